@@ -1,0 +1,10 @@
+#include "app/MessageHandler.h"
+
+void discardMessage(QtMsgType, const QMessageLogContext&, const QString&)
+{
+}
+
+void installMessageHandler()
+{
+    qInstallMessageHandler(discardMessage);
+}

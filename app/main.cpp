@@ -1,0 +1,78 @@
+#include "app/AppLog.h"
+#include "app/MessageHandler.h"
+#include "app/Style.h"
+#include "kivo/QtSerialPort.h"
+#include "kivo/UDPSocket.h"
+#include "platform/RootPath.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHostAddress>
+#include <QSettings>
+
+namespace {
+
+const char kSerialDevice[] = "/dev/ttySP0";
+
+// Builds the panel link chosen by the link-choice file. The serial choice
+// rewrites the file with its defaults so the installer always finds them.
+QIODevice* buildLink(QSettings& udpIni)
+{
+    if (udpIni.value("useUDPSimu").toBool()) {
+        qCDebug(lcApp, "Using UDP socket... initializing UDP socket!");
+        return new kivo::UDPSocket(nullptr, QHostAddress(QHostAddress::LocalHost), 5507,
+                                   QHostAddress(QHostAddress::LocalHost), 5508);
+    }
+
+    udpIni.setValue("useUDPSimu", false);
+    udpIni.setValue("localAddress", "127.0.0.1");
+    udpIni.setValue("localPort", "5507");
+    udpIni.setValue("remoteAddress", "127.0.0.1");
+    udpIni.setValue("remotePort", "5508");
+    udpIni.sync();
+
+    qCDebug(lcApp, "Using serial port: %s", kSerialDevice);
+    auto* serial = new kivo::QtSerialPort(RootPath::map(kSerialDevice));
+    serial->parity = 0;
+    serial->baudRate = 115200;
+    serial->dataBits = 8;
+    serial->stopBits = 1;
+    // A port that fails to open stays closed; the link layer copes with that.
+    serial->open(QIODevice::ReadWrite);
+    return serial;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    installMessageHandler();
+
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName("Varden");
+    QCoreApplication::setOrganizationDomain("varden.example");
+    QCoreApplication::setApplicationName("Kestrel");
+    QCoreApplication::setApplicationVersion("1.33.00");
+    qCDebug(lcApp, "Starting %s version %s", qPrintable(QCoreApplication::applicationName()),
+            qPrintable(QCoreApplication::applicationVersion()));
+
+    Q_INIT_RESOURCE(resources);
+    QFile styleFile(":/style.css");
+    styleFile.open(QIODevice::ReadOnly);
+    app.setStyle(new Style);
+    const QByteArray css = styleFile.readAll();
+    app.setStyleSheet(QString::fromUtf8(css.constData(), qstrnlen(css.constData(), css.size())));
+
+    if (app.arguments().contains(QStringLiteral("-c"))) {
+        qCDebug(lcApp, "Full screen show");
+        qCDebug(lcApp, "Done");
+        qCDebug(lcApp, "Event loop");
+        return 0;
+    }
+
+    QSettings udpIni(RootPath::map(UDPIniFile), QSettings::IniFormat);
+    QIODevice* link = buildLink(udpIni);
+    Q_UNUSED(link);
+
+    return app.exec();
+}

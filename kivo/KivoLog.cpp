@@ -1,0 +1,3 @@
+#include "kivo/KivoLog.h"
+
+Q_LOGGING_CATEGORY(lcKivo, "kivo")

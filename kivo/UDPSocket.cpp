@@ -1,0 +1,100 @@
+#include "kivo/UDPSocket.h"
+
+#include "kivo/KivoLog.h"
+#include "platform/RootPath.h"
+
+#include <QNetworkDatagram>
+#include <QSettings>
+#include <QUdpSocket>
+
+const QString UDPIniFile = QStringLiteral("/usr/lib/panel/udp.ini");
+
+namespace kivo {
+
+UDPSocket::UDPSocket(QObject* parent, const QHostAddress& localAddress, quint16 localPort,
+                     const QHostAddress& remoteAddress, quint16 remotePort)
+    : QIODevice(parent)
+    , m_localAddress(localAddress)
+    , m_localPort(localPort)
+    , m_remoteAddress(remoteAddress)
+    , m_remotePort(remotePort)
+{
+    QSettings ini(RootPath::map(UDPIniFile), QSettings::IniFormat);
+    m_localAddress = QHostAddress(ini.value("localAddress", m_localAddress.toString()).toString());
+    m_localPort = static_cast<quint16>(ini.value("localPort", m_localPort).toUInt());
+    m_remoteAddress = QHostAddress(ini.value("remoteAddress", m_remoteAddress.toString()).toString());
+    m_remotePort = static_cast<quint16>(ini.value("remotePort", m_remotePort).toUInt());
+
+    qCDebug(lcKivo, "\n--->>>Using UDP simulation for KIVO: \nLocal Addr. %s:%i\nRemote Addr. %s:%i",
+            qPrintable(m_localAddress.toString()), m_localPort,
+            qPrintable(m_remoteAddress.toString()), m_remotePort);
+
+    m_socket = new QUdpSocket(this);
+    if (!m_socket->bind(m_localAddress, m_localPort))
+        qCWarning(lcKivo, "Kivo UDPSocket: bind to %s:%u failed: %s",
+                  qPrintable(m_localAddress.toString()), m_localPort,
+                  qPrintable(m_socket->errorString()));
+    connect(m_socket, &QUdpSocket::readyRead, this, &UDPSocket::readPendingData);
+}
+
+quint16 UDPSocket::boundPort() const
+{
+    return m_socket->localPort();
+}
+
+void UDPSocket::readPendingData()
+{
+    // Qt signals readyRead again only after the pending datagrams were read,
+    // so take all of them, one readyRead() each.
+    while (m_socket->hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = m_socket->receiveDatagram();
+        if (!datagram.isValid())
+            return;
+        if (!datagram.senderAddress().isEqual(m_remoteAddress, QHostAddress::TolerantConversion)
+            || datagram.senderPort() != m_remotePort) {
+            qCWarning(lcKivo, "Kivo UDPSocket: dropped datagram from %s:%d (expected %s:%u)",
+                      qPrintable(datagram.senderAddress().toString()), datagram.senderPort(),
+                      qPrintable(m_remoteAddress.toString()), m_remotePort);
+            continue;
+        }
+        const QByteArray bytes = datagram.data();
+        if (bytes.isEmpty())
+            continue;
+        m_receiveBuffer.append(bytes);
+        emit readyRead();
+    }
+}
+
+qint64 UDPSocket::bytesAvailable() const
+{
+    return m_receiveBuffer.size() + QIODevice::bytesAvailable();
+}
+
+qint64 UDPSocket::readData(char* data, qint64 maxSize)
+{
+    if (m_receiveBuffer.isEmpty())
+        return 0;
+    const int n = static_cast<int>(qMin<qint64>(maxSize, m_receiveBuffer.size()));
+    memcpy(data, m_receiveBuffer.constData(), static_cast<size_t>(n));
+    m_receiveBuffer.remove(0, n);
+    return n;
+}
+
+qint64 UDPSocket::readChunk(QByteArray& out)
+{
+    out = m_receiveBuffer;
+    m_receiveBuffer.clear();
+    return out.size();
+}
+
+qint64 UDPSocket::sendDatagram(const QByteArray& bytes)
+{
+    return m_socket->writeDatagram(bytes, m_remoteAddress, m_remotePort);
+}
+
+qint64 UDPSocket::writeData(const char* data, qint64 size)
+{
+    return sendDatagram(QByteArray(data, static_cast<int>(size)));
+}
+
+} // namespace kivo
