@@ -131,6 +131,9 @@ QDateTime Application::KivoDataStream::readPackedDateTime()
                      static_cast<int>(word & 0x1F));
     const QTime time(static_cast<int>((word >> 27) & 0x1F), static_cast<int>((word >> 21) & 0x3F),
                      static_cast<int>((word >> 15) & 0x3F), 0);
+    // QDateTime would turn an invalid time into midnight of a valid date.
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
     return QDateTime(date, time, Qt::LocalTime);
 }
 

@@ -3,9 +3,9 @@
 #include "kivo/FrameDecoder.h"
 #include "kivo/UDPSocket.h"
 #include "tests/support/FakeByteDevice.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempRoot.h"
 
-#include <QLoggingCategory>
 #include <QNetworkDatagram>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -18,31 +18,6 @@ QByteArray hex(const char* text)
 {
     return QByteArray::fromHex(text);
 }
-
-// Collects the "kivo" messages of one test, debug included.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        s_lines.clear();
-        QLoggingCategory::setFilterRules("kivo.debug=true");
-        m_previous = qInstallMessageHandler(&LogCapture::handler);
-    }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(m_previous);
-        QLoggingCategory::setFilterRules(QString());
-    }
-    QStringList lines() const { return s_lines; }
-
-private:
-    static void handler(QtMsgType, const QMessageLogContext&, const QString& message) { s_lines.append(message); }
-    static QStringList s_lines;
-    QtMessageHandler m_previous;
-};
-
-QStringList LogCapture::s_lines;
 
 } // namespace
 

@@ -40,7 +40,8 @@ void SlotNameGuard::handler(QtMsgType type, const QMessageLogContext& context, c
         guard->m_previous(type, context, message);
     if (message.startsWith(QLatin1String("Kivo Application: Method '"))) {
         ++guard->m_failures;
-        QTest::qFail(qPrintable(message), context.file ? context.file : __FILE__,
-                     context.file ? context.line : __LINE__);
+        // As QVERIFY2 does, so QEXPECT_FAIL applies.
+        QTest::qVerify(false, "callback slot resolves", qPrintable(message),
+                       context.file ? context.file : __FILE__, context.file ? context.line : __LINE__);
     }
 }
