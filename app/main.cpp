@@ -1,6 +1,7 @@
 #include "app/AppLog.h"
 #include "app/MessageHandler.h"
 #include "app/Style.h"
+#include "kivo/Application.h"
 #include "kivo/QtSerialPort.h"
 #include "kivo/UDPSocket.h"
 #include "platform/RootPath.h"
@@ -14,14 +15,16 @@ namespace {
 
 const char kSerialDevice[] = "/dev/ttySP0";
 
-// Builds the panel link chosen by the link-choice file. The serial choice
-// rewrites the file with its defaults so the installer always finds them.
-QIODevice* buildLink(QSettings& udpIni)
+// Builds the panel link chosen by the link-choice file and the protocol
+// stack on it; both live until the process ends. The serial choice rewrites
+// the file with its defaults so the installer always finds them.
+kivo::Application* buildProtocol(QSettings& udpIni)
 {
     if (udpIni.value("useUDPSimu").toBool()) {
         qCDebug(lcApp, "Using UDP socket... initializing UDP socket!");
-        return new kivo::UDPSocket(nullptr, QHostAddress(QHostAddress::LocalHost), 5507,
-                                   QHostAddress(QHostAddress::LocalHost), 5508);
+        auto* udp = new kivo::UDPSocket(nullptr, QHostAddress(QHostAddress::LocalHost), 5507,
+                                        QHostAddress(QHostAddress::LocalHost), 5508);
+        return new kivo::Application(udp, nullptr);
     }
 
     udpIni.setValue("useUDPSimu", false);
@@ -39,7 +42,7 @@ QIODevice* buildLink(QSettings& udpIni)
     serial->stopBits = 1;
     // A port that fails to open stays closed; the link layer copes with that.
     serial->open(QIODevice::ReadWrite);
-    return serial;
+    return new kivo::Application(serial, nullptr);
 }
 
 } // namespace
@@ -71,8 +74,8 @@ int main(int argc, char** argv)
     }
 
     QSettings udpIni(RootPath::map(UDPIniFile), QSettings::IniFormat);
-    QIODevice* link = buildLink(udpIni);
-    Q_UNUSED(link);
+    kivo::Application* application = buildProtocol(udpIni);
+    Q_UNUSED(application);
 
     return app.exec();
 }

@@ -1,18 +1,22 @@
 #pragma once
 
+#include "kivo/Application.h"
+
 #include <QMap>
 #include <QMetaType>
 #include <QObject>
 
 namespace kivo {
 
-// Command group 0x08: status the panel reports about partitions, zones,
-// troubles and alarms.
-class ModuleStatusSet : public QObject
+// Command set of group 0x08: status pushes and the Command Request that wraps data requests.
+class ModuleStatusSet : public QObject, public virtual Application::ICommandSet
 {
     Q_OBJECT
+    Q_INTERFACES(kivo::Application::ICommandSet)
 
 public:
+    static constexpr quint8 Group = 0x08;
+
     // One partition's status record. All zero until decoded, so a field
     // whose status byte is absent stays 0 or false. The panel model keeps an
     // exact copy of it per partition.
@@ -38,7 +42,14 @@ public:
         bool byte3Bit4 = false;
     };
 
-    using QObject::QObject;
+    explicit ModuleStatusSet(Application* parent);
+
+    void handleCommand(quint16 command, const QByteArray& data) override;
+    quint16 handleResponse(const Application::Message& message, Application::CommandResponse result,
+                           quint16 command, const QByteArray& data) override;
+
+private:
+    Application* m_application;
 };
 
 } // namespace kivo

@@ -1,0 +1,30 @@
+#include "kivo/AccessLevelSet.h"
+
+#include "kivo/KivoLog.h"
+#include "kivo/Message.h"
+
+namespace kivo {
+
+AccessLevelSet::AccessLevelSet(Application* parent)
+    : QObject(parent)
+    , m_application(parent)
+{
+}
+
+void AccessLevelSet::handleCommand(quint16 command, const QByteArray& data)
+{
+    Q_UNUSED(data);
+    qCWarning(lcKivo, "Kivo AccessLevelSet: received unexpected command");
+    m_application->sendCommandError(command, 2);
+}
+
+quint16 AccessLevelSet::handleResponse(const Application::Message& message, Application::CommandResponse result,
+                              quint16 command, const QByteArray& data)
+{
+    Q_UNUSED(command);
+    Q_UNUSED(data);
+    message.invokeCallback(result);
+    return 0;
+}
+
+} // namespace kivo

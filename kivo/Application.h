@@ -1,0 +1,160 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QObject>
+
+class QIODevice;
+class QTimer;
+
+namespace kivo {
+
+class PacketDevice;
+class UDPSocket;
+class ConnectionSet;
+class LoggingSet;
+class NotificationSet;
+class ModuleStatusSet;
+class ModuleControlSet;
+class ConfigurationSet;
+class VirtualKeypadSet;
+class AccessLevelSet;
+class FirmwareUpdate;
+
+// Application layer of the panel protocol and root of the protocol stack.
+//
+// A message is [prefix][command word][sequence byte if a reply is awaited]
+// [fields]. Requests that await a reply wait in a queue of which only the
+// head is on the wire; the head completes with a Command Response (its code),
+// a Command Error naming its command (256 + code), its awaited reply command
+// (0), the reply time-out (-2) or a transport reset (-3). The result reaches
+// the requester as a queued call of the slot it named. Commands that the
+// panel starts go to the command set of their group (high byte without the
+// reply bit 0x4000).
+class Application : public QObject
+{
+    Q_OBJECT
+
+public:
+    class Message;          // kivo/Message.h
+    class KivoDataStream;   // kivo/KivoDataStream.h
+    class ICommandSet;
+
+    // Result of a request: 0, 1-255 (Command Response code), 256 + n
+    // (Command Error n), -2 (no reply in time), -3 (protocol reset).
+    using CommandResponse = int;
+
+    static constexpr quint16 CommandError = 0x0501;
+    static constexpr quint16 CommandResponseCommand = 0x0502;
+    static constexpr quint16 ReplyBit = 0x4000;
+
+    // Build a data link of the matching kind on the device and a transport
+    // on it; the device is not owned.
+    Application(UDPSocket* device, QObject* parent);
+    Application(QIODevice* device, QObject* parent);
+    // Uses lower as the packet service (normally a transport). A lower device
+    // with a protocolReset(bool) signal has it connected to the flush.
+    Application(PacketDevice* lower, QObject* parent);
+    ~Application() override;
+
+    static quint8 groupOf(quint16 command) { return static_cast<quint8>((command >> 8) & 0xBF); }
+
+    // Sends a message that awaits no reply at once; queues one that does
+    // (giving it the next sequence byte) and sends it when it is the head.
+    bool queueMessage(Message& message);
+    bool sendCommandError(quint16 command, quint8 code);
+    bool sendCommandResponse(quint8 sequence, quint8 code);
+    // Hands a reply to the set of the group of command; true when the set
+    // returned non-zero.
+    bool dispatchResponse(const Message& message, CommandResponse result, quint16 command,
+                          const QByteArray& data);
+    // (Re)creates the nine command sets, in the registration order.
+    void registerCommandSets();
+
+    // Messages waiting for a reply, the head first.
+    int queueSize() const { return m_queue.size(); }
+
+    void setReplyTimeout(int ms);
+    int replyTimeout() const;
+    void setResetTimeout(int ms);
+    int resetTimeout() const;
+    // The reset timer guards the lumen poll only.
+    void startResetTimer();
+    void stopResetTimer();
+
+    PacketDevice* lowerDevice() const { return m_lower; }
+
+    // The command sets, read by the panel model.
+    ConnectionSet* connectionSet = nullptr;
+    LoggingSet* loggingSet = nullptr;
+    NotificationSet* notificationSet = nullptr;
+    ModuleStatusSet* moduleStatusSet = nullptr;
+    ModuleControlSet* moduleControlSet = nullptr;
+    ConfigurationSet* configurationSet = nullptr;
+    VirtualKeypadSet* virtualKeypadSet = nullptr;
+    AccessLevelSet* accessLevelSet = nullptr;
+    FirmwareUpdate* firmwareUpdate = nullptr;
+
+signals:
+    void resp_error(int code);
+
+protected:
+    // Enters set under group in place of the registered one (the set
+    // pointers above stay); for subclasses that replace a command set.
+    void setCommandSet(quint8 group, ICommandSet* set) { m_sets.insert(group, set); }
+
+public slots:
+    // Resets the transport locally; its protocolReset flushes the queue.
+    void resetProtocol();
+
+private slots:
+    void readMessage();
+    void timeout();
+    void protocolReset(bool local);
+
+private:
+    void setup(PacketDevice* lower);
+    template <typename Set> void registerSet(Set*& pointer, quint8 group);
+    bool transmit(const Message& message);
+    void handleMessage(const QByteArray& packet);
+    void handleProtocolResponse(quint16 command, const QByteArray& data);
+    void completeMessage(CommandResponse result, quint16 command, const QByteArray& data,
+                         bool sendNext = true);
+    bool carriesCode(quint16 command) const;
+
+    PacketDevice* m_lower = nullptr;
+    QList<Message*> m_queue;
+    QMap<quint8, ICommandSet*> m_sets;
+    quint8 m_nextSeq = 0;
+    QTimer* m_replyTimer = nullptr;
+    QTimer* m_resetTimer = nullptr;
+};
+
+// The interface every command set implements. A set derives publicly from
+// QObject and, as a public virtual base, from this interface.
+class Application::ICommandSet
+{
+public:
+    virtual ~ICommandSet() = default;
+    // A command the panel started; data is everything after the command word
+    // (a command that expects a Command Response starts with its sequence).
+    virtual void handleCommand(quint16 command, const QByteArray& data) = 0;
+    // Completion of a queued message of the set's group. command is the
+    // arriving reply command (data its bytes after the command word) or 0.
+    // Returns 0 when done (after calling back), or a reply command to keep
+    // the message waiting at the head for it. Must return 0 for -2 and -3.
+    virtual quint16 handleResponse(const Message& message, CommandResponse result, quint16 command,
+                                   const QByteArray& data) = 0;
+    // Whether a received command carries an access code; traces then show
+    // only its command word and size.
+    virtual bool carriesCode(quint16 command) const
+    {
+        Q_UNUSED(command);
+        return false;
+    }
+};
+
+} // namespace kivo
+
+Q_DECLARE_INTERFACE(kivo::Application::ICommandSet, "kivo.Application.ICommandSet")

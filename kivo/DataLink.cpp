@@ -1,0 +1,146 @@
+#include "kivo/DataLink.h"
+
+#include "kivo/FrameCodec.h"
+#include "kivo/KivoLog.h"
+#include "kivo/UDPSocket.h"
+
+#include <QBuffer>
+
+#include <cstring>
+
+namespace kivo {
+
+DataLink::DataLink(UDPSocket* device, QObject* parent)
+    : PacketDevice(parent)
+    , m_udpDevice(device)
+    , m_udpMode(true)
+{
+    connect(device, &QIODevice::readyRead, this, &DataLink::readUdpData);
+    initCrcTable();
+}
+
+DataLink::DataLink(QIODevice* device, QObject* parent)
+    : PacketDevice(parent)
+    , m_serialDevice(device)
+{
+    connect(device, &QIODevice::readyRead, this, &DataLink::doRead);
+    initCrcTable();
+}
+
+void DataLink::initCrcTable()
+{
+    FrameCodec::initCrcTable();
+}
+
+quint16 DataLink::crc16(const QByteArray& data)
+{
+    return FrameCodec::crc16(data);
+}
+
+QByteArray DataLink::hexDump(const QByteArray& bytes)
+{
+    return FrameCodec::hexDump(bytes);
+}
+
+qint64 DataLink::readPacket(char* data, qint64 maxSize)
+{
+    if (m_received.isEmpty())
+        return -1;
+    const QByteArray packet = m_received.takeFirst();
+    const qint64 n = qBound<qint64>(0, maxSize, packet.size());
+    if (n > 0)
+        std::memcpy(data, packet.constData(), static_cast<size_t>(n));
+    return packet.size();
+}
+
+qint64 DataLink::writePacket(const char* data, qint64 size)
+{
+    if (size < 0 || size > FrameCodec::MaxPacketSize) {
+        // The length field cannot describe it; the peer would drop the frame.
+        qCWarning(lcKivo, "Kivo DataLink: packet of %lld bytes does not fit in a frame", size);
+        return -1;
+    }
+    const QByteArray packet(data, static_cast<int>(size));
+    const QByteArray body = FrameCodec::frameBody(packet);
+    qCDebug(lcKivo, " << iMX [TX]: %s", FrameCodec::headerDump(packet).constData());
+
+    if (m_udpMode)
+        return writeUdpData(body, size);
+    return writeSerial(body, size);
+}
+
+qint64 DataLink::writeUdpData(QByteArray msg, qint64 ret)
+{
+    // One frame per datagram; what the socket makes of it is not looked at.
+    m_udpDevice->sendDatagram(FrameCodec::escapeFrame(msg));
+    return ret;
+}
+
+qint64 DataLink::writeSerial(const QByteArray& body, qint64 size)
+{
+    const QByteArray frame = FrameCodec::escapeFrame(body);
+    bool refused = false;
+    for (int i = 0; i < frame.size() - 1; ++i) {
+        if (!m_serialDevice->putChar(frame.at(i))) {
+            refused = true;
+            break;
+        }
+    }
+    // The end flag goes out even after a refusal so the peer drops the
+    // partial frame instead of joining it to the next one.
+    m_serialDevice->putChar(FrameCodec::EndFlag);
+    if (refused) {
+        qCWarning(lcKivo, "Kivo DataLink: Failed to write data to the stream: %s",
+                  qPrintable(m_serialDevice->errorString()));
+        return -1;
+    }
+    return size;
+}
+
+qint64 DataLink::nextPacketSize()
+{
+    return m_received.isEmpty() ? -1 : m_received.first().size();
+}
+
+bool DataLink::packetAvailable()
+{
+    return !m_received.isEmpty();
+}
+
+void DataLink::resetLink()
+{
+    m_decoder.clearBuffer();
+}
+
+void DataLink::parseFrames(QIODevice* source)
+{
+    while (source->bytesAvailable() > 0) {
+        const QByteArray chunk = source->read(4096);
+        if (chunk.isEmpty())
+            return;
+        for (const char byte : chunk) {
+            if (m_decoder.push(byte)) {
+                m_received.append(m_decoder.takePacket());
+                emit readyRead();
+            }
+        }
+    }
+}
+
+void DataLink::doRead()
+{
+    parseFrames(m_serialDevice);
+}
+
+void DataLink::readUdpData()
+{
+    if (!m_udpMode)
+        return;
+    QByteArray chunk;
+    m_udpDevice->readChunk(chunk);
+    QBuffer buffer(&chunk);
+    buffer.open(QIODevice::ReadOnly);
+    parseFrames(&buffer);
+}
+
+} // namespace kivo

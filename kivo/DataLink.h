@@ -1,0 +1,56 @@
+#pragma once
+
+#include "kivo/FrameDecoder.h"
+#include "kivo/PacketDevice.h"
+
+#include <QByteArray>
+#include <QList>
+
+class QIODevice;
+
+namespace kivo {
+
+class UDPSocket;
+
+// Lowest packet layer: one frame per packet on the serial line or the UDP
+// device (one frame per datagram), and good packets from the incoming bytes.
+// The frame format itself lives in FrameCodec and FrameDecoder.
+class DataLink : public PacketDevice
+{
+    Q_OBJECT
+
+public:
+    DataLink(UDPSocket* device, QObject* parent);
+    DataLink(QIODevice* device, QObject* parent);
+
+    qint64 readPacket(char* data, qint64 maxSize) override;
+    qint64 writePacket(const char* data, qint64 size) override;
+    qint64 nextPacketSize() override;
+    bool packetAvailable() override;
+    // Clears the partial frame only.
+    void resetLink() override;
+
+    static void initCrcTable();
+    static quint16 crc16(const QByteArray& data);
+    static QByteArray hexDump(const QByteArray& bytes);
+
+    // Feeds every byte the source has to the frame decoder; emits readyRead()
+    // for each good packet.
+    void parseFrames(QIODevice* source);
+
+private slots:
+    void doRead();
+    void readUdpData();
+    qint64 writeUdpData(QByteArray msg, qint64 ret);
+
+private:
+    qint64 writeSerial(const QByteArray& body, qint64 size);
+
+    UDPSocket* m_udpDevice = nullptr;
+    bool m_udpMode = false;
+    QIODevice* m_serialDevice = nullptr;
+    QList<QByteArray> m_received;
+    FrameDecoder m_decoder;
+};
+
+} // namespace kivo

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "kivo/Application.h"
+
+#include <QObject>
+
+namespace kivo {
+
+// Command set of group 0x03: firmware update authorisation and status.
+class FirmwareUpdate : public QObject, public virtual Application::ICommandSet
+{
+    Q_OBJECT
+    Q_INTERFACES(kivo::Application::ICommandSet)
+
+public:
+    static constexpr quint8 Group = 0x03;
+
+    explicit FirmwareUpdate(Application* parent);
+
+    void handleCommand(quint16 command, const QByteArray& data) override;
+    quint16 handleResponse(const Application::Message& message, Application::CommandResponse result,
+                           quint16 command, const QByteArray& data) override;
+
+private:
+    Application* m_application;
+};
+
+} // namespace kivo

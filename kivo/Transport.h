@@ -1,0 +1,69 @@
+#pragma once
+
+#include "kivo/PacketDevice.h"
+
+#include <QByteArray>
+#include <QList>
+
+class QTimer;
+
+namespace kivo {
+
+// Ordered, acknowledged packet service on the data link. Each packet starts
+// with the sender's sequence number (1-255 in turn, 0 after a reset) and the
+// last sequence number accepted from the peer; a packet of just those two
+// bytes is a bare acknowledgement. One packet is in flight at a time, resent
+// every ResendMs and given up after four sends (an empty packet is then
+// delivered upward). Loss of sync resets both counters and emits
+// protocolReset().
+class Transport : public PacketDevice
+{
+    Q_OBJECT
+
+public:
+    static constexpr int MaxSends = 4;
+
+    Transport(PacketDevice* lower, QObject* parent);
+
+    qint64 readPacket(char* data, qint64 maxSize) override;
+    // Queues the message; the first of an empty queue goes out at once.
+    qint64 writePacket(const char* data, qint64 size) override;
+    qint64 nextPacketSize() override;
+    bool packetAvailable() override;
+    // Resets the lower device and then this side (a local reset).
+    void resetLink() override;
+
+    void setResendInterval(int ms);
+    int resendInterval() const;
+
+    static quint8 nextSeq(quint8 seq) { return seq == 255 ? 1 : static_cast<quint8>(seq + 1); }
+
+signals:
+    // Emitted by every reset before anything else happens; local is true
+    // when this side decided to reset.
+    void protocolReset(bool local);
+
+private slots:
+    bool sendMessage();
+    void recvMessage();
+
+private:
+    void resetState(bool local);
+    void sendAck();
+    void deliver();
+    void acknowledge(quint8 ack);
+    void receiveData(const QByteArray& packet, quint8 seq);
+    void receiveReset(const QByteArray& packet, quint8 ack);
+
+    PacketDevice* m_lower;
+    QList<QByteArray> m_received;
+    QList<QByteArray> m_sendQueue;
+    quint8 m_txSeq = 0;
+    quint8 m_rxSeq = 0;
+    QTimer* m_resendTimer;
+    int m_sendCount = 0;
+    bool m_advance = false;
+    bool m_sent = false;
+};
+
+} // namespace kivo
