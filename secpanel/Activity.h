@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace secpanel {
+
+// A panel operation that outlives one request: a programming or viewing mode
+// the panel enters and leaves again, or a one-shot user action that may need
+// an access code first. Screens drive every activity through enter, exit and
+// keepAlive and follow it through entered, exited and active.
+//
+// Results reach the caller through the one-shot signals enterResult and
+// exitResult: a subclass connects the caller's slot when the request is made
+// and delivers the result once, after which nobody stays connected. Two
+// requests made before the first result both receive that first result.
+class Activity : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum ActivityState {
+        Idle = 0,
+        Pending = 1,   // the panel wants a code or a tag, or the request is open
+        Entered = 2,   // the mode is active
+    };
+
+    explicit Activity(QObject* parent = nullptr);
+
+    // The request was queued; the result code arrives through receiver's slot
+    // (a slot signature as SLOT() makes it, taking one int).
+    virtual bool enter(const QString& code, QObject* receiver, const char* slot) = 0;
+    virtual bool exit(QObject* receiver, const char* slot) = 0;
+    virtual void keepAlive() = 0;
+    virtual void setState(int s);
+
+    int state = Idle;   // read directly by the screens; non-zero means busy
+
+signals:
+    void entered();
+    void exited();
+    void active(bool busy);
+    void enterResult(int result);
+    void exitResult(int result);
+
+protected:
+    // Connect the caller's slot when both receiver and slot are given; false
+    // when not connected.
+    bool connectEnterResult(QObject* receiver, const char* slot);
+    bool connectExitResult(QObject* receiver, const char* slot);
+    // Emit the result once and disconnect every receiver of the signal.
+    void deliverEnterResult(int result);
+    void deliverExitResult(int result);
+};
+
+} // namespace secpanel

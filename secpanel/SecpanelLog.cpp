@@ -1,0 +1,3 @@
+#include "secpanel/SecpanelLog.h"
+
+Q_LOGGING_CATEGORY(lcSecpanel, "secpanel")
