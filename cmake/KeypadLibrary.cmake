@@ -13,6 +13,18 @@ function(keypad_add_library name)
         list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
     endforeach()
     add_library(${name} STATIC ${sources})
+    # AUTOMOC does not notice a header that joins the glob after its first
+    # run (its depfile only lists files it already knew), so a changed
+    # source list forces it to scan again.
+    set(listing_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_sources.txt)
+    set(previous "")
+    if(EXISTS ${listing_file})
+        file(READ ${listing_file} previous)
+    endif()
+    if(NOT previous STREQUAL "${sources}")
+        file(WRITE ${listing_file} "${sources}")
+        file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
+    endif()
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
