@@ -1,5 +1,7 @@
 #include "kivo/AccessLevelSet.h"
 
+#include "kivo/FieldCheck.h"
+#include "kivo/KivoDataStream.h"
 #include "kivo/KivoLog.h"
 #include "kivo/Message.h"
 
@@ -11,20 +13,74 @@ AccessLevelSet::AccessLevelSet(Application* parent)
 {
 }
 
+bool AccessLevelSet::send0400(int number, int value, const QString& code, QObject* receiver, const char* slot)
+{
+    Application::Message message(Request0400, true);
+    message.setCallback(receiver, slot);
+    message.carriesCode = true;
+    Application::KivoDataStream out(&message.data, QIODevice::WriteOnly);
+    out.writeVarNumberOrEmpty(number);
+    out << static_cast<quint8>(value);
+    out.writeHexString(code);
+    return m_application->queueMessage(message);
+}
+
+bool AccessLevelSet::send0401(int number, QObject* receiver, const char* slot)
+{
+    Application::Message message(Request0401, true);
+    message.setCallback(receiver, slot);
+    Application::KivoDataStream out(&message.data, QIODevice::WriteOnly);
+    out.writeVarNumberOrEmpty(number);
+    return m_application->queueMessage(message);
+}
+
 void AccessLevelSet::handleCommand(quint16 command, const QByteArray& data)
 {
-    Q_UNUSED(data);
+    if (command == LeadInOutCommand) {
+        handleLeadInOut(data);
+        return;
+    }
     qCWarning(lcKivo, "Kivo AccessLevelSet: received unexpected command");
     m_application->sendCommandError(command, 2);
 }
 
 quint16 AccessLevelSet::handleResponse(const Application::Message& message, Application::CommandResponse result,
-                              quint16 command, const QByteArray& data)
+                                       quint16 command, const QByteArray& data)
 {
     Q_UNUSED(command);
     Q_UNUSED(data);
-    message.invokeCallback(result);
+    if (message.command == Request0400 || message.command == Request0401)
+        message.invokeCallback(result);
+    else
+        qCWarning(lcKivo, "Kivo AccessLevelSet: received unexpected response %04X", message.command);
     return 0;
+}
+
+void AccessLevelSet::handleLeadInOut(const QByteArray& data)
+{
+    Application::KivoDataStream in(data);
+    int partition = 0;
+    int user = 0;
+    quint8 flag = 0;
+    quint8 access = 0;
+    quint8 mode = 0;
+    QDateTime time;
+    bool complete = FieldCheck::varNumberFollows(in);
+    if (complete) {
+        partition = in.readVarNumber();
+        in >> flag;
+        complete = FieldCheck::varNumberFollows(in);
+    }
+    if (complete) {
+        user = in.readVarNumber();
+        in >> access >> mode;
+        time = in.readPackedDateTime();   // invalid fields give an invalid time
+    }
+    if (!complete || in.status() != QDataStream::Ok) {
+        qCWarning(lcKivo, "Kivo AccessLevelSet: malformed command %04X dropped", LeadInOutCommand);
+        return;
+    }
+    emit leadInOut(partition, flag == 0, user, access, mode, time);
 }
 
 } // namespace kivo

@@ -71,6 +71,8 @@ public:
                           const QByteArray& data);
     // (Re)creates the nine command sets, in the registration order.
     void registerCommandSets();
+    // The set registered under group, or null.
+    ICommandSet* commandSet(quint8 group) const { return m_sets.value(group); }
 
     // Messages waiting for a reply, the head first.
     int queueSize() const { return m_queue.size(); }

@@ -1,5 +1,6 @@
 #include "kivo/FirmwareUpdate.h"
 
+#include "kivo/KivoDataStream.h"
 #include "kivo/KivoLog.h"
 #include "kivo/Message.h"
 
@@ -11,10 +12,20 @@ FirmwareUpdate::FirmwareUpdate(Application* parent)
 {
 }
 
+bool FirmwareUpdate::authorizeUpdate(quint16 value)
+{
+    Application::Message message(AuthorizeCommand, false);
+    Application::KivoDataStream out(&message.data, QIODevice::WriteOnly);
+    out << value;
+    return m_application->queueMessage(message);
+}
+
 void FirmwareUpdate::handleCommand(quint16 command, const QByteArray& data)
 {
-    Q_UNUSED(command);
-    Q_UNUSED(data);
+    if (command == StatusCommand) {
+        handleFirmwareStatus(data);
+        return;
+    }
     // Unknown firmware commands are only traced, never refused.
     qCDebug(lcKivo, "!!!!!!!!!!!!!!!!!Kivo FirmwareUpdate: recieved unexpected command !!!!!!!!!!!!!!\n");
 }
@@ -22,13 +33,28 @@ void FirmwareUpdate::handleCommand(quint16 command, const QByteArray& data)
 quint16 FirmwareUpdate::handleResponse(const Application::Message& message, Application::CommandResponse result,
                                        quint16 command, const QByteArray& data)
 {
-    // The set's only request awaits no reply, so nothing is called back.
+    // The set's only request awaits no reply, so nothing is called back; a
+    // status can still arrive as the reply to a wrapped request.
     Q_UNUSED(message);
     Q_UNUSED(result);
-    Q_UNUSED(command);
-    Q_UNUSED(data);
-    qCWarning(lcKivo, "Kivo FirmwareUpdate: received unexpected response");
+    if (command == StatusCommand)
+        handleFirmwareStatus(data);
+    else
+        qCWarning(lcKivo, "Kivo FirmwareUpdate: received unexpected response");
     return 0;
+}
+
+void FirmwareUpdate::handleFirmwareStatus(const QByteArray& data)
+{
+    Application::KivoDataStream in(data);
+    quint8 status = 0;
+    in >> status;
+    if (in.status() != QDataStream::Ok) {
+        qCWarning(lcKivo, "Kivo FirmwareUpdate: malformed command %04X dropped", StatusCommand);
+        return;
+    }
+    qCDebug(lcKivo, "*************Kivo FirmwareUpdate: status = %d*******************\n", status);
+    emit firmwareUpdateStatus(status);
 }
 
 } // namespace kivo
