@@ -38,7 +38,9 @@ void SlotNameGuard::handler(QtMsgType type, const QMessageLogContext& context, c
         return;
     if (guard->m_previous)
         guard->m_previous(type, context, message);
-    if (message.startsWith(QLatin1String("Kivo Application: Method '"))) {
+    // The logging set looks some of its callback slots up itself.
+    if (message.startsWith(QLatin1String("Kivo Application: Method '"))
+        || message.startsWith(QLatin1String("Kivo LoggingSet: Method '"))) {
         ++guard->m_failures;
         // As QVERIFY2 does, so QEXPECT_FAIL applies.
         QTest::qVerify(false, "callback slot resolves", qPrintable(message),

@@ -10,7 +10,8 @@ class QObject;
 bool slotResolves(const QObject* receiver, const char* slot);
 
 // While an instance lives, the warning "Kivo Application: Method '%s' not
-// found" fails the running test at once, so a misspelt callback slot fails
+// found" (or the logging set's own "Kivo LoggingSet: Method '%s' not found")
+// fails the running test at once, so a misspelt callback slot fails
 // the test instead of leaving a request without a result. Every message is
 // first passed on to the handler that was installed before (QtTest's, so
 // QTest::ignoreMessage keeps working). One instance at a time.
