@@ -235,8 +235,11 @@ void TestNotificationSet::notificationsBecomeSignals_data()
                                                     << none << quiet;
     QTest::newRow("0220 2024-03-15 13:45:30") << hex("0220 6DAF306F")
                                               << QStringList{"timeBroadcast(2024-03-15T13:45:30)"} << none << quiet;
-    QTest::newRow("0221 outdoor -20, sensor 2") << hex("0221 80 0102 FFEC")
-                                                << QStringList{"inOutTemperature(-20,128,2)"} << none << quiet;
+    // The word goes out as it came; the model reads bit 15 as the sign.
+    QTest::newRow("0221 outdoor sensor 2, word 8014") << hex("0221 80 0102 8014")
+                                                      << QStringList{"inOutTemperature(-32748,128,2)"} << none << quiet;
+    QTest::newRow("0221 indoor 21") << hex("0221 00 0101 0015") << QStringList{"inOutTemperature(21,0,1)"} << none
+                                    << quiet;
     QTest::newRow("0222 output 4 on in 1 and 2") << hex("0222 0103 0104 01")
                                                  << QStringList{"outputActivatedNew(4,1,{1,2})"} << none << quiet;
     QTest::newRow("0244 same bytes as 0222") << hex("0244 0103 0104 01")
