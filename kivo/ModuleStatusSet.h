@@ -2,9 +2,11 @@
 
 #include "kivo/Application.h"
 
+#include <QByteArray>
 #include <QMap>
 #include <QMetaType>
 #include <QObject>
+#include <QString>
 
 namespace kivo {
 
@@ -42,7 +44,17 @@ public:
         bool byte3Bit4 = false;
     };
 
+    static constexpr quint16 CommandRequest = 0x0800;
+
     explicit ModuleStatusSet(Application* parent);
+
+    // Asks the panel for the data of command (any group) with a Command
+    // Request 0x0800: the requested number, the parameters as given, then the
+    // access code packed as hex (nothing when empty). The panel answers under
+    // the requested number itself; answers for another group are handed on to
+    // that group's set, which serves the callback.
+    bool sendCommandRequest(int command, QObject* receiver, const char* slot, const QByteArray& parameters,
+                            const QString& code);
 
     void handleCommand(quint16 command, const QByteArray& data) override;
     quint16 handleResponse(const Application::Message& message, Application::CommandResponse result,
