@@ -160,7 +160,8 @@ bool ModuleStatusSet::requestTroubles(int first, int number, const QString& code
     out << quint8(1);
     out.writeVarNumber(static_cast<quint32>(number));
     // The answer's system troubles get the group flag when the whole list
-    // was asked for; the answer carries no trace of the request.
+    // was asked for; the answer carries no trace of the request. A pushed
+    // list is read with the number of the last request.
     m_lastTroubleListNumber = number;
     return sendCommandRequest(TroubleListCommand, receiver, slot, parameters, code);
 }
@@ -186,7 +187,7 @@ bool ModuleStatusSet::requestMiscAlarms(int partition, const QString& code, QObj
 void ModuleStatusSet::handleCommand(quint16 command, const QByteArray& data)
 {
     bool ok = true;
-    if (!parse(command, data, false, ok)) {
+    if (!parse(command, data, nullptr, ok)) {
         qCWarning(lcKivo, "Kivo ModuleStatusSet: received unexpected command");
         m_application->sendCommandError(command, UnknownCommandError);
     }
@@ -213,7 +214,7 @@ quint16 ModuleStatusSet::handleResponse(const Application::Message& message, App
         qCWarning(lcKivo, "Kivo ModuleStatusSet: command failed");
     } else {
         bool ok = true;
-        if (!parse(command, data, true, ok))
+        if (!parse(command, data, &message, ok))
             qCWarning(lcKivo, "Kivo ModuleStatusSet: received unexpected response");
         else if (!ok)
             result = MalformedResult;
@@ -222,8 +223,10 @@ quint16 ModuleStatusSet::handleResponse(const Application::Message& message, App
     return 0;
 }
 
-bool ModuleStatusSet::parse(quint16 command, const QByteArray& data, bool reply, bool& ok)
+bool ModuleStatusSet::parse(quint16 command, const QByteArray& data, const Application::Message* request,
+                            bool& ok)
 {
+    const bool reply = request != nullptr;
     switch (command) {
     case GlobalStatusCommand:
         ok = parseGlobalStatus(data);
@@ -259,7 +262,7 @@ bool ModuleStatusSet::parse(quint16 command, const QByteArray& data, bool reply,
         ok = parseGroupedTroubles(data);
         break;
     case TroubleListCommand:
-        ok = parseTroubleList(data);
+        ok = parseTroubleList(data, request ? troubleListNumber(*request) : m_lastTroubleListNumber);
         break;
     case TroubleNotificationCommand:
         ok = parseTroubleDetailNotification(data);
@@ -383,9 +386,23 @@ bool ModuleStatusSet::parseGroupedTroubles(const QByteArray& data)
     return true;
 }
 
-bool ModuleStatusSet::parseTroubleList(const QByteArray& data)
+int ModuleStatusSet::troubleListNumber(const Application::Message& request) const
 {
-    const TroubleDecoder::Grouped list = TroubleDecoder::decodeTroubleList(data, m_lastTroubleListNumber);
+    // Command Request data: 08 22, first number, the byte 1, number. Read
+    // from the request itself, as a later request may be queued already.
+    Application::KivoDataStream in(request.data);
+    quint16 requested = 0;
+    quint8 one = 0;
+    in >> requested;
+    in.readVarNumber();
+    in >> one;
+    const int number = in.readVarNumber();
+    return in.status() == QDataStream::Ok ? number : m_lastTroubleListNumber;
+}
+
+bool ModuleStatusSet::parseTroubleList(const QByteArray& data, int listNumber)
+{
+    const TroubleDecoder::Grouped list = TroubleDecoder::decodeTroubleList(data, listNumber);
     if (!list.ok)
         return false;
     emit groupedTroubleStatus(list.troubles, list.types);

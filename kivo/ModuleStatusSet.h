@@ -125,9 +125,11 @@ signals:
     void isGlobalKeypad(bool isGlobal);
 
 private:
-    // Runs the parser of command; false when it has none. ok is cleared
-    // when the message was refused as malformed.
-    bool parse(quint16 command, const QByteArray& data, bool reply, bool& ok);
+    // Runs the parser of command, for a reply when request is given; false
+    // when it has none. ok is cleared when the message was refused as
+    // malformed.
+    bool parse(quint16 command, const QByteArray& data, const Application::Message* request, bool& ok);
+    int troubleListNumber(const Application::Message& request) const;
     void refuse(quint16 command);
 
     bool parseGlobalStatus(const QByteArray& data);
@@ -141,7 +143,7 @@ private:
     bool parseDoorChime(const QByteArray& data);
     bool parseSingleZoneBypass(const QByteArray& data);
     bool parseGroupedTroubles(const QByteArray& data);
-    bool parseTroubleList(const QByteArray& data);
+    bool parseTroubleList(const QByteArray& data, int listNumber);
     bool parseTroubleDetailNotification(const QByteArray& data);
     bool parseZoneAlarms(const QByteArray& data);
     bool parseMiscAlarms(const QByteArray& data);

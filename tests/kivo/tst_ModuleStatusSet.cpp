@@ -149,6 +149,7 @@ private slots:
     void simpleStatusMessages_data();
     void simpleStatusMessages();
     void wholeTroubleListMarksSystemTroubles();
+    void queuedTroubleListsEachUseTheirOwnNumber();
     void troubleNotificationEmitsOncePerRecord();
     void alarmTypesCarryFromZoneAlarmsToNextAlarmMemory();
     void zoneAlarmsClearAlarmTypesOnArrival();
@@ -605,6 +606,25 @@ void TestModuleStatusSet::wholeTroubleListMarksSystemTroubles()
     QCOMPARE(spy.at(1).at(0).value<QSet<int>>(), (QSet<int>{33, 132}));
     QVERIFY(recorder->waitFor(2));
     QCOMPARE(recorder->results(), (QList<int>{0, 0}));
+}
+
+void TestModuleStatusSet::queuedTroubleListsEachUseTheirOwnNumber()
+{
+    QSignalSpy spy(set(), &ModuleStatusSet::groupedTroubleStatus);
+    const QByteArray record = PanelMessage::command(0x0822, "0100 01 0121");
+
+    // The sub-trouble request is queued before the whole list is answered.
+    QVERIFY(set()->requestTroubles(0, 32, QString(), recorder, SLOT(onResult(int))));
+    QVERIFY(set()->requestTroubles(0, 33, QString(), recorder, SLOT(onResult(int))));
+    lower->inject(record);
+    lower->inject(record);
+    // A pushed list goes by the last request.
+    lower->inject(record);
+
+    QCOMPARE(spy.size(), 3);
+    QCOMPARE(spy.at(0).at(0).value<QSet<int>>(), QSet<int>{0x20000021});
+    QCOMPARE(spy.at(1).at(0).value<QSet<int>>(), QSet<int>{33});
+    QCOMPARE(spy.at(2).at(0).value<QSet<int>>(), QSet<int>{33});
 }
 
 void TestModuleStatusSet::troubleNotificationEmitsOncePerRecord()
