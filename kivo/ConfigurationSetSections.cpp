@@ -138,8 +138,7 @@ void ConfigurationSet::handleSectionRsp(const Application::Message& message, App
         in >> countByte;
         count = countByte == 0 ? 1 : countByte;
     }
-    // skipRawData does not mark a short read in the status.
-    if (in.status() != QDataStream::Ok || in.device()->pos() > data.size()) {
+    if (in.status() != QDataStream::Ok) {
         qCWarning(lcKivo, "Kivo ConfigurationSet: reply %04X shorter than its header, dropped",
                   ReadConfigurationCommand | Application::ReplyBit);
         message.invokeCallback(MalformedReply, QVector<QByteArray>());

@@ -35,7 +35,7 @@ QString ConfigurationRecorder::describe(const QVariant& value)
     QStringList parts;
     if (type == qMetaTypeId<QVector<QByteArray> >()) {
         for (const QByteArray& bytes : value.value<QVector<QByteArray> >())
-            parts.append(QString::fromLatin1(bytes.toHex()));
+            parts.append(bytes.isEmpty() ? QStringLiteral("<>") : QString::fromLatin1(bytes.toHex()));
         return bracketed(parts);
     }
     if (type == qMetaTypeId<QStringList>())

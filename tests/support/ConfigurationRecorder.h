@@ -33,7 +33,7 @@ public:
     using CallbackRecorder::CallbackRecorder;
 
     // The values of call i as text, "; " between them, e.g. "1; [{0,1}, {}]":
-    // byte arrays in hex, sets sorted, times as hh:mm (invalid: "--"),
+    // byte arrays in hex (empty: <>), sets sorted, times as hh:mm (invalid: "--"),
     // date-times in ISO form (null: "null"), maps as {key:0/1, ...}.
     QString describe(int call) const;
     static QString describe(const QVariant& value);
