@@ -110,7 +110,7 @@ bool ConfigurationSet::requestConfigBroadcast(int section, int first, int count,
     Application::KivoDataStream out(&parameters, QIODevice::WriteOnly);
     out.writeVarNumber(static_cast<quint32>(section));
     out.writeVarNumber(static_cast<quint32>(first));
-    out.writeVarNumber(static_cast<quint32>(first + count - 1));
+    out.writeVarNumber(static_cast<quint32>(static_cast<qint64>(first) + count - 1));
     return sendCommandRequest(ConfigBroadcastCommand, parameters, receiver, slot);
 }
 

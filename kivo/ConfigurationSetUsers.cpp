@@ -117,12 +117,13 @@ bool ConfigurationSet::writeUserSets(quint16 command, int first, const QVector<Q
     out.writeVarNumber(static_cast<quint32>(sets.size()));
     out << static_cast<quint8>(bytesPerUser);
     for (const QSet<int>& set : sets) {
-        QByteArray bitmap(bytesPerUser, '\0');
+        QVector<quint8> bitmap(bytesPerUser, 0);
         for (const int number : set) {
             if (number >= 1)
-                bitmap[(number - 1) / 8] = static_cast<char>(bitmap.at((number - 1) / 8) | (1 << ((number - 1) % 8)));
+                bitmap[(number - 1) / 8] |= static_cast<quint8>(1u << ((number - 1) % 8));
         }
-        out.writeRawData(bitmap.constData(), bitmap.size());
+        for (const quint8 byte : bitmap)
+            out << byte;
     }
     return queue(message);
 }

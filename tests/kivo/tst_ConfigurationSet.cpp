@@ -76,6 +76,7 @@ private slots:
     void resultOnlyRequestsCompleteWithPanelCode();
     void refusedReadDeliversCodeAndEmptyValue_data();
     void refusedReadDeliversCodeAndEmptyValue();
+    void resetFailsWaitingReadsWithEmptyValues();
     void requestWithoutSlotIsSentAndCompleted();
     void readForDeletedReceiverIsNotParsed();
     void unexpectedCompletionsCallNoSlot();
@@ -309,6 +310,19 @@ void TestConfigurationSet::refusedReadDeliversCodeAndEmptyValue()
     QCOMPARE(recorder->describe(0), values);
     QCOMPARE(assignments.count(), 0);
     QCOMPARE(broadcasts.count(), 0);
+}
+
+void TestConfigurationSet::resetFailsWaitingReadsWithEmptyValues()
+{
+    QVERIFY(set()->readAccessCodes(1, 1, recorder, SLOT(onCodes(int, QStringList))));
+    QVERIFY(set()->requestZoneAssignment(2, recorder, SLOT(onAssignment(int, int, QSet<int>))));
+    QVERIFY(set()->requestConfigBroadcast(217, 1, 2, recorder, SLOT(onResult(int))));
+    lower->emitProtocolReset(false);
+    QCOMPARE(app->queueSize(), 0);
+    QVERIFY(recorder->waitFor(3));
+    QCOMPARE(recorder->results(), (QList<int>{-3, -3, -3}));
+    QCOMPARE(recorder->describe(0), QString("[]"));
+    QCOMPARE(recorder->describe(1), QString("-1; {}"));
 }
 
 void TestConfigurationSet::requestWithoutSlotIsSentAndCompleted()
