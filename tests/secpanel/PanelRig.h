@@ -9,11 +9,14 @@
 #include "kivo/ConnectionSet.h"
 #include "secpanel/Activity.h"
 #include "secpanel/KivoPanel.h"
+#include "secpanel/Partition.h"
 #include "tests/support/FakePacketDevice.h"
 #include "tests/support/PanelMessage.h"
+#include "tests/support/SignalLog.h"
 #include "tests/support/TempRoot.h"
 
 #include <QList>
+#include <QStringList>
 
 // Stands in for the installer programming mode: the test sets its state.
 class FakeInstaller : public secpanel::Activity
@@ -69,3 +72,55 @@ struct PanelRig
     kivo::Application app;
     RigPanel panel;
 };
+
+inline QByteArray hex(const char* text)
+{
+    return QByteArray::fromHex(text);
+}
+
+// A message the model wrote, without its sequence byte.
+inline QByteArray withoutSequence(const QByteArray& message)
+{
+    return message.left(2) + message.mid(3);
+}
+
+// Text as the panel carries it: UTF-16 big-endian.
+inline QByteArray utf16(const QString& text)
+{
+    QByteArray bytes;
+    for (const QChar c : text) {
+        bytes.append(char(c.unicode() >> 8));
+        bytes.append(char(c.unicode() & 0xFF));
+    }
+    return bytes;
+}
+
+inline QString describe(const QVariant& value)
+{
+    using secpanel::Partition;
+    if (value.userType() == qMetaTypeId<Partition::DelayInfo>()) {
+        const auto info = value.value<Partition::DelayInfo>();
+        return QString("state %1 delay %2 level %3%4")
+            .arg(info.state)
+            .arg(info.delay)
+            .arg(info.level)
+            .arg(info.urgency ? " urgent" : "");
+    }
+    if (value.userType() == qMetaTypeId<Partition::PartitionState>())
+        return QString::number(int(value.value<Partition::PartitionState>()));
+    return value.toString();
+}
+
+// "name(argument, argument)" per emission, in order.
+inline QStringList describe(const QList<SignalLog::Emission>& emissions)
+{
+    QStringList lines;
+    for (const SignalLog::Emission& emission : emissions) {
+        QStringList arguments;
+        for (const QVariant& argument : emission.arguments)
+            arguments << describe(argument);
+        const QByteArray name = emission.signal.left(emission.signal.indexOf('('));
+        lines << QString("%1(%2)").arg(QString::fromLatin1(name), arguments.join(", "));
+    }
+    return lines;
+}

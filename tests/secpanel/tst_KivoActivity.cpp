@@ -18,17 +18,6 @@ using secpanel::Partition;
 
 namespace {
 
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
-
-// The message on the wire without its sequence byte.
-QByteArray withoutSequence(const QByteArray& message)
-{
-    return message.left(2) + message.mid(3);
-}
-
 // A mode activity as the concrete modes build it: user-functions requests.
 class TestMode : public secpanel::KivoModeActivity<Activity>
 {

@@ -11,19 +11,6 @@ using secpanel::KivoInterface;
 
 namespace {
 
-QStringList describe(const QList<SignalLog::Emission>& emissions)
-{
-    QStringList lines;
-    for (const SignalLog::Emission& emission : emissions) {
-        QStringList arguments;
-        for (const QVariant& argument : emission.arguments)
-            arguments << argument.toString();
-        const QByteArray name = emission.signal.left(emission.signal.indexOf('('));
-        lines << QString("%1(%2)").arg(QString::fromLatin1(name), arguments.join(", "));
-    }
-    return lines;
-}
-
 constexpr int Ac = KivoInterface::AcTrouble;
 constexpr int Tamper = KivoInterface::TamperTrouble;
 constexpr int Jam = KivoInterface::RfJamTrouble;

@@ -20,26 +20,6 @@ using secpanel::Partition;
 
 namespace {
 
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
-
-QByteArray withoutSequence(const QByteArray& message)
-{
-    return message.left(2) + message.mid(3);
-}
-
-QByteArray utf16(const QString& text)
-{
-    QByteArray bytes;
-    for (const QChar c : text) {
-        bytes.append(char(c.unicode() >> 8));
-        bytes.append(char(c.unicode() & 0xFF));
-    }
-    return bytes;
-}
-
 // Every request the model queued, in order (without sequence bytes): each
 // head is refused so the next goes out.
 QStringList drain(PanelRig& rig)

@@ -15,21 +15,11 @@ using secpanel::Partition;
 
 namespace {
 
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
-
-QByteArray withoutSequence(const QByteArray& message)
-{
-    return message.left(2) + message.mid(3);
-}
-
-// A status record from a spec such as "arm=8 delay=1 alarm busy".
-Partition::Status record(const QString& spec)
+// A status record from words such as "arm=8 delay=1 alarm busy".
+Partition::Status record(const QString& words)
 {
     Partition::Status status;
-    for (const QString& token : spec.split(' ', Qt::SkipEmptyParts)) {
+    for (const QString& token : words.split(' ', Qt::SkipEmptyParts)) {
         if (token.startsWith("arm="))
             status.armState = token.mid(4).toInt();
         else if (token.startsWith("delay="))
@@ -62,35 +52,6 @@ Partition::Status record(const QString& spec)
             qFatal("unknown status token %s", qPrintable(token));
     }
     return status;
-}
-
-QString describe(const QVariant& value)
-{
-    if (value.userType() == qMetaTypeId<Partition::DelayInfo>()) {
-        const auto info = value.value<Partition::DelayInfo>();
-        return QString("state %1 delay %2 level %3%4")
-            .arg(info.state)
-            .arg(info.delay)
-            .arg(info.level)
-            .arg(info.urgency ? " urgent" : "");
-    }
-    if (value.userType() == qMetaTypeId<Partition::PartitionState>())
-        return QString::number(int(value.value<Partition::PartitionState>()));
-    return value.toString();
-}
-
-// "name(arg, arg)" per emission, in order.
-QStringList describe(const QList<SignalLog::Emission>& emissions)
-{
-    QStringList lines;
-    for (const SignalLog::Emission& emission : emissions) {
-        QStringList arguments;
-        for (const QVariant& argument : emission.arguments)
-            arguments << describe(argument);
-        const QByteArray name = emission.signal.left(emission.signal.indexOf('('));
-        lines << QString("%1(%2)").arg(QString::fromLatin1(name), arguments.join(", "));
-    }
-    return lines;
 }
 
 class Caller : public QObject

@@ -9,33 +9,6 @@
 
 using secpanel::KivoZone;
 
-namespace {
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
-
-QByteArray withoutSequence(const QByteArray& message)
-{
-    return message.left(2) + message.mid(3);
-}
-
-QStringList describe(const QList<SignalLog::Emission>& emissions)
-{
-    QStringList lines;
-    for (const SignalLog::Emission& emission : emissions) {
-        QStringList arguments;
-        for (const QVariant& argument : emission.arguments)
-            arguments << argument.toString();
-        const QByteArray name = emission.signal.left(emission.signal.indexOf('('));
-        lines << QString("%1(%2)").arg(QString::fromLatin1(name), arguments.join(", "));
-    }
-    return lines;
-}
-
-} // namespace
-
 class TestKivoZone : public QObject
 {
     Q_OBJECT
