@@ -1,3 +1,5 @@
+#include "secpanel/KivoLabels.h"
+#include "secpanel/KivoOutput.h"
 #include "secpanel/KivoPartition.h"
 #include "secpanel/KivoZone.h"
 #include "secpanel/Output.h"
@@ -98,6 +100,7 @@ private slots:
     void zoneBypassReadAppliesTheAnswer();
     void failedZoneBypassReadLeavesZones();
     void labelsAreStoredAndWrittenAsId100PlusNumber();
+    void outputLabelsAreWrittenUnderTheirBlockOfIds();
     void commandsSendTheirBytes_data();
     void commandsSendTheirBytes();
 
@@ -531,6 +534,23 @@ void TestKivoPartition::labelsAreStoredAndWrittenAsId100PlusNumber()
     rig->panel.defaultLabels(nullptr, nullptr);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.first().first().toString(), QString());
+}
+
+void TestKivoPartition::outputLabelsAreWrittenUnderTheirBlockOfIds()
+{
+    auto* first = static_cast<secpanel::KivoOutput*>(partition(1)->outputs().at(0));
+    auto* second = static_cast<secpanel::KivoOutput*>(partition(3)->outputs().at(1));
+    QCOMPARE(first->labelId(), 120);
+    QCOMPARE(second->labelId(), 129);
+
+    QSignalSpy changed(second, &secpanel::Output::labelChanged);
+    rig->panel.installer.setState(secpanel::Activity::Entered);
+    QVERIFY(second->setLabel("GATE", nullptr, nullptr));
+    QCOMPARE(withoutSequence(rig->lower.lastWritten()).left(7).toHex(' '), hex("0722 18 0000 0081").toHex(' '));
+    QCOMPARE(second->label(), QString("GATE"));
+    QCOMPARE(rig->panel.labels()->outputLabel(3, 2), QString("GATE"));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(first->label(), QString());
 }
 
 void TestKivoPartition::commandsSendTheirBytes_data()
