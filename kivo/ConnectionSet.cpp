@@ -6,6 +6,7 @@
 #include "kivo/KivoLog.h"
 #include "kivo/KivoTiming.h"
 #include "kivo/Message.h"
+#include "kivo/ModuleStatusSet.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -252,6 +253,22 @@ bool ConnectionSet::send0615(int type, const QByteArray& bytes, QObject* receive
         out.writeRawData(bytes.constData(), bytes.size());
     }
     return m_application->queueMessage(message);
+}
+
+bool ConnectionSet::requestCaps(QObject* receiver, const char* slot)
+{
+    return m_application->moduleStatusSet->sendCommandRequest(Capabilities, receiver, slot, QByteArray(), QString());
+}
+
+bool ConnectionSet::requestPanelStatus(QObject* receiver, const char* slot)
+{
+    return m_application->moduleStatusSet->sendCommandRequest(PanelStatus, receiver, slot, QByteArray(), QString());
+}
+
+bool ConnectionSet::requestSoftwareVersion()
+{
+    return m_application->moduleStatusSet->sendCommandRequest(SoftwareVersion, nullptr, nullptr, QByteArray(),
+                                                              QString());
 }
 
 bool ConnectionSet::countTransportTimeout()

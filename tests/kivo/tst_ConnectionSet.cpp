@@ -67,6 +67,9 @@ private slots:
 
     void repliesThroughDispatchAreParsedBeforeCallback_data();
     void repliesThroughDispatchAreParsedBeforeCallback();
+    void requestsTravelInCommandRequest_data();
+    void requestsTravelInCommandRequest();
+    void refusedCommandRequestCallsBack();
     void malformedReplyCallsBackFailure();
     void failedRepliesCallBackTheirResult_data();
     void failedRepliesCallBackTheirResult();
@@ -286,6 +289,71 @@ void TestConnectionSet::repliesThroughDispatchAreParsedBeforeCallback()
     QCOMPARE(recorder->results(), QList<int>{0});
     if (command == 0x060D)
         QCOMPARE(set->softwareVersion(), QString("01.02.03.04"));
+}
+
+void TestConnectionSet::requestsTravelInCommandRequest_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("callbacks");
+    QTest::newRow("caps") << "caps" << hex("0800 00 0613") << hex("0613 0140 0101 0108 0110 0120 0104") << 1;
+    QTest::newRow("panel status") << "status" << hex("0800 00 0614") << hex("0614 05 1234") << 1;
+    QTest::newRow("software version") << "version" << hex("0800 00 060D")
+                                      << hex("060D 01020304 0208 1234 01 02 03") << 0;
+}
+
+void TestConnectionSet::requestsTravelInCommandRequest()
+{
+    QFETCH(QString, request);
+    QFETCH(QByteArray, sent);
+    QFETCH(QByteArray, answer);
+    QFETCH(int, callbacks);
+    QSignalSpy caps(set, &ConnectionSet::caps);
+    QSignalSpy status(set, &ConnectionSet::panelStatus);
+    SlotNameGuard guard;
+    if (request == "caps")
+        QVERIFY(set->requestCaps(recorder, SLOT(onResult(int))));
+    else if (request == "status")
+        QVERIFY(set->requestPanelStatus(recorder, SLOT(onResult(int))));
+    else
+        QVERIFY(set->requestSoftwareVersion());
+    QCOMPARE(lower->written, QList<QByteArray>{sent});
+
+    LogCapture quiet;
+    lower->inject(PanelMessage::commandResponse(0, 0));   // accepted; the answer follows
+    QCOMPARE(app->queueSize(), 1);
+    lower->inject(answer);
+    QCOMPARE(app->queueSize(), 0);
+    if (request == "caps") {
+        QCOMPARE(caps.count(), 1);
+        QCOMPARE(caps.first(), (QVariantList{quint32(64), quint32(1), quint32(8), quint32(16), quint32(32),
+                                             quint32(4)}));
+    } else if (request == "status") {
+        QCOMPARE(status.count(), 1);
+        QCOMPARE(status.first(), (QVariantList{5, quint16(0x1234)}));
+    } else {
+        QCOMPARE(set->softwareVersion(), QString("01.02.03.04"));
+    }
+    QCOMPARE(recorder->count(), 0);   // after the data, as a queued call
+    QTRY_COMPARE(recorder->count(), callbacks);
+    QCoreApplication::processEvents();
+    QCOMPARE(recorder->count(), callbacks);
+    if (callbacks)
+        QCOMPARE(recorder->results(), QList<int>{0});
+    QVERIFY(lower->written.size() == 1);   // nothing refused
+}
+
+void TestConnectionSet::refusedCommandRequestCallsBack()
+{
+    QSignalSpy caps(set, &ConnectionSet::caps);
+    QVERIFY(set->requestCaps(recorder, SLOT(onResult(int))));
+    LogCapture log;
+    lower->inject(PanelMessage::commandError(0x0800, 3));
+    QVERIFY(recorder->waitFor(1));
+    QCOMPARE(recorder->results(), QList<int>{259});
+    QCOMPARE(caps.count(), 0);
+    QCOMPARE(log.matching("Kivo ConnectionSet: command failed").size(), 1);
 }
 
 void TestConnectionSet::malformedReplyCallsBackFailure()

@@ -305,6 +305,7 @@ void TestConnectionStates::openingHandshakeOnTheWire()
     lower->written.clear();
 
     SessionSignals signalsSeen(set);
+    LogCapture log;
     QVERIFY(set->connectSession());
     QCOMPARE(lower->resetLinkCount, 1);
     QCOMPARE(set->stateIndex(), int(ConnectionSet::SendOpen));
@@ -332,6 +333,18 @@ void TestConnectionStates::openingHandshakeOnTheWire()
                                  hex("06 0C FF FF FF FF"),
                                  hex("0502 31 00"),
                              }));
+    QCOMPARE(log.matching("ConnectionSet"), (QStringList{
+                 "---------------------- KIVO ConnectionSet::reset",
+                 "Kivo ConnectionSet: Sending open session",
+                 "Kivo ConnectionSet: Message Complete (0)",
+                 "Kivo ConnectionSet: Got open -- type: 81, ID: 0000, swVer: 0200, pVer: 0208, TX: 65535, RX: 65535",
+                 "Kivo ConnectionSet: Sending Request Access",
+                 "Kivo ConnectionSet: remote buffers -- TX: 256, RX: 512",
+                 "Kivo ConnectionSet: Message Complete (0)",
+                 "Kivo ConnectionSet: received request access: ** ** ** ** ",
+                 "Kivo ConnectionSet: no panelAccessCode set, the panel's access code is not checked",
+                 "Kivo ConnectionSet: Connected",
+             }));
 }
 
 void TestConnectionStates::waitingHandshakeOnTheWire()
@@ -417,12 +430,18 @@ void TestConnectionStates::noPanelPollForResetIntervalRestartsSession()
     set->setSessionResetInterval(40);
     connectAsOpener();
     SessionSignals signalsSeen(set);
+    LogCapture log;
     QSignalSpy disconnected(set, &ConnectionSet::disconnected);
     QVERIFY(disconnected.wait(2000));
     QCOMPARE(set->stateIndex(), int(ConnectionSet::SendOpen));
     QCOMPARE(signalsSeen.order, QString("d"));
     QCOMPARE(commandsOf(lower->written), QString("060A"));
     QCOMPARE(lower->resetLinkCount, 1);   // only connectSession's
+    QCOMPARE(log.matching("ConnectionSet"), (QStringList{
+                 "---------------------- KIVO ConnectionSet::reset",
+                 "Kivo ConnectionSet: Disconnected",
+                 "Kivo ConnectionSet: Sending open session",
+             }));
 }
 
 void TestConnectionStates::panelPollRestartsResetTimerInAnyState_data()
@@ -579,6 +598,7 @@ void TestConnectionStates::failedSessionSendEndsInErrWithoutResending()
     QCOMPARE(set->stateIndex(), int(ConnectionSet::Err));
     QCOMPARE(signalsSeen.order, QString("e"));
     QCOMPARE(log.matching("Kivo ConnectionSet: Sending open session").size(), 1);
+    QCOMPARE(log.matching("Kivo ConnectionSet: Connect Error").size(), 1);
     QCOMPARE(app->queueSize(), 0);
     // The flushed Open Session's -3 keeps it in Err.
     QTRY_VERIFY(!log.matching("Kivo ConnectionSet: Message Complete (-3)").isEmpty());
