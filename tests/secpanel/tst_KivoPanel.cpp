@@ -73,6 +73,7 @@ private slots:
     void beforeCapabilitiesTheSystemPartitionStandsIn();
     void capabilitiesBuildTheModel_data();
     void capabilitiesBuildTheModel();
+    void capabilitiesMessageFromThePanel();
     void laterCapabilitiesChangeNothing();
     void capabilitiesWithoutPartitionsAreIgnored();
     void capabilitiesAreCappedAtTheModelsLimits();
@@ -186,6 +187,21 @@ void TestKivoPanel::capabilitiesBuildTheModel()
     QCOMPARE(rig->panel.currentPartition()->number(), current);
     QCOMPARE(changed.first().first().value<Partition*>(), rig->panel.currentPartition());
     QVERIFY(system.isNull());   // deleted once the partitions exist
+}
+
+void TestKivoPanel::capabilitiesMessageFromThePanel()
+{
+    SlotNameGuard guard;
+    QSignalSpy ready(&rig->panel, &Panel::ready);
+    // Zones 8, users 4, partitions 2, fobs 0, tags 0, outputs 1.
+    QVERIFY(rig->app.connectionSet->requestCaps(nullptr, nullptr));
+    rig->answer(0);
+    rig->lower.inject(PanelMessage::command(0x0613, "0108 0104 0102 0100 0100 0101"));
+    QTRY_COMPARE(ready.count(), 1);
+    QCOMPARE(rig->panel.m_zones.size(), 8);
+    QCOMPARE(rig->panel.m_partitions.size(), 2);
+    QCOMPARE(rig->partition(2)->outputs().size(), 1);
+    QCOMPARE(guard.failures(), 0);
 }
 
 void TestKivoPanel::laterCapabilitiesChangeNothing()
