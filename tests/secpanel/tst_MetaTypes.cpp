@@ -1,6 +1,18 @@
+#include "kivo/Application.h"
 #include "secpanel/Activity.h"
+#include "secpanel/Interface.h"
+#include "secpanel/KivoActivity.h"
+#include "secpanel/KivoInterface.h"
+#include "secpanel/KivoLabels.h"
+#include "secpanel/KivoOutput.h"
+#include "secpanel/KivoPanel.h"
+#include "secpanel/KivoPartition.h"
+#include "secpanel/KivoZone.h"
+#include "secpanel/Output.h"
 #include "secpanel/Panel.h"
 #include "secpanel/Partition.h"
+#include "secpanel/Zone.h"
+#include "tests/support/FakePacketDevice.h"
 
 #include <QMetaMethod>
 #include <QtTest>
@@ -15,6 +27,7 @@ private slots:
     void everySignalArgumentTypeIsRegistered_data();
     void everySignalArgumentTypeIsRegistered();
     void referenceArgumentsResolveToTheirValueTypes();
+    void slotArgumentsOfTheBoundModelAreRegistered();
 };
 
 void TestMetaTypes::everySignalArgumentTypeIsRegistered_data()
@@ -25,6 +38,16 @@ void TestMetaTypes::everySignalArgumentTypeIsRegistered_data()
     QTest::newRow("Panel") << &secpanel::Panel::staticMetaObject << 55;
     QTest::newRow("Partition") << &secpanel::Partition::staticMetaObject << 28;
     QTest::newRow("Activity") << &secpanel::Activity::staticMetaObject << 5;
+    QTest::newRow("Zone") << &secpanel::Zone::staticMetaObject << 10;
+    QTest::newRow("Output") << &secpanel::Output::staticMetaObject << 2;
+    QTest::newRow("Interface") << &secpanel::Interface::staticMetaObject << 5;
+    QTest::newRow("KivoLabels") << &secpanel::KivoLabels::staticMetaObject << 1;
+    QTest::newRow("KivoPanel") << &secpanel::KivoPanel::staticMetaObject << 1;
+    QTest::newRow("KivoPartition") << &secpanel::KivoPartition::staticMetaObject << 1;
+    QTest::newRow("KivoZone") << &secpanel::KivoZone::staticMetaObject << 1;
+    QTest::newRow("KivoActivity") << &secpanel::KivoActivity::staticMetaObject << 0;
+    QTest::newRow("KivoOutput") << &secpanel::KivoOutput::staticMetaObject << 0;
+    QTest::newRow("KivoInterface") << &secpanel::KivoInterface::staticMetaObject << 0;
 }
 
 void TestMetaTypes::everySignalArgumentTypeIsRegistered()
@@ -56,6 +79,34 @@ void TestMetaTypes::referenceArgumentsResolveToTheirValueTypes()
     QCOMPARE(QMetaType::type("QString&"), int(QMetaType::QString));
     QCOMPARE(QMetaType::type("Banner"), qMetaTypeId<secpanel::Banner>());
     QCOMPARE(QMetaType::type("Partition*"), qMetaTypeId<secpanel::Partition*>());
+}
+
+void TestMetaTypes::slotArgumentsOfTheBoundModelAreRegistered()
+{
+    // Callbacks reach these slots as queued calls; the command sets register
+    // the types they deliver when they are built.
+    FakePacketDevice lower;
+    kivo::Application app(&lower, nullptr);
+    const QList<const QMetaObject*> metas{&secpanel::KivoPanel::staticMetaObject,
+                                          &secpanel::KivoPartition::staticMetaObject,
+                                          &secpanel::KivoZone::staticMetaObject,
+                                          &secpanel::KivoActivity::staticMetaObject,
+                                          &secpanel::KivoOutput::staticMetaObject,
+                                          &secpanel::KivoInterface::staticMetaObject,
+                                          &secpanel::KivoLabels::staticMetaObject};
+    for (const QMetaObject* meta : metas) {
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            if (method.methodType() != QMetaMethod::Slot)
+                continue;
+            for (const QByteArray& type : method.parameterTypes()) {
+                if (QMetaType::type(type.constData()) == QMetaType::UnknownType)
+                    QFAIL(qPrintable(QString("%1::%2: %3 is not registered")
+                                         .arg(meta->className(), QString::fromLatin1(method.methodSignature()),
+                                              QString::fromLatin1(type))));
+            }
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestMetaTypes)

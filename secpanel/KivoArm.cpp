@@ -1,0 +1,25 @@
+#include "secpanel/KivoArm.h"
+
+#include "kivo/ModuleControlSet.h"
+
+namespace secpanel {
+
+KivoPartition::KivoArm::KivoArm(KivoPartition* partition)
+    : KivoActivity(partition, partition)
+{
+}
+
+void KivoPartition::KivoArm::setArming(int mode, int target)
+{
+    m_mode = mode;
+    m_target = target;
+}
+
+bool KivoPartition::KivoArm::enter(const QString& code, QObject* receiver, const char* slot)
+{
+    connectEnterResult(receiver, slot);
+    return application()->moduleControlSet->armPartition(m_target != 0 ? m_target : partitionNumber(), m_mode,
+                                                         code, this, SLOT(handleEnter(int)));
+}
+
+} // namespace secpanel

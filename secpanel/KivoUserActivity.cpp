@@ -1,0 +1,20 @@
+#include "secpanel/KivoUserActivity.h"
+
+#include "kivo/ModuleControlSet.h"
+
+namespace secpanel {
+
+KivoPartition::KivoUserActivity::KivoUserActivity(UserActivityType type, KivoPartition* partition)
+    : KivoActivity(partition, partition)
+    , m_type(type)
+{
+}
+
+bool KivoPartition::KivoUserActivity::enter(const QString& code, QObject* receiver, const char* slot)
+{
+    connectEnterResult(receiver, slot);
+    return application()->moduleControlSet->userActivity(partitionNumber(), m_type, this, SLOT(handleEnter(int)),
+                                                         code);
+}
+
+} // namespace secpanel

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "secpanel/KivoActivity.h"
+#include "secpanel/KivoPartition.h"
+
+namespace secpanel {
+
+// A one-shot user activity of a partition (wake, cancel arming, clear the
+// banner, remote reset, ...): enter sends the module-control set's user
+// activity command with the activity's type.
+class KivoPartition::KivoUserActivity : public KivoActivity
+{
+public:
+    KivoUserActivity(UserActivityType type, KivoPartition* partition);
+
+    bool enter(const QString& code, QObject* receiver, const char* slot) override;
+
+    UserActivityType type() const { return m_type; }
+
+private:
+    UserActivityType m_type;
+};
+
+} // namespace secpanel

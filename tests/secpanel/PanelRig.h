@@ -1,0 +1,126 @@
+#pragma once
+
+// A protocol-bound panel on a real kivo::Application whose lower device is a
+// FakePacketDevice: what the model sends is in lower.written, what the panel
+// sends is injected. Files go below a private root. Header-only, for the
+// secpanel tests.
+
+#include "kivo/Application.h"
+#include "kivo/ConnectionSet.h"
+#include "secpanel/Activity.h"
+#include "secpanel/KivoPanel.h"
+#include "secpanel/Partition.h"
+#include "tests/support/FakePacketDevice.h"
+#include "tests/support/PanelMessage.h"
+#include "tests/support/SignalLog.h"
+#include "tests/support/TempRoot.h"
+
+#include <QList>
+#include <QStringList>
+
+// Stands in for the installer programming mode: the test sets its state.
+class FakeInstaller : public secpanel::Activity
+{
+public:
+    bool enter(const QString&, QObject*, const char*) override { return true; }
+    bool exit(QObject*, const char*) override { return true; }
+    void keepAlive() override {}
+};
+
+class RigPanel : public secpanel::KivoPanel
+{
+public:
+    using KivoPanel::KivoPanel;
+
+    FakeInstaller installer;
+
+protected:
+    secpanel::Activity* installerActivity() const override
+    {
+        return const_cast<FakeInstaller*>(&installer);
+    }
+};
+
+struct PanelRig
+{
+    PanelRig()
+        : app(&lower, nullptr)
+        , panel(&app, nullptr)
+    {
+    }
+
+    // The panel's capabilities, as the connection set reports them.
+    void caps(quint32 zones, quint32 users, quint32 partitions, quint32 outputs, quint32 fobs = 0, quint32 prox = 0)
+    {
+        emit app.connectionSet->caps(zones, users, partitions, fobs, prox, outputs);
+    }
+
+    // Fails every waiting request (-3) and forgets what was written.
+    void flush()
+    {
+        app.resetProtocol();
+        lower.written.clear();
+    }
+
+    // Answers the request on the wire with a Command Response.
+    void answer(quint8 code) { lower.inject(PanelMessage::commandResponse(lower.lastSequence(), code)); }
+
+    secpanel::Partition* partition(int number) const { return panel.m_partitions.at(number - 1); }
+
+    TempRoot root;   // first: the label file goes below it
+    FakePacketDevice lower;
+    kivo::Application app;
+    RigPanel panel;
+};
+
+inline QByteArray hex(const char* text)
+{
+    return QByteArray::fromHex(text);
+}
+
+// A message the model wrote, without its sequence byte.
+inline QByteArray withoutSequence(const QByteArray& message)
+{
+    return message.left(2) + message.mid(3);
+}
+
+// Text as the panel carries it: UTF-16 big-endian.
+inline QByteArray utf16(const QString& text)
+{
+    QByteArray bytes;
+    for (const QChar c : text) {
+        bytes.append(char(c.unicode() >> 8));
+        bytes.append(char(c.unicode() & 0xFF));
+    }
+    return bytes;
+}
+
+inline QString describe(const QVariant& value)
+{
+    using secpanel::Partition;
+    if (value.userType() == qMetaTypeId<Partition::DelayInfo>()) {
+        const auto info = value.value<Partition::DelayInfo>();
+        return QString("state %1 delay %2 level %3%4")
+            .arg(info.state)
+            .arg(info.delay)
+            .arg(info.level)
+            .arg(info.urgency ? " urgent" : "");
+    }
+    if (value.userType() == qMetaTypeId<Partition::PartitionState>())
+        return QString::number(int(value.value<Partition::PartitionState>()));
+    return value.toString();
+}
+
+// "name(argument, argument)" per emission, in order.
+inline QStringList describe(const QList<SignalLog::Emission>& emissions)
+{
+    QStringList lines;
+    for (const SignalLog::Emission& emission : emissions) {
+        QStringList arguments;
+        for (const QVariant& argument : emission.arguments)
+            arguments << describe(argument);
+        const QByteArray name = emission.signal.left(emission.signal.indexOf('('));
+        lines << QString("%1(%2)").arg(QString::fromLatin1(name), arguments.join(", "));
+    }
+    return lines;
+}

@@ -1,0 +1,626 @@
+#include "kivo/ConfigurationSet.h"
+#include "kivo/ModuleStatusSet.h"
+#include "kivo/NotificationSet.h"
+#include "secpanel/Interface.h"
+#include "secpanel/KivoLabels.h"
+#include "secpanel/KivoPartition.h"
+#include "secpanel/MerlCodec.h"
+#include "secpanel/Zone.h"
+#include "tests/secpanel/PanelRig.h"
+#include "tests/support/CallbackRecorder.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/SlotNameGuard.h"
+
+#include <QtTest>
+
+#include <functional>
+
+using secpanel::Panel;
+using secpanel::Partition;
+
+namespace {
+
+// Every request the model queued, in order (without sequence bytes): each
+// head is refused so the next goes out.
+QStringList drain(PanelRig& rig)
+{
+    QStringList sent;
+    for (int guard = 0; guard < 100 && rig.app.queueSize() > 0; ++guard) {
+        const QByteArray head = rig.lower.lastWritten();
+        sent << QString::fromLatin1(withoutSequence(head).toHex(' '));
+        rig.lower.inject(PanelMessage::commandError(PanelMessage::commandOf(head), 1));
+    }
+    return sent;
+}
+
+kivo::NotificationSet::BannerMessage bannerLine(int line, quint8 controlBits, int duration, const QString& text,
+                                                quint8 format = 3)
+{
+    kivo::NotificationSet::BannerMessage msg;
+    msg.controlBits = controlBits;
+    msg.line = quint8(line);
+    msg.duration = duration;
+    msg.format = format;
+    msg.text = utf16(text);
+    msg.length = quint8(msg.text.size());
+    return msg;
+}
+
+QStringList lines(const secpanel::Banner& banner)
+{
+    QStringList result;
+    for (const secpanel::BannerLine& line : banner.lines())
+        result << QString("%1 %2").arg(line.duration).arg(line.text);
+    return result;
+}
+
+using Operation = std::function<bool(Panel*, QObject*, const char*)>;
+using LabelItems = QVector<QByteArray>;
+using Reports = QStringList;   // "kind offset text" per labelChangedFromPanel
+
+} // namespace
+
+Q_DECLARE_METATYPE(Operation)
+
+class TestKivoPanel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void beforeCapabilitiesTheSystemPartitionStandsIn();
+    void capabilitiesBuildTheModel_data();
+    void capabilitiesBuildTheModel();
+    void capabilitiesMessageFromThePanel();
+    void laterCapabilitiesChangeNothing();
+    void capabilitiesWithoutPartitionsAreIgnored();
+    void capabilitiesAreCappedAtTheModelsLimits();
+    void requestsAfterCapabilities_data();
+    void requestsAfterCapabilities();
+    void keepAliveGoesToTheCurrentActivity();
+    void keepAliveSurvivesTheSystemPartitionsActivity();
+    void operationsSendTheirBytes_data();
+    void operationsSendTheirBytes();
+    void zoneStatusWithoutZonesSendsNothing();
+    void keyPressAwaitsNoReply();
+    void smallOperations();
+    void options();
+    void labelWritesOnlyDuringInstallerProgramming();
+    void indexedLabelWrites();
+    void labelBroadcasts_data();
+    void labelBroadcasts();
+    void labelBroadcastFromThePanel();
+    void userLabelRead();
+    void banner();
+    void bannerEdgeCases();
+    void globalKeypadFlag();
+    void partitionSwitchGuard();
+    void relayedSignals();
+
+private:
+    PanelRig* rig = nullptr;
+};
+
+void TestKivoPanel::init()
+{
+    rig = new PanelRig;
+}
+
+void TestKivoPanel::cleanup()
+{
+    delete rig;
+}
+
+void TestKivoPanel::beforeCapabilitiesTheSystemPartitionStandsIn()
+{
+    Partition* system = rig->panel.currentPartition();
+    QVERIFY(system);
+    QCOMPARE(system->number(), 0);
+    QVERIFY(system->outputs().isEmpty());
+    QCOMPARE(system->parent(), &rig->panel);
+    QVERIFY(rig->panel.m_partitions.isEmpty());
+    QVERIFY(rig->panel.m_linkUp);
+    QCOMPARE(rig->panel.m_currentIndex, 1);
+    QCOMPARE(rig->panel.m_codeLength, 4);
+    QVERIFY(rig->lower.written.isEmpty());   // the system partition asks nothing
+    QVERIFY(rig->panel.codec());
+    QVERIFY(rig->panel.labels());
+    QCOMPARE(rig->panel.labels()->parent(), &rig->panel);
+}
+
+void TestKivoPanel::capabilitiesBuildTheModel_data()
+{
+    QTest::addColumn<int>("zones");
+    QTest::addColumn<int>("users");
+    QTest::addColumn<int>("partitions");
+    QTest::addColumn<int>("outputs");
+    QTest::addColumn<QVector<int>>("userNumbers");
+    QTest::addColumn<int>("current");   // number of the current partition
+
+    QVector<int> thirtyTwo;
+    for (int user = 1; user <= 31; ++user)
+        thirtyTwo << user;
+    thirtyTwo << 40;
+    QVector<int> fortyEight;
+    for (int user = 1; user <= 48; ++user)
+        fortyEight << user;
+
+    QTest::newRow("one partition, no users") << 8 << 0 << 1 << 2 << QVector<int>{40} << 1;
+    QTest::newRow("one user") << 8 << 1 << 1 << 0 << QVector<int>{40} << 1;
+    QTest::newRow("32 users, four partitions") << 32 << 32 << 4 << 4 << thirtyTwo << 2;
+    QTest::newRow("48 users, eight partitions") << 64 << 48 << 8 << 1 << fortyEight << 2;
+}
+
+void TestKivoPanel::capabilitiesBuildTheModel()
+{
+    QFETCH(int, zones);
+    QFETCH(int, users);
+    QFETCH(int, partitions);
+    QFETCH(int, outputs);
+    QFETCH(QVector<int>, userNumbers);
+    QFETCH(int, current);
+
+    QPointer<Partition> system = rig->panel.currentPartition();
+    QSignalSpy ready(&rig->panel, &Panel::ready);
+    QSignalSpy changed(&rig->panel, &Panel::currentPartitionChanged);
+    QSignalSpy curChanged(&rig->panel, &Panel::curPartChanged);
+    rig->caps(quint32(zones), quint32(users), quint32(partitions), quint32(outputs), 6, 7);
+
+    QCOMPARE(ready.count(), 1);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(curChanged.count(), 1);
+    QCOMPARE(rig->panel.m_zones.size(), zones);
+    for (int i = 0; i < zones; ++i) {
+        QCOMPARE(rig->panel.m_zones.at(i)->number, i + 1);
+        QCOMPARE(rig->panel.m_zones.at(i)->parent(), &rig->panel);
+    }
+    QCOMPARE(rig->panel.m_partitions.size(), partitions);
+    for (int i = 0; i < partitions; ++i) {
+        QCOMPARE(rig->panel.m_partitions.at(i)->number(), i + 1);
+        QCOMPARE(rig->panel.m_partitions.at(i)->outputs().size(), outputs);
+    }
+    QCOMPARE(rig->panel.m_users, userNumbers);
+    QCOMPARE(rig->panel.m_fobCount, 6);
+    QCOMPARE(rig->panel.m_proxCount, 7);
+    QCOMPARE(rig->panel.currentPartition()->number(), current);
+    QCOMPARE(changed.first().first().value<Partition*>(), rig->panel.currentPartition());
+    QVERIFY(system.isNull());   // deleted once the partitions exist
+}
+
+void TestKivoPanel::capabilitiesMessageFromThePanel()
+{
+    SlotNameGuard guard;
+    QSignalSpy ready(&rig->panel, &Panel::ready);
+    // Zones 8, users 4, partitions 2, fobs 0, tags 0, outputs 1.
+    QVERIFY(rig->app.connectionSet->requestCaps(nullptr, nullptr));
+    rig->answer(0);
+    rig->lower.inject(PanelMessage::command(0x0613, "0108 0104 0102 0100 0100 0101"));
+    QTRY_COMPARE(ready.count(), 1);
+    QCOMPARE(rig->panel.m_zones.size(), 8);
+    QCOMPARE(rig->panel.m_partitions.size(), 2);
+    QCOMPARE(rig->partition(2)->outputs().size(), 1);
+    QCOMPARE(guard.failures(), 0);
+}
+
+void TestKivoPanel::laterCapabilitiesChangeNothing()
+{
+    QSignalSpy ready(&rig->panel, &Panel::ready);
+    rig->caps(8, 4, 2, 1);
+    const QVector<Partition*> partitions = rig->panel.m_partitions;
+    const QVector<secpanel::Zone*> zones = rig->panel.m_zones;
+    rig->caps(16, 8, 4, 2);
+    QCOMPARE(ready.count(), 1);
+    QCOMPARE(rig->panel.m_partitions, partitions);
+    QCOMPARE(rig->panel.m_zones, zones);
+    QCOMPARE(rig->panel.m_users.size(), 4);
+}
+
+void TestKivoPanel::capabilitiesWithoutPartitionsAreIgnored()
+{
+    QSignalSpy ready(&rig->panel, &Panel::ready);
+    QTest::ignoreMessage(QtWarningMsg, "KivoPanel: capabilities without partitions ignored");
+    rig->caps(8, 4, 0, 1);
+    QCOMPARE(ready.count(), 0);
+    QVERIFY(rig->panel.m_zones.isEmpty());
+    QCOMPARE(rig->panel.currentPartition()->number(), 0);
+
+    rig->caps(8, 4, 1, 1);
+    QCOMPARE(ready.count(), 1);
+    QCOMPARE(rig->panel.m_zones.size(), 8);
+}
+
+void TestKivoPanel::capabilitiesAreCappedAtTheModelsLimits()
+{
+    QTest::ignoreMessage(QtWarningMsg, "KivoPanel: the panel reports 4294967295 zones, the model takes 128");
+    QTest::ignoreMessage(QtWarningMsg, "KivoPanel: the panel reports 100000 users, the model takes 1000");
+    QTest::ignoreMessage(QtWarningMsg, "KivoPanel: the panel reports 9 partitions, the model takes 8");
+    QTest::ignoreMessage(QtWarningMsg,
+                         "KivoPanel: the panel reports 4000000000 outputs per partition, the model takes 32");
+    rig->caps(0xFFFFFFFFu, 100000, 9, 4000000000u);
+    QCOMPARE(rig->panel.m_zones.size(), 128);
+    QCOMPARE(rig->panel.m_users.size(), 1000);
+    QCOMPARE(rig->panel.m_users.last(), 1000);
+    QCOMPARE(rig->panel.m_partitions.size(), 8);
+    QCOMPARE(rig->panel.m_partitions.last()->outputs().size(), 32);
+}
+
+void TestKivoPanel::requestsAfterCapabilities_data()
+{
+    QTest::addColumn<bool>("enrolled");
+    QTest::addColumn<QStringList>("requests");
+
+    // Each partition asks for its zone assignment when built; then the
+    // current partition's assignment, the zone status and the door chimes.
+    QTest::newRow("not enrolled: no partition status")
+        << false
+        << QStringList{"08 00 07 70 01 01", "08 00 07 70 01 02", "08 00 07 70 01 02", "08 00 08 11 01 01 01 08",
+                       "08 00 08 19"};
+    QTest::newRow("enrolled: one status request per partition")
+        << true
+        << QStringList{"08 00 07 70 01 01", "08 00 08 12 01 01", "08 00 07 70 01 02", "08 00 08 12 01 02",
+                       "08 00 07 70 01 02", "08 00 08 11 01 01 01 08", "08 00 08 19"};
+}
+
+void TestKivoPanel::requestsAfterCapabilities()
+{
+    QFETCH(bool, enrolled);
+    QFETCH(QStringList, requests);
+    rig->panel.m_enrolled = enrolled;
+    rig->caps(8, 4, 2, 0);
+    QCOMPARE(drain(*rig), requests);
+}
+
+void TestKivoPanel::keepAliveGoesToTheCurrentActivity()
+{
+    rig->caps(8, 4, 4, 0);
+    rig->flush();
+    rig->panel.keepAlive();
+    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0912 0102 04").toHex(' '));
+    rig->flush();
+
+    secpanel::Activity* wake = rig->partition(3)->wake();
+    wake->setState(secpanel::Activity::Pending);
+    rig->panel.keepAlive();
+    QCOMPARE(rig->lower.written.size(), 1);
+    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0912 0103 04").toHex(' '));
+}
+
+void TestKivoPanel::keepAliveSurvivesTheSystemPartitionsActivity()
+{
+    // An activity of the system partition was current when it was deleted.
+    rig->panel.currentPartition()->wake()->setState(secpanel::Activity::Pending);
+    QVERIFY(rig->panel.currentActivityObject());
+    rig->caps(8, 4, 1, 0);
+    rig->flush();
+    QCOMPARE(rig->panel.currentActivityObject(), nullptr);
+    rig->panel.keepAlive();
+    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0912 0101 04").toHex(' '));
+}
+
+void TestKivoPanel::operationsSendTheirBytes_data()
+{
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<QByteArray>("message");
+
+    using P = Panel*;
+    using R = QObject*;
+    using S = const char*;
+    QTest::newRow("enrol: type 32, two zero bytes")
+        << Operation([](P p, R r, S s) { return p->enroll(r, s); }) << hex("0615 0120 0000");
+    QTest::newRow("zone status of every zone")
+        << Operation([](P p, R r, S s) { return p->requestZoneStatus(r, s); }) << hex("0800 0811 0101 0108");
+    QTest::newRow("label broadcast with code")
+        << Operation([](P p, R r, S s) { return p->broadcastLabels("1234", r, s); }) << hex("0909 1234");
+    QTest::newRow("074F with 81 03") << Operation([](P p, R r, S s) { return p->send074F(r, s); })
+                                     << hex("074F 8103");
+    QTest::newRow("virtual keypad on") << Operation([](P p, R r, S s) { return p->virtualKeypadEnable(true, r, s); })
+                                       << hex("0F00 0100 0100 02");
+    QTest::newRow("virtual keypad off")
+        << Operation([](P p, R r, S s) { return p->virtualKeypadEnable(false, r, s); }) << hex("0F00 0100 0100 00");
+    QTest::newRow("partition switch") << Operation([](P p, R r, S s) {
+        p->switchPartition(3, r, s, "1234");
+        return true;
+    }) << hex("09A0 0103 1234");
+}
+
+void TestKivoPanel::operationsSendTheirBytes()
+{
+    QFETCH(Operation, operation);
+    QFETCH(QByteArray, message);
+    rig->caps(8, 4, 4, 0);
+    rig->flush();
+    SlotNameGuard guard;
+    CallbackRecorder recorder;
+    QVERIFY(operation(&rig->panel, &recorder, SLOT(onResult(int))));
+    QCOMPARE(rig->lower.written.size(), 1);
+    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), message.toHex(' '));
+    rig->lower.inject(PanelMessage::commandError(PanelMessage::commandOf(rig->lower.lastWritten()), 9));
+    QVERIFY(recorder.waitFor(1));
+    QCOMPARE(recorder.results(), QList<int>{265});
+}
+
+void TestKivoPanel::zoneStatusWithoutZonesSendsNothing()
+{
+    CallbackRecorder recorder;
+    QVERIFY(rig->panel.requestZoneStatus(&recorder, SLOT(onResult(int))));
+    QVERIFY(rig->lower.written.isEmpty());
+    QTest::qWait(10);
+    QCOMPARE(recorder.count(), 0);
+}
+
+void TestKivoPanel::keyPressAwaitsNoReply()
+{
+    rig->panel.keyPress(5);
+    QCOMPARE(rig->lower.written, QList<QByteArray>{hex("0F01 00 0100 05")});
+    QVERIFY(rig->panel.authorizeUpdate());
+    QCOMPARE(rig->lower.written.last(), hex("0301 0000"));
+    QCOMPARE(rig->app.queueSize(), 0);
+}
+
+void TestKivoPanel::smallOperations()
+{
+    QVERIFY(rig->panel.isAvailable());
+    rig->panel.idle(3);
+    QVERIFY(rig->lower.written.isEmpty());
+    QCOMPARE(rig->panel.interface()->parent(), &rig->panel);
+
+    rig->panel.setLanguage("de");
+    QCOMPARE(rig->panel.codec()->toUnicode(QByteArray(1, '\0')), QString::fromUtf8("ö"));
+    rig->panel.setLanguage("fr");
+    QCOMPARE(rig->panel.codec()->toUnicode(QByteArray(1, '\0')), QString::fromUtf8("é"));
+}
+
+void TestKivoPanel::options()
+{
+    QSignalSpy changed(&rig->panel, &Panel::optionChanged);
+    QVERIFY(!rig->panel.getOption(24).isValid());
+    QCOMPARE(rig->panel.getOption(84), QVariant(1));
+    QCOMPARE(rig->panel.getOption(15), QVariant(1));
+    QCOMPARE(rig->panel.getOption(28), QVariant(0));
+
+    // 84 holds 1: 3 differs, 1 is stored, [mask 01, 1] goes to section 33.
+    QVERIFY(rig->panel.setOption(84, 3));
+    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0722 98 0000 0021 01 01").toHex(' '));
+    QCOMPARE(rig->panel.getOption(84), QVariant(1));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first(), (QVariantList{84, QVariant(3)}));
+    rig->flush();
+
+    QVERIFY(rig->panel.setOption(10, true));
+    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0722 98 0000 0021 01 01").toHex(' '));
+    rig->flush();
+    QVERIFY(rig->panel.setOption(10, true));   // unchanged: nothing sent
+    QVERIFY(rig->lower.written.isEmpty());
+    QVERIFY(rig->panel.setOption(3, false));
+    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0722 98 0000 0015 04 00").toHex(' '));
+    QCOMPARE(changed.count(), 3);
+
+    QVERIFY(!rig->panel.setOption(24, true));
+    QVERIFY(!rig->panel.setOption(1, QVariant::fromValue(QSize(1, 1))));
+    QCOMPARE(changed.count(), 3);
+}
+
+void TestKivoPanel::labelWritesOnlyDuringInstallerProgramming()
+{
+    CallbackRecorder recorder;
+    QVERIFY(!rig->panel.writeLabel(5, "DOOR", &recorder, SLOT(onResult(int))));
+    QVERIFY(!rig->panel.writeIndexedLabel(1, 5, "DOOR", 56, &recorder, SLOT(onResult(int))));
+    QVERIFY(rig->lower.written.isEmpty());
+
+    rig->panel.installer.setState(secpanel::Activity::Pending);
+    QVERIFY(rig->panel.writeLabel(5, "FRONT DOOR", &recorder, SLOT(onResult(int))));
+    QCOMPARE(withoutSequence(rig->lower.lastWritten()), hex("0722 18 0000 0005") + utf16("FRONT DOOR    "));
+    rig->answer(0);
+    QVERIFY(recorder.waitFor(1));
+}
+
+void TestKivoPanel::indexedLabelWrites()
+{
+    rig->panel.installer.setState(secpanel::Activity::Entered);
+    QVERIFY(rig->panel.writeIndexedLabel(201, 3, "SIREN", 56, nullptr, nullptr));
+    QCOMPARE(withoutSequence(rig->lower.lastWritten()),
+             hex("0722 20 0000 00C9 0003") + utf16("SIREN" + QString(23, ' ')));
+    rig->flush();
+    QVERIFY(rig->panel.writeIndexedLabel(65, 0, "FIRE", 56, nullptr, nullptr));
+    QCOMPARE(withoutSequence(rig->lower.lastWritten()),
+             hex("0722 10 0000 0041") + utf16("FIRE" + QString(24, ' ')));
+}
+
+void TestKivoPanel::labelBroadcasts_data()
+{
+    QTest::addColumn<int>("section");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<LabelItems>("items");
+    QTest::addColumn<Reports>("reports");
+
+    const LabelItems three{utf16("One"), utf16("Two"), utf16("Three")};
+    QTest::newRow("211 at 7 on eight partitions: 7 and 8")
+        << 211 << 7 << three << Reports{"1 7 One", "1 8 Two"};
+    QTest::newRow("209 zones at 7 of 8: 7 and 8") << 209 << 7 << three << Reports{"0 7 One", "0 8 Two"};
+    QTest::newRow("209 from zone 0: zone 0 dropped") << 209 << 0 << three << Reports{"0 1 Two", "0 2 Three"};
+    QTest::newRow("212 outputs at 5: indexes 5 and 6")
+        << 212 << 5 << LabelItems{utf16("Gate"), utf16("Siren")} << Reports{"2 5 Gate", "2 6 Siren"};
+    QTest::newRow("212 stops at index 32") << 212 << 31 << three << Reports{"2 31 One", "2 32 Two"};
+    QTest::newRow("210 fire: first item") << 210 << 1 << three << Reports{"3 1 One"};
+    QTest::newRow("213 CO: stored, no report") << 213 << 1 << three << Reports{};
+    QTest::newRow("214: label of id 66") << 214 << 2 << three << Reports{"5 2 One"};
+    QTest::newRow("215: label of id 67") << 215 << 3 << three << Reports{"4 3 One"};
+    QTest::newRow("217 users stop at 1000") << 217 << 999 << three << Reports{"6 999 One", "6 1000 Two"};
+    QTest::newRow("216 ignored") << 216 << 1 << three << Reports{};
+    QTest::newRow("218 ignored") << 218 << 1 << three << Reports{};
+    QTest::newRow("210 without items") << 210 << 1 << LabelItems{} << Reports{};
+    QTest::newRow("odd trailing byte dropped") << 212 << 1 << LabelItems{hex("0041004200")} << Reports{"2 1 AB"};
+    QTest::newRow("offset near the int limit") << 217 << 2147483647 << three << Reports{};
+    QTest::newRow("negative offset") << 211 << -1 << three << Reports{"1 1 Three"};
+}
+
+void TestKivoPanel::labelBroadcasts()
+{
+    QFETCH(int, section);
+    QFETCH(int, offset);
+    QFETCH(LabelItems, items);
+    QFETCH(Reports, reports);
+
+    rig->caps(8, 4, 8, 4);
+    QSignalSpy partitionLabel(rig->partition(8), &Partition::labelChanged);
+    QSignalSpy zoneLabel(rig->panel.m_zones.at(7), &secpanel::Zone::labelChanged);
+    QStringList seen;
+    connect(&rig->panel, &Panel::labelChangedFromPanel, this,
+            [&](int kind, int number, QString& text) { seen << QString("%1 %2 %3").arg(kind).arg(number).arg(text); });
+    for (int k = 0; k < items.size() && offset + k < 1; ++k)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("KivoPanel: label broadcast \\d+ names number"));
+    emit rig->app.configurationSet->configBroadcast(section, offset, items);
+    QCOMPARE(seen, reports);
+
+    secpanel::KivoLabels* labels = rig->panel.labels();
+    if (section == 211 && offset == 7) {
+        QCOMPARE(labels->partitionLabel(7), QString("One"));
+        QCOMPARE(rig->partition(8)->label(), QString("Two"));
+        QCOMPARE(partitionLabel.count(), 1);
+        QCOMPARE(partitionLabel.first().first().toString(), QString("Two"));
+    }
+    if (section == 209 && offset == 7) {
+        QCOMPARE(labels->zoneLabel(8), QString("Two"));
+        QCOMPARE(zoneLabel.count(), 1);
+    }
+    if (section == 210)
+        QCOMPARE(rig->panel.fireLabel(), items.isEmpty() ? QString() : QString("One"));
+    if (section == 213)
+        QCOMPARE(rig->panel.coLabel(), QString("One"));
+    if (section == 212)
+        QCOMPARE(labels->outputLabel(2, 1), QString());   // output labels are not stored here
+}
+
+void TestKivoPanel::labelBroadcastFromThePanel()
+{
+    rig->caps(8, 4, 2, 0);
+    QStringList seen;
+    connect(&rig->panel, &Panel::labelChangedFromPanel, this,
+            [&](int kind, int number, QString& text) { seen << QString("%1 %2 %3").arg(kind).arg(number).arg(text); });
+    // Section 211, items 1 and 2 of four bytes each.
+    rig->lower.inject(PanelMessage::command(0x0771, "01D3 0101 0102 0104 0048 0049 0059 0041"));
+    QCOMPARE(seen, (QStringList{"1 1 HI", "1 2 YA"}));
+    QCOMPARE(rig->partition(2)->label(), QString("YA"));
+}
+
+void TestKivoPanel::userLabelRead()
+{
+    rig->caps(8, 4, 2, 0);
+    rig->flush();
+    SlotNameGuard guard;
+    QSignalSpy got(&rig->panel, &Panel::gotUserLabelFromPanel);
+    QStringList seen;
+    connect(&rig->panel, &Panel::labelChangedFromPanel, this,
+            [&](int kind, int number, QString& text) { seen << QString("%1 %2 %3").arg(kind).arg(number).arg(text); });
+
+    QVERIFY(rig->panel.requestUserLabel(1, 3));
+    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0800 0771 01D9 0101 0103").toHex(' '));
+    rig->answer(0);
+    rig->lower.inject(PanelMessage::command(0x0771, "01D9 0101 0102 0102 0041 0042"));
+    QTRY_COMPARE(got.count(), 1);
+    QCOMPARE(seen, (QStringList{"6 1 A", "6 2 B"}));
+
+    // A failed read ends the wait too.
+    QVERIFY(rig->panel.requestUserLabel(4, 1));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("KivoPanel: user label read failed"));
+    rig->lower.inject(PanelMessage::commandError(0x0800, 4));
+    QTRY_COMPARE(got.count(), 2);
+    QCOMPARE(guard.failures(), 0);
+}
+
+void TestKivoPanel::banner()
+{
+    kivo::NotificationSet* set = rig->app.notificationSet;
+    QSignalSpy ready(&rig->panel, &Panel::bannerReady);
+    QSignalSpy cleared(&rig->panel, &Panel::clearBanner);
+
+    emit set->bannerCome(bannerLine(1, 0, 10, "Welcome"));
+    QCOMPARE(ready.count(), 0);
+    emit set->bannerCome(bannerLine(2, 0x04, 70000, "Have a nice day"));
+    QCOMPARE(ready.count(), 1);
+    QCOMPARE(lines(ready.last().first().value<secpanel::Banner>()),
+             (QStringList{"10 Welcome", "4464 Have a nice day"}));
+
+    // Line 4 alone: four lines published, 1 and 2 as they were, 3 empty.
+    emit set->bannerCome(bannerLine(4, 0x04, 5, "Four"));
+    QCOMPARE(lines(ready.last().first().value<secpanel::Banner>()),
+             (QStringList{"10 Welcome", "4464 Have a nice day", "0 ", "5 Four"}));
+
+    emit set->bannerCome(bannerLine(1, 0x01, 0, ""));
+    QCOMPARE(cleared.count(), 1);
+    emit set->bannerCome(bannerLine(1, 0x04, 3, "Again"));
+    QCOMPARE(lines(ready.last().first().value<secpanel::Banner>()), QStringList{"3 Again"});
+}
+
+void TestKivoPanel::bannerEdgeCases()
+{
+    kivo::NotificationSet* set = rig->app.notificationSet;
+    QSignalSpy ready(&rig->panel, &Panel::bannerReady);
+    QSignalSpy cleared(&rig->panel, &Panel::clearBanner);
+
+    emit set->bannerCome(bannerLine(1, 0, 10, "Kept"));
+    // A clear message that is not Unicode is discarded before the clear.
+    QTest::ignoreMessage(QtWarningMsg, "Warning: Incoming banner format is not UNICODE. discarding banner!");
+    emit set->bannerCome(bannerLine(1, 0x01, 0, "", 1));
+    QCOMPARE(cleared.count(), 0);
+
+    // Line 5 is refused; its last-line bit still publishes, count unchanged.
+    QTest::ignoreMessage(QtWarningMsg, "Banner line number exceeds capacity! Not adding to banner data.");
+    emit set->bannerCome(bannerLine(5, 0x04, 10, "Five"));
+    QCOMPARE(ready.count(), 1);
+    QCOMPARE(lines(ready.last().first().value<secpanel::Banner>()), QStringList{"10 Kept"});
+
+    // An odd last text byte is dropped.
+    kivo::NotificationSet::BannerMessage odd = bannerLine(1, 0x04, 1, "AB");
+    odd.text.append(char(0x43));
+    emit set->bannerCome(odd);
+    QCOMPARE(lines(ready.last().first().value<secpanel::Banner>()), QStringList{"1 AB"});
+}
+
+void TestKivoPanel::globalKeypadFlag()
+{
+    QSignalSpy global(&rig->panel, SIGNAL(isGlobalKeypad(bool)));
+    QVERIFY(!rig->panel.isGlobalKeypad());
+    emit rig->app.moduleStatusSet->isGlobalKeypad(true);
+    emit rig->app.moduleStatusSet->isGlobalKeypad(true);
+    QVERIFY(rig->panel.isGlobalKeypad());
+    emit rig->app.moduleStatusSet->isGlobalKeypad(false);
+    QCOMPARE(global.count(), 2);
+    QCOMPARE(global.at(0).first().toBool(), true);
+    QCOMPARE(global.at(1).first().toBool(), false);
+}
+
+void TestKivoPanel::partitionSwitchGuard()
+{
+    rig->caps(8, 4, 4, 0);
+    rig->flush();
+    QCOMPARE(rig->panel.partitionSwitchGuard(), 125000);
+    rig->panel.setPartitionSwitchGuard(20);
+    LogCapture log("secpanel.debug=true");
+    rig->panel.getGbPartStatus();
+    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0800 0812 01 0F").toHex(' '));
+    QVERIFY(log.matching("Missed notification for partition switching!").isEmpty());
+    QTRY_COMPARE(log.matching("Missed notification for partition switching!").size(), 1);
+}
+
+void TestKivoPanel::relayedSignals()
+{
+    QSignalSpy alarms(&rig->panel, &Panel::zoneAlarms);
+    emit rig->app.moduleStatusSet->zoneAlarms(2, QMap<int, int>{{3, 1}});
+    QCOMPARE(alarms.count(), 1);
+    QCOMPARE(alarms.first().at(0).toInt(), 2);
+    using Alarms = QMap<int, int>;
+    QCOMPARE(alarms.first().at(1).value<Alarms>(), (Alarms{{3, 1}}));
+
+    QSignalSpy activity(&rig->panel, &Panel::currentActivity);
+    rig->panel.setCurrentActivity(&rig->panel.installer);
+    rig->panel.setCurrentActivity(nullptr);
+    QCOMPARE(activity.count(), 2);
+    QCOMPARE(activity.at(0).first().value<secpanel::Activity*>(), &rig->panel.installer);
+    QCOMPARE(activity.at(1).first().value<secpanel::Activity*>(), nullptr);
+}
+
+QTEST_GUILESS_MAIN(TestKivoPanel)
+#include "tst_KivoPanel.moc"
