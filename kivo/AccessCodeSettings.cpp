@@ -1,0 +1,59 @@
+#include "kivo/AccessCodeSettings.h"
+
+#include "kivo/KivoLog.h"
+#include "platform/RootPath.h"
+
+#include <QRegularExpression>
+#include <QSettings>
+
+namespace kivo {
+
+const QString AccessCodeSettings::KivoIniFile = QStringLiteral("/usr/lib/panel/kivo.ini");
+const QString AccessCodeSettings::KeypadCodeKey = QStringLiteral("accessCode");
+const QString AccessCodeSettings::PanelCodeKey = QStringLiteral("panelAccessCode");
+
+bool AccessCodeSettings::readCode(const QString& key, QByteArray* code)
+{
+    const QSettings ini(RootPath::map(KivoIniFile), QSettings::IniFormat);
+    if (!ini.contains(key))
+        return false;
+    // A value with a comma would read as a list; it is unusable either way.
+    const QVariant value = ini.value(key);
+    const QString text = value.type() == QVariant::String ? value.toString().trimmed() : QString();
+    static const QRegularExpression eightHexDigits(QStringLiteral("^[0-9A-Fa-f]{8}$"));
+    if (!eightHexDigits.match(text).hasMatch()) {
+        qCWarning(lcKivo, "Kivo AccessCodeSettings: %s in %s is not 8 hex digits, ignored", qPrintable(key),
+                  qPrintable(KivoIniFile));
+        return false;
+    }
+    *code = QByteArray::fromHex(text.toLatin1());
+    return true;
+}
+
+QByteArray AccessCodeSettings::keypadCode()
+{
+    QByteArray code;
+    if (readCode(KeypadCodeKey, &code))
+        return code;
+    code.reserve(CodeSize);
+    for (const quint8 byte : DefaultKeypadCode)
+        code.append(static_cast<char>(byte));
+    return code;
+}
+
+bool AccessCodeSettings::expectedPanelCode(QByteArray* code)
+{
+    return readCode(PanelCodeKey, code);
+}
+
+bool AccessCodeSettings::sameCode(const QByteArray& received, const QByteArray& expected)
+{
+    unsigned difference = received.size() == expected.size() ? 0u : 1u;
+    for (int i = 0; i < expected.size(); ++i) {
+        const quint8 got = i < received.size() ? static_cast<quint8>(received.at(i)) : 0u;
+        difference |= static_cast<unsigned>(got ^ static_cast<quint8>(expected.at(i)));
+    }
+    return difference == 0;
+}
+
+} // namespace kivo

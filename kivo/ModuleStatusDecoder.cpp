@@ -1,0 +1,84 @@
+#include "kivo/ModuleStatusDecoder.h"
+
+#include "kivo/KivoDataStream.h"
+
+namespace kivo {
+
+ModuleStatusDecoder::ZoneStatus ModuleStatusDecoder::zoneStatus(quint8 byte)
+{
+    ZoneStatus status;
+    status.open = byte & 0x01;
+    status.tamper = byte & 0x02;
+    status.fault = byte & 0x04;
+    status.lowBattery = byte & 0x08;
+    status.delinquency = byte & 0x10;
+    status.alarm = byte & 0x20;
+    status.alarmMemory = byte & 0x40;
+    status.bypassed = byte & 0x80;
+    return status;
+}
+
+ModuleStatusDecoder::Zones ModuleStatusDecoder::decodeZoneStatus(const QByteArray& data)
+{
+    Zones result;
+    Application::KivoDataStream in(data);
+    result.first = in.readVarNumber();
+    const quint32 count = static_cast<quint32>(in.readVarNumber());
+    quint8 perZone = 0;
+    in >> perZone;
+    if (in.status() != QDataStream::Ok)
+        return result;
+    if (perZone == 0)
+        perZone = 1;
+    // The count is trusted only as far as the bytes present hold entries.
+    const qint64 remaining = data.size() - in.device()->pos();
+    if (static_cast<quint64>(count) * perZone != static_cast<quint64>(remaining))
+        return result;
+    result.zones.reserve(static_cast<int>(count));
+    for (quint32 i = 0; i < count; ++i) {
+        quint8 byte = 0;
+        in >> byte;
+        in.skipRawData(perZone - 1);
+        result.zones.append(zoneStatus(byte));
+    }
+    result.ok = in.status() == QDataStream::Ok && in.atEnd();
+    if (!result.ok)
+        result.zones.clear();
+    return result;
+}
+
+ModuleStatusDecoder::BusState ModuleStatusDecoder::decodeBusState(const QByteArray& data)
+{
+    BusState result;
+    if (data.size() < 2)
+        return result;
+    result.busType = static_cast<quint8>(data.at(0));
+    result.state = static_cast<quint8>(data.at(1));
+    result.ok = true;
+    return result;
+}
+
+QMap<int, bool> ModuleStatusDecoder::decodeDoorChime(const QByteArray& data)
+{
+    QMap<int, bool> partitions;
+    for (int i = 0; i < data.size(); ++i) {
+        const quint8 byte = static_cast<quint8>(data.at(i));
+        for (int k = 0; k < 8; ++k)
+            partitions.insert(8 * i + k + 1, (byte >> k) & 1);
+    }
+    return partitions;
+}
+
+ModuleStatusDecoder::ZoneBypass ModuleStatusDecoder::decodeSingleZoneBypass(const QByteArray& data)
+{
+    ZoneBypass result;
+    Application::KivoDataStream in(data);
+    result.zone = in.readVarNumber();
+    quint8 bypassed = 0;
+    in >> bypassed;
+    result.bypassed = bypassed != 0;
+    result.ok = in.status() == QDataStream::Ok;
+    return result;
+}
+
+} // namespace kivo

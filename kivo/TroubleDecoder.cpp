@@ -1,0 +1,170 @@
+#include "kivo/TroubleDecoder.h"
+
+#include "kivo/KivoDataStream.h"
+
+namespace kivo {
+
+namespace {
+
+// Code of each bit of trouble groups 0 to 6; 0 where a bit means nothing.
+constexpr int kTable[TroubleDecoder::GroupCount][8] = {
+    {33, 132, 59, 34, 2, 1, 3, 63},
+    {134, 48, 32, 129, 128, 53, 0x140080, 0x140084},
+    {0x1C0084, 0x1C0086, 0x1C0050, 0x1C0055, 0x1C0060, 0x1C0006, 0x1C0080, 0x1C0040},
+    {0x10002, 0x20002, 0x30002, 0x60002, 0x10004, 0x20004, 0x30004, 0},
+    {0x10001, 0x20001, 0x30001, 0x60001, 0, 0, 0, 0},
+    {0x10003, 0x40003, 0x20003, 0x30003, 0x50003, 0x60003, 0, 0},
+    {0xF10084, 0xF10086, 0xF10035, 0xF10081, 0, 0, 0, 0},
+};
+
+constexpr int SystemTroubleBytes = 6;
+constexpr int FirstSingleCodeGroup = 4;
+
+void insertCodes(QSet<int>& troubles, int group, quint8 byte)
+{
+    for (int k = 0; k < 8; ++k) {
+        if (((byte >> k) & 1) && kTable[group][k] != 0)
+            troubles.insert(kTable[group][k]);
+    }
+}
+
+int makeCode(quint32 deviceType, quint32 number)
+{
+    return static_cast<int>((deviceType << 16) | number);
+}
+
+// Whether the variable number at the stream's position is complete. A count
+// above 4 is read as 0 after its count byte alone.
+bool varNumberPresent(Application::KivoDataStream& in)
+{
+    QIODevice* device = in.device();
+    char count = 0;
+    if (device->peek(&count, 1) != 1)
+        return false;
+    const int needed = 1 + (static_cast<quint8>(count) > 4 ? 0 : static_cast<quint8>(count));
+    return device->bytesAvailable() >= needed;
+}
+
+} // namespace
+
+int TroubleDecoder::code(int group, int k)
+{
+    if (group < 0 || group >= GroupCount || k < 0 || k > 7)
+        return 0;
+    return kTable[group][k];
+}
+
+QSet<int> TroubleDecoder::decodeSystemTroubles(const QByteArray& data)
+{
+    QSet<int> troubles;
+    const int bytes = qMin(data.size(), SystemTroubleBytes);
+    for (int group = 0; group < bytes; ++group) {
+        const quint8 byte = static_cast<quint8>(data.at(group));
+        if (group < FirstSingleCodeGroup) {
+            insertCodes(troubles, group, byte);
+            continue;
+        }
+        for (int k = 0; k < 8; ++k) {
+            if (((byte >> k) & 1) && kTable[group][k] != 0) {
+                troubles.insert(kTable[group][k]);
+                break;
+            }
+        }
+    }
+    return troubles;
+}
+
+TroubleDecoder::Grouped TroubleDecoder::decodeGroupedTroubles(const QByteArray& data)
+{
+    Grouped result;
+    Application::KivoDataStream in(data);
+    if (!varNumberPresent(in))
+        return result;
+    const quint32 mask = static_cast<quint32>(in.readVarNumber());
+    int groups = 0;
+    for (int group = 0; group < GroupCount; ++group)
+        groups += (mask >> group) & 1;
+    if (in.device()->bytesAvailable() < groups)
+        return result;
+    for (int group = 0; group < GroupCount; ++group) {
+        if (!((mask >> group) & 1))
+            continue;
+        result.types.insert(1 << group);
+        quint8 byte = 0;
+        in >> byte;
+        insertCodes(result.troubles, group, byte);
+    }
+    result.ok = true;
+    return result;
+}
+
+TroubleDecoder::Grouped TroubleDecoder::decodeTroubleList(const QByteArray& data, int lastNumber)
+{
+    Grouped result;
+    Application::KivoDataStream in(data);
+    while (!in.atEnd()) {
+        if (!varNumberPresent(in))
+            return result;
+        const quint32 deviceType = static_cast<quint32>(in.readVarNumber());
+        result.types.insert(1);
+        quint8 count = 0;
+        in >> count;
+        // Each number takes at least its count byte.
+        if (in.status() != QDataStream::Ok || in.device()->bytesAvailable() < count)
+            return result;
+        for (int i = 0; i < count; ++i) {
+            if (!varNumberPresent(in))
+                return result;
+            const quint32 number = static_cast<quint32>(in.readVarNumber());
+            int trouble = makeCode(deviceType, number);
+            if (deviceType == 0 && lastNumber == WholeListNumber)
+                trouble |= GroupFlag;
+            result.troubles.insert(trouble);
+        }
+    }
+    result.ok = true;
+    return result;
+}
+
+TroubleDecoder::Detail TroubleDecoder::decodeTroubleDetail(const QByteArray& data)
+{
+    Detail detail;
+    const quint32 deviceType = data.size() > 0 ? static_cast<quint8>(data.at(0)) : 0;
+    const quint32 number = data.size() > 1 ? static_cast<quint8>(data.at(1)) : 0;
+    detail.trouble = static_cast<int>(((deviceType << 16) & 0xFFFFFF) | number);
+    for (int i = 2; i < data.size(); ++i) {
+        const quint8 byte = static_cast<quint8>(data.at(i));
+        for (int k = 0; k < 8; ++k) {
+            if ((byte >> k) & 1)
+                detail.devices.append(8 * (i - 2) + k + 1);
+        }
+    }
+    return detail;
+}
+
+TroubleDecoder::Notifications TroubleDecoder::decodeTroubleDetailNotification(const QByteArray& data)
+{
+    Notifications result;
+    Application::KivoDataStream in(data);
+    while (!in.atEnd()) {
+        Notification record;
+        quint32 fields[3] = {0, 0, 0};
+        for (quint32& field : fields) {
+            if (!varNumberPresent(in))
+                return result;
+            field = static_cast<quint32>(in.readVarNumber());
+        }
+        quint8 status = 0;
+        in >> status;
+        if (in.status() != QDataStream::Ok)
+            return result;
+        record.trouble = makeCode(fields[0], fields[1]);
+        record.moduleNumber = static_cast<int>(fields[2]);
+        record.status = status;
+        result.records.append(record);
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace kivo
