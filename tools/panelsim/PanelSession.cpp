@@ -148,8 +148,7 @@ void PanelSession::sendOpenSession()
             return;
         }
         m_openAccepted = true;
-        if (m_keypadOpened && !m_accessSent)
-            sendRequestAccess();
+        advance();
     });
 }
 
@@ -168,8 +167,18 @@ void PanelSession::sendRequestAccess()
             return;
         }
         m_accessAccepted = true;
-        checkConnected();
+        advance();
     });
+}
+
+void PanelSession::advance()
+{
+    // Our Request Access follows our accepted Open Session once the keypad
+    // has opened too; its own Request Access shows that it has, should its
+    // Open Session have gone to an earlier handshake.
+    if (m_openAccepted && (m_keypadOpened || m_keypadAccess) && !m_accessSent)
+        sendRequestAccess();
+    checkConnected();
 }
 
 void PanelSession::checkConnected()
@@ -196,8 +205,7 @@ void PanelSession::handle(const PanelProtocol::Incoming& message)
         // anything else starts over, with our own Open Session.
         if (m_openSent && !m_keypadOpened && !m_connected) {
             m_keypadOpened = true;
-            if (m_openAccepted && !m_accessSent)
-                sendRequestAccess();
+            advance();
         } else {
             beginHandshake();
             m_keypadOpened = true;
@@ -217,7 +225,7 @@ void PanelSession::handle(const PanelProtocol::Incoming& message)
         }
         m_protocol->respond(message.seq, Accept);
         m_keypadAccess = true;
-        checkConnected();
+        advance();
         break;
     case CloseSession:
         m_protocol->respond(message.seq, Accept);

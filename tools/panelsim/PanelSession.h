@@ -63,6 +63,7 @@ private:
     void endSession(const QString& why, bool announceLater);
     void sendOpenSession();
     void sendRequestAccess();
+    void advance();
     void checkConnected();
     void scheduleAnnounce();
     bool keypadCodeMatches(const QByteArray& data) const;
