@@ -1,5 +1,6 @@
 #include "tools/panelsim/FaultInjector.h"
 #include "tools/panelsim/PanelConfig.h"
+#include "tools/panelsim/PanelLink.h"
 #include "tools/panelsim/PanelSimulator.h"
 
 #include <QCommandLineParser>
@@ -147,7 +148,8 @@ int main(int argc, char** argv)
         simulator.setAnnounceInterval(announceMs);
 
     out << "panelsim: " << model.partitions.size() << " partitions, " << model.zones.size() << " zones, "
-        << model.users.size() << " users; listening on " << bindAddress.toString() << ':' << bindPort
+        << model.users.size() << " users; listening on " << bindAddress.toString() << ':'
+        << simulator.link()->boundPort()
         << ", keypad at " << peerAddress.toString() << ':' << peerPort << '\n';
     if (rates.any())
         out << "panelsim: faults drop " << rates.drop << ", duplicate " << rates.duplicate << ", corrupt "
