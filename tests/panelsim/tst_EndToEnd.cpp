@@ -1,7 +1,11 @@
+#include "kivo/ConfigurationSet.h"
 #include "kivo/ConnectionSet.h"
+#include "kivo/ModuleControlSet.h"
 #include "kivo/ModuleStatusSet.h"
+#include "kivo/NotificationSet.h"
 #include "tests/panelsim/KeypadOverUdp.h"
 #include "tests/support/CallbackRecorder.h"
+#include "tests/support/ConfigurationRecorder.h"
 #include "tools/panelsim/PanelSession.h"
 
 #include <QSignalSpy>
@@ -35,6 +39,14 @@ panelsim::PanelModel testPanel()
     return model;
 }
 
+QString utf16(const QByteArray& bytes)
+{
+    QString text;
+    for (int i = 0; i + 1 < bytes.size(); i += 2)
+        text.append(QChar((static_cast<quint8>(bytes.at(i)) << 8) | static_cast<quint8>(bytes.at(i + 1))));
+    return text;
+}
+
 // Index of the first line that starts with prefix, -1 for none.
 int firstLine(const QStringList& lines, const char* prefix)
 {
@@ -55,12 +67,14 @@ class TestEndToEnd : public QObject
 private slots:
     void initTestCase();
     void keypadOpensSessionAndGetsCapabilities();
+    void connectedKeypadTakesEveryPushOfThePanel();
     void panelOpensSessionToListeningKeypad();
     void sessionStaysUpOnThePanelsPolls();
     void statusRequestsReturnWhatThePanelHolds();
     void armingRunsExitDelayThenArmsAndDisarmReverts();
     void refusedArmingLeavesPartitionDisarmed_data();
     void refusedArmingLeavesPartitionDisarmed();
+    void userActivitiesChimeBypassAndModes();
     void unmodelledRequestIsAnsweredAtOnce();
     void sessionSurvivesInjectedFaultsAndNoRequestIsAnsweredTwice();
     void sessionRecoversAfterTheLinkWasCut();
@@ -106,6 +120,56 @@ void TestEndToEnd::keypadOpensSessionAndGetsCapabilities()
     QVERIFY(firstLine(link.traffic, "P>K 060A Open Session") > keypadOpen);
     QVERIFY(firstLine(link.traffic, "P>K 060E Request Access") > keypadOpen);
     QVERIFY(firstLine(link.traffic, "P>K 0613 Capabilities") > firstLine(link.traffic, "session: connected"));
+}
+
+void TestEndToEnd::connectedKeypadTakesEveryPushOfThePanel()
+{
+    KeypadOverUdp link(testPanel());
+    QVERIFY(link.ok);
+    kivo::NotificationSet* notices = link.app->notificationSet;
+    QSignalSpy codeLength(notices, &kivo::NotificationSet::codeLength);
+    QSignalSpy enrolment(notices, &kivo::NotificationSet::enrolmentStatus);
+    QSignalSpy troubles(notices, &kivo::NotificationSet::troubleStatus);
+    QSignalSpy memory(notices, &kivo::NotificationSet::alarmInMemory);
+    QSignalSpy time(notices, &kivo::NotificationSet::timeBroadcast);
+    QSignalSpy broadcasts(link.app->configurationSet, &kivo::ConfigurationSet::configBroadcast);
+    QSignalSpy partitions(link.app->moduleStatusSet, &ModuleStatusSet::partitionStatus);
+
+    QVERIFY(connectKeypad(link));
+    QTRY_COMPARE(memory.count(), 2);
+    QCOMPARE(codeLength.count(), 1);
+    QCOMPARE(codeLength.first().first().toInt(), 4);
+    QCOMPARE(enrolment.count(), 1);
+    QCOMPARE(enrolment.first().first().toBool(), true);
+    QCOMPARE(troubles.count(), 2);
+    QCOMPARE(troubles.at(1), (QList<QVariant>{2, true}));   // the AC trouble
+    QCOMPARE(memory.at(0), (QList<QVariant>{1, false}));
+    QCOMPARE(time.count(), 1);
+    QVERIFY(qAbs(time.first().first().toDateTime().secsTo(QDateTime::currentDateTime())) < 5);
+    QCOMPARE(partitions.count(), 1);
+    QCOMPARE(partitions.first().first().value<PartitionMap>().keys(), (QList<int>{1, 2}));
+
+    // Labels, one item per broadcast record, and the keypad's partition.
+    QMap<int, QString> zoneLabels;
+    QMap<int, QString> partitionLabels;
+    int keypadPartition = 0;
+    for (const QList<QVariant>& record : qAsConst(broadcasts)) {
+        const QVector<QByteArray> items = record.at(2).value<QVector<QByteArray>>();
+        QCOMPARE(items.size(), 1);
+        if (record.at(0).toInt() == 209)
+            zoneLabels.insert(record.at(1).toInt(), utf16(items.first()));
+        else if (record.at(0).toInt() == 211)
+            partitionLabels.insert(record.at(1).toInt(), utf16(items.first()));
+        else if (record.at(0).toInt() == 33 && record.at(1).toInt() == 84)
+            keypadPartition = static_cast<quint8>(items.first().at(0));
+    }
+    QCOMPARE(zoneLabels.size(), 16);
+    QCOMPARE(zoneLabels.value(1), QStringLiteral("Front Door"));
+    QCOMPARE(zoneLabels.value(16), link.simulator.model().zone(16)->label);
+    QCOMPARE(partitionLabels, (QMap<int, QString>{{1, QStringLiteral("House")}, {2, QStringLiteral("Garage")}}));
+    QCOMPARE(keypadPartition, 1);
+    // The keypad refused none of it.
+    QCOMPARE(firstLine(link.traffic, "K>P 0501"), -1);
 }
 
 void TestEndToEnd::panelOpensSessionToListeningKeypad()
@@ -185,6 +249,20 @@ void TestEndToEnd::statusRequestsReturnWhatThePanelHolds()
     QCOMPARE(troubles.count(), 1);
     QCOMPARE(troubles.first().at(0).value<QSet<int>>(), QSet<int>{0x20000000 | 132});
 
+    ConfigurationRecorder configuration;
+    QVERIFY(link.app->configurationSet->requestZoneAssignment(2, &configuration, SLOT(onAssignment(int,int,QSet<int>))));
+    QVERIFY(link.app->configurationSet->readZoneBypasses(2, &configuration, SLOT(onBypasses(int,QMap<int,bool>))));
+    QVERIFY(link.app->configurationSet->readDateTime(&configuration, SLOT(onDateTime(int,QDateTime))));
+    QVERIFY(configuration.waitFor(3));
+    QCOMPARE(configuration.results(), (QList<int>{0, 0, 0}));
+    QCOMPARE(configuration.value<int>(0, 0), 2);
+    QCOMPARE(configuration.value<QSet<int>>(0, 1), (QSet<int>{9, 10, 11, 12, 13, 14, 15, 16}));
+    const auto bypassed = configuration.value<QMap<int, bool>>(1);
+    QCOMPARE(bypassed.keys(), (QList<int>{9, 10, 11, 12, 13, 14, 15, 16}));
+    QCOMPARE(bypassed.value(12), true);
+    QCOMPARE(bypassed.value(11), false);
+    QVERIFY(configuration.value<QDateTime>(2).isValid());
+
     QSignalSpy panelStatus(link.app->connectionSet, &kivo::ConnectionSet::panelStatus);
     QVERIFY(link.app->connectionSet->requestPanelStatus(&recorder, SLOT(onResult(int))));
     QVERIFY(recorder.waitFor(5));
@@ -200,51 +278,61 @@ void TestEndToEnd::armingRunsExitDelayThenArmsAndDisarmReverts()
     QVERIFY(link.ok);
     QVERIFY(connectKeypad(link));
     QSignalSpy pushes(link.app->moduleStatusSet, &ModuleStatusSet::partitionStatus);
+    QSignalSpy arming(link.app->notificationSet, &kivo::NotificationSet::armingNotification);
+    QSignalSpy delay(link.app->notificationSet, &kivo::NotificationSet::exitDelay);
     CallbackRecorder recorder;
 
-    // Away arm (mode 2) of partition 1 with the master code.
-    QVERIFY(link.request(0x0900, hex("01 01 02"), QStringLiteral("1234"), &recorder, SLOT(onResult(int))));
-    QVERIFY(recorder.waitFor(1));
-    QCOMPARE(recorder.results(), QList<int>{0});
-    QTRY_VERIFY(pushes.count() >= 1);
+    // Away arm (mode 2) of partition 1 with the master code: the keypad's
+    // first request goes without a code and is asked for one.
+    QVERIFY(link.app->moduleControlSet->armPartition(1, 2, QString(), &recorder, SLOT(onResult(int))));
+    QVERIFY(link.app->moduleControlSet->armPartition(1, 2, QStringLiteral("1234"), &recorder, SLOT(onResult(int))));
+    QVERIFY(recorder.waitFor(2));
+    QCOMPARE(recorder.results(), (QList<int>{18, 0}));
+    QTRY_COMPARE(pushes.count(), 1);
     PartitionMap map = pushes.first().at(0).value<PartitionMap>();
     QCOMPARE(map.value(1).armState, 2);     // Away Armed
     QCOMPARE(map.value(1).delayState, 1);   // exit delay running
     QCOMPARE(map.value(2).armState, 8);
-    QVERIFY(link.traffic.filter(QRegularExpression("^P>K 0232 Arming partition=1 type=2 method=1 user=1$")).size() == 1);
-    QVERIFY(link.traffic.filter(QRegularExpression("^P>K 0230 Exit Delay partition=1 flags=81")).size() == 1);
+    QCOMPARE(arming.count(), 1);
+    QCOMPARE(arming.first(), (QList<QVariant>{1, 2, true, 1}));
+    QCOMPARE(delay.count(), 1);
+    QCOMPARE(delay.first(), (QList<QVariant>{1, true, true, false, false, 1}));
 
     // The exit delay ends: armed, no delay.
     QTRY_COMPARE(pushes.count(), 2);
     map = pushes.last().at(0).value<PartitionMap>();
     QCOMPARE(map.value(1).armState, 2);
     QCOMPARE(map.value(1).delayState, 0);
-    QVERIFY(link.traffic.filter(QRegularExpression("^P>K 0230 Exit Delay partition=1 flags=00 delay=0$")).size() == 1);
+    QCOMPARE(delay.count(), 2);
+    QCOMPARE(delay.last(), (QList<QVariant>{1, false, false, false, false, 0}));
 
-    QVERIFY(link.request(0x0901, hex("01 01"), QStringLiteral("1234"), &recorder, SLOT(onResult(int))));
-    QVERIFY(recorder.waitFor(2));
+    QVERIFY(link.app->moduleControlSet->disarmPartition(1, QStringLiteral("1234"), &recorder, SLOT(onResult(int))));
+    QVERIFY(recorder.waitFor(3));
     QCOMPARE(recorder.results().last(), 0);
     QTRY_COMPARE(pushes.count(), 3);
     QCOMPARE(pushes.last().at(0).value<PartitionMap>().value(1).armState, 8);
     QVERIFY(!link.simulator.model().partition(1)->isArmed());
+    QCOMPARE(firstLine(link.traffic, "K>P 0501"), -1);
 }
 
 void TestEndToEnd::refusedArmingLeavesPartitionDisarmed_data()
 {
-    QTest::addColumn<QByteArray>("fields");
+    QTest::addColumn<int>("partition");
+    QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("code");
     QTest::addColumn<int>("result");
 
-    QTest::newRow("wrong code") << hex("01 01 02") << QStringLiteral("9999") << 17;
-    QTest::newRow("no code") << hex("01 01 02") << QString() << 18;
-    QTest::newRow("user without the partition") << hex("01 01 02") << QStringLiteral("4321") << 17;
-    QTest::newRow("unknown mode") << hex("01 01 09") << QStringLiteral("1234") << 2;
-    QTest::newRow("no such partition") << hex("01 05 02") << QStringLiteral("1234") << 20;
+    QTest::newRow("wrong code") << 1 << 2 << QStringLiteral("9999") << 17;
+    QTest::newRow("no code") << 1 << 2 << QString() << 18;
+    QTest::newRow("user without the partition") << 1 << 2 << QStringLiteral("4321") << 17;
+    QTest::newRow("unknown mode") << 1 << 9 << QStringLiteral("1234") << 2;
+    QTest::newRow("no such partition") << 5 << 2 << QStringLiteral("1234") << 20;
 }
 
 void TestEndToEnd::refusedArmingLeavesPartitionDisarmed()
 {
-    QFETCH(QByteArray, fields);
+    QFETCH(int, partition);
+    QFETCH(int, mode);
     QFETCH(QString, code);
     QFETCH(int, result);
 
@@ -253,17 +341,63 @@ void TestEndToEnd::refusedArmingLeavesPartitionDisarmed()
     KeypadOverUdp link(model);
     QVERIFY(link.ok);
     QVERIFY(connectKeypad(link));
+    QSignalSpy arming(link.app->notificationSet, &kivo::NotificationSet::armingNotification);
     CallbackRecorder recorder;
-    QVERIFY(link.request(0x0900, fields, code, &recorder, SLOT(onResult(int))));
+    QVERIFY(link.app->moduleControlSet->armPartition(partition, mode, code, &recorder, SLOT(onResult(int))));
     QVERIFY(recorder.waitFor(1));
     QCOMPARE(recorder.results(), QList<int>{result});
     QVERIFY(!link.simulator.model().partition(1)->isArmed());
-    QVERIFY(link.traffic.filter(QStringLiteral("0232")).isEmpty());
+    QCOMPARE(arming.count(), 0);
     for (const QString& line : qAsConst(link.traffic)) {
         QVERIFY2(!line.contains(QStringLiteral("9999")) && !line.contains(QStringLiteral("4321"))
                      && !line.contains(QStringLiteral("1234")),
                  qPrintable(line));
     }
+}
+
+void TestEndToEnd::userActivitiesChimeBypassAndModes()
+{
+    KeypadOverUdp link(testPanel());
+    QVERIFY(link.ok);
+    link.simulator.setExitDelay(60000);
+    QVERIFY(connectKeypad(link));
+    kivo::ModuleControlSet* control = link.app->moduleControlSet;
+    QSignalSpy pushes(link.app->moduleStatusSet, &ModuleStatusSet::partitionStatus);
+    QSignalSpy modes(link.app->configurationSet, &kivo::ConfigurationSet::mode);
+    CallbackRecorder recorder;
+
+    // Keep-alive, and one without a receiver.
+    QVERIFY(control->userActivity(1, 4, &recorder, SLOT(onResult(int)), QString()));
+    QVERIFY(control->userActivity(1, 4, nullptr, nullptr, QString()));
+    // Door chime of partition 1 on.
+    QVERIFY(control->toggleDoorChimeExtended(2, {1}, QString(), &recorder, SLOT(onResult(int))));
+    // Bypassing open zone 3 makes partition 1 ready.
+    QVERIFY(link.app->configurationSet->bypassZone(1, 3, 1, &recorder, SLOT(onResult(int))));
+    QVERIFY(recorder.waitFor(3));
+    QCOMPARE(recorder.results(), (QList<int>{0, 0, 0}));
+    QTRY_COMPARE(pushes.count(), 2);
+    PartitionMap map = pushes.last().at(0).value<PartitionMap>();
+    QVERIFY(map.value(1).chime);
+    QVERIFY(map.value(1).bypasses);
+    QCOMPARE(map.value(1).armState, 8);
+
+    // Arming, then cancelled during its exit delay.
+    QVERIFY(control->armPartition(1, 1, QStringLiteral("1234"), &recorder, SLOT(onResult(int))));
+    QVERIFY(control->userActivity(1, 2, &recorder, SLOT(onResult(int)), QString()));
+    QVERIFY(recorder.waitFor(5));
+    QCOMPARE(recorder.results().mid(3), (QList<int>{0, 0}));
+    QTRY_COMPARE(pushes.count(), 4);
+    QCOMPARE(pushes.last().at(0).value<PartitionMap>().value(1).armState, 8);
+
+    // A programming mode is entered with a code and announced, then left.
+    QVERIFY(link.app->configurationSet->enterMode(1, 2, QStringLiteral("1234"), 1, &recorder, SLOT(onResult(int))));
+    QVERIFY(link.app->configurationSet->exitMode(1, &recorder, SLOT(onResult(int))));
+    QVERIFY(recorder.waitFor(7));
+    QCOMPARE(recorder.results().mid(5), (QList<int>{0, 0}));
+    QTRY_COMPARE(modes.count(), 2);
+    QCOMPARE(modes.at(0).mid(0, 5), (QList<QVariant>{1, true, 1, 0, 2}));
+    QCOMPARE(modes.at(1).mid(0, 5), (QList<QVariant>{1, false, 0, 0, 2}));
+    QCOMPARE(firstLine(link.traffic, "K>P 0501"), -1);
 }
 
 void TestEndToEnd::unmodelledRequestIsAnsweredAtOnce()
@@ -272,11 +406,13 @@ void TestEndToEnd::unmodelledRequestIsAnsweredAtOnce()
     QVERIFY(link.ok);
     QVERIFY(connectKeypad(link));
     CallbackRecorder recorder;
-    // Event buffer information and the virtual keypad are not modelled.
+    // Event buffer information, the virtual keypad and emergency alarms are
+    // not modelled.
     QVERIFY(link.request(0x0100, hex("02"), QString(), &recorder, SLOT(onResult(int))));
     QVERIFY(link.request(0x0F00, hex("01 00 01 00 02"), QString(), &recorder, SLOT(onResult(int))));
-    QVERIFY(recorder.waitFor(2, 500));   // far below the reply time-out
-    QCOMPARE(recorder.results(), (QList<int>{23, 23}));
+    QVERIFY(link.app->moduleControlSet->fapAlarm(1, 3, &recorder, SLOT(onResult(int))));
+    QVERIFY(recorder.waitFor(3, 500));   // far below the reply time-out
+    QCOMPARE(recorder.results(), (QList<int>{23, 23, 23}));
 }
 
 void TestEndToEnd::sessionSurvivesInjectedFaultsAndNoRequestIsAnsweredTwice()
