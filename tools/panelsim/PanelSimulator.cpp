@@ -1,6 +1,7 @@
 #include "tools/panelsim/PanelSimulator.h"
 
 #include "kivo/KivoDataStream.h"
+#include "tools/panelsim/DataRequests.h"
 #include "tools/panelsim/NoticeEncoder.h"
 #include "tools/panelsim/PanelLink.h"
 #include "tools/panelsim/PanelSession.h"
@@ -19,7 +20,6 @@ namespace {
 using Stream = kivo::Application::KivoDataStream;
 
 constexpr quint16 CommandRequest = 0x0800;
-constexpr quint16 ReplyBit = 0x4000;
 // Label broadcasts are split into messages of about this size.
 constexpr int BroadcastChunk = 200;
 
@@ -159,7 +159,7 @@ void PanelSimulator::received(const Incoming& message)
         break;
     case 0x08:
         if (message.command == CommandRequest)
-            commandRequest(message);
+            DataRequests::commandRequest(m_protocol, m_model, message);
         else
             m_protocol->respond(message.seq, PanelModel::NotAvailable);
         break;
@@ -233,120 +233,6 @@ void PanelSimulator::pushPartitionStatus()
     // Every partition at once: a push naming one partition would make the
     // keypad show that partition.
     m_protocol->send(0x0812, StatusEncoder::partitionBlock(m_model, m_model.partitionNumbers()));
-}
-
-void PanelSimulator::commandRequest(const Incoming& message)
-{
-    Stream in(message.data);
-    quint16 requested = 0;
-    in >> requested;
-    if (!readOk(in)) {
-        m_protocol->refuse(CommandRequest, 1);
-        return;
-    }
-    QByteArray reply;
-    switch (requested) {
-    case 0x0613:
-        reply = StatusEncoder::capabilities(m_model);
-        break;
-    case 0x0614:
-        reply = StatusEncoder::panelStatus();
-        break;
-    case 0x060D:
-        reply = StatusEncoder::softwareVersion();
-        break;
-    case 0x0236:
-        reply = NoticeEncoder::byteValue(m_model.codeLength);
-        break;
-    case 0x0810:
-        reply = StatusEncoder::globalStatus(m_model, QDateTime::currentDateTime());
-        break;
-    case 0x0811: {
-        const int first = in.readVarNumber();
-        const int count = in.readVarNumber();
-        if (!readOk(in) || first < 1 || first > m_model.zones.size() || count < 1) {
-            m_protocol->refuse(CommandRequest, 1);
-            return;
-        }
-        reply = StatusEncoder::zoneStatus(m_model, first, count);
-        break;
-    }
-    case 0x0812:
-        reply = StatusEncoder::partitionBlock(m_model, WireFormat::readRequestBitSet(in));
-        break;
-    case 0x0813:
-    case 0x0815:
-    case 0x0840:
-    case 0x0841: {
-        const int partition = in.readVarNumber();
-        if (partition != 0 && !m_model.partition(partition)) {
-            m_protocol->respond(message.seq, PanelModel::InvalidPartition);
-            return;
-        }
-        if (requested == 0x0813)
-            reply = StatusEncoder::zoneBypassStatus(m_model, partition);
-        else if (requested == 0x0815)
-            reply = StatusEncoder::alarmMemory(m_model, partition);
-        else if (requested == 0x0840)
-            reply = StatusEncoder::zoneAlarms(m_model, partition);
-        else
-            reply = StatusEncoder::miscAlarms(partition);
-        break;
-    }
-    case 0x0814:
-        reply = StatusEncoder::systemTroubles(m_model);
-        break;
-    case 0x0816:
-        reply = StatusEncoder::busState();
-        break;
-    case 0x0817: {
-        quint8 type = 0;
-        quint8 number = 0;
-        in >> type >> number;
-        reply = StatusEncoder::troubleDetail(type, number);
-        break;
-    }
-    case 0x0819:
-        reply = StatusEncoder::doorChime(m_model);
-        break;
-    case 0x0820:
-        reply = StatusEncoder::singleZoneBypass(m_model, in.readVarNumber());
-        break;
-    case 0x0821:
-        reply = StatusEncoder::groupedTroubles(m_model, in.readVarNumber());
-        break;
-    case 0x0822: {
-        in.readVarNumber();
-        quint8 one = 0;
-        in >> one;
-        reply = StatusEncoder::troubleList(m_model, in.readVarNumber());
-        break;
-    }
-    case 0x0770: {
-        const int partition = in.readVarNumber();
-        if (!m_model.partition(partition)) {
-            m_protocol->respond(message.seq, PanelModel::InvalidPartition);
-            return;
-        }
-        reply = NoticeEncoder::zoneAssignment(m_model, partition);
-        break;
-    }
-    case 0x0771: {
-        const int section = in.readVarNumber();
-        const int first = in.readVarNumber();
-        reply = NoticeEncoder::configBroadcast(m_model, section, first, in.readVarNumber());
-        break;
-    }
-    default:
-        m_protocol->respond(message.seq, PanelModel::NotAvailable);
-        return;
-    }
-    if (!readOk(in)) {
-        m_protocol->refuse(CommandRequest, 1);
-        return;
-    }
-    // The answer is the requested command itself, without the reply bit.
-    m_protocol->send(requested, reply);
 }
 
 void PanelSimulator::control(const Incoming& message)
@@ -521,7 +407,6 @@ void PanelSimulator::enrol(const Incoming& message)
 
 void PanelSimulator::configuration(const Incoming& message)
 {
-    Stream in(message.data);
     switch (message.command) {
     case 0x0704:
         enterMode(message);
@@ -537,34 +422,9 @@ void PanelSimulator::configuration(const Incoming& message)
     case 0x074F:
         m_protocol->respond(message.seq, PanelModel::Ok);
         return;
-    case 0x0731:
-        m_protocol->send(0x0731 | ReplyBit, NoticeEncoder::timeBroadcast(QDateTime::currentDateTime()));
-        return;
-    case 0x0732:
-        m_protocol->send(0x0732 | ReplyBit);
-        return;
-    case 0x0733:
-    case 0x0739:
-        m_protocol->send(message.command | ReplyBit, NoticeEncoder::unsetTimes(in.readVarNumber()));
-        return;
-    case 0x0734:
-        m_protocol->send(0x0734 | ReplyBit, NoticeEncoder::emptyPhoneNumber());
-        return;
-    case 0x0735:
-        m_protocol->send(0x0735 | ReplyBit, StatusEncoder::zoneBypassStatus(m_model, in.readVarNumber()));
-        return;
-    case 0x0738: {
-        const int first = in.readVarNumber();
-        const int count = in.readVarNumber();
-        if (!readOk(in) || first < 1) {
-            m_protocol->refuse(message.command, 1);
-            return;
-        }
-        m_protocol->send(0x0738 | ReplyBit, NoticeEncoder::userPartitions(m_model, first, count));
-        return;
-    }
     default:
-        m_protocol->respond(message.seq, PanelModel::NotAvailable);
+        if (!DataRequests::configurationRead(m_protocol, m_model, message))
+            m_protocol->respond(message.seq, PanelModel::NotAvailable);
         return;
     }
 }

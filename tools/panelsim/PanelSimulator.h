@@ -77,7 +77,6 @@ private slots:
 private:
     using Incoming = PanelProtocol::Incoming;
 
-    void commandRequest(const Incoming& message);
     void control(const Incoming& message);
     void configuration(const Incoming& message);
     void arm(const Incoming& message);

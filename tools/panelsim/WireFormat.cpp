@@ -19,14 +19,6 @@ QList<int> WireFormat::readRequestBitSet(Stream& in)
     return numbers;
 }
 
-void WireFormat::writeNotificationBitSet(Stream& out, const QList<int>& numbers)
-{
-    const QByteArray bytes = bitmap(numbers);
-    out << static_cast<quint8>(bytes.size());
-    for (int i = bytes.size() - 1; i >= 0; --i)
-        out << static_cast<quint8>(bytes.at(i));
-}
-
 QByteArray WireFormat::bitmap(const QList<int>& numbers, int minBytes)
 {
     int highest = 0;
@@ -39,16 +31,6 @@ QByteArray WireFormat::bitmap(const QList<int>& numbers, int minBytes)
         bytes[(n - 1) / 8] = static_cast<char>(bytes.at((n - 1) / 8) | (1 << ((n - 1) % 8)));
     }
     return bytes;
-}
-
-QList<int> WireFormat::readBitmap(const QByteArray& bytes)
-{
-    QList<int> numbers;
-    for (int i = 0; i < bytes.size(); ++i)
-        for (int k = 0; k < 8; ++k)
-            if (static_cast<quint8>(bytes.at(i)) & (1 << k))
-                numbers.append(8 * i + k + 1);
-    return numbers;
 }
 
 QByteArray WireFormat::readRest(Stream& in)

@@ -17,13 +17,8 @@ public:
     // A bit set as the keypad writes it into a request: count byte, then
     // the byte of numbers 1-8 first. Sorted.
     static QList<int> readRequestBitSet(Stream& in);
-    // A bit set as the panel writes it into a notification: count byte, then
-    // the byte of the highest group first, as the keypad reads it.
-    static void writeNotificationBitSet(Stream& out, const QList<int>& numbers);
     // Bytes without a count, byte 0 holding numbers 1-8; at least minBytes.
     static QByteArray bitmap(const QList<int>& numbers, int minBytes = 0);
-    // Numbers of a bitmap without a count. Sorted.
-    static QList<int> readBitmap(const QByteArray& bytes);
     // The rest of the stream as raw bytes (an access code packed two digits
     // to a byte runs to the end of its message).
     static QByteArray readRest(Stream& in);

@@ -147,8 +147,8 @@ int main(int argc, char** argv)
     if (announceMs >= 0)
         simulator.setAnnounceInterval(announceMs);
 
-    out << "panelsim: " << model.partitions.size() << " partitions, " << model.zones.size() << " zones, "
-        << model.users.size() << " users; listening on " << bindAddress.toString() << ':'
+    out << "panelsim: partitions " << model.partitions.size() << ", zones " << model.zones.size() << ", users "
+        << model.users.size() << "; listening on " << bindAddress.toString() << ':'
         << simulator.link()->boundPort()
         << ", keypad at " << peerAddress.toString() << ':' << peerPort << '\n';
     if (rates.any())
