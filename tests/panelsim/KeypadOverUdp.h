@@ -37,12 +37,12 @@ public:
         ok = udp->boundPort() != 0;
 
         if (auto* transport = qobject_cast<kivo::Transport*>(app->lowerDevice()))
-            transport->setResendInterval(30);
+            transport->setResendInterval(100);
         app->setReplyTimeout(1500);
         app->connectionSet->setPollInterval(300);
         app->connectionSet->setSessionResetInterval(3000);
 
-        simulator.setResendInterval(30);
+        simulator.setResendInterval(100);
         simulator.setReplyTimeout(300);
         simulator.setPollInterval(200);
         simulator.setAnnounceInterval(0);
