@@ -263,13 +263,45 @@ void TestEndToEnd::statusRequestsReturnWhatThePanelHolds()
     QCOMPARE(bypassed.value(11), false);
     QVERIFY(configuration.value<QDateTime>(2).isValid());
 
+    QVERIFY(link.app->configurationSet->readUserPartitions(1, 3, &configuration, SLOT(onSets(int,QVector<QSet<int> >))));
+    QVERIFY(link.app->configurationSet->readAutoArmTimes(1, &configuration, SLOT(onTimes(int,QVector<QTime>))));
+    QVERIFY(link.app->configurationSet->readPhoneNumber(1, &configuration, SLOT(onPhoneNumber(int,QString))));
+    QVERIFY(configuration.waitFor(6));
+    QCOMPARE(configuration.results().mid(3), (QList<int>{0, 0, 0}));
+    QCOMPARE(configuration.value<QVector<QSet<int>>>(3), (QVector<QSet<int>>{{1, 2}, {2}, {}}));
+    const auto times = configuration.value<QVector<QTime>>(4);
+    QCOMPARE(times.size(), 7);
+    for (const QTime& time : times)
+        QVERIFY(!time.isValid());
+    QCOMPARE(configuration.value<QString>(5), QString(32, QLatin1Char('f')));
+
+    QSignalSpy global(status, &ModuleStatusSet::globalStatus);
+    QSignalSpy bypasses(status, &ModuleStatusSet::zoneBypassStatus);
+    QSignalSpy memory(status, &ModuleStatusSet::alarmMemory);
+    link.simulator.model().zone(5)->alarmMemory = true;
+    QVERIFY(status->requestGlobalStatus(&recorder, SLOT(onResult(int))));
+    QVERIFY(status->requestZoneBypassStatus(2, &recorder, SLOT(onResult(int))));
+    QVERIFY(status->requestAlarmMemory(1, QStringLiteral("1234"), &recorder, SLOT(onResult(int))));
+    QVERIFY(recorder.waitFor(7));
+    QCOMPARE(recorder.results().mid(4), (QList<int>{0, 0, 0}));
+    QCOMPARE(global.count(), 1);
+    QCOMPARE(global.first().at(1).value<PartitionMap>().value(1).armState, 10);
+    QCOMPARE(global.first().at(2).value<QVector<bool>>(), QVector<bool>(16, false));
+    QCOMPARE(bypasses.count(), 1);
+    const auto bypassMap = bypasses.first().at(1).value<QMap<int, bool>>();
+    QCOMPARE(bypassMap.value(12), true);
+    QCOMPARE(bypassMap.keys().size(), 8);
+    QCOMPARE(memory.count(), 1);
+    QCOMPARE(memory.first().at(0).toInt(), 1);
+    QCOMPARE(memory.first().at(1).value<QVector<int>>(), QVector<int>{256 + 4});   // zone 5
+
     QSignalSpy panelStatus(link.app->connectionSet, &kivo::ConnectionSet::panelStatus);
     QVERIFY(link.app->connectionSet->requestPanelStatus(&recorder, SLOT(onResult(int))));
-    QVERIFY(recorder.waitFor(5));
+    QVERIFY(recorder.waitFor(8));
     QCOMPARE(panelStatus.count(), 1);
     link.app->connectionSet->requestSoftwareVersion();
     QTRY_COMPARE(link.app->connectionSet->softwareVersion(), QStringLiteral("01.00.00.00"));
-    QCOMPARE(recorder.results(), (QList<int>{0, 0, 0, 0, 0}));
+    QCOMPARE(recorder.results(), (QList<int>{0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 void TestEndToEnd::armingRunsExitDelayThenArmsAndDisarmReverts()
