@@ -1,0 +1,137 @@
+#include "tools/panelsim/PanelConfig.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using panelsim::PanelConfig;
+using panelsim::PanelModel;
+
+namespace {
+
+bool loadText(const QByteArray& text, PanelModel* model, QStringList* warnings)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("panel.ini"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(text);
+    file.close();
+    return PanelConfig::load(path, model, warnings);
+}
+
+} // namespace
+
+class TestPanelConfig : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void builtInPanelHasTwoPartitionsSixteenZonesAndAMaster();
+    void fileDescribesThePanel();
+    void badEntriesAreLeftOutWithAWarningThatShowsNoCode_data();
+    void badEntriesAreLeftOutWithAWarningThatShowsNoCode();
+    void missingFileKeepsTheModel();
+};
+
+void TestPanelConfig::builtInPanelHasTwoPartitionsSixteenZonesAndAMaster()
+{
+    const PanelModel model = PanelConfig::builtIn();
+    QCOMPARE(model.partitions.size(), 2);
+    QCOMPARE(model.zones.size(), 16);
+    QCOMPARE(model.codeLength, 4);
+    QVERIFY(model.enrolled);
+    QCOMPARE(model.users.size(), 1);
+    QCOMPARE(model.users.first().partitions, (QList<int>{1, 2}));
+    QCOMPARE(model.zonesOf(1).size(), 8);
+    QCOMPARE(model.zonesOf(2).size(), 8);
+    QCOMPARE(model.zone(1)->label, QStringLiteral("Front Door"));
+    QCOMPARE(model.partition(2)->label, QStringLiteral("Garage"));
+    QCOMPARE(model.panelAccessCode, QByteArray(4, '\0'));
+    QVERIFY(model.keypadAccessCode.isEmpty());
+    QVERIFY(model.userForCode(QByteArray::fromHex("1234")) == 1);
+}
+
+void TestPanelConfig::fileDescribesThePanel()
+{
+    PanelModel model;
+    QStringList warnings;
+    QVERIFY(loadText("[panel]\npartitions=3\nzones=4\ncodeLength=6\nenrolled=false\nkeypadPartition=2\n"
+                     "troubles=132, 0x1C0086\nexitDelay=30\npollInterval=12\n"
+                     "[session]\naccessCode=0A0B0C0D\nkeypadAccessCode=12345678\n"
+                     "[partition3]\nlabel=\"Shed, Workshop\"\nchime=true\n"
+                     "[zone2]\nlabel=Back Door\npartition=3\nopen=true\nbypassed=true\n"
+                     "[user5]\nlabel=Anna\ncode=135790\npartitions=1, 3\n",
+                     &model, &warnings));
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    QCOMPARE(model.partitions.size(), 3);
+    QCOMPARE(model.zones.size(), 4);
+    QCOMPARE(model.codeLength, 6);
+    QVERIFY(!model.enrolled);
+    QCOMPARE(model.keypadPartition, 2);
+    QCOMPARE(model.troubles, (QList<int>{132, 0x1C0086}));
+    QCOMPARE(model.exitDelaySeconds, 30);
+    QCOMPARE(model.pollSeconds, 12);
+    QCOMPARE(model.panelAccessCode, QByteArray::fromHex("0A0B0C0D"));
+    QCOMPARE(model.keypadAccessCode, QByteArray::fromHex("12345678"));
+    QCOMPARE(model.partition(3)->label, QStringLiteral("Shed, Workshop"));
+    QVERIFY(model.partition(3)->chime);
+    QCOMPARE(model.partition(1)->label, QStringLiteral("Partition 1"));
+    QCOMPARE(model.zone(2)->partition, 3);
+    QVERIFY(model.zone(2)->open && model.zone(2)->bypassed);
+    QCOMPARE(model.zone(3)->label, QStringLiteral("Zone 3"));
+    QCOMPARE(model.users.size(), 1);
+    QCOMPARE(model.users.first().number, 5);
+    QCOMPARE(model.users.first().partitions, (QList<int>{1, 3}));
+    QCOMPARE(model.userForCode(QByteArray::fromHex("135790")), 5);
+}
+
+void TestPanelConfig::badEntriesAreLeftOutWithAWarningThatShowsNoCode_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<int>("users");
+
+    QTest::newRow("too many partitions") << QByteArray("[panel]\npartitions=9\n") << "panel/partitions" << 0;
+    QTest::newRow("zones not a number") << QByteArray("[panel]\nzones=many\n") << "panel/zones" << 0;
+    QTest::newRow("zone in no partition") << QByteArray("[zone1]\npartition=5\n") << "zone1/partition" << 0;
+    QTest::newRow("code too short") << QByteArray("[user1]\ncode=987\n") << "user1: the code must be 4 digits" << 0;
+    QTest::newRow("code not digits") << QByteArray("[user1]\ncode=98a7\n") << "user1: the code must be 4 digits" << 0;
+    QTest::newRow("code twice") << QByteArray("[user1]\ncode=9876\n[user2]\ncode=9876\n")
+                                << "user2: the code is another user's too" << 1;
+    QTest::newRow("user beyond the capacity") << QByteArray("[panel]\nusers=4\n[user9]\ncode=9876\n")
+                                              << "user9: not a user number" << 0;
+    QTest::newRow("partition of a user") << QByteArray("[user1]\ncode=9876\npartitions=1, 7\n")
+                                         << "user1/partitions: \"7\"" << 1;
+    QTest::newRow("trouble code") << QByteArray("[panel]\ntroubles=ac\n") << "panel/troubles" << 0;
+    QTest::newRow("session code") << QByteArray("[session]\nkeypadAccessCode=98761\n") << "session/keypadAccessCode" << 0;
+}
+
+void TestPanelConfig::badEntriesAreLeftOutWithAWarningThatShowsNoCode()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, warning);
+    QFETCH(int, users);
+
+    PanelModel model;
+    QStringList warnings;
+    QVERIFY(loadText(text, &model, &warnings));
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings.first().contains(warning), qPrintable(warnings.first()));
+    QVERIFY2(!warnings.first().contains(QLatin1String("987")) && !warnings.first().contains(QLatin1String("9876")),
+             qPrintable(warnings.first()));
+    QCOMPARE(model.users.size(), users);
+    QVERIFY(model.partitions.size() >= 1);
+}
+
+void TestPanelConfig::missingFileKeepsTheModel()
+{
+    PanelModel model = PanelConfig::builtIn();
+    QStringList warnings;
+    QVERIFY(!PanelConfig::load(QStringLiteral("/nonexistent/panel.ini"), &model, &warnings));
+    QCOMPARE(warnings.size(), 1);
+    QCOMPARE(model.zones.size(), 16);
+}
+
+QTEST_GUILESS_MAIN(TestPanelConfig)
+#include "tst_PanelConfig.moc"

@@ -1,0 +1,394 @@
+#include "tests/support/FakePacketDevice.h"
+#include "tools/panelsim/PanelConfig.h"
+#include "tools/panelsim/PanelSimulator.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using panelsim::PanelSimulator;
+
+namespace {
+
+QByteArray hex(const char* text)
+{
+    return QByteArray::fromHex(text);
+}
+
+QList<quint16> commands(const QList<QByteArray>& messages)
+{
+    QList<quint16> words;
+    for (const QByteArray& message : messages)
+        words.append(static_cast<quint16>((static_cast<quint8>(message.at(0)) << 8) | static_cast<quint8>(message.at(1))));
+    return words;
+}
+
+// The built-in panel with zone 3 open, partition 2's door chime on and an
+// AC trouble.
+panelsim::PanelModel testPanel()
+{
+    panelsim::PanelModel model = panelsim::PanelConfig::builtIn();
+    model.zones[2].open = true;
+    model.partitions[1].chime = true;
+    model.troubles = {132};
+    return model;
+}
+
+// The keypad's Open Session with application sequence 0x07.
+const char kKeypadOpen[] = "060A 07 81 0000 0200 0208 FFFF FFFF 0001 00";
+
+} // namespace
+
+// The simulator's messages, byte for byte, over a fake transport.
+class TestPanelSimulator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keypadOpensAndPanelAnswersThenOpensItsOwn();
+    void keypadOpenedSessionStandsAndStatusIsPushed();
+    void panelOpenedSessionStands();
+    void requestAccessWithoutHandshakeIsRefused();
+    void keypadAccessCodeIsChecked_data();
+    void keypadAccessCodeIsChecked();
+    void pollsWhileTheSessionStands();
+    void transportResetEndsTheSession();
+    void commandRequestsAreAnswered_data();
+    void commandRequestsAreAnswered();
+    void armingSendsNotificationsAndEndsTheExitDelay();
+    void disarmingDuringExitDelayStopsIt();
+    void cancelArmingStopsTheExitDelay();
+    void doorChimeToggleIsPushed();
+    void bypassingTheOpenZoneMakesThePartitionReady();
+    void modesAreAnnounced();
+    void requestsTheSimulatorDoesNotModelGet23_data();
+    void requestsTheSimulatorDoesNotModelGet23();
+    void eachRequestIsReportedHandledOnce();
+
+private:
+    // Runs the keypad-initiated handshake to the end and forgets what the
+    // simulator wrote.
+    static void connect(FakePacketDevice& link, PanelSimulator& simulator);
+};
+
+void TestPanelSimulator::connect(FakePacketDevice& link, PanelSimulator& simulator)
+{
+    link.inject(hex(kKeypadOpen));
+    link.inject(hex("0502 00 00"));         // accepts our Open Session
+    link.inject(hex("060E 08 04 12345678"));
+    link.inject(hex("0502 01 00"));         // accepts our Request Access
+    QVERIFY(simulator.isConnected());
+    link.written.clear();
+}
+
+void TestPanelSimulator::keypadOpensAndPanelAnswersThenOpensItsOwn()
+{
+    FakePacketDevice link;
+    PanelSimulator simulator(testPanel());
+    simulator.attach(&link);
+    link.inject(hex(kKeypadOpen));
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0502 07 00"), hex("060A 00 01 0000 0100 0208 FFFF FFFF")}));
+}
+
+void TestPanelSimulator::keypadOpenedSessionStandsAndStatusIsPushed()
+{
+    FakePacketDevice link;
+    PanelSimulator simulator(testPanel());
+    simulator.attach(&link);
+    QSignalSpy connected(&simulator, &PanelSimulator::connected);
+
+    link.inject(hex(kKeypadOpen));
+    link.written.clear();
+    link.inject(hex("0502 00 00"));
+    // Both have opened: our Request Access with our code.
+    QCOMPARE(link.written, QList<QByteArray>{hex("060E 01 04 00000000")});
+    link.written.clear();
+    link.inject(hex("060E 08 04 12345678"));
+    QCOMPARE(link.written, QList<QByteArray>{hex("0502 08 00")});
+    QCOMPARE(connected.count(), 0);
+    link.written.clear();
+    link.inject(hex("0502 01 00"));
+    QCOMPARE(connected.count(), 1);
+
+    // The labels go out as configuration broadcasts of at most about 200
+    // bytes each.
+    QList<quint16> pushed = commands(link.written);
+    const int broadcasts = pushed.count(0x0771);
+    QVERIFY(broadcasts >= 2);
+    pushed.removeAll(0x0771);
+    QCOMPARE(pushed, (QList<quint16>{0x0613, 0x0236, 0x0234, 0x0220, 0x0812, 0x023F, 0x023C, 0x023F, 0x023C}));
+    QCOMPARE(link.written.at(0), hex("0613 0110 0120 0102 0100 0100 0100"));
+    QCOMPARE(link.written.at(1), hex("0236 04"));
+    QCOMPARE(link.written.at(2), hex("0234 01"));
+    // Partition labels first, one record per item: House.
+    QVERIFY(link.written.at(3).startsWith(hex("0771 01D3 0101 0101 010A 0048 006F 0075 0073 0065")));
+    for (int i = 3; i < 3 + broadcasts; ++i)
+        QVERIFY(link.written.at(i).size() <= 2 + 200);
+    QVERIFY(link.written.at(2 + broadcasts).endsWith(hex("0121 0154 0154 0101 01")));   // keypad partition option
+    QCOMPARE(link.written.at(4 + broadcasts), hex("0812 01 03 03 08 02 00 02 22 00"));
+    QCOMPARE(link.written.at(5 + broadcasts), hex("023F 0101 01"));
+    QCOMPARE(link.written.at(6 + broadcasts), hex("023C 0101 00"));
+}
+
+void TestPanelSimulator::panelOpenedSessionStands()
+{
+    FakePacketDevice link;
+    PanelSimulator simulator(testPanel());
+    simulator.attach(&link);
+    simulator.setAnnounceInterval(50);
+    simulator.start();
+    QCOMPARE(link.written, QList<QByteArray>{hex("060A 00 01 0000 0100 0208 FFFF FFFF")});
+    link.written.clear();
+    link.inject(hex("0502 00 00"));
+    QVERIFY(link.written.isEmpty());   // waits for the keypad's own Open Session
+    link.inject(hex(kKeypadOpen));
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0502 07 00"), hex("060E 01 04 00000000")}));
+    link.inject(hex("0502 01 00"));
+    QVERIFY(!simulator.isConnected());
+    link.inject(hex("060E 08 04 12345678"));
+    QVERIFY(simulator.isConnected());
+}
+
+void TestPanelSimulator::requestAccessWithoutHandshakeIsRefused()
+{
+    FakePacketDevice link;
+    PanelSimulator simulator(testPanel());
+    simulator.attach(&link);
+    link.inject(hex("060E 08 04 12345678"));
+    QCOMPARE(link.written, QList<QByteArray>{hex("0502 08 10")});
+    QVERIFY(!simulator.isConnected());
+}
+
+void TestPanelSimulator::keypadAccessCodeIsChecked_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("connects");
+
+    QTest::newRow("expected code") << hex("060E 08 04 12345678") << hex("0502 08 00") << true;
+    QTest::newRow("other code") << hex("060E 08 04 12345679") << hex("0502 08 10") << false;
+    QTest::newRow("short code") << hex("060E 08 03 123456") << hex("0502 08 10") << false;
+    QTest::newRow("no code") << hex("060E 08") << hex("0502 08 10") << false;
+}
+
+void TestPanelSimulator::keypadAccessCodeIsChecked()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, connects);
+
+    panelsim::PanelModel model = testPanel();
+    model.keypadAccessCode = hex("12345678");
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.attach(&link);
+    link.inject(hex(kKeypadOpen));
+    link.inject(hex("0502 00 00"));
+    link.inject(hex("0502 01 00"));
+    link.written.clear();
+    link.inject(request);
+    QCOMPARE(link.written.first(), answer);
+    QCOMPARE(simulator.isConnected(), connects);
+}
+
+void TestPanelSimulator::pollsWhileTheSessionStands()
+{
+    FakePacketDevice link;
+    PanelSimulator simulator(testPanel());
+    simulator.attach(&link);
+    simulator.setPollInterval(20);
+    connect(link, simulator);
+    QTRY_VERIFY(link.written.count(hex("0600")) >= 2);
+}
+
+void TestPanelSimulator::transportResetEndsTheSession()
+{
+    FakePacketDevice link;
+    PanelSimulator simulator(testPanel());
+    simulator.attach(&link);
+    simulator.setPollInterval(20);
+    QSignalSpy disconnected(&simulator, &PanelSimulator::disconnected);
+    connect(link, simulator);
+    link.emitProtocolReset(false);
+    QCOMPARE(disconnected.count(), 1);
+    QVERIFY(!simulator.isConnected());
+    link.written.clear();
+    QTest::qWait(60);
+    QCOMPARE(link.written.count(hex("0600")), 0);
+}
+
+void TestPanelSimulator::commandRequestsAreAnswered_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("answer");
+
+    QTest::newRow("capabilities") << hex("0800 05 0613") << hex("0613 0110 0120 0102 0100 0100 0100");
+    QTest::newRow("panel status") << hex("0800 05 0614") << hex("0614 00 0001");
+    QTest::newRow("software version") << hex("0800 05 060D") << hex("060D 01000000 0208 0001 00 00 00");
+    QTest::newRow("code length") << hex("0800 05 0236") << hex("0236 04");
+    QTest::newRow("zone status 1-16") << hex("0800 05 0811 0101 0110")
+                                      << hex("0811 0101 0110 01 00 00 01 00 00 00 00 00 00 00 00 00 00 00 00 00");
+    QTest::newRow("zone status cut to the zones") << hex("0800 05 0811 010F 0105") << hex("0811 010F 0102 01 00 00");
+    QTest::newRow("partition 1") << hex("0800 05 0812 01 01") << hex("0812 01 01 03 08 02 00");
+    QTest::newRow("partitions 1 and 2") << hex("0800 05 0812 01 03") << hex("0812 01 03 03 08 02 00 02 22 00");
+    QTest::newRow("no such partition") << hex("0800 05 0812 01 04") << hex("0812 00");
+    QTest::newRow("door chime") << hex("0800 05 0819") << hex("0819 02");
+    QTest::newRow("system troubles") << hex("0800 05 0814") << hex("0814 02 00 00 00 00 00");
+    QTest::newRow("grouped troubles") << hex("0800 05 0821 0141") << hex("0821 0141 02 00");
+    QTest::newRow("whole trouble list") << hex("0800 05 0822 0100 01 0120") << hex("0822 0100 01 0184");
+    QTest::newRow("zone bypass of partition 2") << hex("0800 05 0813 0102") << hex("0813 0102 0000 00FF");
+    QTest::newRow("zone assignment 1") << hex("0800 05 0770 0101") << hex("0770 0101 FF");
+    QTest::newRow("zone assignment 2") << hex("0800 05 0770 0102") << hex("0770 0102 00FF");
+    QTest::newRow("zone assignment of no partition") << hex("0800 05 0770 0103") << hex("0502 05 14");
+    QTest::newRow("keypad partition option") << hex("0800 05 0771 0121 0154 0154") << hex("0771 0121 0154 0154 0101 01");
+    QTest::newRow("section without data") << hex("0800 05 0771 0122 0101 0101") << hex("0771");
+    QTest::newRow("unknown request") << hex("0800 05 0899") << hex("0502 05 17");
+    QTest::newRow("cut short") << hex("0800 05 0811 01") << hex("0501 0800 01");
+    QTest::newRow("no requested command") << hex("0800 05 08") << hex("0501 0800 01");
+}
+
+void TestPanelSimulator::commandRequestsAreAnswered()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, answer);
+
+    FakePacketDevice link;
+    PanelSimulator simulator(testPanel());
+    simulator.attach(&link);
+    link.inject(request);
+    QCOMPARE(link.written, QList<QByteArray>{answer});
+}
+
+void TestPanelSimulator::armingSendsNotificationsAndEndsTheExitDelay()
+{
+    panelsim::PanelModel model = testPanel();
+    model.zones[2].open = false;
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.attach(&link);
+    simulator.setExitDelay(30);
+
+    link.inject(hex("0900 09 0101 02 1234"));
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0502 09 00"), hex("0232 0101 02 01 0101"),
+                                              hex("0230 0101 81 0101"), hex("0812 01 03 03 25 02 00 02 22 00")}));
+    link.written.clear();
+    QTRY_COMPARE(link.written.size(), 2);
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0230 0101 00 0100"), hex("0812 01 03 03 05 02 00 02 22 00")}));
+    QVERIFY(simulator.model().partition(1)->isArmed());
+}
+
+void TestPanelSimulator::disarmingDuringExitDelayStopsIt()
+{
+    panelsim::PanelModel model = testPanel();
+    model.zones[2].open = false;
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.attach(&link);
+    simulator.setExitDelay(30);
+    link.inject(hex("0900 09 0101 01 1234"));
+    link.written.clear();
+    link.inject(hex("0901 0A 0101 1234"));
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0502 0A 00"), hex("0230 0101 00 0100"),
+                                              hex("0812 01 03 03 02 02 00 02 22 00")}));
+    link.written.clear();
+    QTest::qWait(60);
+    QVERIFY(link.written.isEmpty());
+    QVERIFY(!simulator.model().partition(1)->isArmed());
+}
+
+void TestPanelSimulator::cancelArmingStopsTheExitDelay()
+{
+    panelsim::PanelModel model = testPanel();
+    model.zones[2].open = false;
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.attach(&link);
+    simulator.setExitDelay(1000);
+    link.inject(hex("0900 09 0101 02 1234"));
+    link.written.clear();
+    link.inject(hex("0912 0B 0101 02"));
+    QCOMPARE(link.written.first(), hex("0502 0B 00"));
+    QVERIFY(link.written.contains(hex("0230 0101 00 0100")));
+    QVERIFY(!simulator.model().partition(1)->isArmed());
+}
+
+void TestPanelSimulator::doorChimeToggleIsPushed()
+{
+    FakePacketDevice link;
+    PanelSimulator simulator(testPanel());
+    simulator.attach(&link);
+    link.inject(hex("0917 0C 02 01 03"));
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0502 0C 00"), hex("0812 01 03 03 08 22 00 02 02 00")}));
+}
+
+void TestPanelSimulator::bypassingTheOpenZoneMakesThePartitionReady()
+{
+    FakePacketDevice link;
+    PanelSimulator simulator(testPanel());
+    simulator.attach(&link);
+    link.inject(hex("074A 0D 0101 0103 01"));
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0502 0D 00"), hex("0812 01 03 03 02 06 00 02 22 00")}));
+    link.written.clear();
+    link.inject(hex("074A 0E 0102 0103 00"));   // zone 3 is not partition 2's
+    QCOMPARE(link.written, QList<QByteArray>{hex("0502 0E 14")});
+}
+
+void TestPanelSimulator::modesAreAnnounced()
+{
+    FakePacketDevice link;
+    PanelSimulator simulator(testPanel());
+    simulator.attach(&link);
+    link.inject(hex("0704 0F 0101 02 02 9999 01"));
+    QCOMPARE(link.written, QList<QByteArray>{hex("0502 0F 11")});
+    link.written.clear();
+    link.inject(hex("0704 10 0101 02 02 1234 01"));
+    QCOMPARE(link.written.size(), 2);
+    QCOMPARE(link.written.at(0), hex("0502 10 00"));
+    QVERIFY(link.written.at(1).startsWith(hex("0702 0101 00 0101 00 02")));   // lead-in, user 1, mode 2
+    link.written.clear();
+    link.inject(hex("0701 11 0101"));
+    QCOMPARE(link.written.size(), 2);
+    QVERIFY(link.written.at(1).startsWith(hex("0702 0101 01 0100 00 02")));   // lead-out
+}
+
+void TestPanelSimulator::requestsTheSimulatorDoesNotModelGet23_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("answer");
+
+    QTest::newRow("fire alarm") << hex("0908 21 0101 01") << hex("0502 21 17");
+    QTest::newRow("read configuration") << hex("0721 22 00 0005") << hex("0502 22 17");
+    QTest::newRow("event buffer") << hex("0100 23 02") << hex("0502 23 17");
+    QTest::newRow("virtual keypad") << hex("0F00 24 0100 0100 02") << hex("0502 24 17");
+    QTest::newRow("access level") << hex("0401 25 00") << hex("0502 25 17");
+    QTest::newRow("module status outside a request") << hex("0811 26") << hex("0502 26 17");
+    QTest::newRow("enrolment of another type") << hex("0615 27 0105") << hex("0502 27 17");
+}
+
+void TestPanelSimulator::requestsTheSimulatorDoesNotModelGet23()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, answer);
+
+    FakePacketDevice link;
+    PanelSimulator simulator(testPanel());
+    simulator.attach(&link);
+    link.inject(request);
+    QCOMPARE(link.written, QList<QByteArray>{answer});
+}
+
+void TestPanelSimulator::eachRequestIsReportedHandledOnce()
+{
+    FakePacketDevice link;
+    PanelSimulator simulator(testPanel());
+    simulator.attach(&link);
+    QSignalSpy handled(&simulator, &PanelSimulator::requestHandled);
+    link.inject(hex("0800 05 0613"));
+    link.inject(hex("0F01 00 0100 05"));   // a key press awaits nothing
+    link.inject(hex("0600"));
+    QCOMPARE(handled.count(), 1);
+    QCOMPARE(handled.first(), (QList<QVariant>{quint16(0x0800), quint8(5)}));
+    QCOMPARE(link.written.size(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestPanelSimulator)
+#include "tst_PanelSimulator.moc"

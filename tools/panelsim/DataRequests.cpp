@@ -1,0 +1,176 @@
+#include "tools/panelsim/DataRequests.h"
+
+#include "kivo/KivoDataStream.h"
+#include "tools/panelsim/NoticeEncoder.h"
+#include "tools/panelsim/StatusEncoder.h"
+#include "tools/panelsim/WireFormat.h"
+
+#include <QDateTime>
+
+namespace panelsim {
+
+namespace {
+
+using Stream = kivo::Application::KivoDataStream;
+
+constexpr quint16 CommandRequest = 0x0800;
+constexpr quint16 ReplyBit = 0x4000;
+
+bool readOk(const Stream& in)
+{
+    return in.status() == QDataStream::Ok;
+}
+
+} // namespace
+
+void DataRequests::commandRequest(PanelProtocol* protocol, const PanelModel& model, const Incoming& message)
+{
+    Stream in(message.data);
+    quint16 requested = 0;
+    in >> requested;
+    if (!readOk(in)) {
+        protocol->refuse(CommandRequest, 1);
+        return;
+    }
+    QByteArray reply;
+    switch (requested) {
+    case 0x0613:
+        reply = StatusEncoder::capabilities(model);
+        break;
+    case 0x0614:
+        reply = StatusEncoder::panelStatus();
+        break;
+    case 0x060D:
+        reply = StatusEncoder::softwareVersion();
+        break;
+    case 0x0236:
+        reply = NoticeEncoder::byteValue(model.codeLength);
+        break;
+    case 0x0810:
+        reply = StatusEncoder::globalStatus(model, QDateTime::currentDateTime());
+        break;
+    case 0x0811: {
+        const int first = in.readVarNumber();
+        const int count = in.readVarNumber();
+        if (!readOk(in) || first < 1 || first > model.zones.size() || count < 1) {
+            protocol->refuse(CommandRequest, 1);
+            return;
+        }
+        reply = StatusEncoder::zoneStatus(model, first, count);
+        break;
+    }
+    case 0x0812:
+        reply = StatusEncoder::partitionBlock(model, WireFormat::readRequestBitSet(in));
+        break;
+    case 0x0813:
+    case 0x0815:
+    case 0x0840:
+    case 0x0841: {
+        const int partition = in.readVarNumber();
+        if (partition != 0 && !model.partition(partition)) {
+            protocol->respond(message.seq, PanelModel::InvalidPartition);
+            return;
+        }
+        if (requested == 0x0813)
+            reply = StatusEncoder::zoneBypassStatus(model, partition);
+        else if (requested == 0x0815)
+            reply = StatusEncoder::alarmMemory(model, partition);
+        else if (requested == 0x0840)
+            reply = StatusEncoder::zoneAlarms(model, partition);
+        else
+            reply = StatusEncoder::miscAlarms(partition);
+        break;
+    }
+    case 0x0814:
+        reply = StatusEncoder::systemTroubles(model);
+        break;
+    case 0x0816:
+        reply = StatusEncoder::busState();
+        break;
+    case 0x0817: {
+        quint8 type = 0;
+        quint8 number = 0;
+        in >> type >> number;
+        reply = StatusEncoder::troubleDetail(type, number);
+        break;
+    }
+    case 0x0819:
+        reply = StatusEncoder::doorChime(model);
+        break;
+    case 0x0820:
+        reply = StatusEncoder::singleZoneBypass(model, in.readVarNumber());
+        break;
+    case 0x0821:
+        reply = StatusEncoder::groupedTroubles(model, in.readVarNumber());
+        break;
+    case 0x0822: {
+        in.readVarNumber();
+        quint8 one = 0;
+        in >> one;
+        reply = StatusEncoder::troubleList(model, in.readVarNumber());
+        break;
+    }
+    case 0x0770: {
+        const int partition = in.readVarNumber();
+        if (!model.partition(partition)) {
+            protocol->respond(message.seq, PanelModel::InvalidPartition);
+            return;
+        }
+        reply = NoticeEncoder::zoneAssignment(model, partition);
+        break;
+    }
+    case 0x0771: {
+        const int section = in.readVarNumber();
+        const int first = in.readVarNumber();
+        reply = NoticeEncoder::configBroadcast(model, section, first, in.readVarNumber());
+        break;
+    }
+    default:
+        protocol->respond(message.seq, PanelModel::NotAvailable);
+        return;
+    }
+    if (!readOk(in)) {
+        protocol->refuse(CommandRequest, 1);
+        return;
+    }
+    // The answer is the requested command itself, without the reply bit.
+    protocol->send(requested, reply);
+}
+
+bool DataRequests::configurationRead(PanelProtocol* protocol, const PanelModel& model, const Incoming& message)
+{
+    Stream in(message.data);
+    const quint16 reply = message.command | ReplyBit;
+    switch (message.command) {
+    case 0x0731:
+        protocol->send(reply, NoticeEncoder::timeBroadcast(QDateTime::currentDateTime()));
+        return true;
+    case 0x0732:
+        protocol->send(reply);   // late-to-open on for no partition
+        return true;
+    case 0x0733:
+    case 0x0739:
+        protocol->send(reply, NoticeEncoder::unsetTimes(in.readVarNumber()));
+        return true;
+    case 0x0734:
+        protocol->send(reply, NoticeEncoder::emptyPhoneNumber());
+        return true;
+    case 0x0735:
+        protocol->send(reply, StatusEncoder::zoneBypassStatus(model, in.readVarNumber()));
+        return true;
+    case 0x0738: {
+        const int first = in.readVarNumber();
+        const int count = in.readVarNumber();
+        if (!readOk(in) || first < 1) {
+            protocol->refuse(message.command, 1);
+            return true;
+        }
+        protocol->send(reply, NoticeEncoder::userPartitions(model, first, count));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace panelsim

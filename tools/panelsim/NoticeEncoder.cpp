@@ -1,0 +1,153 @@
+#include "tools/panelsim/NoticeEncoder.h"
+
+#include "kivo/KivoDataStream.h"
+#include "tools/panelsim/WireFormat.h"
+
+#include <algorithm>
+
+namespace panelsim {
+
+namespace {
+
+using Stream = kivo::Application::KivoDataStream;
+
+// Hard limits of the keypad's label broadcasts.
+constexpr int MaxZoneLabel = 128;
+constexpr int MaxPartitionLabel = 8;
+
+void writeRecord(Stream& out, int section, int item, const QByteArray& value)
+{
+    out.writeVarNumber(static_cast<quint32>(section));
+    out.writeVarNumber(static_cast<quint32>(item));
+    out.writeVarNumber(static_cast<quint32>(item));
+    out.writeVarNumber(static_cast<quint32>(value.size()));
+    out.writeRawData(value.constData(), value.size());
+}
+
+QByteArray utf16(const QString& text)
+{
+    QByteArray bytes;
+    Stream out(&bytes, QIODevice::WriteOnly);
+    out.writeUtf16String(text);
+    return bytes;
+}
+
+} // namespace
+
+QByteArray NoticeEncoder::timeBroadcast(const QDateTime& time)
+{
+    QByteArray bytes;
+    Stream out(&bytes, QIODevice::WriteOnly);
+    out.writePackedDateTime(time);
+    return bytes;
+}
+
+QByteArray NoticeEncoder::exitDelay(int partition, bool on, int seconds)
+{
+    QByteArray bytes;
+    Stream out(&bytes, QIODevice::WriteOnly);
+    out.writeVarNumber(static_cast<quint32>(partition));
+    out << static_cast<quint8>(on ? 0x81 : 0x00);
+    out.writeVarNumber(static_cast<quint32>(std::max(0, seconds)));
+    return bytes;
+}
+
+QByteArray NoticeEncoder::arming(int partition, int type, bool withCode, int user)
+{
+    QByteArray bytes;
+    Stream out(&bytes, QIODevice::WriteOnly);
+    out.writeVarNumber(static_cast<quint32>(partition));
+    out << static_cast<quint8>(type) << static_cast<quint8>(withCode ? 1 : 0);
+    out.writeVarNumber(static_cast<quint32>(user));
+    return bytes;
+}
+
+QByteArray NoticeEncoder::byteValue(int value)
+{
+    return QByteArray(1, static_cast<char>(value));
+}
+
+QByteArray NoticeEncoder::partitionFlag(int partition, bool flag)
+{
+    QByteArray bytes = WireFormat::varNumber(static_cast<quint32>(partition));
+    bytes.append(flag ? '\1' : '\0');
+    return bytes;
+}
+
+QByteArray NoticeEncoder::modeAnnouncement(int partition, bool leadIn, int user, int mode, const QDateTime& time)
+{
+    QByteArray bytes;
+    Stream out(&bytes, QIODevice::WriteOnly);
+    out.writeVarNumber(static_cast<quint32>(partition));
+    out << static_cast<quint8>(leadIn ? 0 : 1);
+    out.writeVarNumber(static_cast<quint32>(user));
+    out << quint8(0) << static_cast<quint8>(mode);
+    out.writePackedDateTime(time);
+    return bytes;
+}
+
+QByteArray NoticeEncoder::zoneAssignment(const PanelModel& model, int partition)
+{
+    QByteArray bytes = WireFormat::varNumber(static_cast<quint32>(partition));
+    bytes.append(WireFormat::bitmap(model.zonesOf(partition)));
+    return bytes;
+}
+
+QByteArray NoticeEncoder::configBroadcast(const PanelModel& model, int section, int first, int last)
+{
+    QByteArray bytes;
+    Stream out(&bytes, QIODevice::WriteOnly);
+    switch (section) {
+    case ZoneLabels:
+        for (int n = std::max(first, 1); n <= std::min({last, model.zones.size(), MaxZoneLabel}); ++n)
+            writeRecord(out, section, n, utf16(model.zone(n)->label));
+        break;
+    case PartitionLabels:
+        for (int n = std::max(first, 1); n <= std::min({last, model.partitions.size(), MaxPartitionLabel}); ++n)
+            writeRecord(out, section, n, utf16(model.partition(n)->label));
+        break;
+    case UserLabels:
+        for (const PanelModel::User& user : model.users)
+            if (user.number >= first && user.number <= last)
+                writeRecord(out, section, user.number, utf16(user.label));
+        break;
+    case OptionsSection:
+        if (first <= KeypadPartitionOption && KeypadPartitionOption <= last)
+            writeRecord(out, section, KeypadPartitionOption, byteValue(model.keypadPartition));
+        break;
+    default:
+        break;
+    }
+    return bytes;
+}
+
+QByteArray NoticeEncoder::userPartitions(const PanelModel& model, int first, int count)
+{
+    count = std::max(0, std::min(count, model.userCapacity - first + 1));
+    const int perUser = (model.partitions.size() + 7) / 8;
+    QByteArray bytes;
+    Stream out(&bytes, QIODevice::WriteOnly);
+    out.writeVarNumber(static_cast<quint32>(first));
+    out.writeVarNumber(static_cast<quint32>(count));
+    out << static_cast<quint8>(perUser);
+    for (int n = first; n < first + count; ++n) {
+        const PanelModel::User* user = model.user(n);
+        const QByteArray bits = WireFormat::bitmap(user ? user->partitions : QList<int>(), perUser);
+        out.writeRawData(bits.constData(), perUser);
+    }
+    return bytes;
+}
+
+QByteArray NoticeEncoder::unsetTimes(int partition)
+{
+    QByteArray bytes = WireFormat::varNumber(static_cast<quint32>(partition));
+    bytes.append(QByteArray(14, static_cast<char>(99)));
+    return bytes;
+}
+
+QByteArray NoticeEncoder::emptyPhoneNumber()
+{
+    return QByteArray(16, static_cast<char>(0xFF));
+}
+
+} // namespace panelsim

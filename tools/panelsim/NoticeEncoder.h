@@ -1,0 +1,48 @@
+#pragma once
+
+#include "tools/panelsim/PanelModel.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+
+namespace panelsim {
+
+// The panel's notifications and configuration data as bytes after the
+// command word.
+class NoticeEncoder
+{
+public:
+    // Configuration sections the simulator answers broadcasts for.
+    static constexpr int OptionsSection = 33;
+    static constexpr int KeypadPartitionOption = 84;
+    static constexpr int ZoneLabels = 209;
+    static constexpr int PartitionLabels = 211;
+    static constexpr int UserLabels = 217;
+
+    // 0x0220: packed date and time.
+    static QByteArray timeBroadcast(const QDateTime& time);
+    // 0x0230: partition, flags (bit 7 on, bit 0 audible), seconds left.
+    static QByteArray exitDelay(int partition, bool on, int seconds);
+    // 0x0232: partition, arming type, method (1: with a code), user.
+    static QByteArray arming(int partition, int type, bool withCode, int user);
+    // 0x0234 enrolment and 0x0236 code length: one byte.
+    static QByteArray byteValue(int value);
+    // 0x023C alarm in memory and 0x023F troubles of a partition.
+    static QByteArray partitionFlag(int partition, bool flag);
+    // 0x0702: partition, lead (0 in, 1 out), user, access, mode, time.
+    static QByteArray modeAnnouncement(int partition, bool leadIn, int user, int mode, const QDateTime& time);
+    // 0x0770: partition and the bitmap of its zones.
+    static QByteArray zoneAssignment(const PanelModel& model, int partition);
+    // 0x0771: records of the section's items first..last that the panel
+    // knows, one record per item (labels differ in length).
+    static QByteArray configBroadcast(const PanelModel& model, int section, int first, int last);
+    // 0x4738: first, count, bytes per user, partitions of each user.
+    static QByteArray userPartitions(const PanelModel& model, int first, int count);
+    // 0x4733 and 0x4739: partition and seven unset times.
+    static QByteArray unsetTimes(int partition);
+    // 0x4734: an empty phone number (all F).
+    static QByteArray emptyPhoneNumber();
+};
+
+} // namespace panelsim

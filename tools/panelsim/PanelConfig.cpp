@@ -1,0 +1,219 @@
+#include "tools/panelsim/PanelConfig.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+#include <algorithm>
+#include <cctype>
+
+// Q_INIT_RESOURCE declares its function where it stands: at global scope.
+static void initResources()
+{
+    Q_INIT_RESOURCE(panelsim);
+}
+
+namespace panelsim {
+
+const char* const PanelConfig::BuiltInPath = ":/panelsim/default-panel.ini";
+
+namespace {
+
+// QSettings splits a value at commas; labels keep theirs.
+QString text(const QVariant& value)
+{
+    if (value.type() == QVariant::StringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+
+QStringList list(const QVariant& value)
+{
+    QStringList items;
+    const QStringList raw = value.type() == QVariant::StringList ? value.toStringList()
+                                                                  : value.toString().split(QLatin1Char(','));
+    for (const QString& item : raw)
+        if (!item.trimmed().isEmpty())
+            items.append(item.trimmed());
+    return items;
+}
+
+// An integer in decimal or with 0x; fallback (and a warning) otherwise.
+int integer(QSettings& ini, const QString& key, int fallback, int low, int high, QStringList* warnings)
+{
+    if (!ini.contains(key))
+        return fallback;
+    bool ok = false;
+    const QString raw = text(ini.value(key)).trimmed();
+    const int value = raw.toInt(&ok, 0);
+    if (!ok || value < low || value > high) {
+        warnings->append(QStringLiteral("%1: expected a number from %2 to %3, keeping %4")
+                             .arg(ini.group().isEmpty() ? key : ini.group() + QLatin1Char('/') + key)
+                             .arg(low).arg(high).arg(fallback));
+        return fallback;
+    }
+    return value;
+}
+
+bool flag(QSettings& ini, const QString& key, bool fallback)
+{
+    return ini.contains(key) ? ini.value(key).toBool() : fallback;
+}
+
+// Eight hex digits into four bytes; a bad value is reported by its key only.
+void sessionCode(QSettings& ini, const QString& key, QByteArray* code, QStringList* warnings)
+{
+    if (!ini.contains(key))
+        return;
+    const QString value = text(ini.value(key)).trimmed();
+    const QByteArray bytes = QByteArray::fromHex(value.toLatin1());
+    bool hex = value.size() == 8;
+    for (const QChar c : value)
+        hex = hex && isxdigit(c.toLatin1());
+    if (!hex || bytes.size() != 4) {
+        warnings->append(QStringLiteral("session/%1: expected 8 hex digits, ignored").arg(key));
+        return;
+    }
+    *code = bytes;
+}
+
+bool allDigits(const QString& code)
+{
+    for (const QChar c : code)
+        if (!c.isDigit())
+            return false;
+    return !code.isEmpty();
+}
+
+} // namespace
+
+bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warnings)
+{
+    QStringList ignored;
+    if (!warnings)
+        warnings = &ignored;
+    if (!path.startsWith(QLatin1Char(':')) && !QFileInfo(path).isReadable()) {
+        warnings->append(QStringLiteral("%1: cannot read the file").arg(path));
+        return false;
+    }
+    initResources();
+    QSettings ini(path, QSettings::IniFormat);
+    if (ini.status() != QSettings::NoError) {
+        warnings->append(QStringLiteral("%1: not a readable INI file").arg(path));
+        return false;
+    }
+
+    PanelModel loaded;
+    ini.beginGroup(QStringLiteral("panel"));
+    const int partitionCount = integer(ini, QStringLiteral("partitions"), 2, 1, MaxPartitions, warnings);
+    const int zoneCount = integer(ini, QStringLiteral("zones"), 16, 0, MaxZones, warnings);
+    loaded.userCapacity = integer(ini, QStringLiteral("users"), 32, 1, 1000, warnings);
+    loaded.codeLength = integer(ini, QStringLiteral("codeLength"), 4, 1, 16, warnings);
+    loaded.enrolled = flag(ini, QStringLiteral("enrolled"), true);
+    loaded.keypadPartition = integer(ini, QStringLiteral("keypadPartition"), 1, 1, partitionCount, warnings);
+    loaded.fobs = integer(ini, QStringLiteral("fobs"), 0, 0, 1000, warnings);
+    loaded.prox = integer(ini, QStringLiteral("prox"), 0, 0, 1000, warnings);
+    loaded.outputs = integer(ini, QStringLiteral("outputs"), 0, 0, 255, warnings);
+    loaded.exitDelaySeconds = integer(ini, QStringLiteral("exitDelay"), 10, 0, 255, warnings);
+    loaded.pollSeconds = integer(ini, QStringLiteral("pollInterval"), 15, 1, 50, warnings);
+    for (const QString& item : list(ini.value(QStringLiteral("troubles")))) {
+        bool ok = false;
+        const int code = item.toInt(&ok, 0);
+        if (ok && code > 0 && code <= 0xFFFFFF)
+            loaded.troubles.append(code);
+        else
+            warnings->append(QStringLiteral("panel/troubles: \"%1\" is not a trouble code, left out").arg(item));
+    }
+    ini.endGroup();
+
+    ini.beginGroup(QStringLiteral("session"));
+    sessionCode(ini, QStringLiteral("accessCode"), &loaded.panelAccessCode, warnings);
+    sessionCode(ini, QStringLiteral("keypadAccessCode"), &loaded.keypadAccessCode, warnings);
+    ini.endGroup();
+
+    for (int n = 1; n <= partitionCount; ++n) {
+        PanelModel::Partition partition;
+        partition.number = n;
+        ini.beginGroup(QStringLiteral("partition%1").arg(n));
+        partition.label = ini.contains(QStringLiteral("label")) ? text(ini.value(QStringLiteral("label")))
+                                                                : QStringLiteral("Partition %1").arg(n);
+        partition.chime = flag(ini, QStringLiteral("chime"), false);
+        ini.endGroup();
+        loaded.partitions.append(partition);
+    }
+
+    for (int n = 1; n <= zoneCount; ++n) {
+        PanelModel::Zone zone;
+        zone.number = n;
+        ini.beginGroup(QStringLiteral("zone%1").arg(n));
+        zone.label = ini.contains(QStringLiteral("label")) ? text(ini.value(QStringLiteral("label")))
+                                                           : QStringLiteral("Zone %1").arg(n);
+        zone.partition = integer(ini, QStringLiteral("partition"), 1, 1, partitionCount, warnings);
+        zone.open = flag(ini, QStringLiteral("open"), false);
+        zone.tamper = flag(ini, QStringLiteral("tamper"), false);
+        zone.fault = flag(ini, QStringLiteral("fault"), false);
+        zone.lowBattery = flag(ini, QStringLiteral("lowBattery"), false);
+        zone.bypassed = flag(ini, QStringLiteral("bypassed"), false);
+        zone.alarm = flag(ini, QStringLiteral("alarm"), false);
+        zone.alarmMemory = flag(ini, QStringLiteral("alarmMemory"), false);
+        ini.endGroup();
+        loaded.zones.append(zone);
+        if (zone.alarm)
+            loaded.partitions[zone.partition - 1].alarm = true;
+        if (zone.alarmMemory)
+            loaded.partitions[zone.partition - 1].alarmMemory = true;
+    }
+
+    for (const QString& group : ini.childGroups()) {
+        if (!group.startsWith(QLatin1String("user")))
+            continue;
+        bool ok = false;
+        const int number = group.mid(4).toInt(&ok);
+        if (!ok || number < 1 || number > loaded.userCapacity) {
+            warnings->append(QStringLiteral("%1: not a user number from 1 to %2, left out").arg(group).arg(loaded.userCapacity));
+            continue;
+        }
+        ini.beginGroup(group);
+        PanelModel::User user;
+        user.number = number;
+        user.label = ini.contains(QStringLiteral("label")) ? text(ini.value(QStringLiteral("label")))
+                                                           : QStringLiteral("User %1").arg(number);
+        user.code = text(ini.value(QStringLiteral("code"))).trimmed();
+        const QStringList partitions = list(ini.value(QStringLiteral("partitions")));
+        ini.endGroup();
+        if (!allDigits(user.code) || user.code.size() != loaded.codeLength) {
+            warnings->append(QStringLiteral("%1: the code must be %2 digits, user left out").arg(group).arg(loaded.codeLength));
+            continue;
+        }
+        if (partitions.isEmpty())
+            user.partitions = loaded.partitionNumbers();
+        for (const QString& item : partitions) {
+            const int p = item.toInt(&ok);
+            if (ok && p >= 1 && p <= partitionCount && !user.partitions.contains(p))
+                user.partitions.append(p);
+            else
+                warnings->append(QStringLiteral("%1/partitions: \"%2\" is not a partition, left out").arg(group, item));
+        }
+        bool duplicate = false;
+        for (const PanelModel::User& other : loaded.users)
+            duplicate = duplicate || other.code == user.code;
+        if (duplicate) {
+            warnings->append(QStringLiteral("%1: the code is another user's too, user left out").arg(group));
+            continue;
+        }
+        loaded.users.append(user);
+    }
+    std::sort(loaded.users.begin(), loaded.users.end(),
+              [](const PanelModel::User& a, const PanelModel::User& b) { return a.number < b.number; });
+
+    *model = loaded;
+    return true;
+}
+
+PanelModel PanelConfig::builtIn()
+{
+    PanelModel model;
+    load(QLatin1String(BuiltInPath), &model, nullptr);
+    return model;
+}
+
+} // namespace panelsim

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "tools/panelsim/PanelModel.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace panelsim {
+
+// Reads the description of the simulated panel from an INI file (the form is
+// in default-panel.ini, which is also the built-in default). An entry that
+// does not make sense is reported in warnings and left out; no warning ever
+// holds an access code.
+class PanelConfig
+{
+public:
+    static constexpr int MaxPartitions = 8;   // one bitmap byte in the partition status block
+    static constexpr int MaxZones = 128;
+
+    static const char* const BuiltInPath;
+
+    // False when the file cannot be read; model keeps what it had then.
+    static bool load(const QString& path, PanelModel* model, QStringList* warnings);
+    static PanelModel builtIn();
+};
+
+} // namespace panelsim

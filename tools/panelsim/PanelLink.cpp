@@ -1,0 +1,146 @@
+#include "tools/panelsim/PanelLink.h"
+
+#include "kivo/FrameCodec.h"
+#include "tools/panelsim/PanelsimLog.h"
+
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+
+#include <cstring>
+
+namespace panelsim {
+
+PanelLink::PanelLink(QObject* parent)
+    : PacketDevice(parent)
+    , m_socket(new QUdpSocket(this))
+{
+    kivo::FrameCodec::initCrcTable();
+    connect(m_socket, &QUdpSocket::readyRead, this, &PanelLink::readDatagrams);
+}
+
+PanelLink::~PanelLink() = default;
+
+bool PanelLink::bind(const QHostAddress& address, quint16 port)
+{
+    return m_socket->bind(address, port);
+}
+
+QString PanelLink::errorString() const
+{
+    return m_socket->errorString();
+}
+
+quint16 PanelLink::boundPort() const
+{
+    return m_socket->localPort();
+}
+
+QHostAddress PanelLink::boundAddress() const
+{
+    return m_socket->localAddress();
+}
+
+void PanelLink::setPeer(const QHostAddress& address, quint16 port)
+{
+    m_peerAddress = address;
+    m_peerPort = port;
+}
+
+void PanelLink::setFaults(const FaultInjector::Rates& rates, quint32 seed)
+{
+    m_toKeypad = std::make_unique<FaultInjector>(rates, seed);
+    m_fromKeypad = std::make_unique<FaultInjector>(rates, seed ^ 0x9E3779B9u);
+}
+
+const FaultInjector* PanelLink::faults(Direction direction) const
+{
+    return direction == ToKeypad ? m_toKeypad.get() : m_fromKeypad.get();
+}
+
+QList<QByteArray> PanelLink::injectFaults(Direction direction, const QByteArray& frame)
+{
+    FaultInjector* injector = direction == ToKeypad ? m_toKeypad.get() : m_fromKeypad.get();
+    if (!injector)
+        return {frame};
+    FaultInjector::Fault fault = FaultInjector::Fault::None;
+    const QList<QByteArray> frames = injector->apply(frame, &fault);
+    if (fault != FaultInjector::Fault::None)
+        emit faultInjected(QStringLiteral("fault: %1 a frame %2")
+                               .arg(QLatin1String(FaultInjector::name(fault)),
+                                    direction == ToKeypad ? QStringLiteral("to the keypad")
+                                                          : QStringLiteral("from the keypad")));
+    return frames;
+}
+
+void PanelLink::readDatagrams()
+{
+    while (m_socket->hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = m_socket->receiveDatagram();
+        if (!datagram.isValid())
+            return;
+        if (datagram.senderPort() != m_peerPort
+            || !datagram.senderAddress().isEqual(m_peerAddress, QHostAddress::TolerantConversion)) {
+            qCWarning(lcPanelsim, "dropped a datagram from %s:%d (the keypad is %s:%u)",
+                      qPrintable(datagram.senderAddress().toString()), datagram.senderPort(),
+                      qPrintable(m_peerAddress.toString()), m_peerPort);
+            continue;
+        }
+        const QList<QByteArray> copies = injectFaults(FromKeypad, datagram.data());
+        for (const QByteArray& bytes : copies)
+            parse(bytes);
+    }
+}
+
+void PanelLink::parse(const QByteArray& bytes)
+{
+    for (const char byte : bytes) {
+        if (m_decoder.push(byte)) {
+            m_received.append(m_decoder.takePacket());
+            emit readyRead();
+        }
+    }
+}
+
+qint64 PanelLink::readPacket(char* data, qint64 maxSize)
+{
+    if (m_received.isEmpty())
+        return -1;
+    const QByteArray packet = m_received.takeFirst();
+    const qint64 n = qBound<qint64>(0, maxSize, packet.size());
+    if (n > 0)
+        std::memcpy(data, packet.constData(), static_cast<size_t>(n));
+    return packet.size();
+}
+
+qint64 PanelLink::writePacket(const char* data, qint64 size)
+{
+    if (size < 0 || size > kivo::FrameCodec::MaxPacketSize) {
+        qCWarning(lcPanelsim, "a packet of %lld bytes does not fit in a frame", size);
+        return -1;
+    }
+    const QByteArray frame = kivo::FrameCodec::escapeFrame(
+        kivo::FrameCodec::frameBody(QByteArray(data, static_cast<int>(size))));
+    // Like a serial line, UDP does not say whether the keypad got it; the
+    // transport's acknowledgements do.
+    const QList<QByteArray> frames = injectFaults(ToKeypad, frame);
+    for (const QByteArray& bytes : frames)
+        m_socket->writeDatagram(bytes, m_peerAddress, m_peerPort);
+    return size;
+}
+
+qint64 PanelLink::nextPacketSize()
+{
+    return m_received.isEmpty() ? -1 : m_received.first().size();
+}
+
+bool PanelLink::packetAvailable()
+{
+    return !m_received.isEmpty();
+}
+
+void PanelLink::resetLink()
+{
+    m_decoder.clearBuffer();
+}
+
+} // namespace panelsim

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "kivo/FrameDecoder.h"
+#include "kivo/PacketDevice.h"
+#include "tools/panelsim/FaultInjector.h"
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+
+#include <memory>
+
+class QUdpSocket;
+
+namespace panelsim {
+
+// The panel's end of the UDP simulation link: one frame per datagram, framed
+// and checked as on the serial line, to and from one peer (the keypad).
+// Datagrams from any other sender are dropped. Faults can be injected into
+// each direction separately.
+class PanelLink : public kivo::PacketDevice
+{
+    Q_OBJECT
+
+public:
+    enum Direction { ToKeypad, FromKeypad };
+
+    explicit PanelLink(QObject* parent = nullptr);
+    ~PanelLink() override;
+
+    // Port 0 picks a free port; boundPort() tells which.
+    bool bind(const QHostAddress& address, quint16 port);
+    QString errorString() const;
+    quint16 boundPort() const;
+    QHostAddress boundAddress() const;
+
+    void setPeer(const QHostAddress& address, quint16 port);
+    QHostAddress peerAddress() const { return m_peerAddress; }
+    quint16 peerPort() const { return m_peerPort; }
+
+    // Faults for both directions; each direction draws from its own
+    // generator, derived from seed.
+    void setFaults(const FaultInjector::Rates& rates, quint32 seed);
+    const FaultInjector* faults(Direction direction) const;
+
+    qint64 readPacket(char* data, qint64 maxSize) override;
+    qint64 writePacket(const char* data, qint64 size) override;
+    qint64 nextPacketSize() override;
+    bool packetAvailable() override;
+    void resetLink() override;
+
+signals:
+    // A fault was injected; the text says which and in which direction.
+    void faultInjected(const QString& description);
+
+private slots:
+    void readDatagrams();
+
+private:
+    QList<QByteArray> injectFaults(Direction direction, const QByteArray& frame);
+    void parse(const QByteArray& bytes);
+
+    QUdpSocket* m_socket;
+    QHostAddress m_peerAddress;
+    quint16 m_peerPort = 0;
+    kivo::FrameDecoder m_decoder;
+    QList<QByteArray> m_received;
+    std::unique_ptr<FaultInjector> m_toKeypad;
+    std::unique_ptr<FaultInjector> m_fromKeypad;
+};
+
+} // namespace panelsim

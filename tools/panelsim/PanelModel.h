@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVector>
+
+namespace panelsim {
+
+// The small alarm system the simulator plays: partitions, zones, users with
+// their access codes, troubles, and the rules for arming and disarming. Plain
+// data and decisions; the simulator drives the time (exit delays) and tells
+// the keypad.
+class PanelModel
+{
+public:
+    // Result codes the panel answers with.
+    enum Result {
+        Ok = 0,
+        NotReady = 1,           // a zone of the partition is open and not bypassed
+        InvalidMode = 2,
+        InvalidCode = 17,
+        CodeRequired = 18,
+        InvalidPartition = 20,
+        NotAvailable = 23,      // a request the simulator does not model
+    };
+
+    struct Zone
+    {
+        int number = 0;
+        QString label;
+        int partition = 1;
+        bool open = false;
+        bool tamper = false;
+        bool fault = false;
+        bool lowBattery = false;
+        bool bypassed = false;
+        bool alarm = false;
+        bool alarmMemory = false;
+
+        // Bits 0-7: open, tamper, fault, low battery, delinquency, alarm,
+        // alarm memory, bypassed.
+        quint8 statusByte() const;
+    };
+
+    struct User
+    {
+        int number = 0;
+        QString label;
+        QString code;           // digits; never printed
+        QList<int> partitions;
+    };
+
+    struct Partition
+    {
+        int number = 0;
+        QString label;
+        quint8 armBits = 0;     // bits 1-4 of the arm-state byte while armed; 0 disarmed
+        int armingType = 0;     // type of the last arming notification
+        bool exitDelay = false;
+        bool chime = false;
+        bool alarm = false;
+        bool alarmMemory = false;
+        int mode = -1;          // programming mode entered, -1 for none
+
+        bool isArmed() const { return armBits != 0; }
+    };
+
+    // Outcome of an arm, disarm or code check: the result code and, when it
+    // is Ok, the partitions it applies to and the user whose code it was.
+    struct Verdict
+    {
+        int result = Ok;
+        QList<int> partitions;
+        int user = 0;
+    };
+
+    int codeLength = 4;
+    bool enrolled = true;
+    int keypadPartition = 1;
+    int userCapacity = 32;
+    int fobs = 0;
+    int prox = 0;
+    int outputs = 0;
+    int exitDelaySeconds = 10;
+    int pollSeconds = 15;
+    QVector<Partition> partitions;
+    QVector<Zone> zones;
+    QVector<User> users;
+    QList<int> troubles;        // trouble codes: device type << 16 | trouble number
+    // Session codes of Request Access (four bytes each): ours, and the one
+    // the keypad must send (empty: not checked). Never printed.
+    QByteArray panelAccessCode = QByteArray(4, '\0');
+    QByteArray keypadAccessCode;
+
+    Partition* partition(int number);
+    const Partition* partition(int number) const;
+    Zone* zone(int number);
+    const Zone* zone(int number) const;
+    const User* user(int number) const;
+    QList<int> zonesOf(int partition) const;
+    QList<int> partitionNumbers() const;
+
+    bool isReady(int partition) const;
+    bool hasBypasses(int partition) const;
+    // The user whose code packs to these bytes, 0 for none.
+    int userForCode(const QByteArray& packedCode) const;
+
+    // Arm-state byte, flag byte and second flag byte of the partition status record.
+    quint8 statusByte1(const Partition& partition) const;
+    quint8 statusByte2(const Partition& partition) const;
+
+    static bool isKnownArmMode(int mode);
+    static bool isGlobalArmMode(int mode);
+    // Bits 1-4 of the arm-state byte for an arming mode (stay, away, night, no delay).
+    static quint8 armBitsFor(int mode);
+    // Type of the arming notification for an arming mode.
+    static int armingTypeFor(int mode);
+
+    // Partition 0 (or a global mode) means every partition of the user.
+    Verdict checkArm(int partition, int mode, const QByteArray& packedCode) const;
+    Verdict checkDisarm(int partition, const QByteArray& packedCode) const;
+    // A code that must be valid for the partition (0: any partition).
+    Verdict checkCode(int partition, const QByteArray& packedCode) const;
+
+    void startArming(int partition, int mode);
+    void finishExitDelay(int partition);
+    // Alarms turn into alarm memory.
+    void disarm(int partition);
+};
+
+} // namespace panelsim

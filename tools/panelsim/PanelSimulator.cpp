@@ -1,0 +1,495 @@
+#include "tools/panelsim/PanelSimulator.h"
+
+#include "kivo/KivoDataStream.h"
+#include "tools/panelsim/DataRequests.h"
+#include "tools/panelsim/NoticeEncoder.h"
+#include "tools/panelsim/PanelLink.h"
+#include "tools/panelsim/PanelSession.h"
+#include "tools/panelsim/PanelTransport.h"
+#include "tools/panelsim/SimTiming.h"
+#include "tools/panelsim/StatusEncoder.h"
+#include "tools/panelsim/WireFormat.h"
+
+#include <QDateTime>
+#include <QTimer>
+
+namespace panelsim {
+
+namespace {
+
+using Stream = kivo::Application::KivoDataStream;
+
+constexpr quint16 CommandRequest = 0x0800;
+// Label broadcasts are split into messages of about this size.
+constexpr int BroadcastChunk = 200;
+
+quint8 group(quint16 command)
+{
+    return static_cast<quint8>((command >> 8) & 0xBF);
+}
+
+bool readOk(const Stream& in)
+{
+    return in.status() == QDataStream::Ok;
+}
+
+} // namespace
+
+PanelSimulator::PanelSimulator(const PanelModel& model, QObject* parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_exitDelayMs(model.exitDelaySeconds * 1000)
+    , m_pollMs(model.pollSeconds * 1000)
+    , m_announceMs(timing::AnnounceMs)
+    , m_replyTimeoutMs(timing::ReplyTimeoutMs)
+    , m_guardMs(timing::HandshakeGuardMs)
+{
+}
+
+PanelSimulator::~PanelSimulator() = default;
+
+bool PanelSimulator::listen(const QHostAddress& address, quint16 port, QString* error)
+{
+    m_link = new PanelLink(this);
+    connect(m_link, &PanelLink::faultInjected, this, &PanelSimulator::traffic);
+    if (!m_link->bind(address, port)) {
+        if (error)
+            *error = m_link->errorString();
+        return false;
+    }
+    m_transport = new PanelTransport(m_link, this);
+    attach(m_transport);
+    connect(m_transport, &PanelTransport::packetGivenUp, m_session, &PanelSession::packetGivenUp);
+    connect(m_transport, &PanelTransport::packetAcknowledged, m_session, &PanelSession::packetAcknowledged);
+    return true;
+}
+
+void PanelSimulator::setPeer(const QHostAddress& address, quint16 port)
+{
+    if (m_link)
+        m_link->setPeer(address, port);
+}
+
+void PanelSimulator::setFaults(const FaultInjector::Rates& rates, quint32 seed)
+{
+    if (m_link)
+        m_link->setFaults(rates, seed);
+}
+
+void PanelSimulator::attach(kivo::PacketDevice* transport)
+{
+    m_protocol = new PanelProtocol(transport, this);
+    m_protocol->setReplyTimeout(m_replyTimeoutMs);
+    m_session = new PanelSession(m_protocol, this);
+    m_session->setPollInterval(m_pollMs);
+    m_session->setAnnounceInterval(m_announceMs);
+    m_session->setHandshakeGuard(m_guardMs);
+    m_session->setAccessCodes(m_model.panelAccessCode, m_model.keypadAccessCode);
+    connect(m_protocol, &PanelProtocol::traffic, this, &PanelSimulator::traffic);
+    connect(m_protocol, &PanelProtocol::received, this, &PanelSimulator::received);
+    connect(m_session, &PanelSession::event, this, &PanelSimulator::traffic);
+    connect(m_session, &PanelSession::connected, this, &PanelSimulator::sessionConnected);
+    connect(m_session, &PanelSession::disconnected, this, &PanelSimulator::disconnected);
+    // After the protocol's flush, so our failed requests are dropped first.
+    if (transport->metaObject()->indexOfSignal("protocolReset(bool)") >= 0)
+        connect(transport, SIGNAL(protocolReset(bool)), m_session, SLOT(transportReset(bool)));
+}
+
+void PanelSimulator::start()
+{
+    if (m_session)
+        m_session->start();
+}
+
+bool PanelSimulator::isConnected() const
+{
+    return m_session && m_session->isConnected();
+}
+
+void PanelSimulator::setExitDelay(int ms)
+{
+    m_exitDelayMs = ms;
+}
+
+void PanelSimulator::setPollInterval(int ms)
+{
+    m_pollMs = ms;
+    if (m_session)
+        m_session->setPollInterval(ms);
+}
+
+void PanelSimulator::setAnnounceInterval(int ms)
+{
+    m_announceMs = ms;
+    if (m_session)
+        m_session->setAnnounceInterval(ms);
+}
+
+void PanelSimulator::setReplyTimeout(int ms)
+{
+    m_replyTimeoutMs = ms;
+    if (m_protocol)
+        m_protocol->setReplyTimeout(ms);
+}
+
+void PanelSimulator::setHandshakeGuard(int ms)
+{
+    m_guardMs = ms;
+    if (m_session)
+        m_session->setHandshakeGuard(ms);
+}
+
+void PanelSimulator::setResendInterval(int ms)
+{
+    if (m_transport)
+        m_transport->setResendInterval(ms);
+}
+
+void PanelSimulator::received(const Incoming& message)
+{
+    switch (group(message.command)) {
+    case 0x06:
+        if (message.command == 0x0615)
+            enrol(message);
+        else
+            m_session->handle(message);
+        break;
+    case 0x07:
+        configuration(message);
+        break;
+    case 0x08:
+        if (message.command == CommandRequest)
+            DataRequests::commandRequest(m_protocol, m_model, message);
+        else
+            m_protocol->respond(message.seq, PanelModel::NotAvailable);
+        break;
+    case 0x09:
+        control(message);
+        break;
+    default:
+        // Logging, virtual keypad, access level and updates are not modelled;
+        // what awaits an answer is told so, the rest needs none.
+        if (message.hasSeq)
+            m_protocol->respond(message.seq, PanelModel::NotAvailable);
+        break;
+    }
+    if (message.hasSeq)
+        emit requestHandled(message.command, message.seq);
+}
+
+void PanelSimulator::sessionConnected()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    m_protocol->send(0x0613, StatusEncoder::capabilities(m_model));
+    m_protocol->send(0x0236, NoticeEncoder::byteValue(m_model.codeLength));
+    m_protocol->send(0x0234, NoticeEncoder::byteValue(m_model.enrolled ? 1 : 0));
+    pushLabels();
+    m_protocol->send(0x0220, NoticeEncoder::timeBroadcast(now));
+    pushPartitionStatus();
+    for (const PanelModel::Partition& partition : m_model.partitions) {
+        m_protocol->send(0x023F, NoticeEncoder::partitionFlag(partition.number, !m_model.troubles.isEmpty()));
+        m_protocol->send(0x023C, NoticeEncoder::partitionFlag(partition.number, partition.alarmMemory));
+    }
+    emit connected();
+}
+
+void PanelSimulator::pushLabels()
+{
+    QList<QByteArray> records;
+    auto collect = [&records](const QByteArray& all) {
+        // Each record stands alone; split them so no message grows long.
+        Stream in(all);
+        int at = 0;
+        while (!in.atEnd()) {
+            in.readVarNumber();
+            in.readVarNumber();
+            in.readVarNumber();
+            const int size = in.readVarNumber();
+            in.skipRawData(size);
+            const int end = static_cast<int>(in.device()->pos());
+            records.append(all.mid(at, end - at));
+            at = end;
+        }
+    };
+    collect(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::PartitionLabels, 1, m_model.partitions.size()));
+    collect(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::ZoneLabels, 1, m_model.zones.size()));
+    collect(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::OptionsSection,
+                                           NoticeEncoder::KeypadPartitionOption,
+                                           NoticeEncoder::KeypadPartitionOption));
+    QByteArray message;
+    for (const QByteArray& record : records) {
+        if (!message.isEmpty() && message.size() + record.size() > BroadcastChunk) {
+            m_protocol->send(0x0771, message);
+            message.clear();
+        }
+        message.append(record);
+    }
+    if (!message.isEmpty())
+        m_protocol->send(0x0771, message);
+}
+
+void PanelSimulator::pushPartitionStatus()
+{
+    // Every partition at once: a push naming one partition would make the
+    // keypad show that partition.
+    m_protocol->send(0x0812, StatusEncoder::partitionBlock(m_model, m_model.partitionNumbers()));
+}
+
+void PanelSimulator::control(const Incoming& message)
+{
+    switch (message.command) {
+    case 0x0900:
+        arm(message);
+        break;
+    case 0x0901:
+        disarm(message);
+        break;
+    case 0x0912:
+        userActivity(message);
+        break;
+    case 0x0917:
+        doorChime(message);
+        break;
+    default:
+        m_protocol->respond(message.seq, PanelModel::NotAvailable);
+        break;
+    }
+}
+
+void PanelSimulator::arm(const Incoming& message)
+{
+    Stream in(message.data);
+    const int partition = in.readVarNumber();
+    quint8 mode = 0;
+    in >> mode;
+    if (!readOk(in)) {
+        m_protocol->refuse(message.command, 1);
+        return;
+    }
+    const PanelModel::Verdict verdict = m_model.checkArm(partition, mode, WireFormat::readRest(in));
+    m_protocol->respond(message.seq, static_cast<quint8>(verdict.result));
+    if (verdict.result != PanelModel::Ok || verdict.partitions.isEmpty())
+        return;
+    const int seconds = (m_exitDelayMs + 999) / 1000;
+    for (int p : verdict.partitions) {
+        m_model.startArming(p, mode);
+        m_protocol->send(0x0232, NoticeEncoder::arming(p, PanelModel::armingTypeFor(mode), true, verdict.user));
+        if (m_exitDelayMs > 0) {
+            m_protocol->send(0x0230, NoticeEncoder::exitDelay(p, true, seconds));
+            exitTimer(p)->start(m_exitDelayMs);
+        } else {
+            m_model.finishExitDelay(p);
+        }
+    }
+    pushPartitionStatus();
+}
+
+QTimer* PanelSimulator::exitTimer(int partition)
+{
+    QTimer*& timer = m_exitTimers[partition];
+    if (!timer) {
+        timer = new QTimer(this);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this, [this, partition] { finishExitDelay(partition); });
+    }
+    return timer;
+}
+
+void PanelSimulator::finishExitDelay(int partition)
+{
+    const PanelModel::Partition* p = m_model.partition(partition);
+    if (!p || !p->exitDelay)
+        return;
+    m_model.finishExitDelay(partition);
+    m_protocol->send(0x0230, NoticeEncoder::exitDelay(partition, false, 0));
+    pushPartitionStatus();
+}
+
+void PanelSimulator::stopArming(int partition)
+{
+    const PanelModel::Partition* p = m_model.partition(partition);
+    if (!p)
+        return;
+    if (QTimer* timer = m_exitTimers.value(partition))
+        timer->stop();
+    const bool delayRunning = p->exitDelay;
+    const bool hadAlarm = p->alarm;
+    m_model.disarm(partition);
+    if (delayRunning)
+        m_protocol->send(0x0230, NoticeEncoder::exitDelay(partition, false, 0));
+    if (hadAlarm)
+        m_protocol->send(0x023C, NoticeEncoder::partitionFlag(partition, true));
+}
+
+void PanelSimulator::disarm(const Incoming& message)
+{
+    Stream in(message.data);
+    const int partition = in.readVarNumber();
+    if (!readOk(in)) {
+        m_protocol->refuse(message.command, 1);
+        return;
+    }
+    const PanelModel::Verdict verdict = m_model.checkDisarm(partition, WireFormat::readRest(in));
+    m_protocol->respond(message.seq, static_cast<quint8>(verdict.result));
+    if (verdict.result != PanelModel::Ok)
+        return;
+    for (int p : verdict.partitions)
+        stopArming(p);
+    pushPartitionStatus();
+}
+
+void PanelSimulator::userActivity(const Incoming& message)
+{
+    Stream in(message.data);
+    const int partition = in.readVarNumber();
+    quint8 type = 0;
+    in >> type;
+    if (!readOk(in)) {
+        m_protocol->refuse(message.command, 1);
+        return;
+    }
+    if (partition != 0 && !m_model.partition(partition)) {
+        m_protocol->respond(message.seq, PanelModel::InvalidPartition);
+        return;
+    }
+    m_protocol->respond(message.seq, PanelModel::Ok);
+    constexpr quint8 CancelArming = 2;
+    if (type != CancelArming)
+        return;   // keep-alive, end of activity, wake and the rest change nothing here
+    bool cancelled = false;
+    for (const PanelModel::Partition& p : m_model.partitions) {
+        if ((partition == 0 || p.number == partition) && p.exitDelay) {
+            stopArming(p.number);
+            cancelled = true;
+        }
+    }
+    if (cancelled)
+        pushPartitionStatus();
+}
+
+void PanelSimulator::doorChime(const Incoming& message)
+{
+    Stream in(message.data);
+    quint8 action = 0;
+    in >> action;
+    const QList<int> partitions = WireFormat::readRequestBitSet(in);
+    if (!readOk(in)) {
+        m_protocol->refuse(message.command, 1);
+        return;
+    }
+    for (int p : partitions) {
+        if (!m_model.partition(p)) {
+            m_protocol->respond(message.seq, PanelModel::InvalidPartition);
+            return;
+        }
+    }
+    m_protocol->respond(message.seq, PanelModel::Ok);
+    for (int p : partitions) {
+        bool& chime = m_model.partition(p)->chime;
+        chime = action == 0 ? false : action == 1 ? true : !chime;   // 2: toggle
+    }
+    if (!partitions.isEmpty())
+        pushPartitionStatus();
+}
+
+void PanelSimulator::enrol(const Incoming& message)
+{
+    Stream in(message.data);
+    constexpr int Keypad = 32;
+    if (in.readVarNumber() != Keypad || !readOk(in)) {
+        m_protocol->respond(message.seq, PanelModel::NotAvailable);
+        return;
+    }
+    m_protocol->respond(message.seq, PanelModel::Ok);
+    m_model.enrolled = true;
+    m_protocol->send(0x0234, NoticeEncoder::byteValue(1));
+}
+
+void PanelSimulator::configuration(const Incoming& message)
+{
+    switch (message.command) {
+    case 0x0704:
+        enterMode(message);
+        return;
+    case 0x0701:
+        exitMode(message);
+        return;
+    case 0x074A:
+        bypassZone(message);
+        return;
+    case 0x0722:   // configuration writes (options, labels) are taken but not kept
+    case 0x0741:   // nor is the date and time
+    case 0x074F:
+        m_protocol->respond(message.seq, PanelModel::Ok);
+        return;
+    default:
+        if (!DataRequests::configurationRead(m_protocol, m_model, message))
+            m_protocol->respond(message.seq, PanelModel::NotAvailable);
+        return;
+    }
+}
+
+void PanelSimulator::enterMode(const Incoming& message)
+{
+    Stream in(message.data);
+    const int partition = in.readVarNumber();
+    quint8 mode = 0;
+    quint8 codeLength = 0;
+    in >> mode >> codeLength;
+    QByteArray rest = WireFormat::readRest(in);
+    if (!readOk(in) || rest.isEmpty()) {
+        m_protocol->refuse(message.command, 1);
+        return;
+    }
+    rest.chop(1);   // the flag byte after the code
+    const PanelModel::Verdict verdict = m_model.checkCode(partition, rest);
+    m_protocol->respond(message.seq, static_cast<quint8>(verdict.result));
+    if (verdict.result != PanelModel::Ok)
+        return;
+    const int target = partition == 0 ? 1 : partition;
+    m_model.partition(target)->mode = mode;
+    m_protocol->send(0x0702, NoticeEncoder::modeAnnouncement(target, true, verdict.user, mode,
+                                                             QDateTime::currentDateTime()));
+}
+
+void PanelSimulator::exitMode(const Incoming& message)
+{
+    Stream in(message.data);
+    const int partition = in.readVarNumber();
+    PanelModel::Partition* p = m_model.partition(partition == 0 ? 1 : partition);
+    if (!readOk(in) || !p) {
+        m_protocol->respond(message.seq, PanelModel::InvalidPartition);
+        return;
+    }
+    m_protocol->respond(message.seq, PanelModel::Ok);
+    if (p->mode < 0)
+        return;
+    m_protocol->send(0x0702, NoticeEncoder::modeAnnouncement(p->number, false, 0, p->mode,
+                                                             QDateTime::currentDateTime()));
+    p->mode = -1;
+}
+
+void PanelSimulator::bypassZone(const Incoming& message)
+{
+    Stream in(message.data);
+    const int partition = in.readVarNumber();
+    const int zone = in.readVarNumber();
+    quint8 bypass = 0;
+    in >> bypass;
+    PanelModel::Zone* z = m_model.zone(zone);
+    if (!readOk(in)) {
+        m_protocol->refuse(message.command, 1);
+        return;
+    }
+    if (!z || (partition != 0 && z->partition != partition)) {
+        m_protocol->respond(message.seq, PanelModel::InvalidPartition);
+        return;
+    }
+    m_protocol->respond(message.seq, PanelModel::Ok);
+    if (z->bypassed != (bypass != 0)) {
+        z->bypassed = bypass != 0;
+        pushPartitionStatus();
+    }
+}
+
+} // namespace panelsim

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "tools/panelsim/FaultInjector.h"
+#include "tools/panelsim/PanelModel.h"
+#include "tools/panelsim/PanelProtocol.h"
+
+#include <QHash>
+#include <QHostAddress>
+#include <QObject>
+
+class QTimer;
+
+namespace kivo {
+class PacketDevice;
+}
+
+namespace panelsim {
+
+class PanelLink;
+class PanelSession;
+class PanelTransport;
+
+// A simulated alarm panel on the keypad's link. It keeps the session with
+// the keypad (PanelSession), answers every request (the ones it does not
+// model with Command Response 23, "not available"), arms and disarms its
+// partitions with the exit delay and the notifications of a panel, and once
+// the session stands pushes its capabilities and status.
+//
+// listen() puts it on UDP; attach() on any packet device standing in for
+// the transport (tests).
+class PanelSimulator : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PanelSimulator(const PanelModel& model, QObject* parent = nullptr);
+    ~PanelSimulator() override;
+
+    // Binds the UDP link (port 0 picks one) and builds the transport on it.
+    bool listen(const QHostAddress& address, quint16 port, QString* error = nullptr);
+    void setPeer(const QHostAddress& address, quint16 port);
+    void setFaults(const FaultInjector::Rates& rates, quint32 seed);
+    // Runs the protocol on transport instead (not owned).
+    void attach(kivo::PacketDevice* transport);
+    // Starts the session: our first Open Session goes out unless the
+    // announce interval is 0.
+    void start();
+
+    PanelModel& model() { return m_model; }
+    const PanelModel& model() const { return m_model; }
+    PanelLink* link() const { return m_link; }
+    PanelTransport* transport() const { return m_transport; }
+    PanelProtocol* protocol() const { return m_protocol; }
+    PanelSession* session() const { return m_session; }
+    bool isConnected() const;
+
+    void setExitDelay(int ms);
+    int exitDelay() const { return m_exitDelayMs; }
+    void setPollInterval(int ms);
+    void setAnnounceInterval(int ms);
+    void setReplyTimeout(int ms);
+    void setHandshakeGuard(int ms);
+    void setResendInterval(int ms);
+
+signals:
+    // Every readable line: messages both ways, session events, faults.
+    void traffic(const QString& line);
+    void connected();
+    void disconnected();
+    // A keypad request was answered (once per request).
+    void requestHandled(quint16 command, quint8 seq);
+
+private slots:
+    void received(const panelsim::PanelProtocol::Incoming& message);
+    void sessionConnected();
+
+private:
+    using Incoming = PanelProtocol::Incoming;
+
+    void control(const Incoming& message);
+    void configuration(const Incoming& message);
+    void arm(const Incoming& message);
+    void disarm(const Incoming& message);
+    void userActivity(const Incoming& message);
+    void doorChime(const Incoming& message);
+    void enterMode(const Incoming& message);
+    void exitMode(const Incoming& message);
+    void bypassZone(const Incoming& message);
+    void enrol(const Incoming& message);
+
+    void finishExitDelay(int partition);
+    void stopArming(int partition);
+    void pushPartitionStatus();
+    void pushLabels();
+    QTimer* exitTimer(int partition);
+
+    PanelModel m_model;
+    PanelLink* m_link = nullptr;
+    PanelTransport* m_transport = nullptr;
+    PanelProtocol* m_protocol = nullptr;
+    PanelSession* m_session = nullptr;
+    QHash<int, QTimer*> m_exitTimers;
+    int m_exitDelayMs;
+    // Settings given before attach().
+    int m_pollMs;
+    int m_announceMs;
+    int m_replyTimeoutMs;
+    int m_guardMs;
+};
+
+} // namespace panelsim

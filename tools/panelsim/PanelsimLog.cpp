@@ -1,0 +1,3 @@
+#include "tools/panelsim/PanelsimLog.h"
+
+Q_LOGGING_CATEGORY(lcPanelsim, "panelsim")

@@ -1,0 +1,253 @@
+#include "tools/panelsim/StatusEncoder.h"
+
+#include "kivo/KivoDataStream.h"
+#include "tools/panelsim/WireFormat.h"
+
+#include <QMap>
+
+#include <algorithm>
+
+namespace panelsim {
+
+namespace {
+
+using Stream = kivo::Application::KivoDataStream;
+
+constexpr int None = 0;
+
+// Trouble groups 0-6, bit 0 first: the code each bit stands for.
+const int kTroubleBits[7][8] = {
+    {33, 132, 59, 34, 2, 1, 3, 63},
+    {134, 48, 32, 129, 128, 53, 0x140080, 0x140084},
+    {0x1C0084, 0x1C0086, 0x1C0050, 0x1C0055, 0x1C0060, 0x1C0006, 0x1C0080, 0x1C0040},
+    {0x10002, 0x20002, 0x30002, 0x60002, 0x10004, 0x20004, 0x30004, None},
+    {0x10001, 0x20001, 0x30001, 0x60001, None, None, None, None},
+    {0x10003, 0x40003, 0x20003, 0x30003, 0x50003, 0x60003, None, None},
+    {0xF10084, 0xF10086, 0xF10035, 0xF10081, None, None, None, None},
+};
+
+constexpr quint16 ProductId = 0x0001;
+
+// Byte g: the bits of the model's troubles in group g.
+QByteArray troubleBytes(const PanelModel& model, int groups)
+{
+    QByteArray bytes(groups, '\0');
+    for (int code : model.troubles) {
+        const int bit = StatusEncoder::troubleBit(code);
+        if (bit >= 0 && bit / 8 < groups)
+            bytes[bit / 8] = static_cast<char>(bytes.at(bit / 8) | (1 << (bit % 8)));
+    }
+    return bytes;
+}
+
+} // namespace
+
+int StatusEncoder::troubleBit(int code)
+{
+    if (code == None)
+        return -1;
+    for (int group = 0; group < 7; ++group)
+        for (int bit = 0; bit < 8; ++bit)
+            if (kTroubleBits[group][bit] == code)
+                return group * 8 + bit;
+    return -1;
+}
+
+QByteArray StatusEncoder::capabilities(const PanelModel& model)
+{
+    QByteArray bytes;
+    Stream out(&bytes, QIODevice::WriteOnly);
+    out.writeVarNumber(static_cast<quint32>(model.zones.size()));
+    out.writeVarNumber(static_cast<quint32>(model.userCapacity));
+    out.writeVarNumber(static_cast<quint32>(model.partitions.size()));
+    out.writeVarNumber(static_cast<quint32>(model.fobs));
+    out.writeVarNumber(static_cast<quint32>(model.prox));
+    out.writeVarNumber(static_cast<quint32>(model.outputs));
+    return bytes;
+}
+
+QByteArray StatusEncoder::panelStatus()
+{
+    QByteArray bytes;
+    Stream out(&bytes, QIODevice::WriteOnly);
+    out << quint8(0) << ProductId;
+    return bytes;
+}
+
+QByteArray StatusEncoder::softwareVersion()
+{
+    QByteArray bytes;
+    Stream out(&bytes, QIODevice::WriteOnly);
+    out.writeHexString(QStringLiteral("01000000"));
+    out.writeHexString(QStringLiteral("0208"));
+    out << ProductId << quint8(0) << quint8(0) << quint8(0);
+    return bytes;
+}
+
+QByteArray StatusEncoder::zoneStatus(const PanelModel& model, int first, int count)
+{
+    const int available = std::max(0, model.zones.size() - first + 1);
+    const int n = std::min(count, available);
+    QByteArray bytes;
+    Stream out(&bytes, QIODevice::WriteOnly);
+    out.writeVarNumber(static_cast<quint32>(first));
+    out.writeVarNumber(static_cast<quint32>(n));
+    out << quint8(1);
+    for (int i = 0; i < n; ++i)
+        out << model.zone(first + i)->statusByte();
+    return bytes;
+}
+
+QByteArray StatusEncoder::partitionBlock(const PanelModel& model, const QList<int>& partitions)
+{
+    quint8 bitmap = 0;
+    for (int p : partitions)
+        if (p >= 1 && p <= 8 && model.partition(p))
+            bitmap = static_cast<quint8>(bitmap | (1 << (p - 1)));
+    QByteArray bytes;
+    Stream out(&bytes, QIODevice::WriteOnly);
+    // A bitmap of 0 would stand for all eight partitions: an empty answer
+    // has no bitmap at all.
+    if (bitmap == 0) {
+        out << quint8(0);
+        return bytes;
+    }
+    out << quint8(1) << bitmap << quint8(3);
+    for (int p = 1; p <= 8; ++p) {
+        if (!(bitmap & (1 << (p - 1))))
+            continue;
+        const PanelModel::Partition& partition = *model.partition(p);
+        out << model.statusByte1(partition) << model.statusByte2(partition) << quint8(0);
+    }
+    return bytes;
+}
+
+QByteArray StatusEncoder::globalStatus(const PanelModel& model, const QDateTime& time)
+{
+    QByteArray bytes;
+    {
+        Stream out(&bytes, QIODevice::WriteOnly);
+        out.writePackedDateTime(time);
+    }
+    bytes.append(partitionBlock(model, model.partitionNumbers()));
+    QList<int> alarms;
+    for (const PanelModel::Zone& zone : model.zones)
+        if (zone.alarm)
+            alarms.append(zone.number);
+    bytes.append(WireFormat::bitmap(alarms, (model.zones.size() + 7) / 8));
+    return bytes;
+}
+
+QByteArray StatusEncoder::zoneBypassStatus(const PanelModel& model, int partition)
+{
+    QList<int> bypassed;
+    for (const PanelModel::Zone& zone : model.zones)
+        if (zone.bypassed)
+            bypassed.append(zone.number);
+    const int size = (model.zones.size() + 7) / 8;
+    QByteArray bytes = WireFormat::varNumber(static_cast<quint32>(partition));
+    bytes.append(WireFormat::bitmap(bypassed, size));
+    if (partition != 0)
+        bytes.append(WireFormat::bitmap(model.zonesOf(partition), size));
+    return bytes;
+}
+
+QByteArray StatusEncoder::systemTroubles(const PanelModel& model)
+{
+    return troubleBytes(model, 6);
+}
+
+QByteArray StatusEncoder::alarmMemory(const PanelModel& model, int partition)
+{
+    QList<int> memory;
+    for (const PanelModel::Zone& zone : model.zones)
+        if (zone.alarmMemory && (partition == 0 || zone.partition == partition))
+            memory.append(zone.number);
+    QByteArray bytes = WireFormat::varNumber(static_cast<quint32>(partition));
+    bytes.append('\0');   // no fire or CO alarm in memory
+    bytes.append(WireFormat::bitmap(memory, (model.zones.size() + 7) / 8));
+    return bytes;
+}
+
+QByteArray StatusEncoder::busState()
+{
+    return QByteArray(2, '\0');
+}
+
+QByteArray StatusEncoder::troubleDetail(int deviceType, int number)
+{
+    QByteArray bytes;
+    bytes.append(static_cast<char>(deviceType));
+    bytes.append(static_cast<char>(number));
+    return bytes;
+}
+
+QByteArray StatusEncoder::doorChime(const PanelModel& model)
+{
+    QList<int> chimes;
+    for (const PanelModel::Partition& partition : model.partitions)
+        if (partition.chime)
+            chimes.append(partition.number);
+    return WireFormat::bitmap(chimes, (model.partitions.size() + 7) / 8);
+}
+
+QByteArray StatusEncoder::singleZoneBypass(const PanelModel& model, int zone)
+{
+    const PanelModel::Zone* z = model.zone(zone);
+    QByteArray bytes = WireFormat::varNumber(static_cast<quint32>(zone));
+    bytes.append(z && z->bypassed ? '\1' : '\0');
+    return bytes;
+}
+
+QByteArray StatusEncoder::groupedTroubles(const PanelModel& model, int groups)
+{
+    const int mask = groups & 0x7F;
+    const QByteArray all = troubleBytes(model, 7);
+    QByteArray bytes = WireFormat::varNumber(static_cast<quint32>(mask));
+    for (int g = 0; g < 7; ++g)
+        if (mask & (1 << g))
+            bytes.append(all.at(g));
+    return bytes;
+}
+
+QByteArray StatusEncoder::troubleList(const PanelModel& model, int number)
+{
+    QMap<int, QList<int>> byType;
+    for (int code : model.troubles) {
+        const int type = (code >> 16) & 0xFF;
+        const int trouble = code & 0xFFFF;
+        if (number == 32 || (type != 0 && trouble == number))
+            byType[type].append(trouble);
+    }
+    QByteArray bytes;
+    Stream out(&bytes, QIODevice::WriteOnly);
+    for (auto it = byType.cbegin(); it != byType.cend(); ++it) {
+        out.writeVarNumber(static_cast<quint32>(it.key()));
+        out << static_cast<quint8>(it.value().size());
+        for (int trouble : it.value())
+            out.writeVarNumber(static_cast<quint32>(trouble));
+    }
+    return bytes;
+}
+
+QByteArray StatusEncoder::zoneAlarms(const PanelModel& model, int partition)
+{
+    QByteArray bytes;
+    Stream out(&bytes, QIODevice::WriteOnly);
+    out.writeVarNumberOrEmpty(partition);
+    out.writeVarNumberOrEmpty(0);
+    for (const PanelModel::Zone& zone : model.zones) {
+        if (zone.alarm && (partition == 0 || zone.partition == partition)) {
+            out.writeVarNumber(static_cast<quint32>(zone.number));
+            out << quint8(1) << quint8(1);   // burglary, active
+        }
+    }
+    return bytes;
+}
+
+QByteArray StatusEncoder::miscAlarms(int partition)
+{
+    return WireFormat::varNumber(static_cast<quint32>(partition));
+}
+
+} // namespace panelsim
