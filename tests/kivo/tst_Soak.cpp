@@ -105,7 +105,7 @@ public:
             m_faults->add(QString("push %1 delivered after push %2").arg(serial).arg(lastPush));
         lastPush = serial;
         ++pushes;
-        if (confirmed)
+        if (confirmed && !data.isEmpty())
             m_app->sendCommandResponse(static_cast<quint8>(data.at(0)), 0);
     }
 
@@ -479,11 +479,6 @@ private slots:
 
 void TestSoak::everyRequestCompletesOnceOverFaultyLine()
 {
-    QLoggingCategory::setFilterRules("kivo.debug=false");
-    QHash<QString, int> warnings;
-    g_warnings = &warnings;
-    const QtMessageHandler previous = qInstallMessageHandler(countMessage);
-
     Faults faults;
     FakeByteDevice keypadLine;
     SoakApplication app(&keypadLine, &faults);
@@ -520,6 +515,11 @@ void TestSoak::everyRequestCompletesOnceOverFaultyLine()
         f.panelChildren = panel.children().size();
         return f;
     };
+
+    QLoggingCategory::setFilterRules("kivo.debug=false");
+    QHash<QString, int> warnings;
+    g_warnings = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(countMessage);
 
     int timerExpiries = 0;
     bool stuck = false;
@@ -580,9 +580,12 @@ void TestSoak::everyRequestCompletesOnceOverFaultyLine()
     QCOMPARE(int(app.set.nextCompletion), Requests + 1);
     QVERIFY(app.set.pendingCallbacks.empty());
     QCOMPARE(app.queueSize(), 0);
+    QVERIFY(!transport->packetAvailable() && !link->packetAvailable());
+    QVERIFY(!panel.transport.packetAvailable() && !panel.link.packetAvailable());
     QVERIFY(app.set.results.value(0) > Requests / 2);   // the line works most of the time
     QVERIFY(app.set.pushes > 0);
-    QCOMPARE(warnings.value("Kivo Application: could not call back  on "), 0);
+    for (auto it = warnings.cbegin(); it != warnings.cend(); ++it)
+        QVERIFY2(!it.key().startsWith("Kivo Application: could not call back"), qPrintable(it.key()));
 
     // Nothing grows once the stack is warm.
     QCOMPARE(end.appChildren, warm.appChildren);
