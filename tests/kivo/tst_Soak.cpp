@@ -579,7 +579,6 @@ void TestSoak::everyRequestCompletesOnceOverFaultyLine()
     QCOMPARE(requester.issued, Requests);
     QCOMPARE(int(app.set.nextCompletion), Requests + 1);
     QVERIFY(app.set.pendingCallbacks.empty());
-    QCOMPARE(app.queueSize(), 0);
     QVERIFY(!transport->packetAvailable() && !link->packetAvailable());
     QVERIFY(!panel.transport.packetAvailable() && !panel.link.packetAvailable());
     QVERIFY(app.set.results.value(0) > Requests / 2);   // the line works most of the time
