@@ -60,13 +60,12 @@ qint64 DataLink::writePacket(const char* data, qint64 size)
         qCWarning(lcKivo, "Kivo DataLink: packet of %lld bytes does not fit in a frame", size);
         return -1;
     }
-    const QByteArray packet(data, static_cast<int>(size));
-    const QByteArray body = FrameCodec::frameBody(packet);
-    qCDebug(lcKivo, " << iMX [TX]: %s", FrameCodec::headerDump(packet).constData());
+    qCDebug(lcKivo, " << iMX [TX]: %s",
+            FrameCodec::headerDump(QByteArray::fromRawData(data, static_cast<int>(size))).constData());
 
     if (m_udpMode)
-        return writeUdpData(body, size);
-    return writeSerial(body, size);
+        return writeUdpData(FrameCodec::frameBody(QByteArray(data, static_cast<int>(size))), size);
+    return writeSerial(FrameCodec::frame(data, static_cast<int>(size)), size);
 }
 
 qint64 DataLink::writeUdpData(QByteArray msg, qint64 ret)
@@ -76,9 +75,8 @@ qint64 DataLink::writeUdpData(QByteArray msg, qint64 ret)
     return ret;
 }
 
-qint64 DataLink::writeSerial(const QByteArray& body, qint64 size)
+qint64 DataLink::writeSerial(const QByteArray& frame, qint64 size)
 {
-    const QByteArray frame = FrameCodec::escapeFrame(body);
     bool refused = false;
     for (int i = 0; i < frame.size() - 1; ++i) {
         if (!m_serialDevice->putChar(frame.at(i))) {
@@ -118,8 +116,14 @@ void DataLink::parseFrames(QIODevice* source)
         const QByteArray chunk = source->read(4096);
         if (chunk.isEmpty())
             return;
-        for (const char byte : chunk) {
-            if (m_decoder.push(byte)) {
+        const char* data = chunk.constData();
+        int left = chunk.size();
+        while (left > 0) {
+            bool completed = false;
+            const int used = m_decoder.push(data, left, completed);
+            data += used;
+            left -= used;
+            if (completed) {
                 m_received.append(m_decoder.takePacket());
                 emit readyRead();
             }

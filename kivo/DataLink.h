@@ -44,7 +44,7 @@ private slots:
     qint64 writeUdpData(QByteArray msg, qint64 ret);
 
 private:
-    qint64 writeSerial(const QByteArray& body, qint64 size);
+    qint64 writeSerial(const QByteArray& frame, qint64 size);
 
     UDPSocket* m_udpDevice = nullptr;
     bool m_udpMode = false;

@@ -31,6 +31,11 @@ public:
     static QByteArray frameBody(const QByteArray& packet);
     // Start flag, the escaped body, end flag.
     static QByteArray escapeFrame(const QByteArray& body);
+    // The whole frame of a packet in one go: escapeFrame(frameBody(packet)).
+    static QByteArray frame(const char* packet, int size);
+
+    // How many bytes from the start need no escape (none is 7D, 7E or 7F).
+    static int plainRun(const char* data, int size);
 
     // Each byte as two lower-case hex digits and a space: "0a ff ".
     static QByteArray hexDump(const QByteArray& bytes);

@@ -16,23 +16,47 @@ public:
     // 0x7FFF bytes of packet and CRC. Longer frames are dropped.
     static constexpr int MaxBufferSize = 2 + 0x7FFF;
 
+    FrameDecoder() = default;
+    FrameDecoder(const FrameDecoder&) = delete;
+    FrameDecoder& operator=(const FrameDecoder&) = delete;
+
     // Feeds one byte; true when it completed a good frame, whose packet
     // takePacket() then returns. Bad frames are logged and dropped.
-    bool push(char byte);
+    bool push(char byte)
+    {
+        // Most bytes are plain data inside a frame: store them and go on.
+        if (m_inFrame && !m_escapePending && m_size < m_capacity
+            && static_cast<quint8>(byte - 0x7D) > 2) {
+            m_data[m_size++] = byte;
+            return false;
+        }
+        return pushOne(byte);
+    }
+    // Feeds up to size bytes, as many single pushes would, but stops right
+    // after a byte that completed a good frame (completed is then true).
+    // Returns how many bytes it took.
+    int push(const char* data, int size, bool& completed);
     QByteArray takePacket();
 
     // Drops the partial frame; the in-frame and escape states stay.
-    void clearBuffer() { m_buffer.clear(); }
+    void clearBuffer() { m_size = 0; }
 
     bool inFrame() const { return m_inFrame; }
     bool escapePending() const { return m_escapePending; }
-    int bufferSize() const { return m_buffer.size(); }
+    int bufferSize() const { return m_size; }
 
 private:
+    // The whole state machine for one byte: flags, escapes, growing the buffer.
+    bool pushOne(char byte);
     void append(char byte);
     bool endFrame();
 
+    // Unescaped bytes of the frame being received: the first m_size bytes of
+    // m_buffer, which grows as needed up to MaxBufferSize and is kept.
     QByteArray m_buffer;
+    char* m_data = nullptr;
+    int m_size = 0;
+    int m_capacity = 0;
     QByteArray m_packet;
     bool m_escapePending = false;
     bool m_inFrame = false;

@@ -84,9 +84,13 @@ QString Application::KivoDataStream::readHexString(int byteCount)
 {
     if (byteCount <= 0)
         return QString();
-    QByteArray bytes(byteCount, Qt::Uninitialized);
-    const int n = readRawData(bytes.data(), byteCount);
+    // The count comes from the panel: reserve no more than the data holds.
+    const qint64 available = device() ? device()->bytesAvailable() : 0;
+    QByteArray bytes(static_cast<int>(qMin<qint64>(byteCount, available)), Qt::Uninitialized);
+    const int n = readRawData(bytes.data(), bytes.size());
     bytes.resize(qMax(0, n));
+    if (n < byteCount && status() == QDataStream::Ok)
+        setStatus(QDataStream::ReadPastEnd);   // truncated: keep what was there
     return QString::fromLatin1(bytes.toHex());
 }
 

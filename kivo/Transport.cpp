@@ -133,8 +133,10 @@ void Transport::resetState(bool local)
     m_txSeq = 0;
     m_rxSeq = 0;
     m_advance = !local;
+    m_awaitingPeer = local;
     m_sendCount = 0;
     m_sendQueue.clear();
+    m_peerResetPacket.clear();
     qCDebug(lcKivo, "Kivo Transport: reset");
     emit protocolReset(local);
 }
@@ -165,6 +167,8 @@ void Transport::recvMessage()
                 // the acknowledgement did not match it.
                 if (!m_sendQueue.isEmpty())
                     sendMessage();
+            } else if (m_awaitingPeer) {
+                qCDebug(lcKivo, "Kivo Transport: dropped a packet sent before the reset");
             } else {
                 qCWarning(lcKivo, "Lost remote data, resetting");
                 resetState(true);
@@ -181,6 +185,7 @@ void Transport::acknowledge(quint8 ack)
 {
     if (ack != m_txSeq)
         return;
+    m_awaitingPeer = false;
     m_advance = true;
     m_resendTimer->stop();
     // Only a head that went out under txSeq can be acknowledged by it: a head
@@ -194,12 +199,20 @@ void Transport::acknowledge(quint8 ack)
 
 void Transport::receiveData(const QByteArray& packet, quint8 seq)
 {
-    if (seq == m_rxSeq) {
+    if (m_awaitingPeer) {
+        // The bare ACK tells a peer that has not heard of the reset yet that
+        // our numbers start again (it resets on the mismatch); while our own
+        // first packet is on its way, that packet tells it.
+        qCDebug(lcKivo, "Kivo Transport: dropped a packet sent before the reset");
+        if (m_sendQueue.isEmpty())
+            sendAck();
+    } else if (seq == m_rxSeq) {
         qCDebug(lcKivo, "Kivo Transport: detected a retransmit");
         if (m_sendQueue.isEmpty())
             sendAck();
     } else if (seq == nextSeq(m_rxSeq)) {
         m_rxSeq = seq;
+        m_peerResetPacket.clear();
         m_received.append(packet.mid(2));
         deliver();
     } else {
@@ -210,8 +223,18 @@ void Transport::receiveData(const QByteArray& packet, quint8 seq)
 
 void Transport::receiveReset(const QByteArray& packet, quint8 ack)
 {
+    if (m_rxSeq == 0 && !m_peerResetPacket.isEmpty() && packet == m_peerResetPacket) {
+        // Resetting again would flush what was queued since and hand the
+        // same message up twice.
+        qCDebug(lcKivo, "Kivo Transport: detected a retransmit");
+        if (m_sendQueue.isEmpty())
+            sendAck();
+        return;
+    }
+
     qCDebug(lcKivo, "Remote side reset protocol");
     resetState(false);
+    m_peerResetPacket = packet;
 
     if (packet.size() >= 4 && ack == 0) {
         const quint16 command = static_cast<quint16>((static_cast<quint8>(packet.at(2)) << 8)

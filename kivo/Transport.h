@@ -64,6 +64,17 @@ private:
     int m_sendCount = 0;
     bool m_advance = false;
     bool m_sent = false;
+    // After a local reset, until the peer acknowledges our sequence number 0
+    // or resets itself: packets it sent before it learned of our reset (their
+    // acknowledgement is not 0) are dropped. Taking them as out of sync would
+    // reset again, and again for each of them still on the line, failing
+    // what was queued since; taking one that happens to carry the next
+    // number would deliver a message of the old exchange.
+    bool m_awaitingPeer = false;
+    // The last packet with sequence number 0 taken from the peer, kept until
+    // a later one is accepted: the same packet again is its retransmission
+    // (our acknowledgement was lost), not another reset.
+    QByteArray m_peerResetPacket;
 };
 
 } // namespace kivo

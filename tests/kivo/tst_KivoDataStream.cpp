@@ -35,6 +35,7 @@ private slots:
     void fixedWidthFieldsAreBigEndian();
     void hexStrings_data();
     void hexStrings();
+    void truncatedHexStringKeepsWhatArrivedWithoutReservingCount();
     void utf16Strings();
     void truncatedUtf16StringKeepsWhatArrived();
     void packedDateTime_data();
@@ -130,6 +131,18 @@ void TestKivoDataStream::hexStrings()
     QCOMPARE(written([&](Stream& out) { out.writeHexString(text); }), bytes);
     Stream in(bytes);
     QCOMPARE(in.readHexString(bytes.size()), readBack);
+}
+
+void TestKivoDataStream::truncatedHexStringKeepsWhatArrivedWithoutReservingCount()
+{
+    // A count of a gigabyte from the panel must not be reserved up front.
+    Stream in(hex("12 34 05"));
+    QCOMPARE(in.readHexString(1 << 30), QString("123405"));
+    QCOMPARE(in.status(), QDataStream::ReadPastEnd);
+
+    Stream exact(hex("AB CD"));
+    QCOMPARE(exact.readHexString(2), QString("abcd"));
+    QCOMPARE(exact.status(), QDataStream::Ok);
 }
 
 void TestKivoDataStream::utf16Strings()

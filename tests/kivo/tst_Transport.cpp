@@ -50,9 +50,12 @@ private slots:
     void repeatedPacketWithAckLeavesNextMessageWaiting();
     void repeatedAckDoesNotDropUnsentMessage();
     void outOfOrderPacketResets();
+    void packetsSentBeforeLocalResetAreDroppedUntilPeerFollows();
     void peerResetPacketIsDeliveredAndNextSendTakesOne();
     void peerOpenSessionWithSequenceZero_data();
     void peerOpenSessionWithSequenceZero();
+    void repeatedPeerResetPacketIsARetransmit_data();
+    void repeatedPeerResetPacketIsARetransmit();
     void replyWrittenDuringDeliveryCarriesAck();
     void lowerRefusingPacketResetsLocally();
     void lowerRefusingAckOnlyWarns();
@@ -230,6 +233,41 @@ void TestTransport::outOfOrderPacketResets()
     QCOMPARE(reset.first().at(0).toBool(), true);
 }
 
+void TestTransport::packetsSentBeforeLocalResetAreDroppedUntilPeerFollows()
+{
+    transport->setResendInterval(60000);
+    write(hex("0601"));
+    lower->inject(packet(1, 0, Poll));
+    write(hex("0602"));
+    lower->inject(packet(2, 1, Poll));   // tx 1, rx 2
+    QSignalSpy reset(transport, &kivo::Transport::protocolReset);
+    QSignalSpy readyRead(transport, &kivo::PacketDevice::readyRead);
+    QTest::ignoreMessage(QtWarningMsg, "Kivo Transport: remote sequence out of sync, resetting");
+    lower->inject(packet(4, 1, Poll));
+    QCOMPARE(reset.count(), 1);
+    lower->written.clear();
+
+    // Still on the line from before: no further reset, nothing delivered,
+    // and a bare ACK with our new numbers so the peer finds out.
+    lower->inject(packet(3, 1, Poll));
+    lower->inject(packet(1, 1, Poll));   // the next number, but of the old exchange
+    lower->inject(packet(7, 1));         // bare ACK of the old exchange
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(readyRead.count(), 0);
+    QCOMPARE(lower->written, (QList<QByteArray>{hex("0000"), hex("0000")}));
+
+    // Our first packet starts again at 0; the peer's answer acknowledging it
+    // is delivered, and from then on a wrong number resets again.
+    write(hex("0603"));
+    QCOMPARE(lower->written.last(), hex("0000 0603"));
+    lower->inject(packet(1, 0, Poll));
+    QCOMPARE(readyRead.count(), 1);
+    QCOMPARE(readOne(*transport), Poll);
+    QTest::ignoreMessage(QtWarningMsg, "Kivo Transport: remote sequence out of sync, resetting");
+    lower->inject(packet(5, 0, Poll));
+    QCOMPARE(reset.count(), 2);
+}
+
 void TestTransport::peerResetPacketIsDeliveredAndNextSendTakesOne()
 {
     transport->setResendInterval(60000);
@@ -267,6 +305,45 @@ void TestTransport::peerOpenSessionWithSequenceZero()
     QCOMPARE(reset.first().at(0).toBool(), false);
     QCOMPARE(readyRead.count(), delivered ? 1 : 0);
     QCOMPARE(lower->written, QList<QByteArray>{hex("0000")});
+}
+
+void TestTransport::repeatedPeerResetPacketIsARetransmit_data()
+{
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("between");   // injected between the two, if not empty
+    QTest::addColumn<QByteArray>("second");
+    QTest::addColumn<int>("resets");
+    QTest::addColumn<int>("deliveries");
+    QTest::newRow("same packet: delivered once")
+        << packet(0, 4, Poll) << QByteArray() << packet(0, 4, Poll) << 1 << 1;
+    QTest::newRow("same open session: one reset")
+        << packet(0, 0, OpenSession) << QByteArray() << packet(0, 0, OpenSession) << 1 << 0;
+    QTest::newRow("other message: a new reset")
+        << packet(0, 4, Poll) << QByteArray() << packet(0, 4, hex("0601")) << 2 << 2;
+    QTest::newRow("after the next packet: a new reset")
+        << packet(0, 4, Poll) << packet(1, 0, Poll) << packet(0, 4, Poll) << 2 << 3;
+}
+
+void TestTransport::repeatedPeerResetPacketIsARetransmit()
+{
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, between);
+    QFETCH(QByteArray, second);
+    QFETCH(int, resets);
+    QFETCH(int, deliveries);
+    transport->setResendInterval(60000);
+    QSignalSpy reset(transport, &kivo::Transport::protocolReset);
+    QSignalSpy readyRead(transport, &kivo::PacketDevice::readyRead);
+
+    lower->inject(first);
+    write(hex("0601"));   // queued after the reset: a second reset would drop it
+    if (!between.isEmpty())
+        lower->inject(between);
+    lower->inject(second);
+    QCOMPARE(reset.count(), resets);
+    QCOMPARE(readyRead.count(), deliveries);
+    if (resets == 1)
+        QCOMPARE(lower->written.last(), hex("0100 0601"));
 }
 
 void TestTransport::replyWrittenDuringDeliveryCarriesAck()

@@ -1,0 +1,139 @@
+// The transport receiving arbitrary packets from the peer, interleaved with
+// messages from the layer above, expiries of its retransmission timer, link
+// resets and a lower device that refuses writes. The input is a list of
+// operations, each an opcode byte and its operands.
+
+#include "fuzz/FuzzEnvironment.h"
+#include "kivo/PacketDevice.h"
+#include "kivo/Transport.h"
+
+#include <QList>
+#include <QTimer>
+
+#include <cstring>
+
+using FuzzEnvironment::check;
+
+namespace {
+
+// The data link below the transport.
+class LowerDevice : public kivo::PacketDevice
+{
+public:
+    void inject(const QByteArray& packet)
+    {
+        m_incoming.append(packet);
+        emit readyRead();
+    }
+    qint64 readPacket(char* data, qint64 maxSize) override
+    {
+        if (m_incoming.isEmpty())
+            return -1;
+        const QByteArray packet = m_incoming.takeFirst();
+        const qint64 n = qBound<qint64>(0, maxSize, packet.size());
+        if (n > 0)
+            std::memcpy(data, packet.constData(), static_cast<size_t>(n));
+        return packet.size();
+    }
+    qint64 writePacket(const char* data, qint64 size) override
+    {
+        if (refuseWrites)
+            return -1;
+        check(size >= 2, "transport wrote a packet without its two header bytes");
+        ++writes;
+        lastWritten = QByteArray(data, static_cast<int>(size));
+        return size;
+    }
+    qint64 nextPacketSize() override { return m_incoming.isEmpty() ? -1 : m_incoming.first().size(); }
+    bool packetAvailable() override { return !m_incoming.isEmpty(); }
+    void resetLink() override {}
+
+    bool refuseWrites = false;
+    int writes = 0;
+    QByteArray lastWritten;
+
+private:
+    QList<QByteArray> m_incoming;
+};
+
+enum Op : quint8 {
+    PeerPacket,       // length byte, bytes
+    PeerAck,          // seq, ack: a bare acknowledgement
+    PeerData,         // seq, ack, length byte, bytes
+    Write,            // length byte, bytes: the layer above sends
+    ResendTimer,      // the retransmission timer expires (when running)
+    ResetLink,
+    ToggleRefusal,
+    OpCount
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    FuzzEnvironment::init();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzEnvironment::Input in(data, size);
+    LowerDevice lower;
+    kivo::Transport transport(&lower, nullptr);
+    QTimer* resendTimer = transport.findChild<QTimer*>();
+    check(resendTimer, "no retransmission timer");
+    // Only this harness fires the timer.
+    transport.setResendInterval(1 << 30);
+
+    int delivered = 0;
+    QObject::connect(&transport, &kivo::PacketDevice::readyRead, [&] {
+        while (transport.packetAvailable()) {
+            const qint64 n = transport.nextPacketSize();
+            QByteArray packet(static_cast<int>(n), Qt::Uninitialized);
+            check(transport.readPacket(packet.data(), n) == n, "readPacket size differs from nextPacketSize");
+            ++delivered;
+            // Now and then the layer above answers at once, as a command set
+            // does, so the answer carries the acknowledgement.
+            if (!packet.isEmpty() && (packet.at(0) & 1))
+                transport.writePacket(packet.constData(), packet.size());
+        }
+    });
+
+    int ops = 0;
+    while (!in.atEnd() && ops++ < 4096) {
+        switch (in.byte() % OpCount) {
+        case PeerPacket:
+            lower.inject(in.bytes(in.byte()));
+            break;
+        case PeerAck:
+            lower.inject(in.bytes(2).leftJustified(2, '\0'));
+            break;
+        case PeerData: {
+            QByteArray packet = in.bytes(2).leftJustified(2, '\0');
+            packet.append(in.bytes(1 + in.byte()));
+            lower.inject(packet);
+            break;
+        }
+        case Write: {
+            const QByteArray message = in.bytes(1 + in.byte());
+            transport.writePacket(message.constData(), message.size());
+            break;
+        }
+        case ResendTimer:
+            if (resendTimer->isActive()) {
+                resendTimer->stop();
+                QMetaObject::invokeMethod(&transport, "sendMessage");
+            }
+            break;
+        case ResetLink:
+            transport.resetLink();
+            break;
+        case ToggleRefusal:
+            lower.refuseWrites = !lower.refuseWrites;
+            break;
+        }
+        check(!lower.packetAvailable(), "transport left a packet unread on the link");
+        check(!transport.packetAvailable(), "a delivered packet was not announced");
+    }
+    return 0;
+}
