@@ -140,8 +140,10 @@ bool Application::queueMessage(Message& message)
     if (message.queued) {
         message.appSeq = m_nextSeq++;
         m_queue.append(new Message(message));
-        if (m_queue.size() > 1)
-            return true;   // goes out when it becomes the head
+        // Behind the head, or queued from a set's response handler: it goes
+        // out when the completion in progress hands over the head.
+        if (m_queue.size() > 1 || m_completing)
+            return true;
         return transmit(*m_queue.first());
     }
     return transmit(message);
@@ -300,7 +302,10 @@ void Application::completeMessage(CommandResponse result, quint16 command, const
     if (!set) {
         qCWarning(lcKivo, "Kivo Application: no set registered to handle reply to %04X", message.command);
     } else {
+        const bool wasCompleting = m_completing;
+        m_completing = true;
         const quint16 awaited = set->handleResponse(message, result, command, data);
+        m_completing = wasCompleting;
         // A flush ignores a request to keep waiting; the queue must empty.
         if (awaited != 0 && sendNext) {
             auto* requeued = new Message(message);

@@ -129,6 +129,7 @@ private:
     QList<Message*> m_queue;
     QMap<quint8, ICommandSet*> m_sets;
     quint8 m_nextSeq = 0;
+    bool m_completing = false;   // inside a set's handleResponse
     QTimer* m_replyTimer = nullptr;
     QTimer* m_resetTimer = nullptr;
 };

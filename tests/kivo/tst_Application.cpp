@@ -20,6 +20,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <functional>
+
 using kivo::Application;
 
 namespace {
@@ -65,6 +67,8 @@ public:
                            quint16 command, const QByteArray& data) override
     {
         completions.append({result, command, data, message.appSeq});
+        if (whileCompleting)
+            whileCompleting();
         const quint16 keepWaitingFor = script.isEmpty() ? 0 : script.takeFirst();
         if (keepWaitingFor == 0)
             message.invokeCallback(result);
@@ -75,6 +79,7 @@ public:
     QList<QPair<quint16, QByteArray>> commands;
     QList<Completion> completions;
     QList<quint16> script;   // what handleResponse returns, in turn (then 0)
+    std::function<void()> whileCompleting;   // runs inside handleResponse
 };
 
 class TestableApplication : public Application
@@ -138,6 +143,8 @@ private slots:
     void badOrUnexpectedInputChangesNothing();
     void queuedRequestGoesOutWhenHeadCompletes();
     void messagesWithoutReplyGoOutWhileRequestOutstanding();
+    void requestQueuedWhileCompletingGoesOutOnce();
+    void requestQueuedWhileFlushingIsFlushedUnsent();
     void sequenceBytesWrapFrom255To0();
     void timeoutCompletesWithMinusTwoAndSendsNext();
     void requeuedHeadKeepsSequenceAndIsNotResent();
@@ -346,6 +353,38 @@ void TestApplication::queuedRequestGoesOutWhenHeadCompletes()
     lower->inject(PanelMessage::commandResponse(1, 0));
     QVERIFY(recorder->waitFor(2));
     QCOMPARE(recorder->results(), (QList<int>{0, 0}));
+}
+
+void TestApplication::requestQueuedWhileCompletingGoesOutOnce()
+{
+    // A set that queues its next request from its response handler, with
+    // nothing else waiting: that request must reach the link once.
+    bool queued = false;
+    app->scripted.whileCompleting = [&] {
+        if (!queued)
+            queued = request(0x060E);
+    };
+    QVERIFY(request(0x0111));
+    lower->inject(PanelMessage::commandResponse(0, 0));
+    QVERIFY(queued);
+    QCOMPARE(lower->written, (QList<QByteArray>{hex("011100"), hex("060E01")}));
+    QCOMPARE(app->queueSize(), 1);
+}
+
+void TestApplication::requestQueuedWhileFlushingIsFlushedUnsent()
+{
+    bool queued = false;
+    app->scripted.whileCompleting = [&] {
+        if (!queued)
+            queued = request(0x060E);
+    };
+    QVERIFY(request(0x0111));
+    lower->emitProtocolReset(true);
+    QVERIFY(queued);
+    QCOMPARE(lower->written, QList<QByteArray>{hex("011100")});
+    QCOMPARE(app->queueSize(), 0);
+    QVERIFY(recorder->waitFor(2));
+    QCOMPARE(recorder->results(), (QList<int>{-3, -3}));
 }
 
 void TestApplication::messagesWithoutReplyGoOutWhileRequestOutstanding()
