@@ -4,7 +4,7 @@
 // operations, each an opcode byte and its operands.
 
 #include "fuzz/FuzzEnvironment.h"
-#include "kivo/PacketDevice.h"
+#include "kivo/PacketQueueDevice.h"
 #include "kivo/Transport.h"
 
 #include <QList>
@@ -17,23 +17,13 @@ using FuzzEnvironment::check;
 namespace {
 
 // The data link below the transport.
-class LowerDevice : public kivo::PacketDevice
+class LowerDevice : public kivo::PacketQueueDevice
 {
 public:
     void inject(const QByteArray& packet)
     {
-        m_incoming.append(packet);
+        m_received.append(packet);
         emit readyRead();
-    }
-    qint64 readPacket(char* data, qint64 maxSize) override
-    {
-        if (m_incoming.isEmpty())
-            return -1;
-        const QByteArray packet = m_incoming.takeFirst();
-        const qint64 n = qBound<qint64>(0, maxSize, packet.size());
-        if (n > 0)
-            std::memcpy(data, packet.constData(), static_cast<size_t>(n));
-        return packet.size();
     }
     qint64 writePacket(const char* data, qint64 size) override
     {
@@ -44,8 +34,6 @@ public:
         lastWritten = QByteArray(data, static_cast<int>(size));
         return size;
     }
-    qint64 nextPacketSize() override { return m_incoming.isEmpty() ? -1 : m_incoming.first().size(); }
-    bool packetAvailable() override { return !m_incoming.isEmpty(); }
     void resetLink() override {}
 
     bool refuseWrites = false;
@@ -53,7 +41,6 @@ public:
     QByteArray lastWritten;
 
 private:
-    QList<QByteArray> m_incoming;
 };
 
 enum Op : quint8 {

@@ -11,7 +11,7 @@
 namespace kivo {
 
 DataLink::DataLink(UDPSocket* device, QObject* parent)
-    : PacketDevice(parent)
+    : PacketQueueDevice(parent)
     , m_udpDevice(device)
     , m_udpMode(true)
 {
@@ -20,7 +20,7 @@ DataLink::DataLink(UDPSocket* device, QObject* parent)
 }
 
 DataLink::DataLink(QIODevice* device, QObject* parent)
-    : PacketDevice(parent)
+    : PacketQueueDevice(parent)
     , m_serialDevice(device)
 {
     connect(device, &QIODevice::readyRead, this, &DataLink::doRead);
@@ -42,16 +42,6 @@ QByteArray DataLink::hexDump(const QByteArray& bytes)
     return FrameCodec::hexDump(bytes);
 }
 
-qint64 DataLink::readPacket(char* data, qint64 maxSize)
-{
-    if (m_received.isEmpty())
-        return -1;
-    const QByteArray packet = m_received.takeFirst();
-    const qint64 n = qBound<qint64>(0, maxSize, packet.size());
-    if (n > 0)
-        std::memcpy(data, packet.constData(), static_cast<size_t>(n));
-    return packet.size();
-}
 
 qint64 DataLink::writePacket(const char* data, qint64 size)
 {
@@ -95,15 +85,7 @@ qint64 DataLink::writeSerial(const QByteArray& frame, qint64 size)
     return size;
 }
 
-qint64 DataLink::nextPacketSize()
-{
-    return m_received.isEmpty() ? -1 : m_received.first().size();
-}
 
-bool DataLink::packetAvailable()
-{
-    return !m_received.isEmpty();
-}
 
 void DataLink::resetLink()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kivo/FrameDecoder.h"
-#include "kivo/PacketDevice.h"
+#include "kivo/PacketQueueDevice.h"
 
 #include <QByteArray>
 #include <QList>
@@ -15,7 +15,7 @@ class UDPSocket;
 // Lowest packet layer: one frame per packet on the serial line or the UDP
 // device (one frame per datagram), and good packets from the incoming bytes.
 // The frame format itself lives in FrameCodec and FrameDecoder.
-class DataLink : public PacketDevice
+class DataLink : public PacketQueueDevice
 {
     Q_OBJECT
 
@@ -23,10 +23,7 @@ public:
     DataLink(UDPSocket* device, QObject* parent);
     DataLink(QIODevice* device, QObject* parent);
 
-    qint64 readPacket(char* data, qint64 maxSize) override;
     qint64 writePacket(const char* data, qint64 size) override;
-    qint64 nextPacketSize() override;
-    bool packetAvailable() override;
     // Clears the partial frame only.
     void resetLink() override;
 
@@ -49,7 +46,6 @@ private:
     UDPSocket* m_udpDevice = nullptr;
     bool m_udpMode = false;
     QIODevice* m_serialDevice = nullptr;
-    QList<QByteArray> m_received;
     FrameDecoder m_decoder;
 };
 

@@ -16,7 +16,7 @@ constexpr quint16 OpenSession = 0x060A;
 } // namespace
 
 Transport::Transport(PacketDevice* lower, QObject* parent)
-    : PacketDevice(parent)
+    : PacketQueueDevice(parent)
     , m_lower(lower)
     , m_resendTimer(new QTimer(this))
 {
@@ -36,26 +36,8 @@ int Transport::resendInterval() const
     return m_resendTimer->interval();
 }
 
-qint64 Transport::readPacket(char* data, qint64 maxSize)
-{
-    if (m_received.isEmpty())
-        return -1;
-    const QByteArray packet = m_received.takeFirst();
-    const qint64 n = qBound<qint64>(0, maxSize, packet.size());
-    if (n > 0)
-        std::memcpy(data, packet.constData(), static_cast<size_t>(n));
-    return packet.size();
-}
 
-qint64 Transport::nextPacketSize()
-{
-    return m_received.isEmpty() ? -1 : m_received.first().size();
-}
 
-bool Transport::packetAvailable()
-{
-    return !m_received.isEmpty();
-}
 
 qint64 Transport::writePacket(const char* data, qint64 size)
 {

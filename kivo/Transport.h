@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kivo/PacketDevice.h"
+#include "kivo/PacketQueueDevice.h"
 
 #include <QByteArray>
 #include <QList>
@@ -16,7 +16,7 @@ namespace kivo {
 // every ResendMs and given up after four sends (an empty packet is then
 // delivered upward). Loss of sync resets both counters and emits
 // protocolReset().
-class Transport : public PacketDevice
+class Transport : public PacketQueueDevice
 {
     Q_OBJECT
 
@@ -25,11 +25,8 @@ public:
 
     Transport(PacketDevice* lower, QObject* parent);
 
-    qint64 readPacket(char* data, qint64 maxSize) override;
     // Queues the message; the first of an empty queue goes out at once.
     qint64 writePacket(const char* data, qint64 size) override;
-    qint64 nextPacketSize() override;
-    bool packetAvailable() override;
     // Resets the lower device and then this side (a local reset).
     void resetLink() override;
 
@@ -56,7 +53,6 @@ private:
     void receiveReset(const QByteArray& packet, quint8 ack);
 
     PacketDevice* m_lower;
-    QList<QByteArray> m_received;
     QList<QByteArray> m_sendQueue;
     quint8 m_txSeq = 0;
     quint8 m_rxSeq = 0;

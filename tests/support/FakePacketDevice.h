@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kivo/PacketDevice.h"
+#include "kivo/PacketQueueDevice.h"
 
 #include <QByteArray>
 #include <QList>
@@ -18,12 +18,12 @@
 //   Application connects its flush and the connection set to it; emit it
 //   with emitProtocolReset(). resetLink() counts and emits protocolReset(true)
 //   like a transport's local reset.
-class FakePacketDevice : public kivo::PacketDevice
+class FakePacketDevice : public kivo::PacketQueueDevice
 {
     Q_OBJECT
 
 public:
-    using kivo::PacketDevice::PacketDevice;
+    using kivo::PacketQueueDevice::PacketQueueDevice;
 
     void inject(const QByteArray& packet);
     void emitProtocolReset(bool local) { emit protocolReset(local); }
@@ -33,10 +33,7 @@ public:
     // prefix and the command word).
     quint8 lastSequence(int prefixSize = 0) const;
 
-    qint64 readPacket(char* data, qint64 maxSize) override;
     qint64 writePacket(const char* data, qint64 size) override;
-    qint64 nextPacketSize() override;
-    bool packetAvailable() override;
     void resetLink() override;
 
     QList<QByteArray> written;
@@ -46,7 +43,4 @@ public:
 
 signals:
     void protocolReset(bool local);
-
-private:
-    QList<QByteArray> m_incoming;
 };

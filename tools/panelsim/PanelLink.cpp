@@ -11,7 +11,7 @@
 namespace panelsim {
 
 PanelLink::PanelLink(QObject* parent)
-    : PacketDevice(parent)
+    : PacketQueueDevice(parent)
     , m_socket(new QUdpSocket(this))
 {
     kivo::FrameCodec::initCrcTable();
@@ -101,16 +101,6 @@ void PanelLink::parse(const QByteArray& bytes)
     }
 }
 
-qint64 PanelLink::readPacket(char* data, qint64 maxSize)
-{
-    if (m_received.isEmpty())
-        return -1;
-    const QByteArray packet = m_received.takeFirst();
-    const qint64 n = qBound<qint64>(0, maxSize, packet.size());
-    if (n > 0)
-        std::memcpy(data, packet.constData(), static_cast<size_t>(n));
-    return packet.size();
-}
 
 qint64 PanelLink::writePacket(const char* data, qint64 size)
 {
@@ -128,15 +118,7 @@ qint64 PanelLink::writePacket(const char* data, qint64 size)
     return size;
 }
 
-qint64 PanelLink::nextPacketSize()
-{
-    return m_received.isEmpty() ? -1 : m_received.first().size();
-}
 
-bool PanelLink::packetAvailable()
-{
-    return !m_received.isEmpty();
-}
 
 void PanelLink::resetLink()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kivo/FrameDecoder.h"
-#include "kivo/PacketDevice.h"
+#include "kivo/PacketQueueDevice.h"
 #include "tools/panelsim/FaultInjector.h"
 
 #include <QByteArray>
@@ -18,7 +18,7 @@ namespace panelsim {
 // and checked as on the serial line, to and from one peer (the keypad).
 // Datagrams from any other sender are dropped. Faults can be injected into
 // each direction separately.
-class PanelLink : public kivo::PacketDevice
+class PanelLink : public kivo::PacketQueueDevice
 {
     Q_OBJECT
 
@@ -43,10 +43,7 @@ public:
     void setFaults(const FaultInjector::Rates& rates, quint32 seed);
     const FaultInjector* faults(Direction direction) const;
 
-    qint64 readPacket(char* data, qint64 maxSize) override;
     qint64 writePacket(const char* data, qint64 size) override;
-    qint64 nextPacketSize() override;
-    bool packetAvailable() override;
     void resetLink() override;
 
 signals:
@@ -64,7 +61,6 @@ private:
     QHostAddress m_peerAddress;
     quint16 m_peerPort = 0;
     kivo::FrameDecoder m_decoder;
-    QList<QByteArray> m_received;
     std::unique_ptr<FaultInjector> m_toKeypad;
     std::unique_ptr<FaultInjector> m_fromKeypad;
 };

@@ -10,7 +10,7 @@
 namespace panelsim {
 
 PanelTransport::PanelTransport(kivo::PacketDevice* lower, QObject* parent)
-    : PacketDevice(parent)
+    : PacketQueueDevice(parent)
     , m_lower(lower)
     , m_resendTimer(new QTimer(this))
 {
@@ -30,26 +30,8 @@ int PanelTransport::resendInterval() const
     return m_resendTimer->interval();
 }
 
-qint64 PanelTransport::readPacket(char* data, qint64 maxSize)
-{
-    if (m_received.isEmpty())
-        return -1;
-    const QByteArray packet = m_received.takeFirst();
-    const qint64 n = qBound<qint64>(0, maxSize, packet.size());
-    if (n > 0)
-        std::memcpy(data, packet.constData(), static_cast<size_t>(n));
-    return packet.size();
-}
 
-qint64 PanelTransport::nextPacketSize()
-{
-    return m_received.isEmpty() ? -1 : m_received.first().size();
-}
 
-bool PanelTransport::packetAvailable()
-{
-    return !m_received.isEmpty();
-}
 
 qint64 PanelTransport::writePacket(const char* data, qint64 size)
 {

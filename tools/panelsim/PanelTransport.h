@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kivo/PacketDevice.h"
+#include "kivo/PacketQueueDevice.h"
 
 #include <QByteArray>
 #include <QList>
@@ -22,7 +22,7 @@ namespace panelsim {
 // - a packet that acknowledges ours while another waits sends the next one
 //   at once, and our answer to a packet carries the acknowledgement (a bare
 //   acknowledgement only when nothing waits).
-class PanelTransport : public kivo::PacketDevice
+class PanelTransport : public kivo::PacketQueueDevice
 {
     Q_OBJECT
 
@@ -31,10 +31,7 @@ public:
 
     PanelTransport(kivo::PacketDevice* lower, QObject* parent);
 
-    qint64 readPacket(char* data, qint64 maxSize) override;
     qint64 writePacket(const char* data, qint64 size) override;
-    qint64 nextPacketSize() override;
-    bool packetAvailable() override;
     // Local reset: the next packet carries sequence 0.
     void resetLink() override;
 
@@ -64,7 +61,6 @@ private:
     bool acknowledge(quint8 ack);
 
     kivo::PacketDevice* m_lower;
-    QList<QByteArray> m_received;
     QList<QByteArray> m_sendQueue;
     QByteArray m_restartPacket;   // the keypad's last accepted packet with sequence 0
     quint8 m_txSeq = 0;
