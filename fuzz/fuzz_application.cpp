@@ -9,7 +9,7 @@
 #include "fuzz/FuzzEnvironment.h"
 #include "kivo/Application.h"
 #include "kivo/Message.h"
-#include "kivo/PacketDevice.h"
+#include "kivo/PacketQueueDevice.h"
 
 #include <QList>
 #include <QTimer>
@@ -25,28 +25,18 @@ namespace {
 
 // The transport below the application layer: a refused write resets it, and
 // the reset flushes the application queue, as the real transport does.
-class LowerDevice : public kivo::PacketDevice
+class LowerDevice : public kivo::PacketQueueDevice
 {
     Q_OBJECT
 
 public:
     void inject(const QByteArray& packet)
     {
-        m_incoming.append(packet);
+        m_received.append(packet);
         emit readyRead();
     }
     void emitProtocolReset(bool local) { emit protocolReset(local); }
 
-    qint64 readPacket(char* data, qint64 maxSize) override
-    {
-        if (m_incoming.isEmpty())
-            return -1;
-        const QByteArray packet = m_incoming.takeFirst();
-        const qint64 n = qBound<qint64>(0, maxSize, packet.size());
-        if (n > 0)
-            std::memcpy(data, packet.constData(), static_cast<size_t>(n));
-        return packet.size();
-    }
     qint64 writePacket(const char*, qint64 size) override
     {
         if (refuseWrites) {
@@ -55,8 +45,6 @@ public:
         }
         return size;
     }
-    qint64 nextPacketSize() override { return m_incoming.isEmpty() ? -1 : m_incoming.first().size(); }
-    bool packetAvailable() override { return !m_incoming.isEmpty(); }
     void resetLink() override { emit protocolReset(true); }
 
     bool refuseWrites = false;
@@ -65,7 +53,6 @@ signals:
     void protocolReset(bool local);
 
 private:
-    QList<QByteArray> m_incoming;
 };
 
 // The requester of one request; counts its callbacks.
@@ -261,6 +248,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const Request& request : h.requests) {
             check(request.receiver->calls <= 1, "a request was called back twice");
             calls += request.receiver->calls;
+            if (request.receiver->calls == 0 && qEnvironmentVariableIsSet("FUZZ_DEBUG"))
+                fprintf(stderr, "uncalled %04x reply %04x\n", request.command, request.replyCommand);
         }
         const int failed = FuzzEnvironment::failedCallbacks() - failedBefore;
         check(calls + failed == static_cast<int>(h.requests.size()), "a request was never called back");

@@ -49,10 +49,9 @@ quint16 AccessLevelSet::handleResponse(const Application::Message& message, Appl
 {
     Q_UNUSED(command);
     Q_UNUSED(data);
-    if (message.command == Request0400 || message.command == Request0401)
-        message.invokeCallback(result);
-    else
+    if (message.command != Request0400 && message.command != Request0401)
         qCWarning(lcKivo, "Kivo AccessLevelSet: received unexpected response %04X", message.command);
+    message.invokeCallback(result);
     return 0;
 }
 

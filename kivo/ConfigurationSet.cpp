@@ -151,6 +151,7 @@ quint16 ConfigurationSet::handleResponse(const Application::Message& message, Ap
         break;
     default:
         qCWarning(lcKivo, "Kivo ConfigurationSet: received unexpected response %04X", message.command);
+        message.invokeCallback(result);
         break;
     }
     return 0;
@@ -170,8 +171,10 @@ void ConfigurationSet::handleCommandRequestAnswer(const Application::Message& me
         handleZoneAssignment(&message, result, data);
     else if (requested == ConfigBroadcastCommand)
         handleConfigBroadcast(&message, result, data);
-    else
+    else {
         qCWarning(lcKivo, "Kivo ConfigurationSet: received unexpected response %04X to 0800", requested);
+        message.invokeCallback(result);
+    }
 }
 
 bool ConfigurationSet::carriesCode(quint16 command) const

@@ -33,14 +33,13 @@ void FirmwareUpdate::handleCommand(quint16 command, const QByteArray& data)
 quint16 FirmwareUpdate::handleResponse(const Application::Message& message, Application::CommandResponse result,
                                        quint16 command, const QByteArray& data)
 {
-    // The set's only request awaits no reply, so nothing is called back; a
-    // status can still arrive as the reply to a wrapped request.
-    Q_UNUSED(message);
-    Q_UNUSED(result);
+    // The set's own request awaits no reply; a status can still arrive as
+    // the reply to a wrapped request. Whoever waits is called back either way.
     if (command == StatusCommand)
         handleFirmwareStatus(data);
     else
         qCWarning(lcKivo, "Kivo FirmwareUpdate: received unexpected response");
+    message.invokeCallback(result);
     return 0;
 }
 

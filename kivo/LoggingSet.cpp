@@ -119,6 +119,7 @@ quint16 LoggingSet::handleResponse(const Application::Message& message, Applicat
         return 0;
     default:
         qCWarning(lcKivo, "Kivo LoggingSet: received unexpected response");
+        message.invokeCallback(result);
         return 0;
     }
 }

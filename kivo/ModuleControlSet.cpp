@@ -108,10 +108,8 @@ quint16 ModuleControlSet::handleResponse(const Application::Message& message, Ap
 {
     Q_UNUSED(command);
     Q_UNUSED(data);
-    if (!isOwnRequest(message.command)) {
+    if (!isOwnRequest(message.command))
         qCWarning(lcKivo, "Kivo ModuleControlSet: received unexpected response");
-        return 0;
-    }
     message.invokeCallback(result);
     return 0;
 }

@@ -207,6 +207,7 @@ quint16 NotificationSet::handleResponse(const Application::Message& message, App
 {
     if (command != CodeLengthCommand) {
         qCWarning(lcKivo, "Kivo NotificationSet: received unexpected response");
+        message.invokeCallback(result);
         return 0;
     }
     int length = 0;

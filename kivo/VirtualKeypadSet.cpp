@@ -84,10 +84,9 @@ quint16 VirtualKeypadSet::handleResponse(const Application::Message& message, Ap
 {
     Q_UNUSED(command);
     Q_UNUSED(data);
-    if (message.command == EnableCommand)
-        message.invokeCallback(result);
-    else
+    if (message.command != EnableCommand)
         qCWarning(lcKivo, "Kivo VirtualKeypadSet: received unexpected response");
+    message.invokeCallback(result);
     return 0;
 }
 

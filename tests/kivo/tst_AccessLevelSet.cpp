@@ -41,7 +41,7 @@ private slots:
     void malformedLeadInOutIsDropped_data();
     void malformedLeadInOutIsDropped();
     void unknownCommandIsRefusedWithCommandError();
-    void unexpectedResponseOnlyWarns();
+    void unexpectedResponseWarnsAndStillCallsBack();
     void signalArgumentTypesAreRegistered();
 
 private:
@@ -201,14 +201,14 @@ void TestAccessLevelSet::unknownCommandIsRefusedWithCommandError()
     QCOMPARE(lower->written, QList<QByteArray>{hex("05 01 04 03 02")});
 }
 
-void TestAccessLevelSet::unexpectedResponseOnlyWarns()
+void TestAccessLevelSet::unexpectedResponseWarnsAndStillCallsBack()
 {
     QTest::ignoreMessage(QtWarningMsg, "Kivo AccessLevelSet: received unexpected response 0405");
     Application::Message message(0x0405, true);
     message.setCallback(recorder, SLOT(onResult(int)));
     QCOMPARE(set()->handleResponse(message, 0, 0, QByteArray()), quint16(0));
     QCoreApplication::processEvents();
-    QCOMPARE(recorder->count(), 0);
+    QCOMPARE(recorder->results(), QList<int>{0});
 }
 
 void TestAccessLevelSet::signalArgumentTypesAreRegistered()

@@ -79,7 +79,7 @@ private slots:
     void resetFailsWaitingReadsWithEmptyValues();
     void requestWithoutSlotIsSentAndCompleted();
     void readForDeletedReceiverIsNotParsed();
-    void unexpectedCompletionsCallNoSlot();
+    void unexpectedCompletionsWarnAndStillCallBack();
     void accessCodePrefixGoesBeforeTheCommand_data();
     void accessCodePrefixGoesBeforeTheCommand();
     void receivedAccessCodesAreMaskedInTraces();
@@ -351,7 +351,7 @@ void TestConfigurationSet::readForDeletedReceiverIsNotParsed()
     QCoreApplication::sendPostedEvents();
 }
 
-void TestConfigurationSet::unexpectedCompletionsCallNoSlot()
+void TestConfigurationSet::unexpectedCompletionsWarnAndStillCallBack()
 {
     // A Command Request for a group-7 number that the set does not ask for.
     Application::Message request(ConfigurationSet::CommandRequest, true, 0x0773);
@@ -370,7 +370,7 @@ void TestConfigurationSet::unexpectedCompletionsCallNoSlot()
     QVERIFY(!app->dispatchResponse(other, 0, 0x0760, QByteArray()));
 
     QCoreApplication::sendPostedEvents();
-    QCOMPARE(recorder->count(), 0);
+    QCOMPARE(recorder->results(), (QList<int>{0, 261, 0}));
 }
 
 void TestConfigurationSet::accessCodePrefixGoesBeforeTheCommand_data()

@@ -34,7 +34,7 @@ private slots:
     void statusAsCommandAndAsReplyIsEmitted();
     void unknownCommandIsOnlyTraced();
     void malformedStatusIsDropped();
-    void unexpectedResponseOnlyWarns();
+    void unexpectedResponseWarnsAndEmitsNothing();
     void signalArgumentTypesAreRegistered();
 
 private:
@@ -112,7 +112,7 @@ void TestFirmwareUpdate::malformedStatusIsDropped()
     QVERIFY(lower->written.isEmpty());
 }
 
-void TestFirmwareUpdate::unexpectedResponseOnlyWarns()
+void TestFirmwareUpdate::unexpectedResponseWarnsAndEmitsNothing()
 {
     QSignalSpy spy(set(), &FirmwareUpdate::firmwareUpdateStatus);
     QTest::ignoreMessage(QtWarningMsg, "Kivo FirmwareUpdate: received unexpected response");

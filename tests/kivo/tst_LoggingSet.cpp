@@ -102,7 +102,7 @@ private slots:
     void malformedEventNotificationIsDropped_data();
     void malformedEventNotificationIsDropped();
     void unknownCommandIsRefusedWithCommandError();
-    void unexpectedResponseOnlyWarns();
+    void unexpectedResponseWarnsAndStillCallsBack();
     void unknownSlotNamesWarnAndRequestStillGoesOut_data();
     void unknownSlotNamesWarnAndRequestStillGoesOut();
     void replyAndSignalTypesAreRegistered();
@@ -548,14 +548,14 @@ void TestLoggingSet::unknownCommandIsRefusedWithCommandError()
     QCOMPARE(lower->written, QList<QByteArray>{hex("0501 0111 02")});
 }
 
-void TestLoggingSet::unexpectedResponseOnlyWarns()
+void TestLoggingSet::unexpectedResponseWarnsAndStillCallsBack()
 {
     QTest::ignoreMessage(QtWarningMsg, "Kivo LoggingSet: received unexpected response");
     Application::Message message(0x0105, true);
     message.setCallback(recorder, SLOT(onResult(int)));
     QCOMPARE(set()->handleResponse(message, 0, 0, QByteArray()), quint16(0));
     QCoreApplication::processEvents();
-    QCOMPARE(recorder->count(), 0);
+    QCOMPARE(recorder->results(), QList<int>{0});
 }
 
 void TestLoggingSet::unknownSlotNamesWarnAndRequestStillGoesOut_data()

@@ -80,7 +80,7 @@ private slots:
     void requestsWaitTheirTurnWithTheirOwnSequence();
     void unwritableRequestReturnsFalseAndCallsBackMinusThree();
     void panelCommandIsRefusedWithCommandError2();
-    void unexpectedResponseIsNotCalledBack();
+    void unexpectedResponseWarnsAndStillCallsBack();
     void accessCodeAppearsInNoLogLine();
 
 private:
@@ -316,14 +316,14 @@ void TestModuleControlSet::panelCommandIsRefusedWithCommandError2()
     QCOMPARE(app->queueSize(), 0);
 }
 
-void TestModuleControlSet::unexpectedResponseIsNotCalledBack()
+void TestModuleControlSet::unexpectedResponseWarnsAndStillCallsBack()
 {
     Application::Message unknown(0x0913, true);
     unknown.setCallback(recorder, SLOT(onResult(int)));
     QTest::ignoreMessage(QtWarningMsg, "Kivo ModuleControlSet: received unexpected response");
     QCOMPARE(set()->handleResponse(unknown, 0, 0, QByteArray()), quint16(0));
-    QTest::qWait(10);
-    QCOMPARE(recorder->count(), 0);
+    QVERIFY(recorder->waitFor(1));
+    QCOMPARE(recorder->results(), QList<int>{0});
 }
 
 void TestModuleControlSet::accessCodeAppearsInNoLogLine()

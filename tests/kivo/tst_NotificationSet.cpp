@@ -141,7 +141,7 @@ private slots:
     void bannerHeaderIsTracedInPanelOrder();
     void codeLengthReplyEmitsAndCallsBackWithLength_data();
     void codeLengthReplyEmitsAndCallsBackWithLength();
-    void otherRepliesAreNotCalledBack();
+    void otherRepliesEmitNothingButAreCalledBack();
 
 private:
     FakePacketDevice* lower = nullptr;
@@ -485,7 +485,7 @@ void TestNotificationSet::codeLengthReplyEmitsAndCallsBackWithLength()
     QCOMPARE(recorder.calls.first().values, QVariantList{length});
 }
 
-void TestNotificationSet::otherRepliesAreNotCalledBack()
+void TestNotificationSet::otherRepliesEmitNothingButAreCalledBack()
 {
     CallbackRecorder recorder;
     SignalLog signalLog(app->notificationSet);
@@ -493,8 +493,8 @@ void TestNotificationSet::otherRepliesAreNotCalledBack()
     request.setCallback(&recorder, SLOT(onResult(int)));
     QTest::ignoreMessage(QtWarningMsg, "Kivo NotificationSet: received unexpected response");
     QCOMPARE(app->dispatchResponse(request, 0, 0x0210, hex("0101 01")), false);
-    QTest::qWait(10);
-    QCOMPARE(recorder.count(), 0);
+    QVERIFY(recorder.waitFor(1));
+    QCOMPARE(recorder.results(), QList<int>{0});
     QVERIFY(signalLog.emissions.isEmpty());
 }
 

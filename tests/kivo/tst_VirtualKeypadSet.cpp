@@ -59,7 +59,7 @@ private slots:
     void ledStatusGivesLedFirst();
     void cursorUpdateIsEmitted();
     void unknownCommandIsRefusedWithCommandError();
-    void unexpectedResponseOnlyWarns();
+    void unexpectedResponseWarnsAndStillCallsBack();
     void signalArgumentTypesAreRegistered();
     void displayTextCrossesQueuedConnection();
 
@@ -277,14 +277,14 @@ void TestVirtualKeypadSet::unknownCommandIsRefusedWithCommandError()
     QCOMPARE(lower->written, QList<QByteArray>{hex("05 01 0F 05 02")});
 }
 
-void TestVirtualKeypadSet::unexpectedResponseOnlyWarns()
+void TestVirtualKeypadSet::unexpectedResponseWarnsAndStillCallsBack()
 {
     QTest::ignoreMessage(QtWarningMsg, "Kivo VirtualKeypadSet: received unexpected response");
     Application::Message message(0x0F07, true);
     message.setCallback(recorder, SLOT(onResult(int)));
     QCOMPARE(set()->handleResponse(message, 0, 0, QByteArray()), quint16(0));
     QCoreApplication::processEvents();
-    QCOMPARE(recorder->count(), 0);
+    QCOMPARE(recorder->results(), QList<int>{0});
 }
 
 void TestVirtualKeypadSet::signalArgumentTypesAreRegistered()
