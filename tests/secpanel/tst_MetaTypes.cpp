@@ -1,16 +1,26 @@
 #include "kivo/Application.h"
 #include "secpanel/Activity.h"
+#include "secpanel/AlarmMemory.h"
 #include "secpanel/Interface.h"
 #include "secpanel/KivoActivity.h"
+#include "secpanel/KivoAlarmMemory.h"
 #include "secpanel/KivoInterface.h"
 #include "secpanel/KivoLabels.h"
 #include "secpanel/KivoOutput.h"
 #include "secpanel/KivoPanel.h"
 #include "secpanel/KivoPartition.h"
+#include "secpanel/KivoTrouble.h"
+#include "secpanel/KivoTroubles.h"
+#include "secpanel/KivoUserBypass.h"
+#include "secpanel/KivoUserFunctions.h"
 #include "secpanel/KivoZone.h"
 #include "secpanel/Output.h"
 #include "secpanel/Panel.h"
 #include "secpanel/Partition.h"
+#include "secpanel/Trouble.h"
+#include "secpanel/Troubles.h"
+#include "secpanel/UserBypass.h"
+#include "secpanel/UserFunctions.h"
 #include "secpanel/Zone.h"
 #include "tests/support/FakePacketDevice.h"
 
@@ -48,6 +58,16 @@ void TestMetaTypes::everySignalArgumentTypeIsRegistered_data()
     QTest::newRow("KivoActivity") << &secpanel::KivoActivity::staticMetaObject << 0;
     QTest::newRow("KivoOutput") << &secpanel::KivoOutput::staticMetaObject << 0;
     QTest::newRow("KivoInterface") << &secpanel::KivoInterface::staticMetaObject << 0;
+    QTest::newRow("UserFunctions") << &secpanel::UserFunctions::staticMetaObject << 0;
+    QTest::newRow("UserBypass") << &secpanel::UserBypass::staticMetaObject << 0;
+    QTest::newRow("AlarmMemory") << &secpanel::AlarmMemory::staticMetaObject << 0;
+    QTest::newRow("Troubles") << &secpanel::Troubles::staticMetaObject << 0;
+    QTest::newRow("Trouble") << &secpanel::Trouble::staticMetaObject << 0;
+    QTest::newRow("KivoUserFunctions") << &secpanel::KivoUserFunctions::staticMetaObject << 1;
+    QTest::newRow("KivoUserBypass") << &secpanel::KivoUserBypass::staticMetaObject << 0;
+    QTest::newRow("KivoAlarmMemory") << &secpanel::KivoAlarmMemory::staticMetaObject << 0;
+    QTest::newRow("KivoTroubles") << &secpanel::KivoTroubles::staticMetaObject << 0;
+    QTest::newRow("KivoTrouble") << &secpanel::KivoTrouble::staticMetaObject << 0;
 }
 
 void TestMetaTypes::everySignalArgumentTypeIsRegistered()
@@ -93,7 +113,12 @@ void TestMetaTypes::slotArgumentsOfTheBoundModelAreRegistered()
                                           &secpanel::KivoActivity::staticMetaObject,
                                           &secpanel::KivoOutput::staticMetaObject,
                                           &secpanel::KivoInterface::staticMetaObject,
-                                          &secpanel::KivoLabels::staticMetaObject};
+                                          &secpanel::KivoLabels::staticMetaObject,
+                                          &secpanel::KivoUserFunctions::staticMetaObject,
+                                          &secpanel::KivoUserBypass::staticMetaObject,
+                                          &secpanel::KivoAlarmMemory::staticMetaObject,
+                                          &secpanel::KivoTroubles::staticMetaObject,
+                                          &secpanel::KivoTrouble::staticMetaObject};
     for (const QMetaObject* meta : metas) {
         for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
             const QMetaMethod method = meta->method(i);
