@@ -1,16 +1,22 @@
 #include "kivo/Application.h"
+#include "secpanel/AccessCodes.h"
 #include "secpanel/Activity.h"
+#include "secpanel/InstallerFunctions.h"
 #include "secpanel/Interface.h"
+#include "secpanel/KivoAccessCodes.h"
 #include "secpanel/KivoActivity.h"
+#include "secpanel/KivoInstallerFunctions.h"
 #include "secpanel/KivoInterface.h"
 #include "secpanel/KivoLabels.h"
 #include "secpanel/KivoOutput.h"
 #include "secpanel/KivoPanel.h"
 #include "secpanel/KivoPartition.h"
+#include "secpanel/KivoSysTest.h"
 #include "secpanel/KivoZone.h"
 #include "secpanel/Output.h"
 #include "secpanel/Panel.h"
 #include "secpanel/Partition.h"
+#include "secpanel/SysTest.h"
 #include "secpanel/Zone.h"
 #include "tests/support/FakePacketDevice.h"
 
@@ -48,6 +54,12 @@ void TestMetaTypes::everySignalArgumentTypeIsRegistered_data()
     QTest::newRow("KivoActivity") << &secpanel::KivoActivity::staticMetaObject << 0;
     QTest::newRow("KivoOutput") << &secpanel::KivoOutput::staticMetaObject << 0;
     QTest::newRow("KivoInterface") << &secpanel::KivoInterface::staticMetaObject << 0;
+    QTest::newRow("SysTest") << &secpanel::SysTest::staticMetaObject << 0;
+    QTest::newRow("KivoSysTest") << &secpanel::KivoSysTest::staticMetaObject << 0;
+    QTest::newRow("InstallerFunctions") << &secpanel::InstallerFunctions::staticMetaObject << 0;
+    QTest::newRow("KivoInstallerFunctions") << &secpanel::KivoInstallerFunctions::staticMetaObject << 0;
+    QTest::newRow("AccessCodes") << &secpanel::AccessCodes::staticMetaObject << 0;
+    QTest::newRow("KivoAccessCodes") << &secpanel::KivoAccessCodes::staticMetaObject << 0;
 }
 
 void TestMetaTypes::everySignalArgumentTypeIsRegistered()
@@ -93,7 +105,10 @@ void TestMetaTypes::slotArgumentsOfTheBoundModelAreRegistered()
                                           &secpanel::KivoActivity::staticMetaObject,
                                           &secpanel::KivoOutput::staticMetaObject,
                                           &secpanel::KivoInterface::staticMetaObject,
-                                          &secpanel::KivoLabels::staticMetaObject};
+                                          &secpanel::KivoLabels::staticMetaObject,
+                                          &secpanel::KivoSysTest::staticMetaObject,
+                                          &secpanel::KivoInstallerFunctions::staticMetaObject,
+                                          &secpanel::KivoAccessCodes::staticMetaObject};
     for (const QMetaObject* meta : metas) {
         for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
             const QMetaMethod method = meta->method(i);
