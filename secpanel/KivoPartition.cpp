@@ -3,6 +3,7 @@
 #include "secpanel/KivoPartition.h"
 
 #include "kivo/ConfigurationSet.h"
+#include "secpanel/KivoAccessCodes.h"
 #include "secpanel/KivoAlarmMemory.h"
 #include "secpanel/KivoArm.h"
 #include "secpanel/KivoLabels.h"
@@ -39,10 +40,10 @@ KivoPartition::KivoPartition(int number, int outputs, Panel* panel)
 
     // Activities in this order: the modes user functions, user bypass,
     // access codes and alarm memory; arming; the troubles mode; then the
-    // one-shot user activities. A mode is built here once its class exists
-    // (until then its getter returns null).
+    // one-shot user activities.
     m_userFunctions = new KivoUserFunctions(this);
     m_userBypass = new KivoUserBypass(this);
+    m_accessCodes = new KivoAccessCodes(this);
     m_alarmMemory = new KivoAlarmMemory(this);
     m_arm = new KivoArm(this);
     m_troubles = new KivoTroubles(this);

@@ -86,6 +86,8 @@ void TestKivoTroubles::init()
     rig = new PanelRig;
     recorder = new TreeRecorder;
     rig->caps(16, 32, 4, 4);
+    // The temporary system partition (and its troubles) goes with the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     rig->flush();
     recorder->troubles = troubles();
 }
