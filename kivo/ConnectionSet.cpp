@@ -7,6 +7,7 @@
 #include "kivo/KivoTiming.h"
 #include "kivo/Message.h"
 #include "kivo/ModuleStatusSet.h"
+#include "kivo/SessionAttempt.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -59,6 +60,7 @@ ConnectionSet::ConnectionSet(Application* parent)
     m_states[Connected] = std::make_unique<CnxnConnected>(this);
     m_states[Closing] = std::make_unique<CnxnClosing>(this);
     m_current = m_states[Off].get();
+    newAttempt();
 }
 
 ConnectionSet::~ConnectionSet() = default;
@@ -111,6 +113,9 @@ bool ConnectionSet::connectSession()
         setState(Off);
     // Flushes the application queue; the reset reaches this set while Off.
     m_application->resetProtocol();
+    // The flushed session messages report -3 later; they belong to the
+    // attempt before and must not fail this one.
+    newAttempt();
     m_resetTimer->stop();
     return m_current->onConnect();
 }
@@ -119,8 +124,17 @@ bool ConnectionSet::listenSession()
 {
     if (m_stateIndex != Off)
         setState(Off);
+    newAttempt();
     m_resetTimer->stop();
     return m_current->onListen();
+}
+
+void ConnectionSet::newAttempt()
+{
+    // Deleting the receiver also discards completions already posted to it.
+    delete m_attempt;
+    m_attempt = new SessionAttempt(this);
+    connect(m_attempt, &SessionAttempt::completed, this, &ConnectionSet::msgComplete);
 }
 
 bool ConnectionSet::disconnectSession()
@@ -195,7 +209,7 @@ bool ConnectionSet::sendOpenSession()
 {
     qCDebug(lcKivo, "Kivo ConnectionSet: Sending open session");
     Application::Message message(OpenSession, true);
-    message.setCallback(this, SLOT(msgComplete(int)));
+    message.setCallback(m_attempt, SLOT(complete(int)));
     {
         Application::KivoDataStream out(&message.data, QIODevice::WriteOnly);
         out << SessionType << SessionId << SoftwareVersionWord << ProtocolVersion << BufferSize << BufferSize
@@ -211,7 +225,7 @@ bool ConnectionSet::sendRequestAccess()
 {
     qCDebug(lcKivo, "Kivo ConnectionSet: Sending Request Access");
     Application::Message message(RequestAccess, true);
-    message.setCallback(this, SLOT(msgComplete(int)));
+    message.setCallback(m_attempt, SLOT(complete(int)));
     message.carriesCode = true;
     const QByteArray code = AccessCodeSettings::keypadCode();
     {
@@ -228,7 +242,7 @@ bool ConnectionSet::sendRequestAccess()
 bool ConnectionSet::sendCloseSession()
 {
     Application::Message message(CloseSession, true);
-    message.setCallback(this, SLOT(msgComplete(int)));
+    message.setCallback(m_attempt, SLOT(complete(int)));
     if (queueGuarded(message))
         return true;
     m_current->onSendFailed();

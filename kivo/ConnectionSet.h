@@ -12,6 +12,8 @@ class QTimer;
 
 namespace kivo {
 
+class SessionAttempt;
+
 // Command set of group 0x06: the session with the panel.
 //
 // Session states (kivo/ConnectionStates.h) decide what every session event
@@ -148,6 +150,9 @@ private:
     // again without end.
     bool queueGuarded(Application::Message& message);
 
+    // Starts a new attempt: completions of messages sent before are dropped.
+    void newAttempt();
+
     void startTimers();
     void stopTimers();
     // A new handshake or no session: the next unchecked panel code is
@@ -178,6 +183,7 @@ private:
     int m_transportTimeouts = 0;
     bool m_guardedSend = false;
     bool m_panelUncheckedLogged = false;
+    SessionAttempt* m_attempt = nullptr;
 };
 
 } // namespace kivo

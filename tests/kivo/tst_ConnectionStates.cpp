@@ -101,6 +101,7 @@ private slots:
     void panelClosesSession();
     void connectSessionGoesThroughOff_data();
     void connectSessionGoesThroughOff();
+    void retryIsNotFailedByTheAttemptBefore();
 
     void failedSessionSendEndsInErrWithoutResending();
     void failedPollEndsInErrWithoutOpenSession();
@@ -586,6 +587,29 @@ void TestConnectionStates::connectSessionGoesThroughOff()
     QCOMPARE(lower->resetLinkCount, 1);
     // Off heard the transport reset and did nothing with it.
     QCOMPARE(log.matching("Kivo ConnectionSet: Sending open session").size(), 1);
+}
+
+void TestConnectionStates::retryIsNotFailedByTheAttemptBefore()
+{
+    // A retry while the first Open Session still waits for its answer: the
+    // retry's reset flushes it, and its -3 must not fail the retry.
+    QVERIFY(set->connectSession());
+    QCOMPARE(app->queueSize(), 1);
+    SessionSignals signalsSeen(set);
+    LogCapture quiet;
+    QVERIFY(set->connectSession());
+    QCOMPARE(commandsOf(lower->written), QString("060A 060A"));
+    QTest::qWait(10);
+    QCOMPARE(set->stateIndex(), int(ConnectionSet::SendOpen));
+    QCOMPARE(signalsSeen.order, QString());
+
+    // The retry's own Open Session still drives the handshake.
+    lower->inject(PanelMessage::commandResponse(lower->lastSequence(), 0));
+    lower->inject(withSeq(0x060A, 0x30, kPanelOpenBody));
+    QCOMPARE(set->stateIndex(), int(ConnectionSet::SendAccess));
+    lower->inject(PanelMessage::commandResponse(lower->lastSequence(), 5));
+    QTRY_COMPARE(set->stateIndex(), int(ConnectionSet::Err));
+    QCOMPARE(signalsSeen.order, QString("e"));
 }
 
 void TestConnectionStates::failedSessionSendEndsInErrWithoutResending()
