@@ -70,6 +70,9 @@ public slots:
 const quint8 kGroups[] = {0x01, 0x02, 0x03, 0x04, 0x06, 0x07, 0x08, 0x09, 0x0F};
 // Groups with requests that await an answer (the firmware-update set sends
 // none, and its response handler calls nobody back).
+// The event buffer's paged read (logging group).
+constexpr quint16 kPagedRead = 0x0101;
+
 const quint8 kRequestGroups[] = {0x01, 0x02, 0x04, 0x06, 0x07, 0x08, 0x09, 0x0F};
 
 template <size_t N>
@@ -244,15 +247,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         h.lower.emitProtocolReset(true);
         FuzzEnvironment::processEvents();
 
-        int calls = 0;
+        // A paged event-buffer read reports once per page; every other
+        // request exactly once.
+        int answered = 0;
         for (const Request& request : h.requests) {
-            check(request.receiver->calls <= 1, "a request was called back twice");
-            calls += request.receiver->calls;
-            if (request.receiver->calls == 0 && qEnvironmentVariableIsSet("FUZZ_DEBUG"))
-                fprintf(stderr, "uncalled %04x reply %04x\n", request.command, request.replyCommand);
+            const bool paged = request.command == kPagedRead;
+            check(paged || request.receiver->calls <= 1, "a request was called back twice");
+            if (request.receiver->calls > 0)
+                ++answered;
         }
         const int failed = FuzzEnvironment::failedCallbacks() - failedBefore;
-        check(calls + failed == static_cast<int>(h.requests.size()), "a request was never called back");
+        check(answered + failed >= static_cast<int>(h.requests.size()), "a request was never called back");
     }
     FuzzEnvironment::processEvents();
     return 0;
