@@ -12,9 +12,11 @@
 #include "kivo/NotificationSet.h"
 #include "kivo/VirtualKeypadSet.h"
 #include "secpanel/KivoActivity.h"
+#include "secpanel/KivoInstallerFunctions.h"
 #include "secpanel/KivoInterface.h"
 #include "secpanel/KivoLabels.h"
 #include "secpanel/KivoPartition.h"
+#include "secpanel/KivoSysTest.h"
 #include "secpanel/KivoZone.h"
 #include "secpanel/MerlCodec.h"
 #include "secpanel/SecpanelLog.h"
@@ -54,15 +56,21 @@ quint32 capped(quint32 value, int limit, const char* what)
 KivoPanel::KivoPanel(kivo::Application* app, QObject* parent)
     : Panel(parent)
     , m_app(app)
+    , m_connectRetryMs(timing::ConnectRetryMs)
+    , m_connectGuardMs(timing::ConnectGuardMs)
 {
     // The partitions built here must not talk to the panel.
     m_linkUp = false;
     m_labels = new KivoLabels(this);
     m_systemPartition = new KivoPartition(0, 0, this);
+    m_systemTest = new KivoSysTest(KivoSysTest::SystemTestType, this);
+    m_walkTest = new KivoSysTest(KivoSysTest::WalkTestType, this);
+    // Follows the busy flag of the current partition: the system partition.
+    m_installerFunctions = new KivoInstallerFunctions(this);
     m_interface = new KivoInterface(this);
     m_codec = new MerlCodec(defaultLanguage());
 
-    connectSets();
+    connectEvents();
 
     m_switchPending = false;
     m_linkUp = true;
@@ -73,25 +81,20 @@ KivoPanel::KivoPanel(kivo::Application* app, QObject* parent)
     m_switchTimer->setInterval(timing::PartitionSwitchGuardMs);
     connect(m_switchTimer, &QTimer::timeout, this, &KivoPanel::partitionSwitchTimeOut);
 
+    m_connectTimer = new QTimer(this);
+    m_connectTimer->setSingleShot(true);
+    connect(m_connectTimer, &QTimer::timeout, this, &KivoPanel::doConnect);
+    startConnectTimer(false);
+
     setUpOptions();
 }
 
 KivoPanel::~KivoPanel()
 {
+    // The activities go with the QObject children: their destruction is no
+    // change of the current activity to announce.
+    disconnect(m_currentActivityGone);
     delete m_codec;
-}
-
-void KivoPanel::connectSets()
-{
-    connect(m_app->connectionSet, &kivo::ConnectionSet::caps, this, &KivoPanel::panelCaps);
-    connect(m_app->notificationSet, &kivo::NotificationSet::bannerCome, this, &KivoPanel::processIncomingBanner);
-    connect(m_app->configurationSet, &kivo::ConfigurationSet::configBroadcast, this, &KivoPanel::configBroadcast);
-
-    connect(this, &Panel::currentPartitionChanged, this, &KivoPanel::updateInformation);
-    connect(this, &Panel::currentPartitionChanged, this, &Panel::curPartChanged);
-    connect(m_interface, &Interface::proxSwiped, this, &Panel::proxSwiped);
-    connect(m_app->moduleStatusSet, &kivo::ModuleStatusSet::zoneAlarms, this, &Panel::zoneAlarms);
-    connect(m_app->moduleStatusSet, &kivo::ModuleStatusSet::isGlobalKeypad, this, &KivoPanel::globalKeypad);
 }
 
 Zone* KivoPanel::createZone(int number)
@@ -138,13 +141,31 @@ void KivoPanel::panelCaps(quint32 zones, quint32 users, quint32 partitions, quin
 
         m_fobCount = int(fobs);
         m_proxCount = int(prox);
+        // The index starts at 1, past the list of a panel with one partition.
+        if (m_currentIndex < 0 || m_currentIndex >= m_partitions.size())
+            m_currentIndex = 0;
         emit currentPartitionChanged(currentPartition());
         emit ready();
     }
-    if (!m_partitions.isEmpty() && m_systemPartition) {
-        delete m_systemPartition;
-        m_systemPartition = nullptr;
+    if (!m_partitions.isEmpty() && m_systemPartition)
+        retireSystemPartition();
+}
+
+void KivoPanel::retireSystemPartition()
+{
+    // An activity of the system partition may be under way (arming from home
+    // before the capabilities): it stops being the current activity now, and
+    // the partition goes once control is back in the event loop, so a caller
+    // still inside one of its activities returns to a live object.
+    for (QObject* owner = m_currentActivity; owner; owner = owner->parent()) {
+        if (owner == m_systemPartition) {
+            setCurrentActivity(nullptr);
+            break;
+        }
     }
+    Partition* system = m_systemPartition;
+    m_systemPartition = nullptr;
+    system->deleteLater();
 }
 
 Partition* KivoPanel::currentPartition() const
@@ -167,8 +188,19 @@ void KivoPanel::updateInformation()
 
 void KivoPanel::setCurrentActivity(Activity* activity)
 {
+    disconnect(m_currentActivityGone);
     m_currentActivity = activity;
+    // The pointer owns nothing: should the activity go while it is current,
+    // the screens hear that there is none.
+    if (activity)
+        m_currentActivityGone = connect(activity, &QObject::destroyed, this, &KivoPanel::currentActivityDestroyed);
     emit currentActivity(activity);
+}
+
+void KivoPanel::currentActivityDestroyed()
+{
+    m_currentActivity = nullptr;
+    emit currentActivity(nullptr);
 }
 
 void KivoPanel::keepAlive()
@@ -247,33 +279,6 @@ void KivoPanel::switchPartition(int partition, QObject* receiver, const char* sl
     m_app->moduleControlSet->switchPartition(partition, code, receiver, slot);
 }
 
-void KivoPanel::getGbPartStatus()
-{
-    QSet<int> all;
-    for (int number = 1; number <= m_partitions.size(); ++number)
-        all.insert(number);
-    m_app->moduleStatusSet->requestPartitionStatus(all, nullptr, nullptr);
-    m_switchPending = true;
-    m_firstSwitchReply = true;
-    m_switchTimer->start();
-}
-
-void KivoPanel::partitionSwitchTimeOut()
-{
-    qCDebug(lcSecpanel, "Missed notification for partition switching!");
-    m_switchPending = false;
-}
-
-void KivoPanel::setPartitionSwitchGuard(int ms)
-{
-    m_switchTimer->setInterval(ms);
-}
-
-int KivoPanel::partitionSwitchGuard() const
-{
-    return m_switchTimer->interval();
-}
-
 bool KivoPanel::isGlobalKeypad() const
 {
     return m_globalKeypad;
@@ -289,8 +294,7 @@ void KivoPanel::globalKeypad(bool global)
 
 Activity* KivoPanel::installerActivity() const
 {
-    // m_installerFunctions, an Activity, once its class is complete.
-    return nullptr;
+    return m_installerFunctions;
 }
 
 } // namespace secpanel

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "kivo/ModuleStatusSet.h"
 #include "kivo/NotificationSet.h"
 #include "secpanel/Banner.h"
 #include "secpanel/Panel.h"
 
+#include <QDateTime>
 #include <QMap>
+#include <QMetaObject>
 #include <QPointer>
+#include <QSet>
 #include <QVector>
 
 class QTimer;
@@ -18,6 +22,7 @@ namespace secpanel {
 
 class KivoInterface;
 class KivoLabels;
+class KivoPartition;
 
 // The panel model bound to the kivo protocol. It reaches the command sets
 // through the application object's set pointers, builds its partitions and
@@ -25,9 +30,11 @@ class KivoLabels;
 // model.
 //
 // Implementation by area: KivoPanel.cpp (construction, capabilities, current
-// partition and activity, the panel operations), KivoPanelLabels.cpp (label
-// writes and label broadcasts), KivoPanelBanner.cpp (banner messages),
-// KivoPanelOptions.cpp (keypad options).
+// partition and activity, the panel operations), KivoPanelSession.cpp
+// (connection attempts, enrolment, partition switch), KivoPanelEvents.cpp
+// (folding of the command sets' signals), KivoPanelLabels.cpp (label writes
+// and label broadcasts), KivoPanelBanner.cpp (banner messages),
+// KivoPanelOptions.cpp (keypad options, function keys, language).
 class KivoPanel : public Panel
 {
     Q_OBJECT
@@ -94,6 +101,13 @@ public:
 
     void setPartitionSwitchGuard(int ms);
     int partitionSwitchGuard() const;
+    // Delay of the next connection attempt after a failure (and of the first
+    // one; a pending retry is restarted with the new delay).
+    void setConnectRetry(int ms);
+    int connectRetry() const;
+    // Delay of a new attempt after one that produced no outcome.
+    void setConnectGuard(int ms);
+    int connectGuard() const;
 
 signals:
     void isGlobalKeypad(bool global);
@@ -106,25 +120,78 @@ protected:
     virtual Activity* installerActivity() const;
 
 private slots:
+    // Session (KivoPanelSession.cpp)
+    void doConnect();
+    void doConnected();
+    void disconnected();
+    void lumenPollRestored();   // hides the signal of the same name: emit Panel::lumenPollRestored
+    void setEnrolled(bool isEnrolled);
+    void partitionSwitched(int partition);
+    void partitionSwitchTimeOut();
+
     void panelCaps(quint32 zones, quint32 users, quint32 partitions, quint32 fobs, quint32 prox, quint32 outputs);
     void updateInformation();
-    void partitionSwitchTimeOut();
     void globalKeypad(bool global);
     void configBroadcast(int option, int offset, const QVector<QByteArray>& data);
     void gotLabel(int result);
     void processIncomingBanner(const kivo::NotificationSet::BannerMessage& msg);
 
+    // Panel events (KivoPanelEvents.cpp)
+    void partitionStatus(const QMap<int, kivo::ModuleStatusSet::PartitionStatus>& partStatus);
+    void zoneStatus(int number, const QVector<kivo::ModuleStatusSet::ZoneStatus>& zoneStatus);
+    void zoneBypassStatus(int partition, const QMap<int, bool>& zoneBypass);
+    void doorChimeStatus(const QMap<int, bool>& partitions);
+    void troubleDetailNotification(int trouble, int moduleNumber, int status);
+    void busLumenStatusShow(int busType, int state);
+    void armingNotification(int partition, int type, bool usedCode, int user);
+    void exitDelay(int partition, bool on, bool audible, bool urgency, bool restarted, int delay);
+    void entryDelay(int partition, int status, int delay);
+    void armingPreAlert(int partition, int type, bool active, int duration);
+    void troubleStatus(int partition, bool status);
+    void alarmInMemory(int partition, bool status);
+    void codeLength(int length);
+    void outputActivatedNew(int output, int status, const QSet<int>& partitions);
+    void chimeBroadcast(const QMap<int, int>& partitionPattern);
+    void activity(int code);
+    void activityData(int type, int mt, int td);
+    void activityString(int type, int data, const QString& resetCode);
+    void processSystemTest(quint8 type, quint8 status);
+    void processZoneTrblExtraInfo(quint32 info);
+    void firmwareUpdate(int status);
+    void resp_commandError(int code);
+    void zoneAssignment(int partition, const QSet<int>& zones);
+    void modeChange(int partition, bool leadIn, int user, int access, int mode, const QDateTime& time);
+
 private:
-    void connectSets();
+    // Connections of the command sets' signals, in the order of the folding
+    // table.
+    void connectEvents();
     void setUpOptions();
+    // Keypad options (section 33), function keys (32) and language (35).
+    void optionBroadcast(int offset, const QVector<QByteArray>& data);
+    void functionKeyBroadcast(int offset, const QVector<QByteArray>& data);
+    void languageBroadcast(int offset, const QVector<QByteArray>& data);
+    // Starts the connect timer: the retry or the guard delay.
+    void startConnectTimer(bool guard);
+    // The partition of a number the panel sent, or null (logged) when there
+    // is none; with zeroIsFirst, 0 (the whole system) names the first one.
+    KivoPartition* partitionOf(int number, bool zeroIsFirst, const char* event) const;
+    KivoPartition* partitionAt(int index) const;
+    // Sets the current partition (index into m_partitions) and announces it.
+    void moveCurrentPartition(int index);
+    void requestPartitionStatus(int number);
+    void currentActivityDestroyed();
+    // Forgets the system partition once the real ones exist.
+    void retireSystemPartition();
     // Label broadcasts (configuration sections above 208).
-    void labelBroadcast(int section, int offset, const QVector<QByteArray>& data);
+    void labelSectionBroadcast(int section, int offset, const QVector<QByteArray>& data);
 
     kivo::Application* m_app;
     KivoLabels* m_labels = nullptr;
     Partition* m_systemPartition = nullptr;
     QTimer* m_connectTimer = nullptr;
     QPointer<Activity> m_currentActivity;
+    QMetaObject::Connection m_currentActivityGone;
     KivoInterface* m_interface = nullptr;
     MerlCodec* m_codec = nullptr;
     QMap<int, OptionInfo> m_options;
@@ -136,6 +203,9 @@ private:
     bool m_firstSwitchReply = true;
     int m_expectedPartitions = 0;
     bool m_globalKeypad = false;
+    int m_connectRetryMs;
+    int m_connectGuardMs;
+    bool m_connectGuarding = false;
 };
 
 } // namespace secpanel

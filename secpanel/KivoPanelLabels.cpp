@@ -17,7 +17,6 @@ constexpr int LabelLength = 28;
 
 // Configuration sections of the label broadcasts.
 enum LabelSection {
-    FirstLabelSection = 209,
     ZoneLabels = 209,
     FireLabel = 210,
     PartitionLabels = 211,
@@ -97,13 +96,7 @@ void KivoPanel::gotLabel(int result)
     emit gotUserLabelFromPanel();
 }
 
-void KivoPanel::configBroadcast(int option, int offset, const QVector<QByteArray>& data)
-{
-    if (option >= FirstLabelSection)
-        labelBroadcast(option, offset, data);
-}
-
-void KivoPanel::labelBroadcast(int section, int offset, const QVector<QByteArray>& data)
+void KivoPanel::labelSectionBroadcast(int section, int offset, const QVector<QByteArray>& data)
 {
     // Item k stands for number offset + k; the walk ends at the section's
     // last number, and numbers below 1 name nothing.

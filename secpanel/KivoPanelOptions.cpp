@@ -1,9 +1,12 @@
-// Keypad options kept in the panel's configuration.
+// Keypad options kept in the panel's configuration, and the configuration
+// broadcasts: options, function keys, language and labels.
 
 #include "secpanel/KivoPanel.h"
 
 #include "kivo/ConfigurationSet.h"
 #include "secpanel/SecpanelLog.h"
+
+#include <climits>
 
 namespace secpanel {
 
@@ -16,6 +19,14 @@ bool isByteOption(int option)
 }
 
 constexpr int OptionWriteMark = 1;
+
+// Configuration sections the panel broadcasts.
+enum BroadcastSection {
+    FunctionKeySection = 32,
+    OptionSection = 33,
+    LanguageSection = 35,
+    LastConfigSection = 208,   // label sections follow
+};
 
 } // namespace
 
@@ -72,6 +83,77 @@ bool KivoPanel::setOption(int option, const QVariant& value)
         qCWarning(lcSecpanel, "KivoPanel: Failed to write option");
     emit optionChanged(option, value);
     return true;
+}
+
+void KivoPanel::configBroadcast(int option, int offset, const QVector<QByteArray>& data)
+{
+    switch (option) {
+    case FunctionKeySection: functionKeyBroadcast(offset, data); break;
+    case OptionSection: optionBroadcast(offset, data); break;
+    case LanguageSection: languageBroadcast(offset, data); break;
+    default:
+        if (option > LastConfigSection)
+            labelSectionBroadcast(option, offset, data);
+        break;
+    }
+}
+
+void KivoPanel::optionBroadcast(int offset, const QVector<QByteArray>& data)
+{
+    // Item k is the value of option offset + k, whatever section the option
+    // is written to.
+    for (int k = 0; k < data.size(); ++k) {
+        const qint64 id = qint64(offset) + k;
+        if (id < INT_MIN || id > INT_MAX)
+            break;
+        const auto it = m_options.find(int(id));
+        if (it == m_options.end() || data.at(k).isEmpty())
+            continue;
+        const quint8 byte = quint8(data.at(k).at(0));
+        const quint8 value = isByteOption(int(id)) ? byte : (byte != 0 ? 1 : 0);
+        if (value == it->value)
+            continue;
+        it->value = value;
+        emit optionChanged(int(id), QVariant(int(value)));
+    }
+}
+
+void KivoPanel::functionKeyBroadcast(int offset, const QVector<QByteArray>& data)
+{
+    qint64 position = offset;
+    for (const QByteArray& item : data) {
+        if (item.size() != 1) {
+            qCWarning(lcSecpanel, "Warning: Data size doesn't match data. Expected size: %d, Got size: %d!!", 1,
+                      int(item.size()));
+            continue;
+        }
+        const quint8 function = quint8(item.at(0));
+        if (position < 0 || position > 0xFF) {
+            qCWarning(lcSecpanel, "KivoPanel: function key %d at position %lld dropped", function, position);
+        } else {
+            m_functionKeys.insert(quint8(position), function);
+            qCDebug(lcSecpanel, "Inserted function key %d at offset %d", function, int(position));
+        }
+        ++position;
+    }
+    emit functionKeyChanged(m_functionKeys);
+}
+
+void KivoPanel::languageBroadcast(int offset, const QVector<QByteArray>& data)
+{
+    qCDebug(lcSecpanel, "offset: 0x%X", unsigned(offset & 0xFF));
+    quint8 language = 0;
+    for (const QByteArray& item : data) {
+        if (item.size() != 1)
+            continue;
+        language = quint8(item.at(0));
+        qCDebug(lcSecpanel, "Language ID from STM: 0x%X", unsigned(language));
+    }
+    if (language == m_languageId)
+        return;
+    m_languageId = language;
+    qCDebug(lcSecpanel, "Language has changed to: 0x%X. Emitting Language changed!", unsigned(language));
+    emit languageHasChanged(language);
 }
 
 } // namespace secpanel

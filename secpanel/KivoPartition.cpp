@@ -3,6 +3,7 @@
 #include "secpanel/KivoPartition.h"
 
 #include "kivo/ConfigurationSet.h"
+#include "secpanel/KivoAccessCodes.h"
 #include "secpanel/KivoArm.h"
 #include "secpanel/KivoLabels.h"
 #include "secpanel/KivoOutput.h"
@@ -37,6 +38,7 @@ KivoPartition::KivoPartition(int number, int outputs, Panel* panel)
     // access codes and alarm memory; arming; the troubles mode; then the
     // one-shot user activities. A mode is built here once its class exists
     // (until then its getter returns null).
+    m_accessCodes = new KivoAccessCodes(this);
     m_arm = new KivoArm(this);
     m_wake = new KivoUserActivity(WakeActivity, this);
     m_cancelArm = new KivoUserActivity(CancelArmActivity, this);

@@ -8,6 +8,7 @@
 #include "kivo/Application.h"
 #include "kivo/ConnectionSet.h"
 #include "secpanel/Activity.h"
+#include "secpanel/InstallerFunctions.h"
 #include "secpanel/KivoPanel.h"
 #include "secpanel/Partition.h"
 #include "tests/support/FakePacketDevice.h"
@@ -18,27 +19,18 @@
 #include <QList>
 #include <QStringList>
 
-// Stands in for the installer programming mode: the test sets its state.
-class FakeInstaller : public secpanel::Activity
-{
-public:
-    bool enter(const QString&, QObject*, const char*) override { return true; }
-    bool exit(QObject*, const char*) override { return true; }
-    void keepAlive() override {}
-};
-
+// The panel with the installer programming mode at hand, so a test can set
+// its state directly.
 class RigPanel : public secpanel::KivoPanel
 {
 public:
-    using KivoPanel::KivoPanel;
-
-    FakeInstaller installer;
-
-protected:
-    secpanel::Activity* installerActivity() const override
+    RigPanel(kivo::Application* app, QObject* parent)
+        : KivoPanel(app, parent)
+        , installer(*m_installerFunctions)
     {
-        return const_cast<FakeInstaller*>(&installer);
     }
+
+    secpanel::Activity& installer;
 };
 
 struct PanelRig
@@ -47,7 +39,12 @@ struct PanelRig
         : app(&lower, nullptr)
         , panel(&app, nullptr)
     {
+        // The session has its own tests: the rig's panel does not start one
+        // (a connection attempt resets the protocol and fails open requests).
+        panel.setConnectRetry(NoConnection);
     }
+
+    static constexpr int NoConnection = 24 * 3600 * 1000;
 
     // The panel's capabilities, as the connection set reports them.
     void caps(quint32 zones, quint32 users, quint32 partitions, quint32 outputs, quint32 fobs = 0, quint32 prox = 0)

@@ -186,7 +186,10 @@ void TestKivoPanel::capabilitiesBuildTheModel()
     QCOMPARE(rig->panel.m_proxCount, 7);
     QCOMPARE(rig->panel.currentPartition()->number(), current);
     QCOMPARE(changed.first().first().value<Partition*>(), rig->panel.currentPartition());
-    QVERIFY(system.isNull());   // deleted once the partitions exist
+    // Deleted once the partitions exist, when control is back in the event
+    // loop.
+    QVERIFY(!system.isNull());
+    QTRY_VERIFY(system.isNull());
 }
 
 void TestKivoPanel::capabilitiesMessageFromThePanel()

@@ -1,0 +1,97 @@
+#include "secpanel/KivoAccessCodes.h"
+
+#include "kivo/ConfigurationSet.h"
+#include "secpanel/KivoPartition.h"
+
+namespace secpanel {
+
+namespace {
+
+// Tag values of the proximity-tag write.
+constexpr int EnrolTag = -1;
+constexpr int DeleteTag = 0;
+
+} // namespace
+
+KivoAccessCodes::KivoAccessCodes(KivoPartition* partition)
+    : KivoModeActivity(partition->kivoPanel(), partition->number(), partition, partition)
+    , m_partition(partition)
+{
+}
+
+bool KivoAccessCodes::sendEnter(const QString& code)
+{
+    return application()->configurationSet->enterMode(partitionNumber(), AccessCodesMode, code, 1, this,
+                                                       SLOT(handleResult(int)));
+}
+
+bool KivoAccessCodes::sendExit()
+{
+    return application()->configurationSet->exitMode(partitionNumber(), this, SLOT(handleExit(int)));
+}
+
+void KivoAccessCodes::handleResult(int result)
+{
+    foldEnterResult(result);
+}
+
+void KivoAccessCodes::handleExit(int result)
+{
+    foldExitResult(result);
+}
+
+bool KivoAccessCodes::getAccessCodes(int first, int count, QObject* receiver, const char* slot)
+{
+    return application()->configurationSet->readAccessCodes(first, count, receiver, slot);
+}
+
+bool KivoAccessCodes::setAccessCodes(int first, const QStringList& codes, QObject* receiver, const char* slot)
+{
+    return application()->configurationSet->writeAccessCodes(first, codes, receiver, slot);
+}
+
+bool KivoAccessCodes::getUserAttributes(int first, int count, QObject* receiver, const char* slot)
+{
+    return application()->configurationSet->readUserAttributes(first, count, receiver, slot);
+}
+
+bool KivoAccessCodes::setUserAttributes(int first, const QVector<QSet<int> >& attributes, QObject* receiver,
+                                        const char* slot)
+{
+    return application()->configurationSet->writeUserAttributes(first, attributes, receiver, slot);
+}
+
+bool KivoAccessCodes::getUserPartitions(int first, int count, QObject* receiver, const char* slot)
+{
+    return application()->configurationSet->readUserPartitions(first, count, receiver, slot);
+}
+
+bool KivoAccessCodes::setUserPartitions(int first, const QVector<QSet<int> >& partitions, QObject* receiver,
+                                        const char* slot)
+{
+    return application()->configurationSet->writeUserPartitions(first, partitions, receiver, slot);
+}
+
+bool KivoAccessCodes::setUserLabel(int user, const QString& label, QObject* receiver, const char* slot)
+{
+    return application()->configurationSet->writeUserLabel(user, {label}, receiver, slot);
+}
+
+bool KivoAccessCodes::getProxTags(int first, int count, QObject* receiver, const char* slot)
+{
+    return application()->configurationSet->readProxTags(first, count, receiver, slot);
+}
+
+bool KivoAccessCodes::enrollProxTag(int user, QObject* receiver, const char* slot)
+{
+    return application()->configurationSet->writeProxTag(partitionNumber(), user, EnrolTag, receiver, slot);
+}
+
+bool KivoAccessCodes::deleteProxTag(int user, QObject* receiver, const char* slot)
+{
+    return application()->configurationSet->writeProxTag(partitionNumber(), user, DeleteTag, receiver, slot);
+}
+
+} // namespace secpanel
+
+#include "moc_KivoAccessCodes.cpp"
