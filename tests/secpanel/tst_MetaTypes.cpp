@@ -1,12 +1,15 @@
 #include "kivo/Application.h"
 #include "secpanel/Activity.h"
+#include "secpanel/CurPartition.h"
 #include "secpanel/Interface.h"
 #include "secpanel/KivoActivity.h"
 #include "secpanel/KivoInterface.h"
 #include "secpanel/KivoLabels.h"
 #include "secpanel/KivoOutput.h"
 #include "secpanel/KivoPanel.h"
+#include "secpanel/KivoPanel_kestrel.h"
 #include "secpanel/KivoPartition.h"
+#include "secpanel/KivoPartition_kestrel.h"
 #include "secpanel/KivoZone.h"
 #include "secpanel/Output.h"
 #include "secpanel/Panel.h"
@@ -48,6 +51,9 @@ void TestMetaTypes::everySignalArgumentTypeIsRegistered_data()
     QTest::newRow("KivoActivity") << &secpanel::KivoActivity::staticMetaObject << 0;
     QTest::newRow("KivoOutput") << &secpanel::KivoOutput::staticMetaObject << 0;
     QTest::newRow("KivoInterface") << &secpanel::KivoInterface::staticMetaObject << 0;
+    QTest::newRow("CurPartition") << &secpanel::CurPartition::staticMetaObject << 1;
+    QTest::newRow("KivoPanel_kestrel") << &secpanel::KivoPanel_kestrel::staticMetaObject << 0;
+    QTest::newRow("KivoPartition_kestrel") << &secpanel::KivoPartition_kestrel::staticMetaObject << 0;
 }
 
 void TestMetaTypes::everySignalArgumentTypeIsRegistered()
@@ -93,7 +99,8 @@ void TestMetaTypes::slotArgumentsOfTheBoundModelAreRegistered()
                                           &secpanel::KivoActivity::staticMetaObject,
                                           &secpanel::KivoOutput::staticMetaObject,
                                           &secpanel::KivoInterface::staticMetaObject,
-                                          &secpanel::KivoLabels::staticMetaObject};
+                                          &secpanel::KivoLabels::staticMetaObject,
+                                          &secpanel::CurPartition::staticMetaObject};
     for (const QMetaObject* meta : metas) {
         for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
             const QMetaMethod method = meta->method(i);
