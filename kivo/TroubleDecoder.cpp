@@ -1,6 +1,7 @@
 #include "kivo/TroubleDecoder.h"
 
 #include "kivo/KivoDataStream.h"
+#include "kivo/KivoLog.h"
 
 namespace kivo {
 
@@ -116,6 +117,13 @@ TroubleDecoder::Grouped TroubleDecoder::decodeTroubleList(const QByteArray& data
             if (!varNumberPresent(in))
                 return result;
             const quint32 number = static_cast<quint32>(in.readVarNumber());
+            // A wider field would spill into the other parts of the code
+            // (device type 0x2000 would pose as a group trouble).
+            if (deviceType > MaxDeviceType || number > MaxNumber) {
+                qCWarning(lcKivo, "Kivo ModuleStatusSet: trouble %u of device type %u out of range, dropped", number,
+                          deviceType);
+                continue;
+            }
             int trouble = makeCode(deviceType, number);
             if (deviceType == 0 && lastNumber == WholeListNumber)
                 trouble |= GroupFlag;

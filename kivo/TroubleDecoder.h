@@ -18,6 +18,10 @@ public:
     static constexpr int GroupFlag = 0x20000000;
     static constexpr int WholeListNumber = 32;
     static constexpr int GroupCount = 7;
+    // Widest device type and trouble number of a trouble list; a record
+    // entry beyond them is dropped.
+    static constexpr quint32 MaxDeviceType = 0xFF;
+    static constexpr quint32 MaxNumber = 0xFFFF;
 
     struct Grouped
     {

@@ -4,11 +4,15 @@
 
 #include "kivo/ConfigurationSet.h"
 #include "secpanel/KivoAccessCodes.h"
+#include "secpanel/KivoAlarmMemory.h"
 #include "secpanel/KivoArm.h"
 #include "secpanel/KivoLabels.h"
 #include "secpanel/KivoOutput.h"
 #include "secpanel/KivoPanel.h"
+#include "secpanel/KivoTroubles.h"
 #include "secpanel/KivoUserActivity.h"
+#include "secpanel/KivoUserBypass.h"
+#include "secpanel/KivoUserFunctions.h"
 #include "secpanel/SecpanelLog.h"
 #include "secpanel/SecpanelTiming.h"
 #include "secpanel/Zone.h"
@@ -38,8 +42,12 @@ KivoPartition::KivoPartition(int number, int outputs, Panel* panel)
     // access codes and alarm memory; arming; the troubles mode; then the
     // one-shot user activities. A mode is built here once its class exists
     // (until then its getter returns null).
+    m_userFunctions = new KivoUserFunctions(this);
+    m_userBypass = new KivoUserBypass(this);
     m_accessCodes = new KivoAccessCodes(this);
+    m_alarmMemory = new KivoAlarmMemory(this);
     m_arm = new KivoArm(this);
+    m_troubles = new KivoTroubles(this);
     m_wake = new KivoUserActivity(WakeActivity, this);
     m_cancelArm = new KivoUserActivity(CancelArmActivity, this);
     m_clearBannerMsg = new KivoUserActivity(ClearBannerMsgActivity, this);

@@ -128,6 +128,10 @@ void TestTroubleDecoder::troubleList_data()
                                                   << QSet<int>{1};
     QTest::newRow("two records") << hex("011C 01 0186 0102 02 0101 0102") << 0 << true
                                  << QSet<int>{0x1C0086, 0x20001, 0x20002} << QSet<int>{1};
+    QTest::newRow("device type beyond a byte: dropped, not a group trouble")
+        << hex("022000 01 0101 011C 01 0186") << 0 << true << QSet<int>{0x1C0086} << QSet<int>{1};
+    QTest::newRow("number beyond 16 bits: dropped") << hex("0101 02 03010002 0102") << 0 << true
+                                                    << QSet<int>{0x10002} << QSet<int>{1};
     QTest::newRow("record without troubles") << hex("0105 00") << 0 << true << QSet<int>{} << QSet<int>{1};
     QTest::newRow("no data") << QByteArray() << 32 << true << QSet<int>{} << QSet<int>{};
     QTest::newRow("count beyond the data")

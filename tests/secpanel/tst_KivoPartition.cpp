@@ -1,8 +1,12 @@
+#include "secpanel/AlarmMemory.h"
 #include "secpanel/KivoLabels.h"
 #include "secpanel/KivoOutput.h"
 #include "secpanel/KivoPartition.h"
 #include "secpanel/KivoZone.h"
 #include "secpanel/Output.h"
+#include "secpanel/Troubles.h"
+#include "secpanel/UserBypass.h"
+#include "secpanel/UserFunctions.h"
 #include "tests/secpanel/PanelRig.h"
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/SignalLog.h"
@@ -397,7 +401,8 @@ void TestKivoPartition::builtWithOutputsAndActivities()
         QCOMPARE(outputs.at(i)->partition, p);
         QCOMPARE(outputs.at(i)->parent(), p);
     }
-    const QList<secpanel::Activity*> activities{p->arm(1, 0), p->wake(), p->cancelArm(), p->clearBannerMsg(),
+    const QList<secpanel::Activity*> activities{p->userFunctions(), p->userBypass(), p->alarmMemory(), p->troubles(),
+                                                p->arm(1, 0), p->wake(), p->cancelArm(), p->clearBannerMsg(),
                                                 p->remoteReset(), p->ackTroubles(), p->cancelUserActivity(),
                                                 p->localPGMAct(), p->wakeFromScreenSaver(),
                                                 p->unlockGlobalKeypad(), p->unlockPartSelectPage()};

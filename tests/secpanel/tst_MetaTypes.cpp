@@ -1,8 +1,10 @@
 #include "kivo/Application.h"
 #include "secpanel/Activity.h"
+#include "secpanel/AlarmMemory.h"
 #include "secpanel/CurPartition.h"
 #include "secpanel/Interface.h"
 #include "secpanel/KivoActivity.h"
+#include "secpanel/KivoAlarmMemory.h"
 #include "secpanel/KivoInterface.h"
 #include "secpanel/KivoLabels.h"
 #include "secpanel/KivoOutput.h"
@@ -10,10 +12,18 @@
 #include "secpanel/KivoPanel_kestrel.h"
 #include "secpanel/KivoPartition.h"
 #include "secpanel/KivoPartition_kestrel.h"
+#include "secpanel/KivoTrouble.h"
+#include "secpanel/KivoTroubles.h"
+#include "secpanel/KivoUserBypass.h"
+#include "secpanel/KivoUserFunctions.h"
 #include "secpanel/KivoZone.h"
 #include "secpanel/Output.h"
 #include "secpanel/Panel.h"
 #include "secpanel/Partition.h"
+#include "secpanel/Trouble.h"
+#include "secpanel/Troubles.h"
+#include "secpanel/UserBypass.h"
+#include "secpanel/UserFunctions.h"
 #include "secpanel/Zone.h"
 #include "tests/support/FakePacketDevice.h"
 
@@ -54,6 +64,16 @@ void TestMetaTypes::everySignalArgumentTypeIsRegistered_data()
     QTest::newRow("CurPartition") << &secpanel::CurPartition::staticMetaObject << 1;
     QTest::newRow("KivoPanel_kestrel") << &secpanel::KivoPanel_kestrel::staticMetaObject << 0;
     QTest::newRow("KivoPartition_kestrel") << &secpanel::KivoPartition_kestrel::staticMetaObject << 0;
+    QTest::newRow("UserFunctions") << &secpanel::UserFunctions::staticMetaObject << 0;
+    QTest::newRow("UserBypass") << &secpanel::UserBypass::staticMetaObject << 0;
+    QTest::newRow("AlarmMemory") << &secpanel::AlarmMemory::staticMetaObject << 0;
+    QTest::newRow("Troubles") << &secpanel::Troubles::staticMetaObject << 0;
+    QTest::newRow("Trouble") << &secpanel::Trouble::staticMetaObject << 0;
+    QTest::newRow("KivoUserFunctions") << &secpanel::KivoUserFunctions::staticMetaObject << 1;
+    QTest::newRow("KivoUserBypass") << &secpanel::KivoUserBypass::staticMetaObject << 0;
+    QTest::newRow("KivoAlarmMemory") << &secpanel::KivoAlarmMemory::staticMetaObject << 0;
+    QTest::newRow("KivoTroubles") << &secpanel::KivoTroubles::staticMetaObject << 0;
+    QTest::newRow("KivoTrouble") << &secpanel::KivoTrouble::staticMetaObject << 0;
 }
 
 void TestMetaTypes::everySignalArgumentTypeIsRegistered()
@@ -100,7 +120,12 @@ void TestMetaTypes::slotArgumentsOfTheBoundModelAreRegistered()
                                           &secpanel::KivoOutput::staticMetaObject,
                                           &secpanel::KivoInterface::staticMetaObject,
                                           &secpanel::KivoLabels::staticMetaObject,
-                                          &secpanel::CurPartition::staticMetaObject};
+                                          &secpanel::CurPartition::staticMetaObject,
+                                          &secpanel::KivoUserFunctions::staticMetaObject,
+                                          &secpanel::KivoUserBypass::staticMetaObject,
+                                          &secpanel::KivoAlarmMemory::staticMetaObject,
+                                          &secpanel::KivoTroubles::staticMetaObject,
+                                          &secpanel::KivoTrouble::staticMetaObject};
     for (const QMetaObject* meta : metas) {
         for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
             const QMetaMethod method = meta->method(i);

@@ -1,0 +1,7 @@
+#include "secpanel/EventIterator.h"
+
+namespace secpanel {
+
+EventIterator::~EventIterator() = default;
+
+} // namespace secpanel
