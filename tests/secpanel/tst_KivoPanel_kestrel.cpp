@@ -2,6 +2,7 @@
 #include "kivo/ConnectionSet.h"
 #include "secpanel/KivoPanel_kestrel.h"
 #include "secpanel/KivoPartition_kestrel.h"
+#include "secpanel/UserFunctions.h"
 #include "tests/support/FakePacketDevice.h"
 #include "tests/support/TempRoot.h"
 
@@ -51,6 +52,10 @@ void TestKivoPanel_kestrel::partitionsFromTheCapabilitiesAreOfThisKeypadModel()
         QCOMPARE(partition->outputs().size(), 2);
         QCOMPARE(partition->parent(), &panel);
         QCOMPARE(partition->kivoPanel(), &panel);
+        // The user functions of this keypad model offer both capabilities.
+        QVERIFY(partition->userFunctions());
+        QVERIFY(partition->userFunctions()->flag18());
+        QVERIFY(partition->userFunctions()->flag26());
     }
     QCOMPARE(panel.m_zones.size(), 8);
     QCOMPARE(panel.currentPartition(), panel.m_partitions.at(1));
