@@ -40,8 +40,7 @@ KivoPartition::KivoPartition(int number, int outputs, Panel* panel)
 
     // Activities in this order: the modes user functions, user bypass,
     // access codes and alarm memory; arming; the troubles mode; then the
-    // one-shot user activities. A mode is built here once its class exists
-    // (until then its getter returns null).
+    // one-shot user activities.
     m_userFunctions = new KivoUserFunctions(this);
     m_userBypass = new KivoUserBypass(this);
     m_accessCodes = new KivoAccessCodes(this);
