@@ -63,6 +63,7 @@ public:
     KivoLabels* labels() const { return m_labels; }
 
     // Called by the activities when they start (activity) or end (null).
+    // Should the current activity be destroyed, the panel announces none.
     void setCurrentActivity(Activity* activity);
     Activity* currentActivityObject() const { return m_currentActivity; }
 
@@ -116,7 +117,8 @@ public slots:
     void keepAlive() override;
 
 protected:
-    // The installer programming mode, or null while there is none.
+    // The installer programming mode: label writes go out only while it is
+    // pending or entered.
     virtual Activity* installerActivity() const;
 
 private slots:

@@ -1,10 +1,14 @@
 #include "kivo/Application.h"
+#include "secpanel/AccessCodes.h"
 #include "secpanel/Activity.h"
 #include "secpanel/AlarmMemory.h"
 #include "secpanel/CurPartition.h"
+#include "secpanel/InstallerFunctions.h"
 #include "secpanel/Interface.h"
+#include "secpanel/KivoAccessCodes.h"
 #include "secpanel/KivoActivity.h"
 #include "secpanel/KivoAlarmMemory.h"
+#include "secpanel/KivoInstallerFunctions.h"
 #include "secpanel/KivoInterface.h"
 #include "secpanel/KivoLabels.h"
 #include "secpanel/KivoOutput.h"
@@ -12,6 +16,7 @@
 #include "secpanel/KivoPanel_kestrel.h"
 #include "secpanel/KivoPartition.h"
 #include "secpanel/KivoPartition_kestrel.h"
+#include "secpanel/KivoSysTest.h"
 #include "secpanel/KivoTrouble.h"
 #include "secpanel/KivoTroubles.h"
 #include "secpanel/KivoUserBypass.h"
@@ -20,6 +25,7 @@
 #include "secpanel/Output.h"
 #include "secpanel/Panel.h"
 #include "secpanel/Partition.h"
+#include "secpanel/SysTest.h"
 #include "secpanel/Trouble.h"
 #include "secpanel/Troubles.h"
 #include "secpanel/UserBypass.h"
@@ -74,6 +80,12 @@ void TestMetaTypes::everySignalArgumentTypeIsRegistered_data()
     QTest::newRow("KivoAlarmMemory") << &secpanel::KivoAlarmMemory::staticMetaObject << 0;
     QTest::newRow("KivoTroubles") << &secpanel::KivoTroubles::staticMetaObject << 0;
     QTest::newRow("KivoTrouble") << &secpanel::KivoTrouble::staticMetaObject << 0;
+    QTest::newRow("SysTest") << &secpanel::SysTest::staticMetaObject << 0;
+    QTest::newRow("KivoSysTest") << &secpanel::KivoSysTest::staticMetaObject << 0;
+    QTest::newRow("InstallerFunctions") << &secpanel::InstallerFunctions::staticMetaObject << 0;
+    QTest::newRow("KivoInstallerFunctions") << &secpanel::KivoInstallerFunctions::staticMetaObject << 0;
+    QTest::newRow("AccessCodes") << &secpanel::AccessCodes::staticMetaObject << 0;
+    QTest::newRow("KivoAccessCodes") << &secpanel::KivoAccessCodes::staticMetaObject << 0;
 }
 
 void TestMetaTypes::everySignalArgumentTypeIsRegistered()
@@ -125,7 +137,10 @@ void TestMetaTypes::slotArgumentsOfTheBoundModelAreRegistered()
                                           &secpanel::KivoUserBypass::staticMetaObject,
                                           &secpanel::KivoAlarmMemory::staticMetaObject,
                                           &secpanel::KivoTroubles::staticMetaObject,
-                                          &secpanel::KivoTrouble::staticMetaObject};
+                                          &secpanel::KivoTrouble::staticMetaObject,
+                                          &secpanel::KivoSysTest::staticMetaObject,
+                                          &secpanel::KivoInstallerFunctions::staticMetaObject,
+                                          &secpanel::KivoAccessCodes::staticMetaObject};
     for (const QMetaObject* meta : metas) {
         for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
             const QMetaMethod method = meta->method(i);

@@ -1,0 +1,328 @@
+#include "kivo/ModuleStatusSet.h"
+#include "kivo/NotificationSet.h"
+#include "secpanel/KivoPartition.h"
+#include "tests/secpanel/PanelRig.h"
+#include "tests/support/CallbackRecorder.h"
+#include "tests/support/LogCapture.h"
+
+#include <QPointer>
+#include <QtTest>
+
+using secpanel::Activity;
+using secpanel::Panel;
+using secpanel::Partition;
+
+namespace {
+
+constexpr quint16 OpenSession = 0x060A;
+constexpr quint16 RequestAccess = 0x060E;
+
+const char kPanelOpenBody[] = "81 0000 0200 0208 FFFF FFFF";
+
+QByteArray withSeq(quint16 command, quint8 seq, const QByteArray& body)
+{
+    return PanelMessage::command(command) + char(seq) + body;
+}
+
+int countWritten(const PanelRig& rig, quint16 command)
+{
+    int count = 0;
+    for (const QByteArray& message : rig.lower.written) {
+        if (PanelMessage::commandOf(message) == command)
+            ++count;
+    }
+    return count;
+}
+
+QStringList sent(const PanelRig& rig)
+{
+    QStringList messages;
+    for (const QByteArray& message : rig.lower.written)
+        messages << QString::fromLatin1(withoutSequence(message).toHex(' '));
+    return messages;
+}
+
+QList<int> ints(const QSignalSpy& spy)
+{
+    QList<int> values;
+    for (const QList<QVariant>& arguments : spy)
+        values << arguments.first().toInt();
+    return values;
+}
+
+// The pointer a signal carried, without touching the object (it may be gone).
+const Activity* carried(const QVariant& value)
+{
+    return *static_cast<Activity* const*>(value.constData());
+}
+
+} // namespace
+
+// The panel object's session with the panel on a real application object:
+// connection attempts, their retry and guard, the link state the screens
+// see, enrolment, the partition switch and the end of the system partition.
+class TestKivoPanelSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void intervalsDefaultToOneSecondAndOneMinute();
+    void firstAttemptFollowsTheRetryDelay();
+    void failedAttemptIsRetriedAfterTheRetryDelay();
+    void attemptWithoutOutcomeIsRetriedAfterTheGuard();
+    void lostSessionIsReportedAndReopened();
+    void notEnrolledAtCapabilitiesAsksForStatusOnlyOnceEnrolled();
+    void enrolmentStatusFalseAsksForNothing();
+    void partitionSwitchConfirmedByThePanel();
+    void onePartitionPanelStandsOnItsFirstPartition();
+    void systemPartitionWithCurrentActivityGoesSafely();
+    void lateResultOfTheSystemPartitionsActivity();
+
+private:
+    // Answers the panel's side of the handshake after the keypad's Open
+    // Session went out: the session is connected afterwards.
+    void completeHandshake();
+
+    PanelRig* rig = nullptr;
+};
+
+void TestKivoPanelSession::init()
+{
+    rig = new PanelRig;
+}
+
+void TestKivoPanelSession::cleanup()
+{
+    delete rig;
+}
+
+void TestKivoPanelSession::completeHandshake()
+{
+    QCOMPARE(PanelMessage::commandOf(rig->lower.lastWritten()), OpenSession);
+    rig->answer(0);
+    QCoreApplication::processEvents();
+    rig->lower.inject(withSeq(OpenSession, 0x30, QByteArray::fromHex(kPanelOpenBody)));
+    QCOMPARE(PanelMessage::commandOf(rig->lower.lastWritten()), RequestAccess);
+    rig->answer(0);
+    QCoreApplication::processEvents();
+    rig->lower.inject(withSeq(RequestAccess, 0x31, QByteArray::fromHex("04 CAFEBABE")));
+    QCOMPARE(rig->app.connectionSet->stateIndex(), int(kivo::ConnectionSet::Connected));
+}
+
+void TestKivoPanelSession::intervalsDefaultToOneSecondAndOneMinute()
+{
+    FakePacketDevice lower;
+    kivo::Application app(&lower, nullptr);
+    secpanel::KivoPanel panel(&app, nullptr);
+    QCOMPARE(panel.connectRetry(), 1000);
+    QCOMPARE(panel.connectGuard(), 60000);
+    panel.setConnectGuard(5);
+    QCOMPARE(panel.connectGuard(), 5);
+    // Not a moment too early.
+    QVERIFY(lower.written.isEmpty());
+}
+
+void TestKivoPanelSession::firstAttemptFollowsTheRetryDelay()
+{
+    QSignalSpy lumen(&rig->panel, &Panel::busLumenStatus);
+    rig->panel.setConnectRetry(20);
+    QVERIFY(rig->lower.written.isEmpty());
+    QTRY_COMPARE(countWritten(*rig, OpenSession), 1);
+    QCOMPARE(rig->lower.resetLinkCount, 1);   // a session starts on a fresh transport
+    QCOMPARE(lumen.count(), 0);
+    QVERIFY(rig->panel.m_linkUp);
+}
+
+void TestKivoPanelSession::failedAttemptIsRetriedAfterTheRetryDelay()
+{
+    QSignalSpy lumen(&rig->panel, &Panel::busLumenStatus);
+    LogCapture log("secpanel.debug=true");
+    rig->panel.setConnectRetry(20);
+    QTRY_COMPARE(countWritten(*rig, OpenSession), 1);
+
+    // The panel refuses Open Session: the connection set reports an error.
+    rig->lower.inject(PanelMessage::commandError(OpenSession, 1));
+    QTRY_COMPARE(lumen.count(), 1);
+    QCOMPARE(ints(lumen), QList<int>{1});
+    QVERIFY(!rig->panel.m_linkUp);
+    QCOMPARE(log.matching("Failed to connect").size(), 1);
+    QTRY_COMPARE(countWritten(*rig, OpenSession), 2);
+
+    // A second failure while down is not announced again.
+    rig->lower.inject(PanelMessage::commandError(OpenSession, 1));
+    QTRY_COMPARE(countWritten(*rig, OpenSession), 3);
+    QCOMPARE(lumen.count(), 1);
+    QCOMPARE(log.matching("Failed to connect").size(), 1);
+}
+
+void TestKivoPanelSession::attemptWithoutOutcomeIsRetriedAfterTheGuard()
+{
+    QSignalSpy lumen(&rig->panel, &Panel::busLumenStatus);
+    rig->panel.setConnectGuard(3600 * 1000);
+    rig->panel.setConnectRetry(10);
+    QTRY_COMPARE(countWritten(*rig, OpenSession), 1);
+
+    // The panel takes Open Session but never opens its side: neither a
+    // connection nor a failure. The retry delay does not apply, the guard
+    // does.
+    rig->answer(0);
+    QTest::qWait(50);
+    QCOMPARE(countWritten(*rig, OpenSession), 1);
+    // Shorten the pending guard; the next attempt (it resets the transport)
+    // gets a long one again, so the test sees exactly one.
+    connect(&rig->lower, &FakePacketDevice::protocolReset, &rig->panel,
+            [this] { rig->panel.setConnectGuard(3600 * 1000); });
+    rig->panel.setConnectGuard(10);
+    QTRY_COMPARE(countWritten(*rig, OpenSession), 2);
+    QTest::qWait(30);
+    QCOMPARE(countWritten(*rig, OpenSession), 2);
+    QCOMPARE(lumen.count(), 0);
+}
+
+void TestKivoPanelSession::lostSessionIsReportedAndReopened()
+{
+    QSignalSpy lumen(&rig->panel, &Panel::busLumenStatus);
+    LogCapture log("secpanel.debug=true");
+    rig->panel.setConnectGuard(3600 * 1000);
+    rig->panel.setConnectRetry(15);
+    QTRY_COMPARE(countWritten(*rig, OpenSession), 1);
+    completeHandshake();
+
+    // Connected: the guard is stopped (a shorter one is not started), the
+    // interface refreshed, and the link was up all along, so nothing is
+    // announced.
+    QCOMPARE(log.matching("KivoInterface: getting current interface troubles").size(), 1);
+    rig->panel.setConnectGuard(10);
+    QTest::qWait(50);
+    QCOMPARE(countWritten(*rig, OpenSession), 1);
+    rig->panel.setConnectGuard(3600 * 1000);
+    QCOMPARE(lumen.count(), 0);
+
+    // The panel resets the transport: the session is lost.
+    rig->lower.emitProtocolReset(false);
+    QCOMPARE(ints(lumen), QList<int>{1});
+    QTRY_COMPARE(countWritten(*rig, OpenSession), 2);
+    completeHandshake();
+    QCOMPARE(ints(lumen), (QList<int>{1, 0}));
+    QVERIFY(rig->panel.m_linkUp);
+    QCOMPARE(log.matching("KivoInterface: getting current interface troubles").size(), 2);
+}
+
+void TestKivoPanelSession::notEnrolledAtCapabilitiesAsksForStatusOnlyOnceEnrolled()
+{
+    QSignalSpy enrolled(&rig->panel, &Panel::enrolled);
+    rig->caps(8, 4, 2, 0);
+    rig->flush();
+
+    // Enrolled: the status of each partition, then the zone status.
+    rig->lower.inject(PanelMessage::command(0x0234, "01"));
+    QVERIFY(rig->panel.m_enrolled);
+    QCOMPARE(enrolled.count(), 1);
+    QCOMPARE(enrolled.first().first().toBool(), true);
+    QStringList requests;
+    for (int guard = 0; guard < 10 && rig->app.queueSize() > 0; ++guard) {
+        requests << QString::fromLatin1(withoutSequence(rig->lower.lastWritten()).toHex(' '));
+        rig->lower.inject(PanelMessage::commandError(0x0800, 1));
+    }
+    QCOMPARE(requests, (QStringList{"08 00 08 12 01 01", "08 00 08 12 01 02", "08 00 08 11 01 01 01 08"}));
+}
+
+void TestKivoPanelSession::enrolmentStatusFalseAsksForNothing()
+{
+    rig->panel.m_enrolled = true;
+    rig->caps(8, 4, 2, 0);
+    rig->flush();
+    QSignalSpy enrolled(&rig->panel, &Panel::enrolled);
+    rig->lower.inject(PanelMessage::command(0x0234, "00"));
+    QVERIFY(!rig->panel.m_enrolled);
+    QCOMPARE(enrolled.count(), 1);
+    QCOMPARE(enrolled.first().first().toBool(), false);
+    QVERIFY(rig->lower.written.isEmpty());
+}
+
+void TestKivoPanelSession::partitionSwitchConfirmedByThePanel()
+{
+    rig->caps(8, 4, 4, 0);
+    rig->panel.setPartitionSwitchGuard(10);
+    rig->panel.getGbPartStatus();
+    rig->flush();
+    QSignalSpy changed(&rig->panel, &Panel::partitionHasChanged);
+    QSignalSpy ready(&rig->panel, &Panel::partStatusReady);
+    LogCapture log("secpanel.debug=true");
+
+    rig->lower.inject(PanelMessage::command(0x02A0, "0103"));
+    QCOMPARE(ints(changed), QList<int>{3});
+    QCOMPARE(sent(*rig), QStringList{"08 00 08 12 01 04"});   // partition 3 only
+
+    // The switch is over: the guard does not fire, and a reply of two
+    // entries is an ordinary one.
+    QTest::qWait(40);
+    QVERIFY(log.matching("Missed notification for partition switching!").isEmpty());
+    Partition::Status armed;
+    armed.armState = 1;
+    emit rig->app.moduleStatusSet->partitionStatus({{1, armed}, {3, armed}});
+    QCOMPARE(ready.count(), 0);
+}
+
+void TestKivoPanelSession::onePartitionPanelStandsOnItsFirstPartition()
+{
+    rig->caps(8, 4, 1, 0);
+    QCOMPARE(rig->panel.m_currentIndex, 0);
+    QCOMPARE(rig->panel.currentPartition(), rig->partition(1));
+    rig->flush();
+    rig->panel.keepAlive();
+    QCOMPARE(sent(*rig), QStringList{"09 12 01 01 04"});
+}
+
+void TestKivoPanelSession::systemPartitionWithCurrentActivityGoesSafely()
+{
+    // Arming from home before the capabilities: the arm activity of the
+    // system partition asks for a code and becomes the current activity.
+    CallbackRecorder command;
+    QPointer<Activity> arm = rig->panel.currentPartition()->arm(2, 0);
+    QVERIFY(arm->enter(QString(), &command, SLOT(onResult(int))));
+    rig->answer(17);
+    QVERIFY(command.waitFor(1));
+    QCOMPARE(arm->state, int(Activity::Pending));
+    QCOMPARE(rig->panel.currentActivityObject(), arm.data());
+
+    QSignalSpy current(&rig->panel, &Panel::currentActivity);
+    rig->caps(8, 4, 2, 0);
+    // No longer current at once; the object lives until the event loop.
+    QCOMPARE(current.count(), 1);
+    QCOMPARE(current.first().first().value<Activity*>(), nullptr);
+    QVERIFY(!arm.isNull());
+    QCOMPARE(arm->state, int(Activity::Pending));
+    QTRY_VERIFY(arm.isNull());
+    QCOMPARE(current.count(), 1);
+
+    rig->flush();
+    rig->panel.keepAlive();
+    QCOMPARE(sent(*rig), QStringList{"09 12 01 02 04"});
+}
+
+void TestKivoPanelSession::lateResultOfTheSystemPartitionsActivity()
+{
+    // The result of the arming request arrives after the capabilities,
+    // before the system partition is gone: the activity registers again,
+    // and its end is announced when it goes.
+    CallbackRecorder command;
+    QPointer<Activity> arm = rig->panel.currentPartition()->arm(2, 0);
+    Activity* const armObject = arm.data();
+    QVERIFY(arm->enter(QString(), &command, SLOT(onResult(int))));
+    rig->caps(8, 4, 2, 0);
+    QSignalSpy current(&rig->panel, &Panel::currentActivity);
+    rig->answer(18);
+    QTRY_VERIFY(arm.isNull());
+    QCOMPARE(command.results(), QList<int>{18});
+    QCOMPARE(current.count(), 2);
+    QCOMPARE(carried(current.at(0).first()), armObject);
+    QCOMPARE(carried(current.at(1).first()), nullptr);
+    QCOMPARE(rig->panel.currentActivityObject(), nullptr);
+}
+
+QTEST_GUILESS_MAIN(TestKivoPanelSession)
+#include "tst_KivoPanelSession.moc"
