@@ -5,6 +5,8 @@
 #include "kivo/QtSerialPort.h"
 #include "kivo/UDPSocket.h"
 #include "platform/RootPath.h"
+#include "secpanel/KivoPanel_kestrel.h"
+#include "secpanel/SecpanelMetaTypes.h"
 
 #include <QApplication>
 #include <QFile>
@@ -52,6 +54,9 @@ int main(int argc, char** argv)
     installMessageHandler();
 
     QApplication app(argc, argv);
+    // Before any object of the model exists, so every signal argument can
+    // cross a queued connection.
+    secpanel::registerMetaTypes();
     QCoreApplication::setOrganizationName("Varden");
     QCoreApplication::setOrganizationDomain("varden.example");
     QCoreApplication::setApplicationName("Kestrel");
@@ -75,7 +80,9 @@ int main(int argc, char** argv)
 
     QSettings udpIni(RootPath::map(UDPIniFile), QSettings::IniFormat);
     kivo::Application* application = buildProtocol(udpIni);
-    Q_UNUSED(application);
+    // The panel object opens the session itself once the event loop runs,
+    // and lives as long as the process.
+    new secpanel::KivoPanel_kestrel(application, nullptr);
 
     return app.exec();
 }

@@ -153,7 +153,7 @@ private:
     QSet<int> m_zoneNumbers;
     QVector<Zone*> m_zones;
 
-    // Mode activities. Each stays null until its class exists.
+    // Mode activities.
     UserFunctions* m_userFunctions = nullptr;
     UserBypass* m_userBypass = nullptr;
     AccessCodes* m_accessCodes = nullptr;

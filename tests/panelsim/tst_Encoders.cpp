@@ -66,8 +66,20 @@ void TestEncoders::troubleMessages_data()
     QTest::newRow("0821 a group without troubles") << QList<int>{} << 0x0821 << 0x02 << hex("01 02 00");
     QTest::newRow("0822 whole list") << QList<int>{33, 132} << 0x0822 << 32 << hex("01 00 02 01 21 01 84");
     QTest::newRow("0822 device type 28") << QList<int>{0x1C0086} << 0x0822 << 32 << hex("01 1C 01 01 86");
-    QTest::newRow("0822 devices with trouble 132") << QList<int>{132, 0x140084, 0x1C0084, 0x1C0086} << 0x0822 << 132
-                                                   << hex("01 14 01 01 84 01 1C 01 01 84");
+    QTest::newRow("0814 a member sets its group's bit") << QList<int>{140} << 0x0814 << 0 << hex("01 00 00 00 00 00");
+    // The whole list names the groups with troubles, and what belongs to none.
+    QTest::newRow("0822 whole list with device troubles") << QList<int>{132, 0x140084, 0x1C0084, 0x1C0086} << 0x0822
+                                                          << 32 << hex("01 00 01 01 84 01 1C 02 01 84 01 86");
+    QTest::newRow("0822 whole list: groups of members") << QList<int>{48, 0x20002, 0x1C0081} << 0x0822 << 32
+                                                        << hex("01 00 03 01 02 01 21 01 81");
+    // A group's number asks for its members.
+    QTest::newRow("0822 members of group 132") << QList<int>{132, 0x140084, 0x1C0084, 0x1C0086} << 0x0822 << 132
+                                               << hex("01 00 01 01 84 01 14 01 01 84");
+    QTest::newRow("0822 members of group 33") << QList<int>{48, 140, 0x1C0081} << 0x0822 << 33
+                                              << hex("01 00 02 01 30 01 8C");
+    QTest::newRow("0822 members of group 129") << QList<int>{48, 0x1C0081, 0x100081} << 0x0822 << 129
+                                               << hex("01 10 01 01 81 01 1C 01 01 81");
+    QTest::newRow("0822 a number that is no group") << QList<int>{48} << 0x0822 << 48 << QByteArray();
     QTest::newRow("0822 none") << QList<int>{} << 0x0822 << 32 << QByteArray();
 }
 
@@ -131,7 +143,31 @@ void TestEncoders::statusMessages_data()
         QTest::newRow("0770 zone 9") << NoticeEncoder::zoneAssignment(model, 2) << hex("01 02 00 01");
         QTest::newRow("0613") << StatusEncoder::capabilities(model) << hex("01 09 01 20 01 02 01 00 01 00 01 00");
     }
-    QTest::newRow("0817 no devices") << StatusEncoder::troubleDetail(0x1C, 0x84) << hex("1C 84");
+    {
+        PanelModel model = panel(2, 8);
+        model.zones[7].partition = 2;
+        model.zones[2].alarmMemory = true;
+        model.zones[7].alarmMemory = true;
+        model.partitions[0].fireAlarmMemory = true;
+        model.partitions[1].coAlarmMemory = true;
+        QTest::newRow("0815 fire and zone 3") << StatusEncoder::alarmMemory(model, 1) << hex("01 01 01 04");
+        QTest::newRow("0815 CO and zone 8") << StatusEncoder::alarmMemory(model, 2) << hex("01 02 02 80");
+        QTest::newRow("0815 every partition") << StatusEncoder::alarmMemory(model, 0) << hex("01 00 03 84");
+    }
+    {
+        PanelModel model = panel(1, 0);
+        model.troubles = {132, 0x1C0084, 0x10002};
+        model.troubleDevices.insert(0x1C0084, {1, 3});
+        model.troubleDevices.insert(0x10002, {3, 12});
+        QTest::newRow("0817 devices 1 and 3") << StatusEncoder::troubleDetail(model, 0x1C, 0x84) << hex("1C 84 05");
+        QTest::newRow("0817 no devices") << StatusEncoder::troubleDetail(model, 0x00, 0x84) << hex("00 84");
+        QTest::newRow("0817 no such trouble") << StatusEncoder::troubleDetail(model, 0x1C, 0x86) << hex("1C 86");
+        // Per device concerned, module 0 for the panel itself.
+        QTest::newRow("0823 every trouble") << StatusEncoder::troubleChanges(model)
+                                            << hex("0100 0184 0100 01"
+                                                   "011C 0184 0101 01 011C 0184 0103 01"
+                                                   "0101 0102 0103 01 0101 0102 010C 01");
+    }
 }
 
 void TestEncoders::statusMessages()

@@ -77,6 +77,15 @@ void TestMessageDescriber::panelMessagesAreDescribed_data()
                                  << "P>K 0811 Zone Status first=1 count=2 status=01 80";
     QTest::newRow("open session") << 0x060A << true << QByteArray("01 0000 0100") << "P>K 060A Open Session seq=0 [01 00 00 01 00]";
     QTest::newRow("poll") << 0x0600 << false << QByteArray() << "P>K 0600 Poll";
+    QTest::newRow("alarm memory") << 0x0815 << false << QByteArray("0101 01 1200")
+                                  << "P>K 0815 Alarm Memory partition=1 fire=1 co=0 zones=[2,5]";
+    QTest::newRow("trouble detail") << 0x0817 << false << QByteArray("1C 84 05")
+                                    << "P>K 0817 Trouble Detail deviceType=28 number=132 devices=[1,3]";
+    QTest::newRow("trouble list") << 0x0822 << false << QByteArray("0100 02 0121 0184 011C 01 0186")
+                                  << "P>K 0822 Trouble List records=0:[33,132] 28:[134]";
+    QTest::newRow("empty trouble list") << 0x0822 << false << QByteArray() << "P>K 0822 Trouble List records=none";
+    QTest::newRow("trouble change") << 0x0823 << false << QByteArray("0100 0184 0100 01 0101 0102 0103 01")
+                                    << "P>K 0823 Trouble Change 0:132 module=0 status=1; 1:2 module=3 status=1";
 }
 
 void TestMessageDescriber::panelMessagesAreDescribed()

@@ -50,6 +50,13 @@ void TestPanelConfig::builtInPanelHasTwoPartitionsSixteenZonesAndAMaster()
     QCOMPARE(model.panelAccessCode, QByteArray(4, '\0'));
     QVERIFY(model.keypadAccessCode.isEmpty());
     QVERIFY(model.userForCode(QByteArray::fromHex("1234")) == 1);
+    // An AC trouble, nothing in alarm memory.
+    QCOMPARE(model.troubles, QList<int>{132});
+    QVERIFY(model.troubleDevices.isEmpty());
+    for (const PanelModel::Partition& partition : model.partitions)
+        QVERIFY(!partition.alarmMemory && !partition.fireAlarmMemory && !partition.coAlarmMemory);
+    for (const PanelModel::Zone& zone : model.zones)
+        QVERIFY(!zone.alarmMemory);
 }
 
 void TestPanelConfig::fileDescribesThePanel()
@@ -59,7 +66,9 @@ void TestPanelConfig::fileDescribesThePanel()
     QVERIFY(loadText("[panel]\npartitions=3\nzones=4\ncodeLength=6\nenrolled=false\nkeypadPartition=2\n"
                      "troubles=132, 0x1C0086\nexitDelay=30\npollInterval=12\n"
                      "[session]\naccessCode=0A0B0C0D\nkeypadAccessCode=12345678\n"
-                     "[partition3]\nlabel=\"Shed, Workshop\"\nchime=true\n"
+                     "[troubleDevices]\n0x1C0086=3, 1\n"
+                     "[partition1]\nalarmMemory=fire\n"
+                     "[partition3]\nlabel=\"Shed, Workshop\"\nchime=true\nalarmMemory=2, co\n"
                      "[zone2]\nlabel=Back Door\npartition=3\nopen=true\nbypassed=true\n"
                      "[user5]\nlabel=Anna\ncode=135790\npartitions=1, 3\n",
                      &model, &warnings));
@@ -70,6 +79,12 @@ void TestPanelConfig::fileDescribesThePanel()
     QVERIFY(!model.enrolled);
     QCOMPARE(model.keypadPartition, 2);
     QCOMPARE(model.troubles, (QList<int>{132, 0x1C0086}));
+    QCOMPARE(model.troubleDevices, (QMap<int, QList<int>>{{0x1C0086, {1, 3}}}));
+    QVERIFY(model.partition(1)->alarmMemory && model.partition(1)->fireAlarmMemory);
+    QVERIFY(!model.partition(1)->coAlarmMemory);
+    QVERIFY(model.partition(3)->alarmMemory && model.partition(3)->coAlarmMemory);
+    QVERIFY(model.zone(2)->alarmMemory);
+    QVERIFY(!model.partition(2)->alarmMemory);
     QCOMPARE(model.exitDelaySeconds, 30);
     QCOMPARE(model.pollSeconds, 12);
     QCOMPARE(model.panelAccessCode, QByteArray::fromHex("0A0B0C0D"));
@@ -104,6 +119,14 @@ void TestPanelConfig::badEntriesAreLeftOutWithAWarningThatShowsNoCode_data()
     QTest::newRow("partition of a user") << QByteArray("[user1]\ncode=9876\npartitions=1, 7\n")
                                          << "user1/partitions: \"7\"" << 1;
     QTest::newRow("trouble code") << QByteArray("[panel]\ntroubles=ac\n") << "panel/troubles" << 0;
+    QTest::newRow("devices of an unlisted trouble") << QByteArray("[panel]\ntroubles=132\n[troubleDevices]\n0x10002=3\n")
+                                                    << "troubleDevices/0x10002" << 0;
+    QTest::newRow("device number") << QByteArray("[panel]\ntroubles=132\n[troubleDevices]\n132=0\n")
+                                   << "troubleDevices/132: \"0\"" << 0;
+    QTest::newRow("alarm memory of another partition's zone")
+        << QByteArray("[zone9]\npartition=2\n[partition1]\nalarmMemory=9\n") << "partition1/alarmMemory: \"9\"" << 0;
+    QTest::newRow("alarm memory word") << QByteArray("[partition2]\nalarmMemory=smoke\n")
+                                       << "partition2/alarmMemory: \"smoke\"" << 0;
     QTest::newRow("session code") << QByteArray("[session]\nkeypadAccessCode=98761\n") << "session/keypadAccessCode" << 0;
 }
 

@@ -152,6 +152,7 @@ void TestPanelModel::statusBytesFollowTheArming()
 void TestPanelModel::disarmTurnsAlarmsIntoAlarmMemory()
 {
     PanelModel model = panel();
+    model.troubles.clear();
     model.partition(1)->alarm = true;
     model.zone(2)->alarm = true;
     model.startArming(1, 2);

@@ -115,7 +115,7 @@ void TestPanelSimulator::keypadOpenedSessionStandsAndStatusIsPushed()
     const int broadcasts = pushed.count(0x0771);
     QVERIFY(broadcasts >= 2);
     pushed.removeAll(0x0771);
-    QCOMPARE(pushed, (QList<quint16>{0x0613, 0x0236, 0x0234, 0x0220, 0x0812, 0x023F, 0x023C, 0x023F, 0x023C}));
+    QCOMPARE(pushed, (QList<quint16>{0x0613, 0x0236, 0x0234, 0x0220, 0x0812, 0x023F, 0x023C, 0x023F, 0x023C, 0x0823}));
     QCOMPARE(link.written.at(0), hex("0613 0110 0120 0102 0100 0100 0100"));
     QCOMPARE(link.written.at(1), hex("0236 04"));
     QCOMPARE(link.written.at(2), hex("0234 01"));
@@ -127,6 +127,8 @@ void TestPanelSimulator::keypadOpenedSessionStandsAndStatusIsPushed()
     QCOMPARE(link.written.at(4 + broadcasts), hex("0812 01 03 03 08 02 00 02 22 00"));
     QCOMPARE(link.written.at(5 + broadcasts), hex("023F 0101 01"));
     QCOMPARE(link.written.at(6 + broadcasts), hex("023C 0101 00"));
+    // The AC trouble, of the panel itself.
+    QCOMPARE(link.written.last(), hex("0823 0100 0184 0100 01"));
 }
 
 void TestPanelSimulator::panelOpenedSessionStands()
@@ -235,6 +237,14 @@ void TestPanelSimulator::commandRequestsAreAnswered_data()
     QTest::newRow("system troubles") << hex("0800 05 0814") << hex("0814 02 00 00 00 00 00");
     QTest::newRow("grouped troubles") << hex("0800 05 0821 0141") << hex("0821 0141 02 00");
     QTest::newRow("whole trouble list") << hex("0800 05 0822 0100 01 0120") << hex("0822 0100 01 0184");
+    QTest::newRow("members of the AC group") << hex("0800 05 0822 0100 01 0184") << hex("0822 0100 01 0184");
+    QTest::newRow("trouble list, master's code") << hex("0800 05 0822 0100 01 0120 1234") << hex("0822 0100 01 0184");
+    QTest::newRow("trouble list, wrong code") << hex("0800 05 0822 0100 01 0120 9999") << hex("0502 05 11");
+    QTest::newRow("system troubles, wrong code") << hex("0800 05 0814 9999") << hex("0502 05 11");
+    QTest::newRow("trouble detail of AC") << hex("0800 05 0817 00 84") << hex("0817 00 84");
+    QTest::newRow("alarm memory, master's code") << hex("0800 05 0815 0101 1234") << hex("0815 0101 00 0000");
+    QTest::newRow("alarm memory, wrong code") << hex("0800 05 0815 0101 9999") << hex("0502 05 11");
+    QTest::newRow("alarm memory, no such partition") << hex("0800 05 0815 0103 1234") << hex("0502 05 14");
     QTest::newRow("zone bypass of partition 2") << hex("0800 05 0813 0102") << hex("0813 0102 0000 00FF");
     QTest::newRow("zone assignment 1") << hex("0800 05 0770 0101") << hex("0770 0101 FF");
     QTest::newRow("zone assignment 2") << hex("0800 05 0770 0102") << hex("0770 0102 00FF");

@@ -11,6 +11,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/SlotNameGuard.h"
 
+#include <QPointer>
 #include <QtTest>
 
 using secpanel::KivoTroubles;
@@ -85,9 +86,11 @@ void TestKivoTroubles::init()
 {
     rig = new PanelRig;
     recorder = new TreeRecorder;
+    QPointer<QObject> system = rig->panel.currentPartition();
     rig->caps(16, 32, 4, 4);
-    // The temporary system partition (and its troubles) goes with the event loop.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The system partition (with troubles of its own) goes once control is
+    // back in the event loop.
+    QTRY_VERIFY(system.isNull());
     rig->flush();
     recorder->troubles = troubles();
 }

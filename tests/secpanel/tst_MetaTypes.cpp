@@ -2,6 +2,7 @@
 #include "secpanel/AccessCodes.h"
 #include "secpanel/Activity.h"
 #include "secpanel/AlarmMemory.h"
+#include "secpanel/CurPartition.h"
 #include "secpanel/InstallerFunctions.h"
 #include "secpanel/Interface.h"
 #include "secpanel/KivoAccessCodes.h"
@@ -12,7 +13,9 @@
 #include "secpanel/KivoLabels.h"
 #include "secpanel/KivoOutput.h"
 #include "secpanel/KivoPanel.h"
+#include "secpanel/KivoPanel_kestrel.h"
 #include "secpanel/KivoPartition.h"
+#include "secpanel/KivoPartition_kestrel.h"
 #include "secpanel/KivoSysTest.h"
 #include "secpanel/KivoTrouble.h"
 #include "secpanel/KivoTroubles.h"
@@ -64,6 +67,9 @@ void TestMetaTypes::everySignalArgumentTypeIsRegistered_data()
     QTest::newRow("KivoActivity") << &secpanel::KivoActivity::staticMetaObject << 0;
     QTest::newRow("KivoOutput") << &secpanel::KivoOutput::staticMetaObject << 0;
     QTest::newRow("KivoInterface") << &secpanel::KivoInterface::staticMetaObject << 0;
+    QTest::newRow("CurPartition") << &secpanel::CurPartition::staticMetaObject << 1;
+    QTest::newRow("KivoPanel_kestrel") << &secpanel::KivoPanel_kestrel::staticMetaObject << 0;
+    QTest::newRow("KivoPartition_kestrel") << &secpanel::KivoPartition_kestrel::staticMetaObject << 0;
     QTest::newRow("UserFunctions") << &secpanel::UserFunctions::staticMetaObject << 0;
     QTest::newRow("UserBypass") << &secpanel::UserBypass::staticMetaObject << 0;
     QTest::newRow("AlarmMemory") << &secpanel::AlarmMemory::staticMetaObject << 0;
@@ -126,6 +132,7 @@ void TestMetaTypes::slotArgumentsOfTheBoundModelAreRegistered()
                                           &secpanel::KivoOutput::staticMetaObject,
                                           &secpanel::KivoInterface::staticMetaObject,
                                           &secpanel::KivoLabels::staticMetaObject,
+                                          &secpanel::CurPartition::staticMetaObject,
                                           &secpanel::KivoUserFunctions::staticMetaObject,
                                           &secpanel::KivoUserBypass::staticMetaObject,
                                           &secpanel::KivoAlarmMemory::staticMetaObject,

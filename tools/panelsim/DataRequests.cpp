@@ -21,6 +21,22 @@ bool readOk(const Stream& in)
     return in.status() == QDataStream::Ok;
 }
 
+// Views that show what the user may see take the access code after the
+// parameters: a code that is given must be valid for the partition (0: any).
+// Refuses the request and returns false otherwise.
+bool codeAccepted(PanelProtocol* protocol, const PanelModel& model, const PanelProtocol::Incoming& message,
+                  Stream& in, int partition)
+{
+    const QByteArray code = WireFormat::readRest(in);
+    if (code.isEmpty())
+        return true;
+    const PanelModel::Verdict verdict = model.checkCode(partition, code);
+    if (verdict.result == PanelModel::Ok)
+        return true;
+    protocol->respond(message.seq, static_cast<quint8>(verdict.result));
+    return false;
+}
+
 } // namespace
 
 void DataRequests::commandRequest(PanelProtocol* protocol, const PanelModel& model, const Incoming& message)
@@ -71,6 +87,8 @@ void DataRequests::commandRequest(PanelProtocol* protocol, const PanelModel& mod
             protocol->respond(message.seq, PanelModel::InvalidPartition);
             return;
         }
+        if (requested == 0x0815 && readOk(in) && !codeAccepted(protocol, model, message, in, partition))
+            return;
         if (requested == 0x0813)
             reply = StatusEncoder::zoneBypassStatus(model, partition);
         else if (requested == 0x0815)
@@ -82,6 +100,8 @@ void DataRequests::commandRequest(PanelProtocol* protocol, const PanelModel& mod
         break;
     }
     case 0x0814:
+        if (!codeAccepted(protocol, model, message, in, 0))
+            return;
         reply = StatusEncoder::systemTroubles(model);
         break;
     case 0x0816:
@@ -91,7 +111,7 @@ void DataRequests::commandRequest(PanelProtocol* protocol, const PanelModel& mod
         quint8 type = 0;
         quint8 number = 0;
         in >> type >> number;
-        reply = StatusEncoder::troubleDetail(type, number);
+        reply = StatusEncoder::troubleDetail(model, type, number);
         break;
     }
     case 0x0819:
@@ -107,7 +127,10 @@ void DataRequests::commandRequest(PanelProtocol* protocol, const PanelModel& mod
         in.readVarNumber();
         quint8 one = 0;
         in >> one;
-        reply = StatusEncoder::troubleList(model, in.readVarNumber());
+        const int number = in.readVarNumber();
+        if (readOk(in) && !codeAccepted(protocol, model, message, in, 0))
+            return;
+        reply = StatusEncoder::troubleList(model, number);
         break;
     }
     case 0x0770: {

@@ -87,6 +87,17 @@ quint8 byte(Stream& in)
     return value;
 }
 
+// Bit k of byte i names number 8i+k+1.
+QList<int> bitNumbers(const QByteArray& bytes)
+{
+    QList<int> list;
+    for (int i = 0; i < bytes.size(); ++i)
+        for (int k = 0; k < 8; ++k)
+            if (static_cast<quint8>(bytes.at(i)) & (1 << k))
+                list.append(8 * i + k + 1);
+    return list;
+}
+
 quint16 word(Stream& in)
 {
     quint16 value = 0;
@@ -297,6 +308,42 @@ QString toKeypadFields(quint16 command, const QByteArray& data)
     case 0x023F: {
         const int partition = in.readVarNumber();
         return QStringLiteral(" partition=%1 flag=%2").arg(partition).arg(byte(in));
+    }
+    case 0x0815: {
+        const int partition = in.readVarNumber();
+        const int flags = byte(in);
+        return QStringLiteral(" partition=%1 fire=%2 co=%3 zones=%4")
+            .arg(partition).arg(flags & 1).arg((flags >> 1) & 1).arg(numbers(bitNumbers(WireFormat::readRest(in))));
+    }
+    case 0x0817: {
+        const int type = byte(in);
+        const int number = byte(in);
+        return QStringLiteral(" deviceType=%1 number=%2 devices=%3")
+            .arg(type).arg(number).arg(numbers(bitNumbers(WireFormat::readRest(in))));
+    }
+    case 0x0822: {
+        // Device type: trouble numbers, per record.
+        QStringList records;
+        while (!atEnd(in) && in.status() == QDataStream::Ok) {
+            const int type = in.readVarNumber();
+            const int count = byte(in);
+            QList<int> list;
+            for (int i = 0; i < count && in.status() == QDataStream::Ok; ++i)
+                list.append(in.readVarNumber());
+            records.append(QStringLiteral("%1:%2").arg(type).arg(numbers(list)));
+        }
+        return QStringLiteral(" records=%1").arg(records.isEmpty() ? QStringLiteral("none") : records.join(QLatin1Char(' ')));
+    }
+    case 0x0823: {
+        // Device type:number, module, status, per record.
+        QStringList records;
+        while (!atEnd(in) && in.status() == QDataStream::Ok) {
+            const int type = in.readVarNumber();
+            const int number = in.readVarNumber();
+            const int module = in.readVarNumber();
+            records.append(QStringLiteral("%1:%2 module=%3 status=%4").arg(type).arg(number).arg(module).arg(byte(in)));
+        }
+        return QLatin1Char(' ') + records.join(QStringLiteral("; "));
     }
     case 0x0811: {
         const int first = in.readVarNumber();

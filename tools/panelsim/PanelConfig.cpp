@@ -125,6 +125,29 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
     }
     ini.endGroup();
 
+    // Devices concerned by a trouble: trouble code = device numbers.
+    ini.beginGroup(QStringLiteral("troubleDevices"));
+    for (const QString& key : ini.childKeys()) {
+        bool ok = false;
+        const int code = key.toInt(&ok, 0);
+        if (!ok || !loaded.troubles.contains(code)) {
+            warnings->append(QStringLiteral("troubleDevices/%1: not a trouble listed in panel/troubles, left out").arg(key));
+            continue;
+        }
+        QList<int> devices;
+        for (const QString& item : list(ini.value(key))) {
+            const int device = item.toInt(&ok);
+            if (ok && device >= 1 && device <= MaxDevice && !devices.contains(device))
+                devices.append(device);
+            else
+                warnings->append(QStringLiteral("troubleDevices/%1: \"%2\" is not a device number from 1 to %3, left out")
+                                     .arg(key, item).arg(MaxDevice));
+        }
+        std::sort(devices.begin(), devices.end());
+        loaded.troubleDevices.insert(code, devices);
+    }
+    ini.endGroup();
+
     ini.beginGroup(QStringLiteral("session"));
     sessionCode(ini, QStringLiteral("accessCode"), &loaded.panelAccessCode, warnings);
     sessionCode(ini, QStringLiteral("keypadAccessCode"), &loaded.keypadAccessCode, warnings);
@@ -161,6 +184,31 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
             loaded.partitions[zone.partition - 1].alarm = true;
         if (zone.alarmMemory)
             loaded.partitions[zone.partition - 1].alarmMemory = true;
+    }
+
+    // A partition's alarm memory: its zones, "fire" and "co".
+    for (PanelModel::Partition& partition : loaded.partitions) {
+        const QString group = QStringLiteral("partition%1").arg(partition.number);
+        ini.beginGroup(group);
+        const QStringList items = list(ini.value(QStringLiteral("alarmMemory")));
+        ini.endGroup();
+        for (const QString& item : items) {
+            bool ok = false;
+            const int number = item.toInt(&ok);
+            PanelModel::Zone* zone = ok ? loaded.zone(number) : nullptr;
+            if (item.compare(QLatin1String("fire"), Qt::CaseInsensitive) == 0) {
+                partition.fireAlarmMemory = true;
+            } else if (item.compare(QLatin1String("co"), Qt::CaseInsensitive) == 0) {
+                partition.coAlarmMemory = true;
+            } else if (zone && zone->partition == partition.number) {
+                zone->alarmMemory = true;
+            } else {
+                warnings->append(QStringLiteral("%1/alarmMemory: \"%2\" is neither a zone of the partition nor fire or co, left out")
+                                     .arg(group, item));
+                continue;
+            }
+            partition.alarmMemory = true;
+        }
     }
 
     for (const QString& group : ini.childGroups()) {

@@ -16,6 +16,7 @@ class PanelConfig
 public:
     static constexpr int MaxPartitions = 8;   // one bitmap byte in the partition status block
     static constexpr int MaxZones = 128;
+    static constexpr int MaxDevice = 255;      // devices of a trouble detail
 
     static const char* const BuiltInPath;
 

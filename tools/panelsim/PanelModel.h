@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QVector>
 
@@ -60,7 +61,9 @@ public:
         bool exitDelay = false;
         bool chime = false;
         bool alarm = false;
-        bool alarmMemory = false;
+        bool alarmMemory = false;   // any alarm in memory: a zone's, fire or CO
+        bool fireAlarmMemory = false;
+        bool coAlarmMemory = false;
         int mode = -1;          // programming mode entered, -1 for none
 
         bool isArmed() const { return armBits != 0; }
@@ -88,6 +91,8 @@ public:
     QVector<Zone> zones;
     QVector<User> users;
     QList<int> troubles;        // trouble codes: device type << 16 | trouble number
+    // Devices (zones, modules) concerned by a trouble, by trouble code.
+    QMap<int, QList<int>> troubleDevices;
     // Session codes of Request Access (four bytes each): ours, and the one
     // the keypad must send (empty: not checked). Never printed.
     QByteArray panelAccessCode = QByteArray(4, '\0');

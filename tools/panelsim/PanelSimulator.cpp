@@ -190,6 +190,8 @@ void PanelSimulator::sessionConnected()
         m_protocol->send(0x023F, NoticeEncoder::partitionFlag(partition.number, !m_model.troubles.isEmpty()));
         m_protocol->send(0x023C, NoticeEncoder::partitionFlag(partition.number, partition.alarmMemory));
     }
+    if (!m_model.troubles.isEmpty())
+        m_protocol->send(0x0823, StatusEncoder::troubleChanges(m_model));
     emit connected();
 }
 

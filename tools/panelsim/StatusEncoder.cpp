@@ -1,6 +1,7 @@
 #include "tools/panelsim/StatusEncoder.h"
 
 #include "kivo/KivoDataStream.h"
+#include "tools/panelsim/TroubleGroups.h"
 #include "tools/panelsim/WireFormat.h"
 
 #include <QMap>
@@ -28,12 +29,15 @@ const int kTroubleBits[7][8] = {
 
 constexpr quint16 ProductId = 0x0001;
 
-// Byte g: the bits of the model's troubles in group g.
+// Byte g: the bits of the model's troubles in group g. A trouble the table
+// has no bit for sets the bit of its group, where the table has one.
 QByteArray troubleBytes(const PanelModel& model, int groups)
 {
     QByteArray bytes(groups, '\0');
     for (int code : model.troubles) {
-        const int bit = StatusEncoder::troubleBit(code);
+        int bit = StatusEncoder::troubleBit(code);
+        if (bit < 0 && TroubleGroups::groupOf(code) != 0)
+            bit = StatusEncoder::troubleBit(TroubleGroups::groupOf(code) & 0xFFFF);
         if (bit >= 0 && bit / 8 < groups)
             bytes[bit / 8] = static_cast<char>(bytes.at(bit / 8) | (1 << (bit % 8)));
     }
@@ -163,8 +167,16 @@ QByteArray StatusEncoder::alarmMemory(const PanelModel& model, int partition)
     for (const PanelModel::Zone& zone : model.zones)
         if (zone.alarmMemory && (partition == 0 || zone.partition == partition))
             memory.append(zone.number);
+    bool fire = false;
+    bool co = false;
+    for (const PanelModel::Partition& p : model.partitions) {
+        if (partition == 0 || p.number == partition) {
+            fire = fire || p.fireAlarmMemory;
+            co = co || p.coAlarmMemory;
+        }
+    }
     QByteArray bytes = WireFormat::varNumber(static_cast<quint32>(partition));
-    bytes.append('\0');   // no fire or CO alarm in memory
+    bytes.append(static_cast<char>((fire ? 0x01 : 0) | (co ? 0x02 : 0)));
     bytes.append(WireFormat::bitmap(memory, (model.zones.size() + 7) / 8));
     return bytes;
 }
@@ -174,11 +186,35 @@ QByteArray StatusEncoder::busState()
     return QByteArray(2, '\0');
 }
 
-QByteArray StatusEncoder::troubleDetail(int deviceType, int number)
+QByteArray StatusEncoder::troubleDetail(const PanelModel& model, int deviceType, int number)
 {
+    // The request carries the low byte of the trouble number only.
+    QList<int> devices;
+    for (int code : model.troubles)
+        if (((code >> 16) & 0xFF) == deviceType && (code & 0xFF) == number)
+            devices += model.troubleDevices.value(code);
     QByteArray bytes;
     bytes.append(static_cast<char>(deviceType));
     bytes.append(static_cast<char>(number));
+    bytes.append(WireFormat::bitmap(devices));
+    return bytes;
+}
+
+QByteArray StatusEncoder::troubleChanges(const PanelModel& model)
+{
+    QByteArray bytes;
+    Stream out(&bytes, QIODevice::WriteOnly);
+    for (int code : model.troubles) {
+        QList<int> modules = model.troubleDevices.value(code);
+        if (modules.isEmpty())
+            modules.append(0);   // the panel itself
+        for (int module : modules) {
+            out.writeVarNumber(static_cast<quint32>((code >> 16) & 0xFF));
+            out.writeVarNumber(static_cast<quint32>(code & 0xFFFF));
+            out.writeVarNumber(static_cast<quint32>(module));
+            out << quint8(1);   // in trouble
+        }
+    }
     return bytes;
 }
 
@@ -212,13 +248,7 @@ QByteArray StatusEncoder::groupedTroubles(const PanelModel& model, int groups)
 
 QByteArray StatusEncoder::troubleList(const PanelModel& model, int number)
 {
-    QMap<int, QList<int>> byType;
-    for (int code : model.troubles) {
-        const int type = (code >> 16) & 0xFF;
-        const int trouble = code & 0xFFFF;
-        if (number == 32 || (type != 0 && trouble == number))
-            byType[type].append(trouble);
-    }
+    const QMap<int, QList<int>> byType = TroubleGroups::listAnswer(model.troubles, number);
     QByteArray bytes;
     Stream out(&bytes, QIODevice::WriteOnly);
     for (auto it = byType.cbegin(); it != byType.cend(); ++it) {

@@ -32,12 +32,17 @@ public:
     static QByteArray zoneBypassStatus(const PanelModel& model, int partition);
     // 0x0814: six bytes of trouble bits.
     static QByteArray systemTroubles(const PanelModel& model);
-    // 0x0815: partition, fire/CO flags, zone bits of alarm memory.
+    // 0x0815: partition, fire/CO flags (bits 0 and 1), zone bits of alarm
+    // memory; partition 0 for all of them.
     static QByteArray alarmMemory(const PanelModel& model, int partition);
     // 0x0816: bus type and state.
     static QByteArray busState();
-    // 0x0817: device type, trouble number, devices (none known).
-    static QByteArray troubleDetail(int deviceType, int number);
+    // 0x0817: device type, trouble number (low byte), bits of the devices
+    // concerned.
+    static QByteArray troubleDetail(const PanelModel& model, int deviceType, int number);
+    // 0x0823: per trouble and device concerned (module 0 when there are
+    // none) device type, number, module, status 1 (in trouble).
+    static QByteArray troubleChanges(const PanelModel& model);
     // 0x0819: chime bits of the partitions.
     static QByteArray doorChime(const PanelModel& model);
     // 0x0820: zone, bypassed.
@@ -45,7 +50,8 @@ public:
     // 0x0821: the groups asked for (0-6) and one byte of trouble bits each.
     static QByteArray groupedTroubles(const PanelModel& model, int groups);
     // 0x0822: records of device type, count, trouble numbers. number 32 asks
-    // for the whole list; any other number for the devices with that trouble.
+    // for the whole list (the groups with troubles), a group's number for
+    // the troubles of that group (TroubleGroups).
     static QByteArray troubleList(const PanelModel& model, int number);
     // 0x0840: partition, second number, records of zone, alarm type, state.
     static QByteArray zoneAlarms(const PanelModel& model, int partition);

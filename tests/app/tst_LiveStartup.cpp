@@ -1,0 +1,165 @@
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+#include <QtTest>
+
+namespace {
+
+QString binary(const char* name)
+{
+    return qEnvironmentVariable("KESTREL_BIN_DIR") + QLatin1Char('/') + QLatin1String(name);
+}
+
+// A port that was free a moment ago.
+quint16 freePort()
+{
+    QUdpSocket probe;
+    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
+    return probe.localPort();
+}
+
+// The simulator's lines read so far, without their time stamps.
+class SimulatorOutput
+{
+public:
+    explicit SimulatorOutput(QProcess& process)
+        : m_process(process)
+    {
+    }
+
+    const QStringList& lines()
+    {
+        m_pending += m_process.readAllStandardOutput();
+        int end = 0;
+        while ((end = m_pending.indexOf('\n')) >= 0) {
+            QString line = QString::fromUtf8(m_pending.left(end));
+            m_pending.remove(0, end + 1);
+            line.remove(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d ")));
+            m_lines.append(line);
+        }
+        return m_lines;
+    }
+
+    // Index of the first line from `from` on that matches, -1 for none.
+    int find(const QString& pattern, int from = 0)
+    {
+        const QRegularExpression expression(pattern);
+        const QStringList& all = lines();
+        for (int i = from; i < all.size(); ++i)
+            if (expression.match(all.at(i)).hasMatch())
+                return i;
+        return -1;
+    }
+
+    // Waits up to timeoutMs for such a line.
+    int waitFor(const QString& pattern, int timeoutMs, int from = 0)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        int index = find(pattern, from);
+        while (index < 0 && timer.elapsed() < timeoutMs) {
+            m_process.waitForReadyRead(100);
+            index = find(pattern, from);
+        }
+        return index;
+    }
+
+private:
+    QProcess& m_process;
+    QByteArray m_pending;
+    QStringList m_lines;
+};
+
+} // namespace
+
+// The real programs against each other: kestrel and panelsim on a private
+// root, each on a free port of 127.0.0.1, as scripts/run starts them.
+class TestLiveStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void keypadConnectsReadsTheModelAndStaysConnected();
+};
+
+void TestLiveStartup::initTestCase()
+{
+    QVERIFY2(QFileInfo(binary("kestrel")).isExecutable(), qPrintable(binary("kestrel")));
+    QVERIFY2(QFileInfo(binary("panelsim")).isExecutable(), qPrintable(binary("panelsim")));
+}
+
+void TestLiveStartup::keypadConnectsReadsTheModelAndStaysConnected()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const quint16 keypadPort = freePort();
+    quint16 panelPort = freePort();
+    while (panelPort == keypadPort)
+        panelPort = freePort();
+    QVERIFY(QDir().mkpath(root.filePath("usr/lib/panel")));
+    {
+        QSettings ini(root.filePath("usr/lib/panel/udp.ini"), QSettings::IniFormat);
+        ini.setValue("useUDPSimu", true);
+        ini.setValue("localAddress", "127.0.0.1");
+        ini.setValue("localPort", keypadPort);
+        ini.setValue("remoteAddress", "127.0.0.1");
+        ini.setValue("remotePort", panelPort);
+    }
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KEYPAD_ROOT", root.path());
+    env.insert("HOME", root.filePath("home"));
+    env.insert("XDG_CONFIG_HOME", root.filePath("home/.config"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+
+    QProcess panel;
+    panel.setProcessEnvironment(env);
+    panel.start(binary("panelsim"), {"--bind", QString("127.0.0.1:%1").arg(panelPort), "--peer",
+                                     QString("127.0.0.1:%1").arg(keypadPort), "--poll", "1"});
+    QVERIFY(panel.waitForStarted());
+    SimulatorOutput output(panel);
+    QVERIFY(output.waitFor("^panelsim: .*listening on", 5000) >= 0);
+
+    QProcess keypad;
+    keypad.setProcessEnvironment(env);
+    keypad.start(binary("kestrel"), QStringList());
+    QVERIFY(keypad.waitForStarted());
+
+    // The keypad opens the session itself, the panel pushes its
+    // capabilities, and the model reads what it needs.
+    const int connected = output.waitFor("^session: connected", 10000);
+    QVERIFY2(connected >= 0, qPrintable(output.lines().join('\n')));
+    QVERIFY(output.find("^K>P 060A Open Session") >= 0);
+    for (const char* request : {"0770 Zone Assignment partition=1", "0770 Zone Assignment partition=2",
+                                "0811 Zone Status first=1 count=16", "0819 Door Chime",
+                                "0812 Partition Status partitions=\\[1\\]", "0812 Partition Status partitions=\\[2\\]"}) {
+        const QString pattern = QString("^K>P 0800 Command Request seq=\\d+: %1").arg(QLatin1String(request));
+        QVERIFY2(output.waitFor(pattern, 5000, connected) >= 0, request);
+    }
+
+    // A few seconds on the panel's polls: the keypad answers every one, the
+    // session stands, nothing is refused.
+    QTest::qWait(3500);
+    const QStringList lines = output.lines().mid(connected + 1);
+    QCOMPARE(lines.filter(QRegularExpression("^session:")), QStringList());
+    QVERIFY(lines.filter(QRegularExpression("^P>K 0600 Poll")).size() >= 2);
+    QCOMPARE(lines.filter(QRegularExpression("^K>P 0501 Command Error")), QStringList());
+    QCOMPARE(lines.filter(QRegularExpression("^P>K 0502 Command Response seq=\\d+ code=23")), QStringList());
+    QCOMPARE(keypad.state(), QProcess::Running);
+    QCOMPARE(panel.state(), QProcess::Running);
+
+    keypad.terminate();
+    panel.terminate();
+    QVERIFY(keypad.waitForFinished(5000));
+    QVERIFY(panel.waitForFinished(5000));
+    // The keypad prints nothing, not even its own traces.
+    QCOMPARE(keypad.readAllStandardError(), QByteArray());
+    QCOMPARE(panel.readAllStandardError(), QByteArray());
+}
+
+QTEST_GUILESS_MAIN(TestLiveStartup)
+#include "tst_LiveStartup.moc"

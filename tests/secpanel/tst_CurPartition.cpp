@@ -1,0 +1,311 @@
+#include "kivo/ModuleStatusSet.h"
+#include "secpanel/CurPartition.h"
+#include "secpanel/KivoLabels.h"
+#include "secpanel/KivoPartition.h"
+#include "tests/secpanel/PanelRig.h"
+#include "tests/support/CallbackRecorder.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/SignalLog.h"
+#include "tests/support/SlotNameGuard.h"
+
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using secpanel::CurPartition;
+using secpanel::KivoPartition;
+using secpanel::Partition;
+
+namespace {
+
+// Partition status 0x0812 for one partition: count 1, bitmap, record
+// length 3, the three status bytes.
+QByteArray statusOf(int partition, const char* recordHex)
+{
+    return hex("0812 01") + QByteArray(1, char(1 << (partition - 1))) + hex("03") + hex(recordHex);
+}
+
+KivoPartition* bound(Partition* partition)
+{
+    return static_cast<KivoPartition*>(partition);
+}
+
+} // namespace
+
+class TestCurPartition : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsOnTheSystemPartitionAndFollowsTheCurrentOne();
+    void switchReannouncesTheNewPartitionsWholeState();
+    void settingTheSamePartitionAgainEmitsNothing();
+    void relaysEverySignalOfTheActualPartitionOnly();
+    void forwardsOperationsToTheActualPartition();
+    void forwardsToThePanelsCurrentPartitionWhileNoneIsSet();
+
+private:
+    std::unique_ptr<PanelRig> rig;
+};
+
+void TestCurPartition::init()
+{
+    rig = std::make_unique<PanelRig>();
+}
+
+void TestCurPartition::cleanup()
+{
+    rig.reset();
+}
+
+void TestCurPartition::startsOnTheSystemPartitionAndFollowsTheCurrentOne()
+{
+    auto* proxy = new CurPartition(&rig->panel);
+    QCOMPARE(proxy->parent(), &rig->panel);
+    QCOMPARE(proxy->actual(), rig->panel.currentPartition());
+    QCOMPARE(proxy->number(), 0);
+
+    QSignalSpy changed(proxy, &CurPartition::partitionChanged);
+    rig->caps(16, 4, 3, 0);
+    // The index starts on the second partition.
+    QCOMPARE(proxy->actual(), rig->partition(2));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.takeFirst().first().toInt(), 2);
+
+    // A status reply for one partition makes it current.
+    rig->lower.inject(statusOf(3, "02 00 00"));
+    QCOMPARE(rig->panel.currentPartition(), rig->partition(3));
+    QCOMPARE(proxy->actual(), rig->partition(3));
+    QCOMPARE(proxy->number(), 3);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().first().toInt(), 3);
+}
+
+void TestCurPartition::switchReannouncesTheNewPartitionsWholeState()
+{
+    rig->caps(16, 4, 3, 0);
+    CurPartition proxy(&rig->panel);
+    QCOMPARE(proxy.actual(), rig->partition(2));
+    bound(rig->partition(3))->updateLabel("Shed");
+    // Away armed, in exit delay; bypasses, alarm memory, chime, bell;
+    // keypad blanking. Folded while partition 2 is current: nothing of it
+    // reaches the proxy's receivers.
+    Partition::Status armed;
+    armed.armState = Partition::AwayArmed;
+    armed.delayState = 1;
+    armed.bypasses = true;
+    armed.alarmMemory = true;
+    armed.chime = true;
+    armed.bell = true;
+    armed.keypadBlanking = true;
+    bound(rig->partition(3))->updateStatus(3, armed);
+
+    SignalLog log(&proxy);
+    emit rig->panel.currentPartitionChanged(rig->partition(3));
+
+    // The disarm signals go out although the partition is armed.
+    const QStringList expected{
+        "stateChanged(2)",
+        "delayChanged(state 1 delay 0 level 0)",
+        "busyChanged(false)",
+        "alarmChanged(false)",
+        "troublesChanged(false)",
+        "bypassesChanged(true)",
+        "alarmMemoryChanged(true)",
+        "chimeChanged(true)",
+        "bellChanged(true)",
+        "buzzerChanged(false)",
+        "firePreAlertChanged(false)",
+        "labelChanged(Shed)",
+        "zoneAssignmentChanged()",
+        "keypadBlankingChanged(true)",
+        "keypadPreBlankingChanged(false)",
+        "partitionChanged(3)",
+        "partitionArmStateChangedToDisarm()",
+        "partitionArmStateChangedToDisarmWithIndex(3)",
+        "partitionDisArmAlarmStateChanged()",
+    };
+    QCOMPARE(describe(log.emissions), expected);
+}
+
+void TestCurPartition::settingTheSamePartitionAgainEmitsNothing()
+{
+    rig->caps(16, 4, 3, 0);
+    CurPartition proxy(&rig->panel);
+    SignalLog log(&proxy);
+    emit rig->panel.currentPartitionChanged(rig->partition(2));
+    QCOMPARE(describe(log.emissions), QStringList());
+
+    // Nor does the relaying double: one emission of the partition, one of
+    // the proxy.
+    emit rig->partition(2)->alarmChanged(true);
+    QCOMPARE(describe(log.emissions), QStringList{"alarmChanged(true)"});
+}
+
+void TestCurPartition::relaysEverySignalOfTheActualPartitionOnly()
+{
+    rig->caps(16, 4, 3, 0);
+    CurPartition proxy(&rig->panel);
+    rig->lower.inject(statusOf(3, "02 00 00"));
+    QCOMPARE(proxy.actual(), rig->partition(3));
+
+    Partition::DelayInfo delay;
+    delay.state = 2;
+    delay.delay = 30;
+    delay.level = 3;
+    struct Case
+    {
+        const char* emission;
+        std::function<void(Partition*)> emitFrom;
+    };
+    const QList<Case> relayed{
+        {"doorChime(4)", [](Partition* p) { emit p->doorChime(4); }},
+        {"stateChanged(10)", [](Partition* p) { emit p->stateChanged(Partition::NotReady); }},
+        {"delayChanged(state 2 delay 30 level 3)", [delay](Partition* p) { emit p->delayChanged(delay); }},
+        {"busyChanged(true)", [](Partition* p) { emit p->busyChanged(true); }},
+        {"alarmChanged(true)", [](Partition* p) { emit p->alarmChanged(true); }},
+        {"troublesChanged(true)", [](Partition* p) { emit p->troublesChanged(true); }},
+        {"bypassesChanged(true)", [](Partition* p) { emit p->bypassesChanged(true); }},
+        {"alarmMemoryChanged(true)", [](Partition* p) { emit p->alarmMemoryChanged(true); }},
+        {"chimeChanged(true)", [](Partition* p) { emit p->chimeChanged(true); }},
+        {"bellChanged(true)", [](Partition* p) { emit p->bellChanged(true); }},
+        {"buzzerChanged(true)", [](Partition* p) { emit p->buzzerChanged(true); }},
+        {"firePreAlertChanged(true)", [](Partition* p) { emit p->firePreAlertChanged(true); }},
+        {"noActivityPreAlert(true, 9)", [](Partition* p) { emit p->noActivityPreAlert(true, 9); }},
+        {"labelChanged(Loft)", [](Partition* p) { emit p->labelChanged("Loft"); }},
+        {"zoneAssignmentChanged()", [](Partition* p) { emit p->zoneAssignmentChanged(); }},
+        {"bypassEntered()", [](Partition* p) { emit p->bypassEntered(); }},
+        {"keypadBlankingChanged(true)", [](Partition* p) { emit p->keypadBlankingChanged(true); }},
+        {"keypadPreBlankingChanged(true)", [](Partition* p) { emit p->keypadPreBlankingChanged(true); }},
+        {"readyStatusChanged(true)", [](Partition* p) { emit p->readyStatusChanged(true); }},
+        {"ready()", [](Partition* p) { emit p->ready(); }},
+        {"leadOutChanged(7)", [](Partition* p) { emit p->leadOutChanged(7); }},
+        {"partitionArmStateChangedToDisarm()", [](Partition* p) { emit p->partitionArmStateChangedToDisarm(); }},
+        {"partitionArmStateChangedToDisarmWithIndex(3)",
+         [](Partition* p) { emit p->partitionArmStateChangedToDisarmWithIndex(3); }},
+        {"leadInChanged(5)", [](Partition* p) { emit p->leadInChanged(5); }},
+        {"outputActivationChanged(true)", [](Partition* p) { emit p->outputActivationChanged(true); }},
+        {"partitionDisArmAlarmStateChanged()", [](Partition* p) { emit p->partitionDisArmAlarmStateChanged(); }},
+    };
+    QCOMPARE(relayed.size(), 26);
+    const QList<std::function<void(Partition*)>> notRelayed{
+        [](Partition* p) { emit p->partGbStateChanged(3, Partition::Armed); },
+        [](Partition* p) { emit p->autoArmPreAlert(true); },
+    };
+
+    SignalLog log(&proxy);
+    for (const Case& c : relayed) {
+        log.emissions.clear();
+        c.emitFrom(rig->partition(3));
+        QCOMPARE(describe(log.emissions), QStringList{c.emission});
+        // The partitions that are not current reach nobody through the proxy.
+        c.emitFrom(rig->partition(1));
+        c.emitFrom(rig->partition(2));
+        QCOMPARE(log.emissions.size(), 1);
+    }
+    log.emissions.clear();
+    for (const auto& emitFrom : notRelayed)
+        emitFrom(rig->partition(3));
+    QCOMPARE(describe(log.emissions), QStringList());
+
+    // After a switch the previous partition is cut off and the new one relayed.
+    rig->lower.inject(statusOf(1, "02 00 00"));
+    log.emissions.clear();
+    emit rig->partition(3)->alarmChanged(true);
+    QCOMPARE(describe(log.emissions), QStringList());
+    emit rig->partition(1)->alarmChanged(true);
+    QCOMPARE(describe(log.emissions), QStringList{"alarmChanged(true)"});
+}
+
+void TestCurPartition::forwardsOperationsToTheActualPartition()
+{
+    SlotNameGuard guard;
+    rig->caps(16, 4, 3, 0);
+    CurPartition proxy(&rig->panel);
+    rig->lower.inject(statusOf(3, "05 12 00"));   // away armed; alarm memory, troubles
+    Partition* third = rig->partition(3);
+    QCOMPARE(proxy.actual(), third);
+
+    QCOMPARE(proxy.number(), 3);
+    QCOMPARE(proxy.panel(), &rig->panel);
+    QCOMPARE(proxy.isValid(), true);
+    QCOMPARE(proxy.isArmed(), true);
+    QCOMPARE(&proxy.status(), &third->status());
+    QCOMPARE(proxy.status().armState, int(Partition::AwayArmed));
+    QCOMPARE(&proxy.delayInfo(), &third->delayInfo());
+    QCOMPARE(&proxy.zones(), &third->zones());
+    QCOMPARE(proxy.outputs(), third->outputs());
+    QCOMPARE(proxy.accessCodes(), third->accessCodes());
+    QCOMPARE(proxy.userFunctions(), third->userFunctions());
+    QCOMPARE(proxy.alarmMemory(), third->alarmMemory());
+    QCOMPARE(proxy.troubles(), third->troubles());
+    QCOMPARE(proxy.userBypass(), third->userBypass());
+    QCOMPARE(proxy.wake(), third->wake());
+    QCOMPARE(proxy.cancelArm(), third->cancelArm());
+    QCOMPARE(proxy.clearBannerMsg(), third->clearBannerMsg());
+    QCOMPARE(proxy.ackTroubles(), third->ackTroubles());
+    QCOMPARE(proxy.localPGMAct(), third->localPGMAct());
+
+    // The arm activity is the partition's, set to the mode and target given.
+    secpanel::Activity* arming = proxy.arm(2, 0);
+    QCOMPARE(arming, third->arm(2, 0));
+
+    // Requests go out for partition 3 and their results reach the caller.
+    CallbackRecorder caller;
+    rig->flush();
+    QVERIFY(proxy.disarm(&caller, SLOT(onResult(int)), "1234", false));
+    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0901 01 03 12 34").toHex(' '));
+    rig->answer(0);
+    QVERIFY(caller.waitFor(1));
+    QCOMPARE(caller.results(), QList<int>{0});
+
+    // The label is the partition's, in both directions (the write to the
+    // panel itself needs installer programming and is refused here).
+    QCOMPARE(proxy.setLabel("Annex", nullptr, nullptr), third->setLabel("Annex", nullptr, nullptr));
+    QCOMPARE(third->label(), QString("Annex"));
+    QCOMPARE(proxy.label(), QString("Annex"));
+}
+
+void TestCurPartition::forwardsToThePanelsCurrentPartitionWhileNoneIsSet()
+{
+    rig->caps(16, 4, 3, 0);
+    CurPartition proxy(&rig->panel);
+    Partition* second = rig->partition(2);
+    QCOMPARE(proxy.actual(), second);
+
+    SignalLog log(&proxy);
+    {
+        LogCapture capture(QStringLiteral("secpanel.debug=true"));
+        emit rig->panel.currentPartitionChanged(nullptr);
+        QCOMPARE(capture.matching("Current partition was set to NULL").size(), 1);
+    }
+    QCOMPARE(proxy.actual(), static_cast<Partition*>(nullptr));
+    QCOMPARE(describe(log.emissions), QStringList());
+    // The former partition is no longer relayed.
+    emit second->alarmChanged(true);
+    QCOMPARE(describe(log.emissions), QStringList());
+
+    // Operations go to whatever the panel calls current, never to null.
+    QCOMPARE(proxy.number(), 2);
+    QCOMPARE(&proxy.status(), &second->status());
+    QCOMPARE(proxy.wake(), second->wake());
+    QCOMPARE(proxy.arm(1, 0), second->arm(1, 0));
+    rig->flush();
+    QVERIFY(proxy.disarm(nullptr, nullptr, "1234", false));
+    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0901 01 02 12 34").toHex(' '));
+
+    // The panel moves on: so does the fallback, and a new announcement sets
+    // the proxy again.
+    rig->panel.m_currentIndex = 0;
+    QCOMPARE(proxy.number(), 1);
+    emit rig->panel.currentPartitionChanged(rig->partition(1));
+    QCOMPARE(proxy.actual(), rig->partition(1));
+    QVERIFY(log.emissions.size() > 0);
+}
+
+QTEST_GUILESS_MAIN(TestCurPartition)
+#include "tst_CurPartition.moc"
