@@ -85,7 +85,7 @@ void PanelSession::start()
     if (m_announceMs > 0)
         announce();
     else
-        emit event(QStringLiteral("session: waiting for the keypad to open a session"));
+        emit note(QStringLiteral("session: waiting for the keypad to open a session"));
 }
 
 void PanelSession::scheduleAnnounce()
@@ -98,7 +98,7 @@ void PanelSession::announce()
 {
     if (!isIdle())
         return;
-    emit event(QStringLiteral("session: opening a session"));
+    emit note(QStringLiteral("session: opening a session"));
     beginHandshake();
     sendOpenSession();
 }
@@ -121,7 +121,7 @@ void PanelSession::endSession(const QString& why, bool announceLater)
     m_giveUps = 0;
     m_pollTimer->stop();
     m_guardTimer->stop();
-    emit event(QStringLiteral("session: %1").arg(why));
+    emit note(QStringLiteral("session: %1").arg(why));
     if (wasConnected)
         emit disconnected();
     if (announceLater)
@@ -190,7 +190,7 @@ void PanelSession::checkConnected()
     m_guardTimer->stop();
     m_announceTimer->stop();
     m_pollTimer->start();
-    emit event(QStringLiteral("session: connected"));
+    emit note(QStringLiteral("session: connected"));
     emit connected();
 }
 
@@ -220,7 +220,7 @@ void PanelSession::handle(const PanelProtocol::Incoming& message)
         }
         if (!keypadCodeMatches(message.data)) {
             m_protocol->respond(message.seq, Refuse);
-            emit event(QStringLiteral("session: the keypad's access code does not match, refused"));
+            emit note(QStringLiteral("session: the keypad's access code does not match, refused"));
             break;
         }
         m_protocol->respond(message.seq, Accept);

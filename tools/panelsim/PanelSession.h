@@ -51,7 +51,7 @@ signals:
     void connected();
     void disconnected();
     // Readable lines about the session ("session: ...").
-    void event(const QString& line);
+    void note(const QString& line);
 
 private slots:
     void announce();

@@ -87,7 +87,7 @@ void PanelSimulator::attach(kivo::PacketDevice* transport)
     m_session->setAccessCodes(m_model.panelAccessCode, m_model.keypadAccessCode);
     connect(m_protocol, &PanelProtocol::traffic, this, &PanelSimulator::traffic);
     connect(m_protocol, &PanelProtocol::received, this, &PanelSimulator::received);
-    connect(m_session, &PanelSession::event, this, &PanelSimulator::traffic);
+    connect(m_session, &PanelSession::note, this, &PanelSimulator::traffic);
     connect(m_session, &PanelSession::connected, this, &PanelSimulator::sessionConnected);
     connect(m_session, &PanelSession::disconnected, this, &PanelSimulator::disconnected);
     // After the protocol's flush, so our failed requests are dropped first.
