@@ -86,6 +86,8 @@ private slots:
     void answerForAnotherGroupIsHandedOn();
     void refusalForAnotherGroupIsHandedOnUnderRequestedNumber();
     void anotherGroupCanKeepWaitingForTheRequestedNumber();
+    void answerForAGroupWithoutSetStillCallsBack_data();
+    void answerForAGroupWithoutSetStillCallsBack();
     void failedRequestCallsBackWithoutSignals_data();
     void failedRequestCallsBackWithoutSignals();
     void replySignalsComeBeforeTheCallback();
@@ -288,6 +290,40 @@ void TestModuleStatusSet::anotherGroupCanKeepWaitingForTheRequestedNumber()
     QCOMPARE(app->standIn.completions.at(1).data, hex("02"));
     QVERIFY(recorder->waitFor(1));
     QCOMPARE(recorder->results(), QList<int>{0});
+}
+
+void TestModuleStatusSet::answerForAGroupWithoutSetStillCallsBack_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("warning");
+    const QString unexpected = "Kivo ModuleStatusSet: received unexpected response";
+    const QString failed = "Kivo ModuleStatusSet: command failed";
+    QTest::newRow("0A10 answered") << 0x0A10 << PanelMessage::command(0x0A10, "01") << 0 << unexpected;
+    QTest::newRow("0A10 refused") << 0x0A10 << PanelMessage::commandResponse(0, 0x10) << 0x10 << failed;
+    QTest::newRow("0A10 refused with Command Error") << 0x0A10 << PanelMessage::commandError(0x0800, 5) << 261
+                                                     << failed;
+    QTest::newRow("0000 accepted") << 0x0000 << PanelMessage::commandResponse(0, 0) << 0 << unexpected;
+    QTest::newRow("0510 cannot be answered: flushed") << 0x0510 << QByteArray() << -3 << failed;
+}
+
+void TestModuleStatusSet::answerForAGroupWithoutSetStillCallsBack()
+{
+    QFETCH(int, command);
+    QFETCH(QByteArray, answer);
+    QFETCH(int, result);
+    QFETCH(QString, warning);
+    QVERIFY(!app->commandSet(Application::groupOf(static_cast<quint16>(command))));
+    QVERIFY(set()->sendCommandRequest(command, recorder, SLOT(onResult(int)), QByteArray(), QString()));
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+    if (answer.isEmpty())
+        app->resetProtocol();
+    else
+        lower->inject(answer);
+    QCOMPARE(app->queueSize(), 0);
+    QVERIFY(recorder->waitFor(1));
+    QCOMPARE(recorder->results(), QList<int>{result});
 }
 
 void TestModuleStatusSet::failedRequestCallsBackWithoutSignals_data()
