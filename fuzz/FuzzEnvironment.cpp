@@ -75,3 +75,9 @@ QByteArray Input::bytes(size_t n)
 }
 
 } // namespace FuzzEnvironment
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    FuzzEnvironment::init();
+    return 0;
+}

@@ -9,7 +9,8 @@
 // Process-wide set-up shared by the fuzz targets: one QCoreApplication (for
 // timers and queued calls), every kivo message formatted (debug included, so
 // the trace code runs too) and then discarded, and a count of the warnings
-// that report a callback which could not be made.
+// that report a callback which could not be made. FuzzEnvironment.cpp defines
+// every target's LLVMFuzzerInitialize(), which calls init().
 namespace FuzzEnvironment {
 
 void init();

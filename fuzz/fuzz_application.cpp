@@ -1,20 +1,26 @@
 // The application layer with every registered command set, fed arbitrary
 // panel messages: answers to outstanding requests and pushes alike. The
-// input first queues a few requests, one per command group chosen, then is
-// a list of operations (panel messages, answers aimed at the head, time-outs,
-// transport resets and give-ups, refused writes, more requests). At the end
-// a transport reset flushes the queue, and every request must have been
-// called back exactly once.
+// input first queues a few requests, then is a list of operations (panel
+// messages, answers aimed at the head, time-outs, transport resets and
+// give-ups, refused writes, more requests, key presses). A request is either
+// a plain one of a command group, as a set's request function builds it, or
+// one of the sets' own request functions with arguments from the input. At
+// the end a transport reset flushes the queue, and every request that was
+// queued must have been called back exactly once (the event buffer's paged
+// read once per page), every refused one never, and no callback may fail.
 
 #include "fuzz/FuzzEnvironment.h"
+#include "fuzz/RequestArgs.h"
+#include "fuzz/SetRequest.h"
 #include "kivo/Application.h"
+#include "kivo/LoggingSet.h"
 #include "kivo/Message.h"
-#include "kivo/PacketQueueDevice.h"
+#include "kivo/ModuleStatusSet.h"
+#include "kivo/VirtualKeypadSet.h"
+#include "tests/support/FakePacketDevice.h"
 
-#include <QList>
 #include <QTimer>
 
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -23,39 +29,9 @@ using kivo::Application;
 
 namespace {
 
-// The transport below the application layer: a refused write resets it, and
-// the reset flushes the application queue, as the real transport does.
-class LowerDevice : public kivo::PacketQueueDevice
-{
-    Q_OBJECT
-
-public:
-    void inject(const QByteArray& packet)
-    {
-        m_received.append(packet);
-        emit readyRead();
-    }
-    void emitProtocolReset(bool local) { emit protocolReset(local); }
-
-    qint64 writePacket(const char*, qint64 size) override
-    {
-        if (refuseWrites) {
-            emit protocolReset(true);
-            return -1;
-        }
-        return size;
-    }
-    void resetLink() override { emit protocolReset(true); }
-
-    bool refuseWrites = false;
-
-signals:
-    void protocolReset(bool local);
-
-private:
-};
-
-// The requester of one request; counts its callbacks.
+// The requester of one request; counts its callbacks. Requests whose reply
+// carries data call it with the values after the result, which the call
+// leaves out.
 class Receiver : public QObject
 {
     Q_OBJECT
@@ -68,12 +44,13 @@ public slots:
 };
 
 const quint8 kGroups[] = {0x01, 0x02, 0x03, 0x04, 0x06, 0x07, 0x08, 0x09, 0x0F};
-// Groups with requests that await an answer (the firmware-update set sends
-// none, and its response handler calls nobody back).
-// The event buffer's paged read (logging group).
-constexpr quint16 kPagedRead = 0x0101;
-
+// Groups of the plain requests: every group whose set answers a completion
+// (the firmware-update set's own request awaits no reply).
 const quint8 kRequestGroups[] = {0x01, 0x02, 0x04, 0x06, 0x07, 0x08, 0x09, 0x0F};
+
+// The event buffer's paged read (logging group), called back once per page.
+constexpr quint16 kPagedRead = kivo::LoggingSet::ReadEventsCommand;
+constexpr quint16 kCommandRequest = kivo::ModuleStatusSet::CommandRequest;
 
 template <size_t N>
 quint8 pick(const quint8 (&groups)[N], quint8 byte)
@@ -86,6 +63,7 @@ struct Request
     quint16 command;
     quint16 replyCommand;
     quint8 appSeq;
+    bool mustCallBack;   // it was queued; a request a set refused must not call back
     std::unique_ptr<Receiver> receiver;
 };
 
@@ -95,6 +73,9 @@ public:
     Harness()
         : app(&lower, nullptr)
     {
+        // A refused write resets the transport, and the reset flushes the
+        // application queue, as the real transport does.
+        lower.resetOnRefusal = true;
         app.setReplyTimeout(1 << 30);   // only the harness fires it
         for (QTimer* timer : app.findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly)) {
             if (timer->interval() == (1 << 30))
@@ -103,12 +84,24 @@ public:
         check(replyTimer, "no reply timer");
     }
 
-    // A request of the group the first byte names, as a set's request
-    // function builds it: command of that group, a callback, and the awaited
-    // reply command (none, the reply of its own command, or any of the group).
+    // One request: a selector byte with the top bit clear asks for a plain
+    // one of the group it names, with the top bit set for a request
+    // function of a set.
     void queueRequest(FuzzEnvironment::Input& in)
     {
-        const quint8 group = pick(kRequestGroups, in.byte());
+        const quint8 selector = in.byte();
+        if (selector & 0x80)
+            queueSetRequest(selector & 0x7F, in);
+        else
+            queuePlainRequest(selector, in);
+    }
+
+    // A request of the group the selector names, as a set's request function
+    // builds it: command of that group, a callback, and the awaited reply
+    // command (none, the reply of its own command, or any of the group).
+    void queuePlainRequest(quint8 selector, FuzzEnvironment::Input& in)
+    {
+        const quint8 group = pick(kRequestGroups, selector);
         const quint16 command = static_cast<quint16>((group << 8) | in.byte());
         const quint8 replyChoice = in.byte();
         quint16 replyCommand = 0;
@@ -117,25 +110,46 @@ public:
         else if (replyChoice % 3 == 2)
             replyCommand = static_cast<quint16>((group << 8) | Application::ReplyBit | (replyChoice >> 2));
 
-        Request request{command, replyCommand, nextSeq++, std::make_unique<Receiver>()};
+        Request request{command, replyCommand, nextSeq++, true, std::make_unique<Receiver>()};
         Application::Message message(command, true, replyCommand);
-        message.setCallback(request.receiver.get(), SLOT(onResult(int)));
+        message.setCallback(request.receiver.get(), SetRequest::resultSlot);
         requests.push_back(std::move(request));
         app.queueMessage(message);
+    }
+
+    // A request through a set's own request function. One that returns
+    // false without having written anything was refused for its arguments
+    // and is never queued; one whose write failed is queued and flushed.
+    void queueSetRequest(quint8 index, FuzzEnvironment::Input& in)
+    {
+        const SetRequest& entry = SetRequest::at(index);
+        RequestArgs args(in);
+        auto receiver = std::make_unique<Receiver>();
+        const int writesBefore = lower.writeAttempts;
+        const bool accepted = entry.send(app, args, receiver.get());
+        const bool queued = accepted || lower.writeAttempts != writesBefore;
+        quint16 replyCommand = entry.replyCommand;
+        if (entry.command == kCommandRequest && replyCommand == 0)
+            replyCommand = static_cast<quint16>(args.requested & ~Application::ReplyBit);
+        requests.push_back(Request{entry.command, replyCommand, static_cast<quint8>(queued ? nextSeq++ : 0), queued,
+                                   std::move(receiver)});
     }
 
     // The request of ours at the head of the queue, as far as can be told.
     const Request* head() const
     {
         const int waiting = app.queueSize();
-        if (waiting == 0 || waiting > static_cast<int>(requests.size()))
-            return nullptr;
-        return &requests[requests.size() - static_cast<size_t>(waiting)];
+        int queued = 0;
+        for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
+            if (it->mustCallBack && ++queued == waiting)
+                return &*it;
+        }
+        return nullptr;
     }
 
     void inject(const QByteArray& message) { lower.inject(message); }
 
-    LowerDevice lower;
+    FakePacketDevice lower;
     Application app;
     QTimer* replyTimer = nullptr;
     std::vector<Request> requests;
@@ -163,16 +177,11 @@ enum Op : quint8 {
     ToggleRefusal,
     ResetProtocol,
     RunCallbacks,
+    KeyPress,        // keypad number, key: the virtual keypad's message without reply
     OpCount
 };
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    FuzzEnvironment::init();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -239,7 +248,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             case RunCallbacks:
                 FuzzEnvironment::processEvents();
                 break;
+            case KeyPress: {
+                const int number = in.byte();
+                h.app.virtualKeypadSet->sendKeyPress(number, in.byte());
+                break;
             }
+            }
+            h.lower.written.clear();   // nothing looks at them
         }
 
         // A transport reset fails everything still waiting.
@@ -247,17 +262,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         h.lower.emitProtocolReset(true);
         FuzzEnvironment::processEvents();
 
-        // A paged event-buffer read reports once per page; every other
-        // request exactly once.
-        int answered = 0;
         for (const Request& request : h.requests) {
-            const bool paged = request.command == kPagedRead;
-            check(paged || request.receiver->calls <= 1, "a request was called back twice");
-            if (request.receiver->calls > 0)
-                ++answered;
+            const int calls = request.receiver->calls;
+            if (!request.mustCallBack) {
+                check(calls == 0, "a request refused for its arguments was called back");
+                continue;
+            }
+            check(calls > 0, "a request was never called back");
+            check(calls == 1 || request.command == kPagedRead, "a request was called back twice");
         }
-        const int failed = FuzzEnvironment::failedCallbacks() - failedBefore;
-        check(answered + failed >= static_cast<int>(h.requests.size()), "a request was never called back");
+        check(FuzzEnvironment::failedCallbacks() == failedBefore, "a callback could not be made");
     }
     FuzzEnvironment::processEvents();
     return 0;

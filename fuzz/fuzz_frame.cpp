@@ -76,12 +76,6 @@ void checkRoundTrip(const QByteArray& packet)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    FuzzEnvironment::init();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray line(reinterpret_cast<const char*>(data), static_cast<int>(size));

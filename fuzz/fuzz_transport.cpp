@@ -4,8 +4,8 @@
 // operations, each an opcode byte and its operands.
 
 #include "fuzz/FuzzEnvironment.h"
-#include "kivo/PacketQueueDevice.h"
 #include "kivo/Transport.h"
+#include "tests/support/FakePacketDevice.h"
 
 #include <QList>
 #include <QTimer>
@@ -15,33 +15,6 @@
 using FuzzEnvironment::check;
 
 namespace {
-
-// The data link below the transport.
-class LowerDevice : public kivo::PacketQueueDevice
-{
-public:
-    void inject(const QByteArray& packet)
-    {
-        m_received.append(packet);
-        emit readyRead();
-    }
-    qint64 writePacket(const char* data, qint64 size) override
-    {
-        if (refuseWrites)
-            return -1;
-        check(size >= 2, "transport wrote a packet without its two header bytes");
-        ++writes;
-        lastWritten = QByteArray(data, static_cast<int>(size));
-        return size;
-    }
-    void resetLink() override {}
-
-    bool refuseWrites = false;
-    int writes = 0;
-    QByteArray lastWritten;
-
-private:
-};
 
 enum Op : quint8 {
     PeerPacket,       // length byte, bytes
@@ -56,16 +29,10 @@ enum Op : quint8 {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    FuzzEnvironment::init();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzEnvironment::Input in(data, size);
-    LowerDevice lower;
+    FakePacketDevice lower;   // the data link below the transport
     kivo::Transport transport(&lower, nullptr);
     QTimer* resendTimer = transport.findChild<QTimer*>();
     check(resendTimer, "no retransmission timer");
@@ -119,6 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             lower.refuseWrites = !lower.refuseWrites;
             break;
         }
+        for (const QByteArray& packet : lower.written)
+            check(packet.size() >= 2, "transport wrote a packet without its two header bytes");
+        lower.written.clear();
         check(!lower.packetAvailable(), "transport left a packet unread on the link");
         check(!transport.packetAvailable(), "a delivered packet was not announced");
     }

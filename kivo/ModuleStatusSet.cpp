@@ -199,7 +199,10 @@ quint16 ModuleStatusSet::handleResponse(const Application::Message& message, App
     if (message.command == CommandRequest && message.data.size() >= 2) {
         const quint16 requested = static_cast<quint16>((static_cast<quint8>(message.data.at(0)) << 8)
                                                        | static_cast<quint8>(message.data.at(1)));
-        if (Application::groupOf(requested) != Group) {
+        const quint8 group = Application::groupOf(requested);
+        // An answer for a group no set serves is finished here, so its
+        // requester is still called back.
+        if (group != Group && m_application->commandSet(group)) {
             // The set of the requested group parses the answer and calls back.
             // The bool of dispatchResponse cannot name the command that set
             // wants to wait for; the only command that answers a Command

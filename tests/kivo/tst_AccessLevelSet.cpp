@@ -1,11 +1,11 @@
 #include "kivo/AccessLevelSet.h"
 #include "kivo/Application.h"
 #include "kivo/Message.h"
-#include "tests/support/CallbackRecorder.h"
-#include "tests/support/FakePacketDevice.h"
+#include "tests/support/Hex.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MetaTypeCheck.h"
 #include "tests/support/PanelMessage.h"
+#include "tests/support/ProtocolRig.h"
 #include "tests/support/SlotNameGuard.h"
 
 #include <QSignalSpy>
@@ -14,16 +14,7 @@
 using kivo::AccessLevelSet;
 using kivo::Application;
 
-namespace {
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
-
-} // namespace
-
-class TestAccessLevelSet : public QObject
+class TestAccessLevelSet : public QObject, private ProtocolRig<>
 {
     Q_OBJECT
 
@@ -46,24 +37,16 @@ private slots:
 
 private:
     AccessLevelSet* set() const { return app->accessLevelSet; }
-
-    FakePacketDevice* lower = nullptr;
-    Application* app = nullptr;
-    CallbackRecorder* recorder = nullptr;
 };
 
 void TestAccessLevelSet::init()
 {
-    lower = new FakePacketDevice;
-    app = new Application(lower, nullptr);
-    recorder = new CallbackRecorder;
+    setUpRig(WithoutSlotNameGuard);
 }
 
 void TestAccessLevelSet::cleanup()
 {
-    delete recorder;
-    delete app;
-    delete lower;
+    tearDownRig();
 }
 
 void TestAccessLevelSet::requestKnownAnswers_data()

@@ -1,15 +1,11 @@
 #include "kivo/AlarmDecoder.h"
+#include "tests/support/Hex.h"
 
 #include <QtTest>
 
 using kivo::AlarmDecoder;
 
 namespace {
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
 
 using BoolMap = QMap<int, bool>;
 using IntMap = QMap<int, int>;

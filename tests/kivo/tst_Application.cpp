@@ -11,25 +11,20 @@
 #include "kivo/NotificationSet.h"
 #include "kivo/VirtualKeypadSet.h"
 #include "tests/support/CallbackRecorder.h"
-#include "tests/support/FakePacketDevice.h"
+#include "tests/support/Hex.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PanelMessage.h"
+#include "tests/support/ProtocolRig.h"
 #include "tests/support/SlotNameGuard.h"
+#include "tests/support/StandInApplication.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <functional>
-
 using kivo::Application;
 
 namespace {
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
 
 struct TestInfo
 {
@@ -42,56 +37,6 @@ struct TestInfo
 Q_DECLARE_METATYPE(TestInfo)
 
 namespace {
-
-// Command set in place of group 0x01 that records what reaches it and
-// answers completions from a script.
-class ScriptedSet : public QObject, public virtual Application::ICommandSet
-{
-    Q_OBJECT
-    Q_INTERFACES(kivo::Application::ICommandSet)
-
-public:
-    struct Completion
-    {
-        int result;
-        quint16 command;
-        QByteArray data;
-        quint8 appSeq;
-    };
-
-    void handleCommand(quint16 command, const QByteArray& data) override
-    {
-        commands.append(qMakePair(command, data));
-    }
-    quint16 handleResponse(const Application::Message& message, Application::CommandResponse result,
-                           quint16 command, const QByteArray& data) override
-    {
-        completions.append({result, command, data, message.appSeq});
-        if (whileCompleting)
-            whileCompleting();
-        const quint16 keepWaitingFor = script.isEmpty() ? 0 : script.takeFirst();
-        if (keepWaitingFor == 0)
-            message.invokeCallback(result);
-        return keepWaitingFor;
-    }
-    bool carriesCode(quint16 command) const override { return command == 0x0111; }
-
-    QList<QPair<quint16, QByteArray>> commands;
-    QList<Completion> completions;
-    QList<quint16> script;   // what handleResponse returns, in turn (then 0)
-    std::function<void()> whileCompleting;   // runs inside handleResponse
-};
-
-class TestableApplication : public Application
-{
-public:
-    explicit TestableApplication(kivo::PacketDevice* lower)
-        : Application(lower, nullptr)
-    {
-        setCommandSet(0x01, &scripted);
-    }
-    ScriptedSet scripted;
-};
 
 class DataRecorder : public CallbackRecorder
 {
@@ -122,7 +67,7 @@ private:
 
 } // namespace
 
-class TestApplication : public QObject
+class TestApplication : public QObject, private ProtocolRig<CallbackRecorder, StandInApplication<0x01>>
 {
     Q_OBJECT
 
@@ -164,24 +109,17 @@ private slots:
 private:
     bool request(quint16 command, quint16 replyCommand = 0, QObject* receiver = nullptr,
                  const char* slot = SLOT(onResult(int)));
-
-    FakePacketDevice* lower = nullptr;
-    TestableApplication* app = nullptr;
-    CallbackRecorder* recorder = nullptr;
 };
 
 void TestApplication::init()
 {
-    lower = new FakePacketDevice;
-    app = new TestableApplication(lower);
-    recorder = new CallbackRecorder;
+    setUpRig(WithoutSlotNameGuard);
+    app->standIn.codeCommands = {0x0111};
 }
 
 void TestApplication::cleanup()
 {
-    delete recorder;
-    delete app;
-    delete lower;
+    tearDownRig();
 }
 
 bool TestApplication::request(quint16 command, quint16 replyCommand, QObject* receiver, const char* slot)
@@ -249,9 +187,9 @@ void TestApplication::panelCommandsGoToTheSetOfTheirGroup()
 
     // The scripted group gets the bytes after the command word.
     lower->inject(PanelMessage::command(0x0110, "0A 0B"));
-    QCOMPARE(app->scripted.commands.size(), 1);
-    QCOMPARE(app->scripted.commands.first().first, quint16(0x0110));
-    QCOMPARE(app->scripted.commands.first().second, hex("0A0B"));
+    QCOMPARE(app->standIn.commands.size(), 1);
+    QCOMPARE(app->standIn.commands.first().first, quint16(0x0110));
+    QCOMPARE(app->standIn.commands.first().second, hex("0A0B"));
 }
 
 void TestApplication::requestCompletions_data()
@@ -282,14 +220,14 @@ void TestApplication::commandResponseZeroWaitsForAwaitedReply()
     QVERIFY(request(0x0110, 0x4110));
     lower->inject(PanelMessage::commandResponse(0, 0));
     QCOMPARE(app->queueSize(), 1);
-    QVERIFY(app->scripted.completions.isEmpty());
+    QVERIFY(app->standIn.completions.isEmpty());
 
     lower->inject(PanelMessage::command(0x4110, "01 02 03"));
     QCOMPARE(app->queueSize(), 0);
-    QCOMPARE(app->scripted.completions.size(), 1);
-    QCOMPARE(app->scripted.completions.first().result, 0);
-    QCOMPARE(app->scripted.completions.first().command, quint16(0x4110));
-    QCOMPARE(app->scripted.completions.first().data, hex("010203"));
+    QCOMPARE(app->standIn.completions.size(), 1);
+    QCOMPARE(app->standIn.completions.first().result, 0);
+    QCOMPARE(app->standIn.completions.first().command, quint16(0x4110));
+    QCOMPARE(app->standIn.completions.first().data, hex("010203"));
     QVERIFY(recorder->waitFor(1));
     QCOMPARE(recorder->results(), QList<int>{0});
 
@@ -360,7 +298,7 @@ void TestApplication::requestQueuedWhileCompletingGoesOutOnce()
     // A set that queues its next request from its response handler, with
     // nothing else waiting: that request must reach the link once.
     bool queued = false;
-    app->scripted.whileCompleting = [&] {
+    app->standIn.whileCompleting = [&] {
         if (!queued)
             queued = request(0x060E);
     };
@@ -374,7 +312,7 @@ void TestApplication::requestQueuedWhileCompletingGoesOutOnce()
 void TestApplication::requestQueuedWhileFlushingIsFlushedUnsent()
 {
     bool queued = false;
-    app->scripted.whileCompleting = [&] {
+    app->standIn.whileCompleting = [&] {
         if (!queued)
             queued = request(0x060E);
     };
@@ -431,7 +369,7 @@ void TestApplication::timeoutCompletesWithMinusTwoAndSendsNext()
 void TestApplication::requeuedHeadKeepsSequenceAndIsNotResent()
 {
     app->setReplyTimeout(60000);
-    app->scripted.script = {0x4111};
+    app->standIn.script = {0x4111};
     QVERIFY(request(0x0110, 0x4110));
     QVERIFY(request(0x060B));
     lower->inject(PanelMessage::command(0x4110, "01"));   // first page: keep waiting
@@ -441,9 +379,9 @@ void TestApplication::requeuedHeadKeepsSequenceAndIsNotResent()
     QCOMPARE(recorder->count(), 0);
 
     lower->inject(PanelMessage::command(0x4111, "02"));   // last page
-    QCOMPARE(app->scripted.completions.size(), 2);
-    QCOMPARE(app->scripted.completions.at(1).appSeq, quint8(0));
-    QCOMPARE(app->scripted.completions.at(1).command, quint16(0x4111));
+    QCOMPARE(app->standIn.completions.size(), 2);
+    QCOMPARE(app->standIn.completions.at(1).appSeq, quint8(0));
+    QCOMPARE(app->standIn.completions.at(1).command, quint16(0x4111));
     QCOMPARE(lower->written, (QList<QByteArray>{hex("011000"), hex("060B01")}));
     QVERIFY(recorder->waitFor(1));
     QCOMPARE(recorder->results(), QList<int>{0});
@@ -470,12 +408,12 @@ void TestApplication::flushCompletesWaitingRequestsWithoutSending()
 
 void TestApplication::flushEmptiesQueueEvenIfSetAsksToWait()
 {
-    app->scripted.script = {0x4110, 0x4110};
+    app->standIn.script = {0x4110, 0x4110};
     QVERIFY(request(0x0110));
     QVERIFY(request(0x0110));
     lower->emitProtocolReset(true);
     QCOMPARE(app->queueSize(), 0);
-    QCOMPARE(app->scripted.completions.size(), 2);
+    QCOMPARE(app->standIn.completions.size(), 2);
 }
 
 void TestApplication::failedWriteReportsMinusThreeLater()
@@ -543,12 +481,12 @@ void TestApplication::callbackCarriesTypedValues()
 
 void TestApplication::dispatchResponseUsesGroupOfReplyCommand()
 {
-    app->scripted.script = {0x4112};
+    app->standIn.script = {0x4112};
     const Application::Message message(0x0800, true);
     QVERIFY(app->dispatchResponse(message, 0, 0x4110, hex("09")));
     QVERIFY(!app->dispatchResponse(message, 0, 0x0110, QByteArray()));
-    QCOMPARE(app->scripted.completions.size(), 2);
-    QCOMPARE(app->scripted.completions.first().data, hex("09"));
+    QCOMPARE(app->standIn.completions.size(), 2);
+    QCOMPARE(app->standIn.completions.first().data, hex("09"));
     QTest::ignoreMessage(QtWarningMsg, "Kivo Application: no set registered to handle reply to 0A01");
     QVERIFY(!app->dispatchResponse(message, 0, 0x0A01, QByteArray()));
 }

@@ -2,64 +2,23 @@
 #include "kivo/ConfigurationSet.h"
 #include "kivo/Message.h"
 #include "tests/support/ConfigurationRecorder.h"
+#include "tests/support/ConfigurationRequests.h"
 #include "tests/support/FakePacketDevice.h"
+#include "tests/support/Hex.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PanelMessage.h"
+#include "tests/support/ProtocolRig.h"
 #include "tests/support/SlotNameGuard.h"
+#include "tests/support/StandInApplication.h"
 
 #include <QMetaMethod>
 #include <QtTest>
 
-#include <functional>
-
 using kivo::Application;
 using kivo::ConfigurationSet;
 
-// One request of the set, sent to the given receiver.
-using Send = std::function<bool(ConfigurationSet*, QObject*)>;
-Q_DECLARE_METATYPE(Send)
-
-namespace {
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
-
-// Takes group 0x07's completions in place of the configuration set, to see
-// the Messages the set built.
-class MessageRecorder : public QObject, public virtual Application::ICommandSet
-{
-    Q_OBJECT
-    Q_INTERFACES(kivo::Application::ICommandSet)
-
-public:
-    void handleCommand(quint16, const QByteArray&) override {}
-    quint16 handleResponse(const Application::Message& message, Application::CommandResponse, quint16,
-                           const QByteArray&) override
-    {
-        messages.append(message);
-        return 0;
-    }
-
-    QList<Application::Message> messages;
-};
-
-class RecordingApplication : public Application
-{
-public:
-    explicit RecordingApplication(kivo::PacketDevice* lower)
-        : Application(lower, nullptr)
-    {
-        setCommandSet(ConfigurationSet::Group, &recorded);
-    }
-    MessageRecorder recorded;
-};
-
-} // namespace
-
 // Dispatch, callbacks, the access-code prefix and the masking of codes.
-class TestConfigurationSet : public QObject
+class TestConfigurationSet : public QObject, private ProtocolRig<ConfigurationRecorder>
 {
     Q_OBJECT
 
@@ -88,27 +47,16 @@ private slots:
 
 private:
     ConfigurationSet* set() const { return app->configurationSet; }
-
-    FakePacketDevice* lower = nullptr;
-    Application* app = nullptr;
-    ConfigurationRecorder* recorder = nullptr;
-    SlotNameGuard* guard = nullptr;
 };
 
 void TestConfigurationSet::init()
 {
-    guard = new SlotNameGuard;
-    lower = new FakePacketDevice;
-    app = new Application(lower, nullptr);
-    recorder = new ConfigurationRecorder;
+    setUpRig(WithSlotNameGuard);
 }
 
 void TestConfigurationSet::cleanup()
 {
-    delete recorder;
-    delete app;
-    delete lower;
-    delete guard;
+    tearDownRig();
 }
 
 void TestConfigurationSet::registersValueTypesUnderSignatureNames()
@@ -435,7 +383,9 @@ void TestConfigurationSet::codeCarryingCommandsAreMarked()
 void TestConfigurationSet::messagesWithCodesAreMarkedForMasking()
 {
     FakePacketDevice device;
-    RecordingApplication recording(&device);
+    // Group 0x07's completions go to a stand-in, to see the Messages the set built.
+    StandInApplication<ConfigurationSet::Group> recording(&device, nullptr);
+    recording.standIn.callsBack = false;
     ConfigurationSet* codes = recording.configurationSet;
     const char* slot = SLOT(onResult(int));
     const QDateTime time(QDate(2024, 3, 15), QTime(13, 45, 30));
@@ -450,7 +400,7 @@ void TestConfigurationSet::messagesWithCodesAreMarkedForMasking()
     for (int seq = 0; seq < 8; ++seq)
         device.inject(PanelMessage::commandResponse(static_cast<quint8>(seq), 0x10));
 
-    const QList<Application::Message>& messages = recording.recorded.messages;
+    const QList<Application::Message>& messages = recording.standIn.messages;
     QCOMPARE(messages.size(), 8);
     QList<bool> marked;
     for (const Application::Message& message : messages)

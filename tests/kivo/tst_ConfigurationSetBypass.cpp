@@ -1,31 +1,18 @@
 #include "kivo/Application.h"
 #include "kivo/ConfigurationSet.h"
 #include "tests/support/ConfigurationRecorder.h"
-#include "tests/support/FakePacketDevice.h"
+#include "tests/support/ConfigurationRequests.h"
+#include "tests/support/Hex.h"
 #include "tests/support/PanelMessage.h"
-#include "tests/support/SlotNameGuard.h"
+#include "tests/support/ProtocolRig.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <functional>
-
 using kivo::Application;
 using kivo::ConfigurationSet;
 
-using Send = std::function<bool(ConfigurationSet*, QObject*)>;
-Q_DECLARE_METATYPE(Send)
-
 namespace {
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
-
-const char* const resultSlot = SLOT(onResult(int));
-const char* const bypassesSlot = SLOT(onBypasses(int, QMap<int, bool>));
-const char* const assignmentSlot = SLOT(onAssignment(int, int, QSet<int>));
 
 // "partition;{zones}" per zoneAssignment signal.
 QStringList assignments(const QSignalSpy& spy)
@@ -40,7 +27,7 @@ QStringList assignments(const QSignalSpy& spy)
 } // namespace
 
 // Zone bypass, zone assignments and partition assignments.
-class TestConfigurationSetBypass : public QObject
+class TestConfigurationSetBypass : public QObject, private ProtocolRig<ConfigurationRecorder>
 {
     Q_OBJECT
 
@@ -62,27 +49,16 @@ private slots:
 
 private:
     ConfigurationSet* set() const { return app->configurationSet; }
-
-    FakePacketDevice* lower = nullptr;
-    Application* app = nullptr;
-    ConfigurationRecorder* recorder = nullptr;
-    SlotNameGuard* guard = nullptr;
 };
 
 void TestConfigurationSetBypass::init()
 {
-    guard = new SlotNameGuard;
-    lower = new FakePacketDevice;
-    app = new Application(lower, nullptr);
-    recorder = new ConfigurationRecorder;
+    setUpRig(WithSlotNameGuard);
 }
 
 void TestConfigurationSetBypass::cleanup()
 {
-    delete recorder;
-    delete app;
-    delete lower;
-    delete guard;
+    tearDownRig();
 }
 
 void TestConfigurationSetBypass::requestsSendKnownBytes_data()

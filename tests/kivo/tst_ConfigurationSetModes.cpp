@@ -1,34 +1,19 @@
 #include "kivo/Application.h"
 #include "kivo/ConfigurationSet.h"
 #include "tests/support/ConfigurationRecorder.h"
-#include "tests/support/FakePacketDevice.h"
+#include "tests/support/ConfigurationRequests.h"
+#include "tests/support/Hex.h"
 #include "tests/support/PanelMessage.h"
-#include "tests/support/SlotNameGuard.h"
+#include "tests/support/ProtocolRig.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <functional>
-
 using kivo::Application;
 using kivo::ConfigurationSet;
 
-using Send = std::function<bool(ConfigurationSet*, QObject*)>;
-Q_DECLARE_METATYPE(Send)
-
-namespace {
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
-
-const char* const resultSlot = SLOT(onResult(int));
-
-} // namespace
-
 // Entering and leaving programming modes and the panel's announcements.
-class TestConfigurationSetModes : public QObject
+class TestConfigurationSetModes : public QObject, private ProtocolRig<ConfigurationRecorder>
 {
     Q_OBJECT
 
@@ -44,27 +29,16 @@ private slots:
 
 private:
     ConfigurationSet* set() const { return app->configurationSet; }
-
-    FakePacketDevice* lower = nullptr;
-    Application* app = nullptr;
-    ConfigurationRecorder* recorder = nullptr;
-    SlotNameGuard* guard = nullptr;
 };
 
 void TestConfigurationSetModes::init()
 {
-    guard = new SlotNameGuard;
-    lower = new FakePacketDevice;
-    app = new Application(lower, nullptr);
-    recorder = new ConfigurationRecorder;
+    setUpRig(WithSlotNameGuard);
 }
 
 void TestConfigurationSetModes::cleanup()
 {
-    delete recorder;
-    delete app;
-    delete lower;
-    delete guard;
+    tearDownRig();
 }
 
 void TestConfigurationSetModes::requestsSendKnownBytes_data()

@@ -1,32 +1,17 @@
 #include "kivo/Application.h"
 #include "kivo/ConfigurationSet.h"
 #include "tests/support/ConfigurationRecorder.h"
-#include "tests/support/FakePacketDevice.h"
+#include "tests/support/ConfigurationRequests.h"
+#include "tests/support/Hex.h"
 #include "tests/support/PanelMessage.h"
-#include "tests/support/SlotNameGuard.h"
+#include "tests/support/ProtocolRig.h"
 
 #include <QtTest>
-
-#include <functional>
 
 using kivo::Application;
 using kivo::ConfigurationSet;
 
-using Send = std::function<bool(ConfigurationSet*, QObject*)>;
-Q_DECLARE_METATYPE(Send)
-
 namespace {
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
-
-const char* const resultSlot = SLOT(onResult(int));
-const char* const dateTimeSlot = SLOT(onDateTime(int, QDateTime));
-const char* const partitionsSlot = SLOT(onPartitions(int, QSet<int>));
-const char* const timesSlot = SLOT(onTimes(int, QVector<QTime>));
-const char* const phoneSlot = SLOT(onPhoneNumber(int, QString));
 
 QVector<QTime> weekWithInvalidThird()
 {
@@ -38,7 +23,7 @@ QVector<QTime> weekWithInvalidThird()
 } // namespace
 
 // Date and time, late-to-open and auto-arm schedules, phone numbers.
-class TestConfigurationSetSchedules : public QObject
+class TestConfigurationSetSchedules : public QObject, private ProtocolRig<ConfigurationRecorder>
 {
     Q_OBJECT
 
@@ -55,27 +40,16 @@ private slots:
 
 private:
     ConfigurationSet* set() const { return app->configurationSet; }
-
-    FakePacketDevice* lower = nullptr;
-    Application* app = nullptr;
-    ConfigurationRecorder* recorder = nullptr;
-    SlotNameGuard* guard = nullptr;
 };
 
 void TestConfigurationSetSchedules::init()
 {
-    guard = new SlotNameGuard;
-    lower = new FakePacketDevice;
-    app = new Application(lower, nullptr);
-    recorder = new ConfigurationRecorder;
+    setUpRig(WithSlotNameGuard);
 }
 
 void TestConfigurationSetSchedules::cleanup()
 {
-    delete recorder;
-    delete app;
-    delete lower;
-    delete guard;
+    tearDownRig();
 }
 
 void TestConfigurationSetSchedules::requestsSendKnownBytes_data()

@@ -1,30 +1,18 @@
 #include "kivo/Application.h"
 #include "kivo/ConfigurationSet.h"
 #include "tests/support/ConfigurationRecorder.h"
-#include "tests/support/FakePacketDevice.h"
+#include "tests/support/ConfigurationRequests.h"
+#include "tests/support/Hex.h"
 #include "tests/support/PanelMessage.h"
-#include "tests/support/SlotNameGuard.h"
+#include "tests/support/ProtocolRig.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <functional>
-
 using kivo::Application;
 using kivo::ConfigurationSet;
 
-using Send = std::function<bool(ConfigurationSet*, QObject*)>;
-Q_DECLARE_METATYPE(Send)
-
 namespace {
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
-
-const char* const resultSlot = SLOT(onResult(int));
-const char* const valuesSlot = SLOT(onValues(int, QVector<QByteArray>));
 
 const char ranOut[] = "Kivo ConfigurationSet: ran out of bytes while parsing Configuration Broadcast";
 const char malformedRecord[] = "Kivo ConfigurationSet: malformed Configuration Broadcast record dropped";
@@ -44,7 +32,7 @@ QStringList broadcasts(const QSignalSpy& spy)
 } // namespace
 
 // Section reads and writes, and configuration broadcasts.
-class TestConfigurationSetSections : public QObject
+class TestConfigurationSetSections : public QObject, private ProtocolRig<ConfigurationRecorder>
 {
     Q_OBJECT
 
@@ -65,27 +53,16 @@ private slots:
 
 private:
     ConfigurationSet* set() const { return app->configurationSet; }
-
-    FakePacketDevice* lower = nullptr;
-    Application* app = nullptr;
-    ConfigurationRecorder* recorder = nullptr;
-    SlotNameGuard* guard = nullptr;
 };
 
 void TestConfigurationSetSections::init()
 {
-    guard = new SlotNameGuard;
-    lower = new FakePacketDevice;
-    app = new Application(lower, nullptr);
-    recorder = new ConfigurationRecorder;
+    setUpRig(WithSlotNameGuard);
 }
 
 void TestConfigurationSetSections::cleanup()
 {
-    delete recorder;
-    delete app;
-    delete lower;
-    delete guard;
+    tearDownRig();
 }
 
 void TestConfigurationSetSections::requestsSendKnownBytes_data()

@@ -1,36 +1,18 @@
 #include "kivo/Application.h"
 #include "kivo/ConfigurationSet.h"
 #include "tests/support/ConfigurationRecorder.h"
-#include "tests/support/FakePacketDevice.h"
+#include "tests/support/ConfigurationRequests.h"
+#include "tests/support/Hex.h"
 #include "tests/support/PanelMessage.h"
-#include "tests/support/SlotNameGuard.h"
+#include "tests/support/ProtocolRig.h"
 
 #include <QtTest>
-
-#include <functional>
 
 using kivo::Application;
 using kivo::ConfigurationSet;
 
-using Send = std::function<bool(ConfigurationSet*, QObject*)>;
-Q_DECLARE_METATYPE(Send)
-
-namespace {
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
-
-const char* const resultSlot = SLOT(onResult(int));
-const char* const codesSlot = SLOT(onCodes(int, QStringList));
-const char* const setsSlot = SLOT(onSets(int, QVector<QSet<int> >));
-const char* const tagsSlot = SLOT(onTags(int, int, QVector<QSet<int> >));
-
-} // namespace
-
 // Users' access codes, attributes, partitions, proximity tags and labels.
-class TestConfigurationSetUsers : public QObject
+class TestConfigurationSetUsers : public QObject, private ProtocolRig<ConfigurationRecorder>
 {
     Q_OBJECT
 
@@ -48,27 +30,16 @@ private slots:
 
 private:
     ConfigurationSet* set() const { return app->configurationSet; }
-
-    FakePacketDevice* lower = nullptr;
-    Application* app = nullptr;
-    ConfigurationRecorder* recorder = nullptr;
-    SlotNameGuard* guard = nullptr;
 };
 
 void TestConfigurationSetUsers::init()
 {
-    guard = new SlotNameGuard;
-    lower = new FakePacketDevice;
-    app = new Application(lower, nullptr);
-    recorder = new ConfigurationRecorder;
+    setUpRig(WithSlotNameGuard);
 }
 
 void TestConfigurationSetUsers::cleanup()
 {
-    delete recorder;
-    delete app;
-    delete lower;
-    delete guard;
+    tearDownRig();
 }
 
 void TestConfigurationSetUsers::requestsSendKnownBytes_data()

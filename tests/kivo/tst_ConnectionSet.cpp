@@ -3,10 +3,10 @@
 #include "kivo/ConnectionSet.h"
 #include "kivo/KivoTiming.h"
 #include "kivo/Message.h"
-#include "tests/support/CallbackRecorder.h"
-#include "tests/support/FakePacketDevice.h"
+#include "tests/support/Hex.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PanelMessage.h"
+#include "tests/support/ProtocolRig.h"
 #include "tests/support/SlotNameGuard.h"
 #include "tests/support/TempRoot.h"
 
@@ -22,17 +22,7 @@ using kivo::ConnectionSet;
 
 namespace {
 
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
-
 const char kPanelOpenBody[] = "81 0000 0200 0208 FFFF FFFF";
-
-QByteArray withSeq(quint16 command, quint8 seq, const QByteArray& body)
-{
-    return PanelMessage::command(command, "") + char(seq) + body;
-}
 
 void writeIni(const TempRoot& root, const QByteArray& contents)
 {
@@ -45,7 +35,7 @@ void writeIni(const TempRoot& root, const QByteArray& contents)
 
 // The connection set's messages, data and access codes on the real
 // application layer over a fake transport.
-class TestConnectionSet : public QObject
+class TestConnectionSet : public QObject, private ProtocolRig<>
 {
     Q_OBJECT
 
@@ -93,26 +83,19 @@ private:
     QByteArray handshake(const QByteArray& panelCode);
 
     std::unique_ptr<TempRoot> root;
-    FakePacketDevice* lower = nullptr;
-    Application* app = nullptr;
     ConnectionSet* set = nullptr;
-    CallbackRecorder* recorder = nullptr;
 };
 
 void TestConnectionSet::init()
 {
     root = std::make_unique<TempRoot>();
-    lower = new FakePacketDevice;
-    app = new Application(lower, nullptr);
+    setUpRig(WithoutSlotNameGuard);
     set = app->connectionSet;
-    recorder = new CallbackRecorder;
 }
 
 void TestConnectionSet::cleanup()
 {
-    delete recorder;
-    delete app;
-    delete lower;
+    tearDownRig();
     root.reset();
 }
 
@@ -121,12 +104,12 @@ QByteArray TestConnectionSet::handshake(const QByteArray& panelCode)
     set->connectSession();
     lower->inject(PanelMessage::commandResponse(lower->lastSequence(), 0));
     QCoreApplication::processEvents();
-    lower->inject(withSeq(0x060A, 0x30, hex(kPanelOpenBody)));
+    lower->inject(PanelMessage::withSequence(0x060A, 0x30, hex(kPanelOpenBody)));
     const QByteArray request = lower->lastWritten();
     lower->inject(PanelMessage::commandResponse(lower->lastSequence(), 0));
     QCoreApplication::processEvents();
     lower->written.clear();
-    lower->inject(withSeq(0x060E, 0x31, char(panelCode.size()) + panelCode));
+    lower->inject(PanelMessage::withSequence(0x060E, 0x31, char(panelCode.size()) + panelCode));
     return request;
 }
 
@@ -498,7 +481,7 @@ void TestConnectionSet::uncheckedPanelIsReportedOncePerSession()
     handshake(hex("DEADBEEF"));
     QCOMPARE(set->stateIndex(), int(ConnectionSet::Connected));
     // The panel starts the second handshake within the same session.
-    lower->inject(withSeq(0x060E, 0x32, hex("04 DEADBEEF")));
+    lower->inject(PanelMessage::withSequence(0x060E, 0x32, hex("04 DEADBEEF")));
     QCOMPARE(set->stateIndex(), int(ConnectionSet::WaitConnect));
     lower->inject(PanelMessage::commandResponse(lower->lastSequence(), 0));
     QTRY_COMPARE(set->stateIndex(), int(ConnectionSet::Connected));

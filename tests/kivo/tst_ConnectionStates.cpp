@@ -4,9 +4,10 @@
 #include "kivo/Message.h"
 #include "kivo/QtSerialPort.h"
 #include "platform/RootPath.h"
-#include "tests/support/FakePacketDevice.h"
+#include "tests/support/Hex.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PanelMessage.h"
+#include "tests/support/ProtocolRig.h"
 #include "tests/support/TempRoot.h"
 
 #include <QSignalSpy>
@@ -21,11 +22,6 @@ using kivo::ConnectionSet;
 
 namespace {
 
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
-
 // The keypad's Open Session after its sequence byte, and its Request Access
 // with the default code.
 const char kOpenBody[] = "81 0000 0200 0208 FFFF FFFF 0001 00";
@@ -34,25 +30,11 @@ const char kAccessBody[] = "04 12345678";
 const char kPanelOpenBody[] = "81 0000 0200 0208 FFFF FFFF";
 const char kPanelAccessBody[] = "04 CAFEBABE";
 
-QByteArray withSeq(quint16 command, quint8 seq, const char* bodyHex)
-{
-    return PanelMessage::command(command, "") + char(seq) + hex(bodyHex);
-}
-
 int stateIndexOf(const QString& name)
 {
     static const QStringList names = {"Off",        "Err",         "WaitOpen",  "SendOpen", "WaitAccess",
                                       "SendAccess", "WaitConnect", "Connected", "Closing"};
     return names.indexOf(name);
-}
-
-// Command words of the written messages, as "060A 0502 ...".
-QString commandsOf(const QList<QByteArray>& messages)
-{
-    QStringList words;
-    for (const QByteArray& message : messages)
-        words << QString::asprintf("%04X", PanelMessage::commandOf(message));
-    return words.join(' ');
 }
 
 // Records connected (c), disconnected (d) and connectError (e) in order.
@@ -74,7 +56,7 @@ public:
 
 // The session state machine inside the connection set, on the real
 // application layer over a fake transport.
-class TestConnectionStates : public QObject
+class TestConnectionStates : public QObject, private ProtocolRig<>
 {
     Q_OBJECT
 
@@ -115,25 +97,19 @@ private:
     // The opening handshake up to Connected.
     void connectAsOpener();
 
-    FakePacketDevice* lower = nullptr;
-    Application* app = nullptr;
     ConnectionSet* set = nullptr;
 };
 
 void TestConnectionStates::init()
 {
-    lower = new FakePacketDevice;
-    app = new Application(lower, nullptr);
+    setUpRig(WithoutSlotNameGuard);
     set = app->connectionSet;
     QVERIFY(set);
 }
 
 void TestConnectionStates::cleanup()
 {
-    delete app;
-    delete lower;
-    app = nullptr;
-    lower = nullptr;
+    tearDownRig();
     set = nullptr;
 }
 
@@ -157,11 +133,11 @@ void TestConnectionStates::connectAsOpener()
     const quint8 openSeq = lower->lastSequence();
     lower->inject(PanelMessage::commandResponse(openSeq, 0));
     QCoreApplication::processEvents();
-    lower->inject(withSeq(0x060A, 0x30, kPanelOpenBody));
+    lower->inject(PanelMessage::withSequence(0x060A, 0x30, kPanelOpenBody));
     const quint8 accessSeq = lower->lastSequence();
     lower->inject(PanelMessage::commandResponse(accessSeq, 0));
     QCoreApplication::processEvents();
-    lower->inject(withSeq(0x060E, 0x31, kPanelAccessBody));
+    lower->inject(PanelMessage::withSequence(0x060E, 0x31, kPanelAccessBody));
     QCOMPARE(set->stateIndex(), int(ConnectionSet::Connected));
     lower->written.clear();
 }
@@ -290,7 +266,7 @@ void TestConnectionStates::stateTable()
 
     QCOMPARE(got, result);
     QCOMPARE(set->stateIndex(), next == "-" ? state : stateIndexOf(next));
-    QCOMPARE(commandsOf(lower->written), sent);
+    QCOMPARE(PanelMessage::commandsOf(lower->written), sent);
     QCOMPARE(signalsSeen.order, signalOrder);
 }
 
@@ -316,7 +292,7 @@ void TestConnectionStates::openingHandshakeOnTheWire()
     QCoreApplication::processEvents();
     QCOMPARE(set->stateIndex(), int(ConnectionSet::SendOpen));
 
-    lower->inject(withSeq(0x060A, 0x30, kPanelOpenBody));
+    lower->inject(PanelMessage::withSequence(0x060A, 0x30, kPanelOpenBody));
     QCOMPARE(set->stateIndex(), int(ConnectionSet::SendAccess));
     lower->inject(hex("060C 0100 0200"));
     lower->inject(PanelMessage::commandResponse(0x08, 0));
@@ -324,13 +300,13 @@ void TestConnectionStates::openingHandshakeOnTheWire()
     QCOMPARE(set->stateIndex(), int(ConnectionSet::SendAccess));
     QCOMPARE(signalsSeen.order, QString());
 
-    lower->inject(withSeq(0x060E, 0x31, kPanelAccessBody));
+    lower->inject(PanelMessage::withSequence(0x060E, 0x31, kPanelAccessBody));
     QCOMPARE(set->stateIndex(), int(ConnectionSet::Connected));
     QCOMPARE(signalsSeen.order, QString("c"));
     QCOMPARE(lower->written, (QList<QByteArray>{
                                  hex("060A 07 81 0000 0200 0208 FFFF FFFF 0001 00"),
                                  hex("0502 30 00"),
-                                 withSeq(0x060E, 0x08, kAccessBody),
+                                 PanelMessage::withSequence(0x060E, 0x08, kAccessBody),
                                  hex("06 0C FF FF FF FF"),
                                  hex("0502 31 00"),
                              }));
@@ -356,13 +332,13 @@ void TestConnectionStates::waitingHandshakeOnTheWire()
     QCOMPARE(lower->resetLinkCount, 0);
     QVERIFY(lower->written.isEmpty());
 
-    lower->inject(withSeq(0x060A, 0x40, kPanelOpenBody));
+    lower->inject(PanelMessage::withSequence(0x060A, 0x40, kPanelOpenBody));
     QCOMPARE(set->stateIndex(), int(ConnectionSet::WaitAccess));
     lower->inject(PanelMessage::commandResponse(0x00, 0));
     QCoreApplication::processEvents();
     QCOMPARE(set->stateIndex(), int(ConnectionSet::WaitAccess));
 
-    lower->inject(withSeq(0x060E, 0x41, kPanelAccessBody));
+    lower->inject(PanelMessage::withSequence(0x060E, 0x41, kPanelAccessBody));
     QCOMPARE(set->stateIndex(), int(ConnectionSet::WaitConnect));
     lower->inject(PanelMessage::commandResponse(0x01, 0));
     QCOMPARE(signalsSeen.order, QString());   // the completion is a queued call
@@ -370,19 +346,19 @@ void TestConnectionStates::waitingHandshakeOnTheWire()
     QCOMPARE(signalsSeen.order, QString("c"));
     QCOMPARE(lower->written, (QList<QByteArray>{
                                  hex("0502 40 00"),
-                                 withSeq(0x060A, 0x00, kOpenBody),
+                                 PanelMessage::withSequence(0x060A, 0x00, kOpenBody),
                                  hex("0502 41 00"),
-                                 withSeq(0x060E, 0x01, kAccessBody),
+                                 PanelMessage::withSequence(0x060E, 0x01, kAccessBody),
                              }));
 }
 
 void TestConnectionStates::openAndAccessRefusedInStatesThatDoNotAcceptThem()
 {
     LogCapture log;
-    lower->inject(withSeq(0x060A, 0x05, kPanelOpenBody));
+    lower->inject(PanelMessage::withSequence(0x060A, 0x05, kPanelOpenBody));
     QCOMPARE(set->stateIndex(), int(ConnectionSet::Off));
     QVERIFY(set->listenSession());
-    lower->inject(withSeq(0x060E, 0x06, kPanelAccessBody));
+    lower->inject(PanelMessage::withSequence(0x060E, 0x06, kPanelAccessBody));
     QCOMPARE(set->stateIndex(), int(ConnectionSet::WaitOpen));
     QCOMPARE(lower->written, (QList<QByteArray>{hex("0502 05 10"), hex("0502 06 10")}));
     QCOMPARE(log.matching("Kivo ConnectionSet: Remote request to open session ignored").size(), 1);
@@ -417,7 +393,7 @@ void TestConnectionStates::transportResetMidHandshakeFlushesFirstThenFails()
     QVERIFY(flushed >= 0);
     QVERIFY(heard > flushed);
     QCOMPARE(set->stateIndex(), moved);
-    QCOMPARE(commandsOf(lower->written), sent);
+    QCOMPARE(PanelMessage::commandsOf(lower->written), sent);
     QCOMPARE(signalsSeen.order, QString());
 
     // The flushed Open Session's -3 arrives later and fails the new attempt.
@@ -436,7 +412,7 @@ void TestConnectionStates::noPanelPollForResetIntervalRestartsSession()
     QVERIFY(disconnected.wait(2000));
     QCOMPARE(set->stateIndex(), int(ConnectionSet::SendOpen));
     QCOMPARE(signalsSeen.order, QString("d"));
-    QCOMPARE(commandsOf(lower->written), QString("060A"));
+    QCOMPARE(PanelMessage::commandsOf(lower->written), QString("060A"));
     QCOMPARE(lower->resetLinkCount, 1);   // only connectSession's
     QCOMPARE(log.matching("ConnectionSet"), (QStringList{
                  "---------------------- KIVO ConnectionSet::reset",
@@ -480,7 +456,7 @@ void TestConnectionStates::resetTimerStartedByPanelPollRestartsWaitingSideAsOpen
     QVERIFY(set->listenSession());
     lower->inject(hex("0600"));
     QTRY_COMPARE(set->stateIndex(), int(ConnectionSet::SendOpen));
-    QCOMPARE(commandsOf(lower->written), QString("060A"));
+    QCOMPARE(PanelMessage::commandsOf(lower->written), QString("060A"));
 }
 
 void TestConnectionStates::pollGoesOutWhileConnected()
@@ -583,7 +559,7 @@ void TestConnectionStates::connectSessionGoesThroughOff()
     QVERIFY(set->connectSession());
     QCOMPARE(set->stateIndex(), int(ConnectionSet::SendOpen));
     QCOMPARE(signalsSeen.order, signalOrder);
-    QCOMPARE(commandsOf(lower->written), QString("060A"));
+    QCOMPARE(PanelMessage::commandsOf(lower->written), QString("060A"));
     QCOMPARE(lower->resetLinkCount, 1);
     // Off heard the transport reset and did nothing with it.
     QCOMPARE(log.matching("Kivo ConnectionSet: Sending open session").size(), 1);
@@ -598,14 +574,14 @@ void TestConnectionStates::retryIsNotFailedByTheAttemptBefore()
     SessionSignals signalsSeen(set);
     LogCapture quiet;
     QVERIFY(set->connectSession());
-    QCOMPARE(commandsOf(lower->written), QString("060A 060A"));
+    QCOMPARE(PanelMessage::commandsOf(lower->written), QString("060A 060A"));
     QTest::qWait(10);
     QCOMPARE(set->stateIndex(), int(ConnectionSet::SendOpen));
     QCOMPARE(signalsSeen.order, QString());
 
     // The retry's own Open Session still drives the handshake.
     lower->inject(PanelMessage::commandResponse(lower->lastSequence(), 0));
-    lower->inject(withSeq(0x060A, 0x30, kPanelOpenBody));
+    lower->inject(PanelMessage::withSequence(0x060A, 0x30, kPanelOpenBody));
     QCOMPARE(set->stateIndex(), int(ConnectionSet::SendAccess));
     lower->inject(PanelMessage::commandResponse(lower->lastSequence(), 5));
     QTRY_COMPARE(set->stateIndex(), int(ConnectionSet::Err));
@@ -633,7 +609,7 @@ void TestConnectionStates::failedSessionSendEndsInErrWithoutResending()
     lower->refuseWrites = false;
     QVERIFY(set->connectSession());
     QCOMPARE(set->stateIndex(), int(ConnectionSet::SendOpen));
-    QCOMPARE(commandsOf(lower->written), QString("060A"));
+    QCOMPARE(PanelMessage::commandsOf(lower->written), QString("060A"));
 }
 
 void TestConnectionStates::failedPollEndsInErrWithoutOpenSession()

@@ -3,6 +3,7 @@
 #include "kivo/FrameDecoder.h"
 #include "kivo/UDPSocket.h"
 #include "tests/support/FakeByteDevice.h"
+#include "tests/support/Hex.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempRoot.h"
 
@@ -11,15 +12,6 @@
 #include <QSignalSpy>
 #include <QUdpSocket>
 #include <QtTest>
-
-namespace {
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
-
-} // namespace
 
 class TestDataLink : public QObject
 {

@@ -1,10 +1,11 @@
 #include "kivo/Application.h"
 #include "kivo/FirmwareUpdate.h"
 #include "kivo/Message.h"
-#include "tests/support/FakePacketDevice.h"
+#include "tests/support/Hex.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MetaTypeCheck.h"
 #include "tests/support/PanelMessage.h"
+#include "tests/support/ProtocolRig.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -12,16 +13,7 @@
 using kivo::Application;
 using kivo::FirmwareUpdate;
 
-namespace {
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
-
-} // namespace
-
-class TestFirmwareUpdate : public QObject
+class TestFirmwareUpdate : public QObject, private ProtocolRig<>
 {
     Q_OBJECT
 
@@ -39,21 +31,16 @@ private slots:
 
 private:
     FirmwareUpdate* set() const { return app->firmwareUpdate; }
-
-    FakePacketDevice* lower = nullptr;
-    Application* app = nullptr;
 };
 
 void TestFirmwareUpdate::init()
 {
-    lower = new FakePacketDevice;
-    app = new Application(lower, nullptr);
+    setUpRig(WithoutSlotNameGuard);
 }
 
 void TestFirmwareUpdate::cleanup()
 {
-    delete app;
-    delete lower;
+    tearDownRig();
 }
 
 void TestFirmwareUpdate::authorizeUpdateKnownAnswers_data()

@@ -1,15 +1,11 @@
 #include "kivo/KivoDataStream.h"
+#include "tests/support/Hex.h"
 
 #include <QtTest>
 
 using Stream = kivo::Application::KivoDataStream;
 
 namespace {
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
 
 template <typename Write>
 QByteArray written(Write write)

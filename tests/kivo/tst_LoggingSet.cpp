@@ -3,9 +3,10 @@
 #include "kivo/Message.h"
 #include "kivo/VirtualKeypadSet.h"
 #include "tests/support/CallbackRecorder.h"
-#include "tests/support/FakePacketDevice.h"
+#include "tests/support/Hex.h"
 #include "tests/support/MetaTypeCheck.h"
 #include "tests/support/PanelMessage.h"
+#include "tests/support/ProtocolRig.h"
 #include "tests/support/SlotNameGuard.h"
 
 #include <QSignalSpy>
@@ -18,11 +19,6 @@ using BufferEvent = kivo::LoggingSet::BufferEvent;
 using BufferRead = kivo::LoggingSet::BufferRead;
 
 namespace {
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
 
 // The packed form of 2024-03-15 13:45:30.
 const char kPackedTime[] = "6DAF306F";
@@ -71,7 +67,7 @@ signals:
 
 } // namespace
 
-class TestLoggingSet : public QObject
+class TestLoggingSet : public QObject, private ProtocolRig<LogRecorder>
 {
     Q_OBJECT
 
@@ -111,27 +107,16 @@ private slots:
 private:
     LoggingSet* set() const { return app->loggingSet; }
     void answerBufferInfo(const char* payload);
-
-    FakePacketDevice* lower = nullptr;
-    Application* app = nullptr;
-    LogRecorder* recorder = nullptr;
-    SlotNameGuard* guard = nullptr;
 };
 
 void TestLoggingSet::init()
 {
-    lower = new FakePacketDevice;
-    app = new Application(lower, nullptr);
-    recorder = new LogRecorder;
-    guard = new SlotNameGuard;
+    setUpRig(WithSlotNameGuard);
 }
 
 void TestLoggingSet::cleanup()
 {
-    delete guard;
-    delete recorder;
-    delete app;
-    delete lower;
+    tearDownRig();
 }
 
 void TestLoggingSet::answerBufferInfo(const char* payload)
@@ -574,8 +559,7 @@ void TestLoggingSet::unknownSlotNamesWarnAndRequestStillGoesOut()
 {
     QFETCH(int, request);
     QFETCH(QString, warning);
-    delete guard;   // these names are meant not to resolve
-    guard = nullptr;
+    dropSlotNameGuard();   // these names are meant not to resolve
     QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
     bool queued = false;
     switch (request) {

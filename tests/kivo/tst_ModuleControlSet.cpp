@@ -5,10 +5,12 @@
 #include "kivo/Transport.h"
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/FakeByteDevice.h"
-#include "tests/support/FakePacketDevice.h"
+#include "tests/support/Hex.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PanelMessage.h"
+#include "tests/support/ProtocolRig.h"
 #include "tests/support/SlotNameGuard.h"
+#include "tests/support/StandInApplication.h"
 
 #include <QtTest>
 
@@ -19,51 +21,13 @@ using kivo::ModuleControlSet;
 
 namespace {
 
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
-
 using Request = std::function<bool(ModuleControlSet* set, QObject* receiver, const char* slot)>;
-
-// Stands in for group 0x09 in front of the real set, keeping every message
-// that completes so a test can look at what its trace would show.
-class Interposer : public QObject, public virtual Application::ICommandSet
-{
-    Q_OBJECT
-    Q_INTERFACES(kivo::Application::ICommandSet)
-
-public:
-    void handleCommand(quint16 command, const QByteArray& data) override { target->handleCommand(command, data); }
-    quint16 handleResponse(const Application::Message& message, Application::CommandResponse result,
-                           quint16 command, const QByteArray& data) override
-    {
-        completed.append(message);
-        return target->handleResponse(message, result, command, data);
-    }
-
-    ModuleControlSet* target = nullptr;
-    QList<Application::Message> completed;
-};
-
-class InterposedApplication : public Application
-{
-public:
-    explicit InterposedApplication(kivo::PacketDevice* lower)
-        : Application(lower, nullptr)
-    {
-        interposer.target = moduleControlSet;
-        setCommandSet(ModuleControlSet::Group, &interposer);
-    }
-
-    Interposer interposer;
-};
 
 } // namespace
 
 Q_DECLARE_METATYPE(Request)
 
-class TestModuleControlSet : public QObject
+class TestModuleControlSet : public QObject, private ProtocolRig<CallbackRecorder, StandInApplication<ModuleControlSet::Group>>
 {
     Q_OBJECT
 
@@ -84,24 +48,19 @@ private slots:
     void accessCodeAppearsInNoLogLine();
 
 private:
-    FakePacketDevice* lower = nullptr;
-    InterposedApplication* app = nullptr;
-    CallbackRecorder* recorder = nullptr;
     ModuleControlSet* set() const { return app->moduleControlSet; }
 };
 
 void TestModuleControlSet::init()
 {
-    lower = new FakePacketDevice;
-    app = new InterposedApplication(lower);
-    recorder = new CallbackRecorder;
+    setUpRig(WithoutSlotNameGuard);
+    // Every message that completes is kept, to see what its trace would show.
+    app->standIn.passOnTo = app->moduleControlSet;
 }
 
 void TestModuleControlSet::cleanup()
 {
-    delete recorder;
-    delete app;
-    delete lower;
+    tearDownRig();
 }
 
 void TestModuleControlSet::declaresNoSignalsOrSlots()
@@ -224,8 +183,8 @@ void TestModuleControlSet::requestsCarryTheirExactPayload()
     QVERIFY(recorder->waitFor(1));
     QCOMPARE(recorder->results(), QList<int>{0});
 
-    QCOMPARE(app->interposer.completed.size(), 1);
-    const Application::Message& sent = app->interposer.completed.first();
+    QCOMPARE(app->standIn.messages.size(), 1);
+    const Application::Message& sent = app->standIn.messages.first();
     QCOMPARE(sent.carriesCode, carriesCode);
     QVERIFY(sent.prefix.isEmpty());
     QCOMPARE(sent.replyCommand, quint16(0));
@@ -281,7 +240,7 @@ void TestModuleControlSet::userActivityWithoutReceiverStillAwaitsTheReply()
     lower->inject(PanelMessage::commandResponse(1, 0));
     QVERIFY(recorder->waitFor(1));
     QCOMPARE(recorder->results(), QList<int>{0});   // the keep-alive called nobody
-    QCOMPARE(app->interposer.completed.size(), 2);
+    QCOMPARE(app->standIn.messages.size(), 2);
 }
 
 void TestModuleControlSet::requestsWaitTheirTurnWithTheirOwnSequence()

@@ -2,10 +2,12 @@
 #include "kivo/Message.h"
 #include "kivo/ModuleStatusSet.h"
 #include "tests/support/CallbackRecorder.h"
-#include "tests/support/FakePacketDevice.h"
+#include "tests/support/Hex.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PanelMessage.h"
+#include "tests/support/ProtocolRig.h"
 #include "tests/support/SlotNameGuard.h"
+#include "tests/support/StandInApplication.h"
 
 #include <QMetaMethod>
 #include <QSignalSpy>
@@ -18,59 +20,10 @@ using kivo::ModuleStatusSet;
 
 namespace {
 
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
-
 using BoolMap = QMap<int, bool>;
 using IntMap = QMap<int, int>;
 using PartitionMap = QMap<int, ModuleStatusSet::PartitionStatus>;
 using RequestFn = std::function<bool(ModuleStatusSet*, QObject*)>;
-
-// Stands in for the set of another group (0x07) and records the completions
-// that the module-status set hands on to it.
-class RecordingSet : public QObject, public virtual Application::ICommandSet
-{
-    Q_OBJECT
-    Q_INTERFACES(kivo::Application::ICommandSet)
-
-public:
-    struct Completion
-    {
-        int result;
-        quint16 command;
-        QByteArray data;
-        bool carriesCode;
-    };
-
-    void handleCommand(quint16, const QByteArray&) override {}
-    quint16 handleResponse(const Application::Message& message, Application::CommandResponse result,
-                           quint16 command, const QByteArray& data) override
-    {
-        completions.append({result, command, data, message.carriesCode});
-        if (keepWaitingOnce) {
-            keepWaitingOnce = false;
-            return 0x0771;
-        }
-        message.invokeCallback(result);
-        return 0;
-    }
-
-    QList<Completion> completions;
-    bool keepWaitingOnce = false;   // the first completion asks to wait for more
-};
-
-class TestableApplication : public Application
-{
-public:
-    explicit TestableApplication(kivo::PacketDevice* lower)
-        : Application(lower, nullptr)
-    {
-        setCommandSet(0x07, &other);
-    }
-    RecordingSet other;
-};
 
 // Records, in one list, every signal of the set by name and the callbacks.
 class EventLog : public QObject
@@ -116,7 +69,7 @@ bool sameZone(const ModuleStatusSet::ZoneStatus& a, const ModuleStatusSet::ZoneS
 
 Q_DECLARE_METATYPE(RequestFn)
 
-class TestModuleStatusSet : public QObject
+class TestModuleStatusSet : public QObject, private ProtocolRig<CallbackRecorder, StandInApplication<0x07>>
 {
     Q_OBJECT
 
@@ -133,6 +86,8 @@ private slots:
     void answerForAnotherGroupIsHandedOn();
     void refusalForAnotherGroupIsHandedOnUnderRequestedNumber();
     void anotherGroupCanKeepWaitingForTheRequestedNumber();
+    void answerForAGroupWithoutSetStillCallsBack_data();
+    void answerForAGroupWithoutSetStillCallsBack();
     void failedRequestCallsBackWithoutSignals_data();
     void failedRequestCallsBackWithoutSignals();
     void replySignalsComeBeforeTheCallback();
@@ -160,10 +115,6 @@ private slots:
 private:
     ModuleStatusSet* set() const { return app->moduleStatusSet; }
     void push(quint16 command, const QByteArray& data) { lower->inject(PanelMessage::command(command) + data); }
-
-    FakePacketDevice* lower = nullptr;
-    TestableApplication* app = nullptr;
-    CallbackRecorder* recorder = nullptr;
 };
 
 void TestModuleStatusSet::initTestCase()
@@ -177,16 +128,12 @@ void TestModuleStatusSet::initTestCase()
 
 void TestModuleStatusSet::init()
 {
-    lower = new FakePacketDevice;
-    app = new TestableApplication(lower);
-    recorder = new CallbackRecorder;
+    setUpRig(WithoutSlotNameGuard);
 }
 
 void TestModuleStatusSet::cleanup()
 {
-    delete recorder;
-    delete app;
-    delete lower;
+    tearDownRig();
 }
 
 void TestModuleStatusSet::commandRequestCarriesNumberParametersAndCode_data()
@@ -304,8 +251,8 @@ void TestModuleStatusSet::answerForAnotherGroupIsHandedOn()
     lower->inject(PanelMessage::command(0x0770, "0101 81"));
 
     QCOMPARE(app->queueSize(), 0);
-    QCOMPARE(app->other.completions.size(), 1);
-    const RecordingSet::Completion& completion = app->other.completions.first();
+    QCOMPARE(app->standIn.completions.size(), 1);
+    const StandInSet::Completion& completion = app->standIn.completions.first();
     QCOMPARE(completion.result, 0);
     QCOMPARE(completion.command, quint16(0x0770));
     QCOMPARE(completion.data, hex("0101 81"));
@@ -319,8 +266,8 @@ void TestModuleStatusSet::refusalForAnotherGroupIsHandedOnUnderRequestedNumber()
     QVERIFY(set()->sendCommandRequest(0x0770, recorder, SLOT(onResult(int)), hex("0101"), QString()));
     lower->inject(PanelMessage::commandError(0x0800, 5));
 
-    QCOMPARE(app->other.completions.size(), 1);
-    const RecordingSet::Completion& completion = app->other.completions.first();
+    QCOMPARE(app->standIn.completions.size(), 1);
+    const StandInSet::Completion& completion = app->standIn.completions.first();
     QCOMPARE(completion.result, 261);
     QCOMPARE(completion.command, quint16(0x0770));
     QVERIFY(completion.data.isEmpty());
@@ -331,7 +278,7 @@ void TestModuleStatusSet::refusalForAnotherGroupIsHandedOnUnderRequestedNumber()
 
 void TestModuleStatusSet::anotherGroupCanKeepWaitingForTheRequestedNumber()
 {
-    app->other.keepWaitingOnce = true;
+    app->standIn.script = {0x0771};
     QVERIFY(set()->sendCommandRequest(0x0771, recorder, SLOT(onResult(int)), hex("0101"), QString()));
     lower->inject(PanelMessage::command(0x0771, "01"));
     QCOMPARE(app->queueSize(), 1);
@@ -339,10 +286,44 @@ void TestModuleStatusSet::anotherGroupCanKeepWaitingForTheRequestedNumber()
 
     lower->inject(PanelMessage::command(0x0771, "02"));
     QCOMPARE(app->queueSize(), 0);
-    QCOMPARE(app->other.completions.size(), 2);
-    QCOMPARE(app->other.completions.at(1).data, hex("02"));
+    QCOMPARE(app->standIn.completions.size(), 2);
+    QCOMPARE(app->standIn.completions.at(1).data, hex("02"));
     QVERIFY(recorder->waitFor(1));
     QCOMPARE(recorder->results(), QList<int>{0});
+}
+
+void TestModuleStatusSet::answerForAGroupWithoutSetStillCallsBack_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("warning");
+    const QString unexpected = "Kivo ModuleStatusSet: received unexpected response";
+    const QString failed = "Kivo ModuleStatusSet: command failed";
+    QTest::newRow("0A10 answered") << 0x0A10 << PanelMessage::command(0x0A10, "01") << 0 << unexpected;
+    QTest::newRow("0A10 refused") << 0x0A10 << PanelMessage::commandResponse(0, 0x10) << 0x10 << failed;
+    QTest::newRow("0A10 refused with Command Error") << 0x0A10 << PanelMessage::commandError(0x0800, 5) << 261
+                                                     << failed;
+    QTest::newRow("0000 accepted") << 0x0000 << PanelMessage::commandResponse(0, 0) << 0 << unexpected;
+    QTest::newRow("0510 cannot be answered: flushed") << 0x0510 << QByteArray() << -3 << failed;
+}
+
+void TestModuleStatusSet::answerForAGroupWithoutSetStillCallsBack()
+{
+    QFETCH(int, command);
+    QFETCH(QByteArray, answer);
+    QFETCH(int, result);
+    QFETCH(QString, warning);
+    QVERIFY(!app->commandSet(Application::groupOf(static_cast<quint16>(command))));
+    QVERIFY(set()->sendCommandRequest(command, recorder, SLOT(onResult(int)), QByteArray(), QString()));
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+    if (answer.isEmpty())
+        app->resetProtocol();
+    else
+        lower->inject(answer);
+    QCOMPARE(app->queueSize(), 0);
+    QVERIFY(recorder->waitFor(1));
+    QCOMPARE(recorder->results(), QList<int>{result});
 }
 
 void TestModuleStatusSet::failedRequestCallsBackWithoutSignals_data()
@@ -367,7 +348,7 @@ void TestModuleStatusSet::failedRequestCallsBackWithoutSignals()
     else
         lower->inject(answer);
     QTRY_COMPARE(log.events, QStringList{QStringLiteral("callback %1").arg(result)});
-    QVERIFY(app->other.completions.isEmpty());
+    QVERIFY(app->standIn.completions.isEmpty());
 }
 
 void TestModuleStatusSet::replySignalsComeBeforeTheCallback()

@@ -2,9 +2,10 @@
 #include "kivo/Message.h"
 #include "kivo/NotificationSet.h"
 #include "tests/support/CallbackRecorder.h"
-#include "tests/support/FakePacketDevice.h"
+#include "tests/support/Hex.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PanelMessage.h"
+#include "tests/support/ProtocolRig.h"
 #include "tests/support/SignalLog.h"
 #include "tests/support/SlotNameGuard.h"
 
@@ -18,11 +19,6 @@ using kivo::Application;
 using kivo::NotificationSet;
 
 namespace {
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
 
 // One argument as the tables spell it.
 QString describe(const QVariant& value)
@@ -124,7 +120,7 @@ public slots:
 
 } // namespace
 
-class TestNotificationSet : public QObject
+class TestNotificationSet : public QObject, private ProtocolRig<>
 {
     Q_OBJECT
 
@@ -143,21 +139,16 @@ private slots:
     void codeLengthReplyEmitsAndCallsBackWithLength();
     void otherRepliesEmitNothingButAreCalledBack();
 
-private:
-    FakePacketDevice* lower = nullptr;
-    Application* app = nullptr;
 };
 
 void TestNotificationSet::init()
 {
-    lower = new FakePacketDevice;
-    app = new Application(lower, nullptr);
+    setUpRig(WithoutSlotNameGuard);
 }
 
 void TestNotificationSet::cleanup()
 {
-    delete app;
-    delete lower;
+    tearDownRig();
 }
 
 void TestNotificationSet::signalsAreDeclaredInOrderWithExactSignatures()

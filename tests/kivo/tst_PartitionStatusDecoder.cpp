@@ -1,4 +1,5 @@
 #include "kivo/PartitionStatusDecoder.h"
+#include "tests/support/Hex.h"
 
 #include <QtTest>
 
@@ -6,11 +7,6 @@ using kivo::PartitionStatusDecoder;
 using PartitionStatus = kivo::ModuleStatusSet::PartitionStatus;
 
 namespace {
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
 
 // The record's fields in declared order, for comparison.
 QVariantList fields(const PartitionStatus& s)

@@ -6,6 +6,7 @@
 #include "kivo/UDPSocket.h"
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/FakeByteDevice.h"
+#include "tests/support/Hex.h"
 #include "tests/support/TempRoot.h"
 
 #include <QNetworkDatagram>
@@ -13,11 +14,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
 
 // A frame as the panel puts it on the line.
 QByteArray frame(const QByteArray& packet)

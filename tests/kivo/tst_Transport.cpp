@@ -1,16 +1,12 @@
 #include "kivo/Transport.h"
 #include "tests/support/FakePacketDevice.h"
+#include "tests/support/Hex.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 
 namespace {
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
 
 QByteArray packet(quint8 seq, quint8 ack, const QByteArray& message = QByteArray())
 {

@@ -1,17 +1,9 @@
 #include "kivo/TroubleDecoder.h"
+#include "tests/support/Hex.h"
 
 #include <QtTest>
 
 using kivo::TroubleDecoder;
-
-namespace {
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
-
-} // namespace
 
 class TestTroubleDecoder : public QObject
 {

@@ -1,10 +1,10 @@
 #include "kivo/Application.h"
 #include "kivo/Message.h"
 #include "kivo/VirtualKeypadSet.h"
-#include "tests/support/CallbackRecorder.h"
-#include "tests/support/FakePacketDevice.h"
+#include "tests/support/Hex.h"
 #include "tests/support/MetaTypeCheck.h"
 #include "tests/support/PanelMessage.h"
+#include "tests/support/ProtocolRig.h"
 #include "tests/support/SlotNameGuard.h"
 
 #include <QSignalSpy>
@@ -14,11 +14,6 @@ using kivo::Application;
 using kivo::VirtualKeypadSet;
 
 namespace {
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
 
 // Receives the display text through a queued connection, as the panel
 // model's slot may.
@@ -35,7 +30,7 @@ public slots:
 
 } // namespace
 
-class TestVirtualKeypadSet : public QObject
+class TestVirtualKeypadSet : public QObject, private ProtocolRig<>
 {
     Q_OBJECT
 
@@ -65,24 +60,16 @@ private slots:
 
 private:
     VirtualKeypadSet* set() const { return app->virtualKeypadSet; }
-
-    FakePacketDevice* lower = nullptr;
-    Application* app = nullptr;
-    CallbackRecorder* recorder = nullptr;
 };
 
 void TestVirtualKeypadSet::init()
 {
-    lower = new FakePacketDevice;
-    app = new Application(lower, nullptr);
-    recorder = new CallbackRecorder;
+    setUpRig(WithoutSlotNameGuard);
 }
 
 void TestVirtualKeypadSet::cleanup()
 {
-    delete recorder;
-    delete app;
-    delete lower;
+    tearDownRig();
 }
 
 void TestVirtualKeypadSet::enableRequestKnownAnswers_data()

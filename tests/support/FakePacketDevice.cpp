@@ -13,9 +13,9 @@ quint8 FakePacketDevice::lastSequence(int prefixSize) const
     return PanelMessage::sequenceOf(lastWritten(), prefixSize);
 }
 
-
 qint64 FakePacketDevice::writePacket(const char* data, qint64 size)
 {
+    ++writeAttempts;
     if (refuseWrites) {
         if (resetOnRefusal)
             emit protocolReset(true);
@@ -24,8 +24,6 @@ qint64 FakePacketDevice::writePacket(const char* data, qint64 size)
     written.append(QByteArray(data, static_cast<int>(size)));
     return size;
 }
-
-
 
 void FakePacketDevice::resetLink()
 {

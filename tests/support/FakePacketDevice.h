@@ -9,7 +9,8 @@
 // under kivo::Application (Application(PacketDevice*, parent)) or for the
 // data link under kivo::Transport.
 //
-// - written: every packet the layer above wrote, oldest first.
+// - written: every packet the layer above wrote, oldest first;
+//   writeAttempts counts every writePacket() call, refused ones too.
 // - inject(packet): what the panel sends; queued and readyRead() emitted at
 //   once (an empty packet is the transport's "gave a packet up").
 // - refuseWrites: writePacket() returns -1 and records nothing; with
@@ -37,6 +38,7 @@ public:
     void resetLink() override;
 
     QList<QByteArray> written;
+    int writeAttempts = 0;
     bool refuseWrites = false;
     bool resetOnRefusal = false;
     int resetLinkCount = 0;

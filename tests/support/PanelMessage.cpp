@@ -1,5 +1,7 @@
 #include "tests/support/PanelMessage.h"
 
+#include <QStringList>
+
 namespace {
 
 QByteArray word(quint16 value)
@@ -27,6 +29,16 @@ QByteArray PanelMessage::command(quint16 command, const char* payloadHex)
     return word(command) + QByteArray::fromHex(payloadHex);
 }
 
+QByteArray PanelMessage::withSequence(quint16 command, quint8 seq, const QByteArray& body)
+{
+    return word(command) + char(seq) + body;
+}
+
+QByteArray PanelMessage::withSequence(quint16 command, quint8 seq, const char* bodyHex)
+{
+    return withSequence(command, seq, QByteArray::fromHex(bodyHex));
+}
+
 quint16 PanelMessage::commandOf(const QByteArray& message, int prefixSize)
 {
     if (message.size() < prefixSize + 2)
@@ -40,4 +52,12 @@ quint8 PanelMessage::sequenceOf(const QByteArray& message, int prefixSize)
     if (message.size() < prefixSize + 3)
         return 0;
     return static_cast<quint8>(message.at(prefixSize + 2));
+}
+
+QString PanelMessage::commandsOf(const QList<QByteArray>& messages)
+{
+    QStringList words;
+    for (const QByteArray& message : messages)
+        words << QString::asprintf("%04X", commandOf(message));
+    return words.join(QLatin1Char(' '));
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QString>
 
 // Builders of application messages as the panel sends them (what a test
 // injects into a FakePacketDevice), and readers of the keypad's messages.
@@ -15,9 +17,15 @@ public:
     static QByteArray commandError(quint16 command, quint8 code);
     // Command word then the payload, given as hex ("0a 01 ff" or "0a01ff").
     static QByteArray command(quint16 command, const char* payloadHex = "");
+    // Command word, sequence byte, then the body (as bytes or as hex): a
+    // message that awaits a Command Response, from either side.
+    static QByteArray withSequence(quint16 command, quint8 seq, const QByteArray& body);
+    static QByteArray withSequence(quint16 command, quint8 seq, const char* bodyHex);
 
     // Command word and sequence byte of a message the keypad wrote, after
     // prefixSize bytes of prefix (an access-code record).
     static quint16 commandOf(const QByteArray& message, int prefixSize = 0);
     static quint8 sequenceOf(const QByteArray& message, int prefixSize = 0);
+    // Command words of the messages, as "060A 0502 ...".
+    static QString commandsOf(const QList<QByteArray>& messages);
 };
