@@ -1,3 +1,4 @@
+#include "tests/support/Hex.h"
 #include "tools/panelsim/NoticeEncoder.h"
 #include "tools/panelsim/StatusEncoder.h"
 
@@ -8,11 +9,6 @@ using panelsim::PanelModel;
 using panelsim::StatusEncoder;
 
 namespace {
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
 
 // partitions partitions, zones zones all in partition zonePartition.
 PanelModel panel(int partitions, int zones, int zonePartition = 1)

@@ -6,6 +6,7 @@
 #include "tests/panelsim/KeypadOverUdp.h"
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/ConfigurationRecorder.h"
+#include "tests/support/Hex.h"
 #include "tools/panelsim/PanelSession.h"
 
 #include <QSignalSpy>
@@ -15,11 +16,6 @@ using kivo::ModuleStatusSet;
 using PartitionMap = QMap<int, ModuleStatusSet::PartitionStatus>;
 
 namespace {
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
 
 // Zone 3 open (partition 1 not ready), zone 12 bypassed, partition 2 with
 // door chime, an AC trouble, and a second user for partition 2 only.

@@ -1,19 +1,11 @@
 #include "tests/support/FakePacketDevice.h"
+#include "tests/support/Hex.h"
 #include "tools/panelsim/PanelProtocol.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
 using panelsim::PanelProtocol;
-
-namespace {
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
-
-} // namespace
 
 class TestPanelProtocol : public QObject
 {

@@ -1,4 +1,5 @@
 #include "tests/support/FakePacketDevice.h"
+#include "tests/support/Hex.h"
 #include "tools/panelsim/PanelConfig.h"
 #include "tools/panelsim/PanelSimulator.h"
 
@@ -8,11 +9,6 @@
 using panelsim::PanelSimulator;
 
 namespace {
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
 
 QList<quint16> commands(const QList<QByteArray>& messages)
 {

@@ -1,4 +1,5 @@
 #include "tests/support/FakePacketDevice.h"
+#include "tests/support/Hex.h"
 #include "tools/panelsim/PanelTransport.h"
 
 #include <QSignalSpy>
@@ -7,11 +8,6 @@
 using panelsim::PanelTransport;
 
 namespace {
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
 
 // The layer above: records what arrives and, when told, answers each
 // message at once as the panel's application layer does.

@@ -12,6 +12,7 @@
 #include "secpanel/KivoPanel.h"
 #include "secpanel/Partition.h"
 #include "tests/support/FakePacketDevice.h"
+#include "tests/support/Hex.h"
 #include "tests/support/PanelMessage.h"
 #include "tests/support/SignalLog.h"
 #include "tests/support/TempRoot.h"
@@ -70,10 +71,6 @@ struct PanelRig
     RigPanel panel;
 };
 
-inline QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
 
 // A message the model wrote, without its sequence byte.
 inline QByteArray withoutSequence(const QByteArray& message)
