@@ -33,8 +33,6 @@ public:
     void setState(int s) override;
     virtual void reset();
 
-    KivoPartition* partition() const { return m_partition; }
-
     // User activity types of the module-control set's user activity command.
     static constexpr int EndActivity = 3;
     static constexpr int KeepAliveActivity = 4;

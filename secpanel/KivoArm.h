@@ -17,8 +17,6 @@ public:
 
     // target 0 arms the owning partition.
     void setArming(int mode, int target);
-    int mode() const { return m_mode; }
-    int target() const { return m_target; }
 
 private:
     int m_mode = 1;

@@ -14,7 +14,7 @@ class KivoOutput : public Output
     Q_OBJECT
 
 public:
-    class KivoOutputActivate;   // secpanel/KivoOutputActivate.h
+    class KivoOutputActivate;
 
     KivoOutput(int number, KivoPartition* partition);
 
@@ -44,8 +44,6 @@ public:
 
     // Activation sends state 0 whatever the output's current state.
     bool enter(const QString& code, QObject* receiver, const char* slot) override;
-
-    int output() const { return m_output; }
 
 private:
     int m_output;

@@ -15,8 +15,6 @@ public:
 
     bool enter(const QString& code, QObject* receiver, const char* slot) override;
 
-    UserActivityType type() const { return m_type; }
-
 private:
     UserActivityType m_type;
 };
