@@ -32,7 +32,6 @@ constexpr int FirstPartitionLabelId = 100;   // + partition number
 KivoPartition::KivoPartition(int number, int outputs, Panel* panel)
     : Partition(panel)
     , m_number(number)
-    , m_panel(panel)
     , m_kivoPanel(qobject_cast<KivoPanel*>(panel))
     , m_statusTimer(new QTimer(this))
 {
@@ -65,13 +64,11 @@ KivoPartition::KivoPartition(int number, int outputs, Panel* panel)
     m_statusTimer->setInterval(timing::StatusRetryMs);
     connect(m_statusTimer, &QTimer::timeout, this, &KivoPartition::getStatus);
 
-    if (m_panel->m_linkUp)
+    if (m_kivoPanel->m_linkUp)
         requestZoneAssignment(nullptr, nullptr);
 
     connect(m_kivoPanel->labels(), &KivoLabels::defaulted, this, &KivoPartition::labelDefaulted);
 }
-
-KivoPartition::~KivoPartition() = default;
 
 int KivoPartition::number() const
 {
@@ -80,7 +77,7 @@ int KivoPartition::number() const
 
 Panel* KivoPartition::panel() const
 {
-    return m_panel;
+    return m_kivoPanel;
 }
 
 bool KivoPartition::isValid() const
@@ -170,11 +167,11 @@ void KivoPartition::rebuildZoneList()
     m_zones.clear();
     QList<int> numbers = m_zoneNumbers.values();
     std::sort(numbers.begin(), numbers.end());
-    const int zoneCount = m_panel->m_zones.size();
+    const int zoneCount = m_kivoPanel->m_zones.size();
     for (const int zone : numbers) {
         // Numbers beyond the panel's zones stay in the assigned set only.
         if (zone >= 1 && zone <= zoneCount)
-            m_zones.append(m_panel->m_zones.at(zone - 1));
+            m_zones.append(m_kivoPanel->m_zones.at(zone - 1));
     }
 }
 
@@ -196,10 +193,10 @@ void KivoPartition::applyZoneBypassStatus(const QMap<int, bool>& zones)
         m_zoneNumbers = numbers;
         rebuildZoneList();
     }
-    const int zoneCount = m_panel->m_zones.size();
+    const int zoneCount = m_kivoPanel->m_zones.size();
     for (auto it = zones.constBegin(); it != zones.constEnd(); ++it) {
         if (it.key() >= 1 && it.key() <= zoneCount)
-            m_panel->m_zones.at(it.key() - 1)->setBypassable(it.value());
+            m_kivoPanel->m_zones.at(it.key() - 1)->setBypassable(it.value());
     }
     if (listChanges)
         emit zoneAssignmentChanged();
@@ -232,7 +229,7 @@ QString KivoPartition::label() const
 bool KivoPartition::setLabel(const QString& text, QObject* receiver, const char* slot)
 {
     updateLabel(text);
-    return m_panel->writeLabel(FirstPartitionLabelId + m_number, text, receiver, slot);
+    return m_kivoPanel->writeLabel(FirstPartitionLabelId + m_number, text, receiver, slot);
 }
 
 void KivoPartition::updateLabel(QString label)

@@ -48,7 +48,6 @@ public:
 
     // panel must be a KivoPanel.
     KivoPartition(int number, int outputs, Panel* panel);
-    ~KivoPartition() override;
 
     KivoPanel* kivoPanel() const { return m_kivoPanel; }
 
@@ -142,7 +141,6 @@ private:
     void rebuildZoneList();
 
     int m_number;
-    Panel* m_panel;
     KivoPanel* m_kivoPanel;
     QVector<Output*> m_outputs;
     DelayInfo m_delayInfo;
