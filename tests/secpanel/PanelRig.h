@@ -20,6 +20,23 @@
 #include <QList>
 #include <QStringList>
 
+// A message the model wrote, without its sequence byte.
+inline QByteArray withoutSequence(const QByteArray& message)
+{
+    return message.left(2) + message.mid(3);
+}
+
+// Bytes as spaced hex text ("07 01 01 02"), as a failed comparison shows them.
+inline QString spaced(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toHex(' '));
+}
+
+inline QString hexText(const char* text)
+{
+    return spaced(hex(text));
+}
+
 // The panel with the installer programming mode at hand, so a test can set
 // its state directly.
 class RigPanel : public secpanel::KivoPanel
@@ -63,6 +80,30 @@ struct PanelRig
     // Answers the request on the wire with a Command Response.
     void answer(quint8 code) { lower.inject(PanelMessage::commandResponse(lower.lastSequence(), code)); }
 
+    // What the model wrote, without sequence bytes: the last message, or all
+    // of them in order.
+    QString lastSent() const { return spaced(withoutSequence(lower.lastWritten())); }
+    QStringList sent() const
+    {
+        QStringList messages;
+        for (const QByteArray& message : lower.written)
+            messages << spaced(withoutSequence(message));
+        return messages;
+    }
+
+    // Every request the model queued, in order: each head is refused with a
+    // Command Error so the next goes out.
+    QStringList drain()
+    {
+        QStringList requests;
+        for (int guard = 0; guard < 100 && app.queueSize() > 0; ++guard) {
+            const QByteArray head = lower.lastWritten();
+            requests << spaced(withoutSequence(head));
+            lower.inject(PanelMessage::commandError(PanelMessage::commandOf(head), 1));
+        }
+        return requests;
+    }
+
     secpanel::Partition* partition(int number) const { return panel.m_partitions.at(number - 1); }
 
     TempRoot root;   // first: the label file goes below it
@@ -71,12 +112,6 @@ struct PanelRig
     RigPanel panel;
 };
 
-
-// A message the model wrote, without its sequence byte.
-inline QByteArray withoutSequence(const QByteArray& message)
-{
-    return message.left(2) + message.mid(3);
-}
 
 // Text as the panel carries it: UTF-16 big-endian.
 inline QByteArray utf16(const QString& text)

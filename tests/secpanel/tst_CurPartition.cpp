@@ -258,7 +258,7 @@ void TestCurPartition::forwardsOperationsToTheActualPartition()
     CallbackRecorder caller;
     rig->flush();
     QVERIFY(proxy.disarm(&caller, SLOT(onResult(int)), "1234", false));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0901 01 03 12 34").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0901 01 03 12 34"));
     rig->answer(0);
     QVERIFY(caller.waitFor(1));
     QCOMPARE(caller.results(), QList<int>{0});
@@ -296,7 +296,7 @@ void TestCurPartition::forwardsToThePanelsCurrentPartitionWhileNoneIsSet()
     QCOMPARE(proxy.arm(1, 0), second->arm(1, 0));
     rig->flush();
     QVERIFY(proxy.disarm(nullptr, nullptr, "1234", false));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0901 01 02 12 34").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0901 01 02 12 34"));
 
     // The panel moves on: so does the fallback, and a new announcement sets
     // the proxy again.

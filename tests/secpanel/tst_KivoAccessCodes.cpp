@@ -21,16 +21,6 @@ namespace {
 
 using Operation = std::function<bool(AccessCodes*, QObject*)>;
 
-QString sentHex(const PanelRig& rig)
-{
-    return QString::fromLatin1(withoutSequence(rig.lower.lastWritten()).toHex(' '));
-}
-
-QString hexText(const char* bytes)
-{
-    return QString::fromLatin1(hex(bytes).toHex(' '));
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Operation)
@@ -87,7 +77,7 @@ void TestKivoAccessCodes::enterAndExitOnTheWire()
     SlotNameGuard guard;
     CallbackRecorder recorder;
     QVERIFY(codes(2)->enter("1234", &recorder, SLOT(onResult(int))));
-    QCOMPARE(sentHex(*rig), hexText("0704 0102 01 02 1234 01"));
+    QCOMPARE(rig->lastSent(), hexText("0704 0102 01 02 1234 01"));
     rig->answer(0);
     QVERIFY(recorder.waitFor(1));
     QCOMPARE(codes(2)->state, int(Activity::Entered));
@@ -95,11 +85,11 @@ void TestKivoAccessCodes::enterAndExitOnTheWire()
 
     rig->flush();
     rig->panel.keepAlive();
-    QCOMPARE(sentHex(*rig), hexText("0912 0102 04"));
+    QCOMPARE(rig->lastSent(), hexText("0912 0102 04"));
     rig->flush();
 
     QVERIFY(codes(2)->exit(&recorder, SLOT(onResult(int))));
-    QCOMPARE(sentHex(*rig), hexText("0701 0102"));
+    QCOMPARE(rig->lastSent(), hexText("0701 0102"));
     rig->answer(0);
     QVERIFY(recorder.waitFor(2));
     QCOMPARE(codes(2)->state, int(Activity::Idle));
@@ -180,7 +170,7 @@ void TestKivoAccessCodes::operationsOnTheWire()
     QCOMPARE(codes(2)->state, int(Activity::Idle));
     QVERIFY(operation(codes(2), &recorder));
     QCOMPARE(rig->lower.written.size(), 1);
-    QCOMPARE(sentHex(*rig), message);
+    QCOMPARE(rig->lastSent(), message);
     rig->lower.inject(PanelMessage::commandError(PanelMessage::commandOf(rig->lower.lastWritten()), 5));
     QVERIFY(recorder.waitFor(1));
     QCOMPARE(recorder.results(), QList<int>{261});

@@ -132,7 +132,7 @@ void TestKivoActivity::oneShotFollowsTheResult()
 
     QVERIFY(wake->enter("1234", recorder, SLOT(onResult(int))));
     QCOMPARE(rig->lower.written.size(), 1);
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0912 0102 05 1234").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0912 0102 05 1234"));
     QCOMPARE(wake->state, before);   // nothing changes until the panel answers
 
     if (answer.startsWith(char(0x05)) && answer.at(1) == char(0x02))
@@ -158,7 +158,7 @@ void TestKivoActivity::exitEndsAtOnceAndTellsThePanel()
     QCOMPARE(arm->state, 0);
     QCOMPARE(exited.count(), 1);
     QCOMPARE(rig->panel.currentActivityObject(), nullptr);
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0912 0101 03").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0912 0101 03"));
 
     rig->answer(24);
     QVERIFY(recorder->waitFor(1));
@@ -169,7 +169,7 @@ void TestKivoActivity::exitEndsAtOnceAndTellsThePanel()
 void TestKivoActivity::keepAliveSendsTypeFourWithoutReceiver()
 {
     partition(3)->cancelArm()->keepAlive();
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0912 0103 04").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0912 0103 04"));
     rig->answer(0);
     QCOMPARE(rig->app.queueSize(), 0);
 }
@@ -201,7 +201,7 @@ void TestKivoActivity::enteredWithoutReceiverStillFollowsItsResult()
 {
     Activity* activity = partition(1)->clearBannerMsg();
     QVERIFY(activity->enter(QString(), nullptr, nullptr));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0912 0101 10").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0912 0101 10"));
     rig->answer(18);
     QTRY_COMPARE(activity->state, 1);
 }
@@ -244,21 +244,21 @@ void TestKivoActivity::armingSendsTheLastModeAndTarget()
 {
     Activity* arm = partition(3)->arm(2, 0);
     QVERIFY(arm->enter("1234", recorder, SLOT(onResult(int))));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0900 0103 02 1234").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0900 0103 02 1234"));
     rig->answer(17);
     QVERIFY(recorder->waitFor(1));
     QCOMPARE(arm->state, 1);
 
     // The repeated enter after the code prompt keeps mode and target.
     QVERIFY(arm->enter("5678", recorder, SLOT(onResult(int))));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0900 0103 02 5678").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0900 0103 02 5678"));
     rig->answer(0);
     QVERIFY(recorder->waitFor(2));
     QCOMPARE(arm->state, 0);
 
     QCOMPARE(partition(3)->arm(1, 5), arm);
     QVERIFY(arm->enter("", nullptr, nullptr));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0900 0105 01").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0900 0105 01"));
 }
 
 void TestKivoActivity::outputActivationSendsStateZero()
@@ -267,7 +267,7 @@ void TestKivoActivity::outputActivationSendsStateZero()
     QCOMPARE(outputs.size(), 4);
     Activity* activation = outputs.at(1)->activate();
     QVERIFY(activation->enter("1234", recorder, SLOT(onResult(int))));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0902 0103 0102 00 1234").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0902 0103 0102 00 1234"));
     rig->answer(18);
     QVERIFY(recorder->waitFor(1));
     QCOMPARE(activation->state, 1);
@@ -302,7 +302,7 @@ void TestKivoActivity::modeFollowsTheEnterResult()
     TestMode mode(static_cast<KivoPartition*>(partition(2)), rules);
     QSignalSpy entered(&mode, &Activity::entered);
     QVERIFY(mode.enter("1234", recorder, SLOT(onResult(int))));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0704 0102 02 02 1234 01").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0704 0102 02 02 1234 01"));
     rig->answer(quint8(result));
     QVERIFY(recorder->waitFor(1));
     QCOMPARE(recorder->results(), QList<int>{result});
@@ -330,7 +330,7 @@ void TestKivoActivity::modeExitResult()
     QTRY_COMPARE(mode.state, 2);
 
     QVERIFY(mode.exit(recorder, SLOT(onResult(int))));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0701 0101").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0701 0101"));
     QCOMPARE(mode.state, 2);   // a mode waits for the panel's answer
     rig->answer(quint8(result));
     QVERIFY(recorder->waitFor(1));

@@ -69,7 +69,7 @@ void TestKivoAlarmMemory::stepsThroughTheAnsweredList()
     QVERIFY(!m->hasPrevious());
 
     QVERIFY(m->enter("1234", recorder, SLOT(onResult(int))));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0800 0815 0102 1234").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0800 0815 0102 1234"));
     // Partition 2, fire alarm in memory, zones 3, 7 and 12.
     rig->lower.inject(PanelMessage::command(0x0815, "0102 01 44 08"));
     QVERIFY(recorder->waitFor(1));
@@ -177,7 +177,7 @@ void TestKivoAlarmMemory::neverBecomesTheCurrentActivity()
     push("0102 00 01");
     QTRY_COMPARE(m->state, 2);
     m->exit(recorder, SLOT(onResult(int)));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0912 0102 03").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0912 0102 03"));
     rig->answer(0);
     QVERIFY(recorder->waitFor(1));
     QCOMPARE(m->state, 0);

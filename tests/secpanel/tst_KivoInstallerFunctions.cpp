@@ -18,16 +18,6 @@ using secpanel::Partition;
 
 namespace {
 
-QString sentHex(const PanelRig& rig)
-{
-    return QString::fromLatin1(withoutSequence(rig.lower.lastWritten()).toHex(' '));
-}
-
-QString hexText(const char* bytes)
-{
-    return QString::fromLatin1(hex(bytes).toHex(' '));
-}
-
 // Answers the request on the wire: a Command Response for a result below
 // 256, a Command Error (256 + code) above.
 void answer(PanelRig& rig, int result)
@@ -103,7 +93,7 @@ void TestKivoInstallerFunctions::enterAndExitOnTheWire()
     QSignalSpy current(&rig->panel, &Panel::currentActivity);
 
     QVERIFY(installer()->enter("1234", &recorder, SLOT(onResult(int))));
-    QCOMPARE(sentHex(*rig), hexText("0704 0101 00 02 1234 01"));
+    QCOMPARE(rig->lastSent(), hexText("0704 0101 00 02 1234 01"));
     rig->answer(0);
     QVERIFY(recorder.waitFor(1));
     QCOMPARE(installer()->state, int(Activity::Entered));
@@ -112,11 +102,11 @@ void TestKivoInstallerFunctions::enterAndExitOnTheWire()
     // Keep-alives go to the mode: partition 1, whatever partition is current.
     rig->flush();
     rig->panel.keepAlive();
-    QCOMPARE(sentHex(*rig), hexText("0912 0101 04"));
+    QCOMPARE(rig->lastSent(), hexText("0912 0101 04"));
     rig->flush();
 
     QVERIFY(installer()->exit(&recorder, SLOT(onResult(int))));
-    QCOMPARE(sentHex(*rig), hexText("0701 0101"));
+    QCOMPARE(rig->lastSent(), hexText("0701 0101"));
     rig->answer(0);
     QVERIFY(recorder.waitFor(2));
     QCOMPARE(recorder.results(), (QList<int>{0, 0}));
@@ -172,7 +162,7 @@ void TestKivoInstallerFunctions::sectionReadsAndWritesPassThrough()
 
     // Flag 0, section 5, byte after 2, three values.
     QVERIFY(installer()->readConfig({5}, &recorder, SLOT(onValues(int, QVector<QByteArray>)), 2, 3));
-    QCOMPARE(sentHex(*rig), hexText("0721 03 0005 02 03"));
+    QCOMPARE(rig->lastSent(), hexText("0721 03 0005 02 03"));
     rig->lower.inject(PanelMessage::command(0x4721, "03 0005 02 03 AA BB CC"));
     QVERIFY(recorder.waitFor(1));
     QCOMPARE(recorder.describe(0), QString("[aa, bb, cc]"));
@@ -180,17 +170,17 @@ void TestKivoInstallerFunctions::sectionReadsAndWritesPassThrough()
 
     // A byte before, no byte after, the default count.
     QVERIFY(installer()->readConfig({1, 2}, &recorder, SLOT(onValues(int, QVector<QByteArray>)), -1, 1, 7));
-    QCOMPARE(sentHex(*rig), hexText("0721 14 07 0001 0002"));
+    QCOMPARE(rig->lastSent(), hexText("0721 14 07 0001 0002"));
     rig->flush();
 
     // Flag 0; with the mark, the header's top bit.
     QVERIFY(installer()->writeConfig({0, 10}, {hex("0404")}, &recorder, SLOT(onResult(int)), true));
-    QCOMPARE(sentHex(*rig), hexText("0722 90 0000 000A 0404"));
+    QCOMPARE(rig->lastSent(), hexText("0722 90 0000 000A 0404"));
     rig->answer(0);
     QVERIFY(recorder.waitFor(2));
     rig->flush();
     QVERIFY(installer()->writeConfig({5}, {hex("01"), hex("02")}, &recorder, SLOT(onResult(int)), false, 3, 4));
-    QCOMPARE(sentHex(*rig), hexText("0722 07 04 0005 03 02 01 02"));
+    QCOMPARE(rig->lastSent(), hexText("0722 07 04 0005 03 02 01 02"));
     QCOMPARE(guard.failures(), 0);
 }
 
@@ -284,7 +274,7 @@ void TestKivoInstallerFunctions::systemAndWalkTestsOnTheWire()
     secpanel::SysTest* test = walk ? rig->panel.m_walkTest : rig->panel.m_systemTest;
     QVERIFY(start ? test->start("1234", &recorder, SLOT(onResult(int)))
                   : test->stop("1234", &recorder, SLOT(onResult(int))));
-    QCOMPARE(sentHex(*rig), message);
+    QCOMPARE(rig->lastSent(), message);
     rig->answer(0);
     QVERIFY(recorder.waitFor(1));
     QCOMPARE(recorder.results(), QList<int>{0});

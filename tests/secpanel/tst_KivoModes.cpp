@@ -172,7 +172,7 @@ void TestKivoModes::enterResultFoldsIntoTheState()
 
     QVERIFY(activity->enter("1234", recorder, SLOT(onResult(int))));
     QCOMPARE(rig->lower.written.size(), 1);
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), mode.enter.toHex(' '));
+    QCOMPARE(rig->lastSent(), spaced(mode.enter));
     QCOMPARE(activity->state, 0);   // nothing changes until the panel answers
 
     if (code == -1)
@@ -224,7 +224,7 @@ void TestKivoModes::exitResultEndsTheMode()
     QSignalSpy exited(activity, &Activity::exited);
 
     QVERIFY(activity->exit(recorder, SLOT(onResult(int))));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), mode.exit.toHex(' '));
+    QCOMPARE(rig->lastSent(), spaced(mode.exit));
     QCOMPARE(activity->state, 2);   // a mode waits for the panel's answer
     rig->answer(quint8(result));
     QVERIFY(recorder->waitFor(1));
@@ -243,7 +243,7 @@ void TestKivoModes::troublesExitGoesStraightToTheCaller()
     QSignalSpy exitResult(troubles, &Activity::exitResult);
 
     QVERIFY(troubles->exit(recorder, SLOT(onResult(int))));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0912 0102 03").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0912 0102 03"));
     rig->answer(0);
     QVERIFY(recorder->waitFor(1));
     QCOMPARE(recorder->results(), QList<int>{0});
@@ -291,7 +291,7 @@ void TestKivoModes::keepAliveSendsTypeFour()
 {
     QFETCH(ModeCase, mode);
     mode.getter(rig->partition(3))->keepAlive();
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0912 0103 04").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0912 0103 04"));
 }
 
 void TestKivoModes::callbackSlotNamesResolve()

@@ -20,19 +20,6 @@ using secpanel::Partition;
 
 namespace {
 
-// Every request the model queued, in order (without sequence bytes): each
-// head is refused so the next goes out.
-QStringList drain(PanelRig& rig)
-{
-    QStringList sent;
-    for (int guard = 0; guard < 100 && rig.app.queueSize() > 0; ++guard) {
-        const QByteArray head = rig.lower.lastWritten();
-        sent << QString::fromLatin1(withoutSequence(head).toHex(' '));
-        rig.lower.inject(PanelMessage::commandError(PanelMessage::commandOf(head), 1));
-    }
-    return sent;
-}
-
 kivo::NotificationSet::BannerMessage bannerLine(int line, quint8 controlBits, int duration, const QString& text,
                                                 quint8 format = 3)
 {
@@ -272,7 +259,7 @@ void TestKivoPanel::requestsAfterCapabilities()
     QFETCH(QStringList, requests);
     rig->panel.m_enrolled = enrolled;
     rig->caps(8, 4, 2, 0);
-    QCOMPARE(drain(*rig), requests);
+    QCOMPARE(rig->drain(), requests);
 }
 
 void TestKivoPanel::keepAliveGoesToTheCurrentActivity()
@@ -280,14 +267,14 @@ void TestKivoPanel::keepAliveGoesToTheCurrentActivity()
     rig->caps(8, 4, 4, 0);
     rig->flush();
     rig->panel.keepAlive();
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0912 0102 04").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0912 0102 04"));
     rig->flush();
 
     secpanel::Activity* wake = rig->partition(3)->wake();
     wake->setState(secpanel::Activity::Pending);
     rig->panel.keepAlive();
     QCOMPARE(rig->lower.written.size(), 1);
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0912 0103 04").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0912 0103 04"));
 }
 
 void TestKivoPanel::keepAliveSurvivesTheSystemPartitionsActivity()
@@ -299,7 +286,7 @@ void TestKivoPanel::keepAliveSurvivesTheSystemPartitionsActivity()
     rig->flush();
     QCOMPARE(rig->panel.currentActivityObject(), nullptr);
     rig->panel.keepAlive();
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0912 0101 04").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0912 0101 04"));
 }
 
 void TestKivoPanel::operationsSendTheirBytes_data()
@@ -338,7 +325,7 @@ void TestKivoPanel::operationsSendTheirBytes()
     CallbackRecorder recorder;
     QVERIFY(operation(&rig->panel, &recorder, SLOT(onResult(int))));
     QCOMPARE(rig->lower.written.size(), 1);
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), message.toHex(' '));
+    QCOMPARE(rig->lastSent(), spaced(message));
     rig->lower.inject(PanelMessage::commandError(PanelMessage::commandOf(rig->lower.lastWritten()), 9));
     QVERIFY(recorder.waitFor(1));
     QCOMPARE(recorder.results(), QList<int>{265});
@@ -385,19 +372,19 @@ void TestKivoPanel::options()
 
     // 84 holds 1: 3 differs, 1 is stored, [mask 01, 1] goes to section 33.
     QVERIFY(rig->panel.setOption(84, 3));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0722 98 0000 0021 01 01").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0722 98 0000 0021 01 01"));
     QCOMPARE(rig->panel.getOption(84), QVariant(1));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.first(), (QVariantList{84, QVariant(3)}));
     rig->flush();
 
     QVERIFY(rig->panel.setOption(10, true));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0722 98 0000 0021 01 01").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0722 98 0000 0021 01 01"));
     rig->flush();
     QVERIFY(rig->panel.setOption(10, true));   // unchanged: nothing sent
     QVERIFY(rig->lower.written.isEmpty());
     QVERIFY(rig->panel.setOption(3, false));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0722 98 0000 0015 04 00").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0722 98 0000 0015 04 00"));
     QCOMPARE(changed.count(), 3);
 
     QVERIFY(!rig->panel.setOption(24, true));
@@ -519,7 +506,7 @@ void TestKivoPanel::userLabelRead()
             [&](int kind, int number, QString& text) { seen << QString("%1 %2 %3").arg(kind).arg(number).arg(text); });
 
     QVERIFY(rig->panel.requestUserLabel(1, 3));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0800 0771 01D9 0101 0103").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0800 0771 01D9 0101 0103"));
     rig->answer(0);
     rig->lower.inject(PanelMessage::command(0x0771, "01D9 0101 0102 0102 0041 0042"));
     QTRY_COMPARE(got.count(), 1);
@@ -603,7 +590,7 @@ void TestKivoPanel::partitionSwitchGuard()
     rig->panel.setPartitionSwitchGuard(20);
     LogCapture log("secpanel.debug=true");
     rig->panel.getGbPartStatus();
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0800 0812 01 0F").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0800 0812 01 0F"));
     QVERIFY(log.matching("Missed notification for partition switching!").isEmpty());
     QTRY_COMPARE(log.matching("Missed notification for partition switching!").size(), 1);
 }

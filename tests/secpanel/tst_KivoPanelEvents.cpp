@@ -406,10 +406,7 @@ void TestKivoPanelEvents::singleStatusMovesTheCurrentPartition()
     QCOMPARE(capture.matching("KivoPanel::partitionStatus(). Partition changed. old: 1, new: 2").size(), 1);
     QCOMPARE(validFlags(*rig), (QList<bool>{false, false, true, false}));
     // The new current partition is asked for its zones, zone and chime status.
-    QStringList requests;
-    for (const QByteArray& message : rig->lower.written)
-        requests << QString::fromLatin1(withoutSequence(message).toHex(' '));
-    QCOMPARE(requests.first(), QString("08 00 07 70 01 03"));
+    QCOMPARE(rig->sent().first(), QString("08 00 07 70 01 03"));
 
     // Two entries without a switch: nothing moves, nothing is ready.
     emit rig->app.moduleStatusSet->partitionStatus({{1, armed(8)}, {2, armed(8)}});
@@ -442,7 +439,7 @@ void TestKivoPanelEvents::switchRepliesAreCompleteWhenAsLargeAsTheFirst()
 {
     followModel();
     rig->panel.getGbPartStatus();
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0800 0812 01 0F").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0800 0812 01 0F"));
 
     // The first reply sets the size: complete, the missing partition 4 is
     // not valid.

@@ -34,14 +34,6 @@ int countWritten(const PanelRig& rig, quint16 command)
     return count;
 }
 
-QStringList sent(const PanelRig& rig)
-{
-    QStringList messages;
-    for (const QByteArray& message : rig.lower.written)
-        messages << QString::fromLatin1(withoutSequence(message).toHex(' '));
-    return messages;
-}
-
 QList<int> ints(const QSignalSpy& spy)
 {
     QList<int> values;
@@ -222,12 +214,7 @@ void TestKivoPanelSession::notEnrolledAtCapabilitiesAsksForStatusOnlyOnceEnrolle
     QVERIFY(rig->panel.m_enrolled);
     QCOMPARE(enrolled.count(), 1);
     QCOMPARE(enrolled.first().first().toBool(), true);
-    QStringList requests;
-    for (int guard = 0; guard < 10 && rig->app.queueSize() > 0; ++guard) {
-        requests << QString::fromLatin1(withoutSequence(rig->lower.lastWritten()).toHex(' '));
-        rig->lower.inject(PanelMessage::commandError(0x0800, 1));
-    }
-    QCOMPARE(requests, (QStringList{"08 00 08 12 01 01", "08 00 08 12 01 02", "08 00 08 11 01 01 01 08"}));
+    QCOMPARE(rig->drain(), (QStringList{"08 00 08 12 01 01", "08 00 08 12 01 02", "08 00 08 11 01 01 01 08"}));
 }
 
 void TestKivoPanelSession::enrolmentStatusFalseAsksForNothing()
@@ -255,7 +242,7 @@ void TestKivoPanelSession::partitionSwitchConfirmedByThePanel()
 
     rig->lower.inject(PanelMessage::command(0x02A0, "0103"));
     QCOMPARE(ints(changed), QList<int>{3});
-    QCOMPARE(sent(*rig), QStringList{"08 00 08 12 01 04"});   // partition 3 only
+    QCOMPARE(rig->sent(), QStringList{"08 00 08 12 01 04"});   // partition 3 only
 
     // The switch is over: the guard does not fire, and a reply of two
     // entries is an ordinary one.
@@ -274,7 +261,7 @@ void TestKivoPanelSession::onePartitionPanelStandsOnItsFirstPartition()
     QCOMPARE(rig->panel.currentPartition(), rig->partition(1));
     rig->flush();
     rig->panel.keepAlive();
-    QCOMPARE(sent(*rig), QStringList{"09 12 01 01 04"});
+    QCOMPARE(rig->sent(), QStringList{"09 12 01 01 04"});
 }
 
 void TestKivoPanelSession::systemPartitionWithCurrentActivityGoesSafely()
@@ -301,7 +288,7 @@ void TestKivoPanelSession::systemPartitionWithCurrentActivityGoesSafely()
 
     rig->flush();
     rig->panel.keepAlive();
-    QCOMPARE(sent(*rig), QStringList{"09 12 01 02 04"});
+    QCOMPARE(rig->sent(), QStringList{"09 12 01 02 04"});
 }
 
 void TestKivoPanelSession::lateResultOfTheSystemPartitionsActivity()

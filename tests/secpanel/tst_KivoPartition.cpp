@@ -270,7 +270,7 @@ void TestKivoPartition::unmappedArmingNotificationsAskForStatusOnceLater()
     QVERIFY(log.emissions.isEmpty());
     QVERIFY(rig->lower.written.isEmpty());
     QTRY_COMPARE(rig->lower.written.size(), 1);
-    QCOMPARE(withoutSequence(rig->lower.written.first()).toHex(' '), hex("0800 0812 01 04").toHex(' '));
+    QCOMPARE(rig->sent().first(), hexText("0800 0812 01 04"));
     QTest::qWait(60);
     QCOMPARE(rig->app.queueSize(), 1);
 }
@@ -422,7 +422,7 @@ void TestKivoPartition::zoneAssignmentRequestOnlyWhileLinkIsUp()
     rig->panel.m_linkUp = true;
     QScopedPointer<Partition> up(rig->panel.createPartition(3, 0));
     QCOMPARE(rig->lower.written.size(), 1);
-    QCOMPARE(withoutSequence(rig->lower.written.first()).toHex(' '), hex("0800 0770 0103").toHex(' '));
+    QCOMPARE(rig->sent().first(), hexText("0800 0770 0103"));
 }
 
 void TestKivoPartition::zoneAssignmentPicksThePanelsZones()
@@ -477,7 +477,7 @@ void TestKivoPartition::zoneBypassReadAppliesTheAnswer()
     KivoPartition* p = partition(2);
     CallbackRecorder recorder;
     QVERIFY(p->requestZoneBypasses(&recorder, SLOT(onResult(int))));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0735 0102").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0735 0102"));
     QSignalSpy entered(p, &Partition::bypassEntered);
     rig->lower.inject(PanelMessage::command(0x4735, "00 05"));
     QVERIFY(recorder.waitFor(1));
@@ -529,7 +529,7 @@ void TestKivoPartition::labelsAreStoredAndWrittenAsId100PlusNumber()
     // laid out on two lines of 14.
     const QByteArray expected = hex("0722 18 0000 0067") + QByteArray::fromHex(
         "0042 0041 0043 004B 0020 0059 0041 0052 0044 0020 0020 0020 0020 0020");
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), expected.toHex(' '));
+    QCOMPARE(rig->lastSent(), spaced(expected));
     rig->answer(0);
     QVERIFY(recorder.waitFor(1));
 
@@ -599,7 +599,7 @@ void TestKivoPartition::commandsSendTheirBytes()
     CallbackRecorder recorder;
     QVERIFY(command(partition(2), &recorder, SLOT(onResult(int))));
     QCOMPARE(rig->lower.written.size(), 1);
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), message.toHex(' '));
+    QCOMPARE(rig->lastSent(), spaced(message));
     rig->answer(17);
     QVERIFY(recorder.waitFor(1));
     QCOMPARE(recorder.results(), QList<int>{17});

@@ -117,7 +117,7 @@ void TestKivoTroubles::enteringBuildsTheGroupsBeforeTheResult()
     SlotNameGuard guard;
     QVERIFY(troubles()->enter("1234", recorder, SLOT(onList(int))));
     QVERIFY(troubles()->troubles.isEmpty());
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0800 0822 0100 01 0120 1234").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0800 0822 0100 01 0120 1234"));
 
     // The whole list: the system troubles 33 and 132 come as groups.
     rig->lower.inject(PanelMessage::command(0x0822, "0100 02 0121 0184"));
@@ -140,7 +140,7 @@ void TestKivoTroubles::openingAGroupFillsItsSubTroubles()
     QCOMPARE(group->code, G | 0x21);
 
     QVERIFY(group->subTrouble()->readSubTroubles(recorder, SLOT(onResult(int))));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0800 0822 0100 01 0121").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0800 0822 0100 01 0121"));
     rig->lower.inject(PanelMessage::command(0x0822, "0100 03 0130 013F 018C 011C 01 0181"));
     QVERIFY(recorder->waitFor(1));
     QCOMPARE(recorder->results(), QList<int>{0});
@@ -316,7 +316,7 @@ void TestKivoTroubles::deviceTroubleReadsItsDevices()
     secpanel::DeviceTrouble* trouble = troubles()->trouble(0x1C0084)->deviceTrouble();
     QVERIFY(trouble);
     QVERIFY(trouble->readDevices(recorder, SLOT(onResult(int))));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0800 0817 1C 84").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0800 0817 1C 84"));
     rig->lower.inject(PanelMessage::command(0x0817, "1C 84 05"));
     QVERIFY(recorder->waitFor(1));
     QCOMPARE(recorder->results(), QList<int>{0});
@@ -360,12 +360,12 @@ void TestKivoTroubles::lossOfTimeReadsAndSetsTheClock()
     QCOMPARE(recorder->calls.at(0).values.at(0).toDateTime(), time);
 
     QVERIFY(clock->setTime(time, "1234", recorder, SLOT(onResult(int))));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0741 6DAF306F").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0741 6DAF306F"));
     rig->answer(0);
     QVERIFY(recorder->waitFor(2));
 
     QVERIFY(clock->finish(recorder, SLOT(onResult(int))));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0912 0101 03").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0912 0101 03"));
     rig->answer(0);
     QVERIFY(recorder->waitFor(3));
     QCOMPARE(recorder->results(), (QList<int>{0, 0, 0}));
@@ -380,7 +380,7 @@ void TestKivoTroubles::refreshAsksAgainOnlyWhileBusy()
     enter();
     QVERIFY(troubles()->refresh(recorder, SLOT(onList(int))));
     QVERIFY(troubles()->troubles.isEmpty());
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0800 0822 0100 01 0120").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0800 0822 0100 01 0120"));
     rig->lower.inject(PanelMessage::command(0x0822, "0100 01 0122"));
     QVERIFY(recorder->waitFor(1));
     QCOMPARE(recorder->calls.at(0).values.at(0).value<QList<int>>(), QList<int>{G | 0x22});

@@ -51,7 +51,7 @@ void TestKivoUserBypass::bypassZoneGoesThroughTheZone()
     SlotNameGuard guard;
     QSignalSpy changed(zone(3), &Zone::bypassedChanged);
     QVERIFY(bypass(2)->bypassZone(zone(3), true, recorder, SLOT(onResult(int))));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("074A 0102 0103 01").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("074A 0102 0103 01"));
     rig->answer(0);
     QVERIFY(recorder->waitFor(1));
     QCOMPARE(recorder->results(), QList<int>{0});
@@ -60,7 +60,7 @@ void TestKivoUserBypass::bypassZoneGoesThroughTheZone()
 
     // Unbypass, refused: the flag stays and the result still arrives.
     QVERIFY(bypass(2)->bypassZone(zone(3), false, recorder, SLOT(onResult(int))));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("074A 0102 0103 00").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("074A 0102 0103 00"));
     rig->answer(19);
     QVERIFY(recorder->waitFor(2));
     QCOMPARE(recorder->results(), (QList<int>{0, 19}));
@@ -83,7 +83,7 @@ void TestKivoUserBypass::bypassZonesNamesAZoneListedTwiceOnce()
 {
     QVERIFY(bypass(1)->bypassZones({zone(1), zone(9), zone(1)}, 1, recorder, SLOT(onResult(int))));
     QCOMPARE(rig->lower.written.size(), 1);
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0745 0101 01 0101").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0745 0101 01 0101"));
     rig->answer(0);
     QVERIFY(recorder->waitFor(1));
     QCOMPARE(recorder->results(), QList<int>{0});
@@ -92,19 +92,19 @@ void TestKivoUserBypass::bypassZonesNamesAZoneListedTwiceOnce()
 void TestKivoUserBypass::bypassZonesSkipsMissingZones()
 {
     QVERIFY(bypass(3)->bypassZones({nullptr, zone(2), nullptr}, 0, recorder, SLOT(onResult(int))));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0745 0103 00 02").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0745 0103 00 02"));
 
     rig->answer(0);
     QVERIFY(recorder->waitFor(1));
 
     QVERIFY(bypass(3)->bypassZones({}, 0, nullptr, nullptr));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0745 0103 00").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0745 0103 00"));
 }
 
 void TestKivoUserBypass::bypassGroupSendsActionAndValue()
 {
     QVERIFY(bypass(2)->bypassGroup(5, 1, recorder, SLOT(onResult(int))));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("074B 05 0102 01").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("074B 05 0102 01"));
     rig->answer(18);
     QVERIFY(recorder->waitFor(1));
     QCOMPARE(recorder->results(), QList<int>{18});

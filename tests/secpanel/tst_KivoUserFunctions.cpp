@@ -129,7 +129,7 @@ void TestKivoUserFunctions::requestsSendTheirBytes()
     QCOMPARE(functions(3)->state, 0);
     QVERIFY(request(functions(3), recorder, SLOT(onResult(int))));
     QCOMPARE(rig->lower.written.size(), 1);
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), message.toHex(' '));
+    QCOMPARE(rig->lastSent(), spaced(message));
     rig->answer(17);
     QVERIFY(recorder->waitFor(1));
     QCOMPARE(recorder->results(), QList<int>{17});
@@ -152,7 +152,7 @@ void TestKivoUserFunctions::readsDeliverTheirValueToTheCaller()
     QCOMPARE(recorder->calls.at(0).values.at(0).toDateTime(), QDateTime(QDate(2024, 3, 15), QTime(13, 45, 30)));
 
     QVERIFY(functions(2)->getPhoneNumber(2, recorder, SLOT(onText(int, QString))));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0734 02").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0734 02"));
     rig->lower.inject(PanelMessage::command(0x4734, "123FFFFF"));
     QVERIFY(recorder->waitFor(2));
     QCOMPARE(recorder->calls.at(1).values.at(0).toString(), QString("123fffff"));
@@ -180,7 +180,7 @@ void TestKivoUserFunctions::lateToOpenIsThisPartitionsFlag()
     QFETCH(bool, enabled);
 
     QVERIFY(functions(partition)->getLateToOpen(recorder, SLOT(onEnabled(int, bool))));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("0732").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("0732"));
     if (answer.startsWith(hex("0502")))
         answer[2] = char(rig->lower.lastSequence());
     rig->lower.inject(answer);
@@ -231,7 +231,7 @@ void TestKivoUserFunctions::eventIteratorPagesThroughTheEventBuffer()
 
     // The newest event, first page: kind 2.
     QVERIFY(events->next(true, 0, recorder, slot));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("01A2 02 00").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("01A2 02 00"));
     rig->lower.inject(PanelMessage::command(0x41A2, "00 00 03 04 4100 4200"));
     QVERIFY(recorder->waitFor(1));
     QCOMPARE(recorder->calls.at(0).result, 0);
@@ -239,25 +239,25 @@ void TestKivoUserFunctions::eventIteratorPagesThroughTheEventBuffer()
 
     // The second page of the same event, then the next and previous events.
     QVERIFY(events->next(true, 1, recorder, slot));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("01A2 02 01").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("01A2 02 01"));
     rig->lower.inject(PanelMessage::command(0x41A2, "01 01 03 02 4300"));
     QVERIFY(recorder->waitFor(2));
     QCOMPARE(recorder->calls.at(1).values, (QVariantList{1, 1, QString("C")}));
 
     QVERIFY(events->next(false, 0, recorder, slot));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("01A2 01 00").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("01A2 01 00"));
     rig->answer(19);
     QVERIFY(recorder->waitFor(3));
     QCOMPARE(recorder->calls.at(2).result, 19);
 
     QVERIFY(events->previous(false, 0, recorder, slot));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("01A2 03 00").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("01A2 03 00"));
     rig->lower.inject(PanelMessage::command(0x41A2, "00 00 03 02 4400"));
     QVERIFY(recorder->waitFor(4));
     QCOMPARE(recorder->calls.at(3).values, (QVariantList{0, 0, QString("D")}));
 
     QVERIFY(events->previous(true, 2, recorder, slot));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), hex("01A2 02 02").toHex(' '));
+    QCOMPARE(rig->lastSent(), hexText("01A2 02 02"));
     QCOMPARE(guard.failures(), 0);
 }
 

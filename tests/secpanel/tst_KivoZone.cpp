@@ -140,7 +140,7 @@ void TestKivoZone::bypassSendsRequestAndFlipsOnSuccess()
     QSignalSpy changed(z, &secpanel::Zone::bypassedChanged);
     CallbackRecorder recorder;
     QVERIFY(z->setBypass(rig->partition(2), bypass, &recorder, SLOT(onResult(int))));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), message.toHex(' '));
+    QCOMPARE(rig->lastSent(), spaced(message));
     rig->answer(quint8(result));
     QVERIFY(recorder.waitFor(1));
     QCOMPARE(recorder.results(), QList<int>{result});
