@@ -87,7 +87,11 @@ private slots:
     void relayedSignals();
 
 private:
+    // The panel's labelChangedFromPanel reports from now on, until cleanup.
+    const Reports& recordLabelReports();
+
     PanelRig* rig = nullptr;
+    Reports labelReports;
 };
 
 void TestKivoPanel::init()
@@ -98,6 +102,15 @@ void TestKivoPanel::init()
 void TestKivoPanel::cleanup()
 {
     delete rig;
+    labelReports.clear();
+}
+
+const Reports& TestKivoPanel::recordLabelReports()
+{
+    connect(&rig->panel, &Panel::labelChangedFromPanel, this, [this](int kind, int number, QString& text) {
+        labelReports << QString("%1 %2 %3").arg(kind).arg(number).arg(text);
+    });
+    return labelReports;
 }
 
 void TestKivoPanel::beforeCapabilitiesTheSystemPartitionStandsIn()
@@ -456,9 +469,7 @@ void TestKivoPanel::labelBroadcasts()
     rig->caps(8, 4, 8, 4);
     QSignalSpy partitionLabel(rig->partition(8), &Partition::labelChanged);
     QSignalSpy zoneLabel(rig->panel.m_zones.at(7), &secpanel::Zone::labelChanged);
-    QStringList seen;
-    connect(&rig->panel, &Panel::labelChangedFromPanel, this,
-            [&](int kind, int number, QString& text) { seen << QString("%1 %2 %3").arg(kind).arg(number).arg(text); });
+    const Reports& seen = recordLabelReports();
     for (int k = 0; k < items.size() && offset + k < 1; ++k)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("KivoPanel: label broadcast \\d+ names number"));
     emit rig->app.configurationSet->configBroadcast(section, offset, items);
@@ -486,9 +497,7 @@ void TestKivoPanel::labelBroadcasts()
 void TestKivoPanel::labelBroadcastFromThePanel()
 {
     rig->caps(8, 4, 2, 0);
-    QStringList seen;
-    connect(&rig->panel, &Panel::labelChangedFromPanel, this,
-            [&](int kind, int number, QString& text) { seen << QString("%1 %2 %3").arg(kind).arg(number).arg(text); });
+    const Reports& seen = recordLabelReports();
     // Section 211, items 1 and 2 of four bytes each.
     rig->lower.inject(PanelMessage::command(0x0771, "01D3 0101 0102 0104 0048 0049 0059 0041"));
     QCOMPARE(seen, (QStringList{"1 1 HI", "1 2 YA"}));
@@ -501,9 +510,7 @@ void TestKivoPanel::userLabelRead()
     rig->flush();
     SlotNameGuard guard;
     QSignalSpy got(&rig->panel, &Panel::gotUserLabelFromPanel);
-    QStringList seen;
-    connect(&rig->panel, &Panel::labelChangedFromPanel, this,
-            [&](int kind, int number, QString& text) { seen << QString("%1 %2 %3").arg(kind).arg(number).arg(text); });
+    const Reports& seen = recordLabelReports();
 
     QVERIFY(rig->panel.requestUserLabel(1, 3));
     QCOMPARE(rig->lastSent(), hexText("0800 0771 01D9 0101 0103"));
