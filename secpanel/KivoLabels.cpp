@@ -11,13 +11,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace secpanel {
 
@@ -279,40 +279,30 @@ void KivoLabels::save()
     const QFileInfo info(target);
     const QString temp = info.absolutePath() + QLatin1Char('/') + TempPrefix + info.fileName();
 
-    // The settings class writes the content; the save file then replaces
-    // the label file whole, so a reader never sees half of it.
+    // Written whole beside the label file, then renamed over it: a reader
+    // never sees half a file, and a crash while writing leaves the old one.
     bool ok = QDir().mkpath(info.absolutePath());
-    QByteArray content;
     if (ok) {
         QFile::remove(temp);
-        {
-            QSettings out(temp, QSettings::IniFormat);
-            out.clear();
-            writeArray(out, PartitionKeys, m_partitionLabels);
-            writeArray(out, ZoneKeys, m_zoneLabels);
-            writeArray(out, UserKeys, m_userLabels);
-            writeArray(out, OutputKeys, m_outputLabels);
-            out.setValue(FireKey, m_fireLabel);
-            out.setValue(CoKey, m_coLabel);
-            out.sync();
-            ok = out.status() == QSettings::NoError;
-        }
-        QFile written(temp);
-        ok = ok && written.open(QIODevice::ReadOnly);
-        if (ok)
-            content = written.readAll();
-        written.close();
-        QFile::remove(temp);
+        QSettings out(temp, QSettings::IniFormat);
+        out.clear();
+        writeArray(out, PartitionKeys, m_partitionLabels);
+        writeArray(out, ZoneKeys, m_zoneLabels);
+        writeArray(out, UserKeys, m_userLabels);
+        writeArray(out, OutputKeys, m_outputLabels);
+        out.setValue(FireKey, m_fireLabel);
+        out.setValue(CoKey, m_coLabel);
+        out.sync();
+        ok = out.status() == QSettings::NoError;
     }
-    if (ok) {
-        QSaveFile file(target);
-        ok = file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
-    }
+    ok = ok && std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) == 0;
 
-    if (ok)
+    if (ok) {
         qCDebug(lcSecpanel, "KivoLabels: Labels saved to %s", qPrintable(target));
-    else
+    } else {
+        QFile::remove(temp);
         qCWarning(lcSecpanel, "KivoLabels: Failed to save labels");
+    }
 }
 
 QByteArray KivoLabels::labelBytes(const QString& text, int maxLength)

@@ -248,6 +248,8 @@ void TestKivoLabels::failedSaveKeepsTheLabelsAndSaysSo()
     QTest::ignoreMessage(QtWarningMsg, "KivoLabels: Failed to save labels");
     labels()->save();
     QCOMPARE(labels()->zoneLabel(1), QString("Front"));
+    // Nor is a temporary file left beside it.
+    QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList());
 
     // The next change tries again.
     QVERIFY(QDir().rmdir(path));
