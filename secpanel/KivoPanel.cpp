@@ -72,9 +72,7 @@ KivoPanel::KivoPanel(kivo::Application* app, QObject* parent)
 
     connectEvents();
 
-    m_switchPending = false;
     m_linkUp = true;
-    m_firstSwitchReply = true;
 
     m_switchTimer = new QTimer(this);
     m_switchTimer->setSingleShot(true);
