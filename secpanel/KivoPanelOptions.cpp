@@ -104,7 +104,7 @@ void KivoPanel::optionBroadcast(int offset, const QVector<QByteArray>& data)
     // is written to.
     for (int k = 0; k < data.size(); ++k) {
         const qint64 id = qint64(offset) + k;
-        if (id < INT_MIN || id > INT_MAX)
+        if (id > INT_MAX)
             break;
         const auto it = m_options.find(int(id));
         if (it == m_options.end() || data.at(k).isEmpty())
