@@ -30,16 +30,6 @@ bool KivoAccessCodes::sendExit()
     return application()->configurationSet->exitMode(partitionNumber(), this, SLOT(handleExit(int)));
 }
 
-void KivoAccessCodes::handleResult(int result)
-{
-    foldEnterResult(result);
-}
-
-void KivoAccessCodes::handleExit(int result)
-{
-    foldExitResult(result);
-}
-
 bool KivoAccessCodes::getAccessCodes(int first, int count, QObject* receiver, const char* slot)
 {
     return application()->configurationSet->readAccessCodes(first, count, receiver, slot);

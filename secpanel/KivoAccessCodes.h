@@ -39,8 +39,8 @@ protected:
     bool sendExit() override;
 
 private slots:
-    void handleResult(int result);
-    void handleExit(int result);
+    void handleResult(int result) { foldEnterResult(result); }
+    void handleExit(int result) { foldExitResult(result); }
 
 private:
     KivoPartition* m_partition;

@@ -24,16 +24,6 @@ bool KivoInstallerFunctions::sendExit()
     return application()->configurationSet->exitMode(InstallerPartition, this, SLOT(handleExit(int)));
 }
 
-void KivoInstallerFunctions::handleResult(int result)
-{
-    foldEnterResult(result);
-}
-
-void KivoInstallerFunctions::handleExit(int result)
-{
-    foldExitResult(result);
-}
-
 bool KivoInstallerFunctions::readConfig(const QVector<int>& sections, QObject* receiver, const char* slot,
                                         int byteAfter, int count, int byteBefore)
 {

@@ -34,8 +34,8 @@ protected:
     bool sendExit() override;
 
 private slots:
-    void handleResult(int result);
-    void handleExit(int result);
+    void handleResult(int result) { foldEnterResult(result); }
+    void handleExit(int result) { foldExitResult(result); }
 };
 
 } // namespace secpanel
