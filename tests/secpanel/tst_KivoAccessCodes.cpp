@@ -1,9 +1,5 @@
-#include "kivo/ModuleStatusSet.h"
 #include "secpanel/AccessCodes.h"
-#include "secpanel/KivoAccessCodes.h"
-#include "secpanel/KivoPartition.h"
 #include "tests/secpanel/PanelRig.h"
-#include "tests/support/CallbackRecorder.h"
 #include "tests/support/ConfigurationRecorder.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SlotNameGuard.h"
@@ -14,8 +10,6 @@
 
 using secpanel::AccessCodes;
 using secpanel::Activity;
-using secpanel::Panel;
-using secpanel::Partition;
 
 namespace {
 
@@ -25,7 +19,8 @@ using Operation = std::function<bool(AccessCodes*, QObject*)>;
 
 Q_DECLARE_METATYPE(Operation)
 
-// Access-code programming of a partition on a real application object.
+// Access-code programming of a partition on a real application object: its
+// operations (entering and leaving the mode are in tst_KivoModes).
 class TestKivoAccessCodes : public QObject
 {
     Q_OBJECT
@@ -34,14 +29,9 @@ private slots:
     void init();
     void cleanup();
 
-    void eachPartitionHasItsOwn();
-    void enterAndExitOnTheWire();
-    void enterResults_data();
-    void enterResults();
     void operationsOnTheWire_data();
     void operationsOnTheWire();
     void codesArriveThroughTheCallersSlot();
-    void partitionNoLongerBusyEndsTheMode();
 
 private:
     AccessCodes* codes(int partition) const { return rig->partition(partition)->accessCodes(); }
@@ -59,66 +49,6 @@ void TestKivoAccessCodes::init()
 void TestKivoAccessCodes::cleanup()
 {
     delete rig;
-}
-
-void TestKivoAccessCodes::eachPartitionHasItsOwn()
-{
-    auto* second = qobject_cast<secpanel::KivoAccessCodes*>(codes(2));
-    QVERIFY(second);
-    QCOMPARE(second->parent(), rig->partition(2));
-    QCOMPARE(second->partition(), rig->partition(2));
-    QCOMPARE(codes(2), codes(2));
-    QVERIFY(codes(1) != codes(2));
-    QCOMPARE(codes(1)->state, int(Activity::Idle));
-}
-
-void TestKivoAccessCodes::enterAndExitOnTheWire()
-{
-    SlotNameGuard guard;
-    CallbackRecorder recorder;
-    QVERIFY(codes(2)->enter("1234", &recorder, SLOT(onResult(int))));
-    QCOMPARE(rig->lastSent(), hexText("0704 0102 01 02 1234 01"));
-    rig->answer(0);
-    QVERIFY(recorder.waitFor(1));
-    QCOMPARE(codes(2)->state, int(Activity::Entered));
-    QCOMPARE(rig->panel.currentActivityObject(), codes(2));
-
-    rig->flush();
-    rig->panel.keepAlive();
-    QCOMPARE(rig->lastSent(), hexText("0912 0102 04"));
-    rig->flush();
-
-    QVERIFY(codes(2)->exit(&recorder, SLOT(onResult(int))));
-    QCOMPARE(rig->lastSent(), hexText("0701 0102"));
-    rig->answer(0);
-    QVERIFY(recorder.waitFor(2));
-    QCOMPARE(codes(2)->state, int(Activity::Idle));
-    QCOMPARE(rig->panel.currentActivityObject(), nullptr);
-    QCOMPARE(guard.failures(), 0);
-}
-
-void TestKivoAccessCodes::enterResults_data()
-{
-    QTest::addColumn<int>("result");
-    QTest::addColumn<int>("state");
-    QTest::newRow("0: entered") << 0 << int(Activity::Entered);
-    QTest::newRow("17: code wanted") << 17 << int(Activity::Pending);
-    QTest::newRow("18: code wanted") << 18 << int(Activity::Pending);
-    QTest::newRow("30: tag or code wanted") << 30 << int(Activity::Pending);
-    QTest::newRow("31: tag wanted") << 31 << int(Activity::Pending);
-    QTest::newRow("19 busy: no change") << 19 << int(Activity::Idle);
-}
-
-void TestKivoAccessCodes::enterResults()
-{
-    QFETCH(int, result);
-    QFETCH(int, state);
-    CallbackRecorder recorder;
-    QVERIFY(codes(3)->enter(QString(), &recorder, SLOT(onResult(int))));
-    rig->answer(quint8(result));
-    QVERIFY(recorder.waitFor(1));
-    QCOMPARE(recorder.results(), QList<int>{result});
-    QCOMPARE(codes(3)->state, state);
 }
 
 void TestKivoAccessCodes::operationsOnTheWire_data()
@@ -186,25 +116,6 @@ void TestKivoAccessCodes::codesArriveThroughTheCallersSlot()
     QVERIFY(recorder.waitFor(1));
     QCOMPARE(recorder.describe(0), QString("[2468, 1357]"));
     QCOMPARE(log.matching("2468"), QStringList());
-}
-
-void TestKivoAccessCodes::partitionNoLongerBusyEndsTheMode()
-{
-    QSignalSpy exited(codes(2), &Activity::exited);
-    codes(2)->enter("1234", nullptr, nullptr);
-    rig->answer(0);
-    QTRY_COMPARE(codes(2)->state, int(Activity::Entered));
-
-    Partition::Status busy;
-    busy.armState = 8;
-    busy.busy = true;
-    emit rig->app.moduleStatusSet->partitionStatus({{2, busy}});
-    QCOMPARE(codes(2)->state, int(Activity::Entered));
-    busy.busy = false;
-    emit rig->app.moduleStatusSet->partitionStatus({{2, busy}});
-    QCOMPARE(codes(2)->state, int(Activity::Idle));
-    QCOMPARE(exited.count(), 1);
-    QCOMPARE(rig->panel.currentActivityObject(), nullptr);
 }
 
 QTEST_GUILESS_MAIN(TestKivoAccessCodes)

@@ -1,9 +1,11 @@
-// What the mode activities of a partition (user functions, user bypass,
-// alarm memory, troubles) share, on the wire through the real application
+// What the mode activities of a partition (access codes, user functions,
+// user bypass, alarm memory, troubles) share, on the wire through the real application
 // object: their enter and exit requests, and how the results fold into
 // their state.
 
+#include "secpanel/AccessCodes.h"
 #include "secpanel/AlarmMemory.h"
+#include "secpanel/KivoAccessCodes.h"
 #include "secpanel/KivoAlarmMemory.h"
 #include "secpanel/KivoPartition.h"
 #include "secpanel/KivoTroubles.h"
@@ -43,6 +45,9 @@ QMap<QString, ModeCase> modes()
 {
     const QByteArray commandResponse = PanelMessage::commandResponse(0, 0);
     return {
+        {"access codes",
+         {[](Partition* p) { return p->accessCodes(); }, hex("0704 0102 01 02 1234 01"), 0x0704, commandResponse,
+          hex("0701 0102"), true}},
         {"user functions",
          {[](Partition* p) { return p->userFunctions(); }, hex("0704 0102 02 02 1234 01"), 0x0704, commandResponse,
           hex("0701 0102"), true}},
@@ -125,17 +130,21 @@ void TestKivoModes::eachPartitionOwnsItsModes()
 {
     for (int number = 1; number <= 4; ++number) {
         auto* p = static_cast<KivoPartition*>(rig->partition(number));
-        const QList<Activity*> activities{p->userFunctions(), p->userBypass(), p->alarmMemory(), p->troubles()};
+        const QList<Activity*> activities{p->accessCodes(), p->userFunctions(), p->userBypass(), p->alarmMemory(),
+                                          p->troubles()};
         for (Activity* activity : activities) {
             QVERIFY(activity);
             QCOMPARE(activity->parent(), p);
             QCOMPARE(activity->state, 0);
         }
+        QCOMPARE(qobject_cast<secpanel::KivoAccessCodes*>(p->accessCodes())->partition(), p);
         QCOMPARE(qobject_cast<secpanel::KivoUserFunctions*>(p->userFunctions())->partition(), p);
         QCOMPARE(qobject_cast<secpanel::KivoUserBypass*>(p->userBypass())->partition(), p);
         QCOMPARE(qobject_cast<secpanel::KivoAlarmMemory*>(p->alarmMemory())->partition(), p);
         QCOMPARE(qobject_cast<secpanel::KivoTroubles*>(p->troubles())->partition(), p);
         QCOMPARE(p->userFunctions(), p->userFunctions());
+        QCOMPARE(p->accessCodes(), p->accessCodes());
+        QVERIFY(p->accessCodes() != rig->partition(number % 4 + 1)->accessCodes());
         QVERIFY(p->troubles() != rig->partition(number % 4 + 1)->troubles());
     }
 }
