@@ -158,12 +158,12 @@ void TestKivoModes::enterResultFoldsIntoTheState_data()
 
     const QMap<QString, ModeCase> all = modes();
     for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
-        const char* name = qPrintable(it.key());
-        QTest::addRow("%s: accepted, entered", name) << it.value() << -1 << 0 << 2;
+        const QByteArray name = it.key().toLatin1();
+        QTest::addRow("%s: accepted, entered", name.constData()) << it.value() << -1 << 0 << 2;
         for (const int code : {17, 18, 30, 31})
-            QTest::addRow("%s: %d, pending", name, code) << it.value() << code << code << 1;
-        QTest::addRow("%s: busy 19, unchanged", name) << it.value() << 19 << 19 << 0;
-        QTest::addRow("%s: not responsive, unchanged", name) << it.value() << -2 << 260 << 0;
+            QTest::addRow("%s: %d, pending", name.constData(), code) << it.value() << code << code << 1;
+        QTest::addRow("%s: busy 19, unchanged", name.constData()) << it.value() << 19 << 19 << 0;
+        QTest::addRow("%s: not responsive, unchanged", name.constData()) << it.value() << -2 << 260 << 0;
     }
 }
 
