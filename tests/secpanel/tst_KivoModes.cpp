@@ -282,8 +282,10 @@ void TestKivoModes::modeEndsWhenThePartitionIsNoLongerBusy()
     QCOMPARE(activity->state, 2);
 
     QStringList seen;
-    connect(activity, &Activity::active, this, [&](bool busy) { seen << (busy ? "active(true)" : "active(false)"); });
-    connect(activity, &Activity::exited, this, [&] { seen << "exited"; });
+    QObject listening;   // ends the connections with this test, before seen goes
+    connect(activity, &Activity::active, &listening,
+            [&](bool busy) { seen << (busy ? "active(true)" : "active(false)"); });
+    connect(activity, &Activity::exited, &listening, [&] { seen << "exited"; });
     status.busy = false;
     owner->updateStatus(2, status);
     QCOMPARE(activity->state, 0);
