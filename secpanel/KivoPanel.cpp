@@ -170,8 +170,8 @@ Partition* KivoPanel::currentPartition() const
 {
     if (m_partitions.isEmpty())
         return m_systemPartition;
-    // The index starts at 1 and can point past a panel with one partition
-    // until a partition status moves it.
+    // The capabilities bring the index into the list; should it be written
+    // out of range later (it is public), the first partition stands in.
     if (m_currentIndex >= 0 && m_currentIndex < m_partitions.size())
         return m_partitions.at(m_currentIndex);
     return m_partitions.first();
