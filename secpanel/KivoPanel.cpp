@@ -134,7 +134,7 @@ void KivoPanel::panelCaps(quint32 zones, quint32 users, quint32 partitions, quin
         for (quint32 number = 1; number <= partitions; ++number) {
             m_partitions.append(createPartition(int(number), int(outputs)));
             if (requestStatus)
-                m_app->moduleStatusSet->requestPartitionStatus({int(number)}, nullptr, nullptr);
+                requestPartitionStatus(int(number));
         }
 
         m_fobCount = int(fobs);
