@@ -2,6 +2,7 @@
 
 #include "kivo/ConfigurationSet.h"
 
+#include "kivo/FieldCheck.h"
 #include "kivo/KivoDataStream.h"
 #include "kivo/KivoLog.h"
 #include "kivo/Message.h"
@@ -145,7 +146,7 @@ void ConfigurationSet::handleSectionRsp(const Application::Message& message, App
         return;
     }
 
-    const int remaining = static_cast<int>(in.device()->bytesAvailable());
+    const int remaining = static_cast<int>(FieldCheck::bytesLeft(in));
     const int size = remaining / count;
     if (remaining % count != 0)
         qCWarning(lcKivo, "Kivo ConfigurationSet: size of data not a multiple of count!");
@@ -182,7 +183,7 @@ void ConfigurationSet::handleConfigBroadcast(const Application::Message* message
                 break;
             }
             // Checked before anything is reserved: the values must be there.
-            if (count * size > in.device()->bytesAvailable()) {
+            if (count * size > FieldCheck::bytesLeft(in)) {
                 qCWarning(lcKivo, "Kivo ConfigurationSet: ran out of bytes while parsing Configuration Broadcast");
                 complete = false;
                 break;

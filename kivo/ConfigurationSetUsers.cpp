@@ -2,6 +2,7 @@
 
 #include "kivo/ConfigurationSet.h"
 
+#include "kivo/FieldCheck.h"
 #include "kivo/KivoDataStream.h"
 #include "kivo/KivoLog.h"
 #include "kivo/Message.h"
@@ -31,7 +32,7 @@ bool readUserHeader(Application::KivoDataStream& in, int* first, int* count, int
         return false;
     if (size == 0)
         return *count <= ConfigurationSet::MaxEmptyEntries;
-    return static_cast<qint64>(*count) * size <= in.device()->bytesAvailable();
+    return static_cast<qint64>(*count) * size <= FieldCheck::bytesLeft(in);
 }
 
 void warnMalformed(quint16 reply)

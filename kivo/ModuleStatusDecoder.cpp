@@ -1,5 +1,6 @@
 #include "kivo/ModuleStatusDecoder.h"
 
+#include "kivo/FieldCheck.h"
 #include "kivo/KivoDataStream.h"
 
 namespace kivo {
@@ -31,7 +32,7 @@ ModuleStatusDecoder::Zones ModuleStatusDecoder::decodeZoneStatus(const QByteArra
     if (perZone == 0)
         perZone = 1;
     // The count is trusted only as far as the bytes present hold entries.
-    const qint64 remaining = data.size() - in.device()->pos();
+    const qint64 remaining = FieldCheck::bytesLeft(in);
     if (static_cast<quint64>(count) * perZone != static_cast<quint64>(remaining))
         return result;
     result.zones.reserve(static_cast<int>(count));
