@@ -3,6 +3,7 @@
 #include "kivo/ConfigurationSet.h"
 
 #include "kivo/FieldCheck.h"
+#include "kivo/FieldWriter.h"
 #include "kivo/KivoDataStream.h"
 #include "kivo/KivoLog.h"
 #include "kivo/Message.h"
@@ -107,11 +108,11 @@ bool ConfigurationSet::writeConfiguration(bool flag, const QVector<int>& section
 bool ConfigurationSet::requestConfigBroadcast(int section, int first, int count, QObject* receiver,
                                               const char* slot)
 {
-    QByteArray parameters;
-    Application::KivoDataStream out(&parameters, QIODevice::WriteOnly);
-    out.writeVarNumber(static_cast<quint32>(section));
-    out.writeVarNumber(static_cast<quint32>(first));
-    out.writeVarNumber(static_cast<quint32>(static_cast<qint64>(first) + count - 1));
+    const QByteArray parameters = FieldWriter()
+                                      .varNumber(section)
+                                      .varNumber(first)
+                                      .varNumber(static_cast<quint32>(static_cast<qint64>(first) + count - 1))
+                                      .bytes();
     return sendCommandRequest(ConfigBroadcastCommand, parameters, receiver, slot);
 }
 
