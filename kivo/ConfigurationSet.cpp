@@ -43,6 +43,14 @@ bool ConfigurationSet::queue(Application::Message& message)
     return m_application->queueMessage(message);
 }
 
+bool ConfigurationSet::readForPartition(quint16 command, int partition, QObject* receiver, const char* slot)
+{
+    Application::Message message = request(command, command | Application::ReplyBit, receiver, slot);
+    Application::KivoDataStream out(&message.data, QIODevice::WriteOnly);
+    out.writeVarNumber(static_cast<quint32>(partition));
+    return queue(message);
+}
+
 bool ConfigurationSet::sendCommandRequest(quint16 command, const QByteArray& parameters, QObject* receiver,
                                           const char* slot)
 {

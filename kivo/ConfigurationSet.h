@@ -162,6 +162,8 @@ private:
     static Application::Message request(quint16 command, quint16 replyCommand, QObject* receiver,
                                         const char* slot);
     bool queue(Application::Message& message);
+    // A read whose one field is the partition; it awaits command's reply.
+    bool readForPartition(quint16 command, int partition, QObject* receiver, const char* slot);
     bool readUsers(quint16 command, int first, int count, QObject* receiver, const char* slot);
     bool writeUserSets(quint16 command, int first, const QVector<QSet<int> >& sets, QObject* receiver,
                        const char* slot);

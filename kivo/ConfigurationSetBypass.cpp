@@ -11,11 +11,7 @@ namespace kivo {
 
 bool ConfigurationSet::readZoneBypasses(int partition, QObject* receiver, const char* slot)
 {
-    Application::Message message = request(ReadZoneBypassesCommand,
-                                           ReadZoneBypassesCommand | Application::ReplyBit, receiver, slot);
-    Application::KivoDataStream out(&message.data, QIODevice::WriteOnly);
-    out.writeVarNumber(static_cast<quint32>(partition));
-    return queue(message);
+    return readForPartition(ReadZoneBypassesCommand, partition, receiver, slot);
 }
 
 bool ConfigurationSet::bypassZones(int partition, int value, const QSet<int>& zones, QObject* receiver,
