@@ -496,8 +496,7 @@ void NotificationSet::parseGeneralActivity(const QByteArray& data)
                     qCWarning(lcKivo, "%s", kMalformedActivity);
                     return;
                 }
-                if (resetCode.size() > 4)
-                    resetCode.truncate(MaxResetCodeLength);
+                resetCode.truncate(MaxResetCodeLength);
             }
             emit activityString(type, mt, resetCode);
         } else {
