@@ -176,8 +176,10 @@ private:
 
     // Replies and panel commands.
     static bool hasCallback(const Application::Message& message);
-    // Bitmap without a count byte up to the end of the body: bit k of the
-    // i-th byte stands for 8i + k + 1.
+    // Bitmap of byteCount bytes without a count byte: bit k of the i-th
+    // byte stands for 8i + k + 1. Bytes past the end read as 0.
+    static QSet<int> readBitmap(QDataStream& in, qint64 byteCount);
+    // The same up to the end of the body.
     static QSet<int> readBitmapToEnd(QDataStream& in);
     void handleCommandRequestAnswer(const Application::Message& message, Application::CommandResponse result,
                                     quint16 command, const QByteArray& data);

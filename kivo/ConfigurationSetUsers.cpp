@@ -228,18 +228,8 @@ void ConfigurationSet::handleUserSetsRsp(const Application::Message& message, Ap
     }
     QVector<QSet<int> > sets;
     sets.reserve(count);
-    for (int user = 0; user < count; ++user) {
-        QSet<int> set;
-        for (int i = 0; i < bytesPerUser; ++i) {
-            quint8 byte = 0;
-            in >> byte;
-            for (int k = 0; k < 8; ++k) {
-                if (byte & (1u << k))
-                    set.insert(8 * i + k + 1);
-            }
-        }
-        sets.append(set);
-    }
+    for (int user = 0; user < count; ++user)
+        sets.append(readBitmap(in, bytesPerUser));
     message.invokeCallback(code, sets);
 }
 
