@@ -490,12 +490,10 @@ bool ConnectionSet::parsePanelStatus(const QByteArray& data)
 quint16 ConnectionSet::handleResponse(const Application::Message& message, Application::CommandResponse result,
                                       quint16 command, const QByteArray& data)
 {
-    if (result == -3) {
-        message.invokeCallback(result);
-        return 0;
-    }
     if (result != 0) {
-        qCWarning(lcKivo, "Kivo ConnectionSet: command failed");
+        // -3 is the flush of a transport reset, not a refusal by the panel.
+        if (result != -3)
+            qCWarning(lcKivo, "Kivo ConnectionSet: command failed");
         message.invokeCallback(result);
         return 0;
     }
