@@ -23,7 +23,11 @@ ModuleStatusDecoder::Zones ModuleStatusDecoder::decodeZoneStatus(const QByteArra
 {
     Zones result;
     Application::KivoDataStream in(data);
+    if (!FieldCheck::varNumberFollows(in))
+        return result;
     result.first = in.readVarNumber();
+    if (!FieldCheck::varNumberFollows(in))
+        return result;
     const quint32 count = static_cast<quint32>(in.readVarNumber());
     quint8 perZone = 0;
     in >> perZone;
@@ -74,6 +78,8 @@ ModuleStatusDecoder::ZoneBypass ModuleStatusDecoder::decodeSingleZoneBypass(cons
 {
     ZoneBypass result;
     Application::KivoDataStream in(data);
+    if (!FieldCheck::varNumberFollows(in))
+        return result;
     result.zone = in.readVarNumber();
     quint8 bypassed = 0;
     in >> bypassed;
