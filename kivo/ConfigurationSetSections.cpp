@@ -167,11 +167,23 @@ void ConfigurationSet::handleConfigBroadcast(const Application::Message* message
     bool complete = true;
     if (code == 0) {
         Application::KivoDataStream in(data);
+        // A number of more than four bytes would read as 0 and put the rest
+        // out of step.
+        bool wide = false;
+        auto number = [&in, &wide] {
+            wide = wide || FieldCheck::nextByte(in) > 4;
+            return wide ? 0 : in.readVarNumber();
+        };
         while (!in.atEnd()) {
-            const int option = in.readVarNumber();
-            const int first = in.readVarNumber();
-            const int last = in.readVarNumber();
-            const int size = in.readVarNumber();
+            const int option = number();
+            const int first = number();
+            const int last = number();
+            const int size = number();
+            if (wide) {
+                qCWarning(lcKivo, "Kivo ConfigurationSet: malformed Configuration Broadcast record dropped");
+                complete = false;
+                break;
+            }
             if (in.status() != QDataStream::Ok) {
                 qCWarning(lcKivo, "Kivo ConfigurationSet: ran out of bytes while parsing Configuration Broadcast");
                 complete = false;

@@ -20,11 +20,18 @@ int packedSize(const QString& code)
 }
 
 // Header of a user reply: first user, count, entry size. False when the
-// count is negative or its entries are not all in the body.
+// count is negative or its entries are not all in the body. A number of more
+// than four bytes, which would read as 0 and put the rest out of step, marks
+// the stream corrupt.
 bool readUserHeader(Application::KivoDataStream& in, int* first, int* count, int* entrySize)
 {
-    *first = in.readVarNumber();
-    *count = in.readVarNumber();
+    for (int* number : {first, count}) {
+        if (!FieldCheck::varNumberFollows(in)) {
+            in.setStatus(QDataStream::ReadCorruptData);
+            return false;
+        }
+        *number = in.readVarNumber();
+    }
     quint8 size = 0;
     in >> size;
     *entrySize = size;
