@@ -1,5 +1,6 @@
 #include "kivo/AlarmDecoder.h"
 
+#include "kivo/FieldCheck.h"
 #include "kivo/KivoDataStream.h"
 
 namespace kivo {
@@ -77,9 +78,9 @@ AlarmDecoder::ZoneBypass AlarmDecoder::decodeZoneBypassStatus(const QByteArray& 
 {
     ZoneBypass result;
     Application::KivoDataStream in(data);
-    result.partition = in.readVarNumber();
-    if (in.status() != QDataStream::Ok)
+    if (!FieldCheck::varNumberFollows(in))
         return result;
+    result.partition = in.readVarNumber();
     const int pos = static_cast<int>(in.device()->pos());
     const int remaining = data.size() - pos;
     QByteArray bypass;

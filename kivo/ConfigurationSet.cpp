@@ -1,5 +1,6 @@
 #include "kivo/ConfigurationSet.h"
 
+#include "kivo/FieldCheck.h"
 #include "kivo/KivoDataStream.h"
 #include "kivo/KivoLog.h"
 #include "kivo/Message.h"
@@ -43,6 +44,14 @@ bool ConfigurationSet::queue(Application::Message& message)
     return m_application->queueMessage(message);
 }
 
+bool ConfigurationSet::readForPartition(quint16 command, int partition, QObject* receiver, const char* slot)
+{
+    Application::Message message = request(command, command | Application::ReplyBit, receiver, slot);
+    Application::KivoDataStream out(&message.data, QIODevice::WriteOnly);
+    out.writeVarNumber(static_cast<quint32>(partition));
+    return queue(message);
+}
+
 bool ConfigurationSet::sendCommandRequest(quint16 command, const QByteArray& parameters, QObject* receiver,
                                           const char* slot)
 {
@@ -54,20 +63,23 @@ bool ConfigurationSet::hasCallback(const Application::Message& message)
     return message.receiver && message.methodIndex >= 0;
 }
 
-QSet<int> ConfigurationSet::readBitmapToEnd(QDataStream& in)
+QSet<int> ConfigurationSet::readBitmap(QDataStream& in, qint64 byteCount)
 {
     QSet<int> numbers;
-    for (int base = 0; !in.atEnd(); base += 8) {
+    for (int i = 0; i < byteCount; ++i) {
         quint8 byte = 0;
         in >> byte;
-        if (in.status() != QDataStream::Ok)
-            break;
         for (int k = 0; k < 8; ++k) {
             if (byte & (1u << k))
-                numbers.insert(base + k + 1);
+                numbers.insert(8 * i + k + 1);
         }
     }
     return numbers;
+}
+
+QSet<int> ConfigurationSet::readBitmapToEnd(QDataStream& in)
+{
+    return readBitmap(in, FieldCheck::bytesLeft(in));
 }
 
 void ConfigurationSet::handleCommand(quint16 command, const QByteArray& data)

@@ -162,6 +162,8 @@ private:
     static Application::Message request(quint16 command, quint16 replyCommand, QObject* receiver,
                                         const char* slot);
     bool queue(Application::Message& message);
+    // A read whose one field is the partition; it awaits command's reply.
+    bool readForPartition(quint16 command, int partition, QObject* receiver, const char* slot);
     bool readUsers(quint16 command, int first, int count, QObject* receiver, const char* slot);
     bool writeUserSets(quint16 command, int first, const QVector<QSet<int> >& sets, QObject* receiver,
                        const char* slot);
@@ -174,8 +176,10 @@ private:
 
     // Replies and panel commands.
     static bool hasCallback(const Application::Message& message);
-    // Bitmap without a count byte up to the end of the body: bit k of the
-    // i-th byte stands for 8i + k + 1.
+    // Bitmap of byteCount bytes without a count byte: bit k of the i-th
+    // byte stands for 8i + k + 1. Bytes past the end read as 0.
+    static QSet<int> readBitmap(QDataStream& in, qint64 byteCount);
+    // The same up to the end of the body.
     static QSet<int> readBitmapToEnd(QDataStream& in);
     void handleCommandRequestAnswer(const Application::Message& message, Application::CommandResponse result,
                                     quint16 command, const QByteArray& data);

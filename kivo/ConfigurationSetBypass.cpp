@@ -2,6 +2,7 @@
 
 #include "kivo/ConfigurationSet.h"
 
+#include "kivo/FieldWriter.h"
 #include "kivo/KivoDataStream.h"
 #include "kivo/KivoLog.h"
 #include "kivo/Message.h"
@@ -10,11 +11,7 @@ namespace kivo {
 
 bool ConfigurationSet::readZoneBypasses(int partition, QObject* receiver, const char* slot)
 {
-    Application::Message message = request(ReadZoneBypassesCommand,
-                                           ReadZoneBypassesCommand | Application::ReplyBit, receiver, slot);
-    Application::KivoDataStream out(&message.data, QIODevice::WriteOnly);
-    out.writeVarNumber(static_cast<quint32>(partition));
-    return queue(message);
+    return readForPartition(ReadZoneBypassesCommand, partition, receiver, slot);
 }
 
 bool ConfigurationSet::bypassZones(int partition, int value, const QSet<int>& zones, QObject* receiver,
@@ -50,10 +47,7 @@ bool ConfigurationSet::bypassGroup(int action, int partition, int value, QObject
 
 bool ConfigurationSet::requestZoneAssignment(int partition, QObject* receiver, const char* slot)
 {
-    QByteArray parameters;
-    Application::KivoDataStream out(&parameters, QIODevice::WriteOnly);
-    out.writeVarNumber(static_cast<quint32>(partition));
-    return sendCommandRequest(ZoneAssignmentCommand, parameters, receiver, slot);
+    return sendCommandRequest(ZoneAssignmentCommand, FieldWriter().varNumber(partition).bytes(), receiver, slot);
 }
 
 void ConfigurationSet::handleZoneBypassesRsp(const Application::Message& message,

@@ -77,11 +77,7 @@ bool ConfigurationSet::lateToOpenControl(int action, const QSet<int>& partitions
 
 bool ConfigurationSet::readLateToOpenTimes(int partition, QObject* receiver, const char* slot)
 {
-    Application::Message message = request(ReadLateToOpenTimesCommand,
-                                           ReadLateToOpenTimesCommand | Application::ReplyBit, receiver, slot);
-    Application::KivoDataStream out(&message.data, QIODevice::WriteOnly);
-    out.writeVarNumber(static_cast<quint32>(partition));
-    return queue(message);
+    return readForPartition(ReadLateToOpenTimesCommand, partition, receiver, slot);
 }
 
 bool ConfigurationSet::writeSchedule(quint16 command, int partition, const QVector<QTime>& times,
@@ -103,11 +99,7 @@ bool ConfigurationSet::writeLateToOpenTimes(int partition, const QVector<QTime>&
 
 bool ConfigurationSet::readAutoArmTimes(int partition, QObject* receiver, const char* slot)
 {
-    Application::Message message = request(ReadAutoArmTimesCommand,
-                                           ReadAutoArmTimesCommand | Application::ReplyBit, receiver, slot);
-    Application::KivoDataStream out(&message.data, QIODevice::WriteOnly);
-    out.writeVarNumber(static_cast<quint32>(partition));
-    return queue(message);
+    return readForPartition(ReadAutoArmTimesCommand, partition, receiver, slot);
 }
 
 bool ConfigurationSet::writeAutoArmTimes(int partition, const QVector<QTime>& times, QObject* receiver,

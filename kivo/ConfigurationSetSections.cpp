@@ -2,6 +2,8 @@
 
 #include "kivo/ConfigurationSet.h"
 
+#include "kivo/FieldCheck.h"
+#include "kivo/FieldWriter.h"
 #include "kivo/KivoDataStream.h"
 #include "kivo/KivoLog.h"
 #include "kivo/Message.h"
@@ -106,11 +108,11 @@ bool ConfigurationSet::writeConfiguration(bool flag, const QVector<int>& section
 bool ConfigurationSet::requestConfigBroadcast(int section, int first, int count, QObject* receiver,
                                               const char* slot)
 {
-    QByteArray parameters;
-    Application::KivoDataStream out(&parameters, QIODevice::WriteOnly);
-    out.writeVarNumber(static_cast<quint32>(section));
-    out.writeVarNumber(static_cast<quint32>(first));
-    out.writeVarNumber(static_cast<quint32>(static_cast<qint64>(first) + count - 1));
+    const QByteArray parameters = FieldWriter()
+                                      .varNumber(section)
+                                      .varNumber(first)
+                                      .varNumber(static_cast<quint32>(static_cast<qint64>(first) + count - 1))
+                                      .bytes();
     return sendCommandRequest(ConfigBroadcastCommand, parameters, receiver, slot);
 }
 
@@ -145,7 +147,7 @@ void ConfigurationSet::handleSectionRsp(const Application::Message& message, App
         return;
     }
 
-    const int remaining = static_cast<int>(in.device()->bytesAvailable());
+    const int remaining = static_cast<int>(FieldCheck::bytesLeft(in));
     const int size = remaining / count;
     if (remaining % count != 0)
         qCWarning(lcKivo, "Kivo ConfigurationSet: size of data not a multiple of count!");
@@ -165,11 +167,23 @@ void ConfigurationSet::handleConfigBroadcast(const Application::Message* message
     bool complete = true;
     if (code == 0) {
         Application::KivoDataStream in(data);
+        // A number of more than four bytes would read as 0 and put the rest
+        // out of step.
+        bool wide = false;
+        auto number = [&in, &wide] {
+            wide = wide || FieldCheck::nextByte(in) > 4;
+            return wide ? 0 : in.readVarNumber();
+        };
         while (!in.atEnd()) {
-            const int option = in.readVarNumber();
-            const int first = in.readVarNumber();
-            const int last = in.readVarNumber();
-            const int size = in.readVarNumber();
+            const int option = number();
+            const int first = number();
+            const int last = number();
+            const int size = number();
+            if (wide) {
+                qCWarning(lcKivo, "Kivo ConfigurationSet: malformed Configuration Broadcast record dropped");
+                complete = false;
+                break;
+            }
             if (in.status() != QDataStream::Ok) {
                 qCWarning(lcKivo, "Kivo ConfigurationSet: ran out of bytes while parsing Configuration Broadcast");
                 complete = false;
@@ -182,7 +196,7 @@ void ConfigurationSet::handleConfigBroadcast(const Application::Message* message
                 break;
             }
             // Checked before anything is reserved: the values must be there.
-            if (count * size > in.device()->bytesAvailable()) {
+            if (count * size > FieldCheck::bytesLeft(in)) {
                 qCWarning(lcKivo, "Kivo ConfigurationSet: ran out of bytes while parsing Configuration Broadcast");
                 complete = false;
                 break;

@@ -2,6 +2,7 @@
 
 #include "kivo/ConfigurationSet.h"
 
+#include "kivo/FieldCheck.h"
 #include "kivo/KivoDataStream.h"
 #include "kivo/KivoLog.h"
 #include "kivo/Message.h"
@@ -19,11 +20,18 @@ int packedSize(const QString& code)
 }
 
 // Header of a user reply: first user, count, entry size. False when the
-// count is negative or its entries are not all in the body.
+// count is negative or its entries are not all in the body. A number of more
+// than four bytes, which would read as 0 and put the rest out of step, marks
+// the stream corrupt.
 bool readUserHeader(Application::KivoDataStream& in, int* first, int* count, int* entrySize)
 {
-    *first = in.readVarNumber();
-    *count = in.readVarNumber();
+    for (int* number : {first, count}) {
+        if (!FieldCheck::varNumberFollows(in)) {
+            in.setStatus(QDataStream::ReadCorruptData);
+            return false;
+        }
+        *number = in.readVarNumber();
+    }
     quint8 size = 0;
     in >> size;
     *entrySize = size;
@@ -31,7 +39,7 @@ bool readUserHeader(Application::KivoDataStream& in, int* first, int* count, int
         return false;
     if (size == 0)
         return *count <= ConfigurationSet::MaxEmptyEntries;
-    return static_cast<qint64>(*count) * size <= in.device()->bytesAvailable();
+    return static_cast<qint64>(*count) * size <= FieldCheck::bytesLeft(in);
 }
 
 void warnMalformed(quint16 reply)
@@ -227,18 +235,8 @@ void ConfigurationSet::handleUserSetsRsp(const Application::Message& message, Ap
     }
     QVector<QSet<int> > sets;
     sets.reserve(count);
-    for (int user = 0; user < count; ++user) {
-        QSet<int> set;
-        for (int i = 0; i < bytesPerUser; ++i) {
-            quint8 byte = 0;
-            in >> byte;
-            for (int k = 0; k < 8; ++k) {
-                if (byte & (1u << k))
-                    set.insert(8 * i + k + 1);
-            }
-        }
-        sets.append(set);
-    }
+    for (int user = 0; user < count; ++user)
+        sets.append(readBitmap(in, bytesPerUser));
     message.invokeCallback(code, sets);
 }
 

@@ -2,6 +2,7 @@
 
 #include "kivo/AccessCodeSettings.h"
 #include "kivo/ConnectionStates.h"
+#include "kivo/FieldCheck.h"
 #include "kivo/KivoDataStream.h"
 #include "kivo/KivoLog.h"
 #include "kivo/KivoTiming.h"
@@ -458,10 +459,13 @@ bool ConnectionSet::parseCaps(const QByteArray& data)
 {
     Application::KivoDataStream in(data);
     quint32 values[6] = {};
-    for (quint32& value : values)
+    // A number of more than four bytes would read as 0 and put the rest
+    // out of step.
+    for (quint32& value : values) {
+        if (!FieldCheck::varNumberFollows(in))
+            return false;
         value = static_cast<quint32>(in.readVarNumber());
-    if (in.status() != QDataStream::Ok)
-        return false;
+    }
     qCDebug(lcKivo, "Kivo ConnectionSet: got caps -- Zones: %u, Users: %u, Partitions: %u, FOBs: %u, Prox: %u, Outputs: %u",
             values[0], values[1], values[2], values[3], values[4], values[5]);
     emit caps(values[0], values[1], values[2], values[3], values[4], values[5]);
@@ -486,12 +490,10 @@ bool ConnectionSet::parsePanelStatus(const QByteArray& data)
 quint16 ConnectionSet::handleResponse(const Application::Message& message, Application::CommandResponse result,
                                       quint16 command, const QByteArray& data)
 {
-    if (result == -3) {
-        message.invokeCallback(result);
-        return 0;
-    }
     if (result != 0) {
-        qCWarning(lcKivo, "Kivo ConnectionSet: command failed");
+        // -3 is the flush of a transport reset, not a refusal by the panel.
+        if (result != -3)
+            qCWarning(lcKivo, "Kivo ConnectionSet: command failed");
         message.invokeCallback(result);
         return 0;
     }

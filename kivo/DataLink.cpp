@@ -6,8 +6,6 @@
 
 #include <QBuffer>
 
-#include <cstring>
-
 namespace kivo {
 
 DataLink::DataLink(UDPSocket* device, QObject* parent)
@@ -41,7 +39,6 @@ QByteArray DataLink::hexDump(const QByteArray& bytes)
 {
     return FrameCodec::hexDump(bytes);
 }
-
 
 qint64 DataLink::writePacket(const char* data, qint64 size)
 {
@@ -84,8 +81,6 @@ qint64 DataLink::writeSerial(const QByteArray& frame, qint64 size)
     }
     return size;
 }
-
-
 
 void DataLink::resetLink()
 {

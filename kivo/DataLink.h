@@ -4,7 +4,6 @@
 #include "kivo/PacketQueueDevice.h"
 
 #include <QByteArray>
-#include <QList>
 
 class QIODevice;
 

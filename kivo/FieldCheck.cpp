@@ -11,16 +11,19 @@ qint64 FieldCheck::bytesLeft(const QDataStream& in)
     return device ? device->bytesAvailable() : 0;
 }
 
-bool FieldCheck::varNumberFollows(const QDataStream& in)
+int FieldCheck::nextByte(const QDataStream& in)
 {
     QIODevice* device = in.device();
-    if (!device)
-        return false;
-    char count = 0;
-    if (device->peek(&count, 1) != 1)
-        return false;
-    const int n = static_cast<quint8>(count);
-    return n <= 4 && device->bytesAvailable() >= 1 + n;
+    char byte = 0;
+    if (!device || device->peek(&byte, 1) != 1)
+        return -1;
+    return static_cast<quint8>(byte);
+}
+
+bool FieldCheck::varNumberFollows(const QDataStream& in)
+{
+    const int count = nextByte(in);
+    return count >= 0 && count <= 4 && bytesLeft(in) >= 1 + count;
 }
 
 } // namespace kivo

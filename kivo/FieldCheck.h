@@ -14,6 +14,8 @@ class FieldCheck
 public:
     // Bytes not yet read.
     static qint64 bytesLeft(const QDataStream& in);
+    // The next byte, left unread; -1 at the end of the data.
+    static int nextByte(const QDataStream& in);
     // True when the next field is a variable number (count byte of at most
     // 4) that is present whole.
     static bool varNumberFollows(const QDataStream& in);

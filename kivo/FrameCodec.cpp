@@ -68,6 +68,18 @@ bool anyNeedsEscape(quint64 word)
     return (((word & low7) + three) & ~word & high) != 0;
 }
 
+// Writes one byte, escaped when needed, to out; returns the end of the output.
+char* escapeByte(char* out, char byte)
+{
+    if (needsEscape(byte)) {
+        *out++ = FrameCodec::Escape;
+        *out++ = static_cast<char>(byte - FrameCodec::Escape);
+    } else {
+        *out++ = byte;
+    }
+    return out;
+}
+
 // Writes the n bytes at in, escaped, to out; returns the end of the output.
 // Runs of eight bytes that need no escape are copied whole.
 char* escapeInto(char* out, const char* in, int n)
@@ -82,23 +94,11 @@ char* escapeInto(char* out, const char* in, int n)
             in += 8;
             continue;
         }
-        for (const char* stop = in + 8; in != stop; ++in) {
-            if (needsEscape(*in)) {
-                *out++ = FrameCodec::Escape;
-                *out++ = static_cast<char>(*in - FrameCodec::Escape);
-            } else {
-                *out++ = *in;
-            }
-        }
+        for (const char* stop = in + 8; in != stop; ++in)
+            out = escapeByte(out, *in);
     }
-    for (; in != end; ++in) {
-        if (needsEscape(*in)) {
-            *out++ = FrameCodec::Escape;
-            *out++ = static_cast<char>(*in - FrameCodec::Escape);
-        } else {
-            *out++ = *in;
-        }
-    }
+    for (; in != end; ++in)
+        out = escapeByte(out, *in);
     return out;
 }
 

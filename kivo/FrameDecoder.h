@@ -42,7 +42,6 @@ public:
     void clearBuffer() { m_size = 0; }
 
     bool inFrame() const { return m_inFrame; }
-    bool escapePending() const { return m_escapePending; }
     int bufferSize() const { return m_size; }
 
 private:

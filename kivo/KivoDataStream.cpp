@@ -1,5 +1,6 @@
 #include "kivo/KivoDataStream.h"
 
+#include "kivo/FieldCheck.h"
 #include "kivo/KivoLog.h"
 
 #include <QDate>
@@ -85,8 +86,7 @@ QString Application::KivoDataStream::readHexString(int byteCount)
     if (byteCount <= 0)
         return QString();
     // The count comes from the panel: reserve no more than the data holds.
-    const qint64 available = device() ? device()->bytesAvailable() : 0;
-    QByteArray bytes(static_cast<int>(qMin<qint64>(byteCount, available)), Qt::Uninitialized);
+    QByteArray bytes(static_cast<int>(qMin<qint64>(byteCount, FieldCheck::bytesLeft(*this))), Qt::Uninitialized);
     const int n = readRawData(bytes.data(), bytes.size());
     bytes.resize(qMax(0, n));
     if (n < byteCount && status() == QDataStream::Ok)

@@ -5,8 +5,6 @@
 #include "kivo/KivoLog.h"
 #include "kivo/Message.h"
 
-#include <QMetaObject>
-
 namespace kivo {
 
 namespace {
@@ -85,8 +83,7 @@ void LoggingSet::setCallback(Application::Message& message, QObject* receiver, c
     message.methodIndex = -1;
     if (!receiver || !slot)
         return;
-    // Skip the code that SLOT() puts in front.
-    const QByteArray normalized = QMetaObject::normalizedSignature(*slot ? slot + 1 : slot);
+    const QByteArray normalized = Application::Message::normalizedSlot(slot);
     const QMetaObject* meta = receiver->metaObject();
     message.methodIndex = kind == SlotKind::AnyMethod ? meta->indexOfMethod(normalized.constData())
                                                       : meta->indexOfSlot(normalized.constData());

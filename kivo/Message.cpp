@@ -13,10 +13,17 @@ void Application::Message::setCallback(QObject* receiver, const char* slot)
     methodIndex = -1;
     if (!slot || !receiver)
         return;
-    const QByteArray normalized = QMetaObject::normalizedSignature(*slot ? slot + 1 : slot);
+    const QByteArray normalized = normalizedSlot(slot);
     methodIndex = receiver->metaObject()->indexOfMethod(normalized.constData());
     if (methodIndex < 0)
         qCWarning(lcKivo, "Kivo Application: Method '%s' not found", normalized.constData());
+}
+
+QByteArray Application::Message::normalizedSlot(const char* slot)
+{
+    if (!slot || !*slot)
+        return QByteArray();
+    return QMetaObject::normalizedSignature(slot + 1);
 }
 
 QByteArray Application::Message::encode() const

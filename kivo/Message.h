@@ -32,6 +32,9 @@ public:
     // slot as given by SLOT(): its first character (the code Qt puts in
     // front) is skipped. A null slot means no callback.
     void setCallback(QObject* receiver, const char* slot);
+    // The signature of slot as given by SLOT(), without the code in front,
+    // normalised for the meta-object look-ups.
+    static QByteArray normalizedSlot(const char* slot);
 
     // Queued call of the stored slot with result and then values. The value
     // types must be registered with the meta-type system under the names the

@@ -1,5 +1,6 @@
 #include "kivo/ModuleControlSet.h"
 
+#include "kivo/FieldWriter.h"
 #include "kivo/KivoDataStream.h"
 #include "kivo/KivoLog.h"
 #include "kivo/Message.h"
@@ -50,44 +51,6 @@ bool isOwnRequest(quint16 command)
     }
 }
 
-// A writer of request fields on a fresh byte array.
-class Fields
-{
-public:
-    Fields()
-        : m_out(&m_bytes, QIODevice::WriteOnly)
-    {
-    }
-
-    Fields& varNumber(int value)
-    {
-        m_out.writeVarNumber(static_cast<quint32>(value));
-        return *this;
-    }
-    // 0 as a lone count byte 0.
-    Fields& varNumberOrEmpty(int value)
-    {
-        m_out.writeVarNumberOrEmpty(value);
-        return *this;
-    }
-    Fields& byte(int value)
-    {
-        m_out << static_cast<quint8>(value);
-        return *this;
-    }
-    Fields& bitSet(const QSet<int>& numbers)
-    {
-        m_out.writeBitSet(numbers, true);
-        return *this;
-    }
-
-    QByteArray bytes() const { return m_bytes; }
-
-private:
-    QByteArray m_bytes;
-    Application::KivoDataStream m_out;
-};
-
 } // namespace
 
 ModuleControlSet::ModuleControlSet(Application* parent)
@@ -131,29 +94,29 @@ bool ModuleControlSet::send(quint16 command, QByteArray fields, const QString& c
 bool ModuleControlSet::armPartition(int partition, int mode, const QString& code, QObject* receiver,
                                     const char* slot)
 {
-    return send(ArmCommand, Fields().varNumberOrEmpty(partition).byte(mode).bytes(), code, receiver, slot);
+    return send(ArmCommand, FieldWriter().varNumberOrEmpty(partition).byte(mode).bytes(), code, receiver, slot);
 }
 
 bool ModuleControlSet::disarmPartition(int partition, const QString& code, QObject* receiver, const char* slot)
 {
-    return send(DisarmCommand, Fields().varNumber(partition).bytes(), code, receiver, slot);
+    return send(DisarmCommand, FieldWriter().varNumber(partition).bytes(), code, receiver, slot);
 }
 
 bool ModuleControlSet::activateOutput(int partition, int output, int state, const QString& code,
                                       QObject* receiver, const char* slot)
 {
-    return send(OutputCommand, Fields().varNumberOrEmpty(partition).varNumber(output).byte(state).bytes(), code,
+    return send(OutputCommand, FieldWriter().varNumberOrEmpty(partition).varNumber(output).byte(state).bytes(), code,
                 receiver, slot);
 }
 
 bool ModuleControlSet::systemTest(int type, int start, const QString& code, QObject* receiver, const char* slot)
 {
-    return send(SystemTestCommand, Fields().byte(type).byte(start).bytes(), code, receiver, slot);
+    return send(SystemTestCommand, FieldWriter().byte(type).byte(start).bytes(), code, receiver, slot);
 }
 
 bool ModuleControlSet::send0904(int action, const QSet<int>& partitions, QObject* receiver, const char* slot)
 {
-    return send(Action0904Command, Fields().byte(action).bitSet(partitions).bytes(), QString(), receiver, slot);
+    return send(Action0904Command, FieldWriter().byte(action).bitSet(partitions).bytes(), QString(), receiver, slot);
 }
 
 bool ModuleControlSet::toggleCrane(const QString& code, QObject* receiver, const char* slot)
@@ -169,12 +132,12 @@ bool ModuleControlSet::userCallup(const QString& code, QObject* receiver, const 
 bool ModuleControlSet::autoArmControl(int action, const QSet<int>& partitions, const QString& code,
                                       QObject* receiver, const char* slot)
 {
-    return send(AutoArmCommand, Fields().byte(action).bitSet(partitions).bytes(), code, receiver, slot);
+    return send(AutoArmCommand, FieldWriter().byte(action).bitSet(partitions).bytes(), code, receiver, slot);
 }
 
 bool ModuleControlSet::fapAlarm(int partition, int kind, QObject* receiver, const char* slot)
 {
-    return send(FapAlarmCommand, Fields().varNumberOrEmpty(partition).byte(kind).bytes(), QString(), receiver,
+    return send(FapAlarmCommand, FieldWriter().varNumberOrEmpty(partition).byte(kind).bytes(), QString(), receiver,
                 slot);
 }
 
@@ -185,37 +148,37 @@ bool ModuleControlSet::broadcastLabels(const QString& code, QObject* receiver, c
 
 bool ModuleControlSet::quickExit(int partition, QObject* receiver, const char* slot)
 {
-    return send(QuickExitCommand, Fields().varNumber(partition).bytes(), QString(), receiver, slot);
+    return send(QuickExitCommand, FieldWriter().varNumber(partition).bytes(), QString(), receiver, slot);
 }
 
 bool ModuleControlSet::send0911(int partition, QObject* receiver, const char* slot)
 {
-    return send(Partition0911Command, Fields().varNumber(partition).bytes(), QString(), receiver, slot);
+    return send(Partition0911Command, FieldWriter().varNumber(partition).bytes(), QString(), receiver, slot);
 }
 
 bool ModuleControlSet::userActivity(int partition, int type, QObject* receiver, const char* slot,
                                     const QString& code)
 {
-    return send(UserActivityCommand, Fields().varNumberOrEmpty(partition).byte(type).bytes(), code, receiver,
+    return send(UserActivityCommand, FieldWriter().varNumberOrEmpty(partition).byte(type).bytes(), code, receiver,
                 slot);
 }
 
 bool ModuleControlSet::setPartitionMode(int partition, int mode, int flag, const QString& code,
                                         QObject* receiver, const char* slot)
 {
-    return send(PartitionModeCommand, Fields().varNumber(partition).byte(mode).byte(flag).bytes(), code,
+    return send(PartitionModeCommand, FieldWriter().varNumber(partition).byte(mode).byte(flag).bytes(), code,
                 receiver, slot);
 }
 
 bool ModuleControlSet::toggleDoorChimeExtended(int action, const QSet<int>& partitions, const QString& code,
                                                QObject* receiver, const char* slot)
 {
-    return send(DoorChimeCommand, Fields().byte(action).bitSet(partitions).bytes(), code, receiver, slot);
+    return send(DoorChimeCommand, FieldWriter().byte(action).bitSet(partitions).bytes(), code, receiver, slot);
 }
 
 bool ModuleControlSet::switchPartition(int partition, const QString& code, QObject* receiver, const char* slot)
 {
-    return send(SwitchPartitionCommand, Fields().varNumber(partition).bytes(), code, receiver, slot);
+    return send(SwitchPartitionCommand, FieldWriter().varNumber(partition).bytes(), code, receiver, slot);
 }
 
 } // namespace kivo

@@ -1,5 +1,6 @@
 #include "kivo/ModuleStatusDecoder.h"
 
+#include "kivo/FieldCheck.h"
 #include "kivo/KivoDataStream.h"
 
 namespace kivo {
@@ -22,7 +23,11 @@ ModuleStatusDecoder::Zones ModuleStatusDecoder::decodeZoneStatus(const QByteArra
 {
     Zones result;
     Application::KivoDataStream in(data);
+    if (!FieldCheck::varNumberFollows(in))
+        return result;
     result.first = in.readVarNumber();
+    if (!FieldCheck::varNumberFollows(in))
+        return result;
     const quint32 count = static_cast<quint32>(in.readVarNumber());
     quint8 perZone = 0;
     in >> perZone;
@@ -31,7 +36,7 @@ ModuleStatusDecoder::Zones ModuleStatusDecoder::decodeZoneStatus(const QByteArra
     if (perZone == 0)
         perZone = 1;
     // The count is trusted only as far as the bytes present hold entries.
-    const qint64 remaining = data.size() - in.device()->pos();
+    const qint64 remaining = FieldCheck::bytesLeft(in);
     if (static_cast<quint64>(count) * perZone != static_cast<quint64>(remaining))
         return result;
     result.zones.reserve(static_cast<int>(count));
@@ -73,6 +78,8 @@ ModuleStatusDecoder::ZoneBypass ModuleStatusDecoder::decodeSingleZoneBypass(cons
 {
     ZoneBypass result;
     Application::KivoDataStream in(data);
+    if (!FieldCheck::varNumberFollows(in))
+        return result;
     result.zone = in.readVarNumber();
     quint8 bypassed = 0;
     in >> bypassed;

@@ -1,6 +1,7 @@
 #include "kivo/ModuleStatusSet.h"
 
 #include "kivo/AlarmDecoder.h"
+#include "kivo/FieldWriter.h"
 #include "kivo/KivoDataStream.h"
 #include "kivo/KivoLog.h"
 #include "kivo/Message.h"
@@ -80,26 +81,19 @@ bool ModuleStatusSet::requestGlobalStatus(QObject* receiver, const char* slot)
 
 bool ModuleStatusSet::requestZoneStatus(int first, int count, QObject* receiver, const char* slot)
 {
-    QByteArray parameters;
-    Application::KivoDataStream out(&parameters, QIODevice::WriteOnly);
-    out.writeVarNumber(static_cast<quint32>(first));
-    out.writeVarNumber(static_cast<quint32>(count));
+    const QByteArray parameters = FieldWriter().varNumber(first).varNumber(count).bytes();
     return sendCommandRequest(ZoneStatusCommand, receiver, slot, parameters, QString());
 }
 
 bool ModuleStatusSet::requestPartitionStatus(const QSet<int>& partitions, QObject* receiver, const char* slot)
 {
-    QByteArray parameters;
-    Application::KivoDataStream out(&parameters, QIODevice::WriteOnly);
-    out.writeBitSet(partitions, true);
+    const QByteArray parameters = FieldWriter().bitSet(partitions).bytes();
     return sendCommandRequest(PartitionStatusCommand, receiver, slot, parameters, QString());
 }
 
 bool ModuleStatusSet::requestZoneBypassStatus(int partition, QObject* receiver, const char* slot)
 {
-    QByteArray parameters;
-    Application::KivoDataStream out(&parameters, QIODevice::WriteOnly);
-    out.writeVarNumber(static_cast<quint32>(partition));
+    const QByteArray parameters = FieldWriter().varNumber(partition).bytes();
     return sendCommandRequest(ZoneBypassStatusCommand, receiver, slot, parameters, QString());
 }
 
@@ -110,9 +104,7 @@ bool ModuleStatusSet::requestSystemTroublesStatus(const QString& code, QObject* 
 
 bool ModuleStatusSet::requestAlarmMemory(int partition, const QString& code, QObject* receiver, const char* slot)
 {
-    QByteArray parameters;
-    Application::KivoDataStream out(&parameters, QIODevice::WriteOnly);
-    out.writeVarNumber(static_cast<quint32>(partition));
+    const QByteArray parameters = FieldWriter().varNumber(partition).bytes();
     return sendCommandRequest(AlarmMemoryCommand, receiver, slot, parameters, code);
 }
 
@@ -123,9 +115,7 @@ bool ModuleStatusSet::requestBusState(QObject* receiver, const char* slot)
 
 bool ModuleStatusSet::requestTroubleDetail(int deviceType, int number, QObject* receiver, const char* slot)
 {
-    QByteArray parameters;
-    Application::KivoDataStream out(&parameters, QIODevice::WriteOnly);
-    out << static_cast<quint8>(deviceType) << static_cast<quint8>(number & 0xFF);
+    const QByteArray parameters = FieldWriter().byte(deviceType).byte(number).bytes();
     return sendCommandRequest(TroubleDetailCommand, receiver, slot, parameters, QString());
 }
 
@@ -136,29 +126,21 @@ bool ModuleStatusSet::requestDoorChimeStatus(QObject* receiver, const char* slot
 
 bool ModuleStatusSet::requestSingleZoneBypassStatus(int zone, QObject* receiver, const char* slot)
 {
-    QByteArray parameters;
-    Application::KivoDataStream out(&parameters, QIODevice::WriteOnly);
-    out.writeVarNumber(static_cast<quint32>(zone));
+    const QByteArray parameters = FieldWriter().varNumber(zone).bytes();
     return sendCommandRequest(SingleZoneBypassCommand, receiver, slot, parameters, QString());
 }
 
 bool ModuleStatusSet::requestGroupedTroubleStatus(int groups, const QString& code, QObject* receiver,
                                                   const char* slot)
 {
-    QByteArray parameters;
-    Application::KivoDataStream out(&parameters, QIODevice::WriteOnly);
-    out.writeVarNumber(static_cast<quint32>(groups));
+    const QByteArray parameters = FieldWriter().varNumber(groups).bytes();
     return sendCommandRequest(GroupedTroublesCommand, receiver, slot, parameters, code);
 }
 
 bool ModuleStatusSet::requestTroubles(int first, int number, const QString& code, QObject* receiver,
                                       const char* slot)
 {
-    QByteArray parameters;
-    Application::KivoDataStream out(&parameters, QIODevice::WriteOnly);
-    out.writeVarNumber(static_cast<quint32>(first));
-    out << quint8(1);
-    out.writeVarNumber(static_cast<quint32>(number));
+    const QByteArray parameters = FieldWriter().varNumber(first).byte(1).varNumber(number).bytes();
     // The answer's system troubles get the group flag when the whole list
     // was asked for; the answer carries no trace of the request. A pushed
     // list is read with the number of the last request.
@@ -169,18 +151,13 @@ bool ModuleStatusSet::requestTroubles(int first, int number, const QString& code
 bool ModuleStatusSet::requestZoneAlarms(int partition, int second, const QString& code, QObject* receiver,
                                         const char* slot)
 {
-    QByteArray parameters;
-    Application::KivoDataStream out(&parameters, QIODevice::WriteOnly);
-    out.writeVarNumberOrEmpty(partition);
-    out.writeVarNumberOrEmpty(second);
+    const QByteArray parameters = FieldWriter().varNumberOrEmpty(partition).varNumberOrEmpty(second).bytes();
     return sendCommandRequest(ZoneAlarmsCommand, receiver, slot, parameters, code);
 }
 
 bool ModuleStatusSet::requestMiscAlarms(int partition, const QString& code, QObject* receiver, const char* slot)
 {
-    QByteArray parameters;
-    Application::KivoDataStream out(&parameters, QIODevice::WriteOnly);
-    out.writeVarNumberOrEmpty(partition);
+    const QByteArray parameters = FieldWriter().varNumberOrEmpty(partition).bytes();
     return sendCommandRequest(MiscAlarmsCommand, receiver, slot, parameters, code);
 }
 

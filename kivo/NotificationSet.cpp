@@ -1,5 +1,6 @@
 #include "kivo/NotificationSet.h"
 
+#include "kivo/FieldCheck.h"
 #include "kivo/KivoDataStream.h"
 #include "kivo/KivoLog.h"
 #include "kivo/Message.h"
@@ -57,7 +58,7 @@ public:
 
     bool ok() const { return m_ok; }
     bool atEnd() const { return m_in.atEnd(); }
-    int remaining() const { return static_cast<int>(m_in.device()->bytesAvailable()); }
+    int remaining() const { return static_cast<int>(FieldCheck::bytesLeft(m_in)); }
 
     quint8 byte()
     {
@@ -81,7 +82,7 @@ public:
     {
         if (!need(1))
             return 0;
-        const int count = peekCount();
+        const int count = FieldCheck::nextByte(m_in);
         if (count > 4) {
             m_in.readVarNumber();   // logs the codec's warning
             m_ok = false;
@@ -93,7 +94,7 @@ public:
     // Count byte, then that many bitmap bytes.
     QSet<int> bitSet()
     {
-        if (!need(1) || !need(1 + peekCount()))
+        if (!need(1) || !need(1 + FieldCheck::nextByte(m_in)))
             return QSet<int>();
         return m_in.readBitSet();
     }
@@ -124,13 +125,6 @@ private:
         if (m_ok && remaining() < count)
             m_ok = false;
         return m_ok;
-    }
-
-    int peekCount() const
-    {
-        char count = 0;
-        m_in.device()->peek(&count, 1);
-        return static_cast<quint8>(count);
     }
 
     Application::KivoDataStream m_in;
@@ -502,8 +496,7 @@ void NotificationSet::parseGeneralActivity(const QByteArray& data)
                     qCWarning(lcKivo, "%s", kMalformedActivity);
                     return;
                 }
-                if (resetCode.size() > 4)
-                    resetCode.truncate(MaxResetCodeLength);
+                resetCode.truncate(MaxResetCodeLength);
             }
             emit activityString(type, mt, resetCode);
         } else {

@@ -5,8 +5,6 @@
 
 #include <QTimer>
 
-#include <cstring>
-
 namespace kivo {
 
 namespace {
@@ -35,9 +33,6 @@ int Transport::resendInterval() const
 {
     return m_resendTimer->interval();
 }
-
-
-
 
 qint64 Transport::writePacket(const char* data, qint64 size)
 {

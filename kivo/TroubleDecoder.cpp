@@ -1,5 +1,6 @@
 #include "kivo/TroubleDecoder.h"
 
+#include "kivo/FieldCheck.h"
 #include "kivo/KivoDataStream.h"
 #include "kivo/KivoLog.h"
 
@@ -36,14 +37,10 @@ int makeCode(quint32 deviceType, quint32 number)
 
 // Whether the variable number at the stream's position is complete. A count
 // above 4 is read as 0 after its count byte alone.
-bool varNumberPresent(Application::KivoDataStream& in)
+bool varNumberPresent(const Application::KivoDataStream& in)
 {
-    QIODevice* device = in.device();
-    char count = 0;
-    if (device->peek(&count, 1) != 1)
-        return false;
-    const int needed = 1 + (static_cast<quint8>(count) > 4 ? 0 : static_cast<quint8>(count));
-    return device->bytesAvailable() >= needed;
+    const int count = FieldCheck::nextByte(in);
+    return count >= 0 && FieldCheck::bytesLeft(in) >= 1 + (count > 4 ? 0 : count);
 }
 
 } // namespace
@@ -85,7 +82,7 @@ TroubleDecoder::Grouped TroubleDecoder::decodeGroupedTroubles(const QByteArray& 
     int groups = 0;
     for (int group = 0; group < GroupCount; ++group)
         groups += (mask >> group) & 1;
-    if (in.device()->bytesAvailable() < groups)
+    if (FieldCheck::bytesLeft(in) < groups)
         return result;
     for (int group = 0; group < GroupCount; ++group) {
         if (!((mask >> group) & 1))
@@ -111,7 +108,7 @@ TroubleDecoder::Grouped TroubleDecoder::decodeTroubleList(const QByteArray& data
         quint8 count = 0;
         in >> count;
         // Each number takes at least its count byte.
-        if (in.status() != QDataStream::Ok || in.device()->bytesAvailable() < count)
+        if (in.status() != QDataStream::Ok || FieldCheck::bytesLeft(in) < count)
             return result;
         for (int i = 0; i < count; ++i) {
             if (!varNumberPresent(in))

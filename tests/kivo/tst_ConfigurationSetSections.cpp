@@ -191,6 +191,8 @@ void TestConfigurationSetSections::broadcastRecordsBecomeSignalsInOrder_data()
                                                                 QVariant::fromValue(QVector<QByteArray>(256)))}
         << "";
     QTest::newRow("negative count") << hex("0121 0105 0102 0101 AA") << QStringList{} << malformedRecord;
+    QTest::newRow("option of five bytes: earlier kept")
+        << hex("0121 0101 0101 0101 AA 05 0101 0101 00") << QStringList{"33,1,[aa]"} << malformedRecord;
     QTest::newRow("huge count of one byte each") << hex("0121 0100 047FFFFFFE 0101 AABB") << QStringList{} << ranOut;
 }
 

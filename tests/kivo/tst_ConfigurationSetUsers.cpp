@@ -172,6 +172,8 @@ void TestConfigurationSetUsers::repliesAreParsed_data()
     QTest::newRow("codes: length 0 with a huge count")
         << codes << hex("4736 0101 037FFFFF 00") << -1 << "[]" << fewer.arg("4736");
     QTest::newRow("codes: truncated header") << codes << hex("4736 0101 0102") << -1 << "[]" << fewer.arg("4736");
+    QTest::newRow("codes: first user of five bytes")
+        << codes << hex("4736 05 0101 02 1234") << -1 << "[]" << fewer.arg("4736");
     QTest::newRow("attributes: B 2, bytes 81 01") << attributes << hex("4737 0101 0101 02 8101") << 0 << "[{1,8,9}]"
                                                   << "";
     QTest::newRow("attributes: two users") << attributes << hex("4737 0101 0102 01 03 00") << 0 << "[{1,2}, {}]"
@@ -186,6 +188,8 @@ void TestConfigurationSetUsers::repliesAreParsed_data()
     QTest::newRow("tags: only the first byte of an entry counts")
         << tags << hex("473C 0105 0101 02 02 FF") << 0 << "5; [{1}]" << "";
     QTest::newRow("tags: entry size 0 gives none") << tags << hex("473C 0101 037FFFFF 00") << 0 << "1; []" << "";
+    QTest::newRow("tags: count of five bytes, entry size 0")
+        << tags << hex("473C 0101 05 0000000001 00") << -1 << "-1; []" << fewer.arg("473C");
     QTest::newRow("tags: short") << tags << hex("473C 0101 0102 01 03") << -1 << "-1; []" << fewer.arg("473C");
 }
 

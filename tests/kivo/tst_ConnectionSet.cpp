@@ -205,6 +205,7 @@ void TestConnectionSet::malformedPushesAreRefusedWithCommandErrorOne_data()
     QTest::addColumn<QByteArray>("message");
     QTest::newRow("caps: five numbers") << hex("0613 0140 0101 0108 0110 0120");
     QTest::newRow("caps: number cut short") << hex("0613 0140 0101 0108 0110 0120 0201");
+    QTest::newRow("caps: number of five bytes") << hex("0613 05 0000000040 0101 0108 0110 0120 0101");
     QTest::newRow("status without pid") << hex("0614 05 12");
     QTest::newRow("version without A") << hex("060D 01020304 0208 1234 01 02");
     QTest::newRow("version cut in digits") << hex("060D 0102");

@@ -87,11 +87,7 @@ void TestDataLink::workedFrames_data()
         << QByteArray(125, '\0') << hex("7E 7D 02") + QByteArray(125, '\0') + hex("48 25 7F");
     QTest::newRow("126 bytes: two-byte length 80 80")
         << QByteArray(126, '\0') << hex("7E 80 80") + QByteArray(126, '\0') + hex("A2 3D 7F");
-    QTest::newRow("escape byte and high bytes")
-        << hex("7D80FF") << kivo::FrameCodec::escapeFrame(hex("05 7D 80 FF") + [] {
-               const quint16 crc = kivo::FrameCodec::crc16(hex("057D80FF"));
-               return QByteArray(1, char(crc >> 8)) + char(crc & 0xFF);
-           }());
+    QTest::newRow("escape byte and high bytes") << hex("7D80FF") << hex("7E 05 7D 00 80 FF A7 B4 7F");
 }
 
 void TestDataLink::encodesWorkedFrames()

@@ -413,6 +413,7 @@ void TestModuleStatusSet::malformedMessageDrawsErrorOneAndNoSignal_data()
     QTest::newRow("zone status, byte left over") << quint16(0x0811) << hex("0105 0103 02 000000000000 00");
     QTest::newRow("zone status, entry cut short") << quint16(0x0811) << hex("0105 0103 02 0000000000");
     QTest::newRow("zone status, header cut short") << quint16(0x0811) << hex("0105 01");
+    QTest::newRow("zone status, first zone of five bytes") << quint16(0x0811) << hex("05 0102 01 0000");
     QTest::newRow("partition block cut short (all eight, one record)")
         << quint16(0x0812) << hex("01 00 03 210000");
     QTest::newRow("partition block, byte left over") << quint16(0x0812) << hex("01 01 01 03 00");
@@ -422,8 +423,10 @@ void TestModuleStatusSet::malformedMessageDrawsErrorOneAndNoSignal_data()
     QTest::newRow("global status without its time") << quint16(0x0810) << hex("6DAF");
     QTest::newRow("zone bypass of partition 2, odd bytes") << quint16(0x0813) << hex("0102 050700");
     QTest::newRow("zone bypass, partition cut short") << quint16(0x0813) << hex("02 01");
+    QTest::newRow("zone bypass, partition of five bytes") << quint16(0x0813) << hex("05 FF");
     QTest::newRow("bus state of one byte") << quint16(0x0816) << hex("01");
     QTest::newRow("single zone bypass without state") << quint16(0x0820) << hex("0105");
+    QTest::newRow("single zone bypass, zone of five bytes") << quint16(0x0820) << hex("05 0000000001 01");
     QTest::newRow("grouped troubles, group byte missing") << quint16(0x0821) << hex("0141 01");
     QTest::newRow("trouble list, numbers missing") << quint16(0x0822) << hex("0100 02 0121");
     QTest::newRow("trouble list, number cut short") << quint16(0x0822) << hex("0100 01 02 01");

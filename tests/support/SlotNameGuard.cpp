@@ -1,6 +1,7 @@
 #include "tests/support/SlotNameGuard.h"
 
-#include <QMetaObject>
+#include "kivo/Message.h"
+
 #include <QObject>
 #include <QTest>
 
@@ -14,7 +15,7 @@ bool slotResolves(const QObject* receiver, const char* slot)
 {
     if (!receiver || !slot || !*slot)
         return false;
-    const QByteArray normalized = QMetaObject::normalizedSignature(slot + 1);
+    const QByteArray normalized = kivo::Application::Message::normalizedSlot(slot);
     return receiver->metaObject()->indexOfMethod(normalized.constData()) >= 0;
 }
 
