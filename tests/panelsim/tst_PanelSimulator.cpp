@@ -249,6 +249,7 @@ void TestPanelSimulator::commandRequestsAreAnswered_data()
     QTest::newRow("section without data") << hex("0800 05 0771 0122 0101 0101") << hex("0771");
     QTest::newRow("unknown request") << hex("0800 05 0899") << hex("0502 05 17");
     QTest::newRow("cut short") << hex("0800 05 0811 01") << hex("0501 0800 01");
+    QTest::newRow("zone assignment cut short") << hex("0800 05 0770") << hex("0501 0800 01");
     QTest::newRow("no requested command") << hex("0800 05 08") << hex("0501 0800 01");
 }
 

@@ -135,7 +135,8 @@ void DataRequests::commandRequest(PanelProtocol* protocol, const PanelModel& mod
     }
     case 0x0770: {
         const int partition = in.readVarNumber();
-        if (!model.partition(partition)) {
+        // Cut short, it is refused below like every other request.
+        if (readOk(in) && !model.partition(partition)) {
             protocol->respond(message.seq, PanelModel::InvalidPartition);
             return;
         }
