@@ -1,7 +1,9 @@
 #include "tests/support/FakePacketDevice.h"
 #include "tests/support/Hex.h"
 #include "tools/panelsim/PanelConfig.h"
+#include "tools/panelsim/PanelSession.h"
 #include "tools/panelsim/PanelSimulator.h"
+#include "tools/panelsim/PanelTransport.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -59,6 +61,7 @@ private slots:
     void requestsTheSimulatorDoesNotModelGet23_data();
     void requestsTheSimulatorDoesNotModelGet23();
     void eachRequestIsReportedHandledOnce();
+    void intervalsGivenBeforeListeningApply();
 
 private:
     // Runs the keypad-initiated handshake to the end and forgets what the
@@ -395,6 +398,18 @@ void TestPanelSimulator::eachRequestIsReportedHandledOnce()
     QCOMPARE(handled.count(), 1);
     QCOMPARE(handled.first(), (QList<QVariant>{quint16(0x0800), quint8(5)}));
     QCOMPARE(link.written.size(), 1);
+}
+
+void TestPanelSimulator::intervalsGivenBeforeListeningApply()
+{
+    PanelSimulator simulator(testPanel());
+    simulator.setPollInterval(21);
+    simulator.setReplyTimeout(22);
+    simulator.setResendInterval(23);
+    QVERIFY(simulator.listen(QHostAddress(QHostAddress::LocalHost), 0));
+    QCOMPARE(simulator.session()->pollInterval(), 21);
+    QCOMPARE(simulator.protocol()->replyTimeout(), 22);
+    QCOMPARE(simulator.transport()->resendInterval(), 23);
 }
 
 QTEST_GUILESS_MAIN(TestPanelSimulator)

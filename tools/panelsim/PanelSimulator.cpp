@@ -43,6 +43,7 @@ PanelSimulator::PanelSimulator(const PanelModel& model, QObject* parent)
     , m_announceMs(timing::AnnounceMs)
     , m_replyTimeoutMs(timing::ReplyTimeoutMs)
     , m_guardMs(timing::HandshakeGuardMs)
+    , m_resendMs(timing::ResendMs)
 {
 }
 
@@ -58,6 +59,7 @@ bool PanelSimulator::listen(const QHostAddress& address, quint16 port, QString* 
         return false;
     }
     m_transport = new PanelTransport(m_link, this);
+    m_transport->setResendInterval(m_resendMs);
     attach(m_transport);
     connect(m_transport, &PanelTransport::packetGivenUp, m_session, &PanelSession::packetGivenUp);
     connect(m_transport, &PanelTransport::packetAcknowledged, m_session, &PanelSession::packetAcknowledged);
@@ -141,6 +143,7 @@ void PanelSimulator::setHandshakeGuard(int ms)
 
 void PanelSimulator::setResendInterval(int ms)
 {
+    m_resendMs = ms;
     if (m_transport)
         m_transport->setResendInterval(ms);
 }
