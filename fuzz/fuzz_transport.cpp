@@ -10,8 +10,6 @@
 #include <QList>
 #include <QTimer>
 
-#include <cstring>
-
 using FuzzEnvironment::check;
 
 namespace {
