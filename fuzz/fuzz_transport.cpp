@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case ResendTimer:
             if (resendTimer->isActive()) {
                 resendTimer->stop();
-                QMetaObject::invokeMethod(&transport, "sendMessage");
+                check(QMetaObject::invokeMethod(&transport, "sendMessage"), "no sendMessage() slot");
             }
             break;
         case ResetLink:
