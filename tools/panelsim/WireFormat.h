@@ -24,6 +24,8 @@ public:
     // The rest of the stream as raw bytes (an access code packed two digits
     // to a byte runs to the end of its message).
     static QByteArray readRest(Stream& in);
+    // Every field read so far was there.
+    static bool readOk(const Stream& in) { return in.status() == QDataStream::Ok; }
     // A digit string packed as the keypad packs access codes.
     static QByteArray packCode(const QString& digits);
     static QByteArray varNumber(quint32 value);
