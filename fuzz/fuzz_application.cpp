@@ -227,7 +227,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             case ReplyTimeout:
                 if (h.replyTimer->isActive()) {
                     h.replyTimer->stop();
-                    QMetaObject::invokeMethod(&h.app, "timeout");
+                    check(QMetaObject::invokeMethod(&h.app, "timeout"), "no timeout() slot");
                 }
                 break;
             case TransportReset:

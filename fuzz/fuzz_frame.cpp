@@ -12,6 +12,8 @@
 #include <QIODevice>
 #include <QList>
 
+#include <algorithm>
+
 using FuzzEnvironment::check;
 
 namespace {

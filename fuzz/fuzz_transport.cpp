@@ -10,8 +10,6 @@
 #include <QList>
 #include <QTimer>
 
-#include <cstring>
-
 using FuzzEnvironment::check;
 
 namespace {
@@ -76,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case ResendTimer:
             if (resendTimer->isActive()) {
                 resendTimer->stop();
-                QMetaObject::invokeMethod(&transport, "sendMessage");
+                check(QMetaObject::invokeMethod(&transport, "sendMessage"), "no sendMessage() slot");
             }
             break;
         case ResetLink:

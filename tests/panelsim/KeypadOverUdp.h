@@ -52,9 +52,8 @@ public:
                          [this](const QString& line) { traffic.append(line); });
     }
 
-    // A request of the keypad the command sets do not offer yet, with its
-    // callback; fields as hex, then the access code packed as the keypad
-    // packs codes.
+    // A request built by hand, with its callback: the fields, then the
+    // access code packed as the keypad packs codes.
     bool request(quint16 command, const QByteArray& fields, const QString& code, QObject* receiver,
                  const char* slot)
     {

@@ -7,7 +7,7 @@
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/ConfigurationRecorder.h"
 #include "tests/support/Hex.h"
-#include "tools/panelsim/PanelSession.h"
+#include "tools/panelsim/PanelTransport.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -87,13 +87,11 @@ void TestEndToEnd::initTestCase()
 
 bool TestEndToEnd::connectKeypad(KeypadOverUdp& link)
 {
-    if (!link.app->connectionSet->connectSession())
-        return false;
-    QElapsedTimer timer;
-    timer.start();
-    while (!link.connected() && timer.elapsed() < 5000)
-        QTest::qWait(5);
-    return link.connected();
+    // Connected, and the keypad has taken every push of the session's start:
+    // the panel has nothing left waiting for an acknowledgement.
+    return link.app->connectionSet->connectSession() && QTest::qWaitFor([&link] {
+        return link.connected() && link.simulator.transport()->queuedPackets() == 0;
+    }, 5000);
 }
 
 void TestEndToEnd::keypadOpensSessionAndGetsCapabilities()

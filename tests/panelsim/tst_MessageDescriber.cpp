@@ -1,3 +1,4 @@
+#include "tests/support/PanelMessage.h"
 #include "tools/panelsim/MessageDescriber.h"
 #include "tools/panelsim/PanelProtocol.h"
 
@@ -132,8 +133,7 @@ void TestMessageDescriber::accessCodesNeverShow()
     if (fromKeypad) {
         line = ::fromKeypad(message.constData());
     } else {
-        const quint16 command = static_cast<quint16>((static_cast<quint8>(bytes.at(0)) << 8) | static_cast<quint8>(bytes.at(1)));
-        line = MessageDescriber::describeToKeypad(command, false, 0, bytes.mid(2));
+        line = MessageDescriber::describeToKeypad(PanelMessage::commandOf(bytes), false, 0, bytes.mid(2));
     }
     QVERIFY2(line.contains(shown), qPrintable(line));
     for (const char* form : {"9876", "98 76", "98", "76"})

@@ -128,6 +128,8 @@ void TestPanelConfig::badEntriesAreLeftOutWithAWarningThatShowsNoCode_data()
     QTest::newRow("alarm memory word") << QByteArray("[partition2]\nalarmMemory=smoke\n")
                                        << "partition2/alarmMemory: \"smoke\"" << 0;
     QTest::newRow("session code") << QByteArray("[session]\nkeypadAccessCode=98761\n") << "session/keypadAccessCode" << 0;
+    QTest::newRow("session code with a letter beyond ASCII")
+        << QByteArray("[session]\naccessCode=98761\xe9" "00\n") << "session/accessCode" << 0;
 }
 
 void TestPanelConfig::badEntriesAreLeftOutWithAWarningThatShowsNoCode()

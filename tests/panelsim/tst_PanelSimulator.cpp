@@ -1,7 +1,10 @@
 #include "tests/support/FakePacketDevice.h"
 #include "tests/support/Hex.h"
+#include "tests/support/PanelMessage.h"
 #include "tools/panelsim/PanelConfig.h"
+#include "tools/panelsim/PanelSession.h"
 #include "tools/panelsim/PanelSimulator.h"
+#include "tools/panelsim/PanelTransport.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -14,7 +17,7 @@ QList<quint16> commands(const QList<QByteArray>& messages)
 {
     QList<quint16> words;
     for (const QByteArray& message : messages)
-        words.append(static_cast<quint16>((static_cast<quint8>(message.at(0)) << 8) | static_cast<quint8>(message.at(1))));
+        words.append(PanelMessage::commandOf(message));
     return words;
 }
 
@@ -48,17 +51,16 @@ private slots:
     void keypadAccessCodeIsChecked();
     void pollsWhileTheSessionStands();
     void transportResetEndsTheSession();
-    void commandRequestsAreAnswered_data();
-    void commandRequestsAreAnswered();
+    void requestsAreAnswered_data();
+    void requestsAreAnswered();
     void armingSendsNotificationsAndEndsTheExitDelay();
     void disarmingDuringExitDelayStopsIt();
     void cancelArmingStopsTheExitDelay();
     void doorChimeToggleIsPushed();
     void bypassingTheOpenZoneMakesThePartitionReady();
     void modesAreAnnounced();
-    void requestsTheSimulatorDoesNotModelGet23_data();
-    void requestsTheSimulatorDoesNotModelGet23();
     void eachRequestIsReportedHandledOnce();
+    void intervalsGivenBeforeListeningApply();
 
 private:
     // Runs the keypad-initiated handshake to the end and forgets what the
@@ -214,7 +216,9 @@ void TestPanelSimulator::transportResetEndsTheSession()
     QCOMPARE(link.written.count(hex("0600")), 0);
 }
 
-void TestPanelSimulator::commandRequestsAreAnswered_data()
+// Command Requests from the model; every request the simulator does not
+// model gets 23 at once.
+void TestPanelSimulator::requestsAreAnswered_data()
 {
     QTest::addColumn<QByteArray>("request");
     QTest::addColumn<QByteArray>("answer");
@@ -249,10 +253,19 @@ void TestPanelSimulator::commandRequestsAreAnswered_data()
     QTest::newRow("section without data") << hex("0800 05 0771 0122 0101 0101") << hex("0771");
     QTest::newRow("unknown request") << hex("0800 05 0899") << hex("0502 05 17");
     QTest::newRow("cut short") << hex("0800 05 0811 01") << hex("0501 0800 01");
+    QTest::newRow("zone assignment cut short") << hex("0800 05 0770") << hex("0501 0800 01");
     QTest::newRow("no requested command") << hex("0800 05 08") << hex("0501 0800 01");
+
+    QTest::newRow("not modelled: fire alarm") << hex("0908 21 0101 01") << hex("0502 21 17");
+    QTest::newRow("not modelled: read configuration") << hex("0721 22 00 0005") << hex("0502 22 17");
+    QTest::newRow("not modelled: event buffer") << hex("0100 23 02") << hex("0502 23 17");
+    QTest::newRow("not modelled: virtual keypad") << hex("0F00 24 0100 0100 02") << hex("0502 24 17");
+    QTest::newRow("not modelled: access level") << hex("0401 25 00") << hex("0502 25 17");
+    QTest::newRow("not modelled: module status outside a request") << hex("0811 26") << hex("0502 26 17");
+    QTest::newRow("not modelled: enrolment of another type") << hex("0615 27 0105") << hex("0502 27 17");
 }
 
-void TestPanelSimulator::commandRequestsAreAnswered()
+void TestPanelSimulator::requestsAreAnswered()
 {
     QFETCH(QByteArray, request);
     QFETCH(QByteArray, answer);
@@ -356,32 +369,6 @@ void TestPanelSimulator::modesAreAnnounced()
     QVERIFY(link.written.at(1).startsWith(hex("0702 0101 01 0100 00 02")));   // lead-out
 }
 
-void TestPanelSimulator::requestsTheSimulatorDoesNotModelGet23_data()
-{
-    QTest::addColumn<QByteArray>("request");
-    QTest::addColumn<QByteArray>("answer");
-
-    QTest::newRow("fire alarm") << hex("0908 21 0101 01") << hex("0502 21 17");
-    QTest::newRow("read configuration") << hex("0721 22 00 0005") << hex("0502 22 17");
-    QTest::newRow("event buffer") << hex("0100 23 02") << hex("0502 23 17");
-    QTest::newRow("virtual keypad") << hex("0F00 24 0100 0100 02") << hex("0502 24 17");
-    QTest::newRow("access level") << hex("0401 25 00") << hex("0502 25 17");
-    QTest::newRow("module status outside a request") << hex("0811 26") << hex("0502 26 17");
-    QTest::newRow("enrolment of another type") << hex("0615 27 0105") << hex("0502 27 17");
-}
-
-void TestPanelSimulator::requestsTheSimulatorDoesNotModelGet23()
-{
-    QFETCH(QByteArray, request);
-    QFETCH(QByteArray, answer);
-
-    FakePacketDevice link;
-    PanelSimulator simulator(testPanel());
-    simulator.attach(&link);
-    link.inject(request);
-    QCOMPARE(link.written, QList<QByteArray>{answer});
-}
-
 void TestPanelSimulator::eachRequestIsReportedHandledOnce()
 {
     FakePacketDevice link;
@@ -394,6 +381,18 @@ void TestPanelSimulator::eachRequestIsReportedHandledOnce()
     QCOMPARE(handled.count(), 1);
     QCOMPARE(handled.first(), (QList<QVariant>{quint16(0x0800), quint8(5)}));
     QCOMPARE(link.written.size(), 1);
+}
+
+void TestPanelSimulator::intervalsGivenBeforeListeningApply()
+{
+    PanelSimulator simulator(testPanel());
+    simulator.setPollInterval(21);
+    simulator.setReplyTimeout(22);
+    simulator.setResendInterval(23);
+    QVERIFY(simulator.listen(QHostAddress(QHostAddress::LocalHost), 0));
+    QCOMPARE(simulator.session()->pollInterval(), 21);
+    QCOMPARE(simulator.protocol()->replyTimeout(), 22);
+    QCOMPARE(simulator.transport()->resendInterval(), 23);
 }
 
 QTEST_GUILESS_MAIN(TestPanelSimulator)

@@ -60,8 +60,8 @@ void TestPanelsimProgram::helpListsTheOptions()
     QVERIFY(process.waitForFinished(5000));
     QCOMPARE(process.exitCode(), 0);
     const QString help = QString::fromUtf8(process.readAllStandardOutput());
-    for (const char* option : {"--bind", "--peer", "--config", "--poll", "--exit-delay", "--drop", "--dup",
-                               "--corrupt", "--seed"})
+    for (const char* option : {"--bind", "--peer", "--config", "--poll", "--exit-delay", "--announce", "--drop",
+                               "--dup", "--corrupt", "--seed"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
 }
 
@@ -76,6 +76,8 @@ void TestPanelsimProgram::badCommandLineExitsWithStatus2_data()
     QTest::newRow("peer not an address") << QStringList{"--peer", "keypad:5507"} << "--peer needs";
     QTest::newRow("missing panel file") << QStringList{"--config", "/nonexistent/panel.ini"} << "cannot read";
     QTest::newRow("stray argument") << QStringList{"now"} << "unexpected argument";
+    QTest::newRow("unknown option") << QStringList{"--loss", "0.1"} << "Unknown option 'loss'";
+    QTest::newRow("option without its value") << QStringList{"--bind"} << "Missing value after '--bind'";
 }
 
 void TestPanelsimProgram::badCommandLineExitsWithStatus2()

@@ -13,13 +13,7 @@ namespace {
 
 using Stream = kivo::Application::KivoDataStream;
 
-constexpr quint16 CommandRequest = 0x0800;
 constexpr quint16 ReplyBit = 0x4000;
-
-bool readOk(const Stream& in)
-{
-    return in.status() == QDataStream::Ok;
-}
 
 // Views that show what the user may see take the access code after the
 // parameters: a code that is given must be valid for the partition (0: any).
@@ -44,8 +38,8 @@ void DataRequests::commandRequest(PanelProtocol* protocol, const PanelModel& mod
     Stream in(message.data);
     quint16 requested = 0;
     in >> requested;
-    if (!readOk(in)) {
-        protocol->refuse(CommandRequest, 1);
+    if (!WireFormat::readOk(in)) {
+        protocol->refuse(message.command, 1);
         return;
     }
     QByteArray reply;
@@ -68,8 +62,8 @@ void DataRequests::commandRequest(PanelProtocol* protocol, const PanelModel& mod
     case 0x0811: {
         const int first = in.readVarNumber();
         const int count = in.readVarNumber();
-        if (!readOk(in) || first < 1 || first > model.zones.size() || count < 1) {
-            protocol->refuse(CommandRequest, 1);
+        if (!WireFormat::readOk(in) || first < 1 || first > model.zones.size() || count < 1) {
+            protocol->refuse(message.command, 1);
             return;
         }
         reply = StatusEncoder::zoneStatus(model, first, count);
@@ -87,7 +81,7 @@ void DataRequests::commandRequest(PanelProtocol* protocol, const PanelModel& mod
             protocol->respond(message.seq, PanelModel::InvalidPartition);
             return;
         }
-        if (requested == 0x0815 && readOk(in) && !codeAccepted(protocol, model, message, in, partition))
+        if (requested == 0x0815 && WireFormat::readOk(in) && !codeAccepted(protocol, model, message, in, partition))
             return;
         if (requested == 0x0813)
             reply = StatusEncoder::zoneBypassStatus(model, partition);
@@ -128,14 +122,15 @@ void DataRequests::commandRequest(PanelProtocol* protocol, const PanelModel& mod
         quint8 one = 0;
         in >> one;
         const int number = in.readVarNumber();
-        if (readOk(in) && !codeAccepted(protocol, model, message, in, 0))
+        if (WireFormat::readOk(in) && !codeAccepted(protocol, model, message, in, 0))
             return;
         reply = StatusEncoder::troubleList(model, number);
         break;
     }
     case 0x0770: {
         const int partition = in.readVarNumber();
-        if (!model.partition(partition)) {
+        // Cut short, it is refused below like every other request.
+        if (WireFormat::readOk(in) && !model.partition(partition)) {
             protocol->respond(message.seq, PanelModel::InvalidPartition);
             return;
         }
@@ -152,8 +147,8 @@ void DataRequests::commandRequest(PanelProtocol* protocol, const PanelModel& mod
         protocol->respond(message.seq, PanelModel::NotAvailable);
         return;
     }
-    if (!readOk(in)) {
-        protocol->refuse(CommandRequest, 1);
+    if (!WireFormat::readOk(in)) {
+        protocol->refuse(message.command, 1);
         return;
     }
     // The answer is the requested command itself, without the reply bit.
@@ -184,7 +179,7 @@ bool DataRequests::configurationRead(PanelProtocol* protocol, const PanelModel& 
     case 0x0738: {
         const int first = in.readVarNumber();
         const int count = in.readVarNumber();
-        if (!readOk(in) || first < 1) {
+        if (!WireFormat::readOk(in) || first < 1) {
             protocol->refuse(message.command, 1);
             return true;
         }

@@ -87,17 +87,6 @@ quint8 byte(Stream& in)
     return value;
 }
 
-// Bit k of byte i names number 8i+k+1.
-QList<int> bitNumbers(const QByteArray& bytes)
-{
-    QList<int> list;
-    for (int i = 0; i < bytes.size(); ++i)
-        for (int k = 0; k < 8; ++k)
-            if (static_cast<quint8>(bytes.at(i)) & (1 << k))
-                list.append(8 * i + k + 1);
-    return list;
-}
-
 quint16 word(Stream& in)
 {
     quint16 value = 0;
@@ -313,13 +302,13 @@ QString toKeypadFields(quint16 command, const QByteArray& data)
         const int partition = in.readVarNumber();
         const int flags = byte(in);
         return QStringLiteral(" partition=%1 fire=%2 co=%3 zones=%4")
-            .arg(partition).arg(flags & 1).arg((flags >> 1) & 1).arg(numbers(bitNumbers(WireFormat::readRest(in))));
+            .arg(partition).arg(flags & 1).arg((flags >> 1) & 1).arg(numbers(WireFormat::bitNumbers(WireFormat::readRest(in))));
     }
     case 0x0817: {
         const int type = byte(in);
         const int number = byte(in);
         return QStringLiteral(" deviceType=%1 number=%2 devices=%3")
-            .arg(type).arg(number).arg(numbers(bitNumbers(WireFormat::readRest(in))));
+            .arg(type).arg(number).arg(numbers(WireFormat::bitNumbers(WireFormat::readRest(in))));
     }
     case 0x0822: {
         // Device type: trouble numbers, per record.

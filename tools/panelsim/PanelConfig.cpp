@@ -1,10 +1,10 @@
 #include "tools/panelsim/PanelConfig.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <algorithm>
-#include <cctype>
 
 // Q_INIT_RESOURCE declares its function where it stands: at global scope.
 static void initResources()
@@ -64,16 +64,13 @@ void sessionCode(QSettings& ini, const QString& key, QByteArray* code, QStringLi
 {
     if (!ini.contains(key))
         return;
+    static const QRegularExpression eightHexDigits(QStringLiteral("^[0-9A-Fa-f]{8}$"));
     const QString value = text(ini.value(key)).trimmed();
-    const QByteArray bytes = QByteArray::fromHex(value.toLatin1());
-    bool hex = value.size() == 8;
-    for (const QChar c : value)
-        hex = hex && isxdigit(c.toLatin1());
-    if (!hex || bytes.size() != 4) {
+    if (!eightHexDigits.match(value).hasMatch()) {
         warnings->append(QStringLiteral("session/%1: expected 8 hex digits, ignored").arg(key));
         return;
     }
-    *code = bytes;
+    *code = QByteArray::fromHex(value.toLatin1());
 }
 
 bool allDigits(const QString& code)

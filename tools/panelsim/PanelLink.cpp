@@ -6,8 +6,6 @@
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 
-#include <cstring>
-
 namespace panelsim {
 
 PanelLink::PanelLink(QObject* parent)
@@ -101,7 +99,6 @@ void PanelLink::parse(const QByteArray& bytes)
     }
 }
 
-
 qint64 PanelLink::writePacket(const char* data, qint64 size)
 {
     if (size < 0 || size > kivo::FrameCodec::MaxPacketSize) {
@@ -117,8 +114,6 @@ qint64 PanelLink::writePacket(const char* data, qint64 size)
         m_socket->writeDatagram(bytes, m_peerAddress, m_peerPort);
     return size;
 }
-
-
 
 void PanelLink::resetLink()
 {

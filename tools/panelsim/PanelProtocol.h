@@ -29,6 +29,7 @@ public:
     static constexpr quint16 CommandError = 0x0501;
     static constexpr quint16 CommandResponse = 0x0502;
     static constexpr quint16 CodeRecord = 0x0703;
+    static constexpr quint16 CommandRequest = 0x0800;
 
     // One message from the keypad.
     struct Incoming

@@ -1,5 +1,6 @@
 #include "tools/panelsim/PanelSession.h"
 
+#include "kivo/AccessCodeSettings.h"
 #include "kivo/KivoDataStream.h"
 #include "tools/panelsim/SimTiming.h"
 
@@ -103,21 +104,24 @@ void PanelSession::announce()
     sendOpenSession();
 }
 
-void PanelSession::beginHandshake()
+void PanelSession::clearHandshake()
 {
     ++m_generation;
     m_openSent = m_openAccepted = m_keypadOpened = false;
     m_accessSent = m_accessAccepted = m_keypadAccess = false;
+}
+
+void PanelSession::beginHandshake()
+{
+    clearHandshake();
     m_guardTimer->start();
 }
 
 void PanelSession::endSession(const QString& why, bool announceLater)
 {
     const bool wasConnected = m_connected;
-    ++m_generation;
+    clearHandshake();
     m_connected = false;
-    m_openSent = m_openAccepted = m_keypadOpened = false;
-    m_accessSent = m_accessAccepted = m_keypadAccess = false;
     m_giveUps = 0;
     m_pollTimer->stop();
     m_guardTimer->stop();
@@ -138,18 +142,7 @@ void PanelSession::sendOpenSession()
         out << quint8(0x01) << quint16(0x0000) << quint16(0x0100) << quint16(0x0208) << quint16(0xFFFF)
             << quint16(0xFFFF);
     }
-    const int generation = m_generation;
-    m_protocol->request(OpenSession, data, [this, generation](int result) {
-        // A reset (-3) ends the session through transportReset().
-        if (generation != m_generation || result == -3)
-            return;
-        if (result != 0) {
-            endSession(QStringLiteral("the keypad did not take our Open Session (%1)").arg(resultText(result)), true);
-            return;
-        }
-        m_openAccepted = true;
-        advance();
-    });
+    requestStep(OpenSession, data, "Open Session", &m_openAccepted);
 }
 
 void PanelSession::sendRequestAccess()
@@ -158,15 +151,22 @@ void PanelSession::sendRequestAccess()
     QByteArray data;
     data.append(static_cast<char>(m_panelCode.size()));
     data.append(m_panelCode);
+    requestStep(RequestAccess, data, "Request Access", &m_accessAccepted);
+}
+
+void PanelSession::requestStep(quint16 command, const QByteArray& data, const char* name, bool* accepted)
+{
     const int generation = m_generation;
-    m_protocol->request(RequestAccess, data, [this, generation](int result) {
+    m_protocol->request(command, data, [this, generation, name, accepted](int result) {
+        // A reset (-3) ends the session through transportReset().
         if (generation != m_generation || result == -3)
             return;
         if (result != 0) {
-            endSession(QStringLiteral("the keypad did not take our Request Access (%1)").arg(resultText(result)), true);
+            endSession(QStringLiteral("the keypad did not take our %1 (%2)").arg(QLatin1String(name), resultText(result)),
+                       true);
             return;
         }
-        m_accessAccepted = true;
+        *accepted = true;
         advance();
     });
 }
@@ -245,15 +245,10 @@ bool PanelSession::keypadCodeMatches(const QByteArray& data) const
 {
     if (m_keypadCode.isEmpty())
         return true;
-    const int size = data.isEmpty() ? -1 : static_cast<quint8>(data.at(0));
+    // A count byte, then the code.
     const QByteArray received = data.mid(1);
-    // Compared in full whatever the first difference, so the time taken
-    // does not tell how much of a guess was right.
-    unsigned difference = size == m_keypadCode.size() && received.size() == size ? 0u : 1u;
-    for (int i = 0; i < m_keypadCode.size(); ++i)
-        difference |= static_cast<unsigned>(static_cast<quint8>(i < received.size() ? received.at(i) : 0)
-                                            ^ static_cast<quint8>(m_keypadCode.at(i)));
-    return difference == 0;
+    const bool counted = !data.isEmpty() && static_cast<quint8>(data.at(0)) == received.size();
+    return kivo::AccessCodeSettings::sameCode(received, m_keypadCode) && counted;
 }
 
 void PanelSession::poll()

@@ -59,10 +59,15 @@ private slots:
     void handshakeExpired();
 
 private:
+    // Forgets the handshake's steps; completions of its requests are ignored from then on.
+    void clearHandshake();
     void beginHandshake();
     void endSession(const QString& why, bool announceLater);
     void sendOpenSession();
     void sendRequestAccess();
+    // One of our handshake requests: accepted sets *accepted and moves the
+    // handshake on, any other answer ends it.
+    void requestStep(quint16 command, const QByteArray& data, const char* name, bool* accepted);
     void advance();
     void checkConnected();
     void scheduleAnnounce();
@@ -75,8 +80,7 @@ private:
     int m_announceMs;
     bool m_started = false;
     bool m_connected = false;
-    // Handshake steps; a new handshake clears them and bumps the generation,
-    // so completions of an older handshake's requests are ignored.
+    // Handshake steps; clearHandshake() resets them and bumps the generation.
     int m_generation = 0;
     bool m_openSent = false;
     bool m_openAccepted = false;

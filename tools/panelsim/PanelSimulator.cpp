@@ -19,18 +19,12 @@ namespace {
 
 using Stream = kivo::Application::KivoDataStream;
 
-constexpr quint16 CommandRequest = 0x0800;
 // Label broadcasts are split into messages of about this size.
 constexpr int BroadcastChunk = 200;
 
 quint8 group(quint16 command)
 {
     return static_cast<quint8>((command >> 8) & 0xBF);
-}
-
-bool readOk(const Stream& in)
-{
-    return in.status() == QDataStream::Ok;
 }
 
 } // namespace
@@ -43,6 +37,7 @@ PanelSimulator::PanelSimulator(const PanelModel& model, QObject* parent)
     , m_announceMs(timing::AnnounceMs)
     , m_replyTimeoutMs(timing::ReplyTimeoutMs)
     , m_guardMs(timing::HandshakeGuardMs)
+    , m_resendMs(timing::ResendMs)
 {
 }
 
@@ -58,6 +53,7 @@ bool PanelSimulator::listen(const QHostAddress& address, quint16 port, QString* 
         return false;
     }
     m_transport = new PanelTransport(m_link, this);
+    m_transport->setResendInterval(m_resendMs);
     attach(m_transport);
     connect(m_transport, &PanelTransport::packetGivenUp, m_session, &PanelSession::packetGivenUp);
     connect(m_transport, &PanelTransport::packetAcknowledged, m_session, &PanelSession::packetAcknowledged);
@@ -141,6 +137,7 @@ void PanelSimulator::setHandshakeGuard(int ms)
 
 void PanelSimulator::setResendInterval(int ms)
 {
+    m_resendMs = ms;
     if (m_transport)
         m_transport->setResendInterval(ms);
 }
@@ -158,7 +155,7 @@ void PanelSimulator::received(const Incoming& message)
         configuration(message);
         break;
     case 0x08:
-        if (message.command == CommandRequest)
+        if (message.command == PanelProtocol::CommandRequest)
             DataRequests::commandRequest(m_protocol, m_model, message);
         else
             m_protocol->respond(message.seq, PanelModel::NotAvailable);
@@ -264,7 +261,7 @@ void PanelSimulator::arm(const Incoming& message)
     const int partition = in.readVarNumber();
     quint8 mode = 0;
     in >> mode;
-    if (!readOk(in)) {
+    if (!WireFormat::readOk(in)) {
         m_protocol->refuse(message.command, 1);
         return;
     }
@@ -327,7 +324,7 @@ void PanelSimulator::disarm(const Incoming& message)
 {
     Stream in(message.data);
     const int partition = in.readVarNumber();
-    if (!readOk(in)) {
+    if (!WireFormat::readOk(in)) {
         m_protocol->refuse(message.command, 1);
         return;
     }
@@ -346,7 +343,7 @@ void PanelSimulator::userActivity(const Incoming& message)
     const int partition = in.readVarNumber();
     quint8 type = 0;
     in >> type;
-    if (!readOk(in)) {
+    if (!WireFormat::readOk(in)) {
         m_protocol->refuse(message.command, 1);
         return;
     }
@@ -375,7 +372,7 @@ void PanelSimulator::doorChime(const Incoming& message)
     quint8 action = 0;
     in >> action;
     const QList<int> partitions = WireFormat::readRequestBitSet(in);
-    if (!readOk(in)) {
+    if (!WireFormat::readOk(in)) {
         m_protocol->refuse(message.command, 1);
         return;
     }
@@ -398,7 +395,7 @@ void PanelSimulator::enrol(const Incoming& message)
 {
     Stream in(message.data);
     constexpr int Keypad = 32;
-    if (in.readVarNumber() != Keypad || !readOk(in)) {
+    if (in.readVarNumber() != Keypad || !WireFormat::readOk(in)) {
         m_protocol->respond(message.seq, PanelModel::NotAvailable);
         return;
     }
@@ -439,7 +436,7 @@ void PanelSimulator::enterMode(const Incoming& message)
     quint8 codeLength = 0;
     in >> mode >> codeLength;
     QByteArray rest = WireFormat::readRest(in);
-    if (!readOk(in) || rest.isEmpty()) {
+    if (!WireFormat::readOk(in) || rest.isEmpty()) {
         m_protocol->refuse(message.command, 1);
         return;
     }
@@ -459,7 +456,7 @@ void PanelSimulator::exitMode(const Incoming& message)
     Stream in(message.data);
     const int partition = in.readVarNumber();
     PanelModel::Partition* p = m_model.partition(partition == 0 ? 1 : partition);
-    if (!readOk(in) || !p) {
+    if (!WireFormat::readOk(in) || !p) {
         m_protocol->respond(message.seq, PanelModel::InvalidPartition);
         return;
     }
@@ -479,7 +476,7 @@ void PanelSimulator::bypassZone(const Incoming& message)
     quint8 bypass = 0;
     in >> bypass;
     PanelModel::Zone* z = m_model.zone(zone);
-    if (!readOk(in)) {
+    if (!WireFormat::readOk(in)) {
         m_protocol->refuse(message.command, 1);
         return;
     }

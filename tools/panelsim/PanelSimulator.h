@@ -101,11 +101,12 @@ private:
     PanelSession* m_session = nullptr;
     QHash<int, QTimer*> m_exitTimers;
     int m_exitDelayMs;
-    // Settings given before attach().
+    // Settings given before listen() or attach().
     int m_pollMs;
     int m_announceMs;
     int m_replyTimeoutMs;
     int m_guardMs;
+    int m_resendMs;
 };
 
 } // namespace panelsim

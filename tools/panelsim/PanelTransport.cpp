@@ -5,8 +5,6 @@
 
 #include <QTimer>
 
-#include <cstring>
-
 namespace panelsim {
 
 PanelTransport::PanelTransport(kivo::PacketDevice* lower, QObject* parent)
@@ -29,9 +27,6 @@ int PanelTransport::resendInterval() const
 {
     return m_resendTimer->interval();
 }
-
-
-
 
 qint64 PanelTransport::writePacket(const char* data, qint64 size)
 {

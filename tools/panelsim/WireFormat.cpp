@@ -8,15 +8,13 @@ QList<int> WireFormat::readRequestBitSet(Stream& in)
 {
     quint8 count = 0;
     in >> count;
-    QList<int> numbers;
-    for (int i = 0; i < count; ++i) {
+    QByteArray bytes(count, '\0');
+    for (char& byte : bytes) {
         quint8 bits = 0;
         in >> bits;
-        for (int k = 0; k < 8; ++k)
-            if (bits & (1 << k))
-                numbers.append(8 * i + k + 1);
+        byte = static_cast<char>(bits);
     }
-    return numbers;
+    return bitNumbers(bytes);
 }
 
 QByteArray WireFormat::bitmap(const QList<int>& numbers, int minBytes)
@@ -31,6 +29,16 @@ QByteArray WireFormat::bitmap(const QList<int>& numbers, int minBytes)
         bytes[(n - 1) / 8] = static_cast<char>(bytes.at((n - 1) / 8) | (1 << ((n - 1) % 8)));
     }
     return bytes;
+}
+
+QList<int> WireFormat::bitNumbers(const QByteArray& bytes)
+{
+    QList<int> numbers;
+    for (int i = 0; i < bytes.size(); ++i)
+        for (int k = 0; k < 8; ++k)
+            if (static_cast<quint8>(bytes.at(i)) & (1 << k))
+                numbers.append(8 * i + k + 1);
+    return numbers;
 }
 
 QByteArray WireFormat::readRest(Stream& in)

@@ -19,9 +19,13 @@ public:
     static QList<int> readRequestBitSet(Stream& in);
     // Bytes without a count, byte 0 holding numbers 1-8; at least minBytes.
     static QByteArray bitmap(const QList<int>& numbers, int minBytes = 0);
+    // The numbers of such bytes, ascending.
+    static QList<int> bitNumbers(const QByteArray& bytes);
     // The rest of the stream as raw bytes (an access code packed two digits
     // to a byte runs to the end of its message).
     static QByteArray readRest(Stream& in);
+    // Every field read so far was there.
+    static bool readOk(const Stream& in) { return in.status() == QDataStream::Ok; }
     // A digit string packed as the keypad packs access codes.
     static QByteArray packCode(const QString& digits);
     static QByteArray varNumber(quint32 value);

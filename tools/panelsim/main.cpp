@@ -28,13 +28,14 @@ bool parseEndpoint(const QString& text, QHostAddress* address, quint16* port)
     return true;
 }
 
+// The range is checked with the other shares (FaultInjector::Rates::valid).
 bool parseShare(const QCommandLineParser& parser, const QString& option, double* value)
 {
     if (!parser.isSet(option))
         return true;
     bool ok = false;
     *value = parser.value(option).toDouble(&ok);
-    return ok && *value >= 0.0 && *value <= 1.0;
+    return ok;
 }
 
 bool parseSeconds(const QCommandLineParser& parser, const QString& option, int low, int* ms)
@@ -68,7 +69,7 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral(
         "Simulated alarm panel for the keypad's UDP link. Prints one line per message "
         "(K>P from the keypad, P>K to it); access codes are never shown."));
-    parser.addHelpOption();
+    const QCommandLineOption help = parser.addHelpOption();
     parser.addOptions({
         {QStringLiteral("bind"), QStringLiteral("Address and port the panel listens on (default 127.0.0.1:5508)."),
          QStringLiteral("address:port"), QStringLiteral("127.0.0.1:5508")},
@@ -89,7 +90,11 @@ int main(int argc, char** argv)
         {QStringLiteral("seed"), QStringLiteral("Seed of the fault generator (default 1)."), QStringLiteral("number"),
          QStringLiteral("1")},
     });
-    parser.process(app);
+    // Not process(): it ends the program with status 1 on an unknown option.
+    if (!parser.parse(QCoreApplication::arguments()))
+        return fail(parser.errorText());
+    if (parser.isSet(help))
+        parser.showHelp(0);
     if (!parser.positionalArguments().isEmpty())
         return fail(QStringLiteral("unexpected argument %1 (see --help)").arg(parser.positionalArguments().first()));
 
