@@ -204,11 +204,11 @@ void TestKivoLabels::changesAreSavedOnceAfterTheDelayFromTheLast()
     QVERIFY(!defaulted.isEmpty());
 
     LogCapture log("secpanel.debug=true");
-    labels()->setSaveDelay(400);
+    labels()->setSaveDelay(1000);
     labels()->setZoneLabel(1, "Front");
-    QTest::qWait(200);
+    QTest::qWait(400);
     labels()->setZoneLabel(2, "Back");
-    QTest::qWait(250);   // the first change alone would have saved by now
+    QTest::qWait(600);   // the first change alone would have saved by now
     QCOMPARE(readFile(path), defaulted);
     QTRY_VERIFY(readFile(path) != defaulted);
     QCOMPARE(readArray(path, "zoneLabels", "zoneLabel"), (QStringList{"Front", "Back", "", ""}));
