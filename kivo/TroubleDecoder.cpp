@@ -35,14 +35,6 @@ int makeCode(quint32 deviceType, quint32 number)
     return static_cast<int>((deviceType << 16) | number);
 }
 
-// Whether the variable number at the stream's position is complete. A count
-// above 4 is read as 0 after its count byte alone.
-bool varNumberPresent(const Application::KivoDataStream& in)
-{
-    const int count = FieldCheck::nextByte(in);
-    return count >= 0 && FieldCheck::bytesLeft(in) >= 1 + (count > 4 ? 0 : count);
-}
-
 } // namespace
 
 int TroubleDecoder::code(int group, int k)
@@ -76,7 +68,7 @@ TroubleDecoder::Grouped TroubleDecoder::decodeGroupedTroubles(const QByteArray& 
 {
     Grouped result;
     Application::KivoDataStream in(data);
-    if (!varNumberPresent(in))
+    if (!FieldCheck::varNumberFollows(in))
         return result;
     const quint32 mask = static_cast<quint32>(in.readVarNumber());
     int groups = 0;
@@ -101,7 +93,7 @@ TroubleDecoder::Grouped TroubleDecoder::decodeTroubleList(const QByteArray& data
     Grouped result;
     Application::KivoDataStream in(data);
     while (!in.atEnd()) {
-        if (!varNumberPresent(in))
+        if (!FieldCheck::varNumberFollows(in))
             return result;
         const quint32 deviceType = static_cast<quint32>(in.readVarNumber());
         result.types.insert(1);
@@ -111,7 +103,7 @@ TroubleDecoder::Grouped TroubleDecoder::decodeTroubleList(const QByteArray& data
         if (in.status() != QDataStream::Ok || FieldCheck::bytesLeft(in) < count)
             return result;
         for (int i = 0; i < count; ++i) {
-            if (!varNumberPresent(in))
+            if (!FieldCheck::varNumberFollows(in))
                 return result;
             const quint32 number = static_cast<quint32>(in.readVarNumber());
             // A wider field would spill into the other parts of the code
@@ -155,7 +147,7 @@ TroubleDecoder::Notifications TroubleDecoder::decodeTroubleDetailNotification(co
         Notification record;
         quint32 fields[3] = {0, 0, 0};
         for (quint32& field : fields) {
-            if (!varNumberPresent(in))
+            if (!FieldCheck::varNumberFollows(in))
                 return result;
             field = static_cast<quint32>(in.readVarNumber());
         }

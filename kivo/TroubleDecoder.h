@@ -11,7 +11,9 @@ namespace kivo {
 //
 // A trouble code is (device type << 16) | trouble number, device type 0 for
 // the system itself; system troubles of a whole trouble list (asked for with
-// the number 32) carry the group flag 0x20000000.
+// the number 32) carry the group flag 0x20000000. A message with a variable
+// number of more than four bytes is refused, as the fields after it would be
+// read out of step.
 class TroubleDecoder
 {
 public:

@@ -428,6 +428,8 @@ void TestModuleStatusSet::malformedMessageDrawsErrorOneAndNoSignal_data()
     QTest::newRow("single zone bypass without state") << quint16(0x0820) << hex("0105");
     QTest::newRow("single zone bypass, zone of five bytes") << quint16(0x0820) << hex("05 0000000001 01");
     QTest::newRow("grouped troubles, group byte missing") << quint16(0x0821) << hex("0141 01");
+    QTest::newRow("grouped troubles, mask of five bytes") << quint16(0x0821) << hex("05 0000000041 01 0F");
+    QTest::newRow("trouble list, device type of five bytes") << quint16(0x0822) << hex("05 000000001C 01 0186");
     QTest::newRow("trouble list, numbers missing") << quint16(0x0822) << hex("0100 02 0121");
     QTest::newRow("trouble list, number cut short") << quint16(0x0822) << hex("0100 01 02 01");
     QTest::newRow("trouble notification, record cut short") << quint16(0x0823) << hex("011C 0101 0102 05 011C 01");

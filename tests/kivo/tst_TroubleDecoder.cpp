@@ -89,6 +89,7 @@ void TestTroubleDecoder::groupedTroubles_data()
     QTest::newRow("mask bit 7 reads no byte") << hex("0181 01") << true << QSet<int>{33} << QSet<int>{1};
     QTest::newRow("group byte missing") << hex("0141 01") << false << QSet<int>{} << QSet<int>{};
     QTest::newRow("no mask") << QByteArray() << false << QSet<int>{} << QSet<int>{};
+    QTest::newRow("mask of five bytes") << hex("05 0000000041 01 0F") << false << QSet<int>{} << QSet<int>{};
 }
 
 void TestTroubleDecoder::groupedTroubles()
@@ -130,6 +131,10 @@ void TestTroubleDecoder::troubleList_data()
         << hex("0100 03 0121 0184") << 32 << false << QSet<int>{} << QSet<int>{};
     QTest::newRow("count byte missing") << hex("0100") << 32 << false << QSet<int>{} << QSet<int>{};
     QTest::newRow("device type cut short") << hex("011C 01 0186 02") << 0 << false << QSet<int>{} << QSet<int>{};
+    QTest::newRow("device type of five bytes")
+        << hex("05 000000001C 01 0186") << 32 << false << QSet<int>{} << QSet<int>{};
+    QTest::newRow("number of five bytes")
+        << hex("011C 01 05 0000000086 011C 01 0184") << 0 << false << QSet<int>{} << QSet<int>{};
 }
 
 void TestTroubleDecoder::troubleList()
@@ -177,6 +182,7 @@ void TestTroubleDecoder::notificationsAreReadToTheEnd()
 
     QVERIFY(TroubleDecoder::decodeTroubleDetailNotification(QByteArray()).ok);
     QVERIFY(!TroubleDecoder::decodeTroubleDetailNotification(hex("011C 0184 0103")).ok);
+    QVERIFY(!TroubleDecoder::decodeTroubleDetailNotification(hex("011C 05 0000000084 0103 01")).ok);
 }
 
 QTEST_GUILESS_MAIN(TestTroubleDecoder)
