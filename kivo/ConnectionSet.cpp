@@ -210,23 +210,18 @@ bool ConnectionSet::sendOpenSession()
 {
     qCDebug(lcKivo, "Kivo ConnectionSet: Sending open session");
     Application::Message message(OpenSession, true);
-    message.setCallback(m_attempt, SLOT(complete(int)));
     {
         Application::KivoDataStream out(&message.data, QIODevice::WriteOnly);
         out << SessionType << SessionId << SoftwareVersionWord << ProtocolVersion << BufferSize << BufferSize
             << quint16(0x0001) << quint8(0x00);
     }
-    if (queueGuarded(message))
-        return true;
-    m_current->onSendFailed();
-    return false;
+    return sendSessionMessage(message);
 }
 
 bool ConnectionSet::sendRequestAccess()
 {
     qCDebug(lcKivo, "Kivo ConnectionSet: Sending Request Access");
     Application::Message message(RequestAccess, true);
-    message.setCallback(m_attempt, SLOT(complete(int)));
     message.carriesCode = true;
     const QByteArray code = AccessCodeSettings::keypadCode();
     {
@@ -234,15 +229,17 @@ bool ConnectionSet::sendRequestAccess()
         out << static_cast<quint8>(code.size());
         out.writeRawData(code.constData(), code.size());
     }
-    if (queueGuarded(message))
-        return true;
-    m_current->onSendFailed();
-    return false;
+    return sendSessionMessage(message);
 }
 
 bool ConnectionSet::sendCloseSession()
 {
     Application::Message message(CloseSession, true);
+    return sendSessionMessage(message);
+}
+
+bool ConnectionSet::sendSessionMessage(Application::Message& message)
+{
     message.setCallback(m_attempt, SLOT(complete(int)));
     if (queueGuarded(message))
         return true;

@@ -136,11 +136,15 @@ private slots:
     void msgComplete(int rsp);
 
 private:
-    // Senders used by the states; a message that cannot be written raises
-    // the current state's send-failed event.
+    // Senders used by the states.
     bool sendOpenSession();
     bool sendRequestAccess();
     bool sendCloseSession();
+    // Queues message guarded, its completion going to the current attempt;
+    // a message that cannot be written raises the current state's
+    // send-failed event.
+    bool sendSessionMessage(Application::Message& message);
+    // The answer to the panel's buffer sizes.
     bool sendBufferSizes();
 
     // Queues a message of this set whose failed write the state machine
