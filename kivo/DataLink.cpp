@@ -14,7 +14,6 @@ DataLink::DataLink(UDPSocket* device, QObject* parent)
     , m_udpMode(true)
 {
     connect(device, &QIODevice::readyRead, this, &DataLink::readUdpData);
-    initCrcTable();
 }
 
 DataLink::DataLink(QIODevice* device, QObject* parent)
@@ -22,7 +21,6 @@ DataLink::DataLink(QIODevice* device, QObject* parent)
     , m_serialDevice(device)
 {
     connect(device, &QIODevice::readyRead, this, &DataLink::doRead);
-    initCrcTable();
 }
 
 void DataLink::initCrcTable()

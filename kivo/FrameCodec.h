@@ -20,7 +20,8 @@ public:
     static constexpr int MaxLength = 0x7FFF;    // largest value of the length field
     static constexpr int MaxPacketSize = MaxLength - 2;
 
-    // Builds the shared CRC table (polynomial 0x1021); safe to call repeatedly.
+    // Does nothing: the CRC tables (polynomial 0x1021) are built at compile
+    // time. Kept for callers that prepare the codec before use.
     static void initCrcTable();
     static quint16 crcTableEntry(int index);
     // Initial value 0xFFFF, not reflected, no final XOR.
