@@ -226,7 +226,6 @@ void Transport::receiveReset(const QByteArray& packet, quint8 ack)
             return;
         }
     }
-    m_rxSeq = 0;
     m_received.append(packet.mid(2));
     deliver();
 }
