@@ -30,11 +30,15 @@ const char kAccessBody[] = "04 12345678";
 const char kPanelOpenBody[] = "81 0000 0200 0208 FFFF FFFF";
 const char kPanelAccessBody[] = "04 CAFEBABE";
 
+// The session states by name, as ConnectionSet::StateIndex spells them.
+QMetaEnum states()
+{
+    return QMetaEnum::fromType<ConnectionSet::StateIndex>();
+}
+
 int stateIndexOf(const QString& name)
 {
-    static const QStringList names = {"Off",        "Err",         "WaitOpen",  "SendOpen", "WaitAccess",
-                                      "SendAccess", "WaitConnect", "Connected", "Closing"};
-    return names.indexOf(name);
+    return states().keyToValue(name.toLatin1().constData());
 }
 
 // Records connected (c), disconnected (d) and connectError (e) in order.
@@ -207,12 +211,10 @@ void TestConnectionStates::stateTable_data()
         {"onMsgComplete(false)", {toErr, toErr, toErr, toErr, toErr, toErr, toErr, {"Err", -1, "", "de"}, toErr}},
     };
 
-    static const char* const names[] = {"Off",        "Err",         "WaitOpen",  "SendOpen", "WaitAccess",
-                                        "SendAccess", "WaitConnect", "Connected", "Closing"};
     for (const Row& row : rows) {
         for (int state = 0; state < ConnectionSet::StateCount; ++state) {
             const Cell& cell = row.cells[state];
-            QTest::addRow("%s in %s", row.event, names[state])
+            QTest::addRow("%s in %s", row.event, states().valueToKey(state))
                 << state << QString(row.event) << QString(cell.next) << cell.result << QString(cell.sent)
                 << QString(cell.signalOrder);
         }
