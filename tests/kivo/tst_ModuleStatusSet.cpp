@@ -4,6 +4,7 @@
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/Hex.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/MetaTypeCheck.h"
 #include "tests/support/PanelMessage.h"
 #include "tests/support/ProtocolRig.h"
 #include "tests/support/SlotNameGuard.h"
@@ -693,16 +694,7 @@ void TestModuleStatusSet::signalsHaveTheirExactSignatures()
 
 void TestModuleStatusSet::everySignalParameterTypeIsRegistered()
 {
-    const QMetaObject* meta = set()->metaObject();
-    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-        const QMetaMethod method = meta->method(i);
-        if (method.methodType() != QMetaMethod::Signal)
-            continue;
-        for (const QByteArray& type : method.parameterTypes())
-            QVERIFY2(QMetaType::type(type.constData()) != QMetaType::UnknownType,
-                     qPrintable(QStringLiteral("%1 in %2").arg(QString::fromLatin1(type),
-                                                               QString::fromLatin1(method.methodSignature()))));
-    }
+    QCOMPARE(unregisteredSignalArguments(set()->metaObject()), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestModuleStatusSet)
