@@ -4,14 +4,11 @@
 #include "kivo/KivoLog.h"
 #include "kivo/UDPSocket.h"
 
-#include <QBuffer>
-
 namespace kivo {
 
 DataLink::DataLink(UDPSocket* device, QObject* parent)
     : PacketQueueDevice(parent)
     , m_udpDevice(device)
-    , m_udpMode(true)
 {
     connect(device, &QIODevice::readyRead, this, &DataLink::readUdpData);
 }
@@ -48,7 +45,7 @@ qint64 DataLink::writePacket(const char* data, qint64 size)
     qCDebug(lcKivo, " << iMX [TX]: %s",
             FrameCodec::headerDump(QByteArray::fromRawData(data, static_cast<int>(size))).constData());
 
-    if (m_udpMode)
+    if (m_udpDevice)
         return writeUdpData(FrameCodec::frameBody(QByteArray(data, static_cast<int>(size))), size);
     return writeSerial(FrameCodec::frame(data, static_cast<int>(size)), size);
 }
@@ -91,17 +88,22 @@ void DataLink::parseFrames(QIODevice* source)
         const QByteArray chunk = source->read(4096);
         if (chunk.isEmpty())
             return;
-        const char* data = chunk.constData();
-        int left = chunk.size();
-        while (left > 0) {
-            bool completed = false;
-            const int used = m_decoder.push(data, left, completed);
-            data += used;
-            left -= used;
-            if (completed) {
-                m_received.append(m_decoder.takePacket());
-                emit readyRead();
-            }
+        decode(chunk);
+    }
+}
+
+void DataLink::decode(const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    int left = bytes.size();
+    while (left > 0) {
+        bool completed = false;
+        const int used = m_decoder.push(data, left, completed);
+        data += used;
+        left -= used;
+        if (completed) {
+            m_received.append(m_decoder.takePacket());
+            emit readyRead();
         }
     }
 }
@@ -113,13 +115,9 @@ void DataLink::doRead()
 
 void DataLink::readUdpData()
 {
-    if (!m_udpMode)
-        return;
     QByteArray chunk;
     m_udpDevice->readChunk(chunk);
-    QBuffer buffer(&chunk);
-    buffer.open(QIODevice::ReadOnly);
-    parseFrames(&buffer);
+    decode(chunk);
 }
 
 } // namespace kivo

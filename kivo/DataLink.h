@@ -41,9 +41,12 @@ private slots:
 
 private:
     qint64 writeSerial(const QByteArray& frame, qint64 size);
+    // Feeds bytes to the frame decoder; emits readyRead() for each good
+    // packet.
+    void decode(const QByteArray& bytes);
 
+    // Set in UDP mode; the serial device otherwise.
     UDPSocket* m_udpDevice = nullptr;
-    bool m_udpMode = false;
     QIODevice* m_serialDevice = nullptr;
     FrameDecoder m_decoder;
 };
