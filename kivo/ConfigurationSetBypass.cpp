@@ -2,6 +2,7 @@
 
 #include "kivo/ConfigurationSet.h"
 
+#include "kivo/FieldCheck.h"
 #include "kivo/FieldWriter.h"
 #include "kivo/KivoDataStream.h"
 #include "kivo/KivoLog.h"
@@ -61,13 +62,14 @@ void ConfigurationSet::handleZoneBypassesRsp(const Application::Message& message
         return;
     }
     Application::KivoDataStream in(data);
-    const int withMask = in.readVarNumber();
-    if (in.status() != QDataStream::Ok) {
+    // A number of more than four bytes would read as 0 and its bytes as bypass bits.
+    if (!FieldCheck::varNumberFollows(in)) {
         qCWarning(lcKivo, "Kivo ConfigurationSet: reply %04X too short, dropped",
                   ReadZoneBypassesCommand | Application::ReplyBit);
         message.invokeCallback(MalformedReply, bypassed);
         return;
     }
+    const int withMask = in.readVarNumber();
     const int offset = static_cast<int>(in.device()->pos());
     int size = data.size() - offset;
     // With a mask the bypass bytes are followed by as many mask bytes (an

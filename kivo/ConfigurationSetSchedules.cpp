@@ -2,6 +2,7 @@
 
 #include "kivo/ConfigurationSet.h"
 
+#include "kivo/FieldCheck.h"
 #include "kivo/KivoDataStream.h"
 #include "kivo/KivoLog.h"
 #include "kivo/Message.h"
@@ -180,7 +181,11 @@ void ConfigurationSet::handleScheduleRsp(const Application::Message& message, Ap
         return;
     }
     Application::KivoDataStream in(data);
-    in.readVarNumber();   // the partition
+    // A partition number of more than four bytes would read as 0 and put the times out of step.
+    if (FieldCheck::varNumberFollows(in))
+        in.readVarNumber();   // the partition
+    else
+        in.setStatus(QDataStream::ReadCorruptData);
     QVector<QTime> times;
     for (int day = 0; day < ScheduleDays; ++day) {
         quint8 hour = 0;

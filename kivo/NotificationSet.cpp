@@ -44,6 +44,11 @@ constexpr int MaxResetCodeLength = 5;
 
 const char kMalformedActivity[] = "Kivo NotificationSet: Malformed general activity message";
 
+void warnMalformed(quint16 command, const QByteArray& data)
+{
+    qCWarning(lcKivo, "Kivo NotificationSet: malformed notification 0x%04X (%d bytes) dropped", command, data.size());
+}
+
 // Reads fields of a received message, checking before each read that its
 // bytes (and, for counted fields, the bytes the count announces) are all
 // there. The first failure sticks: every later read returns 0 and ok()
@@ -192,8 +197,7 @@ void NotificationSet::handleCommand(quint16 command, const QByteArray& data)
         return;
     }
     if (!ok)
-        qCWarning(lcKivo, "Kivo NotificationSet: malformed notification 0x%04X (%d bytes) dropped", command,
-                  data.size());
+        warnMalformed(command, data);
 }
 
 quint16 NotificationSet::handleResponse(const Application::Message& message, Application::CommandResponse result,
@@ -205,17 +209,8 @@ quint16 NotificationSet::handleResponse(const Application::Message& message, App
         return 0;
     }
     int length = 0;
-    if (result == 0) {
-        FieldReader in(data);
-        const quint8 value = in.byte();
-        if (in.ok()) {
-            length = value;
-            emit codeLength(length);
-        } else {
-            qCWarning(lcKivo, "Kivo NotificationSet: malformed notification 0x%04X (%d bytes) dropped", command,
-                      data.size());
-        }
-    }
+    if (result == 0 && !parseCodeLength(data, &length))
+        warnMalformed(command, data);
     message.invokeCallback(result, length);
     return 0;
 }
@@ -349,13 +344,15 @@ bool NotificationSet::parseEnrolment(const QByteArray& data)
     return true;
 }
 
-bool NotificationSet::parseCodeLength(const QByteArray& data)
+bool NotificationSet::parseCodeLength(const QByteArray& data, int* length)
 {
     FieldReader in(data);
-    const quint8 length = in.byte();
+    const quint8 value = in.byte();
     if (!in.ok())
         return false;
-    emit codeLength(length);
+    if (length)
+        *length = value;
+    emit codeLength(value);
     return true;
 }
 
@@ -518,8 +515,7 @@ void NotificationSet::parseBanner(const QByteArray& data)
     message.format = in.byte();
     message.length = in.byte();
     if (!in.ok()) {
-        qCWarning(lcKivo, "Kivo NotificationSet: malformed notification 0x%04X (%d bytes) dropped", BannerCommand,
-                  data.size());
+        warnMalformed(BannerCommand, data);
         return;
     }
     qCDebug(lcKivo, "Conrolbits: 0x%X", message.controlBits);

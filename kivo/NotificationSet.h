@@ -94,7 +94,8 @@ private:
     bool parseArmingNotification(const QByteArray& data);
     bool parseArmingPreAlert(const QByteArray& data);
     bool parseEnrolment(const QByteArray& data);
-    bool parseCodeLength(const QByteArray& data);
+    // Also reads the code-length reply; length, when given, gets the value.
+    bool parseCodeLength(const QByteArray& data, int* length = nullptr);
     bool parseBuzzer(const QByteArray& data);
     bool parseSystemTest(const QByteArray& data);
     bool parseAlarmInMemory(const QByteArray& data);

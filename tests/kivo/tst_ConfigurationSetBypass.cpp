@@ -113,6 +113,7 @@ void TestConfigurationSetBypass::bypassRepliesBecomeMaps_data()
     QTest::newRow("two bytes with mask") << hex("0101 0080 0181") << 0 << "{1:0, 9:0, 16:1}";
     QTest::newRow("no bits") << hex("00") << 0 << "{}";
     QTest::newRow("truncated count") << hex("02 01") << -1 << "{}";
+    QTest::newRow("mask number of five bytes") << hex("05 0000000001 05 03") << -1 << "{}";
 }
 
 void TestConfigurationSetBypass::bypassRepliesBecomeMaps()

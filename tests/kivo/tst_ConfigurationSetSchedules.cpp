@@ -164,6 +164,9 @@ void TestConfigurationSetSchedules::repliesAreParsed_data()
     QTest::newRow("auto-arm times") << autoArm << hex("4739 0102 1600 1600 1600 1600 1600 6363 6363") << 0
                                     << "[22:00, 22:00, 22:00, 22:00, 22:00, --, --]" << "";
     QTest::newRow("auto-arm times: no pairs") << autoArm << hex("4739 0101") << -1 << "[]" << tooShort.arg("4739");
+    QTest::newRow("auto-arm times: partition of five bytes")
+        << autoArm << hex("4739 05 0000000001 1600 1600 1600 1600 1600 1600 1600") << -1 << "[]"
+        << tooShort.arg("4739");
     QTest::newRow("phone number: fill digits stay")
         << phone << hex("4734 123FFFFF") << 0 << "\"123fffff\"" << "";
     QTest::newRow("phone number: empty") << phone << hex("4734") << 0 << "\"\"" << "";

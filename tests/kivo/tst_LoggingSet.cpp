@@ -4,6 +4,7 @@
 #include "kivo/VirtualKeypadSet.h"
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/Hex.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/MetaTypeCheck.h"
 #include "tests/support/PanelMessage.h"
 #include "tests/support/ProtocolRig.h"
@@ -473,6 +474,7 @@ void TestLoggingSet::singleEventFailuresStillCallSlot()
 
 void TestLoggingSet::singleEventWithoutCallbackIsDropped()
 {
+    LogCapture log;
     QVERIFY(set()->readSingleEvent(2, 1, nullptr, nullptr));
     lower->inject(PanelMessage::command(0x41A2, "01 00 03 04 41004200"));
     QCOMPARE(app->queueSize(), 0);
@@ -483,6 +485,10 @@ void TestLoggingSet::singleEventWithoutCallbackIsDropped()
     lower->inject(PanelMessage::command(0x41A2, "01 00 03 04 41004200"));
     QCoreApplication::processEvents();
     QCOMPARE(app->queueSize(), 0);
+    // Both replies were completed without being read.
+    QCOMPARE(log.matching("Command response value: 0").size(), 2);
+    QCOMPARE(log.matching("Page value"), QStringList());
+    QCOMPARE(log.matching("Event buffer text"), QStringList());
 }
 
 void TestLoggingSet::eventNotification_data()

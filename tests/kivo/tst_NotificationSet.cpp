@@ -4,6 +4,7 @@
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/Hex.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/MetaTypeCheck.h"
 #include "tests/support/PanelMessage.h"
 #include "tests/support/ProtocolRig.h"
 #include "tests/support/SignalLog.h"
@@ -138,7 +139,6 @@ private slots:
     void codeLengthReplyEmitsAndCallsBackWithLength_data();
     void codeLengthReplyEmitsAndCallsBackWithLength();
     void otherRepliesEmitNothingButAreCalledBack();
-
 };
 
 void TestNotificationSet::init()
@@ -197,15 +197,7 @@ void TestNotificationSet::signalsAreDeclaredInOrderWithExactSignatures()
 
 void TestNotificationSet::everySignalArgumentTypeIsRegistered()
 {
-    const QMetaObject& meta = NotificationSet::staticMetaObject;
-    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
-        const QMetaMethod method = meta.method(i);
-        for (const QByteArray& type : method.parameterTypes()) {
-            if (QMetaType::type(type.constData()) == QMetaType::UnknownType)
-                QFAIL(qPrintable(QString("%1: %2 is not registered")
-                                     .arg(QString::fromLatin1(method.methodSignature()), QString::fromLatin1(type))));
-        }
-    }
+    QCOMPARE(unregisteredSignalArguments(&NotificationSet::staticMetaObject), QStringList());
     QCOMPARE(QMetaType::type("kivo::NotificationSet::BannerMessage"), qMetaTypeId<NotificationSet::BannerMessage>());
 }
 
