@@ -25,11 +25,22 @@ void Activity::setState(int s)
         emit entered();
 }
 
+bool Activity::connectCaller(Callers& callers, const char* signal, QObject* receiver, const char* slot)
+{
+    if (!receiver || !slot)
+        return false;
+    const QMetaObject::Connection connection = connect(this, signal, receiver, slot);
+    if (!connection)
+        return false;
+    callers.append(connection);
+    return true;
+}
+
 bool Activity::connectEnterResult(QObject* receiver, const char* slot)
 {
     if (!receiver || !slot)
         return false;
-    if (!connect(this, SIGNAL(enterResult(int)), receiver, slot)) {
+    if (!connectCaller(m_enterCallers, SIGNAL(enterResult(int)), receiver, slot)) {
         qCWarning(lcSecpanel, "Activity: cannot connect enter result to %s", slot);
         return false;
     }
@@ -40,7 +51,7 @@ bool Activity::connectExitResult(QObject* receiver, const char* slot)
 {
     if (!receiver || !slot)
         return false;
-    if (!connect(this, SIGNAL(exitResult(int)), receiver, slot)) {
+    if (!connectCaller(m_exitCallers, SIGNAL(exitResult(int)), receiver, slot)) {
         qCWarning(lcSecpanel, "Activity: cannot connect exit result to %s", slot);
         return false;
     }
@@ -49,14 +60,12 @@ bool Activity::connectExitResult(QObject* receiver, const char* slot)
 
 void Activity::deliverEnterResult(int result)
 {
-    emit enterResult(result);
-    disconnect(SIGNAL(enterResult(int)));
+    deliverOnce(m_enterCallers, [&] { emit enterResult(result); });
 }
 
 void Activity::deliverExitResult(int result)
 {
-    emit exitResult(result);
-    disconnect(SIGNAL(exitResult(int)));
+    deliverOnce(m_exitCallers, [&] { emit exitResult(result); });
 }
 
 } // namespace secpanel

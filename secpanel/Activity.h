@@ -2,6 +2,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QVector>
+
+#include <utility>
 
 namespace secpanel {
 
@@ -12,8 +15,9 @@ namespace secpanel {
 //
 // Results reach the caller through the one-shot signals enterResult and
 // exitResult: a subclass connects the caller's slot when the request is made
-// and delivers the result once, after which nobody stays connected. Two
-// requests made before the first result both receive that first result.
+// and delivers the result once, after which none of those callers stays
+// connected. Two requests made before the first result both receive that
+// first result; a request made from inside the slot waits for the next.
 class Activity : public QObject
 {
     Q_OBJECT
@@ -44,13 +48,34 @@ signals:
     void exitResult(int result);
 
 protected:
+    // The callers waiting on one result signal.
+    using Callers = QVector<QMetaObject::Connection>;
+
     // Connect the caller's slot when both receiver and slot are given; false
     // when not connected.
     bool connectEnterResult(QObject* receiver, const char* slot);
     bool connectExitResult(QObject* receiver, const char* slot);
-    // Emit the result once and disconnect every receiver of the signal.
+    // Emit the result once and disconnect the callers it answered.
     void deliverEnterResult(int result);
     void deliverExitResult(int result);
+
+    // Connects receiver's slot to this object's signal (as SLOT() and
+    // SIGNAL() spell them) and adds it to callers; false when not connected.
+    bool connectCaller(Callers& callers, const char* signal, QObject* receiver, const char* slot);
+    // Emits through emitResult to the callers connected so far, then
+    // disconnects them; one connected meanwhile stays for the next delivery.
+    template <typename EmitResult>
+    void deliverOnce(Callers& callers, EmitResult emitResult)
+    {
+        const Callers answered = std::exchange(callers, Callers());
+        emitResult();
+        for (const QMetaObject::Connection& connection : answered)
+            disconnect(connection);
+    }
+
+private:
+    Callers m_enterCallers;
+    Callers m_exitCallers;
 };
 
 } // namespace secpanel

@@ -122,8 +122,7 @@ KivoTrouble* KivoTroubles::trouble(int code)
 bool KivoTroubles::enter(const QString& code, QObject* receiver, const char* slot)
 {
     troubles.clear();
-    connectEnterResult(receiver, slot);
-    return sendEnter(code);
+    return KivoModeActivity::enter(code, receiver, slot);
 }
 
 bool KivoTroubles::sendEnter(const QString& code)

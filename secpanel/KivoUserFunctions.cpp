@@ -55,10 +55,10 @@ bool KivoUserFunctions::flag18() const
 
 bool KivoUserFunctions::getLateToOpen(QObject* receiver, const char* slot)
 {
-    if (receiver && slot)
-        connect(this, SIGNAL(lateToOpenEnabled(int, bool)), receiver, slot);
+    const bool connected = connectCaller(m_lateToOpenCallers, SIGNAL(lateToOpenEnabled(int, bool)), receiver, slot);
     if (!config()->readLateToOpenEnabled(this, SLOT(lateToOpenResult(int, QSet<int>)))) {
-        disconnect(SIGNAL(lateToOpenEnabled(int, bool)));
+        if (connected)
+            disconnect(m_lateToOpenCallers.takeLast());
         return false;
     }
     return true;
@@ -67,8 +67,8 @@ bool KivoUserFunctions::getLateToOpen(QObject* receiver, const char* slot)
 void KivoUserFunctions::lateToOpenResult(int result, QSet<int> enabledParts)
 {
     // A failed read delivers an empty set: not enabled.
-    emit lateToOpenEnabled(result, enabledParts.contains(partitionNumber()));
-    disconnect(SIGNAL(lateToOpenEnabled(int, bool)));
+    const bool enabled = enabledParts.contains(partitionNumber());
+    deliverOnce(m_lateToOpenCallers, [&] { emit lateToOpenEnabled(result, enabled); });
 }
 
 bool KivoUserFunctions::setLateToOpen(int action, QObject* receiver, const char* slot)

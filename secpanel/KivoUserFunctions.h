@@ -55,8 +55,8 @@ public:
     EventIterator* eventIterator() override;
 
 signals:
-    // One-shot: the answer to getLateToOpen, then every receiver is
-    // disconnected.
+    // One-shot: the answer to getLateToOpen, after which the callers it
+    // answered are disconnected.
     void lateToOpenEnabled(int result, bool enabled);
 
 protected:
@@ -73,6 +73,7 @@ private:
 
     KivoPartition* m_partition;
     std::unique_ptr<KivoEventIterator> m_eventIterator;
+    Callers m_lateToOpenCallers;
 };
 
 } // namespace secpanel

@@ -43,6 +43,32 @@ public slots:
     void onResult(int result) { results.append(result); }
 };
 
+// Asks again from inside its slot on the first result, as a screen that
+// retries at once.
+class Retrier : public QObject
+{
+    Q_OBJECT
+
+public:
+    OneShot* activity = nullptr;
+    QList<int> enterResults;
+    QList<int> exitResults;
+
+public slots:
+    void onEnter(int result)
+    {
+        enterResults.append(result);
+        if (enterResults.size() == 1)
+            activity->enter("", this, SLOT(onEnter(int)));
+    }
+    void onExit(int result)
+    {
+        exitResults.append(result);
+        if (exitResults.size() == 1)
+            activity->exit(this, SLOT(onExit(int)));
+    }
+};
+
 } // namespace
 
 class TestActivity : public QObject
@@ -54,6 +80,7 @@ private slots:
     void enterResultReachesCallerOnceThenNobody();
     void twoEntersBeforeResultBothGetTheFirstResult();
     void exitResultReachesCallerOnceThenNobody();
+    void askingAgainInsideTheSlotGetsTheNextResult();
     void nullReceiverOrSlotConnectsNothing();
     void unknownSlotIsRefused();
     void setStateSignals_data();
@@ -107,6 +134,29 @@ void TestActivity::exitResultReachesCallerOnceThenNobody()
     activity.finishExit(24);
     activity.finishExit(0);
     QCOMPARE(caller.results, QList<int>{24});
+    QCOMPARE(activity.exitReceivers(), 0);
+}
+
+void TestActivity::askingAgainInsideTheSlotGetsTheNextResult()
+{
+    OneShot activity;
+    Retrier caller;
+    caller.activity = &activity;
+
+    activity.enter("", &caller, SLOT(onEnter(int)));
+    activity.finishEnter(18);
+    QCOMPARE(activity.enterReceivers(), 1);
+    activity.finishEnter(0);
+    activity.finishEnter(5);
+    QCOMPARE(caller.enterResults, (QList<int>{18, 0}));
+    QCOMPARE(activity.enterReceivers(), 0);
+
+    activity.exit(&caller, SLOT(onExit(int)));
+    activity.finishExit(19);
+    QCOMPARE(activity.exitReceivers(), 1);
+    activity.finishExit(0);
+    activity.finishExit(5);
+    QCOMPARE(caller.exitResults, (QList<int>{19, 0}));
     QCOMPARE(activity.exitReceivers(), 0);
 }
 

@@ -27,6 +27,23 @@ public slots:
     void onEvent(int result, int page, int flag, QString text) { record(result, page, flag, text); }
 };
 
+// Reads late-to-open again from inside its slot on the first answer.
+class Rereader : public CallbackRecorder
+{
+    Q_OBJECT
+
+public:
+    UserFunctions* functions = nullptr;
+
+public slots:
+    void onEnabled(int result, bool enabled)
+    {
+        record(result, enabled);
+        if (count() == 1)
+            functions->getLateToOpen(this, SLOT(onEnabled(int, bool)));
+    }
+};
+
 QVector<QTime> week(const QTime& third)
 {
     return {QTime(6, 0), QTime(6, 30), third, QTime(7, 0), QTime(7, 15), QTime(8, 0), QTime(22, 59)};
@@ -52,6 +69,7 @@ private slots:
     void lateToOpenIsThisPartitionsFlag();
     void lateToOpenAnswerReachesOnlyItsCallers();
     void lateToOpenNotQueuedLeavesTheCallerUnconnected();
+    void lateToOpenAskedAgainInsideTheSlotGetsTheNextAnswer();
     void eventIteratorPagesThroughTheEventBuffer();
     void eventIteratorIsEmbedded();
 
@@ -221,6 +239,22 @@ void TestKivoUserFunctions::lateToOpenNotQueuedLeavesTheCallerUnconnected()
     rig->lower.inject(PanelMessage::command(0x4732, "01"));
     QVERIFY(later.waitFor(1));
     QCOMPARE(recorder->count(), 0);
+}
+
+void TestKivoUserFunctions::lateToOpenAskedAgainInsideTheSlotGetsTheNextAnswer()
+{
+    Rereader reader;
+    reader.functions = functions(1);
+    QVERIFY(functions(1)->getLateToOpen(&reader, SLOT(onEnabled(int, bool))));
+    rig->lower.inject(PanelMessage::command(0x4732, "01"));
+    QVERIFY(reader.waitFor(1));
+    QCOMPARE(rig->lower.written.size(), 2);
+    QCOMPARE(rig->lastSent(), hexText("0732"));
+
+    rig->lower.inject(PanelMessage::command(0x4732, "00"));
+    QVERIFY(reader.waitFor(2));
+    QCOMPARE(reader.calls.at(0).values.at(0).toBool(), true);
+    QCOMPARE(reader.calls.at(1).values.at(0).toBool(), false);
 }
 
 void TestKivoUserFunctions::eventIteratorPagesThroughTheEventBuffer()
