@@ -444,8 +444,12 @@ void PanelSimulator::exitMode(const Incoming& message)
 {
     Stream in(message.data);
     const int partition = in.readVarNumber();
+    if (!WireFormat::readOk(in)) {
+        m_protocol->refuse(message.command, 1);
+        return;
+    }
     PanelModel::Partition* p = m_model.partition(partition == 0 ? 1 : partition);
-    if (!WireFormat::readOk(in) || !p) {
+    if (!p) {
         m_protocol->respond(message.seq, PanelModel::InvalidPartition);
         return;
     }
