@@ -18,6 +18,7 @@
 #include "kivo/ModuleStatusSet.h"
 #include "kivo/VirtualKeypadSet.h"
 #include "tests/support/FakePacketDevice.h"
+#include "tests/support/PanelMessage.h"
 
 #include <QTimer>
 
@@ -209,7 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 const Request* head = h.head();
                 const quint8 offset = in.byte();
                 const quint8 seq = static_cast<quint8>((head ? head->appSeq : 0) + (offset % 4 ? 0 : offset));
-                h.inject(word(Application::CommandResponseCommand) + char(seq) + char(in.byte()));
+                h.inject(PanelMessage::commandResponse(seq, in.byte()));
                 break;
             }
             case ReplyHead: {
@@ -221,7 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             case RefuseHead: {
                 const Request* head = h.head();
-                h.inject(word(Application::CommandError) + word(head ? head->command : 0) + char(in.byte()));
+                h.inject(PanelMessage::commandError(head ? head->command : 0, in.byte()));
                 break;
             }
             case ReplyTimeout:

@@ -8,49 +8,13 @@
 #include "kivo/DataLink.h"
 #include "kivo/FrameCodec.h"
 #include "kivo/FrameDecoder.h"
+#include "tests/support/FakeByteDevice.h"
 
-#include <QIODevice>
 #include <QList>
-
-#include <algorithm>
 
 using FuzzEnvironment::check;
 
 namespace {
-
-// The serial line: what feed() gives is read by the data link.
-class LineDevice : public QIODevice
-{
-public:
-    LineDevice() { open(QIODevice::ReadWrite | QIODevice::Unbuffered); }
-
-    void feed(const QByteArray& bytes)
-    {
-        m_incoming.append(bytes);
-        emit readyRead();
-    }
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return m_incoming.size() + QIODevice::bytesAvailable(); }
-
-    QByteArray written;
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        const int n = static_cast<int>(qMin<qint64>(maxSize, m_incoming.size()));
-        std::copy(m_incoming.constData(), m_incoming.constData() + n, data);
-        m_incoming.remove(0, n);
-        return n;
-    }
-    qint64 writeData(const char* data, qint64 size) override
-    {
-        written.append(data, static_cast<int>(size));
-        return size;
-    }
-
-private:
-    QByteArray m_incoming;
-};
 
 QList<QByteArray> decodeAtOnce(const QByteArray& line)
 {
@@ -83,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray line(reinterpret_cast<const char*>(data), static_cast<int>(size));
     FuzzEnvironment::Rng rng = FuzzEnvironment::Rng::fromBytes(data, size);
 
-    LineDevice device;
+    FakeByteDevice device;   // the serial line
     kivo::DataLink link(&device, nullptr);
     QList<QByteArray> packets;
     QObject::connect(&link, &kivo::PacketDevice::readyRead, [&] {

@@ -2,8 +2,6 @@
 
 #include "kivo/Application.h"
 #include "kivo/ConnectionSet.h"
-#include "kivo/KivoDataStream.h"
-#include "kivo/Message.h"
 #include "kivo/Transport.h"
 #include "kivo/UDPSocket.h"
 #include "tools/panelsim/PanelConfig.h"
@@ -50,20 +48,6 @@ public:
         simulator.setExitDelay(150);
         QObject::connect(&simulator, &panelsim::PanelSimulator::traffic,
                          [this](const QString& line) { traffic.append(line); });
-    }
-
-    // A request built by hand, with its callback: the fields, then the
-    // access code packed as the keypad packs codes.
-    bool request(quint16 command, const QByteArray& fields, const QString& code, QObject* receiver,
-                 const char* slot)
-    {
-        kivo::Application::Message message(command, true);
-        message.setCallback(receiver, slot);
-        QByteArray packed;
-        kivo::Application::KivoDataStream out(&packed, QIODevice::WriteOnly);
-        out.writeHexString(code);
-        message.data = fields + packed;
-        return app->queueMessage(message);
     }
 
     // Both ends see the session standing.

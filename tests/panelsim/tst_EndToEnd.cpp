@@ -1,8 +1,10 @@
 #include "kivo/ConfigurationSet.h"
 #include "kivo/ConnectionSet.h"
+#include "kivo/LoggingSet.h"
 #include "kivo/ModuleControlSet.h"
 #include "kivo/ModuleStatusSet.h"
 #include "kivo/NotificationSet.h"
+#include "kivo/VirtualKeypadSet.h"
 #include "tests/panelsim/KeypadOverUdp.h"
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/ConfigurationRecorder.h"
@@ -436,8 +438,8 @@ void TestEndToEnd::unmodelledRequestIsAnsweredAtOnce()
     CallbackRecorder recorder;
     // Event buffer information, the virtual keypad and emergency alarms are
     // not modelled.
-    QVERIFY(link.request(0x0100, hex("02"), QString(), &recorder, SLOT(onResult(int))));
-    QVERIFY(link.request(0x0F00, hex("01 00 01 00 02"), QString(), &recorder, SLOT(onResult(int))));
+    QVERIFY(link.app->loggingSet->readBufferInfo(&recorder, SLOT(onResult(int))));
+    QVERIFY(link.app->virtualKeypadSet->enableVK(0, 0, true, &recorder, SLOT(onResult(int))));
     QVERIFY(link.app->moduleControlSet->fapAlarm(1, 3, &recorder, SLOT(onResult(int))));
     QVERIFY(recorder.waitFor(3, 5000));
     // Answered, not timed out (-2).

@@ -255,6 +255,8 @@ void TestPanelSimulator::requestsAreAnswered_data()
     QTest::newRow("cut short") << hex("0800 05 0811 01") << hex("0501 0800 01");
     QTest::newRow("zone assignment cut short") << hex("0800 05 0770") << hex("0501 0800 01");
     QTest::newRow("no requested command") << hex("0800 05 08") << hex("0501 0800 01");
+    QTest::newRow("exit mode of no partition") << hex("0701 05 0103") << hex("0502 05 14");
+    QTest::newRow("exit mode cut short") << hex("0701 05") << hex("0501 0701 01");
 
     QTest::newRow("not modelled: fire alarm") << hex("0908 21 0101 01") << hex("0502 21 17");
     QTest::newRow("not modelled: read configuration") << hex("0721 22 00 0005") << hex("0502 22 17");

@@ -1,7 +1,6 @@
 #include "kivo/Application.h"
 #include "kivo/ConnectionSet.h"
-#include "kivo/KivoDataStream.h"
-#include "kivo/Message.h"
+#include "kivo/ModuleControlSet.h"
 #include "kivo/Transport.h"
 #include "kivo/UDPSocket.h"
 #include "tests/support/CallbackRecorder.h"
@@ -148,15 +147,7 @@ void TestPanelsimProgram::keypadConnectsArmsAndNoCodeIsPrinted()
 
     // Away arm of partition 1 with the user's code.
     CallbackRecorder recorder;
-    kivo::Application::Message arm(0x0900, true);
-    arm.setCallback(&recorder, SLOT(onResult(int)));
-    {
-        kivo::Application::KivoDataStream out(&arm.data, QIODevice::WriteOnly);
-        out.writeVarNumberOrEmpty(1);
-        out << quint8(2);
-        out.writeHexString(code);
-    }
-    QVERIFY(app.queueMessage(arm));
+    QVERIFY(app.moduleControlSet->armPartition(1, 2, code, &recorder, SLOT(onResult(int))));
     QVERIFY(recorder.waitFor(1, 3000));
     QCOMPARE(recorder.results(), QList<int>{0});
     QTRY_VERIFY_WITH_TIMEOUT((output += QString::fromUtf8(process.readAllStandardOutput()),

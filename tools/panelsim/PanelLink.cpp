@@ -105,8 +105,7 @@ qint64 PanelLink::writePacket(const char* data, qint64 size)
         qCWarning(lcPanelsim, "a packet of %lld bytes does not fit in a frame", size);
         return -1;
     }
-    const QByteArray frame = kivo::FrameCodec::escapeFrame(
-        kivo::FrameCodec::frameBody(QByteArray(data, static_cast<int>(size))));
+    const QByteArray frame = kivo::FrameCodec::frame(data, static_cast<int>(size));
     // Like a serial line, UDP does not say whether the keypad got it; the
     // transport's acknowledgements do.
     const QList<QByteArray> frames = injectFaults(ToKeypad, frame);

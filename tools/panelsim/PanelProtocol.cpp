@@ -1,6 +1,6 @@
 #include "tools/panelsim/PanelProtocol.h"
 
-#include "kivo/KivoDataStream.h"
+#include "kivo/Message.h"
 #include "kivo/PacketDevice.h"
 #include "tools/panelsim/MessageDescriber.h"
 #include "tools/panelsim/PanelsimLog.h"
@@ -17,16 +17,14 @@ quint16 wordAt(const QByteArray& bytes, int index)
     return static_cast<quint16>((static_cast<quint8>(bytes.at(index)) << 8) | static_cast<quint8>(bytes.at(index + 1)));
 }
 
+// Command word, sequence byte when the receiver is to answer, fields: the
+// same layout as the keypad's messages.
 QByteArray encode(quint16 command, bool withSeq, quint8 seq, const QByteArray& data)
 {
-    QByteArray message;
-    message.reserve(data.size() + 3);
-    message.append(static_cast<char>(command >> 8));
-    message.append(static_cast<char>(command & 0xFF));
-    if (withSeq)
-        message.append(static_cast<char>(seq));
-    message.append(data);
-    return message;
+    kivo::Application::Message message(command, withSeq);
+    message.appSeq = seq;
+    message.data = data;
+    return message.encode();
 }
 
 } // namespace

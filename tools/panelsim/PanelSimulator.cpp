@@ -194,27 +194,16 @@ void PanelSimulator::sessionConnected()
 
 void PanelSimulator::pushLabels()
 {
+    // One record per item; each stands alone, so they are packed into
+    // messages that do not grow long.
     QList<QByteArray> records;
-    auto collect = [&records](const QByteArray& all) {
-        // Each record stands alone; split them so no message grows long.
-        Stream in(all);
-        int at = 0;
-        while (!in.atEnd()) {
-            in.readVarNumber();
-            in.readVarNumber();
-            in.readVarNumber();
-            const int size = in.readVarNumber();
-            in.skipRawData(size);
-            const int end = static_cast<int>(in.device()->pos());
-            records.append(all.mid(at, end - at));
-            at = end;
-        }
-    };
-    collect(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::PartitionLabels, 1, m_model.partitions.size()));
-    collect(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::ZoneLabels, 1, m_model.zones.size()));
-    collect(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::OptionsSection,
-                                           NoticeEncoder::KeypadPartitionOption,
-                                           NoticeEncoder::KeypadPartitionOption));
+    for (int n = 1; n <= m_model.partitions.size(); ++n)
+        records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::PartitionLabels, n, n));
+    for (int n = 1; n <= m_model.zones.size(); ++n)
+        records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::ZoneLabels, n, n));
+    records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::OptionsSection,
+                                                  NoticeEncoder::KeypadPartitionOption,
+                                                  NoticeEncoder::KeypadPartitionOption));
     QByteArray message;
     for (const QByteArray& record : records) {
         if (!message.isEmpty() && message.size() + record.size() > BroadcastChunk) {
@@ -455,8 +444,12 @@ void PanelSimulator::exitMode(const Incoming& message)
 {
     Stream in(message.data);
     const int partition = in.readVarNumber();
+    if (!WireFormat::readOk(in)) {
+        m_protocol->refuse(message.command, 1);
+        return;
+    }
     PanelModel::Partition* p = m_model.partition(partition == 0 ? 1 : partition);
-    if (!WireFormat::readOk(in) || !p) {
+    if (!p) {
         m_protocol->respond(message.seq, PanelModel::InvalidPartition);
         return;
     }

@@ -1,6 +1,7 @@
 #include "tools/panelsim/StatusEncoder.h"
 
 #include "kivo/KivoDataStream.h"
+#include "kivo/TroubleDecoder.h"
 #include "tools/panelsim/TroubleGroups.h"
 #include "tools/panelsim/WireFormat.h"
 
@@ -13,19 +14,6 @@ namespace panelsim {
 namespace {
 
 using Stream = kivo::Application::KivoDataStream;
-
-constexpr int None = 0;
-
-// Trouble groups 0-6, bit 0 first: the code each bit stands for.
-const int kTroubleBits[7][8] = {
-    {33, 132, 59, 34, 2, 1, 3, 63},
-    {134, 48, 32, 129, 128, 53, 0x140080, 0x140084},
-    {0x1C0084, 0x1C0086, 0x1C0050, 0x1C0055, 0x1C0060, 0x1C0006, 0x1C0080, 0x1C0040},
-    {0x10002, 0x20002, 0x30002, 0x60002, 0x10004, 0x20004, 0x30004, None},
-    {0x10001, 0x20001, 0x30001, 0x60001, None, None, None, None},
-    {0x10003, 0x40003, 0x20003, 0x30003, 0x50003, 0x60003, None, None},
-    {0xF10084, 0xF10086, 0xF10035, 0xF10081, None, None, None, None},
-};
 
 constexpr quint16 ProductId = 0x0001;
 
@@ -48,11 +36,12 @@ QByteArray troubleBytes(const PanelModel& model, int groups)
 
 int StatusEncoder::troubleBit(int code)
 {
-    if (code == None)
+    // The keypad's decoder table gives each bit its code, 0 where a bit has none.
+    if (code == 0)
         return -1;
-    for (int group = 0; group < 7; ++group)
+    for (int group = 0; group < kivo::TroubleDecoder::GroupCount; ++group)
         for (int bit = 0; bit < 8; ++bit)
-            if (kTroubleBits[group][bit] == code)
+            if (kivo::TroubleDecoder::code(group, bit) == code)
                 return group * 8 + bit;
     return -1;
 }
