@@ -17,6 +17,12 @@ namespace {
 
 const char kSerialDevice[] = "/dev/ttySP0";
 
+// The UDP link's endpoints when the link-choice file does not name them.
+const char kLocalAddress[] = "127.0.0.1";
+const quint16 kLocalPort = 5507;
+const char kRemoteAddress[] = "127.0.0.1";
+const quint16 kRemotePort = 5508;
+
 // Builds the panel link chosen by the link-choice file and the protocol
 // stack on it; both live until the process ends. The serial choice rewrites
 // the file with its defaults so the installer always finds them.
@@ -24,16 +30,16 @@ kivo::Application* buildProtocol(QSettings& udpIni)
 {
     if (udpIni.value("useUDPSimu").toBool()) {
         qCDebug(lcApp, "Using UDP socket... initializing UDP socket!");
-        auto* udp = new kivo::UDPSocket(nullptr, QHostAddress(QHostAddress::LocalHost), 5507,
-                                        QHostAddress(QHostAddress::LocalHost), 5508);
+        auto* udp = new kivo::UDPSocket(nullptr, QHostAddress(kLocalAddress), kLocalPort,
+                                        QHostAddress(kRemoteAddress), kRemotePort);
         return new kivo::Application(udp, nullptr);
     }
 
     udpIni.setValue("useUDPSimu", false);
-    udpIni.setValue("localAddress", "127.0.0.1");
-    udpIni.setValue("localPort", "5507");
-    udpIni.setValue("remoteAddress", "127.0.0.1");
-    udpIni.setValue("remotePort", "5508");
+    udpIni.setValue("localAddress", kLocalAddress);
+    udpIni.setValue("localPort", QString::number(kLocalPort));
+    udpIni.setValue("remoteAddress", kRemoteAddress);
+    udpIni.setValue("remotePort", QString::number(kRemotePort));
     udpIni.sync();
 
     qCDebug(lcApp, "Using serial port: %s", kSerialDevice);

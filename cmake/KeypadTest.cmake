@@ -1,11 +1,12 @@
-# keypad_add_tests(LIBS <targets>...)
+# keypad_add_tests(LIBS <targets>... [PROGRAMS <targets>...])
 #
 # Every tst_<name>.cpp in the calling folder becomes one QtTest executable,
 # registered with CTest under <folder>/<name> and run on the offscreen
 # platform with a private KEYPAD_ROOT, so no test touches the real board
-# paths or the user's settings.
+# paths or the user's settings. PROGRAMS are the executables the tests start
+# (from KESTREL_BIN_DIR): building a test builds them too.
 function(keypad_add_tests)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LIBS;PROGRAMS" ${ARGN})
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
     get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
     foreach(source IN LISTS tests)
@@ -14,6 +15,9 @@ function(keypad_add_tests)
         set(target tst_${folder}_${short})
         add_executable(${target} ${source})
         target_link_libraries(${target} PRIVATE testsupport ${ARG_LIBS} Qt5::Test)
+        if(ARG_PROGRAMS)
+            add_dependencies(${target} ${ARG_PROGRAMS})
+        endif()
         add_test(NAME ${folder}/${short} COMMAND ${target})
         set_tests_properties(${folder}/${short} PROPERTIES
             TIMEOUT 300

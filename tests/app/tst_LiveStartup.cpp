@@ -1,25 +1,13 @@
+#include "tests/support/BuiltPrograms.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QUdpSocket>
 #include <QtTest>
 
 namespace {
-
-QString binary(const char* name)
-{
-    return qEnvironmentVariable("KESTREL_BIN_DIR") + QLatin1Char('/') + QLatin1String(name);
-}
-
-// A port that was free a moment ago.
-quint16 freePort()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    return probe.localPort();
-}
 
 // The simulator's lines read so far, without their time stamps.
 class SimulatorOutput
@@ -88,18 +76,18 @@ private slots:
 
 void TestLiveStartup::initTestCase()
 {
-    QVERIFY2(QFileInfo(binary("kestrel")).isExecutable(), qPrintable(binary("kestrel")));
-    QVERIFY2(QFileInfo(binary("panelsim")).isExecutable(), qPrintable(binary("panelsim")));
+    QVERIFY2(QFileInfo(programPath("kestrel")).isExecutable(), qPrintable(programPath("kestrel")));
+    QVERIFY2(QFileInfo(programPath("panelsim")).isExecutable(), qPrintable(programPath("panelsim")));
 }
 
 void TestLiveStartup::keypadConnectsReadsTheModelAndStaysConnected()
 {
     QTemporaryDir root;
     QVERIFY(root.isValid());
-    const quint16 keypadPort = freePort();
-    quint16 panelPort = freePort();
+    const quint16 keypadPort = freeUdpPort();
+    quint16 panelPort = freeUdpPort();
     while (panelPort == keypadPort)
-        panelPort = freePort();
+        panelPort = freeUdpPort();
     QVERIFY(QDir().mkpath(root.filePath("usr/lib/panel")));
     {
         QSettings ini(root.filePath("usr/lib/panel/udp.ini"), QSettings::IniFormat);
@@ -110,23 +98,19 @@ void TestLiveStartup::keypadConnectsReadsTheModelAndStaysConnected()
         ini.setValue("remotePort", panelPort);
     }
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("KEYPAD_ROOT", root.path());
-    env.insert("HOME", root.filePath("home"));
-    env.insert("XDG_CONFIG_HOME", root.filePath("home/.config"));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    const QProcessEnvironment env = programEnvironment(root.path());
 
     QProcess panel;
     panel.setProcessEnvironment(env);
-    panel.start(binary("panelsim"), {"--bind", QString("127.0.0.1:%1").arg(panelPort), "--peer",
-                                     QString("127.0.0.1:%1").arg(keypadPort), "--poll", "1"});
+    panel.start(programPath("panelsim"), {"--bind", QString("127.0.0.1:%1").arg(panelPort), "--peer",
+                                          QString("127.0.0.1:%1").arg(keypadPort), "--poll", "1"});
     QVERIFY(panel.waitForStarted());
     SimulatorOutput output(panel);
     QVERIFY(output.waitFor("^panelsim: .*listening on", 5000) >= 0);
 
     QProcess keypad;
     keypad.setProcessEnvironment(env);
-    keypad.start(binary("kestrel"), QStringList());
+    keypad.start(programPath("kestrel"), QStringList());
     QVERIFY(keypad.waitForStarted());
 
     // The keypad opens the session itself, the panel pushes its

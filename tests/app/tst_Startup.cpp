@@ -1,3 +1,4 @@
+#include "tests/support/BuiltPrograms.h"
 #include "tests/support/TempRoot.h"
 
 #include <QProcess>
@@ -17,26 +18,16 @@ private slots:
     void udpChoiceBindsConfiguredPortAndKeepsFile();
 
 private:
-    static QString program();
     static void start(QProcess& process, const TempRoot& root, const QStringList& args);
 };
 
-QString TestStartup::program()
-{
-    return qEnvironmentVariable("KESTREL_BIN_DIR") + "/kestrel";
-}
-
 void TestStartup::start(QProcess& process, const TempRoot& root, const QStringList& args)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("KEYPAD_ROOT", root.path());
-    env.insert("HOME", root.path() + "/home");
-    env.insert("XDG_CONFIG_HOME", root.path() + "/home/.config");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcessEnvironment env = programEnvironment(root.path());
     // Everything would print if the handler were installed late.
     env.insert("QT_LOGGING_RULES", "*.debug=true");
     process.setProcessEnvironment(env);
-    process.start(program(), args);
+    process.start(programPath("kestrel"), args);
 }
 
 void TestStartup::checkOptionReturnsBeforeTouchingFiles()
@@ -92,12 +83,8 @@ void TestStartup::serialChoiceWritesDefaults()
 void TestStartup::udpChoiceBindsConfiguredPortAndKeepsFile()
 {
     TempRoot root;
-    quint16 port = 0;
-    {
-        QUdpSocket probe;
-        QVERIFY(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
-        port = probe.localPort();
-    }
+    const quint16 port = freeUdpPort();
+    QVERIFY(port != 0);
     const QString iniPath = root.file("/usr/lib/panel/udp.ini");
     {
         QSettings ini(iniPath, QSettings::IniFormat);

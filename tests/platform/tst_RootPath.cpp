@@ -23,6 +23,7 @@ void TestRootPath::map_data()
     QTest::newRow("prefixed") << QByteArray("/tmp/r") << true << "/dev/ttySP0" << "/tmp/r/dev/ttySP0";
     QTest::newRow("trailing slash not doubled") << QByteArray("/tmp/r/") << true
                                                 << "/usr/lib/panel/udp.ini" << "/tmp/r/usr/lib/panel/udp.ini";
+    QTest::newRow("root of / leaves board path") << QByteArray("/") << true << "/dev/ttySP0" << "/dev/ttySP0";
     QTest::newRow("relative path untouched") << QByteArray("/tmp/r") << true << "style.css" << "style.css";
 }
 

@@ -8,6 +8,9 @@ TempRoot::TempRoot()
     : m_previous(qgetenv("KEYPAD_ROOT"))
     , m_hadPrevious(qEnvironmentVariableIsSet("KEYPAD_ROOT"))
 {
+    // An empty KEYPAD_ROOT would send the test to the board paths themselves.
+    if (!m_dir.isValid())
+        qFatal("TempRoot: cannot create a private root: %s", qPrintable(m_dir.errorString()));
     qputenv("KEYPAD_ROOT", m_dir.path().toLocal8Bit());
 }
 

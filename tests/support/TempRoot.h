@@ -5,7 +5,8 @@
 #include <QTemporaryDir>
 
 // A private KEYPAD_ROOT for one test: created empty, put in the environment
-// for as long as the object lives, and removed afterwards.
+// for as long as the object lives, and removed afterwards. A root that cannot
+// be created ends the test program at once.
 class TempRoot
 {
 public:
@@ -15,7 +16,6 @@ public:
     TempRoot(const TempRoot&) = delete;
     TempRoot& operator=(const TempRoot&) = delete;
 
-    bool isValid() const { return m_dir.isValid(); }
     QString path() const { return m_dir.path(); }
     // Absolute board path under this root, parent folders created.
     QString file(const QString& absolutePath) const;
