@@ -26,8 +26,6 @@ namespace {
 // Label ids on the panel side.
 constexpr int FireLabelId = 65;
 constexpr int CoLabelId = 100;
-constexpr int FirstPartitionLabelId = 100;   // + partition number
-constexpr int FirstOutputLabelId = 120;      // + output entry
 
 const QString FileSuffix = QStringLiteral("_LBL");
 const QString TempPrefix = QStringLiteral("~");
