@@ -1,5 +1,6 @@
 #include "secpanel/KivoLabels.h"
 
+#include "kivo/KivoDataStream.h"
 #include "platform/RootPath.h"
 #include "secpanel/LabelDefaults.h"
 #include "secpanel/Output.h"
@@ -26,8 +27,6 @@ namespace {
 // Label ids on the panel side.
 constexpr int FireLabelId = 65;
 constexpr int CoLabelId = 100;
-constexpr int FirstPartitionLabelId = 100;   // + partition number
-constexpr int FirstOutputLabelId = 120;      // + output entry
 
 const QString FileSuffix = QStringLiteral("_LBL");
 const QString TempPrefix = QStringLiteral("~");
@@ -327,21 +326,13 @@ QByteArray KivoLabels::labelBytes(const QString& text, int maxLength)
     line.truncate(std::max(0, maxLength));
 
     QByteArray bytes;
-    bytes.reserve(line.size() * 2);
-    for (const QChar c : qAsConst(line)) {
-        bytes.append(char(c.unicode() >> 8));
-        bytes.append(char(c.unicode() & 0xFF));
-    }
+    kivo::Application::KivoDataStream(&bytes, QIODevice::WriteOnly).writeUtf16String(line);
     return bytes;
 }
 
 QString KivoLabels::textFromPanel(const QByteArray& bytes)
 {
-    QString text;
-    text.reserve(bytes.size() / 2);
-    for (int i = 0; i + 1 < bytes.size(); i += 2)
-        text.append(QChar(ushort((uchar(bytes.at(i)) << 8) | uchar(bytes.at(i + 1)))));
-    return text;
+    return kivo::Application::KivoDataStream(bytes).readUtf16String(bytes.size() / 2);
 }
 
 } // namespace secpanel

@@ -27,6 +27,11 @@ class KivoLabels : public QObject
     Q_OBJECT
 
 public:
+    // The panel's label ids: partition n is FirstPartitionLabelId + n, output
+    // entry k (as above) is FirstOutputLabelId + k, zone n is n.
+    static constexpr int FirstPartitionLabelId = 100;
+    static constexpr int FirstOutputLabelId = 120;
+
     explicit KivoLabels(Panel* panel);
 
     // Path of the label file (a native-format settings file named after the

@@ -8,12 +8,6 @@
 
 namespace secpanel {
 
-namespace {
-
-constexpr int FirstOutputLabelId = 119;   // + output number
-
-} // namespace
-
 KivoOutput::KivoOutput(int number, KivoPartition* partition)
     : Output(number, partition, partition)
     , m_activate(new KivoOutputActivate(number, partition))
@@ -34,7 +28,8 @@ QString KivoOutput::label() const
 
 int KivoOutput::labelId() const
 {
-    return FirstOutputLabelId + number + (m_partition->number() - 1) * m_partition->outputs().size();
+    return KivoLabels::FirstOutputLabelId + (m_partition->number() - 1) * m_partition->outputs().size()
+           + (number - 1);
 }
 
 bool KivoOutput::setLabel(const QString& text, QObject* receiver, const char* slot)

@@ -23,12 +23,6 @@
 
 namespace secpanel {
 
-namespace {
-
-constexpr int FirstPartitionLabelId = 100;   // + partition number
-
-} // namespace
-
 KivoPartition::KivoPartition(int number, int outputs, Panel* panel)
     : Partition(panel)
     , m_number(number)
@@ -229,7 +223,7 @@ QString KivoPartition::label() const
 bool KivoPartition::setLabel(const QString& text, QObject* receiver, const char* slot)
 {
     updateLabel(text);
-    return m_kivoPanel->writeLabel(FirstPartitionLabelId + m_number, text, receiver, slot);
+    return m_kivoPanel->writeLabel(KivoLabels::FirstPartitionLabelId + m_number, text, receiver, slot);
 }
 
 void KivoPartition::updateLabel(QString label)

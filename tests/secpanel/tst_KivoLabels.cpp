@@ -118,8 +118,11 @@ void TestKivoLabels::withoutFileTheStoreIsDefaultedSavedAndAnnounced()
     QCOMPARE(labels()->zoneLabel(5), QString());
     // No temporary file is left beside it.
     QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
-    // Installer programming is idle: nothing went to the panel.
-    QVERIFY(rig->lower.written.isEmpty() || PanelMessage::commandOf(rig->lower.written.first()) != 0x0722);
+    // Installer programming is idle: no label write is among the requests
+    // queued for the panel.
+    const QStringList requests = rig->drain();
+    QVERIFY(!requests.isEmpty());
+    QCOMPARE(requests.filter(QRegularExpression("^07 22 ")), QStringList());
 }
 
 void TestKivoLabels::loadsWhatTheFileHolds()

@@ -19,11 +19,6 @@ constexpr quint16 RequestAccess = 0x060E;
 
 const char kPanelOpenBody[] = "81 0000 0200 0208 FFFF FFFF";
 
-QByteArray withSeq(quint16 command, quint8 seq, const QByteArray& body)
-{
-    return PanelMessage::command(command) + char(seq) + body;
-}
-
 int countWritten(const PanelRig& rig, quint16 command)
 {
     int count = 0;
@@ -96,11 +91,11 @@ void TestKivoPanelSession::completeHandshake()
     QCOMPARE(PanelMessage::commandOf(rig->lower.lastWritten()), OpenSession);
     rig->answer(0);
     QCoreApplication::processEvents();
-    rig->lower.inject(withSeq(OpenSession, 0x30, QByteArray::fromHex(kPanelOpenBody)));
+    rig->lower.inject(PanelMessage::withSequence(OpenSession, 0x30, kPanelOpenBody));
     QCOMPARE(PanelMessage::commandOf(rig->lower.lastWritten()), RequestAccess);
     rig->answer(0);
     QCoreApplication::processEvents();
-    rig->lower.inject(withSeq(RequestAccess, 0x31, QByteArray::fromHex("04 CAFEBABE")));
+    rig->lower.inject(PanelMessage::withSequence(RequestAccess, 0x31, "04 CAFEBABE"));
     QCOMPARE(rig->app.connectionSet->stateIndex(), int(kivo::ConnectionSet::Connected));
 }
 

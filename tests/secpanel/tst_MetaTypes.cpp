@@ -32,6 +32,7 @@
 #include "secpanel/UserFunctions.h"
 #include "secpanel/Zone.h"
 #include "tests/support/FakePacketDevice.h"
+#include "tests/support/MetaTypeCheck.h"
 
 #include <QMetaMethod>
 #include <QtTest>
@@ -91,22 +92,16 @@ void TestMetaTypes::everySignalArgumentTypeIsRegistered_data()
 void TestMetaTypes::everySignalArgumentTypeIsRegistered()
 {
     // No object is created: the library registers its types at start-up.
+    // Every class of the model is a row, so each signal is checked in the
+    // class that declares it.
     QFETCH(const QMetaObject*, meta);
     QFETCH(int, ownSignals);
 
+    QCOMPARE(unregisteredSignalArguments(meta), QStringList());
     int own = 0;
-    for (int i = 0; i < meta->methodCount(); ++i) {
-        const QMetaMethod method = meta->method(i);
-        if (method.methodType() != QMetaMethod::Signal)
-            continue;
-        if (i >= meta->methodOffset())
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+        if (meta->method(i).methodType() == QMetaMethod::Signal)
             ++own;
-        for (const QByteArray& type : method.parameterTypes()) {
-            if (QMetaType::type(type.constData()) == QMetaType::UnknownType)
-                QFAIL(qPrintable(QString("%1: %2 is not registered")
-                                     .arg(QString::fromLatin1(method.methodSignature()),
-                                          QString::fromLatin1(type))));
-        }
     }
     QCOMPARE(own, ownSignals);
 }
