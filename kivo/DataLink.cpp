@@ -22,7 +22,7 @@ DataLink::DataLink(QIODevice* device, QObject* parent)
 
 void DataLink::initCrcTable()
 {
-    FrameCodec::initCrcTable();
+    // Nothing to prepare: FrameCodec's tables are built at compile time.
 }
 
 quint16 DataLink::crc16(const QByteArray& data)

@@ -118,11 +118,6 @@ int writeLengthField(char* out, int size)
 
 } // namespace
 
-void FrameCodec::initCrcTable()
-{
-    // The tables are built at compile time.
-}
-
 quint16 FrameCodec::crcTableEntry(int index)
 {
     return kCrc1[static_cast<size_t>(index & 0xFF)];

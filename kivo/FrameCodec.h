@@ -20,9 +20,7 @@ public:
     static constexpr int MaxLength = 0x7FFF;    // largest value of the length field
     static constexpr int MaxPacketSize = MaxLength - 2;
 
-    // Does nothing: the CRC tables (polynomial 0x1021) are built at compile
-    // time. Kept for callers that prepare the codec before use.
-    static void initCrcTable();
+    // The CRC tables (polynomial 0x1021) are built at compile time.
     static quint16 crcTableEntry(int index);
     // Initial value 0xFFFF, not reflected, no final XOR.
     static quint16 crc16(const char* data, int size);

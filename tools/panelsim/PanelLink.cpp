@@ -12,7 +12,6 @@ PanelLink::PanelLink(QObject* parent)
     : PacketQueueDevice(parent)
     , m_socket(new QUdpSocket(this))
 {
-    kivo::FrameCodec::initCrcTable();
     connect(m_socket, &QUdpSocket::readyRead, this, &PanelLink::readDatagrams);
 }
 
