@@ -58,11 +58,6 @@ bool ConfigurationSet::sendCommandRequest(quint16 command, const QByteArray& par
     return m_application->moduleStatusSet->sendCommandRequest(command, receiver, slot, parameters, QString());
 }
 
-bool ConfigurationSet::hasCallback(const Application::Message& message)
-{
-    return message.receiver && message.methodIndex >= 0;
-}
-
 QSet<int> ConfigurationSet::readBitmap(QDataStream& in, qint64 byteCount)
 {
     QSet<int> numbers;

@@ -175,7 +175,6 @@ private:
                             const char* slot);
 
     // Replies and panel commands.
-    static bool hasCallback(const Application::Message& message);
     // Bitmap of byteCount bytes without a count byte: bit k of the i-th
     // byte stands for 8i + k + 1. Bytes past the end read as 0.
     static QSet<int> readBitmap(QDataStream& in, qint64 byteCount);

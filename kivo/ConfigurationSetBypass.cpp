@@ -54,7 +54,7 @@ bool ConfigurationSet::requestZoneAssignment(int partition, QObject* receiver, c
 void ConfigurationSet::handleZoneBypassesRsp(const Application::Message& message,
                                              Application::CommandResponse code, const QByteArray& data)
 {
-    if (!hasCallback(message))
+    if (!message.hasCallback())
         return;
     QMap<int, bool> bypassed;
     if (code != 0) {

@@ -141,7 +141,7 @@ bool ConfigurationSet::writePhoneNumber(int index, const QString& number, QObjec
 void ConfigurationSet::handleDateTimeRsp(const Application::Message& message, Application::CommandResponse code,
                                          const QByteArray& data)
 {
-    if (!hasCallback(message))
+    if (!message.hasCallback())
         return;
     if (code != 0) {
         message.invokeCallback(code, QDateTime());
@@ -161,7 +161,7 @@ void ConfigurationSet::handleDateTimeRsp(const Application::Message& message, Ap
 void ConfigurationSet::handleLateToOpenEnabledRsp(const Application::Message& message,
                                                   Application::CommandResponse code, const QByteArray& data)
 {
-    if (!hasCallback(message))
+    if (!message.hasCallback())
         return;
     if (code != 0) {
         message.invokeCallback(code, QSet<int>());
@@ -174,7 +174,7 @@ void ConfigurationSet::handleLateToOpenEnabledRsp(const Application::Message& me
 void ConfigurationSet::handleScheduleRsp(const Application::Message& message, Application::CommandResponse code,
                                          const QByteArray& data)
 {
-    if (!hasCallback(message))
+    if (!message.hasCallback())
         return;
     if (code != 0) {
         message.invokeCallback(code, QVector<QTime>());
@@ -206,7 +206,7 @@ void ConfigurationSet::handleScheduleRsp(const Application::Message& message, Ap
 void ConfigurationSet::handlePhoneNumberRsp(const Application::Message& message, Application::CommandResponse code,
                                             const QByteArray& data)
 {
-    if (!hasCallback(message))
+    if (!message.hasCallback())
         return;
     if (code != 0) {
         message.invokeCallback(code, QString());

@@ -119,7 +119,7 @@ bool ConfigurationSet::requestConfigBroadcast(int section, int first, int count,
 void ConfigurationSet::handleSectionRsp(const Application::Message& message, Application::CommandResponse code,
                                         const QByteArray& data)
 {
-    if (!hasCallback(message))
+    if (!message.hasCallback())
         return;
     if (code != 0) {
         message.invokeCallback(code, QVector<QByteArray>());

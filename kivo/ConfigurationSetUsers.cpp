@@ -190,7 +190,7 @@ void ConfigurationSet::handleAccessCodesRsp(const Application::Message& message,
 {
     qCDebug(lcKivo, "[fn] - %s", Q_FUNC_INFO);
     qCDebug(lcKivo, "get response of access code!");
-    if (!hasCallback(message))
+    if (!message.hasCallback())
         return;
     if (code != 0) {
         message.invokeCallback(code, QStringList());
@@ -217,7 +217,7 @@ void ConfigurationSet::handleAccessCodesRsp(const Application::Message& message,
 void ConfigurationSet::handleUserSetsRsp(const Application::Message& message, Application::CommandResponse code,
                                          const QByteArray& data)
 {
-    if (!hasCallback(message))
+    if (!message.hasCallback())
         return;
     if (code != 0) {
         message.invokeCallback(code, QVector<QSet<int> >());
@@ -243,7 +243,7 @@ void ConfigurationSet::handleUserSetsRsp(const Application::Message& message, Ap
 void ConfigurationSet::handleProxTagsRsp(const Application::Message& message, Application::CommandResponse code,
                                          const QByteArray& data)
 {
-    if (!hasCallback(message))
+    if (!message.hasCallback())
         return;
     if (code != 0) {
         message.invokeCallback(code, -1, QVector<QSet<int> >());

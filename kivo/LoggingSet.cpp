@@ -228,7 +228,7 @@ void LoggingSet::handleSingleRead(const Application::Message& message, Applicati
 {
     qCDebug(lcKivo, "[fn] -- %s", Q_FUNC_INFO);
     qCDebug(lcKivo, "Command response value: %d", result);
-    if (!message.receiver || message.methodIndex < 0)
+    if (!message.hasCallback())
         return;
     // The requester waits for this slot, so a failure reaches it too.
     if (result != 0) {

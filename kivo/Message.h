@@ -43,13 +43,16 @@ public:
     void invokeCallback(int result, const Values&... values) const
     {
         static_assert(sizeof...(Values) <= 9, "a slot takes at most ten arguments");
-        if (!receiver || methodIndex < 0)
+        if (!hasCallback())
             return;
         const QMetaMethod method = receiver->metaObject()->method(methodIndex);
         if (!method.invoke(receiver.data(), Qt::QueuedConnection, Q_ARG(int, result),
                            QGenericArgument(QMetaType::typeName(qMetaTypeId<Values>()), &values)...))
             warnInvokeFailed();
     }
+
+    // A receiver that still exists and a slot were stored.
+    bool hasCallback() const { return receiver && methodIndex >= 0; }
 
     // The message as it goes on the wire (prefix, command word, sequence byte
     // if queued, data).
