@@ -3,13 +3,14 @@
 #include "kivo/ModuleControlSet.h"
 #include "kivo/Transport.h"
 #include "kivo/UDPSocket.h"
+#include "tests/support/BuiltPrograms.h"
 #include "tests/support/CallbackRecorder.h"
 
+#include <QHostAddress>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QUdpSocket>
 #include <QtTest>
 
 #include <memory>
@@ -18,15 +19,7 @@ namespace {
 
 QString program()
 {
-    return qEnvironmentVariable("KESTREL_BIN_DIR") + QStringLiteral("/panelsim");
-}
-
-// A port that was free a moment ago.
-quint16 freePort()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    return probe.localPort();
+    return programPath("panelsim");
 }
 
 } // namespace
@@ -119,7 +112,7 @@ void TestPanelsimProgram::keypadConnectsArmsAndNoCodeIsPrinted()
         file.close();
         arguments << QStringLiteral("--config") << file.fileName();
     }
-    const quint16 keypadPort = freePort();
+    const quint16 keypadPort = freeUdpPort();
     arguments << QStringLiteral("--bind") << QStringLiteral("127.0.0.1:0") << QStringLiteral("--peer")
               << QStringLiteral("127.0.0.1:%1").arg(keypadPort) << QStringLiteral("--announce")
               << QStringLiteral("0") << QStringLiteral("--exit-delay") << QStringLiteral("0.1");
