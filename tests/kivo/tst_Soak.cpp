@@ -5,6 +5,7 @@
 #include "kivo/Message.h"
 #include "kivo/Transport.h"
 #include "tests/support/FakeByteDevice.h"
+#include "tests/support/PanelMessage.h"
 
 #include <QFile>
 #include <QHash>
@@ -237,10 +238,10 @@ private:
     {
         QByteArray reply;
         if (command == PlainRequest) {
-            reply = word(Application::CommandResponseCommand) + char(seq) + char(0);
+            reply = PanelMessage::commandResponse(seq, 0);
         } else {
             if (chance(50)) {   // an accepted request that then gets its reply
-                const QByteArray accept = word(Application::CommandResponseCommand) + char(seq) + char(0);
+                const QByteArray accept = PanelMessage::commandResponse(seq, 0);
                 transport.writePacket(accept.constData(), accept.size());
             }
             reply = word(ReplyCommand) + serialBytes(serial);
