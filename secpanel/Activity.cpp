@@ -25,22 +25,11 @@ void Activity::setState(int s)
         emit entered();
 }
 
-bool Activity::connectCaller(Callers& callers, const char* signal, QObject* receiver, const char* slot)
-{
-    if (!receiver || !slot)
-        return false;
-    const QMetaObject::Connection connection = connect(this, signal, receiver, slot);
-    if (!connection)
-        return false;
-    callers.append(connection);
-    return true;
-}
-
 bool Activity::connectEnterResult(QObject* receiver, const char* slot)
 {
     if (!receiver || !slot)
         return false;
-    if (!connectCaller(m_enterCallers, SIGNAL(enterResult(int)), receiver, slot)) {
+    if (!m_enterCallers.add(this, SIGNAL(enterResult(int)), receiver, slot)) {
         qCWarning(lcSecpanel, "Activity: cannot connect enter result to %s", slot);
         return false;
     }
@@ -51,7 +40,7 @@ bool Activity::connectExitResult(QObject* receiver, const char* slot)
 {
     if (!receiver || !slot)
         return false;
-    if (!connectCaller(m_exitCallers, SIGNAL(exitResult(int)), receiver, slot)) {
+    if (!m_exitCallers.add(this, SIGNAL(exitResult(int)), receiver, slot)) {
         qCWarning(lcSecpanel, "Activity: cannot connect exit result to %s", slot);
         return false;
     }
@@ -60,12 +49,12 @@ bool Activity::connectExitResult(QObject* receiver, const char* slot)
 
 void Activity::deliverEnterResult(int result)
 {
-    deliverOnce(m_enterCallers, [&] { emit enterResult(result); });
+    m_enterCallers.deliver([&] { emit enterResult(result); });
 }
 
 void Activity::deliverExitResult(int result)
 {
-    deliverOnce(m_exitCallers, [&] { emit exitResult(result); });
+    m_exitCallers.deliver([&] { emit exitResult(result); });
 }
 
 } // namespace secpanel

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "secpanel/OneShotCallers.h"
+
 #include <QObject>
 #include <QString>
-#include <QVector>
-
-#include <utility>
 
 namespace secpanel {
 
@@ -48,9 +47,6 @@ signals:
     void exitResult(int result);
 
 protected:
-    // The callers waiting on one result signal.
-    using Callers = QVector<QMetaObject::Connection>;
-
     // Connect the caller's slot when both receiver and slot are given; false
     // when not connected.
     bool connectEnterResult(QObject* receiver, const char* slot);
@@ -59,23 +55,9 @@ protected:
     void deliverEnterResult(int result);
     void deliverExitResult(int result);
 
-    // Connects receiver's slot to this object's signal (as SLOT() and
-    // SIGNAL() spell them) and adds it to callers; false when not connected.
-    bool connectCaller(Callers& callers, const char* signal, QObject* receiver, const char* slot);
-    // Emits through emitResult to the callers connected so far, then
-    // disconnects them; one connected meanwhile stays for the next delivery.
-    template <typename EmitResult>
-    void deliverOnce(Callers& callers, EmitResult emitResult)
-    {
-        const Callers answered = std::exchange(callers, Callers());
-        emitResult();
-        for (const QMetaObject::Connection& connection : answered)
-            disconnect(connection);
-    }
-
 private:
-    Callers m_enterCallers;
-    Callers m_exitCallers;
+    OneShotCallers m_enterCallers;
+    OneShotCallers m_exitCallers;
 };
 
 } // namespace secpanel

@@ -55,10 +55,10 @@ bool KivoUserFunctions::flag18() const
 
 bool KivoUserFunctions::getLateToOpen(QObject* receiver, const char* slot)
 {
-    const bool connected = connectCaller(m_lateToOpenCallers, SIGNAL(lateToOpenEnabled(int, bool)), receiver, slot);
+    const bool connected = m_lateToOpenCallers.add(this, SIGNAL(lateToOpenEnabled(int, bool)), receiver, slot);
     if (!config()->readLateToOpenEnabled(this, SLOT(lateToOpenResult(int, QSet<int>)))) {
         if (connected)
-            disconnect(m_lateToOpenCallers.takeLast());
+            m_lateToOpenCallers.dropLast();
         return false;
     }
     return true;
@@ -68,7 +68,7 @@ void KivoUserFunctions::lateToOpenResult(int result, QSet<int> enabledParts)
 {
     // A failed read delivers an empty set: not enabled.
     const bool enabled = enabledParts.contains(partitionNumber());
-    deliverOnce(m_lateToOpenCallers, [&] { emit lateToOpenEnabled(result, enabled); });
+    m_lateToOpenCallers.deliver([&] { emit lateToOpenEnabled(result, enabled); });
 }
 
 bool KivoUserFunctions::setLateToOpen(int action, QObject* receiver, const char* slot)

@@ -73,7 +73,7 @@ private:
 
     KivoPartition* m_partition;
     std::unique_ptr<KivoEventIterator> m_eventIterator;
-    Callers m_lateToOpenCallers;
+    OneShotCallers m_lateToOpenCallers;
 };
 
 } // namespace secpanel
