@@ -199,8 +199,7 @@ void KivoPartition::applyZoneBypassStatus(const QMap<int, bool>& zones)
 
 bool KivoPartition::requestZoneBypasses(QObject* receiver, const char* slot)
 {
-    if (receiver && slot)
-        connect(this, SIGNAL(bypassResult(int)), receiver, slot);
+    m_bypassCallers.add(this, SIGNAL(bypassResult(int)), receiver, slot);
     return m_kivoPanel->application()->configurationSet->readZoneBypasses(
         m_number, this, SLOT(zoneBypasses(int, QMap<int, bool>)));
 }
@@ -209,8 +208,7 @@ void KivoPartition::zoneBypasses(int result, QMap<int, bool> zoneBypass)
 {
     if (result == 0)
         applyZoneBypassStatus(zoneBypass);
-    emit bypassResult(result);
-    disconnect(SIGNAL(bypassResult(int)));
+    m_bypassCallers.deliver([&] { emit bypassResult(result); });
 }
 
 // Labels

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "secpanel/OneShotCallers.h"
 #include "secpanel/Partition.h"
 
 #include <QMap>
@@ -171,6 +172,7 @@ private:
     KivoUserActivity* m_unlockPartSelectPage = nullptr;
 
     QTimer* m_statusTimer;
+    OneShotCallers m_bypassCallers;
 };
 
 } // namespace secpanel

@@ -60,8 +60,7 @@ bool KivoZone::setBypass(Partition* partition, bool bypass, QObject* receiver, c
         return true;
     if (!partition)
         return false;
-    if (receiver && slot)
-        connect(this, SIGNAL(bypassResult(int)), receiver, slot);
+    m_bypassCallers.add(this, SIGNAL(bypassResult(int)), receiver, slot);
     return m_kivoPanel->application()->configurationSet->bypassZone(partition->number(), number, bypass ? 1 : 0,
                                                                     this, SLOT(bypassComplete(int)));
 }
@@ -74,8 +73,7 @@ void KivoZone::bypassComplete(int result)
         bypassed = !bypassed;
         emit bypassedChanged(bypassed);
     }
-    emit bypassResult(result);
-    disconnect(SIGNAL(bypassResult(int)));
+    m_bypassCallers.deliver([&] { emit bypassResult(result); });
 }
 
 QString KivoZone::label() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kivo/ModuleStatusSet.h"
+#include "secpanel/OneShotCallers.h"
 #include "secpanel/Zone.h"
 
 namespace secpanel {
@@ -44,6 +45,7 @@ private:
     void setFlag(bool& flag, bool value, void (Zone::*changed)(bool));
 
     KivoPanel* m_kivoPanel;
+    OneShotCallers m_bypassCallers;
 };
 
 } // namespace secpanel

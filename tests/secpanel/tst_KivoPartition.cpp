@@ -103,6 +103,7 @@ private slots:
     void zoneBypassStatusSetsBypassableFlags();
     void zoneBypassReadAppliesTheAnswer();
     void failedZoneBypassReadLeavesZones();
+    void zoneBypassReadAskedAgainInsideTheSlotGetsTheNextResult();
     void labelsAreStoredAndWrittenAsId100PlusNumber();
     void outputLabelsAreWrittenUnderTheirBlockOfIds();
     void commandsSendTheirBytes_data();
@@ -508,6 +509,23 @@ void TestKivoPartition::failedZoneBypassReadLeavesZones()
     QCOMPARE(recorder.results(), QList<int>{19});
     QCOMPARE(entered.count(), 0);
     QCOMPARE(p->zones().size(), 1);
+}
+
+void TestKivoPartition::zoneBypassReadAskedAgainInsideTheSlotGetsTheNextResult()
+{
+    KivoPartition* p = partition(2);
+    CallbackRecorder recorder;
+    // A screen that retries at once from inside its result slot.
+    connect(&recorder, &CallbackRecorder::called, &recorder, [&] {
+        if (recorder.count() == 1)
+            p->requestZoneBypasses(&recorder, SLOT(onResult(int)));
+    });
+    QVERIFY(p->requestZoneBypasses(&recorder, SLOT(onResult(int))));
+    rig->answer(19);
+    QVERIFY(recorder.waitFor(1));
+    rig->lower.inject(PanelMessage::command(0x4735, "00 05"));
+    QVERIFY(recorder.waitFor(2));
+    QCOMPARE(recorder.results(), (QList<int>{19, 0}));
 }
 
 void TestKivoPartition::labelsAreStoredAndWrittenAsId100PlusNumber()

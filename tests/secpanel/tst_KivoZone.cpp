@@ -26,6 +26,7 @@ private slots:
     void bypassSendsRequestAndFlipsOnSuccess();
     void bypassToTheCurrentValueSendsNothing();
     void bypassFlipsTheFlagHeldWhenTheResultArrives();
+    void bypassAskedAgainInsideTheSlotGetsTheNextResult();
     void labelIsStoredAnnouncedAndWrittenUnderTheZoneNumber();
 
 private:
@@ -173,6 +174,24 @@ void TestKivoZone::bypassFlipsTheFlagHeldWhenTheResultArrives()
     z->updateStatus(hex("0000000000000001").constData());
     rig->answer(0);
     QTRY_COMPARE(z->bypassed, false);
+}
+
+void TestKivoZone::bypassAskedAgainInsideTheSlotGetsTheNextResult()
+{
+    KivoZone* z = zone(5);
+    CallbackRecorder recorder;
+    // A screen that retries at once from inside its result slot.
+    connect(&recorder, &CallbackRecorder::called, &recorder, [&] {
+        if (recorder.count() == 1)
+            z->setBypass(rig->partition(2), true, &recorder, SLOT(onResult(int)));
+    });
+    QVERIFY(z->setBypass(rig->partition(2), true, &recorder, SLOT(onResult(int))));
+    rig->answer(19);
+    QVERIFY(recorder.waitFor(1));
+    rig->answer(0);
+    QVERIFY(recorder.waitFor(2));
+    QCOMPARE(recorder.results(), (QList<int>{19, 0}));
+    QVERIFY(z->bypassed);
 }
 
 void TestKivoZone::labelIsStoredAnnouncedAndWrittenUnderTheZoneNumber()
