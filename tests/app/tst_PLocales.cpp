@@ -63,6 +63,14 @@ struct Rig
         QVERIFY(QFile::copy(compiled, target));
     }
 
+    // Builds the switcher; the window's count starts after its first load.
+    void start()
+    {
+        locales.reset(new PLocales);
+        deliverPosted();
+        window.languageChanges = 0;
+    }
+
     QString storedLanguage() const
     {
         return QSettings(RootPath::settingsFile(), QSettings::NativeFormat).value("language").toString();
@@ -72,6 +80,7 @@ struct Rig
     FakePanel panel;
     std::unique_ptr<Settings> settings;
     std::unique_ptr<PLocales> locales;
+    Window window;
 };
 
 } // namespace
@@ -181,10 +190,7 @@ void TestPLocales::switchLoadsTheMostSpecificFile()
     if (withDeDE)
         rig.install(m_deDE, QStringLiteral("de_DE"));
     QTest::ignoreMessage(QtWarningMsg, "Failed to load translations for en_US");
-    rig.locales.reset(new PLocales);
-    Window window;
-    deliverPosted();
-    window.languageChanges = 0;
+    rig.start();
 
     if (!withDe && !withDeDE) {
         // Once for the call, once more when the stored setting's change
@@ -198,7 +204,7 @@ void TestPLocales::switchLoadsTheMostSpecificFile()
     QCOMPARE(QLocale().language(), QLocale::German);
     QCOMPARE(translated(), expected);
     QCOMPARE(rig.storedLanguage(), QStringLiteral("de"));
-    QTRY_VERIFY_WITH_TIMEOUT(window.languageChanges > 0, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.window.languageChanges > 0, 1000);
 }
 
 void TestPLocales::followsTheSettingOnce()
@@ -222,10 +228,7 @@ void TestPLocales::unknownCodeOnlyWarns()
 {
     Rig rig(QStringLiteral("de"));
     rig.install(m_de, QStringLiteral("de"));
-    rig.locales.reset(new PLocales);
-    Window window;
-    deliverPosted();
-    window.languageChanges = 0;
+    rig.start();
 
     QTest::ignoreMessage(QtWarningMsg, "Language -- is invalid");
     rig.locales->setCurrentLocale(QStringLiteral("--"));
@@ -234,24 +237,21 @@ void TestPLocales::unknownCodeOnlyWarns()
     QCOMPARE(PLocales::currentLocaleName(), QStringLiteral("de_DE"));
     QCOMPARE(translated(), QStringLiteral("ZURÜCK"));
     QCOMPARE(rig.storedLanguage(), QStringLiteral("de"));
-    QCOMPARE(window.languageChanges, 0);
+    QCOMPARE(rig.window.languageChanges, 0);
 }
 
 void TestPLocales::currentLocaleNameDoesNothing()
 {
     Rig rig(QStringLiteral("de"));
     rig.install(m_de, QStringLiteral("de"));
-    rig.locales.reset(new PLocales);
-    Window window;
-    deliverPosted();
-    window.languageChanges = 0;
+    rig.start();
     LogCapture log(QStringLiteral("app.debug=true"));
 
     rig.locales->setCurrentLocale(QStringLiteral("de_DE"));
     deliverPosted();
 
     QCOMPARE(log.lines(), QStringList());
-    QCOMPARE(window.languageChanges, 0);
+    QCOMPARE(rig.window.languageChanges, 0);
     QCOMPARE(rig.storedLanguage(), QStringLiteral("de"));
 }
 
