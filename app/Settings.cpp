@@ -23,7 +23,8 @@ constexpr int PowerBrightness = 100;
 constexpr int NormalBrightness = 60;
 constexpr int MaxNightlight = 255;
 
-// Panel label ids and the room the panel has for each text.
+// Panel label ids and the room the panel has for each text, in bytes (two a
+// character).
 constexpr int ZoneLabelId = 1;
 constexpr int FirstPartitionLabelId = 100;
 constexpr int FirstOutputLabelId = 200;
@@ -605,10 +606,10 @@ bool Settings::cache(QString& slot, const QString& text)
     return true;
 }
 
-void Settings::writeToPanel(int id, int index, const QString& text, int maxLength, bool fromPanel)
+void Settings::writeToPanel(int id, int index, const QString& text, int maxBytes, bool fromPanel)
 {
     if (!fromPanel)
-        m_panel->writeIndexedLabel(id, index, text, maxLength, nullptr, nullptr);
+        m_panel->writeIndexedLabel(id, index, text, maxBytes, nullptr, nullptr);
 }
 
 void Settings::setZoneLabel(int zone, const QString& text, bool fromPanel)

@@ -183,7 +183,7 @@ private:
     void writeArray(const QString& name, const QVector<int>& values);
     // Caches text at slot unless equal; true when it changed.
     static bool cache(QString& slot, const QString& text);
-    void writeToPanel(int id, int index, const QString& text, int maxLength, bool fromPanel);
+    void writeToPanel(int id, int index, const QString& text, int maxBytes, bool fromPanel);
     void writeHardware(QFile& file, int value);
 
     QSettings* m_user;

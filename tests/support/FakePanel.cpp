@@ -20,10 +20,10 @@ bool FakePanel::writeLabel(int id, const QString& text, QObject*, const char*)
     return true;
 }
 
-bool FakePanel::writeIndexedLabel(int id, int index, const QString& text, int maxLength, QObject*,
+bool FakePanel::writeIndexedLabel(int id, int index, const QString& text, int maxBytes, QObject*,
                                   const char*)
 {
-    labelWrites.append({id, index, text, maxLength});
+    labelWrites.append({id, index, text, maxBytes});
     return true;
 }
 
@@ -31,7 +31,7 @@ QDebug operator<<(QDebug debug, const FakePanel::LabelWrite& write)
 {
     QDebugStateSaver saver(debug);
     debug.nospace() << "LabelWrite(" << write.id << ", " << write.index << ", " << write.text << ", "
-                    << write.maxLength << ')';
+                    << write.maxBytes << ')';
     return debug;
 }
 

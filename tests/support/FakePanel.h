@@ -18,12 +18,12 @@ public:
         int id;
         int index;
         QString text;
-        int maxLength;
+        int maxBytes;
 
         bool operator==(const LabelWrite& other) const
         {
             return id == other.id && index == other.index && text == other.text
-                   && maxLength == other.maxLength;
+                   && maxBytes == other.maxBytes;
         }
     };
 
@@ -55,7 +55,7 @@ public:
     void getGbPartStatus() override {}
     void switchPartition(int, QObject*, const char*, const QString&) override {}
     bool writeLabel(int id, const QString& text, QObject* receiver, const char* slot) override;
-    bool writeIndexedLabel(int id, int index, const QString& text, int maxLength, QObject* receiver,
+    bool writeIndexedLabel(int id, int index, const QString& text, int maxBytes, QObject* receiver,
                            const char* slot) override;
     MerlCodec* codec() const override { return nullptr; }
     bool authorizeUpdate() override { return false; }
