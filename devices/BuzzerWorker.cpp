@@ -1,5 +1,7 @@
 #include "devices/BuzzerWorker.h"
 
+#include "app/Settings.h"
+
 #include <QThread>
 #include <QTimer>
 
@@ -18,6 +20,13 @@ BuzzerWorker::BuzzerWorker(QObject* parent)
     connect(m_preAlertTimer, &QTimer::timeout, this, &BuzzerWorker::QueuePreAlertTone);
     connect(m_notificationTimer, &QTimer::timeout, this, &BuzzerWorker::QueueNotificationTone);
 
+    // Without a settings object the buzzer keeps its defaults (40 %, 0 Hz).
+    if (Settings* settings = Settings::instance()) {
+        m_buzzer->setVolume(settings->buzzerVol());
+        m_buzzer->setFreqHz(settings->buzzerFreq());
+        connect(settings, &Settings::buzzerVolChanged, m_buzzer, &Buzzer::setVolume);
+        connect(settings, &Settings::buzzerFreqChanged, m_buzzer, &Buzzer::setFreqHz);
+    }
     m_buzzer->moveToThread(m_thread);
     // The buzzer is deleted in its own thread as the thread ends.
     connect(m_thread, &QThread::finished, m_buzzer, &QObject::deleteLater);

@@ -1,4 +1,6 @@
+#include "app/Settings.h"
 #include "devices/BuzzerWorker.h"
+#include "tests/support/FakePanel.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempRoot.h"
 
@@ -62,6 +64,7 @@ private slots:
     void repeatTimerPlaysTheToneAgain();
     void stopSilencesAtOnceAndDestructionDoesNotWait();
     void missingFilesAreReportedOnce();
+    void followsTheBuzzerSettings();
 };
 
 void TestBuzzerWorker::playsOnTheBuzzerThread()
@@ -160,6 +163,28 @@ void TestBuzzerWorker::missingFilesAreReportedOnce()
     QTRY_COMPARE_WITH_TIMEOUT(rig.finished, 1, 2000);
     QCOMPARE(log.lines().size(), 2);
     QCOMPARE(rig.files(), QStringList());
+}
+
+void TestBuzzerWorker::followsTheBuzzerSettings()
+{
+    TempRoot root;
+    FakePanel panel;
+    Settings settings(&panel);
+    settings.setBuzzerVol(50);
+    settings.setBuzzerFreq(2400);
+    Rig rig;
+    rig.worker->queueTone(Buzzer::KeyTone);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.finished, 1, 2000);
+    QCOMPARE(rig.written(LevelPath), QByteArray("0" "127" "0"));
+    QCOMPARE(rig.written(FrequencyPath), QByteArray("0" "2400" "0"));
+
+    // Changes reach the buzzer thread before the next tone.
+    settings.setBuzzerVol(100);
+    settings.setBuzzerFreq(3000);
+    rig.worker->queueTone(Buzzer::KeyTone);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.finished, 2, 2000);
+    QCOMPARE(rig.written(LevelPath), QByteArray("0" "127" "0" "0" "255" "0"));
+    QCOMPARE(rig.written(FrequencyPath), QByteArray("0" "2400" "0" "0" "3000" "0"));
 }
 
 QTEST_GUILESS_MAIN(TestBuzzerWorker)
