@@ -44,7 +44,7 @@ SDMon::SDMon(QObject* parent, LogTexts texts)
     // The wake-up descriptor lets stop() end a wait for a writer.
     m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (m_wakeFd < 0)
-        qCWarning(lcDevices, "SD monitor cannot be stopped: %s", std::strerror(errno));
+        qCWarning(lcDevices, "%s%s", text(m_texts, "SD monitor cannot be stopped: ").constData(), std::strerror(errno));
     if (m_wakeFd >= 0 && createFifo(texts))
         start();
     else
@@ -65,7 +65,7 @@ void SDMon::stop()
     requestInterruption();
     const quint64 one = 1;
     if (::write(m_wakeFd, &one, sizeof one) != sizeof one)
-        qCWarning(lcDevices, "SD monitor wake-up failed: %s", std::strerror(errno));
+        qCWarning(lcDevices, "%s%s", text(m_texts, "SD monitor wake-up failed: ").constData(), std::strerror(errno));
     wait();
 }
 
@@ -176,7 +176,7 @@ bool SDMon::readSession(int fd)
         if (::poll(fds, 2, -1) < 0) {
             if (errno == EINTR)
                 continue;
-            qCWarning(lcDevices, "SD monitor poll failed: %s", std::strerror(errno));
+            qCWarning(lcDevices, "%s%s", text(m_texts, "SD monitor poll failed: ").constData(), std::strerror(errno));
             return false;
         }
         if (fds[1].revents != 0 || isInterruptionRequested())
@@ -219,7 +219,8 @@ void SDMon::handle(const QByteArray& line)
     case Event::Removed: {
         const QString dir = mediaDir(event.dir, event.kind == Event::Added);
         if (dir.isEmpty()) {
-            qCWarning(lcDevices, "SD event for %s refused: not a directory below /media", qPrintable(event.dir));
+            qCWarning(lcDevices, "%s%s refused: not a directory below /media",
+                      text(m_texts, "SD event for ").constData(), qPrintable(event.dir));
             return;
         }
         if (event.kind == Event::Added)
