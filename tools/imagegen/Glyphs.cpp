@@ -267,21 +267,20 @@ void paintGlyph(QPainter& p, Glyphs::Glyph glyph)
         break;
     }
     case Glyphs::FloorPlan: {
+        // Two rooms with a doorway, and a motion sensor in a corner
+        // watching the left one.
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(5, 7, 38, 34), 3, 3);
         QPainterPath walls;
-        walls.moveTo(22, 7);
-        walls.lineTo(22, 18);
-        walls.moveTo(22, 26);
-        walls.lineTo(22, 41);
-        walls.moveTo(22, 24);
-        walls.lineTo(30, 24);
+        walls.moveTo(27, 41);
+        walls.lineTo(27, 27);
+        walls.moveTo(27, 7);
+        walls.lineTo(27, 16);
         p.drawPath(walls);
-        // A motion sensor in the corner of the room, watching it.
         QPainterPath sensor;
-        sensor.addEllipse(QPointF(37.5, 12.5), 2.6, 2.6);
+        sensor.addEllipse(QPointF(10.5, 12.5), 2.6, 2.6);
         fill(p, sensor);
-        waves(p, QPointF(37.5, 12.5), 195, 60, 2, 7.5);
+        waves(p, QPointF(10.5, 12.5), -80, 70, 2, 7.5);
         break;
     }
     case Glyphs::Photo: {
@@ -535,13 +534,14 @@ void paintGlyph(QPainter& p, Glyphs::Glyph glyph)
         arrowPath(p, QPointF(2, 38), QPointF(14, 38), 5);
         break;
     case Glyphs::DoorOpen: {
+        // An empty doorway with its leaf swung out towards the viewer.
         p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(12, 5, 24, 38));
+        p.drawRect(QRectF(18, 5, 22, 38));
         QPainterPath leaf;
-        leaf.moveTo(12, 5);
-        leaf.lineTo(26, 9);
-        leaf.lineTo(26, 46);
-        leaf.lineTo(12, 43);
+        leaf.moveTo(18, 5);
+        leaf.lineTo(7, 10);
+        leaf.lineTo(7, 47);
+        leaf.lineTo(18, 43);
         leaf.closeSubpath();
         fill(p, leaf);
         break;
