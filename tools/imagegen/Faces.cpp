@@ -11,16 +11,14 @@
 
 using namespace palette;
 
-namespace {
-
-QImage blank(QSize size)
+QImage Faces::canvas(QSize size)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
 }
 
-void softShadow(QPainter& p, const QRectF& rect, qreal radius, int depth, int strength)
+void Faces::shadow(QPainter& p, const QRectF& rect, qreal radius, int depth, int strength)
 {
     p.setPen(Qt::NoPen);
     for (int i = depth; i >= 1; --i) {
@@ -29,8 +27,6 @@ void softShadow(QPainter& p, const QRectF& rect, qreal radius, int depth, int st
                           radius + i * 0.5);
     }
 }
-
-} // namespace
 
 void Faces::face(QPainter& p, const QRectF& rect, qreal radius, const QColor& base,
                  State state)
@@ -71,7 +67,7 @@ void Faces::face(QPainter& p, const QRectF& rect, qreal radius, const QColor& ba
 QImage Faces::key(QSize size, QMargins slices, const QColor& base, State state,
                   const QColor& downBase)
 {
-    QImage image = blank(size);
+    QImage image = canvas(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
 
@@ -87,7 +83,7 @@ QImage Faces::key(QSize size, QMargins slices, const QColor& base, State state,
 
     if (state == State::Disabled) {
         const QRectF flat = raised.translated(0, lip / 2);
-        softShadow(p, flat, radius, 2, 40);
+        shadow(p, flat, radius, 2, 40);
         face(p, flat, radius, base, state);
         return image;
     }
@@ -95,13 +91,13 @@ QImage Faces::key(QSize size, QMargins slices, const QColor& base, State state,
     const qreal shadowDepth = std::max<qreal>(1, extra - lip - 1);
     if (state == State::Down) {
         const QRectF pressed = raised.translated(0, lip);
-        softShadow(p, pressed, radius, int(shadowDepth / 2), 50);
+        shadow(p, pressed, radius, int(shadowDepth / 2), 50);
         face(p, pressed, radius, downBase, state);
         return image;
     }
 
     const QRectF lipRect = raised.translated(0, lip);
-    softShadow(p, lipRect, radius, int(shadowDepth), 90);
+    shadow(p, lipRect, radius, int(shadowDepth), 90);
     p.setPen(Qt::NoPen);
     p.setBrush(darker(base, 0.58));
     p.drawRoundedRect(lipRect, radius, radius);
@@ -111,7 +107,7 @@ QImage Faces::key(QSize size, QMargins slices, const QColor& base, State state,
 
 QImage Faces::plate(QSize size, QMargins slices)
 {
-    QImage image = blank(size);
+    QImage image = canvas(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const int extra = std::max(2, slices.bottom() - slices.top() + 2);
@@ -126,7 +122,7 @@ QImage Faces::plate(QSize size, QMargins slices)
 
 QImage Faces::field(QSize size, bool focus)
 {
-    QImage image = blank(size);
+    QImage image = canvas(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF rect = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(2, 2, -2, -2);
@@ -153,13 +149,13 @@ void Faces::tile(QPainter& p, const QRectF& rect, const QColor& base, State stat
 {
     const qreal radius = rect.width() * 0.2;
     if (state == State::Normal) {
-        softShadow(p, rect.translated(0, 3), radius, 3, 90);
+        shadow(p, rect.translated(0, 3), radius, 3, 90);
         p.setPen(Qt::NoPen);
         p.setBrush(darker(base, 0.58));
         p.drawRoundedRect(rect.translated(0, 3), radius, radius);
         face(p, rect, radius, base, state);
     } else {
-        softShadow(p, rect.translated(0, 3), radius, 1, 40);
+        shadow(p, rect.translated(0, 3), radius, 1, 40);
         face(p, rect.translated(0, state == State::Down ? 3 : 1.5), radius, base, state);
     }
 }
@@ -184,7 +180,7 @@ void Faces::roundKey(QPainter& p, const QRectF& rect, const QColor& base, State 
 
 QImage Faces::toggle(QSize size, bool on)
 {
-    QImage image = blank(size);
+    QImage image = canvas(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal h = size.height() - 4;
@@ -218,7 +214,7 @@ QImage Faces::toggle(QSize size, bool on)
 
 QImage Faces::knob(QSize size)
 {
-    QImage image = blank(size);
+    QImage image = canvas(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal d = std::min(size.width(), size.height()) * 0.78;
@@ -243,11 +239,11 @@ QImage Faces::knob(QSize size)
 
 QImage Faces::optionRow(QSize size, bool on)
 {
-    QImage image = blank(size);
+    QImage image = canvas(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF row = QRectF(2, 2, size.width() - 4, size.height() - 7);
-    softShadow(p, row.translated(0, 2), 10, 3, 80);
+    shadow(p, row.translated(0, 2), 10, 3, 80);
     face(p, row, 10, on ? mix(keyBottom(), ready(), 0.28) : mix(keyBottom(), well(), 0.35),
          State::Normal);
     // Status light along the left edge.

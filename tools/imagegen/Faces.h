@@ -16,6 +16,12 @@ class Faces
 public:
     enum class State { Normal, Down, Disabled };
 
+    // A transparent picture to draw on.
+    static QImage canvas(QSize size);
+
+    // A soft shadow under `rect`, `depth` pixels deep.
+    static void shadow(QPainter& p, const QRectF& rect, qreal radius, int depth, int strength);
+
     // A key face for a border image sliced at `slices` (left, top, right,
     // bottom, in pixels of the image). `base` is the face colour of the
     // normal state; Down draws it pressed into its lip, in `downBase`.

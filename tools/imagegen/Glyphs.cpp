@@ -1,5 +1,7 @@
 #include "tools/imagegen/Glyphs.h"
 
+#include "tools/imagegen/GlyphPaths.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
@@ -9,16 +11,6 @@
 namespace {
 
 const qreal kStroke = 3.6;
-
-QPainterPath lockBody()
-{
-    QPainterPath body;
-    body.addRoundedRect(QRectF(10, 21, 28, 22), 4.5, 4.5);
-    QPainterPath hole;
-    hole.addEllipse(QPointF(24, 30), 3, 3);
-    hole.addRoundedRect(QRectF(22.4, 30, 3.2, 7.5), 1.4, 1.4);
-    return body.subtracted(hole);
-}
 
 void lock(QPainter& p, bool open)
 {
@@ -39,7 +31,7 @@ void lock(QPainter& p, bool open)
     p.setBrush(p.pen().color());
     p.save();
     p.setPen(Qt::NoPen);
-    p.drawPath(lockBody());
+    p.drawPath(GlyphPaths::lockBody());
     p.restore();
 }
 
@@ -93,24 +85,6 @@ void person(QPainter& p, QPointF at, qreal scale)
     fill(p, figure);
 }
 
-QPainterPath bellShape()
-{
-    QPainterPath bell;
-    bell.moveTo(11, 35);
-    bell.cubicTo(14, 31, 14, 28, 14, 23);
-    bell.cubicTo(14, 15.5, 18.5, 11, 24, 11);
-    bell.cubicTo(29.5, 11, 34, 15.5, 34, 23);
-    bell.cubicTo(34, 28, 34, 31, 37, 35);
-    bell.closeSubpath();
-    bell.addEllipse(QPointF(24, 8.6), 2.6, 2.6);
-    QPainterPath clapper;
-    clapper.moveTo(19.5, 37);
-    clapper.arcTo(QRectF(19.5, 33, 9, 9), 180, 180);
-    clapper.closeSubpath();
-    bell.addPath(clapper);
-    return bell;
-}
-
 void waves(QPainter& p, QPointF centre, qreal from, qreal span, int count, qreal step)
 {
     p.setBrush(Qt::NoBrush);
@@ -159,22 +133,6 @@ void arrowPath(QPainter& p, QPointF from, QPointF to, qreal head)
     p.drawPath(tip);
 }
 
-QPainterPath star(QPointF c, qreal outer, qreal inner, int points)
-{
-    QPainterPath path;
-    for (int i = 0; i < points * 2; ++i) {
-        const qreal r = i % 2 ? inner : outer;
-        const qreal a = -M_PI / 2 + i * M_PI / points;
-        const QPointF pt = c + QPointF(qCos(a) * r, qSin(a) * r);
-        if (i == 0)
-            path.moveTo(pt);
-        else
-            path.lineTo(pt);
-    }
-    path.closeSubpath();
-    return path;
-}
-
 void paintGlyph(QPainter& p, Glyphs::Glyph glyph)
 {
     switch (glyph) {
@@ -201,13 +159,9 @@ void paintGlyph(QPainter& p, Glyphs::Glyph glyph)
         break;
     }
     case Glyphs::Night: {
-        QPainterPath moon;
-        moon.addEllipse(QRectF(6, 8, 32, 32));
-        QPainterPath bite;
-        bite.addEllipse(QRectF(15, 2, 30, 30));
-        fill(p, moon.subtracted(bite));
-        fill(p, star(QPointF(36, 30), 4.5, 1.6, 4));
-        fill(p, star(QPointF(41, 18), 3, 1.1, 4));
+        fill(p, GlyphPaths::moon());
+        fill(p, GlyphPaths::star(QPointF(36, 30), 4.5, 1.6, 4));
+        fill(p, GlyphPaths::star(QPointF(41, 18), 3, 1.1, 4));
         break;
     }
     case Glyphs::Partitions: {
@@ -221,10 +175,10 @@ void paintGlyph(QPainter& p, Glyphs::Glyph glyph)
         break;
     }
     case Glyphs::Bell:
-        fill(p, bellShape());
+        fill(p, GlyphPaths::bell());
         break;
     case Glyphs::BellRinging:
-        fill(p, bellShape());
+        fill(p, GlyphPaths::bell());
         {
             p.setBrush(Qt::NoBrush);
             for (int side = -1; side <= 1; side += 2) {
@@ -241,7 +195,7 @@ void paintGlyph(QPainter& p, Glyphs::Glyph glyph)
         }
         break;
     case Glyphs::BellOff: {
-        QPainterPath bell = bellShape();
+        QPainterPath bell = GlyphPaths::bell();
         QPainterPathStroker stroker;
         stroker.setWidth(7);
         QPainterPath gap = stroker.createStroke([] {
@@ -345,16 +299,8 @@ void paintGlyph(QPainter& p, Glyphs::Glyph glyph)
     }
     case Glyphs::Message:
     case Glyphs::MessageClear: {
-        QPainterPath bubble;
-        bubble.addRoundedRect(QRectF(4, 7, 40, 27), 6, 6);
-        QPainterPath tail;
-        tail.moveTo(12, 32);
-        tail.lineTo(11, 43);
-        tail.lineTo(22, 33);
-        tail.closeSubpath();
-        bubble = bubble.united(tail);
         p.setBrush(Qt::NoBrush);
-        p.drawPath(bubble);
+        p.drawPath(GlyphPaths::bubble());
         if (glyph == Glyphs::Message) {
             p.drawLine(QPointF(12, 16), QPointF(36, 16));
             p.drawLine(QPointF(12, 24), QPointF(29, 24));
@@ -365,46 +311,15 @@ void paintGlyph(QPainter& p, Glyphs::Glyph glyph)
         break;
     }
     case Glyphs::Gear: {
-        const QPointF c(24, 24);
-        QPainterPath gear;
-        const int teeth = 8;
-        for (int i = 0; i < teeth * 4; ++i) {
-            const qreal a = (i - 0.5) * 2 * M_PI / (teeth * 4);
-            const bool out = (i % 4) == 1 || (i % 4) == 2;
-            const qreal r = out ? 20 : 15.5;
-            const QPointF pt = c + QPointF(qCos(a) * r, qSin(a) * r);
-            if (i == 0)
-                gear.moveTo(pt);
-            else
-                gear.lineTo(pt);
-        }
-        gear.closeSubpath();
-        QPainterPath hole;
-        hole.addEllipse(c, 6.5, 6.5);
-        fill(p, gear.subtracted(hole));
+        fill(p, GlyphPaths::gear());
         break;
     }
     case Glyphs::Output: {
-        QPainterPath bolt;
-        bolt.moveTo(28, 3);
-        bolt.lineTo(11, 27);
-        bolt.lineTo(22, 27);
-        bolt.lineTo(18, 45);
-        bolt.lineTo(37, 19);
-        bolt.lineTo(26, 19);
-        bolt.closeSubpath();
-        fill(p, bolt);
+        fill(p, GlyphPaths::bolt());
         break;
     }
     case Glyphs::Beacon: {
-        QPainterPath beacon;
-        beacon.moveTo(13, 38);
-        beacon.lineTo(13, 27);
-        beacon.arcTo(QRectF(13, 16, 22, 22), 180, -180);
-        beacon.lineTo(35, 38);
-        beacon.closeSubpath();
-        beacon.addRoundedRect(QRectF(8, 38, 32, 6), 2, 2);
-        fill(p, beacon);
+        fill(p, GlyphPaths::beacon());
         p.setBrush(Qt::NoBrush);
         p.drawLine(QPointF(24, 3), QPointF(24, 9));
         p.drawLine(QPointF(8, 10), QPointF(12, 14));
@@ -414,60 +329,20 @@ void paintGlyph(QPainter& p, Glyphs::Glyph glyph)
         break;
     }
     case Glyphs::Flame: {
-        QPainterPath flame;
-        flame.moveTo(24, 2);
-        flame.cubicTo(27, 12, 39, 17, 39, 30);
-        flame.cubicTo(39, 40, 32, 46, 24, 46);
-        flame.cubicTo(16, 46, 9, 40, 9, 31);
-        flame.cubicTo(9, 24, 13, 20, 16, 17);
-        flame.cubicTo(16, 22, 18, 25, 20, 26);
-        flame.cubicTo(20, 17, 22, 9, 24, 2);
-        flame.closeSubpath();
-        QPainterPath core;
-        core.moveTo(24, 24);
-        core.cubicTo(26, 30, 31, 32, 31, 37);
-        core.cubicTo(31, 41, 28, 43, 24, 43);
-        core.cubicTo(20, 43, 17, 41, 17, 37);
-        core.cubicTo(17, 32, 22, 30, 24, 24);
-        core.closeSubpath();
-        fill(p, flame.subtracted(core));
+        fill(p, GlyphPaths::flame());
         break;
     }
     case Glyphs::Cross: {
-        QPainterPath cross;
-        cross.addRoundedRect(QRectF(17, 4, 14, 40), 3, 3);
-        cross.addRoundedRect(QRectF(4, 17, 40, 14), 3, 3);
-        cross.setFillRule(Qt::WindingFill);
-        fill(p, cross.simplified());
+        fill(p, GlyphPaths::cross());
         break;
     }
     case Glyphs::Badge: {
-        QPainterPath shield;
-        shield.moveTo(24, 2);
-        shield.cubicTo(30, 6, 36, 7, 43, 7);
-        shield.lineTo(43, 22);
-        shield.cubicTo(43, 34, 35, 42, 24, 47);
-        shield.cubicTo(13, 42, 5, 34, 5, 22);
-        shield.lineTo(5, 7);
-        shield.cubicTo(12, 7, 18, 6, 24, 2);
-        shield.closeSubpath();
-        fill(p, shield.subtracted(star(QPointF(24, 23), 11, 4.6, 5)));
+        fill(p, GlyphPaths::badge());
         break;
     }
     case Glyphs::Tag: {
         // A key fob with its ring hole, sending.
-        QPainterPath fob;
-        fob.moveTo(17, 5);
-        fob.cubicTo(24, 5, 28, 11, 28, 19);
-        fob.lineTo(28, 36);
-        fob.cubicTo(28, 41, 24, 44, 17, 44);
-        fob.cubicTo(10, 44, 6, 41, 6, 36);
-        fob.lineTo(6, 19);
-        fob.cubicTo(6, 11, 10, 5, 17, 5);
-        fob.closeSubpath();
-        QPainterPath hole;
-        hole.addEllipse(QPointF(17, 13), 3, 3);
-        fill(p, fob.subtracted(hole));
+        fill(p, GlyphPaths::fob());
         waves(p, QPointF(27, 28), -45, 90, 2, 8);
         break;
     }

@@ -19,13 +19,6 @@ QColor keyBase()
     return mix(keyTop(), keyBottom(), 0.45);
 }
 
-QImage blank(QSize size)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
-
 // A key face in its three looks: "<stem><down>" and "<stem><disabled>"
 // follow the spellings the screens use.
 void keySet(QVector<Entry>& out, const QString& normal, const QString& down,
@@ -46,7 +39,7 @@ Entry icon(const QString& name, QSize size, Glyphs::Glyph glyph, qreal fraction 
            const QColor& colour = ink())
 {
     return {name, size, [=] {
-                QImage image = blank(size);
+                QImage image = Faces::canvas(size);
                 QPainter p(&image);
                 const qreal side = std::min(size.width(), size.height()) * fraction;
                 Glyphs::draw(p, glyph,
@@ -60,7 +53,7 @@ Entry icon(const QString& name, QSize size, Glyphs::Glyph glyph, qreal fraction 
 Entry stretchedIcon(const QString& name, QSize size, Glyphs::Glyph glyph, QMarginsF inset = {})
 {
     return {name, size, [=] {
-                QImage image = blank(size);
+                QImage image = Faces::canvas(size);
                 QPainter p(&image);
                 Glyphs::draw(p, glyph, QRectF(QPointF(0, 0), QSizeF(size)).marginsRemoved(inset),
                              ink(), 1, false);
@@ -71,7 +64,7 @@ Entry stretchedIcon(const QString& name, QSize size, Glyphs::Glyph glyph, QMargi
 Entry arrowIcon(const QString& name, QSize size, Glyphs::Glyph direction)
 {
     return {name, size, [=] {
-                QImage image = blank(size);
+                QImage image = Faces::canvas(size);
                 QPainter p(&image);
                 Glyphs::arrow(p, direction, QRectF(QPointF(0, 0), QSizeF(size)), ink());
                 return image;
@@ -83,7 +76,7 @@ Entry arrowIcon(const QString& name, QSize size, Glyphs::Glyph direction)
 Entry globalIcon(const QString& name, QSize size, Glyphs::Glyph glyph, qreal inkLeft)
 {
     return {name, size, [=] {
-                QImage image = blank(size);
+                QImage image = Faces::canvas(size);
                 QPainter p(&image);
                 const qreal h = size.height();
                 const qreal big = h * 0.94;
@@ -104,7 +97,7 @@ Entry globalIcon(const QString& name, QSize size, Glyphs::Glyph glyph, qreal ink
 Entry statusDot(const QString& name, QSize size, const QColor& colour, Glyphs::Glyph glyph)
 {
     return {name, size, [=] {
-                QImage image = blank(size);
+                QImage image = Faces::canvas(size);
                 QPainter p(&image);
                 p.setRenderHint(QPainter::Antialiasing);
                 const QRectF disc = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(3, 3, -3, -3);
@@ -127,7 +120,7 @@ void sideTiles(QVector<Entry>& out, const QString& normal, const QString& down,
                Glyphs::Glyph glyph, const QColor& glyphColour)
 {
     auto draw = [=](State state) {
-        QImage image = blank(size);
+        QImage image = Faces::canvas(size);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         const QColor face = state == State::Down ? accent() : base;
@@ -247,7 +240,7 @@ QVector<Entry> ImageCatalog::pictures()
     sideTiles(out, "Osprey_BannerMsg.png", {}, {}, {57, 72}, tile, keyBase(), Glyphs::Message,
               lighter(accent(), 0.3));
     out.append(picture("Osprey_BannerClear_Bg_PushState.png", {80, 80}, [](QSize s) {
-        QImage image = blank(s);
+        QImage image = Faces::canvas(s);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         Faces::roundKey(p, QRectF(QPointF(0, 0), QSizeF(s)), keyBase(), State::Normal);

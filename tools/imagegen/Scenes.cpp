@@ -17,13 +17,6 @@ using namespace palette;
 
 namespace {
 
-QImage blank(QSize size)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
-
 // Sector n (1..6) of the wheel spans these angles, in radians with y
 // growing downwards: the hit test compares atan2 against 0.94 and 2.2.
 struct SectorSpan {
@@ -119,7 +112,7 @@ QImage Scenes::screen(QSize size)
 
 QImage Scenes::popup(QSize size, int margin)
 {
-    QImage image = blank(size);
+    QImage image = Faces::canvas(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF rect = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(margin, margin, -margin, -margin - 3);
@@ -129,7 +122,7 @@ QImage Scenes::popup(QSize size, int margin)
 
 QImage Scenes::titleBackdrop(QSize size)
 {
-    QImage image = blank(size);
+    QImage image = Faces::canvas(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient band(QPointF(0, 0), QPointF(size.width(), 0));
@@ -146,7 +139,7 @@ QImage Scenes::titleBackdrop(QSize size)
 
 QImage Scenes::band(QSize size)
 {
-    QImage image = blank(size);
+    QImage image = Faces::canvas(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF rect = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(20, 6, -20, -8);
@@ -156,7 +149,7 @@ QImage Scenes::band(QSize size)
 
 QImage Scenes::userPanel(QSize size, bool withKeypad)
 {
-    QImage image = blank(size);
+    QImage image = Faces::canvas(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF rect = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(4, 4, -4, -7);
@@ -177,7 +170,7 @@ QImage Scenes::userPanel(QSize size, bool withKeypad)
 
 QImage Scenes::armBar(QSize size, int touchWidth, bool armed)
 {
-    QImage image = blank(size);
+    QImage image = Faces::canvas(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor signal = armed ? palette::armed() : ready();
@@ -189,11 +182,7 @@ QImage Scenes::armBar(QSize size, int touchWidth, bool armed)
     const QRectF tab(touchWidth + 2, 12, size.width() - touchWidth - 4, h - 20);
     for (const QRectF& r : {main, tab}) {
         const qreal radius = r == main ? 14 : 10;
-        p.setPen(Qt::NoPen);
-        for (int i = 4; i >= 1; --i) {
-            p.setBrush(QColor(0, 0, 0, 24));
-            p.drawRoundedRect(r.translated(0, lip).adjusted(-i * 0.5, 0, i * 0.5, i), radius, radius);
-        }
+        Faces::shadow(p, r.translated(0, lip), radius, 4, 96);
         p.setBrush(darker(r == main ? base : keyBottom(), 0.55));
         p.drawRoundedRect(r.translated(0, lip), radius, radius);
         Faces::face(p, r, radius, r == main ? base : keyBottom(), Faces::State::Normal);
@@ -220,7 +209,7 @@ QImage Scenes::armBar(QSize size, int touchWidth, bool armed)
 
 QImage Scenes::statusBadge(QSize size, bool armed)
 {
-    QImage image = blank(size);
+    QImage image = Faces::canvas(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor signal = armed ? palette::armed() : ready();
@@ -252,7 +241,7 @@ QPointF Scenes::wheelCentre()
 
 QImage Scenes::wheel(QSize size)
 {
-    QImage image = blank(size);
+    QImage image = Faces::canvas(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c = wheelCentre();
@@ -294,7 +283,7 @@ QImage Scenes::wheel(QSize size)
 
 QImage Scenes::wheelSector(QSize size, int sector)
 {
-    QImage image = blank(size);
+    QImage image = Faces::canvas(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c = wheelCentre();
@@ -316,7 +305,7 @@ QImage Scenes::wheelSector(QSize size, int sector)
 
 QImage Scenes::wheelCentreDisc(QSize size, bool armed, bool down)
 {
-    QImage image = blank(size);
+    QImage image = Faces::canvas(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c = wheelCentre();
@@ -338,7 +327,7 @@ QImage Scenes::wheelCentreDisc(QSize size, bool armed, bool down)
 
 QImage Scenes::target(QSize size)
 {
-    QImage image = blank(size);
+    QImage image = Faces::canvas(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c(size.width() / 2.0, size.height() / 2.0);
@@ -363,7 +352,7 @@ QImage Scenes::target(QSize size)
 
 QImage Scenes::logo(QSize size)
 {
-    QImage image = blank(size);
+    QImage image = Faces::canvas(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal h = size.height();
