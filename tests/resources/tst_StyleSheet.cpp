@@ -78,6 +78,7 @@ private slots:
     void wheelHomePage();
     void emergencyPage();
     void optionsPage();
+    void dateTimePage();
 };
 
 namespace {
@@ -512,6 +513,48 @@ void TestStyleSheet::optionsPage()
     }
     sideMenu(page.data());
     QVERIFY(grabbed(page.data()).save(QDir::current().filePath("style-options-page.png")));
+}
+
+void TestStyleSheet::dateTimePage()
+{
+    // Two editor bands with their fields, and the save key.
+    QScopedPointer<QWidget> page(screen());
+    titleBar(page.data(), "DATE AND TIME");
+    const char* captions[2][3] = {{"HRS", "MINS", "AM/PM"}, {"MTH", "DAY", "YEAR"}};
+    const char* values[2][3] = {{"09", "41", "AM"}, {"05", "14", "2024"}};
+    for (int band = 0; band < 2; ++band) {
+        auto* editor = new QWidget(page.data());
+        editor->setGeometry(0, 90 + band * 140, 688, 126);
+        picture(editor, "systemTimeBG.png", QRect(0, 0, 688, 126));
+        auto* fields = new QWidget(editor);
+        fields->setGeometry(40, 14, 420, 100);
+        fields->setStyleSheet(
+            "QPushButton { border-image: url(:/images/TextField_Large.png) 10 10 10 10;"
+            " border-width: 10px; font: bold 20px; }"
+            "QPushButton:checked { border-image: url(:/images/TextField_Large_Focus.png) 10 10 10 10; }"
+            "QLabel { font: bold 18px; }");
+        for (int i = 0; i < 3; ++i) {
+            auto* field = new QPushButton(values[band][i], fields);
+            field->setCheckable(true);
+            field->setChecked(band == 0 && i == 1);
+            field->setGeometry(i * 140, 34, 120, 56);
+            text(fields, captions[band][i], QString(), QRect(i * 140, 4, 120, 26));
+        }
+        auto* up = new SmallButton(editor);
+        up->setIcon(QIcon(":/images/Icon_Up.png"));
+        up->setIconSize({23, 28});
+        up->setGeometry(480, 23, 80, 80);
+        auto* down = new SmallButton(editor);
+        down->setIcon(QIcon(":/images/Icon_Down.png"));
+        down->setIconSize({23, 28});
+        down->setGeometry(570, 23, 80, 80);
+    }
+    auto* save = new OKButton("SAVE", page.data());
+    save->setIcon(QIcon(":/images/Icon_Checkmark.png"));
+    save->setIconSize({34, 25});
+    save->setGeometry(470, 385, 184, 76);
+    sideMenu(page.data());
+    QVERIFY(grabbed(page.data()).save(QDir::current().filePath("style-datetime-page.png")));
 }
 
 QTEST_MAIN(TestStyleSheet)
