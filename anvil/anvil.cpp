@@ -4,6 +4,7 @@
 #include "anvil/Buttons.h"
 #include "anvil/PassthroughPort.h"
 #include "anvil/TestProto.h"
+#include "platform/BoardRevision.h"
 #include "platform/RootPath.h"
 #include "ui_anvil.h"
 
@@ -63,7 +64,7 @@ anvil::anvil(const QStringList& arguments)
     setLeds(true);
 
     // The buzzer sounds while the home key is held.
-    m_buttons = new Buttons(1, this);
+    m_buttons = new Buttons(boardRevision(), this);
     connect(m_buttons, &Buttons::home, this, &anvil::buzzer);
 
     m_testProto = new TestProto(arguments, this);

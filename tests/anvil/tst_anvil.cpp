@@ -168,20 +168,26 @@ void TestAnvil::homeKeyHeldSoundsTheBuzzer()
 
 void TestAnvil::buttonRequestReportsKeyAndTamper_data()
 {
+    QTest::addColumn<QByteArray>("revision");      // empty: no revision file
     QTest::addColumn<QByteArray>("tamperValue");   // empty: GPIO missing
     QTest::addColumn<QString>("state");
 
-    QTest::newRow("tamper active") << QByteArray("0\n") << "7071:02";
-    QTest::newRow("tamper quiet") << QByteArray("1\n") << "7071:00";
-    QTest::newRow("tamper GPIO missing") << QByteArray() << "7071:00";
+    QTest::newRow("tamper active") << QByteArray() << QByteArray("0\n") << "7071:02";
+    QTest::newRow("tamper quiet") << QByteArray() << QByteArray("1\n") << "7071:00";
+    QTest::newRow("tamper GPIO missing") << QByteArray() << QByteArray() << "7071:00";
+    QTest::newRow("rev 3 reads the tamper switch") << QByteArray("3\n") << QByteArray("0\n") << "7071:02";
+    QTest::newRow("rev 4 does not") << QByteArray("4\n") << QByteArray("0\n") << "7071:00";
 }
 
 void TestAnvil::buttonRequestReportsKeyAndTamper()
 {
+    QFETCH(QByteArray, revision);
     QFETCH(QByteArray, tamperValue);
     QFETCH(QString, state);
 
     Rig rig;
+    if (!revision.isEmpty())
+        writeFile(rig.root.file("/sys/board_revision/heron_revision"), revision);
     if (!tamperValue.isEmpty())
         writeFile(rig.root.file("/sys/class/gpio/gpio17/value"), tamperValue);
     rig.start();
