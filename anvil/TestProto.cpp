@@ -3,6 +3,7 @@
 #include "anvil/AnvilLog.h"
 #include "anvil/AnvilTiming.h"
 #include "anvil/AteFrame.h"
+#include "devices/SDMon.h"
 #include "platform/RootPath.h"
 
 #include <QFile>
@@ -43,7 +44,11 @@ TestProto::TestProto(const QStringList& arguments, QObject* parent)
     : QObject(parent)
     , m_laterIdleMs(anviltiming::IdleExitMs)
 {
+    m_sdMon = new SDMon(this, SDMon::LogTexts::Factory);
     setSdPower(true);
+    // The monitor's signals come from its thread and arrive queued.
+    connect(m_sdMon, &SDMon::dirAdded, this, &TestProto::setSdCardMountPath);
+    connect(m_sdMon, &SDMon::dirRemoved, this, &TestProto::clearSdCardMountPath);
 
     m_idleTimer = new QTimer(this);
     m_idleTimer->setObjectName(QStringLiteral("idleTimer"));

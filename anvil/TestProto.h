@@ -13,6 +13,7 @@
 
 class QSocketNotifier;
 class QTimer;
+class SDMon;
 
 // The tool's end of the test-station protocol on "/dev/ttySP0". Each
 // validated request is checked and turned into one signal to the main
@@ -34,6 +35,7 @@ public:
     void handleFrame(const QByteArray& frame);
 
     void setSdPower(bool on);
+    // The board path ("/media/...") of the mounted SD card; empty when none.
     QString sdCardMountPath() const { return m_sdCardMountPath; }
 
     // The inactivity intervals: before the first well-shaped frame, and
@@ -120,6 +122,7 @@ private:
 
     QString m_sdCardMountPath;
     bool m_validate = true;
+    SDMon* m_sdMon = nullptr;
     int m_fd = -1;
     QSocketNotifier* m_notifier = nullptr;
     AteFrameBuffer m_frameBuffer;

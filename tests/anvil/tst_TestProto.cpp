@@ -6,8 +6,12 @@
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestStation.h"
 
+#include <QDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -95,6 +99,7 @@ private slots:
     void idleExitSwitchesSdPowerOffAndEnds();
     void idleExitWaitsWhileHeld();
     void missingLineLeavesTheToolSilent();
+    void sdCardMountPathFollowsTheMonitor();
 };
 
 void TestTestProto::signalArgumentsCrossQueuedConnections()
@@ -400,6 +405,31 @@ void TestTestProto::missingLineLeavesTheToolSilent()
     QSignalSpy exits(&proto, &TestProto::testExit);
     proto.setIdleIntervals(10, 10);
     QVERIFY(exits.wait(2000));
+}
+
+void TestTestProto::sdCardMountPathFollowsTheMonitor()
+{
+    TempRoot root;
+    QDir().mkpath(root.path() + "/tmp");
+    QDir().mkpath(root.path() + "/media/sda1");
+    QDir().mkpath(root.path() + "/media/sdb1");
+    TestProto proto({});
+    const QByteArray fifo = QFile::encodeName(root.path() + "/tmp/sdstat");
+    auto announce = [&](const QByteArray& line) {
+        int fd = -1;
+        // The monitor has the FIFO open for reading once a writer can open it.
+        QTRY_VERIFY((fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK)) >= 0);
+        QCOMPARE(::write(fd, line.constData(), size_t(line.size())), ssize_t(line.size()));
+        ::close(fd);
+    };
+
+    announce("#/media/sda1\n");
+    QTRY_COMPARE(proto.sdCardMountPath(), QString("/media/sda1"));
+    announce("#/media/sdb1\n");
+    QTRY_COMPARE(proto.sdCardMountPath(), QString("/media/sdb1"));
+    // Removing either card forgets the directory.
+    announce("!/media/sda1\n");
+    QTRY_COMPARE(proto.sdCardMountPath(), QString());
 }
 
 QTEST_GUILESS_MAIN(TestTestProto)
