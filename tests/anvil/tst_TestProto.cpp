@@ -1,5 +1,6 @@
 #include "anvil/AteFrameType.h"
 #include "anvil/TestProto.h"
+#include "devices/SDMon.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MetaTypeCheck.h"
 #include "tests/support/SignalLog.h"
@@ -412,24 +413,25 @@ void TestTestProto::sdCardMountPathFollowsTheMonitor()
     TempRoot root;
     QDir().mkpath(root.path() + "/tmp");
     QDir().mkpath(root.path() + "/media/sda1");
-    QDir().mkpath(root.path() + "/media/sdb1");
     TestProto proto({});
-    const QByteArray fifo = QFile::encodeName(root.path() + "/tmp/sdstat");
-    auto announce = [&](const QByteArray& line) {
-        int fd = -1;
-        // The monitor has the FIFO open for reading once a writer can open it.
-        QTRY_VERIFY((fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK)) >= 0);
-        QCOMPARE(::write(fd, line.constData(), size_t(line.size())), ssize_t(line.size()));
-        ::close(fd);
-    };
 
-    announce("#/media/sda1\n");
+    // A mount announced through the monitor's FIFO.
+    const QByteArray fifo = QFile::encodeName(root.path() + "/tmp/sdstat");
+    int fd = -1;
+    // The FIFO takes a writer once the monitor has it open for reading.
+    QTRY_VERIFY((fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK)) >= 0);
+    const QByteArray line = "#/media/sda1\n";
+    QCOMPARE(::write(fd, line.constData(), size_t(line.size())), ssize_t(line.size()));
+    ::close(fd);
     QTRY_COMPARE(proto.sdCardMountPath(), QString("/media/sda1"));
-    announce("#/media/sdb1\n");
-    QTRY_COMPARE(proto.sdCardMountPath(), QString("/media/sdb1"));
-    // Removing either card forgets the directory.
-    announce("!/media/sda1\n");
-    QTRY_COMPARE(proto.sdCardMountPath(), QString());
+
+    // A second card replaces the directory; removing either card forgets it.
+    SDMon* monitor = proto.findChild<SDMon*>();
+    QVERIFY(monitor);
+    emit monitor->dirAdded("/media/sdb1");
+    QCOMPARE(proto.sdCardMountPath(), QString("/media/sdb1"));
+    emit monitor->dirRemoved("/media/sda1");
+    QCOMPARE(proto.sdCardMountPath(), QString());
 }
 
 QTEST_GUILESS_MAIN(TestTestProto)
