@@ -54,7 +54,8 @@ void TestAnvilProgram::announcesItselfAndEndsOnTestExit()
 
     QVERIFY(station.send(TestStation::frame(0x6001) + "\r\n"));
     QCOMPARE(station.nextFrame(10000), QByteArray("7E000A00043102957F"));
-    QVERIFY(process.waitForFinished(10000));
+    // It may have ended already while the Ack was awaited.
+    QVERIFY(process.state() == QProcess::NotRunning || process.waitForFinished(10000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
 
