@@ -124,6 +124,7 @@ void TestProto::read()
         handleFrame(frame);
 }
 
+// Every request type the station sends; any other type is answered NA.
 const TestProto::HandlerEntry TestProto::Handlers[] = {
     {AteFrameType::TestExit, &TestProto::onTestExit},
     {AteFrameType::Echo, &TestProto::onEcho},

@@ -67,6 +67,7 @@ anvil::anvil(const QStringList& arguments)
     m_buttons = new Buttons(boardRevision(), this);
     connect(m_buttons, &Buttons::home, this, &anvil::buzzer);
 
+    // Each request of the station reaches its action here.
     m_testProto = new TestProto(arguments, this);
     connect(m_testProto, &TestProto::testExit, this, &anvil::testExit);
     connect(m_testProto, &TestProto::setLCDTestPattern, this, &anvil::setLCDTestPattern);
