@@ -7,7 +7,5 @@ namespace anviltiming {
 constexpr int FirstIdleExitMs = 15000;   // no frame at all since start
 constexpr int IdleExitMs = 600000;       // after the last well-shaped frame
 constexpr int MountDelayMs = 2000;       // between attaching the UBI device and mounting it
-constexpr int CalibrateHoldMs = 500;     // a press held this long takes a calibration point
-constexpr int CalibrateBeepMs = 50;      // the beep that confirms it
 
 } // namespace anviltiming

@@ -7,6 +7,7 @@
 #include "anvil/Mount.h"
 #include "anvil/PassthroughPort.h"
 #include "anvil/RootFS.h"
+#include "anvil/SdCardTest.h"
 #include "anvil/TestProto.h"
 #include "anvil/UBIAttach.h"
 #include "devices/SDMon.h"
@@ -15,18 +16,12 @@
 #include "ui_anvil.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QTimer>
-
-#include <cstdlib>
-#include <ctime>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -47,9 +42,6 @@ const char kVersionFile[] = "/usr/lib/panel/version";
 const char kFirmwareRoot[] = "/boot";
 const char kMountedEtc[] = "/mnt/etc";
 const char kMountedPointercal[] = "/mnt/etc/pointercal";
-const char kSdTestFile[] = "ateTestFileOnSdCard.txt";
-const char kSdProbeFile[] = "tmp.txt";
-const int kSdValues = 10;
 const int kLastStage = 3;
 const char kStartupPattern[] = "varden.png";
 const int kDefaultRate = 115200;
@@ -90,23 +82,6 @@ bool writeBoardFile(const char* boardPath, const QByteArray& text)
 QByteArray number(uint value)
 {
     return QByteArray::number(value);
-}
-
-// Results of the SD-card test.
-enum class SdTestStatus { Passed = 0, NotMounted = 1, WriteFailed = 2, VerifyFailed = 3 };
-
-// Opens a file on the card without following a symbolic link there, so a
-// prepared card cannot redirect the test's writes elsewhere.
-bool openOnCard(QFile& file, int flags, QIODevice::OpenMode mode)
-{
-    const int fd = ::open(QFile::encodeName(file.fileName()).constData(), flags | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    if (!file.open(fd, mode | QIODevice::Text, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
 }
 
 // The last entry of dir (in name order) matching the filters, or empty.
@@ -423,7 +398,7 @@ void anvil::readPetrel()
 void anvil::readSdCard(int timeout, int portNum)
 {
     qCDebug(lcAnvil, "In ATE Mode--->, command 0X6161: readSdCard started");
-    int readBack[kSdValues] = {};
+    int readBack[SdCardTest::Values] = {};
     auto hex = [](int value) { return QString::number(value & 0xFF, 16).toUpper().rightJustified(2, QLatin1Char('0')); };
     QString answer = QStringLiteral("01") + hex(timeout) + hex(portNum);
 
@@ -449,66 +424,7 @@ void anvil::sdCardTest(int* status, int readBack[10])
         *status = int(SdTestStatus::NotMounted);
         return;
     }
-    const QString dir = RootPath::map(boardDir);
-    QFile testFile(dir + QLatin1Char('/') + QLatin1String(kSdTestFile));
-    const QString testPath = testFile.fileName();
-
-    // A symbolic link counts as an entry here and is removed, never followed.
-    const bool present = QFileInfo(testPath).exists() || QFileInfo(testPath).isSymLink();
-    if (present && !QFile::remove(testPath)) {
-        qCDebug(lcAnvil, "%s exist but cannot be deleted, SD may have some error", qPrintable(testPath));
-        *status = int(SdTestStatus::VerifyFailed);
-        QFile probe(dir + QLatin1Char('/') + QLatin1String(kSdProbeFile));
-        if (openOnCard(probe, O_WRONLY | O_CREAT | O_EXCL, QIODevice::WriteOnly)) {
-            probe.close();
-            probe.remove();
-        } else {
-            qCDebug(lcAnvil, "Cannot Open File:%s for write during test for SD card-read: write protect error",
-                    qPrintable(probe.fileName()));
-            *status = int(SdTestStatus::WriteFailed);
-        }
-        return;
-    }
-
-    if (!openOnCard(testFile, O_WRONLY | O_CREAT | O_TRUNC, QIODevice::WriteOnly)) {
-        qCDebug(lcAnvil, "Cannot Open File:%s for write", qPrintable(testPath));
-        *status = int(SdTestStatus::WriteFailed);
-        return;
-    }
-    std::srand(unsigned(std::time(nullptr)));
-    int written[kSdValues];
-    for (int& value : written) {
-        value = std::rand() & 0xFF;
-        testFile.write(QByteArray::number(value, 16).toUpper().rightJustified(2, '0') + '\n');
-    }
-    testFile.close();
-
-    QFile readFile(testPath);
-    if (!openOnCard(readFile, O_RDONLY, QIODevice::ReadOnly)) {
-        qCDebug(lcAnvil, "Cannot Open File:%s for Read", qPrintable(testPath));
-        *status = int(SdTestStatus::VerifyFailed);
-        return;
-    }
-    QElapsedTimer stopwatch;
-    stopwatch.start();
-    int mismatches = 0;
-    for (int i = 0; i < kSdValues; ++i) {
-        bool ok = false;
-        const int value = int(readFile.readLine().trimmed().toUInt(&ok, 16));
-        readBack[i] = ok ? value : 0;
-        qCDebug(lcAnvil, "index = %d,-------Write=0x%2X,----------Read=0x%2X\n", i, unsigned(written[i]),
-                unsigned(readBack[i]));
-        if (readBack[i] != written[i])
-            ++mismatches;
-    }
-    qCDebug(lcAnvil, "Total time to read data is %lld msec", stopwatch.elapsed());
-    if (mismatches) {
-        qCDebug(lcAnvil, "Error: number of mismatch betwwen write and read =%d", mismatches);
-        *status = int(SdTestStatus::VerifyFailed);
-    } else {
-        qCDebug(lcAnvil, "Full match between read and write");
-        *status = int(SdTestStatus::Passed);
-    }
+    SdCardTest::run(RootPath::map(boardDir), status, readBack);
 }
 
 QString anvil::firmwareDir(const QString& dir) const
