@@ -4,7 +4,7 @@
 #include "kivo/ConnectionSet.h"
 #include "kivo/ModuleStatusSet.h"
 #include "secpanel/Partition.h"
-#include "tests/app/TestPage.h"
+#include "tests/app/LoggingPage.h"
 #include "tests/support/StubPageManager.h"
 
 #include <QTimer>
@@ -179,9 +179,9 @@ void TestPageManager::history()
     StubPanel rig;
     StubPageManager manager(&rig.panel);
     QStringList log;
-    std::map<QString, std::unique_ptr<TestPage>> pages;
+    std::map<QString, std::unique_ptr<LoggingPage>> pages;
     for (const char* name : {"H", "A", "B", "C", "P", "SystemLockedPage", "EmergencyPageClass"})
-        pages[name] = std::make_unique<TestPage>(&manager, name, &log);
+        pages[name] = std::make_unique<LoggingPage>(&manager, name, &log);
     QList<Page*> start;
     for (const QString& name : history)
         start << pages[name].get();
@@ -244,10 +244,10 @@ void TestPageManager::closeIsRefusedWhileThePageStaysOnTop()
     StubPanel rig;
     StubPageManager manager(&rig.panel);
     QStringList log;
-    std::map<QString, std::unique_ptr<TestPage>> pages;
+    std::map<QString, std::unique_ptr<LoggingPage>> pages;
     QList<Page*> start;
     for (const QString& name : history) {
-        pages[name] = std::make_unique<TestPage>(&manager, name, &log);
+        pages[name] = std::make_unique<LoggingPage>(&manager, name, &log);
         start << pages[name].get();
     }
     manager.setHistory(start);
@@ -256,7 +256,7 @@ void TestPageManager::closeIsRefusedWhileThePageStaysOnTop()
     manager.show();
     QVERIFY(QTest::qWaitForWindowExposed(&manager));
 
-    TestPage* page = pages[closing].get();
+    LoggingPage* page = pages[closing].get();
     page->refuse = refuses;
     QCOMPARE(page->close(), closed);
     QCOMPARE(page->isVisible(), !closed && page == manager.currentPage());
@@ -268,7 +268,7 @@ void TestPageManager::backOnHomeAloneAllowsScreenSaver()
     StubPanel rig;
     StubPageManager manager(&rig.panel);
     QStringList log;
-    TestPage home(&manager, "H", &log);
+    LoggingPage home(&manager, "H", &log);
     manager.showPage(&home);
 
     QTest::ignoreMessage(QtWarningMsg, "Back issued when page history stack is empty");
@@ -321,8 +321,8 @@ void TestPageManager::homeTimerExpiryGoesHome()
     StubPanel rig;
     StubPageManager manager(&rig.panel);
     QStringList log;
-    TestPage home(&manager, "H", &log);
-    TestPage menu(&manager, "A", &log);
+    LoggingPage home(&manager, "H", &log);
+    LoggingPage menu(&manager, "A", &log);
     manager.showPage(&home);
     manager.showPage(&menu);
 

@@ -6,10 +6,10 @@
 
 // A page that logs its entries and exits ("enter A", "exit A") into a shared
 // list and refuses Back while refuse is set.
-class TestPage : public Page
+class LoggingPage : public Page
 {
 public:
-    TestPage(PageManager* manager, const QString& name, QStringList* log)
+    LoggingPage(PageManager* manager, const QString& name, QStringList* log)
         : Page(manager, nullptr, true)
         , m_log(log)
     {
