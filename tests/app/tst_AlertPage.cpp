@@ -1,4 +1,5 @@
 #include "app/AlertPage.h"
+#include "tests/support/KeypadLook.h"
 #include "tests/support/StubPageManager.h"
 
 #include <QAbstractButton>
@@ -200,6 +201,7 @@ void TestAlertPage::languageChangeRetranslatesButtonsOnly()
 
 void TestAlertPage::looksLikeAQuestion()
 {
+    KeypadLook look;
     StubPanel rig;
     StubPageManager manager(&rig.panel);
     manager.show();
@@ -211,7 +213,7 @@ void TestAlertPage::looksLikeAQuestion()
     QVERIFY(QTest::qWaitForWindowExposed(&page));
 
     // The popup over the page it covers, as the keypad shows it.
-    QPixmap picture = manager.grab();
+    QPixmap picture = keypadPicture(&manager);
     QPainter painter(&picture);
     painter.drawPixmap(0, 0, page.grab());
     painter.end();

@@ -1,4 +1,5 @@
 #include "app/StatusPage.h"
+#include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/StubPageManager.h"
 
@@ -142,6 +143,7 @@ void TestStatusPage::looksLikeABusyPopup()
 {
     StubPanel rig;
     StubPageManager manager(&rig.panel);
+    KeypadLook look;
     StatusPage page(&manager, nullptr);
     page.setText("Retrieving Troubles");
     manager.show();
@@ -149,7 +151,7 @@ void TestStatusPage::looksLikeABusyPopup()
     QCOMPARE(page.findChild<QLabel*>("m_lblText")->text(), QString("Retrieving Troubles"));
 
     const QString file = QDir::current().filePath("StatusPage.png");
-    QVERIFY(manager.grab().save(file));
+    QVERIFY(keypadPicture(&manager).save(file));
 }
 
 QTEST_MAIN(TestStatusPage)
