@@ -144,8 +144,7 @@ void TestAlertPage::timerEndsModalPopupWithZero()
 
 void TestAlertPage::popupWithoutButtonsClosesItselfAndHoldsOffScreenSaver()
 {
-    StubPanel rig;
-    StubPageManager manager(&rig.panel);
+    StubPageManager manager;
     AlertPage page(&manager);
     page.setButtons(0);
     page.setTimeout(20);
@@ -163,8 +162,7 @@ void TestAlertPage::popupWithoutButtonsClosesItselfAndHoldsOffScreenSaver()
 
 void TestAlertPage::noTimeoutMakesNoScreenSaverRequest()
 {
-    StubPanel rig;
-    StubPageManager manager(&rig.panel);
+    StubPageManager manager;
     AlertPage page(&manager);
     page.setTimeout(0);
     page.setVisible(true);
@@ -202,8 +200,7 @@ void TestAlertPage::languageChangeRetranslatesButtonsOnly()
 void TestAlertPage::looksLikeAQuestion()
 {
     KeypadLook look;
-    StubPanel rig;
-    StubPageManager manager(&rig.panel);
+    StubPageManager manager;
     manager.show();
     AlertPage page(&manager);
     page.setText("Do you want to bypass\nZone 12 Back Door?");

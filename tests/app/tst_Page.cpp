@@ -69,8 +69,7 @@ private slots:
 
 void TestPage::pageJoinsTheStackWhenAsked()
 {
-    StubPanel rig;
-    StubPageManager manager(&rig.panel);
+    StubPageManager manager;
     QStringList log;
     LoggingPage stacked(&manager, "A", &log);
     Page loose(&manager, nullptr, false);
@@ -81,8 +80,7 @@ void TestPage::pageJoinsTheStackWhenAsked()
 
 void TestPage::everyButtonBeepsOnce()
 {
-    StubPanel rig;
-    StubPageManager manager(&rig.panel);
+    StubPageManager manager;
     Page page(&manager, nullptr, true);
     auto* direct = new QPushButton(&page);
     auto* nested = new QPushButton(new QWidget(&page));
@@ -121,8 +119,7 @@ void TestPage::exitActivity()
     QFETCH(bool, failed);
     QFETCH(bool, commandBuilt);
 
-    StubPanel rig;
-    StubPageManager manager(&rig.panel);
+    StubPageManager manager;
     Page page(&manager, nullptr, true);
     FakeActivity activity;
     activity.state = state;
@@ -147,8 +144,7 @@ void TestPage::exitActivity()
 
 void TestPage::exitActivityWhileAnotherWaitsReturnsAtOnce()
 {
-    StubPanel rig;
-    StubPageManager manager(&rig.panel);
+    StubPageManager manager;
     Page page(&manager, nullptr, true);
     FakeActivity first;
     FakeActivity second;

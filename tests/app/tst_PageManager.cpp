@@ -176,8 +176,7 @@ void TestPageManager::history()
     QFETCH(QStringList, events);
     QFETCH(QString, current);
 
-    StubPanel rig;
-    StubPageManager manager(&rig.panel);
+    StubPageManager manager;
     QStringList log;
     std::map<QString, std::unique_ptr<LoggingPage>> pages;
     for (const char* name : {"H", "A", "B", "C", "P", "SystemLockedPage", "EmergencyPageClass"})
@@ -191,7 +190,7 @@ void TestPageManager::history()
     manager.setLocked(modeList.contains("locked"));
     manager.emergency = modeList.contains("emergency");
     if (modeList.contains("global") || modeList.contains("globalKeypad"))
-        emit rig.app.moduleStatusSet->isGlobalKeypad(true);
+        emit manager.rig.app.moduleStatusSet->isGlobalKeypad(true);
     manager.globalHome = modeList.contains("global");
     for (const QString& name : refusing.split(',', Qt::SkipEmptyParts))
         pages[name]->refuse = true;
@@ -241,8 +240,7 @@ void TestPageManager::closeIsRefusedWhileThePageStaysOnTop()
     QFETCH(bool, emergency);
     QFETCH(bool, closed);
 
-    StubPanel rig;
-    StubPageManager manager(&rig.panel);
+    StubPageManager manager;
     QStringList log;
     std::map<QString, std::unique_ptr<LoggingPage>> pages;
     QList<Page*> start;
@@ -265,8 +263,7 @@ void TestPageManager::closeIsRefusedWhileThePageStaysOnTop()
 
 void TestPageManager::backOnHomeAloneAllowsScreenSaver()
 {
-    StubPanel rig;
-    StubPageManager manager(&rig.panel);
+    StubPageManager manager;
     QStringList log;
     LoggingPage home(&manager, "H", &log);
     manager.showPage(&home);
@@ -280,8 +277,7 @@ void TestPageManager::backOnHomeAloneAllowsScreenSaver()
 
 void TestPageManager::homeTimer()
 {
-    StubPanel rig;
-    StubPageManager manager(&rig.panel);
+    StubPageManager manager;
     auto* timer = manager.findChild<QTimer*>("m_homeTimer");
     QVERIFY(timer);
     QVERIFY(timer->isSingleShot());
@@ -318,8 +314,7 @@ void TestPageManager::homeTimer()
 
 void TestPageManager::homeTimerExpiryGoesHome()
 {
-    StubPanel rig;
-    StubPageManager manager(&rig.panel);
+    StubPageManager manager;
     QStringList log;
     LoggingPage home(&manager, "H", &log);
     LoggingPage menu(&manager, "A", &log);
@@ -350,8 +345,7 @@ void TestPageManager::exitPageActivity()
     QFETCH(bool, success);
     QFETCH(bool, failed);
 
-    StubPanel rig;
-    StubPageManager manager(&rig.panel);
+    StubPageManager manager;
     QPointer<FakeCommand> command = new FakeCommand(FakeCommand::Mode(mode), success);
     manager.cancelActivityCmd = [&] { return command.data(); };
     CommandWait::setGuard(50);
@@ -371,8 +365,7 @@ void TestPageManager::exitPageActivity()
 
 void TestPageManager::exitPageActivityDoesNotWaitForAnAnsweredCommand()
 {
-    StubPanel rig;
-    StubPageManager manager(&rig.panel);
+    StubPageManager manager;
     manager.cancelActivityCmd = [] { return new FakeCommand(FakeCommand::AtOnce, true); };
     bool eventLoopRan = false;
     QTimer::singleShot(0, [&] { eventLoopRan = true; });
@@ -387,14 +380,13 @@ void TestPageManager::exitPageActivityDoesNotWaitForAnAnsweredCommand()
 
 void TestPageManager::partitionByNumber()
 {
-    StubPanel rig;
-    StubPageManager manager(&rig.panel);
-    emit rig.app.connectionSet->caps(16, 10, 8, 0, 0, 4);
-    QCOMPARE(rig.panel.m_partitions.size(), 8);
+    StubPageManager manager;
+    emit manager.rig.app.connectionSet->caps(16, 10, 8, 0, 0, 4);
+    QCOMPARE(manager.rig.panel.m_partitions.size(), 8);
 
     QCOMPARE(manager.partition(0), nullptr);
-    QCOMPARE(manager.partition(1), rig.panel.m_partitions.at(0));
-    QCOMPARE(manager.partition(8), rig.panel.m_partitions.at(7));
+    QCOMPARE(manager.partition(1), manager.rig.panel.m_partitions.at(0));
+    QCOMPARE(manager.partition(8), manager.rig.panel.m_partitions.at(7));
     QCOMPARE(manager.partition(9), nullptr);
 }
 
@@ -425,13 +417,11 @@ void TestPageManager::alarmText()
 
 void TestPageManager::instancePointerFollowsLifetime()
 {
-    StubPanel rig;
-    {
-        StubPageManager manager(&rig.panel);
-        QCOMPARE(PageManager::instance, &manager);
-        QVERIFY(manager.curPartition());
-        QCOMPARE(manager.panel(), &rig.panel);
-    }
+    auto* manager = new StubPageManager;
+    QCOMPARE(PageManager::instance, manager);
+    QVERIFY(manager->curPartition());
+    QCOMPARE(manager->panel(), &manager->rig.panel);
+    delete manager;
     QCOMPARE(PageManager::instance, nullptr);
 }
 

@@ -46,8 +46,7 @@ void TestStatusPage::form()
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
 
-    StubPanel rig;
-    StubPageManager manager(&rig.panel);
+    StubPageManager manager;
     StatusPage page(&manager, nullptr);
     QCOMPARE(page.objectName(), QString("StatusPageClass"));
     QCOMPARE(page.size(), QSize(688, 480));
@@ -72,8 +71,7 @@ void TestStatusPage::timeoutInWholeSeconds()
     QFETCH(int, ms);
     QFETCH(int, seconds);
 
-    StubPanel rig;
-    StubPageManager manager(&rig.panel);
+    StubPageManager manager;
     StatusPage page(&manager, nullptr);
     page.setTimeout(ms);
     QCOMPARE(page.secondsLeft(), seconds);
@@ -87,8 +85,7 @@ void TestStatusPage::timeoutInWholeSeconds()
 
 void TestStatusPage::countdownStopsAtZero()
 {
-    StubPanel rig;
-    StubPageManager manager(&rig.panel);
+    StubPageManager manager;
     StatusPage page(&manager, nullptr);
     page.setTickInterval(10);
     page.setTimeout(3000);
@@ -106,8 +103,7 @@ void TestStatusPage::countdownStopsAtZero()
 
 void TestStatusPage::animationRunsWhileShown()
 {
-    StubPanel rig;
-    StubPageManager manager(&rig.panel);
+    StubPageManager manager;
     StatusPage page(&manager, nullptr);
     QMovie* movie = page.findChild<QLabel*>("m_lblCircle")->movie();
     QVERIFY(movie);
@@ -128,8 +124,7 @@ void TestStatusPage::animationRunsWhileShown()
 
 void TestStatusPage::iconStaysEmpty()
 {
-    StubPanel rig;
-    StubPageManager manager(&rig.panel);
+    StubPageManager manager;
     StatusPage page(&manager, nullptr);
     auto* icon = page.findChild<QLabel*>("m_lblIcon");
     for (int number : {0, 1, 5, -1}) {
@@ -141,8 +136,7 @@ void TestStatusPage::iconStaysEmpty()
 
 void TestStatusPage::looksLikeABusyPopup()
 {
-    StubPanel rig;
-    StubPageManager manager(&rig.panel);
+    StubPageManager manager;
     KeypadLook look;
     StatusPage page(&manager, nullptr);
     page.setText("Retrieving Troubles");

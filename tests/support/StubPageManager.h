@@ -34,11 +34,17 @@ struct StubPanel
     secpanel::KivoPanel panel;
 };
 
-class StubPageManager : public PageManager
+// Built before the page manager, which takes the panel.
+struct StubPanelMember
+{
+    StubPanel rig;
+};
+
+class StubPageManager : public StubPanelMember, public PageManager
 {
 public:
-    explicit StubPageManager(secpanel::Panel* panel)
-        : PageManager(panel, nullptr)
+    StubPageManager()
+        : PageManager(&rig.panel, nullptr)
         , stack(new QStackedWidget(this))
     {
         resize(688, 480);
