@@ -370,12 +370,14 @@ void TestPageManager::exitPageActivity()
 void TestPageManager::exitPageActivityDoesNotWaitForAnAnsweredCommand()
 {
     StubPageManager manager;
-    manager.cancelActivityCmd = [] { return new FakeCommand(FakeCommand::AtOnce, true); };
+    QPointer<FakeCommand> command = new FakeCommand(FakeCommand::AtOnce, true);
+    manager.cancelActivityCmd = [&] { return command.data(); };
     bool eventLoopRan = false;
     QTimer::singleShot(0, [&] { eventLoopRan = true; });
 
     QCOMPARE(manager.exitPageActivity(), false);
     QVERIFY(!eventLoopRan);
+    QTRY_VERIFY(command.isNull());
 
     // Without a command nothing can be cancelled.
     manager.cancelActivityCmd = nullptr;
