@@ -1,5 +1,7 @@
 #include "app/OptionPage.h"
 #include "app/SliderButton.h"
+#include "app/TitleBar.h"
+#include "tests/app/ShoutingTranslator.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/StubPageManager.h"
 
@@ -73,6 +75,7 @@ private slots:
     void exclusiveGroupUnchecksTheOthers();
     void retranslationRebuildsOptions();
     void iconsOnEverySwitch();
+    void languageChangeSetsBackTextAgain();
     void looksLikeSettings();
 };
 
@@ -210,6 +213,22 @@ void TestOptionPage::iconsOnEverySwitch()
     QVERIFY(page.option(2)->findChild<QLabel*>("m_lblLock")->isHidden());
 }
 
+void TestOptionPage::languageChangeSetsBackTextAgain()
+{
+    StubPageManager manager;
+    OptionTarget target;
+    SettingsPage page(&manager, false, &target);
+    auto* back = page.findChild<TitleBar*>("m_title")->findChild<QAbstractButton*>("m_btnBack");
+
+    ShoutingTranslator translator({"TitleBarClass"});
+    QCoreApplication::installTranslator(&translator);
+    QCoreApplication::processEvents();
+    QCOMPARE(back->text(), QString("BACK!"));
+    QCoreApplication::removeTranslator(&translator);
+    QCoreApplication::processEvents();
+    QCOMPARE(back->text(), QString("BACK"));
+}
+
 void TestOptionPage::looksLikeSettings()
 {
     KeypadLook look;
@@ -220,6 +239,7 @@ void TestOptionPage::looksLikeSettings()
     page.checked = {true, false, true, true, false, false};
     page.buildOptions();
     page.setIconsVisible(true);
+    page.findChild<TitleBar*>("m_title")->setTitle("Keypad Options");
     manager.show();
     manager.showPage(&page);
     QVERIFY(keypadPicture(&manager).save(QDir::current().filePath("OptionPage.png")));
