@@ -5,6 +5,7 @@
 #include "kivo/QtSerialPort.h"
 #include "kivo/UDPSocket.h"
 #include "platform/RootPath.h"
+#include "platform/WindowServer.h"
 #include "secpanel/KivoPanel_kestrel.h"
 #include "secpanel/SecpanelMetaTypes.h"
 
@@ -60,6 +61,9 @@ int main(int argc, char** argv)
     installMessageHandler();
 
     QApplication app(argc, argv);
+    // Pointer calibration, keyboard filters and the screen-saver timer act on
+    // input from the first event on.
+    WindowServer::instance();
     // Before any object of the model exists, so every signal argument can
     // cross a queued connection.
     secpanel::registerMetaTypes();
