@@ -1,5 +1,6 @@
 #include "platform/KeyboardFilter.h"
 #include "platform/WindowServer.h"
+#include "tests/support/KeyRecorder.h"
 #include "tests/support/TempRoot.h"
 
 #include <QPushButton>
@@ -35,21 +36,6 @@ private:
     int m_claimedKey;
 };
 
-// A focusable widget that writes down the keys it gets.
-class KeyRecorder : public QWidget
-{
-public:
-    KeyRecorder() { setFocusPolicy(Qt::StrongFocus); }
-    QStringList keys;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override { keys << "press " + QString::number(event->key(), 16) + event->text(); }
-    void keyReleaseEvent(QKeyEvent* event) override
-    {
-        keys << "release " + QString::number(event->key(), 16) + event->text();
-    }
-};
-
 } // namespace
 
 class TestWindowServer : public QObject
@@ -75,7 +61,6 @@ void TestWindowServer::init()
     WindowServer::instance();
     m_log.clear();
     m_widget = new KeyRecorder;
-    m_widget->setGeometry(0, 0, 800, 480);
     m_widget->show();
     m_widget->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_widget));
