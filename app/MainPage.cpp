@@ -7,11 +7,9 @@
 #include "app/PLocales.h"
 #include "app/Settings.h"
 #include "app/StatusPage.h"
-#include "devices/Buttons.h"
 #include "devices/Photos.h"
 #include "devices/ScreenSaver.h"
 #include "platform/RootPath.h"
-#include "platform/WindowServer.h"
 #include "screens/programming/EnrollPage.h"
 #include "screens/programming/OutputsPage.h"
 #include "screens/programming/RemoteResetPage.h"
@@ -185,10 +183,6 @@ MainPage::MainPage(secpanel::Panel* panel, QWidget* parent)
     connect(m_curPartition, &secpanel::Partition::outputActivationChanged, m_outputsPage,
             &OutputsPage::outputActivationChanged);
 
-    // The home key, which also keeps the watchdog fed.
-    m_buttons = new Buttons(this);
-    WindowServer::addKeyboardFilter(m_buttons);
-
     showPage(m_home);
 
     connect(m_panel, &secpanel::Panel::communicationsCancelled, this, &MainPage::cancelAlarm);
@@ -246,10 +240,7 @@ MainPage::MainPage(secpanel::Panel* panel, QWidget* parent)
     connect(m_curPartTimer, &QTimer::timeout, this, &MainPage::timerCurPartChangedExpired);
 }
 
-MainPage::~MainPage()
-{
-    WindowServer::removeKeyboardFilter(m_buttons);
-}
+MainPage::~MainPage() = default;
 
 void MainPage::setup()
 {

@@ -11,7 +11,6 @@ class BannerBlankPage;
 class BannerPage;
 class BannerPhotoPage;
 class BannerScrolling;
-class Buttons;
 class CodePage;
 class DelayPage;
 class EmergencyPage;
@@ -297,7 +296,6 @@ private:
     PhotoPage* m_photoPage = nullptr;
     QPushButton* m_blankCover = nullptr;
     QPushButton* m_powerSaveCover = nullptr;
-    Buttons* m_buttons = nullptr;
 
     QSet<QObject*> m_screenSaverRequesters;
 
