@@ -1,0 +1,6 @@
+#include "devices/Photos.h"
+
+Photos::Photos(QObject* parent)
+    : QObject(parent)
+{
+}
