@@ -55,7 +55,7 @@ GeneralCmd::~GeneralCmd()
     if (s_pendingList.removeAll(this) > 0) {
         qCWarning(lcApp, "%s deleted before it completed", m_name);
         if (wasHead && !s_pendingList.isEmpty())
-            QMetaObject::invokeMethod(s_pendingList.first(), "execute", Qt::QueuedConnection);
+            QMetaObject::invokeMethod(s_pendingList.first(), "startWaiting", Qt::QueuedConnection);
     }
 }
 
@@ -228,8 +228,16 @@ void GeneralCmd::executeNext()
     if (!wasHead)
         qCWarning(lcApp, "!!! Current command not at start of list !!!");
     s_pendingList.removeAll(this);
+    // The next command starts from the event loop, so the event that ended
+    // this one (a tag outcome reaching every command) cannot end it too.
     if (wasHead && !s_pendingList.isEmpty())
-        s_pendingList.first()->execute();
+        QMetaObject::invokeMethod(s_pendingList.first(), "startWaiting", Qt::QueuedConnection);
+}
+
+void GeneralCmd::startWaiting()
+{
+    if (isHead() && !m_started && !m_complete)
+        run();
 }
 
 void GeneralCmd::failAllPending()

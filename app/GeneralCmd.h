@@ -33,7 +33,7 @@ public:
     ~GeneralCmd() override;
 
     const char* name() const { return m_name; }
-    bool succeeded() const { return m_success; }
+    bool success() const { return m_success; }
     bool isComplete() const { return m_complete; }
     // Display number; "Retrieving Phone Number" shows it 1-based.
     int index() const { return m_index; }
@@ -74,6 +74,8 @@ signals:
 
 protected slots:
     void onKeepAlive();
+    // Runs the head that waited for its turn.
+    void startWaiting();
     void proxSuccessWithDelayTimeOut();
 
 protected:
