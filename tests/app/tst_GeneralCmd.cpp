@@ -76,10 +76,6 @@ private:
 void TestGeneralCmd::init()
 {
     m_manager = new CommandPageManager;
-    // The home page at the bottom of the history, as on the keypad.
-    auto* home = new Page(m_manager, m_manager, true);
-    home->setObjectName(QStringLiteral("HomePage"));
-    m_manager->setHistory({home});
     m_a = new FakeActivity(QStringLiteral("a"), &m_manager->requests());
     m_b = new FakeActivity(QStringLiteral("b"), &m_manager->requests());
     m_c = new FakeActivity(QStringLiteral("c"), &m_manager->requests());
