@@ -4,6 +4,7 @@
 #include "app/StatusPage.h"
 #include "tests/support/CommandPageManager.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SlotNameGuard.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -63,6 +64,7 @@ private slots:
     void codeNeverReachesTheLog();
     void deletedHeadLetsTheNextCommandRun();
     void exitPageActivityWaitsForTheCancelCommand();
+    void slotsNamedAsStringsResolve();
 
 private:
     QString statusText() const;
@@ -418,6 +420,17 @@ void TestGeneralCmd::exitPageActivityWaitsForTheCancelCommand()
     QTimer::singleShot(10, this, [this] { m_manager->requests().answer(23); });
     QCOMPARE(m_manager->exitPageActivity(), true);
     QCOMPARE(m_manager->alerts.last(), QStringLiteral("Function not Available"));
+}
+
+void TestGeneralCmd::slotsNamedAsStringsResolve()
+{
+    Cmd first(m_manager, m_a, &kFirst);
+    // The code page's connections and the queue's own queued calls.
+    QVERIFY(slotResolves(first.command, SLOT(doFn(const QString &))));
+    QVERIFY(slotResolves(first.command, SLOT(onFail())));
+    QVERIFY(slotResolves(first.command, SLOT(startWaiting())));
+    QVERIFY(slotResolves(first.command, SLOT(execute())));
+    QVERIFY(first.command->metaObject()->indexOfSignal("keepAlive()") >= 0);
 }
 
 QTEST_MAIN(TestGeneralCmd)
