@@ -361,6 +361,15 @@ void TestGeneralCmd::proxOutcomesEndOnlyTheRunningCommand()
     QCOMPARE(second.completions.size(), 1);
     QCOMPARE(second.completions.at(0).at(0).toBool(), false);
     QCOMPARE(m_manager->goHomeCalls, homes + 1);
+
+    // With a delay, an accepted tag ends the command only after it.
+    Cmd third(m_manager, m_c, &kThird);
+    third.command->setProxDelay(30);
+    third.command->execute();
+    third.command->proxSwipedwithDelay(5);
+    QCOMPARE(third.completions.size(), 0);
+    QTRY_COMPARE(third.completions.size(), 1);
+    QCOMPARE(third.completions.at(0).at(0).toBool(), true);
 }
 
 void TestGeneralCmd::failedActivityCommandLeavesTheActiveActivity()
