@@ -27,3 +27,14 @@ constexpr int ArmDelayMs = 300;
 constexpr int CurPartChangedMs = 1500;
 constexpr int IndicatorToggleMs = 1000;
 constexpr int CodePageTimeoutMs = 30000;
+
+// A panel command that has not completed by then fails.
+constexpr int CommandTimeoutMs = 60000;
+
+// A command ended by an accepted proximity tag waits this long before it
+// reports success, where its creator asked for the delay.
+constexpr int ProxDelayMs = 1500;
+
+// Result and failure popups of the panel commands close themselves after
+// this.
+constexpr int CommandPopupMs = 2000;

@@ -191,7 +191,7 @@ public slots:
     // Every button press: keep-alive, then the key tone.
     virtual void btnBeep();
     void setBuzzer(Buzzer::ToneType tone);
-    void setBuzzer(quint8 tone);
+    virtual void setBuzzer(quint8 tone);
     // Restarts the return-home timer if it is running.
     virtual void keepAlive();
     virtual void doNav(int buttonIndex) = 0;
