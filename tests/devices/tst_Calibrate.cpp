@@ -96,8 +96,9 @@ void TestCalibrate::init()
 
 void TestCalibrate::cleanup()
 {
-    if (Calibrate* open = Calibrate::current())
-        delete open;
+    delete Calibrate::current();
+    // Closed dialogs delete themselves later; not after the last test.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     WindowServer::mouseHandler()->clearCalibration();
     m_root.reset();
 }
