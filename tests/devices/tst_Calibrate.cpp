@@ -13,6 +13,8 @@ static void initResources()
     Q_INIT_RESOURCE(resources);
 }
 
+using devices::Calibrate;
+
 namespace {
 
 using Data = PointerCalibrationData;
