@@ -7,9 +7,11 @@
 #include "app/PLocales.h"
 #include "app/Settings.h"
 #include "app/StatusPage.h"
+#include "devices/Buttons.h"
 #include "devices/Photos.h"
 #include "devices/ScreenSaver.h"
 #include "platform/RootPath.h"
+#include "platform/WindowServer.h"
 #include "screens/programming/EnrollPage.h"
 #include "screens/programming/OutputsPage.h"
 #include "screens/programming/RemoteResetPage.h"
@@ -182,6 +184,11 @@ MainPage::MainPage(secpanel::Panel* panel, QWidget* parent)
     connect(m_btnOutputs, &QAbstractButton::clicked, this, &MainPage::showOutputsPage);
     connect(m_curPartition, &secpanel::Partition::outputActivationChanged, m_outputsPage,
             &OutputsPage::outputActivationChanged);
+
+    // The home key, which also keeps the watchdog fed; it leaves the window
+    // server's filters when it is destroyed.
+    m_buttons = new devices::Buttons(this);
+    WindowServer::addKeyboardFilter(m_buttons);
 
     showPage(m_home);
 

@@ -36,6 +36,10 @@ class TrbAlrPage;
 class VirtualKeypadPage;
 class ZoneStatusPage;
 
+namespace devices {
+class Buttons;
+}
+
 namespace secpanel {
 class Activity;
 class Banner;
@@ -296,6 +300,7 @@ private:
     PhotoPage* m_photoPage = nullptr;
     QPushButton* m_blankCover = nullptr;
     QPushButton* m_powerSaveCover = nullptr;
+    devices::Buttons* m_buttons = nullptr;
 
     QSet<QObject*> m_screenSaverRequesters;
 

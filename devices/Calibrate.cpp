@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QTimer>
 
+namespace devices {
+
 Calibrate* Calibrate::s_instance = nullptr;
 
 Calibrate* Calibrate::instance(QWidget* parent)
@@ -177,3 +179,5 @@ void Calibrate::hideEvent(QHideEvent* event)
         deleteLater();
     QDialog::hideEvent(event);
 }
+
+} // namespace devices

@@ -12,14 +12,18 @@ namespace Ui {
 class CalibrateClass;
 }
 
-// The five-point touchscreen calibration. While shown it grabs the pointer
-// and switches the calibration off, so raw device points arrive; each target
-// takes the point of a touch held at least the hold interval (moves are
-// averaged in). Five points whose diagonals agree become the new calibration
-// and the dialog closes with result 1; any other five start over. Closing
-// by any way hands the calibration in force (the new one, else the one read
-// at show time) back to the window server, which applies and stores it. The
-// dialog deletes itself after every close; instance() builds a fresh one.
+namespace devices {
+
+// The keypad's five-point touchscreen calibration (the factory tool has a
+// class of its own of this name, hence the namespace). While shown it grabs
+// the pointer and switches the calibration off, so raw device points arrive;
+// each target takes the point of a touch held at least the hold interval
+// (moves are averaged in). Five points whose diagonals agree become the new
+// calibration and the dialog closes with result 1; any other five start
+// over. Closing by any way hands the calibration in force (the new one, else
+// the one read at show time) back to the window server, which applies and
+// stores it. The dialog deletes itself after every close; instance() builds
+// a fresh one.
 class Calibrate : public QDialog
 {
     Q_OBJECT
@@ -64,3 +68,5 @@ private:
     QTimer* m_holdTimer;
     QTimer* m_idleTimer;
 };
+
+} // namespace devices

@@ -2,11 +2,15 @@
 
 #include "platform/ScreenSaverBase.h"
 
+#include <QTimer>
+
 ScreenSaverHost::ScreenSaverHost(QObject* parent)
     : QObject(parent)
+    , m_timer(new QTimer(this))
 {
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &ScreenSaverHost::onTimeout);
+    m_timer->setObjectName(QStringLiteral("screenSaverTimer"));
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, &ScreenSaverHost::onTimeout);
 }
 
 void ScreenSaverHost::setSaver(ScreenSaverBase* saver)
@@ -31,7 +35,7 @@ void ScreenSaverHost::setBlockLevel(int level)
 void ScreenSaverHost::activate(bool on)
 {
     if (on && !m_active) {
-        m_timer.stop();
+        m_timer->stop();
         onTimeout();
     } else if (!on && m_active) {
         wake();
@@ -69,9 +73,9 @@ void ScreenSaverHost::onTimeout()
 void ScreenSaverHost::restart()
 {
     if (m_active || !m_saver || m_interval <= 0)
-        m_timer.stop();
+        m_timer->stop();
     else
-        m_timer.start(m_interval);
+        m_timer->start(m_interval);
 }
 
 void ScreenSaverHost::wake()

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QObject>
-#include <QTimer>
 
+class QTimer;
 class ScreenSaverBase;
 
 // The window server's inactivity timer. Every key or pointer event restarts
@@ -44,7 +44,7 @@ private:
     void wake();
 
     ScreenSaverBase* m_saver = nullptr;
-    QTimer m_timer;
+    QTimer* m_timer;
     int m_interval = 0;
     int m_blockLevel = 0;
     int m_level = 0;

@@ -13,6 +13,8 @@ static void initResources()
     Q_INIT_RESOURCE(resources);
 }
 
+using devices::Calibrate;
+
 namespace {
 
 using Data = PointerCalibrationData;
@@ -96,8 +98,9 @@ void TestCalibrate::init()
 
 void TestCalibrate::cleanup()
 {
-    if (Calibrate* open = Calibrate::current())
-        delete open;
+    delete Calibrate::current();
+    // Closed dialogs delete themselves later; not after the last test.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     WindowServer::mouseHandler()->clearCalibration();
     m_root.reset();
 }

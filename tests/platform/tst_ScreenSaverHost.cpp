@@ -50,6 +50,7 @@ private slots:
     void wakingTouchIsSwallowedWithItsRelease_data();
     void wakingTouchIsSwallowedWithItsRelease();
     void wakingKeyIsSwallowedWithItsRelease();
+    void inputRestartsTheTimer();
     void intervalZeroSwitchesTheTimerOff();
     void activationStartsAndEndsTheSaver();
     void refusedSaveStaysInactiveAndTriesAgain();
@@ -140,6 +141,21 @@ void TestScreenSaverHost::wakingKeyIsSwallowedWithItsRelease()
 
     QTest::keyClick(window, Qt::Key_Home);
     QCOMPARE(filter.keys, 2);
+}
+
+void TestScreenSaverHost::inputRestartsTheTimer()
+{
+    // A coarse timer may fire up to a twentieth of its interval early.
+    WindowServer::setScreenSaverInterval(2000);
+    auto* timer = WindowServer::instance()->findChild<QTimer*>("screenSaverTimer");
+    QVERIFY(timer);
+    QTRY_VERIFY(timer->remainingTime() < 1750);
+    QTest::mouseMove(m_window->windowHandle(), QPoint(10, 10));
+    QVERIFY(timer->remainingTime() > 1850);
+
+    QTRY_VERIFY(timer->remainingTime() < 1750);
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_A);
+    QVERIFY(timer->remainingTime() > 1850);
 }
 
 void TestScreenSaverHost::intervalZeroSwitchesTheTimerOff()
