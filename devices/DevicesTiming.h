@@ -10,6 +10,7 @@ constexpr int CalibrationIdleMs = 10000;   // calibration: closes without a touc
 constexpr int HomeCalibrateMs = 5000;      // home key held longer: touchscreen calibration
 constexpr int HomeExitMs = 10000;          // home key held this long: the program ends
 constexpr int WatchdogKickMs = 10000;      // watchdog: a kick this often
+constexpr int UpdateVersionMs = 2000;      // update package: its version answer within this long
 
 } // namespace timing
 } // namespace devices
