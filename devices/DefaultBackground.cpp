@@ -1,0 +1,6 @@
+#include "devices/DefaultBackground.h"
+
+DefaultBackground::DefaultBackground()
+    : Photo(QLatin1String(Path))
+{
+}
