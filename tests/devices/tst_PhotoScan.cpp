@@ -109,7 +109,7 @@ void TestPhotoScan::judgesEachFile()
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, verdict);
-    QVERIFY(PhotoTree::write(card(name), bytes));
+    QVERIFY(FileBytes::write(card(name), bytes));
 
     LogCapture log(Logging);
     const QStringList found = scanCard();
@@ -163,7 +163,7 @@ void TestPhotoScan::skipsLinksAndSpecialFiles()
     QVERIFY(QFile::link(outside, card("linked")));
     // A FIFO named like a picture would block a reader forever.
     QCOMPARE(::mkfifo(QFile::encodeName(card("pipe.jpg")).constData(), 0644), 0);
-    QVERIFY(PhotoTree::write(card("unreadable.jpg"), PhotoTree::picture(16, 16)));
+    QVERIFY(FileBytes::write(card("unreadable.jpg"), PhotoTree::picture(16, 16)));
     QVERIFY(QFile::setPermissions(card("unreadable.jpg"), QFileDevice::Permissions()));
 
     const QStringList found = scanCard();
@@ -176,8 +176,8 @@ void TestPhotoScan::skipsLinksAndSpecialFiles()
 
 void TestPhotoScan::thumbnailKeepsAspectRatio()
 {
-    QVERIFY(PhotoTree::write(card("wide.jpg"), PhotoTree::picture(200, 100)));
-    QVERIFY(PhotoTree::write(card("tall.tif"), PhotoTree::picture(30, 90, "TIFF")));
+    QVERIFY(FileBytes::write(card("wide.jpg"), PhotoTree::picture(200, 100)));
+    QVERIFY(FileBytes::write(card("tall.tif"), PhotoTree::picture(30, 90, "TIFF")));
     PhotoScan scan(QStringLiteral("/media/card"));
     scan.start();
     scan.wait();

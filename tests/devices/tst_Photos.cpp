@@ -48,6 +48,7 @@ class TestPhotos : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -59,6 +60,7 @@ private slots:
     void acCycleAddsNoDuplicates();
     void acBlipWhileScanStopsScansAgain();
     void destroyedMidScanStopsItsThreads();
+    void photoFromPathLoadsOnDemand();
 
 private:
     Photos* build();
@@ -69,6 +71,11 @@ private:
     std::unique_ptr<Settings> m_settings;
     std::unique_ptr<Photos> m_photos;
 };
+
+void TestPhotos::initTestCase()
+{
+    Q_INIT_RESOURCE(resources);
+}
 
 void TestPhotos::init()
 {
@@ -121,6 +128,8 @@ void TestPhotos::scansEveryMediaDirectoryAtStart()
     const QList<Photo*> choices = photos->backgroundChoices();
     QCOMPARE(choices.size(), 6);
     QVERIFY(qobject_cast<DefaultBackground*>(choices.first()));
+    QVERIFY(choices.first()->isValid());
+    QCOMPARE(choices.first()->thumbnail().size(), QSize(64, 38));
     QCOMPARE(choices.mid(1), photos->photoList());
 }
 
@@ -249,6 +258,27 @@ void TestPhotos::destroyedMidScanStopsItsThreads()
     clock.start();
     m_photos.reset();   // Qt aborts if a running thread is destroyed
     QVERIFY(clock.elapsed() < 5000);
+}
+
+void TestPhotos::photoFromPathLoadsOnDemand()
+{
+    Photo missing(media("card/missing.jpg"));
+    QVERIFY(!missing.isValid());
+    QVERIFY(!missing.isEnabled());
+    QVERIFY(missing.thumbnail().isNull());
+
+    QVERIFY(FileBytes::write(media("card/wide.jpg"), PhotoTree::picture(200, 100)));
+    Photo photo(media("card/wide.jpg"));
+    QVERIFY(photo.isValid());
+    QVERIFY(photo.isEnabled());
+    QCOMPARE(photo.thumbnail().size(), QSize(64, 32));
+    QCOMPARE(photo.loadPixmap().size(), QSize(200, 100));
+
+    // The card now holds a picture too large to decode.
+    QVERIFY(FileBytes::write(media("card/wide.jpg"), PhotoTree::picture(2000, 1500)));
+    QVERIFY(photo.loadPixmap().isNull());
+    QVERIFY(!photo.isValid());
+    QVERIFY(!photo.isEnabled());
 }
 
 QTEST_MAIN(TestPhotos)

@@ -1,6 +1,7 @@
 #include "devices/Hash.h"
 #include "devices/PublicKey.h"
 #include "devices/Signature.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/Hex.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SigningKey.h"
@@ -58,18 +59,6 @@ QByteArray packageBytes()
     return bytes;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestSignature : public QObject
@@ -97,6 +86,10 @@ private slots:
 private:
     // The package and its signature made by the test key with digest.
     void signPackage(const QString& digest = QStringLiteral("SHA256"));
+    PublicKey testKey() const { return PublicKey::create(m_key->modulus(), PublicKey::BuiltInExponent); }
+    // Checks the package file against the signature file with the test
+    // key; dataRead tells how far the package was read.
+    bool verifyFiles(QIODevice* copy, qint64* dataRead = nullptr);
 
     std::unique_ptr<SigningKey> m_key;
     QTemporaryDir m_dir;
@@ -111,12 +104,27 @@ void TestSignature::initTestCase()
     QVERIFY(m_dir.isValid());
     m_package = m_dir.filePath("package");
     m_signature = m_dir.filePath("package.sig");
-    QVERIFY(writeFile(m_package, packageBytes()));
+    QVERIFY(FileBytes::write(m_package, packageBytes()));
 }
 
 void TestSignature::signPackage(const QString& digest)
 {
     QVERIFY2(m_key->sign(m_package, m_signature, digest), qPrintable(m_key->error()));
+}
+
+bool TestSignature::verifyFiles(QIODevice* copy, qint64* dataRead)
+{
+    QFile signatureFile(m_signature);
+    QFile data(m_package);
+    if (!signatureFile.open(QIODevice::ReadOnly) || !data.open(QIODevice::ReadOnly)) {
+        qWarning("cannot open the package or its signature");
+        return false;
+    }
+    Signature signature(&signatureFile);
+    const bool valid = signature.verify(&data, testKey(), copy);
+    if (dataRead)
+        *dataRead = data.pos();
+    return valid;
 }
 
 void TestSignature::parsesFields_data()
@@ -217,17 +225,10 @@ void TestSignature::acceptsReleaseSignature()
     signPackage(digest);
 
     LogCapture log(Logging);
-    QFile signatureFile(m_signature);
-    QVERIFY(signatureFile.open(QIODevice::ReadOnly));
-    Signature signature(&signatureFile);
-    QVERIFY(signature.isParsed());
-
-    QFile data(m_package);
-    QVERIFY(data.open(QIODevice::ReadOnly));
     QBuffer copy;
     QVERIFY(copy.open(QIODevice::WriteOnly));
-    QVERIFY(signature.verify(&data, PublicKey::create(m_key->modulus(), PublicKey::BuiltInExponent), &copy));
-    QCOMPARE(copy.data(), readFile(m_package));
+    QVERIFY(verifyFiles(&copy));
+    QCOMPARE(copy.data(), FileBytes::read(m_package));
     QCOMPARE(log.lines(), QStringList());
 }
 
@@ -246,15 +247,11 @@ void TestSignature::refusesWeakDigestsWithoutReadingData()
     signPackage(digest);
 
     LogCapture log(Logging);
-    QFile signatureFile(m_signature);
-    QVERIFY(signatureFile.open(QIODevice::ReadOnly));
-    Signature signature(&signatureFile);
-    QFile data(m_package);
-    QVERIFY(data.open(QIODevice::ReadOnly));
     QBuffer copy;
     QVERIFY(copy.open(QIODevice::WriteOnly));
-    QVERIFY(!signature.verify(&data, PublicKey::create(m_key->modulus(), PublicKey::BuiltInExponent), &copy));
-    QCOMPARE(data.pos(), 0);
+    qint64 dataRead = -1;
+    QVERIFY(!verifyFiles(&copy, &dataRead));
+    QCOMPARE(dataRead, 0);
     QCOMPARE(copy.size(), 0);
     QCOMPARE(log.lines().value(0), refusal);
     QCOMPARE(log.matching("Failed to read hash value").size(), 1);
@@ -290,9 +287,9 @@ void TestSignature::rejectsTampering()
         if (offset != None)
             bytes[offset] = char(bytes.at(offset) ^ 0x01);
     };
-    QByteArray package = readFile(m_package) + packageTail;
+    QByteArray package = FileBytes::read(m_package) + packageTail;
     flip(package, packageOffset);
-    QByteArray signatureBytes = readFile(m_signature);
+    QByteArray signatureBytes = FileBytes::read(m_signature);
     flip(signatureBytes, signatureOffset);
 
     LogCapture log(Logging);
@@ -302,9 +299,7 @@ void TestSignature::rejectsTampering()
     QVERIFY(signature.isParsed());
     QBuffer data(&package);
     QVERIFY(data.open(QIODevice::ReadOnly));
-    const PublicKey key = releaseKey ? PublicKey::builtIn()
-                                     : PublicKey::create(m_key->modulus(), PublicKey::BuiltInExponent);
-    QVERIFY(!signature.verify(&data, key));
+    QVERIFY(!signature.verify(&data, releaseKey ? PublicKey::builtIn() : testKey()));
     QCOMPARE(log.lines(), QStringList("Verify failed: Bad signature\n"));
 }
 
@@ -312,14 +307,9 @@ void TestSignature::failedCopyFailsVerification()
 {
     signPackage();
     LogCapture log(Logging);
-    QFile signatureFile(m_signature);
-    QVERIFY(signatureFile.open(QIODevice::ReadOnly));
-    Signature signature(&signatureFile);
-    QFile data(m_package);
-    QVERIFY(data.open(QIODevice::ReadOnly));
     FullDevice copy;
     QVERIFY(copy.open(QIODevice::WriteOnly));
-    QVERIFY(!signature.verify(&data, PublicKey::create(m_key->modulus(), PublicKey::BuiltInExponent), &copy));
+    QVERIFY(!verifyFiles(&copy));
     QCOMPARE(log.lines(), QStringList("Signed data could not be read or copied"));
 }
 

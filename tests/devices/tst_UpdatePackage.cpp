@@ -1,5 +1,6 @@
 #include "devices/UpdatePackage.h"
 #include "platform/RootPath.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SigningKey.h"
 #include "tests/support/TempRoot.h"
@@ -25,22 +26,6 @@ const QByteArray GoodPackage = "#!/bin/sh\n"
 QString media(const QString& name = QString())
 {
     return RootPath::map(QStringLiteral("/media/") + name);
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes, bool executable = false)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        return false;
-    file.close();
-    return !executable || file.setPermissions(file.permissions() | QFile::ExeOwner);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -100,7 +85,7 @@ void TestUpdatePackage::cleanup()
 
 void TestUpdatePackage::addPackage(const QString& dir, const QByteArray& script, const QString& digest)
 {
-    QVERIFY(writeFile(package(dir), script, true));
+    QVERIFY(FileBytes::write(package(dir), script, true));
     QVERIFY2(m_key->sign(package(dir), package(dir) + ".sig", digest), qPrintable(m_key->error()));
 }
 
@@ -115,7 +100,7 @@ void TestUpdatePackage::findsFirstVerifiedPackageInNameOrder()
         const UpdatePackage found = UpdatePackage::find(m_key->modulus());
         QVERIFY(!found.isNull());
         QCOMPARE(found.mediaDir(), media("A-first"));
-        QCOMPARE(readFile(found.copy().filePath()), readFile(package("A-first")));
+        QCOMPARE(FileBytes::read(found.copy().filePath()), FileBytes::read(package("A-first")));
         QCOMPARE(found.copy().fileName(), QStringLiteral("gannet_update"));
         QVERIFY(found.copy().filePath().startsWith(RootPath::map("/tmp/")));
         QVERIFY(found.copy().isExecutable());
@@ -167,13 +152,13 @@ void TestUpdatePackage::skipsUnusablePackages()
     if (fault == "other key")
         QVERIFY(m_otherKey->sign(bad, bad + ".sig"));
     if (fault == "changed")
-        QVERIFY(writeFile(bad, readFile(bad).replace("1.34.00", "1.34.01"), true));
+        QVERIFY(FileBytes::write(bad, FileBytes::read(bad).replace("1.34.00", "1.34.01"), true));
     if (fault == "no signature")
         QVERIFY(QFile::remove(bad + ".sig"));
     if (fault == "fifo")
         QVERIFY(QFile::remove(bad + ".sig") && ::mkfifo(QFile::encodeName(bad + ".sig").constData(), 0644) == 0);
     if (fault == "garbage")
-        QVERIFY(writeFile(bad + ".sig", "not a signature"));
+        QVERIFY(FileBytes::write(bad + ".sig", "not a signature"));
     if (fault == "not executable")
         QVERIFY(QFile::setPermissions(bad, QFile::ReadOwner | QFile::WriteOwner));
     addPackage("b");
@@ -246,7 +231,7 @@ void TestUpdatePackage::hungVersionRunIsKilled()
     QCOMPARE(found.version(300), QString());
     QVERIFY(clock.elapsed() < 10000);
     QCOMPARE(log.lines(), QStringList("Update process did not finish in time"));
-    const pid_t pid = readFile(media("card/pid")).trimmed().toInt();
+    const pid_t pid = FileBytes::read(media("card/pid")).trimmed().toInt();
     QVERIFY(pid > 0);
     QVERIFY(::kill(pid, 0) != 0);
 }
@@ -264,7 +249,7 @@ void TestUpdatePackage::startRunsVerifiedCopyInMediaDirectory()
         QCOMPARE(log.matching("started update process, pid = ").size(), 1);
     }
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(media("card/started")), 10000);
-    const QList<QByteArray> started = readFile(media("card/started")).split('\n');
+    const QList<QByteArray> started = FileBytes::read(media("card/started")).split('\n');
     QCOMPARE(QString::fromLocal8Bit(started.value(0)), QFileInfo(media("card")).canonicalFilePath());
     QCOMPARE(QString::fromLocal8Bit(started.value(1)), copy);
     QCOMPARE(started.value(2), QByteArray("0"));
@@ -280,11 +265,11 @@ void TestUpdatePackage::packageSwappedAfterCheckIsNotWhatRuns()
 
     // The media now hands over other bytes under the same names.
     const QByteArray evil = "#!/bin/sh\necho 6.66; echo evil > started\n";
-    QVERIFY(writeFile(package("card"), evil, true));
+    QVERIFY(FileBytes::write(package("card"), evil, true));
     QCOMPARE(found.version(), QStringLiteral("20240131 1.34.00"));
     QVERIFY(found.start());
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(media("card/started")), 10000);
-    QVERIFY(!readFile(media("card/started")).contains("evil"));
+    QVERIFY(!FileBytes::read(media("card/started")).contains("evil"));
 }
 
 void TestUpdatePackage::builtInKeyRefusesTestPackages()
