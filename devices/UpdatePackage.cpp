@@ -130,7 +130,9 @@ bool UpdatePackage::start()
     process.setProgram(copy().filePath());
     process.setWorkingDirectory(m_mediaDir);
     qint64 pid = 0;
-    if (!process.startDetached(&pid)) {
+    // A detached start only warns when it cannot enter the working
+    // directory, and the package would run elsewhere.
+    if (!QFileInfo(m_mediaDir).isDir() || !process.startDetached(&pid)) {
         qCWarning(lcDevices, "failed to start the update process");
         return false;
     }

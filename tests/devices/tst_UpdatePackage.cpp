@@ -50,6 +50,7 @@ private slots:
 
     void startRunsVerifiedCopyInMediaDirectory();
     void packageSwappedAfterCheckIsNotWhatRuns();
+    void startFailsWithoutMediaDirectory();
     void builtInKeyRefusesTestPackages();
 
 private:
@@ -270,6 +271,21 @@ void TestUpdatePackage::packageSwappedAfterCheckIsNotWhatRuns()
     QVERIFY(found.start());
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(media("card/started")), 10000);
     QVERIFY(!FileBytes::read(media("card/started")).contains("evil"));
+}
+
+void TestUpdatePackage::startFailsWithoutMediaDirectory()
+{
+    addPackage("card");
+    UpdatePackage found = UpdatePackage::find(m_key->modulus());
+    QVERIFY(!found.isNull());
+    const QString copyDir = found.copy().path();
+    QVERIFY(QDir(media("card")).removeRecursively());
+
+    LogCapture log(Logging);
+    QVERIFY(!found.start());
+    QCOMPARE(log.lines(), QStringList("failed to start the update process"));
+    found = UpdatePackage();
+    QVERIFY(!QFileInfo::exists(copyDir));
 }
 
 void TestUpdatePackage::builtInKeyRefusesTestPackages()
