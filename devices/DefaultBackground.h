@@ -11,4 +11,9 @@ public:
     static constexpr const char* Path = ":/images/background.png";
 
     DefaultBackground();
+
+public slots:
+    // The built-in picture, unstretched and marked as the default, without
+    // a message.
+    void setBackground() override;
 };

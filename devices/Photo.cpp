@@ -1,7 +1,10 @@
 #include "devices/Photo.h"
 
+#include "app/PageManager.h"
+#include "devices/DevicesTiming.h"
 #include "devices/ScannedPhoto.h"
 
+#include <QCoreApplication>
 #include <QImageReader>
 
 QImage Photo::readImage(const QString& path, Check* check)
@@ -48,6 +51,18 @@ QPixmap Photo::loadPixmap()
     if (!m_valid)
         m_enabled = false;
     return picture;
+}
+
+void Photo::setBackground()
+{
+    PageManager* manager = PageManager::instance;
+    if (!manager)
+        return;
+    manager->showAlert(tr("Loading background"), 0, devices::timing::BackgroundMessageMs, false);
+    QCoreApplication::processEvents();
+    const QPixmap picture = loadPixmap();
+    if (!picture.isNull())
+        manager->setBackground(picture, true, false);
 }
 
 void Photo::setEnabled(bool enabled)

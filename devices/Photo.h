@@ -42,6 +42,9 @@ public:
     QPixmap loadPixmap();
 
 public slots:
+    // Shows the full picture, stretched, as the main page's background,
+    // with a "Loading background" message while it loads.
+    virtual void setBackground();
     void setEnabled(bool enabled);
 
 private:

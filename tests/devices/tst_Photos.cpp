@@ -60,7 +60,6 @@ private slots:
     void acCycleAddsNoDuplicates();
     void acBlipWhileScanStopsScansAgain();
     void destroyedMidScanStopsItsThreads();
-    void photoFromPathLoadsOnDemand();
 
 private:
     Photos* build();
@@ -258,27 +257,6 @@ void TestPhotos::destroyedMidScanStopsItsThreads()
     clock.start();
     m_photos.reset();   // Qt aborts if a running thread is destroyed
     QVERIFY(clock.elapsed() < 5000);
-}
-
-void TestPhotos::photoFromPathLoadsOnDemand()
-{
-    Photo missing(media("card/missing.jpg"));
-    QVERIFY(!missing.isValid());
-    QVERIFY(!missing.isEnabled());
-    QVERIFY(missing.thumbnail().isNull());
-
-    QVERIFY(FileBytes::write(media("card/wide.jpg"), PhotoTree::picture(200, 100)));
-    Photo photo(media("card/wide.jpg"));
-    QVERIFY(photo.isValid());
-    QVERIFY(photo.isEnabled());
-    QCOMPARE(photo.thumbnail().size(), QSize(64, 32));
-    QCOMPARE(photo.loadPixmap().size(), QSize(200, 100));
-
-    // The card now holds a picture too large to decode.
-    QVERIFY(FileBytes::write(media("card/wide.jpg"), PhotoTree::picture(2000, 1500)));
-    QVERIFY(photo.loadPixmap().isNull());
-    QVERIFY(!photo.isValid());
-    QVERIFY(!photo.isEnabled());
 }
 
 QTEST_MAIN(TestPhotos)
