@@ -2,7 +2,9 @@
 #include "devices/EULAView.h"
 #include "devices/FirmwareUpdatePage.h"
 #include "devices/LEDWorker.h"
+#include "app/TitleBar.h"
 #include "platform/RootPath.h"
+#include "tests/app/ShoutingTranslator.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/SigningKey.h"
@@ -91,6 +93,7 @@ private slots:
     void displayVersion();
     void form_data();
     void form();
+    void retranslateUsesFormAndPageContexts();
     void showsPackageVersionWithoutStamp();
     void noUsablePackage_data();
     void noUsablePackage();
@@ -175,6 +178,23 @@ void TestFirmwareUpdatePage::form()
     } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
         QCOMPARE(button->text(), text);
     }
+}
+
+void TestFirmwareUpdatePage::retranslateUsesFormAndPageContexts()
+{
+    StubPageManager manager;
+    FirmwareUpdatePage page(&manager);
+    ShoutingTranslator shouting({"FirmwareUpdatePageClass", "FirmwareUpdatePage", "TitleBarClass"});
+    QCoreApplication::installTranslator(&shouting);
+    page.retranslate();
+    QCoreApplication::removeTranslator(&shouting);
+
+    auto* title = page.findChild<TitleBar*>("m_title");
+    QCOMPARE(title->title(), QStringLiteral("Firmware Update!"));
+    QCOMPARE(title->findChild<QPushButton*>("m_btnBack")->text(), QStringLiteral("BACK!"));
+    QCOMPARE(page.findChild<QLabel*>("label")->text(), QStringLiteral("Current Firmware Version:!"));
+    QCOMPARE(page.findChild<QLabel*>("label_2")->text(), QStringLiteral("Version on SD card:!"));
+    QCOMPARE(page.findChild<QPushButton*>("m_btnUpdate")->text(), QStringLiteral("Update!"));
 }
 
 void TestFirmwareUpdatePage::showsPackageVersionWithoutStamp()
