@@ -11,6 +11,9 @@ constexpr int HomeCalibrateMs = 5000;      // home key held longer: touchscreen 
 constexpr int HomeExitMs = 10000;          // home key held this long: the program ends
 constexpr int WatchdogKickMs = 10000;      // watchdog: a kick this often
 constexpr int StandbyMs = 60000;           // screen saver on battery: asleep again this long after a wake-up
+constexpr int UpdateVersionMs = 2000;      // update package: its version answer within this long
+constexpr int UpdateMessageMs = 600000;    // update page: its messages stay up this long
+constexpr int BackgroundMessageMs = 2000;  // "Loading background" stays up this long
 
 } // namespace timing
 } // namespace devices
