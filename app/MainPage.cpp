@@ -3,10 +3,12 @@
 #include "app/AlertPage.h"
 #include "app/AppLog.h"
 #include "app/AppTiming.h"
+#include "app/GeneralCmd.h"
 #include "app/ImageButton.h"
 #include "app/PLocales.h"
 #include "app/Settings.h"
 #include "app/StatusPage.h"
+#include "app/UnlockPartSelectPageCmd.h"
 #include "devices/Buttons.h"
 #include "devices/Photos.h"
 #include "devices/ScreenSaver.h"
@@ -35,6 +37,7 @@
 #include "secpanel/Banner.h"
 #include "secpanel/CurPartition.h"
 #include "secpanel/KivoPanel.h"
+#include "secpanel/Partition.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -751,31 +754,47 @@ void MainPage::bannerClear()
         goHome(false);
 }
 
-// ---- Filled by the panel-command framework ---------------------------------
+// ---- Panel-command hooks ---------------------------------------------------
 
 void MainPage::failAllPendingCommands()
 {
-    qCDebug(lcApp, "No pending commands to fail");
+    GeneralCmd::failAllPending();
 }
 
 void MainPage::unlockPartSelectPage()
 {
-    qCDebug(lcApp, "No command to unlock the partition select page");
+    secpanel::Partition* part = m_panel->currentPartition();
+    if (!part)
+        return;
+    auto* command = new UnlockPartSelectPageCmd(this, part->unlockPartSelectPage(), this);
+    connect(command, &GeneralCmd::complete, command, &QObject::deleteLater);
+    command->execute();
 }
 
-// ---- Filled by the side menu, blanking, navigation, clock and notices ------
+// ---- Navigation, function keys, home page choice ---------------------------
 
-void MainPage::processIsHome() {}
+void MainPage::setAltHomePage(bool) {}
+void MainPage::doNav(int) {}
+void MainPage::doNav(PageManager::NavOptions) {}
+void MainPage::setZoneIcon(int) {}
+void MainPage::refreshZoneIcon() {}
+void MainPage::toggleChime(bool) {}
+void MainPage::updateNav() {}
+void MainPage::functionKeysChanged(secpanel::Panel::FunctionKeyMap) {}
+void MainPage::doArm() {}
+void MainPage::doArmDelay() {}
+void MainPage::proxSwiped(int) {}
+void MainPage::warningBypassInInstantArming() {}
+void MainPage::onGlobalKeypadChanged(bool) {}
+void MainPage::processUnlockGlobalKeypadNotification(bool) {}
+void MainPage::curPartChanged() {}
+void MainPage::timerCurPartChangedExpired() {}
+
+// ---- Side menu, blanking, power saving, lockout -----------------------------
+
 void MainPage::enableMenu() {}
 bool MainPage::startScreenSaver(bool) { return true; }
 void MainPage::screenSaverRequest(bool, QObject*) {}
-void MainPage::setAltHomePage(bool) {}
-void MainPage::startSystemTest() {}
-void MainPage::stopSystemTest() {}
-void MainPage::startWalkTest() {}
-void MainPage::stopWalkTest() {}
-void MainPage::doNav(int) {}
-void MainPage::doNav(PageManager::NavOptions) {}
 void MainPage::showOptionsPage() {}
 void MainPage::showOutputsPage() {}
 void MainPage::onBtnPartitionsClicked() {}
@@ -783,11 +802,6 @@ void MainPage::trouble() {}
 void MainPage::checkTrbIcon() {}
 void MainPage::setPageOptions() {}
 void MainPage::toggleStack() {}
-void MainPage::setZoneIcon(int) {}
-void MainPage::refreshZoneIcon() {}
-void MainPage::toggleChime(bool) {}
-void MainPage::updateNav() {}
-void MainPage::functionKeysChanged(secpanel::Panel::FunctionKeyMap) {}
 void MainPage::blank(bool) {}
 void MainPage::onKeypadPreBlankingChanged(bool) {}
 void MainPage::wakeUpInCleanMode() {}
@@ -800,14 +814,14 @@ void MainPage::setSystemLockedout(bool) {}
 void MainPage::currentActivity(secpanel::Activity*) {}
 void MainPage::showLumenStatus(int) {}
 void MainPage::lumenRestored() {}
-void MainPage::doArm() {}
-void MainPage::doArmDelay() {}
-void MainPage::proxSwiped(int) {}
-void MainPage::warningBypassInInstantArming() {}
-void MainPage::onGlobalKeypadChanged(bool) {}
-void MainPage::processUnlockGlobalKeypadNotification(bool) {}
-void MainPage::curPartChanged() {}
-void MainPage::timerCurPartChangedExpired() {}
+
+// ---- Clock, temperatures, language, panel notices ---------------------------
+
+void MainPage::processIsHome() {}
+void MainPage::startSystemTest() {}
+void MainPage::stopSystemTest() {}
+void MainPage::startWalkTest() {}
+void MainPage::stopWalkTest() {}
 void MainPage::setPanelTime(QDateTime) {}
 void MainPage::updateTime() {}
 void MainPage::clockDisplayModeCtrl(bool) {}

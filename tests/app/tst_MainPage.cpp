@@ -12,6 +12,7 @@
 #include "tests/support/FakePacketDevice.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/MainPageRig.h"
 #include "tests/support/TempRoot.h"
 
 #include <QAbstractButton>
@@ -52,48 +53,10 @@ protected:
     void unlockPartSelectPage() override { ++unlockCalls; }
 };
 
-// A panel on a fake wire, its settings, and the main page built on demand so
-// a test can prepare the panel first.
-struct Rig
+// The shared rig, building the recording main page.
+struct Rig : MainPageRig
 {
-    Rig()
-        : app(&lower, nullptr)
-        , panel(&app, nullptr)
-        , settings(&panel)
-    {
-        panel.setConnectRetry(24 * 3600 * 1000);
-    }
-
-    RecordingMainPage& build()
-    {
-        main = std::make_unique<RecordingMainPage>(&panel);
-        return *main;
-    }
-
-    // The panel reports its capabilities: partitions come to be, ready.
-    void caps(quint32 partitions) { emit app.connectionSet->caps(8, 4, partitions, 0, 0, 1); }
-
-    void partitionStatus(int number, const kivo::ModuleStatusSet::PartitionStatus& status)
-    {
-        emit app.moduleStatusSet->partitionStatus({{number, status}});
-    }
-
-    template <typename T = QWidget>
-    T* child(const char* name) const
-    {
-        return main->findChild<T*>(QLatin1String(name));
-    }
-
-    QStackedWidget* pages() const { return child<QStackedWidget>("m_pages"); }
-
-    QString currentPageName() const { return pages()->currentWidget()->objectName(); }
-
-    TempRoot root;
-    FakePacketDevice lower;
-    kivo::Application app;
-    secpanel::KivoPanel panel;
-    Settings settings;
-    std::unique_ptr<RecordingMainPage> main;
+    RecordingMainPage& build() { return MainPageRig::build<RecordingMainPage>(); }
 };
 
 // Records each code it receives.
