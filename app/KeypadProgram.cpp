@@ -11,6 +11,7 @@
 #include "platform/RootPath.h"
 #include "secpanel/KivoPanel_kestrel.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QSettings>
 
@@ -25,6 +26,14 @@ const char kRemoteAddress[] = "127.0.0.1";
 const quint16 kRemotePort = 5508;
 
 } // namespace
+
+void KeypadProgram::nameApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Varden"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("varden.example"));
+    QCoreApplication::setApplicationName(QStringLiteral("Kestrel"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.33.00"));
+}
 
 std::unique_ptr<KeypadProgram> KeypadProgram::fromLinkChoice(QSettings& udpIni)
 {

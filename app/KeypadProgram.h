@@ -38,6 +38,9 @@ public:
     // "useUDPSimu" is true; otherwise the serial line, and the file is
     // rewritten with its defaults so the installer always finds them.
     static std::unique_ptr<KeypadProgram> fromLinkChoice(QSettings& udpIni);
+    // The organisation and application names and the version, which also
+    // name the settings files.
+    static void nameApplication();
 
     // On a given link: a byte device (the serial line, or a test's fake), the
     // UDP link, or a packet device standing in for the transport (a test's

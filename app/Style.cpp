@@ -1,10 +1,21 @@
 #include "app/Style.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QStyleFactory>
 
 Style::Style()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Windows")))
 {
+}
+
+void Style::install(QApplication* app)
+{
+    QFile styleFile(QStringLiteral(":/style.css"));
+    styleFile.open(QIODevice::ReadOnly);
+    app->setStyle(new Style);
+    const QByteArray css = styleFile.readAll();
+    app->setStyleSheet(QString::fromUtf8(css.constData(), qstrnlen(css.constData(), css.size())));
 }
 
 QRect Style::itemTextRect(const QFontMetrics& metrics, const QRect& r, int flags, bool enabled,

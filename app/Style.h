@@ -2,6 +2,8 @@
 
 #include <QProxyStyle>
 
+class QApplication;
+
 // Application style: item text gets a drop shadow in the palette's
 // alternate-base colour, 2 px right and down, and is never drawn disabled.
 class Style : public QProxyStyle
@@ -10,6 +12,10 @@ class Style : public QProxyStyle
 
 public:
     Style();
+
+    // Makes this style and the style sheet ":/style.css" the application's
+    // (the resources must be initialised).
+    static void install(QApplication* app);
 
     QRect itemTextRect(const QFontMetrics& metrics, const QRect& r, int flags, bool enabled,
                        const QString& text) const override;

@@ -10,7 +10,6 @@
 #include "secpanel/SecpanelMetaTypes.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QSettings>
 
 #include <memory>
@@ -26,19 +25,12 @@ int main(int argc, char** argv)
     // Before any object of the model exists, so every signal argument can
     // cross a queued connection.
     secpanel::registerMetaTypes();
-    QCoreApplication::setOrganizationName("Varden");
-    QCoreApplication::setOrganizationDomain("varden.example");
-    QCoreApplication::setApplicationName("Kestrel");
-    QCoreApplication::setApplicationVersion("1.33.00");
+    KeypadProgram::nameApplication();
     qCDebug(lcApp, "Starting %s version %s", qPrintable(QCoreApplication::applicationName()),
             qPrintable(QCoreApplication::applicationVersion()));
 
     Q_INIT_RESOURCE(resources);
-    QFile styleFile(":/style.css");
-    styleFile.open(QIODevice::ReadOnly);
-    app.setStyle(new Style);
-    const QByteArray css = styleFile.readAll();
-    app.setStyleSheet(QString::fromUtf8(css.constData(), qstrnlen(css.constData(), css.size())));
+    Style::install(&app);
 
     if (app.arguments().contains(QStringLiteral("-c"))) {
         qCDebug(lcApp, "Full screen show");

@@ -2,8 +2,11 @@
 
 #include "app/PageManager.h"
 
+// Loaded through QPixmap's cache: the main page shows the same picture as
+// its background right after, and decoding it twice was a fifth of the
+// start-up's work.
 DefaultBackground::DefaultBackground()
-    : Photo(QLatin1String(Path))
+    : Photo(QLatin1String(Path), QPixmap(QLatin1String(Path)))
 {
 }
 

@@ -38,7 +38,19 @@ Photo::Photo(const ScannedPhoto& scanned)
 Photo::Photo(const QString& path)
     : m_file(path)
 {
-    const QPixmap picture = loadPixmap();
+    setThumbnailOf(loadPixmap());
+}
+
+Photo::Photo(const QString& path, const QPixmap& picture)
+    : m_file(path)
+    , m_enabled(!picture.isNull())
+    , m_valid(!picture.isNull())
+{
+    setThumbnailOf(picture);
+}
+
+void Photo::setThumbnailOf(const QPixmap& picture)
+{
     if (!picture.isNull())
         m_thumbnail = QPixmap::fromImage(thumbnailOf(picture.toImage()));
 }

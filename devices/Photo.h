@@ -41,6 +41,11 @@ public:
     // the photo invalid and disabled.
     QPixmap loadPixmap();
 
+protected:
+    // With the picture already decoded by the caller: a null picture leaves
+    // an empty thumbnail and the photo invalid and disabled.
+    Photo(const QString& path, const QPixmap& picture);
+
 public slots:
     // Shows the full picture, stretched, as the main page's background,
     // with a "Loading background" message while it loads.
@@ -48,6 +53,8 @@ public slots:
     void setEnabled(bool enabled);
 
 private:
+    void setThumbnailOf(const QPixmap& picture);
+
     QFileInfo m_file;
     bool m_enabled = true;
     bool m_valid = true;

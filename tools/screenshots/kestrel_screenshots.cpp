@@ -1,0 +1,301 @@
+// Pictures of every screen the keypad can show: builds the keypad program
+// as start-up does, on the UDP link to a running panel simulator, waits
+// until the panel model is read, then shows in turn every page of the main
+// page's page stack, the popups, the side-menu states and the dialogs, and
+// saves the 800 x 480 window (dialogs drawn over it) as "<page><suffix>.png".
+// scripts/screenshots starts the simulator and runs this.
+// Usage: kestrel_screenshots --panel PORT --port PORT --out DIR [--suffix TEXT]
+
+#include "app/AlertPage.h"
+#include "app/KeypadProgram.h"
+#include "app/MainPage.h"
+#include "app/Page.h"
+#include "app/Style.h"
+#include "devices/Calibrate.h"
+#include "devices/EULAView.h"
+#include "devices/FirmwareUpdatePage.h"
+#include "kivo/UDPSocket.h"
+#include "secpanel/Panel.h"
+#include "secpanel/SecpanelMetaTypes.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QLoggingCategory>
+#include <QMessageBox>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Long enough for a page's requests to the panel to be answered.
+constexpr int SettleMs = 250;
+constexpr int ReadyTimeoutMs = 30000;
+constexpr int QuietMs = 600;
+constexpr int QuietLimitMs = 8000;
+
+void settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+class Camera
+{
+public:
+    Camera(MainPage* main, const QString& folder, const QString& suffix)
+        : m_main(main)
+        , m_folder(folder)
+        , m_suffix(suffix)
+    {
+    }
+
+    // The window as it shows now, with every other visible window (popups,
+    // dialogs) drawn over it where it stands.
+    bool shoot(QString name)
+    {
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
+        QString file = name + m_suffix;
+        for (int n = 2; m_taken.contains(file); ++n)
+            file = QStringLiteral("%1-%2%3").arg(name).arg(n).arg(m_suffix);
+        m_taken.insert(file);
+
+        QPixmap picture = m_main->grab();
+        QPainter painter(&picture);
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window == m_main || !window->isVisible())
+                continue;
+            painter.drawPixmap(window->geometry().topLeft() - m_main->geometry().topLeft(), window->grab());
+        }
+        painter.end();
+        const QString path = QDir(m_folder).filePath(file + QStringLiteral(".png"));
+        if (!picture.save(path)) {
+            std::fprintf(stderr, "kestrel_screenshots: cannot write %s\n", qPrintable(path));
+            return false;
+        }
+        std::printf("%s\n", qPrintable(path));
+        return true;
+    }
+
+private:
+    MainPage* m_main;
+    QString m_folder;
+    QString m_suffix;
+    QSet<QString> m_taken;
+};
+
+QString pageName(const QWidget* page)
+{
+    return page->objectName().isEmpty() ? QString::fromLatin1(page->metaObject()->className()) : page->objectName();
+}
+
+bool stackHolds(QStackedWidget* pages, const char* className)
+{
+    for (int i = 0; i < pages->count(); ++i) {
+        if (pages->widget(i)->inherits(className))
+            return true;
+    }
+    return false;
+}
+
+// A dialog that runs its own event loop while a page is entered would hold
+// the walk: each one is pictured and answered.
+class ModalGuard : public QObject
+{
+public:
+    ModalGuard(Camera* camera)
+        : m_camera(camera)
+    {
+        m_timer.setInterval(SettleMs / 2);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                m_camera->shoot(pageName(dialog));
+                dialog->reject();
+            }
+        });
+        m_timer.start();
+    }
+
+private:
+    Camera* m_camera;
+    QTimer m_timer;
+};
+
+struct Options
+{
+    quint16 panelPort = 0;
+    quint16 port = 0;
+    QString folder;
+    QString suffix;
+};
+
+[[noreturn]] void usage()
+{
+    std::fprintf(stderr, "usage: kestrel_screenshots --panel PORT --port PORT --out DIR [--suffix TEXT]\n");
+    std::exit(2);
+}
+
+Options parse(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        if (i + 1 >= argc)
+            usage();
+        const char* value = argv[++i];
+        if (std::strcmp(argv[i - 1], "--panel") == 0)
+            options.panelPort = quint16(std::strtoul(value, nullptr, 10));
+        else if (std::strcmp(argv[i - 1], "--port") == 0)
+            options.port = quint16(std::strtoul(value, nullptr, 10));
+        else if (std::strcmp(argv[i - 1], "--out") == 0)
+            options.folder = QString::fromLocal8Bit(value);
+        else if (std::strcmp(argv[i - 1], "--suffix") == 0)
+            options.suffix = QString::fromLocal8Bit(value);
+        else
+            usage();
+    }
+    if (options.panelPort == 0 || options.folder.isEmpty())
+        usage();
+    return options;
+}
+
+void walk(MainPage* main, Camera& camera)
+{
+    auto* pages = main->findChild<QStackedWidget*>(QStringLiteral("m_pages"));
+    // Screens the main page does not build yet, shown as it will.
+    if (!stackHolds(pages, "FirmwareUpdatePage"))
+        main->addPage(new FirmwareUpdatePage(main, nullptr));
+
+    ModalGuard guard(&camera);
+
+    // The window as the keypad shows it on its own.
+    camera.shoot(pageName(pages->currentWidget()));
+
+    QList<QWidget*> stack;
+    for (int i = 0; i < pages->count(); ++i)
+        stack.append(pages->widget(i));
+    for (QWidget* widget : qAsConst(stack)) {
+        auto* page = dynamic_cast<Page*>(widget);
+        if (!page || page == main->home())
+            continue;
+        main->showPage(page);
+        settle(SettleMs);
+        camera.shoot(pageName(page));
+        main->goHome(true);
+        settle(SettleMs / 5);
+    }
+
+    // Popups over the home page.
+    main->showAlertNoWait(QObject::tr("Are you sure?"), QMessageBox::Yes | QMessageBox::No, 0);
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("AlertPage"));
+    for (AlertPage* alert : main->findChildren<AlertPage*>())
+        alert->hide();
+    main->showStatus(QObject::tr("Please wait..."), 0, 0, false);
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("StatusPage"));
+    main->hideStatus();
+    main->goHome(true);
+
+    // Every state of the side menu's indicator.
+    if (auto* indicator = main->findChild<QStackedWidget*>(QStringLiteral("m_stkBtns"))) {
+        const int shown = indicator->currentIndex();
+        for (int i = 0; i < indicator->count(); ++i) {
+            indicator->setCurrentIndex(i);
+            settle(SettleMs / 5);
+            QString state = indicator->widget(i)->objectName().remove(QStringLiteral("m_page")).toLower();
+            camera.shoot(QStringLiteral("SideMenu-indicator-") + (state.isEmpty() ? QStringLiteral("none") : state));
+        }
+        indicator->setCurrentIndex(shown);
+    }
+    // The menu in the installer's and the user's programming modes.
+    main->setInstallerMode(true);
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("SideMenu-installer"));
+    main->setInstallerMode(false);
+    main->setUserMode(true);
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("SideMenu-user"));
+    main->setUserMode(false);
+
+    // Dialogs.
+    EULAView agreement(main);
+    agreement.loadFile();
+    agreement.show();
+    settle(SettleMs / 5);
+    camera.shoot(pageName(&agreement));
+    agreement.hide();
+
+    devices::Calibrate* calibrate = devices::Calibrate::instance(main);
+    calibrate->setIdleInterval(3600 * 1000);
+    calibrate->show();
+    settle(SettleMs / 5);
+    camera.shoot(pageName(calibrate));
+    calibrate->close();
+    settle(SettleMs / 5);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const Options options = parse(argc, argv);
+    // The pictures, not the traces, are what this program makes.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    secpanel::registerMetaTypes();
+    KeypadProgram::nameApplication();
+    Q_INIT_RESOURCE(resources);
+    Style::install(&app);
+
+    if (!QDir().mkpath(options.folder)) {
+        std::fprintf(stderr, "kestrel_screenshots: cannot create %s\n", qPrintable(options.folder));
+        return 1;
+    }
+
+    const QHostAddress local(QHostAddress::LocalHost);
+    auto udp = std::make_unique<kivo::UDPSocket>(nullptr, local, options.port, local, options.panelPort);
+    if (udp->boundPort() == 0) {
+        std::fprintf(stderr, "kestrel_screenshots: cannot bind port %u\n", options.port);
+        return 3;
+    }
+    int datagrams = 0;
+    QObject::connect(udp.get(), &QIODevice::readyRead, [&datagrams] { ++datagrams; });
+
+    KeypadProgram program(std::move(udp));
+    MainPage* main = program.mainPage();
+    // At its own 800 x 480: the offscreen platform's screen is larger than
+    // the keypad's, so full screen would not be.
+    main->move(0, 0);
+    main->show();
+
+    QElapsedTimer clock;
+    clock.start();
+    while (!main->isReady() && clock.elapsed() < ReadyTimeoutMs)
+        settle(50);
+    if (!main->isReady()) {
+        std::fprintf(stderr, "kestrel_screenshots: the panel did not get ready\n");
+        return 1;
+    }
+    // The model reads labels, troubles and status after ready: until the
+    // link has been quiet a while.
+    clock.restart();
+    for (int seen = -1; seen != datagrams && clock.elapsed() < QuietLimitMs;) {
+        seen = datagrams;
+        settle(QuietMs);
+    }
+
+    Camera camera(main, options.folder, options.suffix);
+    walk(main, camera);
+    return 0;
+}
