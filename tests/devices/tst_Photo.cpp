@@ -95,6 +95,9 @@ void TestPhoto::defaultBackgroundIsNotStretched()
 {
     BackgroundManager manager;
     DefaultBackground background;
+    QVERIFY(background.isValid());
+    QVERIFY(background.isEnabled());
+    QCOMPARE(background.thumbnail().size(), QSize(64, 38));
     Photo* photo = &background;
     photo->setBackground();
     QVERIFY(manager.alerts.isEmpty());

@@ -114,7 +114,8 @@ int main(int argc, char** argv)
     panelsim::PanelSimulator simulator(panelsim::PanelConfig::builtIn());
     if (!simulator.listen(local, 0))
         return 1;
-    auto link = std::make_unique<WatchedLink>(nullptr, local, 0, local, simulator.link()->boundPort());
+    std::unique_ptr<kivo::UDPSocket> link =
+        std::make_unique<WatchedLink>(nullptr, local, 0, local, simulator.link()->boundPort());
     simulator.setPeer(local, link->boundPort());
     simulator.setAnnounceInterval(0);
     int datagrams = 0;
