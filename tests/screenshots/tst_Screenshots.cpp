@@ -31,6 +31,25 @@ bool showsSomething(const QImage& image)
     return other > qint64(image.width()) * image.height() / 200;
 }
 
+// The pages pictured in folder, each checked. Popups a command raised when
+// the panel answered ("<dialog>-over-<page>") come and go with the panel's
+// timing and are left out.
+QSet<QString> pictures(const QDir& folder)
+{
+    QSet<QString> pages;
+    for (const QString& file : folder.entryList({QStringLiteral("*.png")}, QDir::Files)) {
+        const QImage image(folder.filePath(file));
+        if (image.isNull() || image.size() != QSize(800, 480)
+            || !showsSomething(image.convertToFormat(QImage::Format_RGB32))) {
+            qWarning("%s is not a picture of the screen", qPrintable(folder.filePath(file)));
+            return {};
+        }
+        if (!file.contains(QLatin1String("-over-")))
+            pages.insert(file.chopped(4));
+    }
+    return pages;
+}
+
 } // namespace
 
 void TestScreenshots::everyPageIsPictured()
@@ -49,29 +68,16 @@ void TestScreenshots::everyPageIsPictured()
     QCOMPARE(script.exitStatus(), QProcess::NormalExit);
     QCOMPARE(script.exitCode(), 0);
 
-    const QStringList files = out.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
-    QSet<QString> plain, troubles, alarm;
-    for (const QString& file : files) {
-        const QImage image(out.filePath(file));
-        QVERIFY2(!image.isNull(), qPrintable(file));
-        QCOMPARE(image.size(), QSize(800, 480));
-        QVERIFY2(showsSomething(image.convertToFormat(QImage::Format_RGB32)), qPrintable(file));
-        QString page = file.chopped(4);
-        if (page.endsWith(QLatin1String("-troubles")))
-            troubles.insert(page.chopped(9));
-        else if (page.endsWith(QLatin1String("-alarm")))
-            alarm.insert(page.chopped(6));
-        else
-            plain.insert(page);
-    }
+    const QSet<QString> plain = pictures(out);
     // The home page, a page of the stack, a popup, the side menu and the dialogs.
     for (const char* page : {"HomePageAClass", "CodePageClass", "AlertPage", "StatusPage", "SideMenu-installer",
-                             "SideMenu-indicator-trouble",
-                             "EULAViewClass", "FirmwareUpdatePageClass"})
+                             "SideMenu-indicator-trouble", "EULAViewClass", "FirmwareUpdatePageClass"})
         QVERIFY2(plain.contains(QLatin1String(page)), page);
-    // A popup a page raises in one state only comes on top.
-    QVERIFY(troubles.contains(plain));
-    QVERIFY(alarm.contains(plain));
+    for (const char* state : {"troubles", "alarm"}) {
+        const QSet<QString> other = pictures(QDir(out.filePath(QLatin1String(state))));
+        QVERIFY2(!other.isEmpty(), state);
+        QCOMPARE(other, plain);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestScreenshots)

@@ -14,6 +14,7 @@
 #include "kivo/FrameDecoder.h"
 #include "kivo/UDPSocket.h"
 #include "secpanel/SecpanelMetaTypes.h"
+#include "tools/LiveKeypad.h"
 #include "tools/panelsim/PanelConfig.h"
 #include "tools/panelsim/PanelLink.h"
 #include "tools/panelsim/PanelSimulator.h"
@@ -21,8 +22,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QHostAddress>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
@@ -34,8 +33,6 @@
 
 namespace {
 
-constexpr int ReadyTimeoutMs = 30000;
-constexpr int QuietMs = 500;
 constexpr int ArmTimeoutMs = 5000;
 constexpr quint8 ArmCommandHigh = 0x09;
 constexpr quint8 ArmCommandLow = 0x00;
@@ -74,19 +71,12 @@ private:
     kivo::FrameDecoder m_decoder;
 };
 
-void settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // The measured work: the tap, then the event loop until the frame is out.
 Q_NEVER_INLINE void pressArmButton(QAbstractButton* button)
 {
     QTest::mousePress(button, Qt::LeftButton);
     QTest::mouseRelease(button, Qt::LeftButton);
-    settle(ArmTimeoutMs);
+    livekeypad::settle(ArmTimeoutMs);
 }
 
 } // namespace
@@ -118,25 +108,15 @@ int main(int argc, char** argv)
         std::make_unique<WatchedLink>(nullptr, local, 0, local, simulator.link()->boundPort());
     simulator.setPeer(local, link->boundPort());
     simulator.setAnnounceInterval(0);
-    int datagrams = 0;
-    QObject::connect(link.get(), &QIODevice::readyRead, [&datagrams] { ++datagrams; });
+    const livekeypad::Traffic traffic(link.get());
 
     KeypadProgram program(std::move(link));
     MainPage* main = program.mainPage();
     main->showFullScreen();
 
-    QElapsedTimer clock;
-    clock.start();
-    while (!main->isReady() && clock.elapsed() < ReadyTimeoutMs)
-        settle(50);
-    if (!main->isReady()) {
+    if (!traffic.waitUntilRead(main)) {
         std::fprintf(stderr, "keypress_bench: the panel did not get ready\n");
         return 1;
-    }
-    // Until the model has read the panel and the link is quiet.
-    for (int seen = -1; seen != datagrams;) {
-        seen = datagrams;
-        settle(QuietMs);
     }
 
     auto* button = main->home()->findChild<QAbstractButton*>(QStringLiteral("m_btnArm"));

@@ -2,9 +2,9 @@
 // as start-up does, on the UDP link to a running panel simulator, waits
 // until the panel model is read, then shows in turn every page of the main
 // page's page stack, the popups, the side-menu states and the dialogs, and
-// saves the 800 x 480 window (dialogs drawn over it) as "<page><suffix>.png".
+// saves the 800 x 480 window (dialogs drawn over it) as "<page>.png" in DIR.
 // scripts/screenshots starts the simulator and runs this.
-// Usage: kestrel_screenshots --panel PORT --port PORT --out DIR [--suffix TEXT]
+// Usage: kestrel_screenshots --panel PORT --port PORT --out DIR
 
 #include "app/AlertPage.h"
 #include "app/KeypadProgram.h"
@@ -17,12 +17,11 @@
 #include "kivo/UDPSocket.h"
 #include "secpanel/Panel.h"
 #include "secpanel/SecpanelMetaTypes.h"
+#include "tools/LiveKeypad.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QHostAddress>
 #include <QLoggingCategory>
 #include <QMessageBox>
@@ -40,24 +39,14 @@ namespace {
 
 // Long enough for a page's requests to the panel to be answered.
 constexpr int SettleMs = 250;
-constexpr int ReadyTimeoutMs = 30000;
-constexpr int QuietMs = 600;
-constexpr int QuietLimitMs = 8000;
-
-void settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using livekeypad::settle;
 
 class Camera
 {
 public:
-    Camera(MainPage* main, const QString& folder, const QString& suffix)
+    Camera(MainPage* main, const QString& folder)
         : m_main(main)
         , m_folder(folder)
-        , m_suffix(suffix)
     {
     }
 
@@ -66,9 +55,9 @@ public:
     bool shoot(QString name)
     {
         name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
-        QString file = name + m_suffix;
+        QString file = name;
         for (int n = 2; m_taken.contains(file); ++n)
-            file = QStringLiteral("%1-%2%3").arg(name).arg(n).arg(m_suffix);
+            file = QStringLiteral("%1-%2").arg(name).arg(n);
         m_taken.insert(file);
 
         QPixmap picture = m_main->grab();
@@ -91,7 +80,6 @@ public:
 private:
     MainPage* m_main;
     QString m_folder;
-    QString m_suffix;
     QSet<QString> m_taken;
 };
 
@@ -109,25 +97,32 @@ bool stackHolds(QStackedWidget* pages, const char* className)
     return false;
 }
 
-// A dialog that runs its own event loop while a page is entered would hold
-// the walk: each one is pictured and answered.
+// A dialog that runs its own event loop (a command's result, raised when
+// the panel answers a page's request) would hold the walk: each one is
+// pictured as "<dialog>-over-<page>" and answered.
 class ModalGuard : public QObject
 {
 public:
-    ModalGuard(Camera* camera)
+    ModalGuard(Camera* camera, MainPage* main)
         : m_camera(camera)
     {
         m_timer.setInterval(SettleMs / 2);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                m_camera->shoot(pageName(dialog));
+        QObject::connect(&m_timer, &QTimer::timeout, [this, main] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog && dialog != m_own) {
+                const QWidget* page = main->currentPage();
+                m_camera->shoot(pageName(dialog) + QStringLiteral("-over-") + (page ? pageName(page) : QString()));
                 dialog->reject();
             }
         });
         m_timer.start();
     }
 
+    // A popup the walk shows itself, without a loop of its own.
+    void setOwn(QDialog* dialog) { m_own = dialog; }
+
 private:
+    QDialog* m_own = nullptr;
     Camera* m_camera;
     QTimer m_timer;
 };
@@ -137,12 +132,11 @@ struct Options
     quint16 panelPort = 0;
     quint16 port = 0;
     QString folder;
-    QString suffix;
 };
 
 [[noreturn]] void usage()
 {
-    std::fprintf(stderr, "usage: kestrel_screenshots --panel PORT --port PORT --out DIR [--suffix TEXT]\n");
+    std::fprintf(stderr, "usage: kestrel_screenshots --panel PORT --port PORT --out DIR\n");
     std::exit(2);
 }
 
@@ -159,8 +153,6 @@ Options parse(int argc, char** argv)
             options.port = quint16(std::strtoul(value, nullptr, 10));
         else if (std::strcmp(argv[i - 1], "--out") == 0)
             options.folder = QString::fromLocal8Bit(value);
-        else if (std::strcmp(argv[i - 1], "--suffix") == 0)
-            options.suffix = QString::fromLocal8Bit(value);
         else
             usage();
     }
@@ -176,7 +168,7 @@ void walk(MainPage* main, Camera& camera)
     if (!stackHolds(pages, "FirmwareUpdatePage"))
         main->addPage(new FirmwareUpdatePage(main, nullptr));
 
-    ModalGuard guard(&camera);
+    ModalGuard guard(&camera, main);
 
     // The window as the keypad shows it on its own.
     camera.shoot(pageName(pages->currentWidget()));
@@ -197,10 +189,12 @@ void walk(MainPage* main, Camera& camera)
 
     // Popups over the home page.
     main->showAlertNoWait(QObject::tr("Are you sure?"), QMessageBox::Yes | QMessageBox::No, 0);
+    guard.setOwn(qobject_cast<QDialog*>(QApplication::activeModalWidget()));
     settle(SettleMs / 5);
     camera.shoot(QStringLiteral("AlertPage"));
     for (AlertPage* alert : main->findChildren<AlertPage*>())
         alert->hide();
+    guard.setOwn(nullptr);
     main->showStatus(QObject::tr("Please wait..."), 0, 0, false);
     settle(SettleMs / 5);
     camera.shoot(QStringLiteral("StatusPage"));
@@ -269,8 +263,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kestrel_screenshots: cannot bind port %u\n", options.port);
         return 3;
     }
-    int datagrams = 0;
-    QObject::connect(udp.get(), &QIODevice::readyRead, [&datagrams] { ++datagrams; });
+    const livekeypad::Traffic traffic(udp.get());
 
     KeypadProgram program(std::move(udp));
     MainPage* main = program.mainPage();
@@ -279,23 +272,12 @@ int main(int argc, char** argv)
     main->move(0, 0);
     main->show();
 
-    QElapsedTimer clock;
-    clock.start();
-    while (!main->isReady() && clock.elapsed() < ReadyTimeoutMs)
-        settle(50);
-    if (!main->isReady()) {
+    if (!traffic.waitUntilRead(main)) {
         std::fprintf(stderr, "kestrel_screenshots: the panel did not get ready\n");
         return 1;
     }
-    // The model reads labels, troubles and status after ready: until the
-    // link has been quiet a while.
-    clock.restart();
-    for (int seen = -1; seen != datagrams && clock.elapsed() < QuietLimitMs;) {
-        seen = datagrams;
-        settle(QuietMs);
-    }
 
-    Camera camera(main, options.folder, options.suffix);
+    Camera camera(main, options.folder);
     walk(main, camera);
     return 0;
 }
