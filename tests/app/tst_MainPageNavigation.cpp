@@ -206,9 +206,10 @@ void TestMainPageNavigation::chimeAndZoneIconsFollowTheirState()
 void TestMainPageNavigation::switchingHomePagesLeavesOneConnection()
 {
     Rig rig;
-    rig.settings.setLocalNavButtons({27});
+    // The first button does nothing but log.
+    rig.settings.setNavButtons({2});
     HistoryMainPage& main = rig.build();
-    main.showPage(qobject_cast<Page*>(rig.page("OptionsPageClass")));
+    main.showPage(rig.page("OptionsPageClass"));
 
     const struct
     {
@@ -245,8 +246,9 @@ void TestMainPageNavigation::becomingGlobalShowsLockPageAtOnce()
 {
     Rig rig;
     rig.settings.setAltHomePage(true);
+    rig.settings.setNavButtons({2});
     HistoryMainPage& main = rig.build();
-    main.showPage(qobject_cast<Page*>(rig.page("OptionsPageClass")));
+    main.showPage(rig.page("OptionsPageClass"));
 
     emit rig.app.moduleStatusSet->isGlobalKeypad(true);
     QCOMPARE(rig.currentPageName(), QStringLiteral("HomePageKeypadClass"));
@@ -373,6 +375,7 @@ void TestMainPageNavigation::proxSwiped()
     Rig rig;
     HistoryMainPage& main = rig.build();
     rig.caps(1);
+    rig.status(8, 0, false);
     main.setHomeArmingDelays(0, 1500);
     main.codePage()->setTitle(QStringLiteral("Enter Code"), QStringLiteral("----"));
     QSignalSpy invalid(&main, &MainPage::proxStatusInvalid);

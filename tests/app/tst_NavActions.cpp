@@ -69,7 +69,8 @@ void TestNavActions::itemsSkipIdsWithoutAction()
     Ids shown;
     for (const NavItem& item : items)
         shown << item.action;
-    QCOMPARE(shown, (Ids{0, 29, 1, 5, 39, 4}));
+    // -1 still counts as the first entry when the zone status goes in.
+    QCOMPARE(shown, (Ids{29, 0, 1, 5, 39, 4}));
     QCOMPARE(&items, &actions.items());
 
     const NavItem& chime = items.last();

@@ -314,7 +314,7 @@ void TestNavLauncher::followUpsAfterSuccess_data()
     QTest::addColumn<QStringList>("events");
     QTest::addColumn<int>("keypadPages");
 
-    QTest::newRow("chime on") << 4 << 3 << QStringList{"navChanged"} << 0;
+    QTest::newRow("chime changed") << 4 << 0 << QStringList{"navChanged"} << 0;
     QTest::newRow("chime failed") << 4 << 2 << QStringList() << 0;
     QTest::newRow("keypad mode") << 28 << 0 << QStringList() << 1;
     QTest::newRow("keypad mode failed") << 28 << 2 << QStringList() << 0;
