@@ -1,10 +1,12 @@
 #include "app/AlertPage.h"
+#include "app/AppTiming.h"
 #include "app/GeneralCmd.h"
 #include "app/INavAction.h"
 #include "app/MainPage.h"
 #include "app/Settings.h"
 #include "kivo/ModuleStatusSet.h"
 #include "screens/status/CodePage.h"
+#include "secpanel/CurPartition.h"
 #include "secpanel/SecpanelMetaTypes.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainPageRig.h"
@@ -100,6 +102,10 @@ private slots:
     void proxSwiped();
     void bypassWarning_data();
     void bypassWarning();
+
+    void outputActionsActivateExistingOutputs();
+    void bypassAfterAlarmMemoryLeavesItFirst_data();
+    void bypassAfterAlarmMemoryLeavesItFirst();
 };
 
 void TestMainPageNavigation::initTestCase()
@@ -427,6 +433,49 @@ void TestMainPageNavigation::bypassWarning()
 
     rig.status(armState, delayState, true);
     QCOMPARE(rig.alertShown(), warned ? QStringLiteral("WARNING: Bypass Active") : QString());
+}
+
+void TestMainPageNavigation::outputActionsActivateExistingOutputs()
+{
+    Rig rig;
+    HistoryMainPage& main = rig.build();
+    rig.caps(1);
+    QVERIFY(!main.curPartition()->outputs().isEmpty());
+
+    LogCapture log(QStringLiteral("app.debug=true"));
+    main.doNav(PageManager::NavCommandOutput1);
+    QCOMPARE(log.matching(QStringLiteral("command created")), QStringList{"ActivateOutputCmd command created"});
+    QCOMPARE(log.matching(QStringLiteral("out of range")), QStringList());
+}
+
+void TestMainPageNavigation::bypassAfterAlarmMemoryLeavesItFirst_data()
+{
+    QTest::addColumn<bool>("alarmMemory");
+    QTest::addColumn<QStringList>("commands");
+
+    QTest::newRow("alarm memory") << true
+                                  << QStringList{"CancelActivityCmd command created", "EnterUserBypassCmd command created"};
+    QTest::newRow("none") << false << QStringList{"EnterUserBypassCmd command created"};
+}
+
+void TestMainPageNavigation::bypassAfterAlarmMemoryLeavesItFirst()
+{
+    QFETCH(bool, alarmMemory);
+    QFETCH(QStringList, commands);
+
+    Rig rig;
+    HistoryMainPage& main = rig.build();
+    rig.caps(1);
+    kivo::ModuleStatusSet::PartitionStatus status;
+    status.armState = 8;
+    status.alarmMemory = alarmMemory;
+    rig.partitionStatus(1, status);
+    // The panel never answers here: the wait for the cancel ends by its time-out.
+    GeneralCmd::setDefaultTimeout(50);
+    LogCapture log(QStringLiteral("app.debug=true"));
+    main.doNav(PageManager::NavBypassRecall);
+    GeneralCmd::setDefaultTimeout(CommandTimeoutMs);
+    QCOMPARE(log.matching(QStringLiteral("command created")), commands);
 }
 
 QTEST_MAIN(TestMainPageNavigation)
