@@ -8,6 +8,7 @@
 #include <QSet>
 
 class BannerBlankPage;
+class BlankingControl;
 class BannerPage;
 class BannerPhotoPage;
 class BannerScrolling;
@@ -31,6 +32,7 @@ class QPushButton;
 class QStackedWidget;
 class QTimer;
 class RemoteResetPage;
+class SideMenu;
 class StatusPage;
 class TrbAlrPage;
 class VirtualKeypadPage;
@@ -176,6 +178,8 @@ public slots:
     void currentActivity(secpanel::Activity* activity);
     void showLumenStatus(int status);
     void lumenRestored();
+    void wakeUp();
+    void wakeResult(bool ok);
 
     // Home page choice, global keypad, arming from home, tags.
     void doArm();
@@ -338,4 +342,10 @@ private:
     QString m_remoteResetCode;
     int m_bypassAction = 0;
     int m_bypassValue = 0;
+
+    // The side menu and the blanking logic work on the form and state above.
+    friend class SideMenu;
+    friend class BlankingControl;
+    SideMenu* m_sideMenu = nullptr;
+    BlankingControl* m_blanking = nullptr;
 };
