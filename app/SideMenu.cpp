@@ -74,10 +74,10 @@ void SideMenu::setPageOptions()
 
         m.checkTrbIcon();
 
-        const bool locked = m.m_locked;
-        const bool dark = locked || m.m_inBlanking || m.m_lumenFault || arming();
+        // Locked out, dark, bus fault or arming: no way into the menus.
+        const bool blocked = m.m_locked || m.m_inBlanking || m.m_lumenFault || arming();
         const bool menuMode = m.m_installerMode || m.m_userMode || m.m_codePageMode;
-        if (dark || menuMode || m.m_emergencyMode || m.m_delayPageMode) {
+        if (blocked || menuMode || m.m_emergencyMode || m.m_delayPageMode) {
             for (QWidget* item : Widgets{m.m_stkBtns, m.m_btnOutputs, m.m_btnPartitions, m.m_btnOptions})
                 item->setEnabled(false);
         }
@@ -85,7 +85,7 @@ void SideMenu::setPageOptions()
             m.m_stkBtns->hide();
         if (m.m_emergencyMode || m.m_lumenFault || m.m_installerMode)
             m.m_btnFAP->setEnabled(false);
-        if (dark)
+        if (blocked)
             m.m_codePage->showBackButton(false);
     }
 

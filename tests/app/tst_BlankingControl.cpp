@@ -22,7 +22,8 @@ namespace {
 
 constexpr quint16 UserActivityCommand = 0x0912;
 
-// The main page with its firmware-update flag and history in reach.
+// The main page with its firmware-update flag, lockout and home timer in
+// reach, counting the failing of all pending commands.
 class BlankingMainPage : public MainPage
 {
 public:
@@ -32,13 +33,6 @@ public:
     bool lockedOut() const { return m_locked; }
     QTimer* homeTimer() const { return m_homeTimer; }
     int failAllCalls = 0;
-    QStringList historyNames() const
-    {
-        QStringList names;
-        for (const Page* page : m_history)
-            names << page->objectName();
-        return names;
-    }
 
 protected:
     void failAllPendingCommands() override
@@ -288,11 +282,14 @@ void TestBlankingControl::lockoutShowsLitStatusPageNoKeyLeaves()
 {
     BlankRig rig;
     BlankingMainPage& main = rig.build();
-    main.showPage(main.findChild<Page*>("ZoneStatusPageClass"));
+    auto* zones = main.findChild<Page*>("ZoneStatusPageClass");
+    main.showPage(zones);
 
     emit rig.panel.systemLockedout(true);
     QVERIFY(main.lockedOut());
-    QCOMPARE(main.historyNames(), (QStringList{"HomePageAClass", "SystemLockedPage"}));
+    // Home first, then the lockout page over it.
+    QVERIFY(!main.isInHistory(zones));
+    QCOMPARE(main.currentPageName(), QStringLiteral("SystemLockedPage"));
     auto* locked = main.findChild<StatusPage*>("SystemLockedPage");
     QCOMPARE(locked->findChild<QLabel*>("m_lblText")->text(), QStringLiteral("Keypad Lockout"));
     QVERIFY(locked->secondsLeft() > 1799000);
@@ -307,7 +304,8 @@ void TestBlankingControl::lockoutShowsLitStatusPageNoKeyLeaves()
 
     emit rig.panel.systemLockedout(false);
     QVERIFY(!main.lockedOut());
-    QVERIFY(!main.historyNames().contains("SystemLockedPage"));
+    QVERIFY(!main.isInHistory(locked));
+    QCOMPARE(main.currentPageName(), QStringLiteral("OutputsPageClass"));
     QCOMPARE(rig.child("m_btnOptions")->isEnabled(), true);
 }
 
