@@ -64,6 +64,12 @@ StatusPage* GeneralCmd::statusPage()
     return s_statusPage;
 }
 
+void GeneralCmd::buildStatusPage(PageManager* manager)
+{
+    if (!s_statusPage)
+        s_statusPage = new StatusPage(manager, manager);
+}
+
 void GeneralCmd::setTimeout(int ms)
 {
     m_timeoutTimer->setInterval(ms);
@@ -132,8 +138,7 @@ void GeneralCmd::run()
     m_success = false;
     m_started = true;
 
-    if (!s_statusPage)
-        s_statusPage = new StatusPage(m_pageManager, m_pageManager);
+    buildStatusPage(m_pageManager);
     QString label = translated(m_descriptor->status);
     if (qstrcmp(m_descriptor->status, kPhoneNumberStatus) == 0)
         label += QStringLiteral(" #") + QString::number(m_index + 1);

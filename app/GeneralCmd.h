@@ -49,8 +49,12 @@ public:
     // failed without running it, so nothing more reaches the panel.
     static void failAllPending();
     static QList<GeneralCmd*> pendingList() { return s_pendingList; }
-    // The popup shown while a command runs; null before the first run.
+    // The popup shown while a command runs; null before the first run or
+    // buildStatusPage().
     static StatusPage* statusPage();
+    // Builds that popup on manager now, so the first command does not pay
+    // for it (nothing when it exists).
+    static void buildStatusPage(PageManager* manager);
 
     void showResult(int code) override;
     // Shows the descriptor's message for code; false without a row.

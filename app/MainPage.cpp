@@ -118,6 +118,8 @@ MainPage::MainPage(secpanel::Panel* panel, QWidget* parent)
 
     m_statusPage = new StatusPage(this, nullptr);
     m_lockedStatusPage = new StatusPage(this, nullptr);
+    // The popup of panel commands, here rather than on the first key press.
+    GeneralCmd::buildStatusPage(this);
     m_alert = new AlertPage(this);
     m_alert2 = new AlertPage(this);
     m_vkPage = new VirtualKeypadPage(this, nullptr);

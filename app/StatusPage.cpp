@@ -22,6 +22,12 @@ StatusPage::StatusPage(PageManager* manager, QWidget* parent)
 
     m_movie = new QMovie(QStringLiteral(":/images/animated.gif"), QByteArray(), this);
     m_movie->setSpeed(kAnimationSpeedPercent);
+    // Frames are kept once decoded, and the first is decoded now: decoding
+    // it when the page shows was half the work of a key press before its
+    // request went out to the panel.
+    m_movie->setCacheMode(QMovie::CacheAll);
+    m_movie->start();
+    m_movie->stop();
     m_ui->m_lblCircle->setMovie(m_movie);
 
     m_timer = new QTimer(this);

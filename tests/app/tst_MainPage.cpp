@@ -198,7 +198,8 @@ void TestMainPage::pagesInStackAndPopupsOutside()
     };
     for (const QString& name : expected)
         QVERIFY2(inStack.contains(name), qPrintable(name));
-    QCOMPARE(inStack.count("StatusPageClass"), 2);
+    // The status page, the locked one and the panel commands' popup.
+    QCOMPARE(inStack.count("StatusPageClass"), 3);
     // Each page once.
     for (const QString& name : inStack)
         QVERIFY2(inStack.count(name) == 1 || name == "StatusPageClass", qPrintable(name));

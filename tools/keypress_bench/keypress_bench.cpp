@@ -1,8 +1,10 @@
 // Cost of a key press: a mouse press and release on the home page's arm
 // button (an away arming, which asks for no code before its first request)
-// up to the arm request's frame written to the link. The keypad program runs
-// as start-up builds it, on the UDP link to the panel simulator in this
-// process, and the press comes once the panel model is read. Measure with
+// up to the arm request's frame written to the serial line. The keypad
+// program runs as start-up builds it on the board, on a byte device in
+// place of the serial port, with the panel simulator of this process at the
+// line's other end; the press comes once the panel model is read. Measure
+// with
 //   valgrind --tool=callgrind --toggle-collect='*pressArmButton*' keypress_bench
 // The process ends as soon as the frame is written; without an arm request
 // within 5 s it fails.
@@ -11,22 +13,21 @@
 #include "app/KeypadProgram.h"
 #include "app/MainPage.h"
 #include "app/Style.h"
+#include "kivo/FrameCodec.h"
 #include "kivo/FrameDecoder.h"
-#include "kivo/UDPSocket.h"
+#include "kivo/PacketQueueDevice.h"
 #include "secpanel/SecpanelMetaTypes.h"
 #include "tools/LiveKeypad.h"
 #include "tools/panelsim/PanelConfig.h"
-#include "tools/panelsim/PanelLink.h"
+#include "tools/panelsim/PanelSession.h"
 #include "tools/panelsim/PanelSimulator.h"
+#include "tools/panelsim/PanelTransport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
-#include <QHostAddress>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,39 +38,93 @@ constexpr int ArmTimeoutMs = 5000;
 constexpr quint8 ArmCommandHigh = 0x09;
 constexpr quint8 ArmCommandLow = 0x00;
 
-// The keypad's end of the link: ends the process when a frame carrying an
-// arm request (command 0x0900 after the transport's two sequence bytes)
-// has been written.
-class WatchedLink : public kivo::UDPSocket
+class PanelEnd;
+
+// The keypad's end of the serial line, a byte device: ends the process
+// when a frame carrying an arm request (command 0x0900 after the
+// transport's two sequence bytes) has been written; every frame goes on to
+// the panel's end as a packet, a moment later, as a line delivers it.
+class Wire : public QIODevice
 {
 public:
-    using kivo::UDPSocket::UDPSocket;
-
-protected:
-    qint64 writeData(const char* data, qint64 size) override
+    explicit Wire(PanelEnd* panel)
+        : m_panel(panel)
     {
-        const qint64 written = kivo::UDPSocket::writeData(data, size);
-        int left = int(size);
-        while (left > 0) {
-            bool completed = false;
-            const int used = m_decoder.push(data, left, completed);
-            data += used;
-            left -= used;
-            if (!completed)
-                continue;
-            const QByteArray packet = m_decoder.takePacket();
-            if (packet.size() > 3 && quint8(packet.at(2)) == ArmCommandHigh && quint8(packet.at(3)) == ArmCommandLow) {
-                std::printf("arm request written\n");
-                std::fflush(stdout);
-                std::_Exit(0);
-            }
-        }
-        return written;
+        open(QIODevice::ReadWrite | QIODevice::Unbuffered);
     }
 
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_incoming.size() + QIODevice::bytesAvailable(); }
+
+    // Bytes from the panel.
+    void deliver(const QByteArray& bytes)
+    {
+        m_incoming += bytes;
+        QMetaObject::invokeMethod(this, [this] { emit readyRead(); }, Qt::QueuedConnection);
+    }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 count = qMin<qint64>(maxSize, m_incoming.size());
+        memcpy(data, m_incoming.constData(), size_t(count));
+        m_incoming.remove(0, int(count));
+        return count;
+    }
+
+    qint64 writeData(const char* data, qint64 size) override;
+
 private:
+    PanelEnd* m_panel;
     kivo::FrameDecoder m_decoder;
+    QByteArray m_incoming;
 };
+
+// The panel's end of the line, under the simulator's transport: its
+// packets are framed onto the wire.
+class PanelEnd : public kivo::PacketQueueDevice
+{
+public:
+    using kivo::PacketQueueDevice::PacketQueueDevice;
+
+    Wire* wire = nullptr;
+
+    void receive(const QByteArray& packet)
+    {
+        m_received.append(packet);
+        emit readyRead();
+    }
+
+    qint64 writePacket(const char* data, qint64 size) override
+    {
+        wire->deliver(kivo::FrameCodec::frame(data, int(size)));
+        return size;
+    }
+
+    void resetLink() override {}
+};
+
+qint64 Wire::writeData(const char* data, qint64 size)
+{
+    int left = int(size);
+    while (left > 0) {
+        bool completed = false;
+        const int used = m_decoder.push(data, left, completed);
+        data += used;
+        left -= used;
+        if (!completed)
+            continue;
+        const QByteArray packet = m_decoder.takePacket();
+        if (packet.size() > 3 && quint8(packet.at(2)) == ArmCommandHigh && quint8(packet.at(3)) == ArmCommandLow) {
+            std::printf("arm request written\n");
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
+        PanelEnd* panel = m_panel;
+        QMetaObject::invokeMethod(panel, [panel, packet] { panel->receive(packet); }, Qt::QueuedConnection);
+    }
+    return size;
+}
 
 // The measured work: the tap, then the event loop until the frame is out.
 Q_NEVER_INLINE void pressArmButton(QAbstractButton* button)
@@ -100,17 +155,20 @@ int main(int argc, char** argv)
     Q_INIT_RESOURCE(resources);
     Style::install(&app);
 
-    const QHostAddress local(QHostAddress::LocalHost);
+    PanelEnd panelEnd;
+    panelsim::PanelTransport transport(&panelEnd, nullptr);
     panelsim::PanelSimulator simulator(panelsim::PanelConfig::builtIn());
-    if (!simulator.listen(local, 0))
-        return 1;
-    std::unique_ptr<kivo::UDPSocket> link =
-        std::make_unique<WatchedLink>(nullptr, local, 0, local, simulator.link()->boundPort());
-    simulator.setPeer(local, link->boundPort());
     simulator.setAnnounceInterval(0);
-    const livekeypad::Traffic traffic(link.get());
+    simulator.attach(&transport);
+    QObject::connect(&transport, &panelsim::PanelTransport::packetGivenUp, simulator.session(),
+                     &panelsim::PanelSession::packetGivenUp);
+    QObject::connect(&transport, &panelsim::PanelTransport::packetAcknowledged, simulator.session(),
+                     &panelsim::PanelSession::packetAcknowledged);
+    auto wire = std::make_unique<Wire>(&panelEnd);
+    panelEnd.wire = wire.get();
+    const livekeypad::Traffic traffic(wire.get());
 
-    KeypadProgram program(std::move(link));
+    KeypadProgram program(std::unique_ptr<QIODevice>(std::move(wire)));
     MainPage* main = program.mainPage();
     main->showFullScreen();
 
