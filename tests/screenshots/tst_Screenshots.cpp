@@ -31,9 +31,10 @@ bool showsSomething(const QImage& image)
     return other > qint64(image.width()) * image.height() / 200;
 }
 
-// The pages pictured in folder, each checked. Popups a command raised when
-// the panel answered ("<dialog>-over-<page>") come and go with the panel's
-// timing and are left out.
+// The pages pictured in folder, each checked. What the keypad showed on its
+// own ("Shown-<page>") depends on the panel, and popups a command raised
+// when the panel answered ("<dialog>-over-<page>") come and go with its
+// timing: both are left out.
 QSet<QString> pictures(const QDir& folder)
 {
     QSet<QString> pages;
@@ -44,7 +45,7 @@ QSet<QString> pictures(const QDir& folder)
             qWarning("%s is not a picture of the screen", qPrintable(folder.filePath(file)));
             return {};
         }
-        if (!file.contains(QLatin1String("-over-")))
+        if (!file.contains(QLatin1String("-over-")) && !file.startsWith(QLatin1String("Shown-")))
             pages.insert(file.chopped(4));
     }
     return pages;

@@ -170,8 +170,11 @@ void walk(MainPage* main, Camera& camera)
 
     ModalGuard guard(&camera, main);
 
-    // The window as the keypad shows it on its own.
-    camera.shoot(pageName(pages->currentWidget()));
+    // The window as the keypad shows it on its own, then at home.
+    camera.shoot(QStringLiteral("Shown-") + pageName(pages->currentWidget()));
+    main->goHome(true);
+    settle(SettleMs / 5);
+    camera.shoot(pageName(main->home()));
 
     QList<QWidget*> stack;
     for (int i = 0; i < pages->count(); ++i)
