@@ -318,12 +318,16 @@ void TestPanelNotices::remoteResetCodeRunsOneCommand()
     QCOMPARE(GeneralCmd::pendingList().size(), 1);
     QCOMPARE(GeneralCmd::pendingList().first()->name(), "RemoteResetCmd");
 
-    // Its end, whatever the outcome, closes the page and deletes it.
-    main.showPage(main.partStatusPage());
-    main.showPage(resetPage);
+    QCOMPARE(rig.currentPageName(), QStringLiteral("StatusPageClass"));
+
+    // Its end deletes it and closes the page; while the panel keeps the
+    // reset pending, home offers the page again.
     GeneralCmd::failAllPending();
     QTRY_VERIFY(main.findChildren<GeneralCmd*>().isEmpty());
-    QVERIFY(rig.pages()->currentWidget() != resetPage);
+    QCOMPARE(rig.currentPageName(), QStringLiteral("RemoteResetPageClass"));
+    emit rig.panel.remoteResetNotification(2, QString());
+    QVERIFY(main.isAtHome());
+    QCOMPARE(rig.currentPageName(), QStringLiteral("HomePageAClass"));
 }
 
 void TestPanelNotices::userActivityLeadOut_data()
