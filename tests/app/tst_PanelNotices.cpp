@@ -1,6 +1,7 @@
 #include "app/AlertPage.h"
 #include "app/GeneralCmd.h"
 #include "app/MainPage.h"
+#include "app/NavLauncher.h"
 #include "app/PanelNotices.h"
 #include "devices/LEDWorker.h"
 #include "kivo/ModuleStatusSet.h"
@@ -74,6 +75,7 @@ private slots:
     void alarmCancelledAndFailedToArm();
 
     void systemTestBlinksLedsInStepWithStatusPage();
+    void systemTestByFunctionKeyLeavesTheCodePageOnce();
     void walkTestKeepsTheAcLed();
     void walkTestDuringSystemTestDoesNothing();
 
@@ -219,6 +221,24 @@ void TestPanelNotices::systemTestBlinksLedsInStepWithStatusPage()
     emit rig.panel.systemTest(false);
     QCOMPARE(statusLeds(), kPanelLeds);
     QVERIFY(main.isAtHome());
+}
+
+void TestPanelNotices::systemTestByFunctionKeyLeavesTheCodePageOnce()
+{
+    MainPageRig rig;
+    MainPage& main = rig.build();
+    rig.caps(1);
+    QSignalSpy exitCodePage(&main, &MainPage::FuncKeyExitCodePage);
+
+    emit main.findChild<NavLauncher*>()->systemTestKey();
+    emit rig.panel.systemTest(true);
+    emit rig.panel.systemTest(false);
+    QCOMPARE(exitCodePage.size(), 1);
+
+    // A system test the panel starts on its own leaves the code page alone.
+    emit rig.panel.systemTest(true);
+    emit rig.panel.systemTest(false);
+    QCOMPARE(exitCodePage.size(), 1);
 }
 
 void TestPanelNotices::walkTestKeepsTheAcLed()
