@@ -76,6 +76,7 @@ private slots:
 
     void systemTestBlinksLedsInStepWithStatusPage();
     void systemTestByFunctionKeyLeavesTheCodePageOnce();
+    void testsWhileBlankedOnlyMarkTheTestRunning();
     void walkTestKeepsTheAcLed();
     void walkTestDuringSystemTestDoesNothing();
 
@@ -239,6 +240,31 @@ void TestPanelNotices::systemTestByFunctionKeyLeavesTheCodePageOnce()
     emit rig.panel.systemTest(true);
     emit rig.panel.systemTest(false);
     QCOMPARE(exitCodePage.size(), 1);
+}
+
+void TestPanelNotices::testsWhileBlankedOnlyMarkTheTestRunning()
+{
+    MainPageRig rig;
+    MainPage& main = rig.build();
+    rig.caps(1);
+    panelLeds(rig);
+    main.blank(true);
+    QVERIFY(main.isBlanked());
+
+    emit rig.panel.systemTest(true);
+    QCOMPARE(statusLeds(), kPanelLeds);
+    QVERIFY(main.isAtHome());
+    // The test runs, so the panel's walk test does not start another.
+    emit rig.panel.installerWalkTest(true);
+    QCOMPARE(statusLeds(), kPanelLeds);
+    QVERIFY(!LEDWorker::instance()->isOverridden());
+
+    emit rig.panel.systemTest(false);
+    main.blank(false);
+    emit rig.panel.installerWalkTest(true);
+    QCOMPARE(LEDWorker::instance()->getLEDPattern(LEDTable::Ready), LEDTable::PatternTest);
+    emit rig.panel.installerWalkTest(false);
+    QCOMPARE(statusLeds(), kPanelLeds);
 }
 
 void TestPanelNotices::walkTestKeepsTheAcLed()
