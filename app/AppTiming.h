@@ -1,0 +1,19 @@
+#pragma once
+
+// The application core's intervals, in milliseconds. Objects that use one
+// take it from here and let a test set its own.
+
+// Return-home timer before the first page sets its own time-out.
+constexpr int HomeTimeoutMs = 60000;
+
+// Longest wait for a panel command a page runs in a local event loop (leaving
+// or cancelling an activity). The command framework ends every command after
+// its own 60 s time-out; this guard only matters when a command never
+// completes, and then releases the page and the command queue.
+constexpr int CommandWaitGuardMs = 90000;
+
+// Tick of the status popup's seconds countdown.
+constexpr int StatusTickMs = 1000;
+
+// Alert popup's close time-out until its owner sets one.
+constexpr int AlertTimeoutMs = 1000;

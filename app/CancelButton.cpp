@@ -1,0 +1,6 @@
+#include "app/CancelButton.h"
+
+CancelButton::CancelButton(QWidget* parent)
+    : QPushButton(parent)
+{
+}

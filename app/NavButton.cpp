@@ -1,0 +1,6 @@
+#include "app/NavButton.h"
+
+NavButton::NavButton(QWidget* parent)
+    : QPushButton(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "app/OKButton.h"
+
+OKButton::OKButton(QWidget* parent)
+    : QPushButton(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "app/SmallButton.h"
+
+SmallButton::SmallButton(QWidget* parent)
+    : QPushButton(parent)
+{
+}
