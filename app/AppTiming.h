@@ -17,3 +17,14 @@ constexpr int StatusTickMs = 1000;
 
 // Alert popup's close time-out until its owner sets one.
 constexpr int AlertTimeoutMs = 1000;
+
+// A panel command that has not completed by then fails.
+constexpr int CommandTimeoutMs = 60000;
+
+// A command ended by an accepted proximity tag waits this long before it
+// reports success, where its creator asked for the delay.
+constexpr int ProxDelayMs = 1500;
+
+// Result and failure popups of the panel commands close themselves after
+// this.
+constexpr int CommandPopupMs = 2000;

@@ -2,7 +2,9 @@
 
 #include "app/AppLog.h"
 #include "app/AppTiming.h"
+#include "app/CancelActivityCmd.h"
 #include "app/CommandWait.h"
+#include "app/ExitModeCmd.h"
 #include "app/Page.h"
 #include "secpanel/CurPartition.h"
 #include "secpanel/Panel.h"
@@ -291,16 +293,17 @@ bool PageManager::exitPageActivity()
 
 QObject* PageManager::createCancelActivityCmd()
 {
-    // The cancel-activity command comes with the panel-command framework.
-    qCWarning(lcApp, "No cancel-activity command available");
-    return nullptr;
+    secpanel::Activity* activity = m_curPartition->cancelUserActivity();
+    if (!activity) {
+        qCWarning(lcApp, "No partition to cancel an activity on");
+        return nullptr;
+    }
+    return new CancelActivityCmd(this, activity, this);
 }
 
-QObject* PageManager::createExitModeCmd(secpanel::Activity*, QObject*)
+QObject* PageManager::createExitModeCmd(secpanel::Activity* activity, QObject* parent)
 {
-    // The exit-mode command comes with the panel-command framework.
-    qCWarning(lcApp, "No exit-mode command available");
-    return nullptr;
+    return new ExitModeCmd(this, activity, parent);
 }
 
 void PageManager::processSTMLEDPattern(int pattern, int led)

@@ -189,7 +189,7 @@ public slots:
     virtual void goHome(bool force = false);
     // Every button press: keep-alive, then the key tone.
     virtual void btnBeep();
-    void setBuzzer(quint8 tone);
+    virtual void setBuzzer(quint8 tone);
     // Restarts the return-home timer if it is running.
     virtual void keepAlive();
     virtual void doNav(int buttonIndex) = 0;

@@ -90,7 +90,7 @@ public:
     void keyPress(int key) override;
     bool virtualKeypadEnable(bool on, QObject* receiver, const char* slot) override;
     void getGbPartStatus() override;
-    void switchPartition(int partition, QObject* receiver, const char* slot, const QString& code) override;
+    bool switchPartition(int partition, QObject* receiver, const char* slot, const QString& code) override;
     // Only while installer programming is pending or entered; false otherwise.
     bool writeLabel(int id, const QString& text, QObject* receiver, const char* slot) override;
     // Laid out on maxBytes / 2 characters, like writeLabel on 28.

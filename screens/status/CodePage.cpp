@@ -1,6 +1,7 @@
 #include "screens/status/CodePage.h"
 
 #include "app/PageManager.h"
+#include "screens/status/CancelArmingCmd.h"
 #include "screens/status/CodePad.h"
 #include "screens/status/ScreensLog.h"
 #include "screens/status/StatusTiming.h"
@@ -507,15 +508,10 @@ void CodePage::pound()
     secpanel::Activity* cancelArm = partition->cancelArm();
     if (!cancelArm)
         return;
-    // Until the command framework's activity command is here, the page enters
-    // the cancel-arm activity itself and takes its result.
-    if (!cancelArm->enter(QString(), this, SLOT(cancelArmingResult(int))))
-        qCWarning(lcScreens, "Cancel auto arming not sent");
-}
-
-void CodePage::cancelArmingResult(int result)
-{
-    quitAutoArming(result == 0);
+    auto* cmd = new CancelArmingCmd(m_manager, cancelArm, this);
+    connect(cmd, &GeneralCmd::complete, cmd, &QObject::deleteLater);
+    connect(cmd, &GeneralCmd::complete, this, &CodePage::quitAutoArming, Qt::QueuedConnection);
+    cmd->execute();
 }
 
 void CodePage::showEvent(QShowEvent* event)

@@ -128,7 +128,6 @@ private slots:
     void timerInvalidDetectionStartTimeoutfunc();
     void btnDown(QAbstractButton* button);
     void pound();
-    void cancelArmingResult(int result);
 
 private:
     void showAlarmEntry();

@@ -1,5 +1,6 @@
 #include "screens/status/DelayPage.h"
 
+#include "app/DisarmCmd.h"
 #include "app/PageManager.h"
 #include "screens/status/CodePad.h"
 #include "screens/status/ScreensLog.h"
@@ -12,8 +13,11 @@
 
 DelayPage::DelayPage(PageManager* manager, QWidget* parent)
     : CodePage(manager, parent)
+    , m_disarmCmd(new DisarmCmd(m_manager, this))
     , m_delayAlarmTimer(new QTimer(this))
 {
+    // Never executed: it reports the results of the disarms sent from here.
+    m_disarmCmd->setObjectName(QStringLiteral("DisarmCmd"));
     setObjectName(QStringLiteral("DelayPage"));
     m_delayAlarmTimer->setInterval(AlarmStepMs);
     connect(m_delayAlarmTimer, &QTimer::timeout, this, &CodePage::onAlarmTimerByDelayPage);
@@ -119,7 +123,7 @@ void DelayPage::handleCode(const QString& code)
 void DelayPage::disarmResult(int result)
 {
     m_manager->hideStatus();
-    emit disarmReported(result);
+    m_disarmCmd->reportResult(result);
 }
 
 void DelayPage::answerWaitingPanel(int length)

@@ -2,6 +2,8 @@
 
 #include "screens/status/CodePage.h"
 
+class DisarmCmd;
+
 // The page that takes the screen while the current partition counts down an
 // exit or entry delay, a quick exit or an automatic arming, and while it is
 // in alarm or a temperature warning is active. The code typed on its pad
@@ -31,9 +33,6 @@ public slots:
 signals:
     void InAlarmCheckInBlank(bool inAlarm);
     void delayPageOnExitCheckInBlank();
-    // The result of a disarm sent from this page, for the command framework's
-    // report (tone and popup with the disarm command's texts).
-    void disarmReported(int result);
 
 protected:
     // A half-typed code that times out here is cleared: no keypad request
@@ -43,5 +42,6 @@ protected:
 private:
     bool temperatureWarning() const;
 
+    DisarmCmd* m_disarmCmd;
     QTimer* m_delayAlarmTimer;
 };

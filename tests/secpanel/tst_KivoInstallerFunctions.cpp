@@ -223,11 +223,11 @@ void TestKivoInstallerFunctions::defaultLabelsReportToAMissingSlot()
 {
     installer()->setState(Activity::Entered);
     CallbackRecorder recorder;
-    QTest::ignoreMessage(QtWarningMsg, "KivoInstallerFunctions: no method onMissing(int) to report defaulted labels to");
+    QTest::ignoreMessage(QtWarningMsg, "Kivo Application: Method 'onMissing(int)' not found");
     QVERIFY(installer()->defaultLabels(&recorder, SLOT(onMissing(int))));
     QVERIFY(installer()->defaultLabels(nullptr, nullptr));
     QVERIFY(installer()->defaultLabels(&recorder, ""));
-    QTest::qWait(10);
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(recorder.count(), 0);
 }
 

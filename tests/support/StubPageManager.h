@@ -44,7 +44,12 @@ class StubPageManager : public StubPanelMember, public PageManager
 {
 public:
     StubPageManager()
-        : PageManager(&rig.panel, nullptr)
+        : StubPageManager(nullptr)
+    {
+    }
+    // On a panel of the test's own; null: on the stub panel.
+    explicit StubPageManager(secpanel::Panel* panel)
+        : PageManager(panel ? panel : &rig.panel, nullptr)
         , stack(new QStackedWidget(this))
     {
         resize(688, 480);

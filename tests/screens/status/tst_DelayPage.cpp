@@ -60,6 +60,10 @@ private slots:
     void anotherPartitionsDelayReevaluatesTheCurrentOne();
     void codeDisarmsTheCurrentPartition();
     void halfTypedCodeThatTimesOutIsCleared();
+    void disarmResultIsReportedWithTheDisarmTexts_data();
+    void disarmResultIsReportedWithTheDisarmTexts();
+    void overlayCancelsOnlyAnAutomaticArming_data();
+    void overlayCancelsOnlyAnAutomaticArming();
     void leavingReportsToTheBlankingLogic();
     void picture();
 };
@@ -220,6 +224,56 @@ void TestDelayPage::halfTypedCodeThatTimesOutIsCleared()
     // The pad takes a whole new code.
     rig.type("1234");
     QCOMPARE(rig.manager.statuses, QStringList{"Please Wait"});
+}
+
+void TestDelayPage::disarmResultIsReportedWithTheDisarmTexts_data()
+{
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QStringList>("alerts");
+
+    QTest::newRow("success") << 0 << QStringList();
+    QTest::newRow("invalid code") << 17 << QStringList{"Invalid Code"};
+    QTest::newRow("busy") << 19 << QStringList{"System is Busy"};
+}
+
+void TestDelayPage::disarmResultIsReportedWithTheDisarmTexts()
+{
+    QFETCH(int, result);
+    QFETCH(QStringList, alerts);
+
+    DelayRig rig;
+    rig.delay(2);
+    QVERIFY(QMetaObject::invokeMethod(&rig.page, "disarmResult", Q_ARG(int, result)));
+    QCOMPARE(rig.manager.hideStatusCalls, 1);
+    QCOMPARE(rig.manager.alerts, alerts);
+    QVERIFY(rig.page.findChild<QObject*>("DisarmCmd"));
+}
+
+void TestDelayPage::overlayCancelsOnlyAnAutomaticArming_data()
+{
+    QTest::addColumn<int>("delay");
+    QTest::addColumn<bool>("cancels");
+
+    QTest::newRow("exit delay") << 1 << false;
+    QTest::newRow("quick exit") << 3 << false;
+    QTest::newRow("system arming") << 4 << true;
+}
+
+void TestDelayPage::overlayCancelsOnlyAnAutomaticArming()
+{
+    QFETCH(int, delay);
+    QFETCH(bool, cancels);
+
+    DelayRig rig;
+    rig.delay(delay);
+    QTest::mouseClick(rig.page.findChild<QPushButton*>("m_btnBlock"), Qt::LeftButton);
+    QVERIFY(!rig.visible("m_frmBlock"));
+    QVERIFY(rig.page.findChild<QPushButton*>("m_btn1")->isEnabled());
+    // The cancel command shows its status popup while it runs.
+    if (cancels)
+        QTRY_VERIFY(rig.manager.historyNames().contains("StatusPageClass"));
+    else
+        QVERIFY(!rig.manager.historyNames().contains("StatusPageClass"));
 }
 
 void TestDelayPage::leavingReportsToTheBlankingLogic()
