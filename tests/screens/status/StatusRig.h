@@ -15,6 +15,12 @@
 class StatusPageManager : public StubPageManager
 {
 public:
+    // On a panel of the test's own; null: on the stub panel.
+    explicit StatusPageManager(secpanel::Panel* panel = nullptr)
+        : StubPageManager(panel)
+    {
+    }
+
     bool blanked = false;
     bool blanking = false;
     bool preUnblanking = false;
