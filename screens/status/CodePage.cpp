@@ -109,7 +109,6 @@ bool CodePage::onTop() const
 
 void CodePage::retranslate()
 {
-    m_ui->m_btnNight->setText(tr("*1"));
     m_ui->m_lblBypassActive->setText(
         QCoreApplication::translate("CodePageClass", "WARNING: Bypass Active"));
     m_ui->m_btnRight->setText(QCoreApplication::translate("CodePageClass", ">"));

@@ -3,6 +3,7 @@
 #include "tests/screens/status/StatusRig.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SlotNameGuard.h"
 
 #include <QDir>
 #include <QLabel>
@@ -201,7 +202,9 @@ void TestDelayPage::anotherPartitionsDelayReevaluatesTheCurrentOne()
 
 void TestDelayPage::codeDisarmsTheCurrentPartition()
 {
+    SlotNameGuard guard;
     DelayRig rig;
+    QVERIFY(slotResolves(&rig.page, SLOT(disarmResult(int))));
     rig.delay(2);
     rig.type("1234");
     // The popup shows only once the disarm request is queued.
