@@ -8,5 +8,5 @@ class CancelButton : public QPushButton
     Q_OBJECT
 
 public:
-    explicit CancelButton(QWidget* parent = nullptr);
+    using QPushButton::QPushButton;
 };

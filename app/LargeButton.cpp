@@ -10,11 +10,6 @@ const int kTextMargin = 30;
 
 } // namespace
 
-LargeButton::LargeButton(QWidget* parent)
-    : QPushButton(parent)
-{
-}
-
 void LargeButton::paintEvent(QPaintEvent*)
 {
     QStyleOptionButton option;

@@ -10,7 +10,7 @@ class LargeButton : public QPushButton
     Q_OBJECT
 
 public:
-    explicit LargeButton(QWidget* parent = nullptr);
+    using QPushButton::QPushButton;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -8,5 +8,5 @@ class NavButton : public QPushButton
     Q_OBJECT
 
 public:
-    explicit NavButton(QWidget* parent = nullptr);
+    using QPushButton::QPushButton;
 };

@@ -9,5 +9,5 @@ class OKButton : public QPushButton
     Q_OBJECT
 
 public:
-    explicit OKButton(QWidget* parent = nullptr);
+    using QPushButton::QPushButton;
 };

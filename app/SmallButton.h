@@ -9,5 +9,5 @@ class SmallButton : public QPushButton
     Q_OBJECT
 
 public:
-    explicit SmallButton(QWidget* parent = nullptr);
+    using QPushButton::QPushButton;
 };

@@ -1,5 +1,6 @@
 #include "app/OptionPage.h"
 #include "app/SliderButton.h"
+#include "app/TitleBar.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/StubPageManager.h"
 
@@ -220,6 +221,7 @@ void TestOptionPage::looksLikeSettings()
     page.checked = {true, false, true, true, false, false};
     page.buildOptions();
     page.setIconsVisible(true);
+    page.findChild<TitleBar*>("m_title")->setTitle("Keypad Options");
     manager.show();
     manager.showPage(&page);
     QVERIFY(keypadPicture(&manager).save(QDir::current().filePath("OptionPage.png")));

@@ -1,4 +1,5 @@
 #include "app/StatusPage.h"
+#include "tests/app/LoggingPage.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/StubPageManager.h"
@@ -107,15 +108,18 @@ void TestStatusPage::animationRunsWhileShown()
     StatusPage page(&manager, nullptr);
     QMovie* movie = page.findChild<QLabel*>("m_lblCircle")->movie();
     QVERIFY(movie);
-    if (!QFile::exists(":/images/animated.gif"))
-        QSKIP("the busy animation is not among the resources yet");
     QVERIFY(movie->isValid());
     QCOMPARE(movie->speed(), 75);
 
+    QStringList log;
+    LoggingPage home(&manager, "H", &log);
     manager.show();
+    manager.showPage(&home);
     for (int round = 0; round < 2; ++round) {
+        page.setTimeout(3000);
         manager.showPage(&page);
         QCOMPARE(movie->state(), QMovie::Running);
+        QVERIFY(page.findChild<QTimer*>()->isActive());
         manager.back();
         QCOMPARE(movie->state(), QMovie::NotRunning);
         QVERIFY(!page.findChild<QTimer*>()->isActive());

@@ -1,6 +1,0 @@
-#include "app/CancelButton.h"
-
-CancelButton::CancelButton(QWidget* parent)
-    : QPushButton(parent)
-{
-}

@@ -1,6 +1,0 @@
-#include "app/NavButton.h"
-
-NavButton::NavButton(QWidget* parent)
-    : QPushButton(parent)
-{
-}

@@ -1,6 +1,0 @@
-#include "app/OKButton.h"
-
-OKButton::OKButton(QWidget* parent)
-    : QPushButton(parent)
-{
-}

@@ -1,6 +1,0 @@
-#include "app/SmallButton.h"
-
-SmallButton::SmallButton(QWidget* parent)
-    : QPushButton(parent)
-{
-}
