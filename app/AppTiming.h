@@ -18,6 +18,16 @@ constexpr int StatusTickMs = 1000;
 // Alert popup's close time-out until its owner sets one.
 constexpr int AlertTimeoutMs = 1000;
 
+// Main page: the clock's refresh, the language page's close delay, the arm
+// button's debounce, the settle time after a partition switch, the side
+// menu indicator's rotation and the code page's inactivity time-out.
+constexpr int ClockTickMs = 10000;
+constexpr int LanguagePageDelayMs = 1000;
+constexpr int ArmDelayMs = 300;
+constexpr int CurPartChangedMs = 1500;
+constexpr int IndicatorToggleMs = 1000;
+constexpr int CodePageTimeoutMs = 30000;
+
 // A panel command that has not completed by then fails.
 constexpr int CommandTimeoutMs = 60000;
 

@@ -2,10 +2,12 @@
 
 #include "app/AppLog.h"
 #include "app/SliderButton.h"
+#include "app/TitleBar.h"
 
 #include "ui_OptionPage.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 
 OptionPage::OptionPage(PageManager* manager, QWidget* parent, bool exclusive)
     : Page(manager, parent, true)
@@ -69,4 +71,11 @@ void OptionPage::retranslateOptions()
     const QList<QAbstractButton*> buttons = m_group->buttons();
     for (QAbstractButton* button : buttons)
         static_cast<SliderButton*>(button)->setStateTexts();
+}
+
+void OptionPage::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        m_ui->m_title->retranslateBackButton();
+    Page::changeEvent(event);
 }

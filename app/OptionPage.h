@@ -15,7 +15,8 @@ class OptionPageClass;
 // An on/off settings page: a title bar over up to eight switches, down the
 // left column (ids 0-3), then down the right one (ids 4-7). Subclasses build
 // their options in buildOptions() and hand them to setOptions(); a language
-// change builds them again. The title bar's Back is the subclass's to wire.
+// change builds them again and sets the title bar's "BACK" again. The title
+// bar's Back is the subclass's to wire.
 class OptionPage : public Page
 {
     Q_OBJECT
@@ -41,6 +42,8 @@ signals:
     void back();
 
 protected:
+    void changeEvent(QEvent* event) override;
+
     Ui::OptionPageClass* const m_ui;
     QButtonGroup* const m_group;
 };

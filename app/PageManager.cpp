@@ -6,6 +6,8 @@
 #include "app/CommandWait.h"
 #include "app/ExitModeCmd.h"
 #include "app/Page.h"
+#include "devices/BuzzerWorker.h"
+#include "devices/LEDWorker.h"
 #include "secpanel/CurPartition.h"
 #include "secpanel/Panel.h"
 
@@ -25,6 +27,8 @@ PageManager::PageManager(secpanel::Panel* panel, QWidget* parent)
     , m_panel(panel)
     , m_curPartition(new secpanel::CurPartition(panel))
     , m_homeTimer(new QTimer(this))
+    , m_ledWorker(LEDWorker::instance(this))
+    , m_buzzerWorker(new BuzzerWorker(this))
 {
     instance = this;
 
@@ -33,8 +37,10 @@ PageManager::PageManager(secpanel::Panel* panel, QWidget* parent)
     m_homeTimer->setInterval(HomeTimeoutMs);
     connect(m_homeTimer, &QTimer::timeout, this, [this] { goHome(false); });
 
+    m_ledWorker->setLEDPattern(LEDTable::PatternOn, LEDTable::Home);
     connect(m_panel, &secpanel::Panel::ledStatus, this, &PageManager::processSTMLEDPattern);
-    connect(m_panel, &secpanel::Panel::buzzerToneExtended, this, &PageManager::setBuzzer);
+    connect(m_panel, &secpanel::Panel::buzzerToneExtended, this,
+            QOverload<quint8>::of(&PageManager::setBuzzer));
 }
 
 PageManager::~PageManager()
@@ -60,12 +66,17 @@ void PageManager::keepAlive()
 void PageManager::btnBeep()
 {
     keepAlive();
-    queueTone(KeyTone);
+    m_buzzerWorker->queueTone(Buzzer::KeyTone);
+}
+
+void PageManager::setBuzzer(Buzzer::ToneType tone)
+{
+    m_buzzerWorker->queueTone(tone);
 }
 
 void PageManager::setBuzzer(quint8 tone)
 {
-    queueTone(tone);
+    m_buzzerWorker->queueTone(Buzzer::ToneType(tone));
 }
 
 void PageManager::printHistory()
@@ -308,12 +319,10 @@ QObject* PageManager::createExitModeCmd(secpanel::Activity* activity, QObject* p
 
 void PageManager::processSTMLEDPattern(int pattern, int led)
 {
-    // Routed to the LED worker once the device services are built.
-    qCDebug(lcApp, "LED %d pattern %d from the panel", led, pattern);
-}
-
-void PageManager::queueTone(int tone)
-{
-    // Played by the buzzer worker once the device services are built.
-    qCDebug(lcApp, "Tone %d", tone);
+    if (m_ledWorker->isOverridden()) {
+        qCDebug(lcApp, "Override in progress. Saving STM LED command if needed restore with sync!");
+        m_ledWorker->saveLEDPattern(pattern, led);
+    } else {
+        m_ledWorker->setLEDPattern(pattern, led);
+    }
 }

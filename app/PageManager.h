@@ -1,10 +1,14 @@
 #pragma once
 
+#include "devices/Buzzer.h"
+
 #include <QList>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
 
+class BuzzerWorker;
+class LEDWorker;
 class Page;
 class QTimer;
 
@@ -75,9 +79,6 @@ public:
         NavSelectPartition8 = 39,
     };
     Q_ENUM(NavOptions)
-
-    // The key tone every button press plays.
-    static constexpr int KeyTone = 37;
 
     PageManager(secpanel::Panel* panel, QWidget* parent = nullptr);
     ~PageManager() override;
@@ -189,6 +190,7 @@ public slots:
     virtual void goHome(bool force = false);
     // Every button press: keep-alive, then the key tone.
     virtual void btnBeep();
+    void setBuzzer(Buzzer::ToneType tone);
     virtual void setBuzzer(quint8 tone);
     // Restarts the return-home timer if it is running.
     virtual void keepAlive();
@@ -212,15 +214,18 @@ protected:
     secpanel::CurPartition* const m_curPartition;
     QList<Page*> m_history;
     QTimer* const m_homeTimer;   // single-shot; its expiry goes home
+    LEDWorker* const m_ledWorker;
+    BuzzerWorker* const m_buzzerWorker;
     bool m_locked = false;          // the panel reports the system locked out
     bool m_firmwareUpdate = false;  // no return home while an update runs
 
 private slots:
+    // The panel's LED requests: shown at once, or kept for the end of an
+    // override (system or walk test, update).
     void processSTMLEDPattern(int pattern, int led);
 
 private:
     void showPageSystemLockedMode(Page* page, bool clear);
-    void queueTone(int tone);
 
     Page* m_userSettingsPage = nullptr;
 };

@@ -146,8 +146,8 @@ void PanelFunction::genericResult(int code)
     }
     switch (code) {
     case 0:
-        onSuccess();
         m_promptMode = PromptNone;
+        onSuccess();
         break;
     case 17:
         if (m_promptMode > PromptNone)
@@ -166,8 +166,8 @@ void PanelFunction::genericResult(int code)
         // The panel waits for a tag; its outcome arrives through proxSwiped.
         break;
     default:
-        onFail();
         m_promptMode = PromptNone;
+        onFail();
         break;
     }
 }

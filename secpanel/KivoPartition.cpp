@@ -144,6 +144,11 @@ void KivoPartition::setStatusRetryInterval(int ms)
     m_statusTimer->setInterval(ms);
 }
 
+bool KivoPartition::statusRetryPending() const
+{
+    return m_statusTimer->isActive();
+}
+
 int KivoPartition::statusRetryInterval() const
 {
     return m_statusTimer->interval();

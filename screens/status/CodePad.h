@@ -36,6 +36,8 @@ public:
     static int codeLength();
 
     QString code() const { return m_code; }
+    // The mask character; null while the digits show.
+    QChar maskChar() const { return m_mask; }
     Ui::CodePadClass* form() const { return m_ui.get(); }
 
 public slots:

@@ -1,4 +1,5 @@
 #include "app/AlertPage.h"
+#include "tests/app/ShoutingTranslator.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/StubPageManager.h"
 
@@ -8,23 +9,9 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QTimer>
-#include <QTranslator>
 #include <QtTest>
 
 namespace {
-
-// Answers the popup's texts in a made-up language.
-class ShoutingTranslator : public QTranslator
-{
-public:
-    QString translate(const char* context, const char* source, const char*, int) const override
-    {
-        if (qstrcmp(context, "AlertPageClass") == 0)
-            return QString::fromLatin1(source).toUpper() + "!";
-        return QString();
-    }
-    bool isEmpty() const override { return false; }
-};
 
 QStringList shownButtons(const AlertPage& page)
 {
@@ -184,12 +171,12 @@ void TestAlertPage::languageChangeRetranslatesButtonsOnly()
     page.setTimeout(0);
     page.show();
 
-    ShoutingTranslator translator;
+    ShoutingTranslator translator({"AlertPageClass"});
     QCoreApplication::installTranslator(&translator);
     QCoreApplication::processEvents();
-    QCOMPARE(page.findChild<QAbstractButton*>("m_btnYes")->text(), QString("YES!"));
+    QCOMPARE(page.findChild<QAbstractButton*>("m_btnYes")->text(), QString("Yes!"));
     QCOMPARE(page.findChild<QAbstractButton*>("m_btnOK")->text(), QString("OK!"));
-    QCOMPARE(page.findChild<QAbstractButton*>("m_btnNo")->text(), QString("NO!"));
+    QCOMPARE(page.findChild<QAbstractButton*>("m_btnNo")->text(), QString("No!"));
     QCOMPARE(page.findChild<QLabel*>("m_lblText")->text(), QString("Yes"));
 
     QCoreApplication::removeTranslator(&translator);

@@ -1,6 +1,7 @@
 #include "app/ButtonPage.h"
 #include "app/LargeButton.h"
 #include "app/TitleBar.h"
+#include "tests/app/ShoutingTranslator.h"
 #include "tests/app/LoggingPage.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/StubPageManager.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -18,19 +18,6 @@ namespace {
 
 const QStringList kButtons = {"m_btn1", "m_btn2", "m_btn3", "m_btn4",
                               "m_btn5", "m_btn6", "m_btn7", "m_btn8"};
-
-// Shouts every text of the title bar's context.
-class ShoutingTranslator : public QTranslator
-{
-public:
-    QString translate(const char* context, const char* source, const char*, int) const override
-    {
-        if (qstrcmp(context, "TitleBarClass") == 0)
-            return QString::fromLatin1(source) + "!";
-        return QString();
-    }
-    bool isEmpty() const override { return false; }
-};
 
 } // namespace
 
@@ -387,7 +374,7 @@ void TestButtonPage::languageChangeSetsBackTextAgain()
     MenuPage page(&manager, &log);
     auto* back = page.findChild<TitleBar*>("m_title")->findChild<QAbstractButton*>("m_btnBack");
 
-    ShoutingTranslator translator;
+    ShoutingTranslator translator({"TitleBarClass"});
     QCoreApplication::installTranslator(&translator);
     QCoreApplication::processEvents();
     QCOMPARE(back->text(), QString("BACK!"));

@@ -4,6 +4,7 @@
 #include "app/StatusPage.h"
 #include "tests/support/CommandPageManager.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SlotNameGuard.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -63,6 +64,7 @@ private slots:
     void codeNeverReachesTheLog();
     void deletedHeadLetsTheNextCommandRun();
     void exitPageActivityWaitsForTheCancelCommand();
+    void slotsNamedAsStringsResolve();
 
 private:
     QString statusText() const;
@@ -76,10 +78,6 @@ private:
 void TestGeneralCmd::init()
 {
     m_manager = new CommandPageManager;
-    // The home page at the bottom of the history, as on the keypad.
-    auto* home = new Page(m_manager, m_manager, true);
-    home->setObjectName(QStringLiteral("HomePage"));
-    m_manager->setHistory({home});
     m_a = new FakeActivity(QStringLiteral("a"), &m_manager->requests());
     m_b = new FakeActivity(QStringLiteral("b"), &m_manager->requests());
     m_c = new FakeActivity(QStringLiteral("c"), &m_manager->requests());
@@ -363,6 +361,15 @@ void TestGeneralCmd::proxOutcomesEndOnlyTheRunningCommand()
     QCOMPARE(second.completions.size(), 1);
     QCOMPARE(second.completions.at(0).at(0).toBool(), false);
     QCOMPARE(m_manager->goHomeCalls, homes + 1);
+
+    // With a delay, an accepted tag ends the command only after it.
+    Cmd third(m_manager, m_c, &kThird);
+    third.command->setProxDelay(30);
+    third.command->execute();
+    third.command->proxSwipedwithDelay(5);
+    QCOMPARE(third.completions.size(), 0);
+    QTRY_COMPARE(third.completions.size(), 1);
+    QCOMPARE(third.completions.at(0).at(0).toBool(), true);
 }
 
 void TestGeneralCmd::failedActivityCommandLeavesTheActiveActivity()
@@ -422,6 +429,17 @@ void TestGeneralCmd::exitPageActivityWaitsForTheCancelCommand()
     QTimer::singleShot(10, this, [this] { m_manager->requests().answer(23); });
     QCOMPARE(m_manager->exitPageActivity(), true);
     QCOMPARE(m_manager->alerts.last(), QStringLiteral("Function not Available"));
+}
+
+void TestGeneralCmd::slotsNamedAsStringsResolve()
+{
+    Cmd first(m_manager, m_a, &kFirst);
+    // The code page's connections and the queue's own queued calls.
+    QVERIFY(slotResolves(first.command, SLOT(doFn(const QString &))));
+    QVERIFY(slotResolves(first.command, SLOT(onFail())));
+    QVERIFY(slotResolves(first.command, SLOT(startWaiting())));
+    QVERIFY(slotResolves(first.command, SLOT(execute())));
+    QVERIFY(first.command->metaObject()->indexOfSignal("keepAlive()") >= 0);
 }
 
 QTEST_MAIN(TestGeneralCmd)

@@ -1,6 +1,7 @@
 #include "app/OptionPage.h"
 #include "app/SliderButton.h"
 #include "app/TitleBar.h"
+#include "tests/app/ShoutingTranslator.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/StubPageManager.h"
 
@@ -74,6 +75,7 @@ private slots:
     void exclusiveGroupUnchecksTheOthers();
     void retranslationRebuildsOptions();
     void iconsOnEverySwitch();
+    void languageChangeSetsBackTextAgain();
     void looksLikeSettings();
 };
 
@@ -209,6 +211,22 @@ void TestOptionPage::iconsOnEverySwitch()
     page.setIconsVisible(false);
     QVERIFY(page.option(1)->findChild<QLabel*>("m_lblUnlock")->isHidden());
     QVERIFY(page.option(2)->findChild<QLabel*>("m_lblLock")->isHidden());
+}
+
+void TestOptionPage::languageChangeSetsBackTextAgain()
+{
+    StubPageManager manager;
+    OptionTarget target;
+    SettingsPage page(&manager, false, &target);
+    auto* back = page.findChild<TitleBar*>("m_title")->findChild<QAbstractButton*>("m_btnBack");
+
+    ShoutingTranslator translator({"TitleBarClass"});
+    QCoreApplication::installTranslator(&translator);
+    QCoreApplication::processEvents();
+    QCOMPARE(back->text(), QString("BACK!"));
+    QCoreApplication::removeTranslator(&translator);
+    QCoreApplication::processEvents();
+    QCOMPARE(back->text(), QString("BACK"));
 }
 
 void TestOptionPage::looksLikeSettings()

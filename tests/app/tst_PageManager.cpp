@@ -1,6 +1,8 @@
 #include "app/AppTiming.h"
 #include "app/CommandWait.h"
 #include "app/PageManager.h"
+#include "devices/BuzzerWorker.h"
+#include "devices/LEDWorker.h"
 #include "kivo/ConnectionSet.h"
 #include "kivo/ModuleStatusSet.h"
 #include "secpanel/Partition.h"
@@ -63,6 +65,8 @@ private slots:
     void exitPageActivity();
     void exitPageActivityDoesNotWaitForAnAnsweredCommand();
     void partitionByNumber();
+    void panelLEDRequestsWaitForAnOverride();
+    void keyPressesAndPanelTonesReachTheBuzzer();
     void alarmText_data();
     void alarmText();
     void instancePointerFollowsLifetime();
@@ -366,12 +370,14 @@ void TestPageManager::exitPageActivity()
 void TestPageManager::exitPageActivityDoesNotWaitForAnAnsweredCommand()
 {
     StubPageManager manager;
-    manager.cancelActivityCmd = [] { return new FakeCommand(FakeCommand::AtOnce, true); };
+    QPointer<FakeCommand> command = new FakeCommand(FakeCommand::AtOnce, true);
+    manager.cancelActivityCmd = [&] { return command.data(); };
     bool eventLoopRan = false;
     QTimer::singleShot(0, [&] { eventLoopRan = true; });
 
     QCOMPARE(manager.exitPageActivity(), false);
     QVERIFY(!eventLoopRan);
+    QTRY_VERIFY(command.isNull());
 
     // Without a command nothing can be cancelled.
     manager.cancelActivityCmd = nullptr;
@@ -388,6 +394,39 @@ void TestPageManager::partitionByNumber()
     QCOMPARE(manager.partition(1), manager.rig.panel.m_partitions.at(0));
     QCOMPARE(manager.partition(8), manager.rig.panel.m_partitions.at(7));
     QCOMPARE(manager.partition(9), nullptr);
+}
+
+void TestPageManager::panelLEDRequestsWaitForAnOverride()
+{
+    StubPageManager manager;
+    LEDWorker* leds = LEDWorker::instance();
+    QCOMPARE(leds->parent(), &manager);
+    QCOMPARE(leds->getLEDPattern(LEDTable::Home), LEDTable::PatternOn);
+
+    // The panel's requests carry the pattern first, then the LED.
+    emit manager.rig.panel.ledStatus(LEDTable::PatternBlink, LEDTable::Ready);
+    QCOMPARE(leds->getLEDPattern(LEDTable::Ready), LEDTable::PatternBlink);
+
+    leds->overrideLEDPattern(LEDTable::PatternTest, LEDTable::Ready, false);
+    emit manager.rig.panel.ledStatus(LEDTable::PatternOff, LEDTable::Ready);
+    QCOMPARE(leds->getLEDPattern(LEDTable::Ready), LEDTable::PatternTest);
+    leds->restoreLEDPattern();
+    QCOMPARE(leds->getLEDPattern(LEDTable::Ready), LEDTable::PatternOff);
+}
+
+void TestPageManager::keyPressesAndPanelTonesReachTheBuzzer()
+{
+    StubPageManager manager;
+    auto* worker = manager.findChild<BuzzerWorker*>();
+    QVERIFY(worker);
+    int finished = 0;
+    connect(worker->buzzer(), &Buzzer::buzzerFinished, &manager, [&] { ++finished; });
+
+    manager.btnBeep();
+    QTRY_COMPARE_WITH_TIMEOUT(finished, 1, 3000);
+    emit manager.rig.panel.buzzerToneExtended(Buzzer::KeyTone);
+    QTRY_COMPARE_WITH_TIMEOUT(finished, 2, 3000);
+    QVERIFY(!manager.rig.written(StubPanel::BuzzerLevel).isEmpty());
 }
 
 void TestPageManager::alarmText_data()

@@ -187,8 +187,7 @@ void TestCallback::contextGoneFirstMeansNoCall()
     QVERIFY(Callback::request(caller, [&](int result) { ran << QString::number(result); },
                               [&](QObject* r, const char* s) { return callBackLater(r, s, 0); }));
     delete caller;
-    QTest::qWait(0);
-    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(ran, QStringList());
 }
 

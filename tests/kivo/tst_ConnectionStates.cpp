@@ -577,7 +577,7 @@ void TestConnectionStates::retryIsNotFailedByTheAttemptBefore()
     LogCapture quiet;
     QVERIFY(set->connectSession());
     QCOMPARE(PanelMessage::commandsOf(lower->written), QString("060A 060A"));
-    QTest::qWait(10);
+    QCoreApplication::sendPostedEvents();   // the flushed Open Session's -3
     QCOMPARE(set->stateIndex(), int(ConnectionSet::SendOpen));
     QCOMPARE(signalsSeen.order, QString());
 

@@ -215,7 +215,8 @@ void TestKivoInstallerFunctions::defaultLabelsOnlyWhileTheModeIsOn()
     QCOMPARE(ids, (QStringList{"0065", "0001", "0002", "0041", "0064"}));
     // The caller hears 0 once, afterwards, not the result of a label write.
     QVERIFY(recorder.waitFor(1));
-    QTest::qWait(10);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(rig->app.queueSize(), 0);
     QCOMPARE(recorder.results(), QList<int>{0});
 }
 

@@ -26,10 +26,17 @@ public:
         QString title;
     };
 
+    // The history starts with a home page, as on the keypad, so that a
+    // closed status popup leaves it.
     CommandPageManager()
         : StubPageManager(&model)
+        , home(new Page(this, this, true))
     {
+        home->setObjectName(QStringLiteral("HomePage"));
+        setHistory({home});
     }
+
+    Page* const home;
 
     QList<int> tones;
     QList<Prompt> prompts;

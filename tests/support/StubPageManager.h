@@ -3,14 +3,18 @@
 // A page manager for tests of pages and of the page framework: the main
 // page's operations are plain recordings, the page stack is a
 // QStackedWidget, and the panel is protocol-bound over a fake wire. The
-// history and the mode flags can be set directly. Header-only; link app,
-// secpanel and testsupport.
+// history and the mode flags can be set directly. The LED and buzzer files
+// are below a private root. Header-only; link app and testsupport.
 
 #include "app/Page.h"
 #include "app/PageManager.h"
+#include "devices/LEDTable.h"
 #include "kivo/Application.h"
 #include "secpanel/KivoPanel.h"
 #include "tests/support/FakePacketDevice.h"
+#include "tests/support/TempRoot.h"
+
+#include <QFile>
 
 #include <QPair>
 #include <QStackedWidget>
@@ -19,16 +23,37 @@
 
 #include <functional>
 
-// The panel under a stub page manager; it never opens a session.
+// The panel under a stub page manager, which never opens a session, and the
+// device files the manager's LED and buzzer workers write.
 struct StubPanel
 {
+    static constexpr const char* BuzzerLevel = "/sys/class/leds/buzzer/brightness";
+    static constexpr const char* BuzzerFrequency = "/sys/class/leds/buzzer/frequency_hz";
+
     StubPanel()
         : app(&lower, nullptr)
         , panel(&app, nullptr)
     {
         panel.setConnectRetry(24 * 3600 * 1000);
+        QStringList files = {BuzzerLevel, BuzzerFrequency};
+        for (int led = 0; led < LEDTable::LEDCount; ++led)
+            if (!LEDTable::path(led).isEmpty())
+                files << LEDTable::path(led);
+        for (const QString& path : files) {
+            QFile file(root.file(path));
+            if (!file.open(QIODevice::WriteOnly))
+                qFatal("cannot create %s", qPrintable(file.fileName()));
+        }
     }
 
+    // What was written to a device file so far.
+    QByteArray written(const QString& path) const
+    {
+        QFile file(root.path() + path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    TempRoot root;
     FakePacketDevice lower;
     kivo::Application app;
     secpanel::KivoPanel panel;
