@@ -1,5 +1,6 @@
 #include "screens/status/CodePage.h"
 
+#include "app/MainPage.h"
 #include "app/PageManager.h"
 #include "screens/status/CancelArmingCmd.h"
 #include "screens/status/CodePad.h"
@@ -93,6 +94,13 @@ CodePage::CodePage(PageManager* manager, QWidget* parent)
     connect(panel, &secpanel::Panel::pageChangeDataNotification, this,
             &CodePage::processPageChangeDataNotification, Qt::UniqueConnection);
     connect(pad(), &CodePad::curCodeLength, this, &CodePage::setCurCodeLength);
+    // The main page's function-key exit, and its notices of a refused code or
+    // tag, after which a new code is awaited.
+    if (auto* main = qobject_cast<MainPage*>(m_manager)) {
+        connect(main, &MainPage::FuncKeyExitCodePage, this, &CodePage::FuncKeyExitCodePage);
+        connect(main, &MainPage::proxStatusInvalid, this, &CodePage::resetCodeEntered);
+        connect(main, &MainPage::invalidCode, this, &CodePage::resetCodeEntered);
+    }
 }
 
 CodePage::~CodePage() = default;

@@ -544,8 +544,10 @@ void TestMainPage::homeButton()
     QSignalSpy leaveCodePage(&main, &MainPage::FuncKeyExitCodePage);
 
     main.onHomeButton();
-    // On the code page the signal goes out whatever else happens.
+    // On the code page the signal goes out whatever else happens, and the
+    // code page is left.
     QCOMPARE(leaveCodePage.count(), 1);
+    QVERIFY(!main.historyNames().contains(QStringLiteral("CodePageClass")));
     QCOMPARE(main.historyNames().size() == 1, wentHome);
     QCOMPARE(main.unlockCalls, unlocks);
     QCOMPARE(main.failAllCalls, failAlls);

@@ -1,4 +1,5 @@
-#include "app/ArmControl.h"
+#include "app/AlertPage.h"
+#include "app/MainPage.h"
 #include "app/Settings.h"
 #include "screens/status/ArmButton.h"
 #include "screens/status/CodePage.h"
@@ -7,12 +8,12 @@
 #include "secpanel/CurPartition.h"
 #include "secpanel/KivoPanel_kestrel.h"
 #include "tests/panelsim/KeypadOverUdp.h"
-#include "tests/screens/status/StatusRig.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/TempRoot.h"
 
 #include <QDir>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -24,60 +25,9 @@ using secpanel::Partition;
 
 namespace {
 
-// Stands in for the main page: it builds the home, code and delay pages,
-// serves code requests with the code page as the main page does, and turns
-// the arm button's tap into an arm or disarm command.
-class RoadManager : public StatusPageManager
-{
-public:
-    explicit RoadManager(secpanel::Panel* panel)
-        : StatusPageManager(panel)
-        , home(this, nullptr)
-        , code(this, nullptr)
-        , delay(this, nullptr)
-        , arming(this, this)
-    {
-        home.setObjectName("HomePageAClass");
-        // The home navigation comes with the main page: no function buttons.
-        home.setNavButtons({});
-        code.setTimeout(30000);
-        QObject::connect(&code, &CodePage::back, this, [this] { back(); });
-        QObject::connect(&code, &CodePage::codeDone, &home, &HomePageA::setArmed);
-        QObject::connect(&home, &HomePageA::arm, this, [this] {
-            if (curPartition()->isArmed())
-                arming.disarm();
-            else
-                arming.arm(2, 0);
-        });
-        setHistory({&home});
-        setCurrentPage(&home);
-    }
-
-    void getCode(QObject* receiver, const char* codeSlot, const char* cancelSlot,
-                 const QString& show, const QString& title) override
-    {
-        QObject::disconnect(&code, SIGNAL(codeEntered(const QString &)), receiver, codeSlot);
-        QObject::connect(&code, SIGNAL(codeEntered(const QString &)), receiver, codeSlot);
-        if (cancelSlot) {
-            QObject::disconnect(&code, SIGNAL(cancelled()), receiver, cancelSlot);
-            QObject::connect(&code, SIGNAL(cancelled()), receiver, cancelSlot);
-            QObject::disconnect(&code, SIGNAL(keepCmdAlive()), receiver, SIGNAL(keepAlive()));
-            QObject::connect(&code, SIGNAL(keepCmdAlive()), receiver, SIGNAL(keepAlive()));
-        }
-        code.showIcon(false);
-        code.setTitle(title, show);
-        showPage(&code);
-    }
-    void notifyInvalidCode() override { code.resetCodeEntered(); }
-
-    HomePageA home;
-    CodePage code;
-    DelayPage delay;
-    ArmControl arming;
-};
-
-// The keypad in-process on UDP against the simulated panel: protocol stack,
-// panel model, settings and the pages of the arming road.
+// The keypad in-process on UDP against the simulated panel, built as the
+// program builds it: protocol stack, panel model, settings and the main
+// window with every page.
 struct Keypad
 {
     Keypad()
@@ -87,43 +37,58 @@ struct Keypad
         panel->setConnectRetry(20);
         panel->setConnectGuard(3000);
         settings = std::make_unique<Settings>(panel.get());
-        manager = std::make_unique<RoadManager>(panel.get());
-        manager->show();
+        main = std::make_unique<MainPage>(panel.get());
+        main->show();
     }
 
+    HomePageA* home() const { return main->findChild<HomePageA*>(); }
+    CodePage* code() const { return main->codePage(); }
+    DelayPage* delay() const { return main->findChild<DelayPage*>(); }
+    Page* top() const { return main->currentPage(); }
+
     // A label of the home page.
-    QString label(const char* name) const
+    QString label(const char* name) const { return home()->findChild<QLabel*>(name)->text(); }
+    // The text of the message popup on screen; empty without one.
+    QString alert() const
     {
-        return manager->home.findChild<QLabel*>(name)->text();
+        for (AlertPage* popup : main->findChildren<AlertPage*>()) {
+            if (popup->isVisible())
+                return popup->findChild<QLabel*>("m_lblText")->text();
+        }
+        return QString();
     }
+
     void tapArmButton() const
     {
-        QTest::mouseClick(manager->home.armButton()->findChild<QPushButton*>("m_btnArm"),
-                          Qt::LeftButton, {}, QPoint(200, 55));
+        QTest::mouseClick(home()->armButton()->findChild<QPushButton*>("m_btnArm"), Qt::LeftButton, {},
+                          QPoint(200, 55));
     }
-    void type(const QString& digits) const
+    static void type(CodePage* page, const QString& digits)
     {
         for (QChar digit : digits)
-            QTest::mouseClick(manager->code.findChild<QPushButton*>(QStringLiteral("m_btn") + digit),
-                              Qt::LeftButton);
+            QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("m_btn") + digit), Qt::LeftButton);
     }
-    void typeOnDelayPage(const QString& digits) const
-    {
-        for (QChar digit : digits)
-            QTest::mouseClick(manager->delay.findChild<QPushButton*>(QStringLiteral("m_btn") + digit),
-                              Qt::LeftButton);
-    }
+    // The main window with the popup on screen over it, as the person sees it.
     void grab(const QString& name) const
     {
-        QVERIFY(keypadPicture(manager.get()).save(QDir::current().filePath("ArmingRoad-" + name + ".png")));
+        QPixmap picture = keypadPicture(main.get());
+        QPainter painter(&picture);
+        for (AlertPage* popup : main->findChildren<AlertPage*>()) {
+            if (popup->isVisible()) {
+                const QPixmap shown = popup->grab();
+                painter.drawPixmap((picture.width() - shown.width()) / 2, (picture.height() - shown.height()) / 2,
+                                   shown);
+            }
+        }
+        painter.end();
+        QVERIFY(picture.save(QDir::current().filePath("ArmingRoad-" + name + ".png")));
     }
-    Page* top() const { return manager->currentPage(); }
 
     TempRoot root;
     KeypadOverUdp link;
     std::unique_ptr<secpanel::KivoPanel_kestrel> panel;
     std::unique_ptr<Settings> settings;
-    std::unique_ptr<RoadManager> manager;
+    std::unique_ptr<MainPage> main;
 };
 
 } // namespace
@@ -151,8 +116,8 @@ void TestArmingRoad::armAndDisarmWithTheMouse()
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
-    keypad.manager->delay.setup();
-    secpanel::CurPartition* partition = keypad.manager->curPartition();
+    QVERIFY(keypad.main->isReady());
+    secpanel::CurPartition* partition = keypad.main->curPartition();
     const int number = partition->number();
     QVERIFY(number > 0);
 
@@ -165,40 +130,40 @@ void TestArmingRoad::armAndDisarmWithTheMouse()
 
     // Tapping the arm button: the panel wants a code, the code page asks.
     keypad.tapArmButton();
-    QTRY_COMPARE(keypad.top(), &keypad.manager->code);
-    QCOMPARE(keypad.manager->code.findChild<QLabel*>("m_lblTitle")->text(), QString("Enter User Code"));
+    QTRY_COMPARE(keypad.top(), keypad.code());
+    QCOMPARE(keypad.code()->findChild<QLabel*>("m_lblTitle")->text(), QString("Enter User Code"));
     keypad.grab("2-code");
 
     // The code arms; the exit delay takes the screen.
-    keypad.type("1234");
-    QTRY_COMPARE(keypad.top(), &keypad.manager->delay);
-    QCOMPARE(keypad.manager->delay.findChild<QLabel*>("m_lblTitle")->text(),
+    keypad.type(keypad.code(), "1234");
+    QTRY_COMPARE(keypad.top(), keypad.delay());
+    QCOMPARE(keypad.delay()->findChild<QLabel*>("m_lblTitle")->text(),
              QString("Exit Delay in Progress"));
     keypad.grab("3-exit-delay");
 
     // At its end the home page shows the partition armed.
-    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), &keypad.manager->home, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.home(), 8000);
     QTRY_VERIFY(partition->isArmed());
-    QTRY_COMPARE(keypad.manager->home.findChild<QStackedWidget*>("m_state")->currentIndex(), 1);
+    QTRY_COMPARE(keypad.home()->findChild<QStackedWidget*>("m_state")->currentIndex(), 1);
     QCOMPARE(keypad.label("m_lblDisarmStatus"), QString("Away Armed"));
     QVERIFY(keypad.link.simulator.model().partition(number)->isArmed());
     keypad.grab("4-armed");
 
     // A wrong code is refused and asked for again.
     keypad.tapArmButton();
-    QTRY_COMPARE(keypad.top(), &keypad.manager->code);
-    keypad.type("9999");
-    QTRY_VERIFY(keypad.manager->alerts.contains("Invalid Code"));
-    QCOMPARE(keypad.top(), &keypad.manager->code);
+    QTRY_COMPARE(keypad.top(), keypad.code());
+    keypad.type(keypad.code(), "9999");
+    QTRY_COMPARE(keypad.alert(), QString("Invalid Code"));
+    QCOMPARE(keypad.top(), keypad.code());
     QVERIFY(partition->isArmed());
     keypad.grab("5-invalid-code");
 
     // The right code disarms: ready again.
-    keypad.type("1234");
+    keypad.type(keypad.code(), "1234");
     QTRY_COMPARE(partition->status().armState, int(Partition::ReadyToArm));
-    QTRY_COMPARE(keypad.top(), &keypad.manager->home);
+    QTRY_COMPARE(keypad.top(), keypad.home());
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
-    QCOMPARE(keypad.manager->home.findChild<QStackedWidget*>("m_state")->currentIndex(), 0);
+    QCOMPARE(keypad.home()->findChild<QStackedWidget*>("m_state")->currentIndex(), 0);
     QVERIFY(!keypad.link.simulator.model().partition(number)->isArmed());
     keypad.grab("6-disarmed");
 }
