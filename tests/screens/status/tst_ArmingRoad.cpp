@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QtTest>
@@ -45,6 +46,8 @@ struct Keypad
     CodePage* code() const { return main->codePage(); }
     DelayPage* delay() const { return main->findChild<DelayPage*>(); }
     Page* top() const { return main->currentPage(); }
+    // The simulator's lines that match pattern.
+    QStringList traffic(const QString& pattern) const { return link.traffic.filter(QRegularExpression(pattern)); }
 
     // A label of the home page.
     QString label(const char* name) const { return home()->findChild<QLabel*>(name)->text(); }
@@ -139,6 +142,9 @@ void TestArmingRoad::armAndDisarmWithTheMouse()
     QTRY_COMPARE(keypad.top(), keypad.delay());
     QCOMPARE(keypad.delay()->findChild<QLabel*>("m_lblTitle")->text(),
              QString("Exit Delay in Progress"));
+    // The arm went out in away mode with the typed code (the simulator's
+    // lines never show a code).
+    QVERIFY(!keypad.traffic(" Arm seq=\\d+ partition=\\d+ mode=2 code=given").isEmpty());
     keypad.grab("3-exit-delay");
 
     // At its end the home page shows the partition armed.
@@ -165,6 +171,7 @@ void TestArmingRoad::armAndDisarmWithTheMouse()
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
     QCOMPARE(keypad.home()->findChild<QStackedWidget*>("m_state")->currentIndex(), 0);
     QVERIFY(!keypad.link.simulator.model().partition(number)->isArmed());
+    QVERIFY(!keypad.traffic(" Disarm seq=\\d+ .*code=given").isEmpty());
     keypad.grab("6-disarmed");
 }
 
