@@ -3,8 +3,11 @@
 #include "app/AlertPage.h"
 #include "app/AppLog.h"
 #include "app/AppTiming.h"
+#include "app/ArmControl.h"
 #include "app/GeneralCmd.h"
 #include "app/ImageButton.h"
+#include "app/NavActions.h"
+#include "app/NavLauncher.h"
 #include "app/PLocales.h"
 #include "app/Settings.h"
 #include "app/StatusPage.h"
@@ -36,9 +39,9 @@
 #include "screens/status/ZoneStatusPage.h"
 #include "secpanel/Banner.h"
 #include "secpanel/CurPartition.h"
+#include "secpanel/Interface.h"
 #include "secpanel/KivoPanel.h"
 #include "secpanel/Partition.h"
-#include "app/ArmControl.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -81,12 +84,10 @@ MainPage::MainPage(secpanel::Panel* panel, QWidget* parent)
 
     // A global keypad navigates from the global home page, whichever page
     // shows first.
-    Page* navigator = m_panel->isGlobalKeypad() ? static_cast<Page*>(m_homeGlobal) : m_home;
-    connect(navigator, SIGNAL(nav(int)), this, SLOT(doNav(int)));
-    connect(navigator, SIGNAL(arm()), this, SLOT(doArm()));
+    setNavigator(m_panel->isGlobalKeypad() ? static_cast<Page*>(m_homeGlobal) : m_home);
 
-    // The navigation actions come with the navigation map.
     qCDebug(lcApp, "Setting up navigation map...");
+    initNavigation();
 
     if (settings->darkText())
         setStyleSheet(QLatin1String(DarkTextStyleSheet));
@@ -774,38 +775,239 @@ void MainPage::unlockPartSelectPage()
 
 // ---- Navigation, function keys, home page choice ---------------------------
 
-void MainPage::setAltHomePage(bool) {}
-void MainPage::doNav(int) {}
-void MainPage::doNav(PageManager::NavOptions) {}
-void MainPage::setZoneIcon(int) {}
-void MainPage::refreshZoneIcon() {}
-void MainPage::toggleChime(bool) {}
-void MainPage::updateNav() {}
-void MainPage::functionKeysChanged(secpanel::Panel::FunctionKeyMap) {}
+namespace {
+
+// How long the tag and bypass notices show.
+const int kNoticeMs = 2000;
+
+} // namespace
+
+void MainPage::initNavigation()
+{
+    m_navActions = new NavActions(this);
+    m_navLauncher = new NavLauncher(this, this);
+    connect(m_navLauncher, &NavLauncher::userFuncKey, this, &MainPage::userFuncKey);
+    connect(m_navLauncher, &NavLauncher::requestForAccessCodes, this, &MainPage::requestForAccessCodes);
+    connect(m_navLauncher, &NavLauncher::partitionFuncKey, this, &MainPage::partitionFuncKey);
+    connect(m_navLauncher, &NavLauncher::systemTestKey, this, [this] { m_sysTestByFuncKey = true; });
+    connect(m_navLauncher, &NavLauncher::openTroubles, this, [this] { m_trbAlrPage->openTroubles(); });
+    connect(m_navLauncher, &NavLauncher::openAlarmMemory, this, [this] { m_trbAlrPage->openAlarmMemory(0); });
+    connect(m_navLauncher, &NavLauncher::showPhotoPage, this, &MainPage::showPhotoPage);
+    connect(m_navLauncher, &NavLauncher::showZoneStatusPage, this, &MainPage::showZoneStatusPage);
+    connect(m_navLauncher, &NavLauncher::showPartStatus, this, &MainPage::showPartStatus);
+    connect(m_navLauncher, &NavLauncher::navChanged, this, &MainPage::updateNav);
+}
+
+void MainPage::setNavigator(Page* page)
+{
+    // Whatever was connected before, one page alone navigates, so that one
+    // press runs one action.
+    for (Page* home : QList<Page*>{m_homeA, m_homeB, m_homeGlobal}) {
+        disconnect(home, SIGNAL(nav(int)), this, SLOT(doNav(int)));
+        disconnect(home, SIGNAL(arm()), this, SLOT(doArm()));
+    }
+    connect(page, SIGNAL(nav(int)), this, SLOT(doNav(int)));
+    connect(page, SIGNAL(arm()), this, SLOT(doArm()));
+    m_navPage = page;
+}
+
+INavAction* MainPage::navAction(int id) const
+{
+    return m_navActions->navAction(id);
+}
+
+const QVector<NavItem>& MainPage::navItems() const
+{
+    return m_navActions->items();
+}
+
+void MainPage::updateNav()
+{
+    qCDebug(lcApp, "Mainpage::updateNav()");
+    Settings* settings = Settings::instance();
+    m_navPage->setNavButtons(m_navActions->update(settings->navButtons(), settings->localNavButtons()));
+}
+
+void MainPage::doNav(int buttonIndex)
+{
+    const int action = m_navActions->actionAt(buttonIndex);
+    if (action < 0)
+        return;
+    qCDebug(lcApp, "Button id %d triggered navigation action %d", buttonIndex, action);
+    doNav(PageManager::NavOptions(action));
+}
+
+void MainPage::doNav(PageManager::NavOptions action)
+{
+    m_navLauncher->run(action);
+}
+
+void MainPage::setZoneIcon(int state)
+{
+    qCDebug(lcApp, "[fn] - %s", "void MainPage::setZoneIcon(int)");
+    m_navActions->setState(NavZoneStatus, state);
+    updateNav();
+}
+
+void MainPage::refreshZoneIcon()
+{
+    m_zoneStatusPage->checkZones();
+    setZoneIcon(m_zoneStatusPage->m_lastState);
+}
+
+void MainPage::toggleChime(bool on)
+{
+    m_navActions->setState(NavChime, on ? 1 : 0);
+    updateNav();
+}
+
+void MainPage::functionKeysChanged(secpanel::Panel::FunctionKeyMap keys)
+{
+    Settings::instance()->setNavButtons(NavActions::actionsForFunctionKeys(keys));
+    updateNav();
+}
+
+void MainPage::showZoneStatusPage()
+{
+    qCDebug(lcApp, "Going to zone status page...");
+    showPage(m_zoneStatusPage);
+}
+
+void MainPage::showPhotoPage()
+{
+    qCDebug(lcApp, "Going to photopage...");
+    showPage(m_photoPage);
+}
+
+void MainPage::showPhotoSelectPage(int mode)
+{
+    m_photoSelectPage->setMode(mode);
+    m_photoSelectPage->showPage();
+}
+
+void MainPage::setAltHomePage(bool alt)
+{
+    Settings* settings = Settings::instance();
+    if (alt == settings->altHomePage())
+        return;
+    settings->setAltHomePage(alt);
+    settings->sync();
+    // Shown when the user next goes home.
+    chooseHome(m_panel->isGlobalKeypad(), alt);
+}
+
+void MainPage::onGlobalKeypadChanged(bool global)
+{
+    Settings::instance()->sync();
+    chooseHome(global, Settings::instance()->altHomePage());
+    setCurrentPage(m_home);
+}
+
+void MainPage::chooseHome(bool global, bool alt)
+{
+    m_home = global ? static_cast<Page*>(m_homeKeypad) : alt ? static_cast<Page*>(m_homeB) : m_homeA;
+    setNavigator(global ? m_homeGlobal : m_home);
+    updateNav();
+    addPage(m_home);
+    if (!m_history.isEmpty())
+        m_history.first() = m_home;
+}
+
+void MainPage::processUnlockGlobalKeypadNotification(bool unlock)
+{
+    qCDebug(lcApp, "void MainPage::processUnlockGlobalKeypadNotification(bool enabled=%d),-----", unlock);
+    if (!unlock) {
+        m_onHomePageGlobal = false;
+        goHome(false);
+        return;
+    }
+    if (m_vkMode)
+        return;
+    goHome(false);
+    m_homeGlobal->resetButtons();
+    showPage(m_homeGlobal);
+}
+
 void MainPage::doArm()
 {
-    // A second tap within the debounce restarts it: one toggle.
+    // A second press within the debounce restarts it: one toggle.
     m_armTimer->start();
 }
 
 void MainPage::doArmDelay()
 {
-    if (!m_armControl)
-        m_armControl = new ArmControl(this, this);
     if (m_curPartition->isArmed()) {
         qCDebug(lcApp, "%s: disarm", "void MainPage::doArmDelay()");
-        m_armControl->disarm();
+        m_navLauncher->armControl()->disarm();
     } else {
         qCDebug(lcApp, "%s: arm", "void MainPage::doArmDelay()");
-        m_armControl->arm(2, 0);
+        m_navLauncher->armControl()->arm(2, 0);
     }
 }
-void MainPage::proxSwiped(int) {}
-void MainPage::warningBypassInInstantArming() {}
-void MainPage::onGlobalKeypadChanged(bool) {}
-void MainPage::processUnlockGlobalKeypadNotification(bool) {}
-void MainPage::curPartChanged() {}
-void MainPage::timerCurPartChangedExpired() {}
+
+void MainPage::proxSwiped(int status)
+{
+    switch (status) {
+    case secpanel::ProxStatusAccepted:
+        qCDebug(lcApp, "void MainPage::proxSwiped(secpanel::ProxStatusAccepted) received");
+        break;
+    case secpanel::ProxStatusInvalid:
+        showAlert(tr("Invalid Tag"), 0, kNoticeMs, false);
+        qCDebug(lcApp, "void MainPage::proxSwiped(secpanel::ProxStatusInvalid) received");
+        emit proxStatusInvalid();
+        break;
+    case secpanel::ProxStatusOKAccessCodeReq:
+        m_codePage->setTitle(tr("Enter Your Access Code"), QString());
+        qCDebug(lcApp, "void MainPage::proxSwiped(secpanel::ProxStatusOKAccessCodeReq) received");
+        break;
+    case secpanel::ProxStatusSwipeReq:
+        m_codePage->setTitle(tr("Present Your Tag"), QString());
+        qCDebug(lcApp, "void MainPage::proxSwiped(secpanel::ProxStatusSwipeReq) received");
+        break;
+    case secpanel::ProxStatusSuccess:
+        qCDebug(lcApp, "void MainPage::proxSwiped(secpanel::ProxStatusSuccess) received");
+        break;
+    case secpanel::ProxStatusAcceptedInitArmDisarm:
+        qCDebug(lcApp, "void MainPage::proxSwiped(secpanel::ProxStatusAcceptedInitArmDisarm) received, "
+                       "doArm will be issued");
+        m_armTimer->start();
+        break;
+    case secpanel::ProxStatusAcceptedInitBlankWakeUp:
+        qCDebug(lcApp, "void MainPage::proxSwiped(secpanel::ProxStatusAcceptedInitBlankWakeUp) received, "
+                       "blank-wakeUp will be issued");
+        wakeUpInCleanMode();
+        break;
+    default:
+        // The global lock page unlocks itself on its status.
+        break;
+    }
+}
+
+void MainPage::warningBypassInInstantArming()
+{
+    // The new partition's status arrives in a burst; its bypasses are no news.
+    if (m_curPartJustChanged)
+        return;
+    if (m_curPartition->isArmed() && m_curPartition->status().bypasses && m_curPartition->delayInfo().state != 1)
+        showAlert(tr("WARNING: Bypass Active"), 0, kNoticeMs, false);
+}
+
+void MainPage::curPartChanged()
+{
+    m_curPartJustChanged = true;
+    m_curPartTimer->start();
+}
+
+void MainPage::timerCurPartChangedExpired()
+{
+    m_curPartJustChanged = false;
+}
+
+void MainPage::setHomeArmingDelays(int armMs, int curPartChangedMs)
+{
+    m_armTimer->setInterval(armMs);
+    m_curPartTimer->setInterval(curPartChangedMs);
+}
 
 // ---- Side menu, blanking, power saving, lockout -----------------------------
 

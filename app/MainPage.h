@@ -20,8 +20,11 @@ class HomePageB;
 class HomePageGlobal;
 class HomePageKeypad;
 class ImageButton;
+class INavAction;
 class AlertPage;
 class OutputsPage;
+class NavActions;
+class NavLauncher;
 class PartStatusPage;
 class PhotoPage;
 class PhotoSelectPage;
@@ -35,7 +38,6 @@ class StatusPage;
 class TrbAlrPage;
 class VirtualKeypadPage;
 class ZoneStatusPage;
-class ArmControl;
 
 namespace devices {
 class Buttons;
@@ -130,6 +132,20 @@ public:
     bool isReady() const { return m_ready; }
     bool backgroundIsDefault() const { return m_bgIsDefault; }
 
+    // The navigation action of an id, for pages that list them; null when
+    // there is none.
+    INavAction* navAction(int id) const;
+    // The home buttons as last built by updateNav().
+    const QVector<NavItem>& navItems() const;
+    // The home page whose buttons run navigation actions and arm: the
+    // global home page on a global keypad, else the home page.
+    Page* navigationPage() const { return m_navPage; }
+    void showPhotoPage();
+    // mode 0: slide-show photos, 1: the background.
+    void showPhotoSelectPage(int mode);
+    // The arm button's debounce and the settle time after a partition switch.
+    void setHomeArmingDelays(int armMs, int curPartChangedMs);
+
 public slots:
     bool back(Page* page = nullptr) override;
     void goHome(bool force = false) override;
@@ -212,6 +228,8 @@ public slots:
     void handleSystemTest(bool on);
     void handleWalkTest(bool on);
 
+    void showZoneStatusPage();
+
 signals:
     void showTemperature(QString text, bool outdoor);
     void displayLocalTempCtrl(bool show);
@@ -250,6 +268,11 @@ private:
                             const QString& icon, const QSize& iconSize);
     void setMode(bool& flag, bool on);
     bool homeBlocked() const;
+    void initNavigation();
+    // Connects nav(int) and arm() of page alone.
+    void setNavigator(Page* page);
+    // Makes the matching page home, navigating and the bottom of the history.
+    void chooseHome(bool global, bool alt);
 
     // Form.
     QLabel* m_lblBG = nullptr;
@@ -339,5 +362,8 @@ private:
     QString m_remoteResetCode;
     int m_bypassAction = 0;
     int m_bypassValue = 0;
-    ArmControl* m_armControl = nullptr;
+
+    NavActions* m_navActions = nullptr;
+    NavLauncher* m_navLauncher = nullptr;
+    Page* m_navPage = nullptr;
 };

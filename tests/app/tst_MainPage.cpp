@@ -110,6 +110,7 @@ private slots:
 
     void homeButton_data();
     void homeButton();
+    void homeButtonUnlocksPartitionSelectOnTheWire();
     void atHomeOnRemoteResetPage();
 
     void saveBackground_data();
@@ -551,6 +552,36 @@ void TestMainPage::homeButton()
     QCOMPARE(main.historyNames().size() == 1, wentHome);
     QCOMPARE(main.unlockCalls, unlocks);
     QCOMPARE(main.failAllCalls, failAlls);
+}
+
+// The real main page (no recording hooks): at home on a keypad that is not
+// global, the home key asks the panel to unlock the partition select page:
+// a user activity 25 for partition 1, with no code.
+void TestMainPage::homeButtonUnlocksPartitionSelectOnTheWire()
+{
+    MainPageRig rig;
+    MainPage& main = rig.build();
+    rig.caps(1);
+    emit rig.app.moduleStatusSet->isGlobalKeypad(false);
+    rig.settings.keypadAssignedPartition = 0;
+    kivo::ModuleStatusSet::PartitionStatus status;
+    status.armState = 8;
+    rig.partitionStatus(1, status);
+    // The panel's start-up requests wait in the queue ahead of it; they time
+    // out unanswered in a few milliseconds, and the new one is written last.
+    rig.app.setReplyTimeout(5);
+    const auto isUnlock = [&rig] {
+        const QByteArray last = rig.lower.lastWritten();
+        return last.left(2) == QByteArray::fromHex("0912");
+    };
+    QVERIFY(!isUnlock());
+
+    main.onHomeButton();
+
+    QTRY_VERIFY_WITH_TIMEOUT(isUnlock(), 2000);
+    const QByteArray request = rig.lower.lastWritten();
+    QCOMPARE(request.left(2), QByteArray::fromHex("0912"));
+    QCOMPARE(request.mid(3), QByteArray::fromHex("010119"));
 }
 
 void TestMainPage::atHomeOnRemoteResetPage()
