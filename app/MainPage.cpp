@@ -4,12 +4,14 @@
 #include "app/AppLog.h"
 #include "app/AppTiming.h"
 #include "app/ArmControl.h"
+#include "app/BlankingControl.h"
 #include "app/GeneralCmd.h"
 #include "app/ImageButton.h"
 #include "app/NavActions.h"
 #include "app/NavLauncher.h"
 #include "app/PLocales.h"
 #include "app/Settings.h"
+#include "app/SideMenu.h"
 #include "app/StatusPage.h"
 #include "app/UnlockPartSelectPageCmd.h"
 #include "devices/Buttons.h"
@@ -195,6 +197,8 @@ MainPage::MainPage(secpanel::Panel* panel, QWidget* parent)
     m_buttons = new devices::Buttons(this);
     WindowServer::addKeyboardFilter(m_buttons);
 
+    m_sideMenu = new SideMenu(this);
+    m_blanking = new BlankingControl(this);
     showPage(m_home);
 
     connect(m_panel, &secpanel::Panel::communicationsCancelled, this, &MainPage::cancelAlarm);
@@ -736,6 +740,7 @@ void MainPage::onEnterHomePageGlobal()
 
 void MainPage::setEmergencyOptions(int options)
 {
+    qCDebug(lcApp, "FAP option set to: 0x%X", unsigned(options));
     m_btnFAP->setVisible(options != 0);
 }
 
@@ -1011,28 +1016,129 @@ void MainPage::setHomeArmingDelays(int armMs, int curPartChangedMs)
 
 // ---- Side menu, blanking, power saving, lockout -----------------------------
 
-void MainPage::enableMenu() {}
-bool MainPage::startScreenSaver(bool) { return true; }
-void MainPage::screenSaverRequest(bool, QObject*) {}
-void MainPage::showOptionsPage() {}
-void MainPage::showOutputsPage() {}
-void MainPage::onBtnPartitionsClicked() {}
-void MainPage::trouble() {}
-void MainPage::checkTrbIcon() {}
-void MainPage::setPageOptions() {}
-void MainPage::toggleStack() {}
-void MainPage::blank(bool) {}
-void MainPage::onKeypadPreBlankingChanged(bool) {}
-void MainPage::wakeUpInCleanMode() {}
-void MainPage::wakeUpFromPowerSave() {}
-void MainPage::handlePowerSaveStatusChanged(bool) {}
-void MainPage::onCodeDoneAlertBlankingMode() {}
-void MainPage::InAlarmCheckInBlank(bool) {}
-void MainPage::delayPageOnExitCheckInBlank() {}
-void MainPage::setSystemLockedout(bool) {}
-void MainPage::currentActivity(secpanel::Activity*) {}
-void MainPage::showLumenStatus(int) {}
-void MainPage::lumenRestored() {}
+void MainPage::enableMenu()
+{
+    m_sideMenu->enableMenu();
+}
+
+bool MainPage::startScreenSaver(bool show)
+{
+    return m_blanking->startScreenSaver(show);
+}
+
+void MainPage::screenSaverRequest(bool allow, QObject* requester)
+{
+    m_blanking->screenSaverRequest(allow, requester);
+}
+
+void MainPage::showOptionsPage()
+{
+    m_sideMenu->showOptionsPage();
+}
+
+void MainPage::showOutputsPage()
+{
+    showPage(m_outputsPage);
+}
+
+void MainPage::onBtnPartitionsClicked()
+{
+    m_sideMenu->onBtnPartitionsClicked();
+}
+
+void MainPage::trouble()
+{
+    m_sideMenu->trouble();
+}
+
+void MainPage::checkTrbIcon()
+{
+    if (m_sideMenu)
+        m_sideMenu->checkTrbIcon();
+}
+
+void MainPage::setPageOptions()
+{
+    // Pages shown while the window is being built wait for the first pass.
+    if (m_sideMenu)
+        m_sideMenu->setPageOptions();
+}
+
+void MainPage::toggleStack()
+{
+    m_sideMenu->toggleStack();
+}
+
+void MainPage::blank(bool on)
+{
+    m_blanking->blank(on);
+}
+
+void MainPage::onKeypadPreBlankingChanged(bool on)
+{
+    qCDebug(lcApp, "--- PreUnBlank=%d", int(on));
+    m_preUnblank = on;
+}
+
+void MainPage::wakeUp()
+{
+    m_blanking->wakeUp();
+}
+
+void MainPage::wakeUpInCleanMode()
+{
+    m_blanking->wakeUpInCleanMode();
+}
+
+void MainPage::wakeResult(bool ok)
+{
+    m_blanking->wakeResult(ok);
+}
+
+void MainPage::wakeUpFromPowerSave()
+{
+    m_blanking->wakeUpFromPowerSave();
+}
+
+void MainPage::handlePowerSaveStatusChanged(bool on)
+{
+    m_blanking->handlePowerSaveStatusChanged(on);
+}
+
+void MainPage::onCodeDoneAlertBlankingMode()
+{
+    m_codeDoneAlert = true;
+}
+
+void MainPage::InAlarmCheckInBlank(bool inAlarm)
+{
+    m_inAlarmCheckInBlank = inAlarm;
+}
+
+void MainPage::delayPageOnExitCheckInBlank()
+{
+    m_blanking->delayPageOnExitCheckInBlank();
+}
+
+void MainPage::setSystemLockedout(bool locked)
+{
+    m_blanking->setSystemLockedout(locked);
+}
+
+void MainPage::currentActivity(secpanel::Activity* activity)
+{
+    m_blanking->currentActivity(activity);
+}
+
+void MainPage::showLumenStatus(int status)
+{
+    m_blanking->showLumenStatus(status);
+}
+
+void MainPage::lumenRestored()
+{
+    m_blanking->lumenRestored();
+}
 
 // ---- Clock, temperatures, language, panel notices ---------------------------
 

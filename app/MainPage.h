@@ -8,6 +8,7 @@
 #include <QSet>
 
 class BannerBlankPage;
+class BlankingControl;
 class BannerPage;
 class BannerPhotoPage;
 class BannerScrolling;
@@ -34,6 +35,7 @@ class QPushButton;
 class QStackedWidget;
 class QTimer;
 class RemoteResetPage;
+class SideMenu;
 class StatusPage;
 class TrbAlrPage;
 class VirtualKeypadPage;
@@ -193,6 +195,8 @@ public slots:
     void currentActivity(secpanel::Activity* activity);
     void showLumenStatus(int status);
     void lumenRestored();
+    void wakeUp();
+    void wakeResult(bool ok);
 
     // Home page choice, global keypad, arming from home, tags.
     void doArm();
@@ -366,4 +370,10 @@ private:
     NavActions* m_navActions = nullptr;
     NavLauncher* m_navLauncher = nullptr;
     Page* m_navPage = nullptr;
+
+    // The side menu and the blanking logic work on the form and state above.
+    friend class SideMenu;
+    friend class BlankingControl;
+    SideMenu* m_sideMenu = nullptr;
+    BlankingControl* m_blanking = nullptr;
 };

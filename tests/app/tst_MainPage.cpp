@@ -261,17 +261,19 @@ void TestMainPage::formPicture()
 {
     Rig rig;
     KeypadLook look;
+    rig.panel.m_enrolled = true;
     RecordingMainPage& main = rig.build();
 
     QCOMPARE(main.windowTitle(), QStringLiteral("Security"));
     QCOMPARE(rig.child<QLabel>("m_lblTime")->text(), QStringLiteral("--/--"));
     QCOMPARE(rig.child<QLabel>("m_lblDate")->text(), QStringLiteral("----"));
     QCOMPARE(rig.child<QAbstractButton>("m_btnOptions")->text(), QStringLiteral("Options"));
-    // Partitions and Outputs share one place; Partitions starts hidden. The
-    // indicator shows its empty page until the first trouble check.
+    // Partitions and Outputs share one place; an enrolled keypad that is not
+    // global shows Outputs. Without troubles, alarm memory or a banner the
+    // indicator is hidden.
     QVERIFY(rig.child<QWidget>("m_btnPartitions")->isHidden());
     QVERIFY(!rig.child<QWidget>("m_btnOutputs")->isHidden());
-    QCOMPARE(rig.child<QStackedWidget>("m_stkBtns")->currentIndex(), 3);
+    QVERIFY(rig.child<QStackedWidget>("m_stkBtns")->isHidden());
     QVERIFY(!rig.child<QLabel>("m_lblBG")->pixmap(Qt::ReturnByValue).isNull());
 
     main.show();
@@ -549,7 +551,11 @@ void TestMainPage::homeButton()
     // code page is left.
     QCOMPARE(leaveCodePage.count(), 1);
     QVERIFY(!main.historyNames().contains(QStringLiteral("CodePageClass")));
-    QCOMPARE(main.historyNames().size() == 1, wentHome);
+    // A global keypad's wake from power save shows its command's status
+    // popup over home.
+    QStringList history = main.historyNames();
+    history.removeAll(QStringLiteral("StatusPageClass"));
+    QCOMPARE(history.size() == 1, wentHome);
     QCOMPARE(main.unlockCalls, unlocks);
     QCOMPARE(main.failAllCalls, failAlls);
 }

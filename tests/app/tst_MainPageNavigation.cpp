@@ -350,24 +350,25 @@ void TestMainPageNavigation::proxSwiped_data()
     QTest::addColumn<QString>("alert");
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("invalids");
-    QTest::addColumn<bool>("arms");
+    // The panel command the tag starts, if any.
+    QTest::addColumn<QString>("command");
 
     const QString kept = QStringLiteral("Enter Code");
-    QTest::newRow("0 accepted") << 0 << "(secpanel::ProxStatusAccepted) received" << QString() << kept << 0 << false;
-    QTest::newRow("1") << 1 << QString() << QString() << kept << 0 << false;
-    QTest::newRow("2 invalid") << 2 << "(secpanel::ProxStatusInvalid) received" << "Invalid Tag" << kept << 1 << false;
+    QTest::newRow("0 accepted") << 0 << "(secpanel::ProxStatusAccepted) received" << QString() << kept << 0 << QString();
+    QTest::newRow("1") << 1 << QString() << QString() << kept << 0 << QString();
+    QTest::newRow("2 invalid") << 2 << "(secpanel::ProxStatusInvalid) received" << "Invalid Tag" << kept << 1 << QString();
     QTest::newRow("3 code required") << 3 << "(secpanel::ProxStatusOKAccessCodeReq) received" << QString()
-                                     << "Enter Your Access Code" << 0 << false;
+                                     << "Enter Your Access Code" << 0 << QString();
     QTest::newRow("4 tag required") << 4 << "(secpanel::ProxStatusSwipeReq) received" << QString()
-                                    << "Present Your Tag" << 0 << false;
-    QTest::newRow("5 success") << 5 << "(secpanel::ProxStatusSuccess) received" << QString() << kept << 0 << false;
+                                    << "Present Your Tag" << 0 << QString();
+    QTest::newRow("5 success") << 5 << "(secpanel::ProxStatusSuccess) received" << QString() << kept << 0 << QString();
     QTest::newRow("6 arm or disarm") << 6 << "(secpanel::ProxStatusAcceptedInitArmDisarm) received, doArm will be issued"
-                                     << QString() << kept << 0 << true;
+                                     << QString() << kept << 0 << "ArmCmd";
     QTest::newRow("7 wake up") << 7
                                << "(secpanel::ProxStatusAcceptedInitBlankWakeUp) received, blank-wakeUp will be issued"
-                               << QString() << kept << 0 << false;
-    QTest::newRow("8") << 8 << QString() << QString() << kept << 0 << false;
-    QTest::newRow("9 global unlock") << 9 << QString() << QString() << kept << 0 << false;
+                               << QString() << kept << 0 << "WakeCmd";
+    QTest::newRow("8") << 8 << QString() << QString() << kept << 0 << QString();
+    QTest::newRow("9 global unlock") << 9 << QString() << QString() << kept << 0 << QString();
 }
 
 void TestMainPageNavigation::proxSwiped()
@@ -377,7 +378,7 @@ void TestMainPageNavigation::proxSwiped()
     QFETCH(QString, alert);
     QFETCH(QString, title);
     QFETCH(int, invalids);
-    QFETCH(bool, arms);
+    QFETCH(QString, command);
 
     Rig rig;
     HistoryMainPage& main = rig.build();
@@ -396,10 +397,10 @@ void TestMainPageNavigation::proxSwiped()
     QCOMPARE(main.codePage()->pad()->findChild<QLabel*>("m_lblDisp")->text(),
              title == QLatin1String("Enter Code") ? QStringLiteral("----") : QString());
     QCOMPARE(invalid.count(), invalids);
-    if (arms)
-        QTRY_COMPARE(log.matching(QStringLiteral("command created")), QStringList{"ArmCmd command created"});
+    if (!command.isEmpty())
+        QTRY_COMPARE(log.matching(QStringLiteral("command created")), QStringList{command + " command created"});
     QTest::qWait(20);
-    QCOMPARE(log.matching(QStringLiteral("command created")).size(), arms ? 1 : 0);
+    QCOMPARE(log.matching(QStringLiteral("command created")).size(), command.isEmpty() ? 0 : 1);
 }
 
 void TestMainPageNavigation::bypassWarning_data()
