@@ -256,7 +256,11 @@ MainPage::MainPage(secpanel::Panel* panel, QWidget* parent)
     connect(m_curPartTimer, &QTimer::timeout, this, &MainPage::timerCurPartChangedExpired);
 }
 
-MainPage::~MainPage() = default;
+MainPage::~MainPage()
+{
+    // The blank idle screen is a top-level dialog with no parent.
+    delete m_bannerBlankPage;
+}
 
 void MainPage::setup()
 {

@@ -364,8 +364,6 @@ private:
     quint8 m_trbAlrState = 0;
     int m_langId = 1;
     QString m_remoteResetCode;
-    int m_bypassAction = 0;
-    int m_bypassValue = 0;
 
     NavActions* m_navActions = nullptr;
     NavLauncher* m_navLauncher = nullptr;
