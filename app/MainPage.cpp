@@ -44,7 +44,10 @@
 #include "secpanel/Interface.h"
 #include "secpanel/KivoPanel.h"
 #include "secpanel/Partition.h"
+#include "app/PanelClock.h"
+#include "app/PanelLanguage.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -218,6 +221,7 @@ MainPage::MainPage(secpanel::Panel* panel, QWidget* parent)
     updateTime();
 
     m_langTimer = new QTimer(this);
+    m_langTimer->setObjectName(QStringLiteral("m_langTimer"));
     m_langTimer->setInterval(LanguagePageDelayMs);
     m_langTimer->setSingleShot(true);
     connect(m_langTimer, &QTimer::timeout, this, &MainPage::finishLanguagePage);
@@ -1146,26 +1150,128 @@ void MainPage::lumenRestored()
 
 // ---- Clock, temperatures, language, panel notices ---------------------------
 
-void MainPage::processIsHome() {}
-void MainPage::startSystemTest() {}
-void MainPage::stopSystemTest() {}
-void MainPage::startWalkTest() {}
-void MainPage::stopWalkTest() {}
-void MainPage::setPanelTime(QDateTime) {}
-void MainPage::updateTime() {}
-void MainPage::clockDisplayModeCtrl(bool) {}
-void MainPage::updateTemperature(qint16, int) {}
-void MainPage::onSystemWarningNotification(int) {}
-void MainPage::setDarkText(bool) {}
-void MainPage::finishLanguagePage() {}
-void MainPage::handleLanguageChange(int) {}
-void MainPage::processEnrolledNotification(bool) {}
-void MainPage::handleUserActivityLeadOut() {}
-void MainPage::cancelAlarm() {}
-void MainPage::showPartFailedToArm() {}
-void MainPage::showFirmwareStatus(int) {}
-void MainPage::showCommandError(int) {}
-void MainPage::processRemoteResetNotification(int, QString) {}
-void MainPage::sendRemoteResetCode(QString&) {}
-void MainPage::handleSystemTest(bool) {}
-void MainPage::handleWalkTest(bool) {}
+void MainPage::setPanelTime(QDateTime time)
+{
+    PanelClock::setSystemTime(time);
+}
+
+void MainPage::updateTime()
+{
+    m_lblTime->setText(PanelClock::timeText(QTime::currentTime(), m_is24Hour));
+    m_lblDate->setText(PanelClock::dateText(QDate::currentDate(), PanelLanguage::code(m_langId)));
+}
+
+void MainPage::clockDisplayModeCtrl(bool twentyFourHour)
+{
+    m_is24Hour = twentyFourHour;
+    updateTime();
+}
+
+void MainPage::updateTemperature(qint16 value, int flags)
+{
+    const bool outdoor = Temperature::isOutdoor(flags);
+    Temperature& record = outdoor ? m_outdoorTemp : m_indoorTemp;
+    record = Temperature::fromReport(value, flags);
+    showTemp(&record, outdoor);
+}
+
+void MainPage::showTemp(Temperature* temperature, bool outdoor)
+{
+    if (temperature->valid)
+        emit showTemperature(temperature->text(), outdoor);
+}
+
+void MainPage::onSystemWarningNotification(int warning)
+{
+    if (warning == 0x130000 || warning == 0x130001)
+        m_lowTempWarning = warning == 0x130000;
+    else if (warning == 0x130002 || warning == 0x130003)
+        m_highTempWarning = warning == 0x130002;
+    emit systemWarningNotification();
+}
+
+void MainPage::setDarkText(bool on)
+{
+    qCDebug(lcApp, "MainPage::setDarkText(bool dark), Dark-Text-Change Started");
+    showAlert(tr("Setting Font Color"), 0, 60000, true);
+    // The restyle takes a while: the popup is drawn first.
+    QCoreApplication::processEvents();
+    setStyleSheet(on ? QLatin1String(DarkTextStyleSheet) : QString());
+    qCDebug(lcApp, "MainPage::setDarkText(bool dark), Dark-Text-Change Applied");
+    m_alert2->hide();
+}
+
+void MainPage::finishLanguagePage()
+{
+    hideStatus();
+}
+
+void MainPage::handleLanguageChange(int languageId)
+{
+    goHome(false);
+    m_langTimer->start();
+    showStatus(tr("Changing language"), 0, 0, false);
+    // An unknown id keeps the language (and the date format) the keypad has.
+    if (!PanelLanguage::isValid(languageId)) {
+        qCWarning(lcApp, "Invalid language ID: %d", languageId);
+    } else {
+        m_langId = languageId;
+        const QString code = PanelLanguage::code(languageId);
+        qCDebug(lcApp, "Language has changed to: %s", qPrintable(code));
+        Settings::instance()->setLanguage(code);
+    }
+    emit updateLangId(m_langId);
+}
+
+void MainPage::processEnrolledNotification(bool enrolled)
+{
+    if (enrolled) {
+        qCDebug(lcApp, "-----------called goHome after successful -----------enrollment-------- and before "
+                       "updating pageoptions");
+        goHome(false);
+    }
+    setPageOptions();
+}
+
+void MainPage::cancelAlarm()
+{
+    showAlert(QStringLiteral("ALARM CANCELLED !"), 0, 2000, false);
+    m_alert->show();
+}
+
+void MainPage::showPartFailedToArm()
+{
+    qCDebug(lcApp, "---------- System Has Failed To Arm");
+    showAlert(tr("Failed To Arm"), 0, 2000, false);
+}
+
+void MainPage::handleSystemTest(bool on)
+{
+    if (on)
+        startSystemTest();
+    else
+        stopSystemTest();
+}
+
+void MainPage::handleWalkTest(bool on)
+{
+    if (!on)
+        stopWalkTest();
+    else if (!m_testRunning)
+        startWalkTest();
+}
+
+// The panel notices' own logic is in PanelNotices.
+void MainPage::processIsHome() { m_notices.processIsHome(); }
+void MainPage::startSystemTest() { m_notices.startSystemTest(); }
+void MainPage::stopSystemTest() { m_notices.stopSystemTest(); }
+void MainPage::startWalkTest() { m_notices.startWalkTest(); }
+void MainPage::stopWalkTest() { m_notices.stopWalkTest(); }
+void MainPage::handleUserActivityLeadOut() { m_notices.handleUserActivityLeadOut(); }
+void MainPage::showFirmwareStatus(int status) { m_notices.showFirmwareStatus(status); }
+void MainPage::showCommandError(int error) { m_notices.showCommandError(error); }
+void MainPage::processRemoteResetNotification(int data, QString resetCode)
+{
+    m_notices.processRemoteResetNotification(data, resetCode);
+}
+void MainPage::sendRemoteResetCode(QString& code) { m_notices.sendRemoteResetCode(code); }

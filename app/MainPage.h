@@ -3,6 +3,8 @@
 #include "app/PageManager.h"
 #include "screens/programming/OptionsPage.h"
 #include "secpanel/Panel.h"
+#include "app/Temperature.h"
+#include "app/PanelNotices.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -277,6 +279,8 @@ private:
     void setNavigator(Page* page);
     // Makes the matching page home, navigating and the bottom of the history.
     void chooseHome(bool global, bool alt);
+    // Emits the temperature's text, unless no report arrived yet.
+    void showTemp(Temperature* temperature, bool outdoor = false);
 
     // Form.
     QLabel* m_lblBG = nullptr;
@@ -374,4 +378,8 @@ private:
     friend class BlankingControl;
     SideMenu* m_sideMenu = nullptr;
     BlankingControl* m_blanking = nullptr;
+    Temperature m_outdoorTemp;
+    Temperature m_indoorTemp;
+    friend class PanelNotices;
+    PanelNotices m_notices {*this};
 };

@@ -265,8 +265,9 @@ void TestMainPage::formPicture()
     RecordingMainPage& main = rig.build();
 
     QCOMPARE(main.windowTitle(), QStringLiteral("Security"));
-    QCOMPARE(rig.child<QLabel>("m_lblTime")->text(), QStringLiteral("--/--"));
-    QCOMPARE(rig.child<QLabel>("m_lblDate")->text(), QStringLiteral("----"));
+    // The clock and the date show from construction on.
+    QVERIFY(rig.child<QLabel>("m_lblTime")->text().contains(QLatin1Char(':')));
+    QVERIFY(rig.child<QLabel>("m_lblDate")->text().contains(QLatin1Char('/')));
     QCOMPARE(rig.child<QAbstractButton>("m_btnOptions")->text(), QStringLiteral("Options"));
     // Partitions and Outputs share one place; an enrolled keypad that is not
     // global shows Outputs. Without troubles, alarm memory or a banner the

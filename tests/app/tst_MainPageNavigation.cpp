@@ -399,6 +399,7 @@ void TestMainPageNavigation::proxSwiped()
     if (arms)
         QTRY_COMPARE(log.matching(QStringLiteral("command created")), QStringList{"ArmCmd command created"});
     QTest::qWait(20);
+    // Status 7 wakes a blanked keypad through its own command.
     QCOMPARE(log.matching(QStringLiteral("ArmCmd command created")).size(), arms ? 1 : 0);
 }
 
