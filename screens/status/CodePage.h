@@ -2,54 +2,137 @@
 
 #include "app/Page.h"
 
-class PageTitle;
-class QLabel;
+#include <QBitArray>
+#include <QMap>
+#include <QStringList>
 
-// The one page on which every access code is typed. PageManager::getCode
-// wires it to the requester for one request; the page hands the code on
-// through codeEntered and forgets the requester when it is left. The code
-// pad comes with the full page.
+#include <memory>
+
+class CodePad;
+class QAbstractButton;
+class QButtonGroup;
+class QMovie;
+class QTimer;
+
+namespace Ui {
+class CodePageClass;
+}
+
+// The one page on which an access code is typed for a panel request.
+// PageManager::getCode connects codeEntered() and cancelled() to the
+// requester for one request and shows the page; the page collects the digits
+// with its pad, hands the code on, and tells the requester once when the
+// page was given up or left without a code. It also shows the current
+// partition's alarms, follows the panel's page notifications (a panel that
+// waits for a code is kept alive and, when a half-typed code times out,
+// answered with 'F' characters) and reacts to proximity tags. Digits and
+// codes are never logged.
 class CodePage : public Page
 {
     Q_OBJECT
 
 public:
+    // The panel's access-code entry page in its page notification.
+    static constexpr int PanelCodePage = 13;
+    // A page notification with this wait means the panel waits for a code.
+    static constexpr int PanelCodeWaitSeconds = 60;
+    static constexpr int AlarmTypeCount = 29;
+
     CodePage(PageManager* manager, QWidget* parent);
+    ~CodePage() override;
 
     void retranslate() override;
     void onEnter() override;
     void onExit() override;
 
-    // Inactivity time-out; 0 or less: none.
+    // ms > 0: the inactivity time-out; below 1: none.
     void setTimeout(int ms);
-    int timeout() const { return m_timeout; }
-    void showIcon(bool show);
-    // padText shows in the pad's display until the first digit.
-    void setTitle(const QString& title, const QString& padText);
-    QString title() const;
-    QString padText() const;
     void showBackButton(bool show);
-    // The pad's mask character; a null character shows the digits.
-    void passwordChar(QChar c);
-    QChar passwordChar() const { return m_passwordChar; }
+    void clearCode();
+    void setTitleText(const QString& text);
+    void showBypassWarning(bool show);
+    // false hides the overlay; true shows it only while the page is hidden.
+    void showBlockFrame(bool show);
+    void buildAlarmList();
+
+    // Intervals of the alarm list, the keep-alive tick and the bypass
+    // warning, for tests.
+    void setAlarmStepMs(int ms);
+    void setKeepAliveMs(int ms);
+    void setBypassWarningMs(int ms);
+
+    CodePad* pad() const;
+    QStringList alarmList() const { return m_alarmList; }
+    int alarmIndex() const { return m_alarmIndex; }
+    bool waitingForCode() const { return m_waitingForCode; }
+    int inactivityInterval() const;
+    bool inactivityRunning() const;
 
 public slots:
-    // Gives up a code being entered and closes the page.
+    void setTitle(const QString& title, const QString& show = QString());
+    void passwordChar(QChar c = QLatin1Char('*'));
+    void showIcon(bool show);
+    void block(const QString& text = QString());
+    void keepAlive();
+    void FuncKeyExitCodePage();
+    void restorePageOptions();
+    void resetCodeEntered();
+    void setCurCodeLength(int length);
+    void gotCode(QString& code, int len);
     void forceExitCodepage();
+    void quitAutoArming(bool ok);
+    void proxSwiped(int status);
+    void zoneAlarms(int partition, QMap<int, int> alarms);
+    void processPageChangeDataNotification(int mt, int td);
 
 signals:
-    void codeEntered(const QString& code);
-    void cancelled();
-    void keepCmdAlive();
     void back();
+    void codeEntered(const QString& code);
+    void delayCodeEntered(const QString& code);
+    void cancelled();
     void codeDone();
+    void keepCmdAlive();
+    void onAlarmTimerByDelayPage();
+    void setCodepadButton(bool on);
     void closeDelayPage();
 
+protected slots:
+    void onAlarmTimer();
+
 protected:
-    PageTitle* m_title;
-    QLabel* m_pad;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+    // A half-typed code timed out while the panel waits for one: the code page
+    // answers with a code of length 'F' characters.
+    virtual void answerWaitingPanel(int length);
+    // The cancel of this request, at most once until the next code or entry.
+    void reportCancel();
+
+    std::unique_ptr<Ui::CodePageClass> m_ui;
+    QTimer* m_inactivityTimer;
+    QTimer* m_alarmTimer;
+    QTimer* m_keepAliveTimer;
+    QTimer* m_bypassWarningTimer;
+    QMovie* m_movie;
+    bool m_waitingForCode = false;
+    bool m_codeEntered = false;
+    bool m_cancelReported = false;
+    int m_curCodeLength = 0;
+    QBitArray m_alarmTypes;
+    QStringList m_alarmList;
+    int m_alarmIndex = 0;
+
+private slots:
+    void goBackProcess();
+    void timerInvalidDetectionStartTimeoutfunc();
+    void btnDown(QAbstractButton* button);
+    void pound();
 
 private:
-    int m_timeout = 0;
-    QChar m_passwordChar = QLatin1Char('*');
+    void showAlarmEntry();
+    bool onTop() const;
+
+    QMap<QAbstractButton*, QChar> m_arrowKeys;
+    QButtonGroup* m_arrowGroup;
 };

@@ -2,8 +2,13 @@
 
 #include "screens/status/CodePage.h"
 
-// The entry and exit delay page: counts down the current partition's
-// delay and disarms with a code typed on the code pad.
+class DisarmCmd;
+
+// The page that takes the screen while the current partition counts down an
+// exit or entry delay, a quick exit or an automatic arming, and while it is
+// in alarm or a temperature warning is active. The code typed on its pad
+// disarms the current partition directly. It shows and closes itself as the
+// partition's state changes.
 class DelayPage : public CodePage
 {
     Q_OBJECT
@@ -15,11 +20,28 @@ public:
     void onEnter() override;
     void onExit() override;
 
-    // True while the page is in the history; read by the main page.
+    void setDelayAlarmStepMs(int ms);
+
+    // Between onEnter and onExit.
     bool m_onPage = false;
 
+public slots:
+    void checkState();
+    void handleCode(const QString& code);
+    void disarmResult(int result);
+
 signals:
-    // The partition is in alarm while the page shows; false on leaving.
     void InAlarmCheckInBlank(bool inAlarm);
     void delayPageOnExitCheckInBlank();
+
+protected:
+    // A half-typed code that times out here is cleared: no keypad request
+    // waits for it, and sent as a code it would count as a wrong disarm.
+    void answerWaitingPanel(int length) override;
+
+private:
+    bool temperatureWarning() const;
+
+    DisarmCmd* m_disarmCmd;
+    QTimer* m_delayAlarmTimer;
 };

@@ -1,10 +1,12 @@
 #include "app/AlertPage.h"
+#include "app/GeneralCmd.h"
 #include "app/MainPage.h"
 #include "app/Settings.h"
 #include "kivo/Application.h"
 #include "kivo/ConnectionSet.h"
 #include "kivo/ModuleStatusSet.h"
 #include "platform/RootPath.h"
+#include "screens/status/CodePad.h"
 #include "screens/status/CodePage.h"
 #include "secpanel/CurPartition.h"
 #include "secpanel/KivoPanel.h"
@@ -119,6 +121,10 @@ void TestMainPage::initTestCase()
 {
     Q_INIT_RESOURCE(resources);
     secpanel::registerMetaTypes();
+    // Nothing answers on the fake wire: a panel command the pages send (the
+    // code page cancels the panel's activity when it is left without a code)
+    // fails in milliseconds instead of the minute a panel gets.
+    GeneralCmd::setDefaultTimeout(50);
 }
 
 void TestMainPage::constructionChoosesHomePage_data()
@@ -411,6 +417,11 @@ void TestMainPage::getCodeDeliversOnceToCurrentRequester()
     CodePage* codePage = main.codePage();
     CodeReceiver first;
     CodeReceiver second;
+    const auto type = [codePage](const QString& keys) {
+        for (QChar key : keys)
+            QTest::mouseClick(codePage->pad()->findChild<QAbstractButton*>(QStringLiteral("m_btn") + key),
+                              Qt::LeftButton);
+    };
 
     // Asked twice by the same command: the code still arrives once.
     main.getCode(&first, SLOT(takeCode(const QString&)), SLOT(cancel()), QStringLiteral("****"),
@@ -418,25 +429,35 @@ void TestMainPage::getCodeDeliversOnceToCurrentRequester()
     main.getCode(&first, SLOT(takeCode(const QString&)), SLOT(cancel()), QStringLiteral("****"),
                  QStringLiteral("Enter Code"));
     QCOMPARE(main.historyNames().last(), QStringLiteral("CodePageClass"));
-    QCOMPARE(codePage->title(), QStringLiteral("Enter Code"));
-    QCOMPARE(codePage->padText(), QStringLiteral("****"));
+    QCOMPARE(codePage->findChild<QLabel*>("m_lblTitle")->text(), QStringLiteral("Enter Code"));
+    QCOMPARE(codePage->pad()->findChild<QLabel*>("m_lblDisp")->text(), QStringLiteral("****"));
     QVERIFY(main.codePageMode());
     QSignalSpy keepAlive(&first, &CodeReceiver::keepAlive);
     emit codePage->keepCmdAlive();
     QCOMPARE(keepAlive.count(), 1);
-    emit codePage->codeEntered(QStringLiteral("1234"));
+    type(QStringLiteral("1234"));
     QCOMPARE(first.codes, QStringList{"1234"});
 
-    // Left without a code, the page forgets its requester: the next request
-    // gets the next code alone.
+    // Left after the code: no cancel, and the page forgets its requester, so
+    // the next request gets the next code alone.
     main.back();
     QVERIFY(!main.codePageMode());
+    QCOMPARE(first.cancels, 0);
     main.getCode(&second, SLOT(takeCode(const QString&)), nullptr, QString(), QStringLiteral("Code"));
-    emit codePage->codeEntered(QStringLiteral("5678"));
-    emit codePage->cancelled();
+    type(QStringLiteral("5678"));
     QCOMPARE(first.codes, QStringList{"1234"});
     QCOMPARE(second.codes, QStringList{"5678"});
-    QCOMPARE(first.cancels + second.cancels, 0);
+    main.back();
+
+    // Given up with BACK: the requester hears of it once, also when the page
+    // is then left.
+    main.getCode(&first, SLOT(takeCode(const QString&)), SLOT(cancel()), QString(), QStringLiteral("Code"));
+    type(QStringLiteral("12"));
+    QTest::mouseClick(codePage->pad()->findChild<QAbstractButton*>("m_btnCancel"), Qt::LeftButton);
+    main.goHome(false);
+    QCOMPARE(first.cancels, 1);
+    QCOMPARE(second.cancels, 0);
+    QCOMPARE(first.codes, QStringList{"1234"});
 }
 
 void TestMainPage::getCodeNeverLogsTheShownText()
@@ -478,7 +499,7 @@ void TestMainPage::codeMaskFollowsDisplayCodeOption()
     RecordingMainPage& main = rig.build();
     QCOMPARE(rig.settings.displayCode(), displayCode);
     main.setCodeMaskChar(asked);
-    QCOMPARE(main.codePage()->passwordChar(), mask);
+    QCOMPARE(main.codePage()->pad()->maskChar(), mask);
 }
 
 void TestMainPage::homeButton_data()
@@ -528,8 +549,10 @@ void TestMainPage::homeButton()
     QSignalSpy leaveCodePage(&main, &MainPage::FuncKeyExitCodePage);
 
     main.onHomeButton();
-    // On the code page the signal goes out whatever else happens.
+    // On the code page the signal goes out whatever else happens, and the
+    // code page is left.
     QCOMPARE(leaveCodePage.count(), 1);
+    QVERIFY(!main.historyNames().contains(QStringLiteral("CodePageClass")));
     // A global keypad's wake from power save shows its command's status
     // popup over home.
     QStringList history = main.historyNames();

@@ -58,8 +58,10 @@ void TestMainPageLive::keypadReachesReadyAndShowsHome()
     QVERIFY(main->isAtHome());
     QCOMPARE(main->findChild<QStackedWidget*>("m_pages")->currentWidget()->objectName(),
              QStringLiteral("HomePageAClass"));
-    // The home page names the current partition as the simulator calls it.
-    QLabel* title = main->home()->findChild<QLabel*>("m_lblTitle");
+    // The home page's arm button names the current partition as the simulator
+    // calls it.
+    QLabel* title = main->home()->findChild<QLabel*>("m_lblArmPart");
+    QVERIFY(title);
     const QStringList simulatorNames = {QStringLiteral("House"), QStringLiteral("Garage")};
     QTRY_VERIFY_WITH_TIMEOUT(simulatorNames.contains(title->text()), 10000);
     QCOMPARE(title->text(), main->curPartition()->label());

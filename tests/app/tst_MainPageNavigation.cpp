@@ -5,6 +5,7 @@
 #include "app/MainPage.h"
 #include "app/Settings.h"
 #include "kivo/ModuleStatusSet.h"
+#include "screens/status/CodePad.h"
 #include "screens/status/CodePage.h"
 #include "secpanel/CurPartition.h"
 #include "secpanel/SecpanelMetaTypes.h"
@@ -391,8 +392,9 @@ void TestMainPageNavigation::proxSwiped()
     QCOMPARE(log.matching(QStringLiteral("void MainPage::proxSwiped")),
              logged.isEmpty() ? QStringList() : QStringList{"void MainPage::proxSwiped" + logged});
     QCOMPARE(rig.alertShown(), alert);
-    QCOMPARE(main.codePage()->title(), title);
-    QCOMPARE(main.codePage()->padText(), title == QLatin1String("Enter Code") ? QStringLiteral("----") : QString());
+    QCOMPARE(main.codePage()->findChild<QLabel*>("m_lblTitle")->text(), title);
+    QCOMPARE(main.codePage()->pad()->findChild<QLabel*>("m_lblDisp")->text(),
+             title == QLatin1String("Enter Code") ? QStringLiteral("----") : QString());
     QCOMPARE(invalid.count(), invalids);
     if (arms)
         QTRY_COMPARE(log.matching(QStringLiteral("command created")), QStringList{"ArmCmd command created"});

@@ -337,8 +337,9 @@ void TestNavLauncher::followUpsAfterSuccess()
         QVERIFY(rig.requests().answer(answer));
     QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
     QTRY_VERIFY(rig.launcher.findChildren<GeneralCmd*>().isEmpty());
-    QCOMPARE(rig.events, events);
-    QCOMPARE(rig.manager.keypadPages, keypadPages);
+    // Queued follow-ups may still be on their way on a loaded machine.
+    QTRY_COMPARE(rig.events, events);
+    QTRY_COMPARE(rig.manager.keypadPages, keypadPages);
 }
 
 void TestNavLauncher::tagEndsOnlyTagCommands_data()

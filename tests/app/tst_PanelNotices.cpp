@@ -3,6 +3,7 @@
 #include "app/MainPage.h"
 #include "app/NavLauncher.h"
 #include "app/PanelNotices.h"
+#include "app/RemoteResetCmd.h"
 #include "devices/LEDWorker.h"
 #include "kivo/ModuleStatusSet.h"
 #include "screens/programming/RemoteResetPage.h"
@@ -363,13 +364,15 @@ void TestPanelNotices::remoteResetCodeRunsOneCommand()
     emit resetPage->codeDigitComplete(digits);
     QCOMPARE(GeneralCmd::pendingList().size(), 1);
     QCOMPARE(GeneralCmd::pendingList().first()->name(), "RemoteResetCmd");
+    QCOMPARE(main.findChildren<RemoteResetCmd*>().size(), 1);
 
     QCOMPARE(rig.currentPageName(), QStringLiteral("StatusPageClass"));
 
     // Its end deletes it and closes the page; while the panel keeps the
     // reset pending, home offers the page again.
     GeneralCmd::failAllPending();
-    QTRY_VERIFY(main.findChildren<GeneralCmd*>().isEmpty());
+    // (The delay page's disarm reporter, never run, stays.)
+    QTRY_VERIFY(main.findChildren<RemoteResetCmd*>().isEmpty());
     QCOMPARE(rig.currentPageName(), QStringLiteral("RemoteResetPageClass"));
     emit rig.panel.remoteResetNotification(2, QString());
     QVERIFY(main.isAtHome());

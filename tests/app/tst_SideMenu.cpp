@@ -180,6 +180,11 @@ void TestSideMenu::pageOptions()
         status.troubles = true;
         status.delayState = condition == "arming" ? 4 : 1;
         rig.partitionStatus(1, status);
+        // The delay page takes the screen in code page mode; with it closed
+        // the menu follows the delay type alone.
+        QCOMPARE(main.currentPage()->objectName(), QStringLiteral("DelayPage"));
+        QCOMPARE(menuLook(rig), QStringLiteral("-D-DE"));
+        main.closeDelayPage();
     }
     main.setPageOptions();
 

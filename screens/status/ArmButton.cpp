@@ -1,0 +1,63 @@
+#include "screens/status/ArmButton.h"
+
+#include "ui_ArmButton.h"
+
+#include <QStyle>
+
+ArmButton::ArmButton(QWidget* parent)
+    : QWidget(parent)
+    , m_ui(new Ui::ArmButtonClass)
+{
+    m_ui->setupUi(this);
+    // The invisible push button lies over the pictures and takes the touches.
+    m_ui->m_btnArm->raise();
+
+    connect(m_ui->m_btnArm, &QPushButton::pressed, this, &ArmButton::btnPress);
+    connect(m_ui->m_btnArm, &QPushButton::pressed, this, &ArmButton::pressed);
+    connect(m_ui->m_btnArm, &QPushButton::released, this, &ArmButton::btnRelease);
+    connect(m_ui->m_btnArm, &QPushButton::clicked, this, &ArmButton::clicked);
+    connect(m_ui->m_btnArm, &QPushButton::toggled, this, &ArmButton::toggled);
+}
+
+ArmButton::~ArmButton() = default;
+
+void ArmButton::setArmed(bool armed)
+{
+    m_ui->m_state->setCurrentIndex(armed ? 1 : 0);
+}
+
+void ArmButton::setPartition(const QString& name)
+{
+    m_ui->m_lblArmPart->ensurePolished();
+    const QFontMetrics metrics = m_ui->m_lblArmPart->fontMetrics();
+    m_ui->m_lblArmPart->setText(
+        metrics.elidedText(name, Qt::ElideRight, m_ui->m_lblArmPart->width()));
+    m_ui->m_lblDisarmPart->setText(
+        metrics.elidedText(name, Qt::ElideRight, m_ui->m_lblDisarmPart->width()));
+}
+
+void ArmButton::setStatus(const QString& text)
+{
+    m_ui->m_lblArmStatus->setText(text);
+    m_ui->m_lblDisarmStatus->setText(text);
+}
+
+void ArmButton::actionText(const QString& text)
+{
+    m_ui->m_lblArmAction->setText(text);
+    m_ui->m_lblDisarmAction->setText(text);
+}
+
+void ArmButton::btnPress()
+{
+    const QPoint shift(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal),
+                       style()->pixelMetric(QStyle::PM_ButtonShiftVertical));
+    m_ui->m_frmArm->move(shift);
+    m_ui->m_frmDisarm->move(shift);
+}
+
+void ArmButton::btnRelease()
+{
+    m_ui->m_frmArm->move(0, 0);
+    m_ui->m_frmDisarm->move(0, 0);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class ArmButtonClass;
+}
+
+// The large arm/disarm button of the classic home page: a transparent push
+// button over a stack of two looks, page 0 for a disarmed partition (the
+// action offered is arming) and page 1 for an armed one. The widget only
+// shows what its owner sets and relays the taps of its push button.
+class ArmButton : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ArmButton(QWidget* parent = nullptr);
+    ~ArmButton() override;
+
+    // The form, for the owner that sets the texts of both pages.
+    Ui::ArmButtonClass* form() const { return m_ui.get(); }
+
+public slots:
+    void setArmed(bool armed);
+    // Both partition-name labels, elided at the right to their own width.
+    void setPartition(const QString& name);
+    void setStatus(const QString& text);
+    void actionText(const QString& text);
+
+signals:
+    void pressed();
+    void clicked(bool checked);
+    void toggled(bool checked);
+
+protected slots:
+    // Shift the texts and icons like the label of a pressed push button.
+    void btnPress();
+    void btnRelease();
+
+private:
+    std::unique_ptr<Ui::ArmButtonClass> m_ui;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+// Intervals of the home, arming and status screens, in milliseconds. Objects
+// that use one take it from here and let a test set its own.
+
+// The code pad's back key rests this long after a code was completed.
+constexpr int BackKeyHoldMs = 1000;
+
+// The code page gives up waiting for digits after this long, until the main
+// page or the panel sets another time.
+constexpr int CodeInactivityMs = 20000;
+
+// The alarm list on the code and delay pages steps once per tick.
+constexpr int AlarmStepMs = 1000;
+
+// While the panel waits for a code, the requester is kept alive this often.
+constexpr int CodeKeepAliveMs = 10000;
+
+// The bypass warning hides itself this long after the code page is shown.
+constexpr int BypassWarningMs = 2500;
+
+// Longest code wait the panel can announce that the code page takes, in
+// seconds; a larger value is clamped before it becomes milliseconds.
+constexpr int MaxPanelWaitSeconds = 24 * 3600;

@@ -1,0 +1,86 @@
+#pragma once
+
+// A page manager for the status screens' tests: the stub page manager with
+// the mode flags a test sets, a home page at the bottom of the history, and
+// a panel with partitions and zones whose status a test sets directly.
+// Header-only.
+
+#include "secpanel/CurPartition.h"
+#include "secpanel/KivoPartition.h"
+#include "secpanel/KivoZone.h"
+#include "tests/support/StubPageManager.h"
+
+#include "kivo/ConnectionSet.h"
+
+class StatusPageManager : public StubPageManager
+{
+public:
+    // On a panel of the test's own; null: on the stub panel.
+    explicit StatusPageManager(secpanel::Panel* panel = nullptr)
+        : StubPageManager(panel)
+    {
+    }
+
+    bool blanked = false;
+    bool blanking = false;
+    bool preUnblanking = false;
+    bool lowTemp = false;
+    bool highTemp = false;
+    bool userModeOn = false;
+    bool codePageModeOn = false;
+    bool delayPageModeOn = false;
+    int hideStatusCalls = 0;
+    int homeTimeout = 0;
+
+    bool isBlanked() override { return blanked; }
+    bool inBlanking() override { return blanking; }
+    bool preUnblank() override { return preUnblanking; }
+    bool lowTempWarning() override { return lowTemp; }
+    bool highTempWarning() override { return highTemp; }
+    bool userMode() override { return userModeOn; }
+    void setUserMode(bool on) override { userModeOn = on; }
+    void setCodePageMode(bool on) override { codePageModeOn = on; }
+    bool delayPageMode() override { return delayPageModeOn; }
+    void setDelayPageMode(bool on) override { delayPageModeOn = on; }
+    void hideStatus() override { ++hideStatusCalls; }
+    void setHomeTimeout(int ms) override
+    {
+        homeTimeout = ms;
+        PageManager::setHomeTimeout(ms);
+    }
+};
+
+// The manager, its panel with partitions and zones, and an empty home page.
+struct StatusRig
+{
+    explicit StatusRig(int partitions = 1, int zones = 16)
+        : home(&manager, nullptr, true)
+    {
+        home.setObjectName("HomePage");
+        emit manager.rig.app.connectionSet->caps(zones, 4, partitions, 0, 0, 0);
+        manager.showPage(&home);
+        manager.resize(688, 480);
+    }
+
+    secpanel::KivoPartition* partition(int n) const
+    {
+        return static_cast<secpanel::KivoPartition*>(manager.rig.panel.m_partitions.at(n - 1));
+    }
+    secpanel::KivoZone* zone(int n) const
+    {
+        return static_cast<secpanel::KivoZone*>(manager.rig.panel.m_zones.at(n - 1));
+    }
+    // The panel's current partition.
+    secpanel::KivoPartition* current() const
+    {
+        return static_cast<secpanel::KivoPartition*>(manager.rig.panel.currentPartition());
+    }
+    // The current partition takes this status record.
+    void setStatus(const secpanel::Partition::Status& status) const
+    {
+        current()->updateStatus(current()->number(), status);
+    }
+
+    StatusPageManager manager;
+    Page home;
+};

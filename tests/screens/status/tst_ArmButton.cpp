@@ -1,0 +1,176 @@
+#include "screens/status/ArmButton.h"
+#include "tests/support/KeypadLook.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QtTest>
+
+namespace {
+
+template <typename T = QWidget>
+T* part(const QWidget& widget, const char* name)
+{
+    return widget.findChild<T*>(QLatin1String(name));
+}
+
+} // namespace
+
+class TestArmButton : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void startsOnTheArmedLook();
+    void pushButtonLiesOverThePictures();
+    void setArmedChoosesThePage();
+    void longNameIsElidedOnBothPages();
+    void shortNameIsShownWhole();
+    void textsReachBothPages();
+    void pressShiftsAndReleaseRestores();
+    void dragOffReleasesWithoutClick();
+    void disabledTakesNoTap();
+    void picture();
+};
+
+void TestArmButton::initTestCase()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+void TestArmButton::startsOnTheArmedLook()
+{
+    ArmButton button;
+    QCOMPARE(button.size(), QSize(546, 110));
+    QCOMPARE(part<QStackedWidget>(button, "m_state")->currentIndex(), 1);
+    QCOMPARE(part<QLabel>(button, "m_lblArmed")->text(), QString("Armed"));
+    QCOMPARE(part<QLabel>(button, "m_lblDisarmed")->text(), QString("Disarmed"));
+}
+
+void TestArmButton::pushButtonLiesOverThePictures()
+{
+    ArmButton button;
+    button.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&button));
+    QCOMPARE(part<QPushButton>(button, "m_btnArm")->geometry(), QRect(0, 0, 481, 110));
+    QCOMPARE(button.childAt(240, 55), part<QPushButton>(button, "m_btnArm"));
+    // The arrow at the right belongs to the picture, outside the touch area.
+    QVERIFY(button.childAt(520, 55) != part<QPushButton>(button, "m_btnArm"));
+}
+
+void TestArmButton::setArmedChoosesThePage()
+{
+    ArmButton button;
+    button.setArmed(false);
+    QCOMPARE(part<QStackedWidget>(button, "m_state")->currentWidget(), part<QWidget>(button, "m_pgArm"));
+    button.setArmed(true);
+    QCOMPARE(part<QStackedWidget>(button, "m_state")->currentWidget(), part<QWidget>(button, "m_pgDisarm"));
+}
+
+void TestArmButton::longNameIsElidedOnBothPages()
+{
+    ArmButton button;
+    const QString name = QString("Warehouse and loading bay, north wing");
+    button.setPartition(name);
+    for (QLabel* label : {part<QLabel>(button, "m_lblArmPart"), part<QLabel>(button, "m_lblDisarmPart")}) {
+        QVERIFY2(label->text().endsWith(QChar(0x2026)), qPrintable(label->text()));
+        QVERIFY(name.startsWith(label->text().chopped(1)));
+        QVERIFY(!label->wordWrap());
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+    }
+}
+
+void TestArmButton::shortNameIsShownWhole()
+{
+    ArmButton button;
+    button.setPartition("Home");
+    QCOMPARE(part<QLabel>(button, "m_lblArmPart")->text(), QString("Home"));
+    QCOMPARE(part<QLabel>(button, "m_lblDisarmPart")->text(), QString("Home"));
+}
+
+void TestArmButton::textsReachBothPages()
+{
+    ArmButton button;
+    button.setStatus("<b>Ready</b>");
+    button.actionText("Away Arm");
+    QCOMPARE(part<QLabel>(button, "m_lblArmStatus")->text(), QString("<b>Ready</b>"));
+    QCOMPARE(part<QLabel>(button, "m_lblDisarmStatus")->text(), QString("<b>Ready</b>"));
+    QCOMPARE(part<QLabel>(button, "m_lblArmStatus")->textFormat(), Qt::PlainText);
+    QCOMPARE(part<QLabel>(button, "m_lblArmAction")->text(), QString("Away Arm"));
+    QCOMPARE(part<QLabel>(button, "m_lblDisarmAction")->text(), QString("Away Arm"));
+}
+
+void TestArmButton::pressShiftsAndReleaseRestores()
+{
+    KeypadLook look;
+    ArmButton button;
+    button.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&button));
+    const QPoint shift(button.style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal),
+                       button.style()->pixelMetric(QStyle::PM_ButtonShiftVertical));
+    QSignalSpy pressed(&button, &ArmButton::pressed);
+    QSignalSpy clicked(&button, &ArmButton::clicked);
+
+    QTest::mousePress(part<QPushButton>(button, "m_btnArm"), Qt::LeftButton, {}, QPoint(100, 50));
+    QCOMPARE(pressed.count(), 1);
+    QCOMPARE(part<QWidget>(button, "m_frmArm")->pos(), shift);
+    QCOMPARE(part<QWidget>(button, "m_frmDisarm")->pos(), shift);
+    QCOMPARE(clicked.count(), 0);
+
+    QTest::mouseRelease(part<QPushButton>(button, "m_btnArm"), Qt::LeftButton, {}, QPoint(100, 50));
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(part<QWidget>(button, "m_frmArm")->pos(), QPoint(0, 0));
+    QCOMPARE(part<QWidget>(button, "m_frmDisarm")->pos(), QPoint(0, 0));
+}
+
+void TestArmButton::dragOffReleasesWithoutClick()
+{
+    ArmButton button;
+    button.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&button));
+    QSignalSpy clicked(&button, &ArmButton::clicked);
+    QPushButton* push = part<QPushButton>(button, "m_btnArm");
+
+    QTest::mousePress(push, Qt::LeftButton, {}, QPoint(100, 50));
+    QMouseEvent move(QEvent::MouseMove, QPoint(700, 300), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(push, &move);
+    QTest::mouseRelease(push, Qt::LeftButton, {}, QPoint(700, 300));
+    QCOMPARE(clicked.count(), 0);
+    QCOMPARE(part<QWidget>(button, "m_frmArm")->pos(), QPoint(0, 0));
+}
+
+void TestArmButton::disabledTakesNoTap()
+{
+    ArmButton button;
+    button.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&button));
+    QSignalSpy pressed(&button, &ArmButton::pressed);
+    QSignalSpy clicked(&button, &ArmButton::clicked);
+    button.setEnabled(false);
+    QTest::mouseClick(part<QPushButton>(button, "m_btnArm"), Qt::LeftButton, {}, QPoint(100, 50));
+    QCOMPARE(pressed.count(), 0);
+    QCOMPARE(clicked.count(), 0);
+    QCOMPARE(part<QWidget>(button, "m_frmArm")->pos(), QPoint(0, 0));
+}
+
+void TestArmButton::picture()
+{
+    KeypadLook look;
+    ArmButton button;
+    button.setPartition("Ground floor and garage");
+    button.setStatus("Ready to Arm");
+    button.actionText("Away Arm");
+    button.setArmed(false);
+    QVERIFY(keypadPicture(&button).save(QDir::current().filePath("ArmButton-disarmed.png")));
+    button.setStatus("Away Armed");
+    button.actionText("Disarm");
+    button.setArmed(true);
+    QVERIFY(keypadPicture(&button).save(QDir::current().filePath("ArmButton-armed.png")));
+}
+
+QTEST_MAIN(TestArmButton)
+#include "tst_ArmButton.moc"

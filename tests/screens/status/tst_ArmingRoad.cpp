@@ -1,0 +1,179 @@
+#include "app/AlertPage.h"
+#include "app/MainPage.h"
+#include "app/Settings.h"
+#include "screens/status/ArmButton.h"
+#include "screens/status/CodePage.h"
+#include "screens/status/DelayPage.h"
+#include "screens/status/HomePageA.h"
+#include "secpanel/CurPartition.h"
+#include "secpanel/KivoPanel_kestrel.h"
+#include "tests/panelsim/KeypadOverUdp.h"
+#include "tests/support/KeypadLook.h"
+#include "tests/support/TempRoot.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QtTest>
+
+#include <memory>
+
+using secpanel::Partition;
+
+namespace {
+
+// The keypad in-process on UDP against the simulated panel, built as the
+// program builds it: protocol stack, panel model, settings and the main
+// window with every page.
+struct Keypad
+{
+    Keypad()
+    {
+        link.simulator.setExitDelay(1500);
+        panel = std::make_unique<secpanel::KivoPanel_kestrel>(link.app.get(), nullptr);
+        panel->setConnectRetry(20);
+        panel->setConnectGuard(3000);
+        settings = std::make_unique<Settings>(panel.get());
+        main = std::make_unique<MainPage>(panel.get());
+        main->show();
+    }
+
+    HomePageA* home() const { return main->findChild<HomePageA*>(); }
+    CodePage* code() const { return main->codePage(); }
+    DelayPage* delay() const { return main->findChild<DelayPage*>(); }
+    Page* top() const { return main->currentPage(); }
+    // The simulator's lines that match pattern.
+    QStringList traffic(const QString& pattern) const { return link.traffic.filter(QRegularExpression(pattern)); }
+
+    // A label of the home page.
+    QString label(const char* name) const { return home()->findChild<QLabel*>(name)->text(); }
+    // The text of the message popup on screen; empty without one.
+    QString alert() const
+    {
+        for (AlertPage* popup : main->findChildren<AlertPage*>()) {
+            if (popup->isVisible())
+                return popup->findChild<QLabel*>("m_lblText")->text();
+        }
+        return QString();
+    }
+
+    void tapArmButton() const
+    {
+        QTest::mouseClick(home()->armButton()->findChild<QPushButton*>("m_btnArm"), Qt::LeftButton, {},
+                          QPoint(200, 55));
+    }
+    static void type(CodePage* page, const QString& digits)
+    {
+        for (QChar digit : digits)
+            QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("m_btn") + digit), Qt::LeftButton);
+    }
+    // The main window with the popup on screen over it, as the person sees it.
+    void grab(const QString& name) const
+    {
+        QPixmap picture = keypadPicture(main.get());
+        QPainter painter(&picture);
+        for (AlertPage* popup : main->findChildren<AlertPage*>()) {
+            if (popup->isVisible()) {
+                const QPixmap shown = popup->grab();
+                painter.drawPixmap((picture.width() - shown.width()) / 2, (picture.height() - shown.height()) / 2,
+                                   shown);
+            }
+        }
+        painter.end();
+        QVERIFY(picture.save(QDir::current().filePath("ArmingRoad-" + name + ".png")));
+    }
+
+    TempRoot root;
+    KeypadOverUdp link;
+    std::unique_ptr<secpanel::KivoPanel_kestrel> panel;
+    std::unique_ptr<Settings> settings;
+    std::unique_ptr<MainPage> main;
+};
+
+} // namespace
+
+class TestArmingRoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void armAndDisarmWithTheMouse();
+};
+
+void TestArmingRoad::initTestCase()
+{
+    Q_INIT_RESOURCE(resources);
+    QLoggingCategory::setFilterRules(
+        QStringLiteral("kivo.debug=false\nsecpanel.debug=false\npanelsim.debug=false\napp.debug=false"));
+}
+
+void TestArmingRoad::armAndDisarmWithTheMouse()
+{
+    KeypadLook look;
+    Keypad keypad;
+    QVERIFY(keypad.link.ok);
+    QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
+    QVERIFY(ready.wait(5000));
+    QVERIFY(keypad.main->isReady());
+    secpanel::CurPartition* partition = keypad.main->curPartition();
+    const int number = partition->number();
+    QVERIFY(number > 0);
+
+    // The home page shows the simulator's partition ready.
+    QTRY_COMPARE(partition->status().armState, int(Partition::ReadyToArm));
+    QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
+    QCOMPARE(keypad.label("m_lblArmAction"), QString("Away Arm"));
+    QCOMPARE(keypad.label("m_lblArmPart"), partition->label());
+    keypad.grab("1-ready");
+
+    // Tapping the arm button: the panel wants a code, the code page asks.
+    keypad.tapArmButton();
+    QTRY_COMPARE(keypad.top(), keypad.code());
+    QCOMPARE(keypad.code()->findChild<QLabel*>("m_lblTitle")->text(), QString("Enter User Code"));
+    keypad.grab("2-code");
+
+    // The code arms; the exit delay takes the screen.
+    keypad.type(keypad.code(), "1234");
+    QTRY_COMPARE(keypad.top(), keypad.delay());
+    QCOMPARE(keypad.delay()->findChild<QLabel*>("m_lblTitle")->text(),
+             QString("Exit Delay in Progress"));
+    // The arm went out in away mode with the typed code (the simulator's
+    // lines never show a code).
+    QVERIFY(!keypad.traffic(" Arm seq=\\d+ partition=\\d+ mode=2 code=given").isEmpty());
+    keypad.grab("3-exit-delay");
+
+    // At its end the home page shows the partition armed.
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.home(), 8000);
+    QTRY_VERIFY(partition->isArmed());
+    QTRY_COMPARE(keypad.home()->findChild<QStackedWidget*>("m_state")->currentIndex(), 1);
+    QCOMPARE(keypad.label("m_lblDisarmStatus"), QString("Away Armed"));
+    QVERIFY(keypad.link.simulator.model().partition(number)->isArmed());
+    keypad.grab("4-armed");
+
+    // A wrong code is refused and asked for again.
+    keypad.tapArmButton();
+    QTRY_COMPARE(keypad.top(), keypad.code());
+    keypad.type(keypad.code(), "9999");
+    QTRY_COMPARE(keypad.alert(), QString("Invalid Code"));
+    QCOMPARE(keypad.top(), keypad.code());
+    QVERIFY(partition->isArmed());
+    keypad.grab("5-invalid-code");
+
+    // The right code disarms: ready again.
+    keypad.type(keypad.code(), "1234");
+    QTRY_COMPARE(partition->status().armState, int(Partition::ReadyToArm));
+    QTRY_COMPARE(keypad.top(), keypad.home());
+    QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
+    QCOMPARE(keypad.home()->findChild<QStackedWidget*>("m_state")->currentIndex(), 0);
+    QVERIFY(!keypad.link.simulator.model().partition(number)->isArmed());
+    QVERIFY(!keypad.traffic(" Disarm seq=\\d+ .*code=given").isEmpty());
+    keypad.grab("6-disarmed");
+}
+
+QTEST_MAIN(TestArmingRoad)
+#include "tst_ArmingRoad.moc"

@@ -1,0 +1,300 @@
+#include "screens/status/ArmButton.h"
+#include "screens/status/HomePageA.h"
+#include "tests/screens/status/StatusRig.h"
+#include "tests/support/KeypadLook.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QtTest>
+
+namespace {
+
+struct HomeRig : StatusRig
+{
+    HomeRig()
+        : page(&manager, nullptr)
+    {
+        page.setObjectName("HomePageAClass");
+        manager.setHistory({&page});
+        manager.setCurrentPage(&page);
+        manager.show();
+    }
+
+    QString text(const char* name) const { return page.findChild<QLabel*>(name)->text(); }
+    QWidget* part(const char* name) const { return page.findChild<QWidget*>(name); }
+    void setState(int state, int delay = 0) const
+    {
+        secpanel::Partition::Status status;
+        status.armState = state;
+        status.delayState = delay;
+        setStatus(status);
+    }
+
+    HomePageA page;
+};
+
+} // namespace
+
+class TestHomePageA : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void form();
+    void stateTable_data();
+    void stateTable();
+    void tapInNotReadyDoesNothing();
+    void tapWhenReadyEmitsArm();
+    void partitionLabelFollowsTheCurrentPartition();
+    void navigationItems_data();
+    void navigationItems();
+    void temperatures();
+    void retranslateShowsPlaceholders();
+    void picture();
+};
+
+void TestHomePageA::initTestCase()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+void TestHomePageA::form()
+{
+    HomeRig rig;
+    QCOMPARE(rig.page.size(), QSize(688, 480));
+    QCOMPARE(rig.part("m_btnArm")->size(), QSize(546, 110));
+    for (int n = 1; n <= 6; ++n) {
+        auto* button = rig.page.findChild<QPushButton*>(QStringLiteral("m_btnNav%1").arg(n));
+        QCOMPARE(button->metaObject()->className(), "NavButton");
+        QCOMPARE(button->iconSize(), QSize(90, 55));
+        QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+        QVERIFY(rig.page.findChild<QLabel*>(QStringLiteral("m_lblNav%1").arg(n)));
+    }
+    // The temperatures start hidden.
+    QVERIFY(rig.part("m_lblIndoor")->isHidden());
+    QVERIFY(rig.part("m_lblTempOutdoor")->isHidden());
+}
+
+void TestHomePageA::stateTable_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("delay");
+    QTest::addColumn<int>("bells");   // bit 0 fire, bit 1 CO
+    QTest::addColumn<bool>("engineerReset");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("enabled");
+    // Texts of the look shown; a null text is not checked.
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("otherStatus");
+
+    const QString none;
+    QTest::newRow("ready") << 8 << 0 << 0 << false << 0 << true << "Away Arm" << "Ready to Arm" << none;
+    QTest::newRow("secure or arm") << 9 << 0 << 0 << false << 0 << true << "Away Arm" << "Secure or Arm" << none;
+    QTest::newRow("not ready") << 10 << 0 << 0 << false << 0 << false << "Not Ready" << "Not Ready" << "Not Ready";
+    QTest::newRow("not ready, fire bell")
+        << 10 << 0 << 1 << false << 0 << false << "Not Ready" << "Fire Alarm Bell Silenced"
+        << "Fire Alarm Bell Silenced";
+    QTest::newRow("walk test") << 11 << 0 << 0 << false << 0 << true << "Away Arm" << "Walk Test" << none;
+    QTest::newRow("ready, CO bell") << 8 << 0 << 2 << false << 0 << true << "Away Arm" << "CO Alarm Bell Silenced" << none;
+    QTest::newRow("ready, engineer reset")
+        << 8 << 0 << 0 << true << 0 << true << "Away Arm" << "Engineer Reset Required" << none;
+    QTest::newRow("not ready, bell and engineer reset")
+        << 10 << 0 << 1 << true << 0 << false << "Not Ready" << "Engineer Reset Required"
+        << "Fire Alarm Bell Silenced";
+    QTest::newRow("armed") << 0 << 0 << 0 << false << 1 << true << "Disarm" << "" << none;
+    QTest::newRow("stay armed") << 1 << 0 << 0 << false << 1 << true << "Disarm" << "Stay Armed" << none;
+    QTest::newRow("away armed") << 2 << 0 << 0 << false << 1 << true << "Disarm" << "Away Armed" << none;
+    QTest::newRow("night armed, no delay")
+        << 7 << 0 << 0 << false << 1 << true << "Disarm" << "Night Armed, No Delay" << none;
+    QTest::newRow("armed, both bells")
+        << 2 << 0 << 3 << false << 1 << true << "Disarm" << "Fire Alarm Bell Silenced" << none;
+    // Counting down an exit delay counts as armed; Not Ready and Walk Test
+    // keep the disarmed look while the armed texts are updated.
+    QTest::newRow("exit delay, not ready")
+        << 10 << 1 << 0 << false << 0 << true << "Disarm" << "Not Ready" << none;
+    QTest::newRow("exit delay, walk test")
+        << 11 << 1 << 0 << false << 0 << true << "Disarm" << "Walk Test" << none;
+}
+
+void TestHomePageA::stateTable()
+{
+    QFETCH(int, state);
+    QFETCH(int, delay);
+    QFETCH(int, bells);
+    QFETCH(bool, engineerReset);
+    QFETCH(int, page);
+    QFETCH(bool, enabled);
+    QFETCH(QString, action);
+    QFETCH(QString, status);
+    QFETCH(QString, otherStatus);
+
+    HomeRig rig;
+    rig.setState(state, delay);
+    emit rig.manager.rig.panel.fireAlarmDataNotification(bells & 1);
+    emit rig.manager.rig.panel.coAlarmDataNotification((bells >> 1) & 1);
+    emit rig.manager.rig.panel.engineersResetNotification(engineerReset);
+
+    const bool armed = rig.manager.curPartition()->isArmed();
+    QCOMPARE(rig.page.findChild<QStackedWidget*>("m_state")->currentIndex(), page);
+    QCOMPARE(rig.page.armButton()->isEnabled(), enabled);
+    QCOMPARE(rig.text(armed ? "m_lblDisarmAction" : "m_lblArmAction"), action);
+    if (armed) {
+        QCOMPARE(rig.text("m_lblDisarmStatus"), status);
+        QCOMPARE(rig.text("m_lblArmed"), QString("Armed"));
+    } else {
+        QCOMPARE(rig.text("m_lblArmStatus"), status);
+    }
+    if (!otherStatus.isNull())
+        QCOMPARE(rig.text("m_lblDisarmStatus"), otherStatus);
+    if (state == 10 && !armed)
+        QCOMPARE(rig.text("m_lblArmed"), QString());
+
+    // Clearing the engineer reset recomputes the look.
+    if (engineerReset) {
+        emit rig.manager.rig.panel.engineersResetNotification(false);
+        QVERIFY(rig.text("m_lblArmStatus") != "Engineer Reset Required");
+    }
+}
+
+void TestHomePageA::tapInNotReadyDoesNothing()
+{
+    HomeRig rig;
+    rig.setState(10);
+    QSignalSpy arm(&rig.page, &HomePageA::arm);
+    const int beeps = rig.manager.beeps;
+    QWidget* push = rig.page.armButton()->findChild<QPushButton*>("m_btnArm");
+    QTest::mouseClick(push, Qt::LeftButton, {}, QPoint(200, 50));
+    QCOMPARE(arm.count(), 0);
+    QCOMPARE(rig.manager.beeps, beeps);
+}
+
+void TestHomePageA::tapWhenReadyEmitsArm()
+{
+    HomeRig rig;
+    rig.setState(8);
+    QSignalSpy arm(&rig.page, &HomePageA::arm);
+    const int beeps = rig.manager.beeps;
+    QWidget* push = rig.page.armButton()->findChild<QPushButton*>("m_btnArm");
+    QTest::mouseClick(push, Qt::LeftButton, {}, QPoint(200, 50));
+    QCOMPARE(arm.count(), 1);
+    QCOMPARE(rig.manager.beeps, beeps + 1);
+}
+
+void TestHomePageA::partitionLabelFollowsTheCurrentPartition()
+{
+    HomeRig rig;
+    rig.current()->updateLabel("<b>Office</b>");
+    QCOMPARE(rig.text("m_lblArmPart"), QString("<b>Office</b>"));
+    QCOMPARE(rig.page.findChild<QLabel*>("m_lblArmPart")->textFormat(), Qt::PlainText);
+}
+
+void TestHomePageA::navigationItems_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("none") << 0;
+    QTest::newRow("four") << 4;
+    QTest::newRow("six") << 6;
+    QTest::newRow("eight") << 8;
+}
+
+void TestHomePageA::navigationItems()
+{
+    QFETCH(int, count);
+    HomeRig rig;
+    QVector<NavItem> items;
+    for (int n = 0; n < count; ++n)
+        items.append({QIcon(":/images/Icon_ZoneStatus.png"), QStringLiteral("Item %1").arg(n), n});
+    rig.page.setNavButtons(items);
+    QSignalSpy nav(&rig.page, &HomePageA::nav);
+    for (int n = 1; n <= 6; ++n) {
+        auto* button = rig.page.findChild<QPushButton*>(QStringLiteral("m_btnNav%1").arg(n));
+        auto* caption = rig.page.findChild<QLabel*>(QStringLiteral("m_lblNav%1").arg(n));
+        QCOMPARE(button->isVisible(), n <= count);
+        QCOMPARE(caption->isVisible(), n <= count);
+        if (n <= count) {
+            QCOMPARE(caption->text(), QStringLiteral("Item %1").arg(n - 1));
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCOMPARE(nav.last().at(0).toInt(), n - 1);
+        }
+    }
+}
+
+void TestHomePageA::temperatures()
+{
+    HomeRig rig;
+    const auto shown = [&rig] {
+        QString flags;
+        for (const char* name : {"m_lblIndoor", "m_lblTempIndoor", "m_lblOutdoor", "m_lblTempOutdoor"})
+            flags += rig.part(name)->isVisible() ? '1' : '0';
+        return flags;
+    };
+    const auto call = [&rig](const char* slot, QGenericArgument arg) {
+        QVERIFY(QMetaObject::invokeMethod(&rig.page, slot, arg));
+    };
+
+    // A mode that arrives while the temperature is not allowed changes nothing.
+    call("displayInOutdoorTempCtrl", Q_ARG(int, 2));
+    QCOMPARE(shown(), QString("0000"));
+    call("displayLocalTempCtrl", Q_ARG(bool, true));
+    QCOMPARE(shown(), QString("1111"));
+    call("displayInOutdoorTempCtrl", Q_ARG(int, 1));
+    QCOMPARE(shown(), QString("1100"));
+    call("displayInOutdoorTempCtrl", Q_ARG(int, 2));
+    QCOMPARE(shown(), QString("0011"));
+    call("displayInOutdoorTempCtrl", Q_ARG(int, 3));
+    QCOMPARE(shown(), QString("1111"));
+    call("displayInOutdoorTempCtrl", Q_ARG(int, 0));
+    QCOMPARE(shown(), QString("0011"));
+    QCOMPARE(rig.text("m_lblTempOutdoor"), QString("--"));
+
+    QVERIFY(QMetaObject::invokeMethod(&rig.page, "displayTemperature", Q_ARG(QString, "-5\u200c°C"),
+                                      Q_ARG(bool, true)));
+    QVERIFY(QMetaObject::invokeMethod(&rig.page, "displayTemperature", Q_ARG(QString, "21\u200c°C"),
+                                      Q_ARG(bool, false)));
+    QCOMPARE(rig.text("m_lblTempOutdoor"), QString("-5\u200c°C"));
+    QCOMPARE(rig.text("m_lblTempIndoor"), QString("21\u200c°C"));
+}
+
+void TestHomePageA::retranslateShowsPlaceholders()
+{
+    HomeRig rig;
+    QVERIFY(QMetaObject::invokeMethod(&rig.page, "displayTemperature", Q_ARG(QString, "21"),
+                                      Q_ARG(bool, false)));
+    rig.page.retranslate();
+    QCOMPARE(rig.text("m_lblTempIndoor"), QString("--\u200c°C"));
+    QCOMPARE(rig.text("m_lblIndoor"), QString("Indoor:"));
+    QCOMPARE(rig.text("m_lblDisarmed"), QString("Disarmed"));
+    // The pictures stay.
+    QVERIFY(!rig.page.findChild<QLabel*>("m_imgArm")->pixmap(Qt::ReturnByValue).isNull());
+}
+
+void TestHomePageA::picture()
+{
+    KeypadLook look;
+    HomeRig rig;
+    rig.current()->updateLabel("Main house");
+    QVector<NavItem> items;
+    const QStringList icons{"Icon_StayArm", "Icon_ZoneStatus", "Icon_NightArm", "Icon_Photos",
+                            "Icon_VirtualKeypad", "Icon_PartitionStatus"};
+    const QStringList captions{"Stay Arm", "Zone Status", "Night Arm", "Photos",
+                               "Keypad Mode", "Partition Status"};
+    for (int n = 0; n < 6; ++n)
+        items.append({QIcon(":/images/" + icons[n] + ".png"), captions[n], n});
+    rig.page.setNavButtons(items);
+    QMetaObject::invokeMethod(&rig.page, "displayLocalTempCtrl", Q_ARG(bool, true));
+    QMetaObject::invokeMethod(&rig.page, "displayInOutdoorTempCtrl", Q_ARG(int, 3));
+    rig.setState(8);
+    QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("HomePageA-ready.png")));
+    rig.setState(2);
+    QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("HomePageA-armed.png")));
+    rig.setState(10);
+    QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("HomePageA-notready.png")));
+}
+
+QTEST_MAIN(TestHomePageA)
+#include "tst_HomePageA.moc"
