@@ -185,10 +185,15 @@ void TestModelEndToEnd::armingAndDisarmingThroughTheModel()
     QTRY_COMPARE(garage->status().delayState, 0);
     QVERIFY(!states.isEmpty());
     QCOMPARE(states.last().first().value<Partition::PartitionState>(), Partition::AwayArmed);
-    bool exitDelaySeen = false;
-    for (const QList<QVariant>& delay : qAsConst(delays))
-        exitDelaySeen = exitDelaySeen || delay.first().value<Partition::DelayInfo>().state == 1;
-    QVERIFY(exitDelaySeen);
+    // The exit-delay notice may still be on its way after the status record.
+    const auto exitDelaySeen = [&delays] {
+        for (const QList<QVariant>& delay : qAsConst(delays)) {
+            if (delay.first().value<Partition::DelayInfo>().state == 1)
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY(exitDelaySeen());
     QTRY_COMPARE(garage->delayInfo().state, 0);
     QVERIFY(keypad.link.simulator.model().partition(2)->isArmed());
 
