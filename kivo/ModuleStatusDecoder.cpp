@@ -55,11 +55,9 @@ ModuleStatusDecoder::Zones ModuleStatusDecoder::decodeZoneStatus(const QByteArra
 ModuleStatusDecoder::BusState ModuleStatusDecoder::decodeBusState(const QByteArray& data)
 {
     BusState result;
-    if (data.size() < 2)
-        return result;
-    result.busType = static_cast<quint8>(data.at(0));
-    result.state = static_cast<quint8>(data.at(1));
-    result.ok = true;
+    result.busType = data.size() > 0 ? static_cast<quint8>(data.at(0)) : 0;
+    result.state = data.size() > 1 ? static_cast<quint8>(data.at(1)) : 0;
+    result.complete = data.size() >= 2;
     return result;
 }
 
@@ -78,13 +76,16 @@ ModuleStatusDecoder::ZoneBypass ModuleStatusDecoder::decodeSingleZoneBypass(cons
 {
     ZoneBypass result;
     Application::KivoDataStream in(data);
-    if (!FieldCheck::varNumberFollows(in))
+    if (!FieldCheck::varNumberFollows(in)) {
+        if (FieldCheck::nextByte(in) > 4)
+            in.readVarNumber();   // logs the codec's warning
         return result;
+    }
     result.zone = in.readVarNumber();
     quint8 bypassed = 0;
-    in >> bypassed;
+    in >> bypassed;   // 0 when missing
     result.bypassed = bypassed != 0;
-    result.ok = in.status() == QDataStream::Ok;
+    result.complete = in.status() == QDataStream::Ok;
     return result;
 }
 

@@ -23,16 +23,18 @@ public:
         QVector<ZoneStatus> zones;   // entry i is zone first + i
     };
 
+    // complete: every field was there. The bus state and the single zone
+    // bypass are never refused; a missing field reads as 0.
     struct BusState
     {
-        bool ok = false;
+        bool complete = false;
         int busType = 0;
         int state = 0;
     };
 
     struct ZoneBypass
     {
-        bool ok = false;
+        bool complete = false;
         int zone = 0;
         bool bypassed = false;
     };
@@ -46,7 +48,8 @@ public:
     static BusState decodeBusState(const QByteArray& data);
     // Bit k of byte i is the chime of partition 8i+k+1; every bit is entered.
     static QMap<int, bool> decodeDoorChime(const QByteArray& data);
-    // Zone (variable number), then a byte: not 0 when bypassed.
+    // Zone (variable number), then a byte: not 0 when bypassed. A zone of
+    // more than four bytes reads as 0 and the byte after it is not read.
     static ZoneBypass decodeSingleZoneBypass(const QByteArray& data);
 };
 

@@ -35,6 +35,14 @@ constexpr quint8 UnknownCommandError = 2;
 // A reply refused as malformed reaches its requester as a failure.
 constexpr int MalformedResult = -1;
 
+// The messages read as far as their data goes are emitted even when fields
+// were missing or out of step; the panel only hears of it in the log.
+void warnIfIncomplete(quint16 command, bool complete)
+{
+    if (!complete)
+        qCWarning(lcKivo, "Kivo ModuleStatusSet: %04X cut short, missing fields read as 0", command);
+}
+
 void registerTypes()
 {
     qRegisterMetaType<ModuleStatusSet::ZoneStatus>("kivo::ModuleStatusSet::ZoneStatus");
@@ -329,8 +337,7 @@ bool ModuleStatusSet::parseAlarmMemory(const QByteArray& data)
 bool ModuleStatusSet::parseBusState(const QByteArray& data)
 {
     const ModuleStatusDecoder::BusState bus = ModuleStatusDecoder::decodeBusState(data);
-    if (!bus.ok)
-        return false;
+    warnIfIncomplete(BusStateCommand, bus.complete);
     emit busState(bus.busType, bus.state);
     return true;
 }
@@ -351,8 +358,7 @@ bool ModuleStatusSet::parseDoorChime(const QByteArray& data)
 bool ModuleStatusSet::parseSingleZoneBypass(const QByteArray& data)
 {
     const ModuleStatusDecoder::ZoneBypass bypass = ModuleStatusDecoder::decodeSingleZoneBypass(data);
-    if (!bypass.ok)
-        return false;
+    warnIfIncomplete(SingleZoneBypassCommand, bypass.complete);
     emit singleZoneBypassStatus(bypass.zone, bypass.bypassed);
     return true;
 }
@@ -360,8 +366,7 @@ bool ModuleStatusSet::parseSingleZoneBypass(const QByteArray& data)
 bool ModuleStatusSet::parseGroupedTroubles(const QByteArray& data)
 {
     const TroubleDecoder::Grouped grouped = TroubleDecoder::decodeGroupedTroubles(data);
-    if (!grouped.ok)
-        return false;
+    warnIfIncomplete(GroupedTroublesCommand, grouped.complete);
     emit groupedTroubleStatus(grouped.troubles, grouped.types);
     return true;
 }
@@ -383,8 +388,7 @@ int ModuleStatusSet::troubleListNumber(const Application::Message& request) cons
 bool ModuleStatusSet::parseTroubleList(const QByteArray& data, int listNumber)
 {
     const TroubleDecoder::Grouped list = TroubleDecoder::decodeTroubleList(data, listNumber);
-    if (!list.ok)
-        return false;
+    warnIfIncomplete(TroubleListCommand, list.complete);
     emit groupedTroubleStatus(list.troubles, list.types);
     return true;
 }
@@ -392,8 +396,7 @@ bool ModuleStatusSet::parseTroubleList(const QByteArray& data, int listNumber)
 bool ModuleStatusSet::parseTroubleDetailNotification(const QByteArray& data)
 {
     const TroubleDecoder::Notifications notifications = TroubleDecoder::decodeTroubleDetailNotification(data);
-    if (!notifications.ok)
-        return false;
+    warnIfIncomplete(TroubleNotificationCommand, notifications.complete);
     for (const TroubleDecoder::Notification& record : notifications.records)
         emit troubleDetailNotification(record.trouble, record.moduleNumber, record.status);
     return true;

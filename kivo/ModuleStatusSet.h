@@ -21,7 +21,9 @@ namespace kivo {
 // answers under the requested number, and pushes the same messages unasked.
 // One parser per status command serves the reply and the push; it emits its
 // signals synchronously, so receivers have the data before the requester's
-// queued callback runs.
+// queued callback runs. A malformed global, zone, partition or zone bypass
+// status draws Command Error 1 and completes its request with -1; the other
+// status messages are read as far as their data goes, missing fields as 0.
 class ModuleStatusSet : public QObject, public virtual Application::ICommandSet
 {
     Q_OBJECT

@@ -166,38 +166,37 @@ void NotificationSet::registerMetaTypes()
 
 void NotificationSet::handleCommand(quint16 command, const QByteArray& data)
 {
-    bool ok = true;
+    Parsed parsed = Parsed::Whole;
     switch (command) {
-    case ZoneStatusCommand: ok = parseZoneStatus(data); break;
-    case TimeBroadcastCommand: ok = parseTimeBroadcast(data); break;
-    case TemperatureCommand: ok = parseTemperature(data); break;
+    case ZoneStatusCommand: parsed = parseZoneStatus(data); break;
+    case TimeBroadcastCommand: parsed = parseTimeBroadcast(data); break;
+    case TemperatureCommand: parsed = parseTemperature(data); break;
     case OutputActivationCommand:
-    case OutputActivationNewCommand: ok = parseOutputActivation(data); break;
-    case ChimeBroadcastCommand: ok = parseChimeBroadcast(data); break;
-    case ExitDelayCommand: ok = parseExitDelay(data); break;
-    case EntryDelayCommand: ok = parseEntryDelay(data); break;
-    case ArmingCommand: ok = parseArmingNotification(data); break;
-    case ArmingPreAlertCommand: ok = parseArmingPreAlert(data); break;
-    case EnrolmentCommand: ok = parseEnrolment(data); break;
+    case OutputActivationNewCommand: parsed = parseOutputActivation(data); break;
+    case ChimeBroadcastCommand: parsed = parseChimeBroadcast(data); break;
+    case ExitDelayCommand: parsed = parseExitDelay(data); break;
+    case EntryDelayCommand: parsed = parseEntryDelay(data); break;
+    case ArmingCommand: parsed = parseArmingNotification(data); break;
+    case ArmingPreAlertCommand: parsed = parseArmingPreAlert(data); break;
+    case EnrolmentCommand: parsed = parseEnrolment(data); break;
     case ActivityCommand: parseActivityRecords(data); break;
-    case CodeLengthCommand: ok = parseCodeLength(data); break;
-    case BuzzerCommand: ok = parseBuzzer(data); break;
-    case SystemTestCommand: ok = parseSystemTest(data); break;
-    case AlarmInMemoryCommand: ok = parseAlarmInMemory(data); break;
-    case TroubleStatusCommand: ok = parseTroubleStatus(data); break;
+    case CodeLengthCommand: parsed = parseCodeLength(data); break;
+    case BuzzerCommand: parsed = parseBuzzer(data); break;
+    case SystemTestCommand: parsed = parseSystemTest(data); break;
+    case AlarmInMemoryCommand: parsed = parseAlarmInMemory(data); break;
+    case TroubleStatusCommand: parsed = parseTroubleStatus(data); break;
     case GeneralActivityCommand: parseGeneralActivity(data); break;
-    case GsmSignalCommand: ok = parseGsmSignal(data); break;
+    case GsmSignalCommand: parsed = parseGsmSignal(data); break;
     case BannerCommand: parseBanner(data); break;
-    case BuzzerExtendedCommand: ok = parseBuzzerExtended(data); break;
-    case ZoneTroubleExtraInfoCommand: ok = parseZoneTroubleExtraInfo(data); break;
-    case PartitionSwitchedCommand: ok = parsePartitionSwitched(data); break;
+    case BuzzerExtendedCommand: parsed = parseBuzzerExtended(data); break;
+    case ZoneTroubleExtraInfoCommand: parsed = parseZoneTroubleExtraInfo(data); break;
+    case PartitionSwitchedCommand: parsed = parsePartitionSwitched(data); break;
     default:
         qCWarning(lcKivo, "Kivo NotificationSet: received unexpected command");
         m_application->sendCommandError(command, 2);
         return;
     }
-    if (!ok)
-        warnMalformed(command, data);
+    warnIfNotWhole(parsed, command, data);
 }
 
 quint16 NotificationSet::handleResponse(const Application::Message& message, Application::CommandResponse result,
@@ -209,238 +208,237 @@ quint16 NotificationSet::handleResponse(const Application::Message& message, App
         return 0;
     }
     int length = 0;
-    if (result == 0 && !parseCodeLength(data, &length))
-        warnMalformed(command, data);
+    if (result == 0)
+        warnIfNotWhole(parseCodeLength(data, &length), command, data);
     message.invokeCallback(result, length);
     return 0;
 }
 
-bool NotificationSet::parseZoneStatus(const QByteArray& data)
+void NotificationSet::warnIfNotWhole(Parsed parsed, quint16 command, const QByteArray& data)
+{
+    if (parsed == Parsed::Dropped)
+        warnMalformed(command, data);
+    else if (parsed == Parsed::WithZeros)
+        qCWarning(lcKivo, "Kivo NotificationSet: notification 0x%04X (%d bytes) cut short, missing fields read as 0",
+                  command, data.size());
+}
+
+// The notifications below are emitted with their missing fields read as 0.
+// Only where a 0 would be taken for a real value (a zone, partition or
+// output number, the clock, the enrolment) is a notification without that
+// field dropped.
+
+NotificationSet::Parsed NotificationSet::parseZoneStatus(const QByteArray& data)
 {
     FieldReader in(data);
     const int zone = in.varNumber();
-    const quint8 open = in.byte();
     if (!in.ok())
-        return false;
+        return Parsed::Dropped;
+    const quint8 open = in.byte();
     emit zoneStatus(zone, open != 0);
-    return true;
+    return outcome(in.ok());
 }
 
-bool NotificationSet::parseTimeBroadcast(const QByteArray& data)
+NotificationSet::Parsed NotificationSet::parseTimeBroadcast(const QByteArray& data)
 {
     FieldReader in(data);
     const QDateTime time = in.packedDateTime();
-    if (!in.ok())
-        return false;
     // The time sets the system clock: an impossible date must not reach it.
-    if (!time.isValid())
-        return false;
+    if (!in.ok() || !time.isValid())
+        return Parsed::Dropped;
     emit timeBroadcast(time);
-    return true;
+    return Parsed::Whole;
 }
 
-bool NotificationSet::parseTemperature(const QByteArray& data)
+NotificationSet::Parsed NotificationSet::parseTemperature(const QByteArray& data)
 {
     FieldReader in(data);
     const quint8 flags = in.byte();
     const int number = in.varNumber();
     const qint16 temperature = in.int16();
-    if (!in.ok())
-        return false;
     emit inOutTemperature(temperature, flags, number);
-    return true;
+    return outcome(in.ok());
 }
 
-bool NotificationSet::parseOutputActivation(const QByteArray& data)
+NotificationSet::Parsed NotificationSet::parseOutputActivation(const QByteArray& data)
 {
     FieldReader in(data);
     const QSet<int> partitions = in.bitSet();
     const int output = in.varNumber();
-    const quint8 status = in.byte();
     if (!in.ok())
-        return false;
+        return Parsed::Dropped;
+    const quint8 status = in.byte();
     emit outputActivatedNew(output, status, partitions);
-    return true;
+    return outcome(in.ok());
 }
 
-bool NotificationSet::parseChimeBroadcast(const QByteArray& data)
+NotificationSet::Parsed NotificationSet::parseChimeBroadcast(const QByteArray& data)
 {
     // Unlike a bit set, the first bitmap byte holds partitions 1 to 8; one
-    // pattern byte follows for each set bit, in ascending order.
+    // pattern byte follows for each set bit, in ascending order. Bitmap
+    // bytes beyond the data count as 0, so the count is never trusted.
     FieldReader in(data);
     const int count = in.byte();
-    const QByteArray bitmap = in.bytes(count);
+    const bool bitmapCut = count > in.remaining();
+    const QByteArray bitmap = in.bytes(qMin(count, in.remaining()));
     QMap<int, int> patterns;
-    for (int i = 0; i < bitmap.size() && in.ok(); ++i) {
+    for (int i = 0; i < bitmap.size(); ++i) {
         const quint8 bits = static_cast<quint8>(bitmap.at(i));
         for (int k = 0; k < 8; ++k) {
             if (bits & (1u << k))
                 patterns.insert(8 * i + k + 1, in.byte());
         }
     }
-    if (!in.ok())
-        return false;
     emit chimeBroadcast(patterns);
-    return true;
+    return outcome(in.ok() && !bitmapCut);
 }
 
-bool NotificationSet::parseExitDelay(const QByteArray& data)
+NotificationSet::Parsed NotificationSet::parseExitDelay(const QByteArray& data)
 {
     FieldReader in(data);
     const int partition = in.varNumber();
+    if (!in.ok())
+        return Parsed::Dropped;
     const quint8 flags = in.byte();
     const int delay = in.varNumber();
-    if (!in.ok())
-        return false;
     emit exitDelay(partition, flags & 0x80, flags & 0x01, flags & 0x04, flags & 0x02, delay);
-    return true;
+    return outcome(in.ok());
 }
 
-bool NotificationSet::parseEntryDelay(const QByteArray& data)
+NotificationSet::Parsed NotificationSet::parseEntryDelay(const QByteArray& data)
 {
     FieldReader in(data);
     const int partition = in.varNumber();
+    if (!in.ok())
+        return Parsed::Dropped;
     const quint8 status = in.byte();
     const int delay = in.varNumber();
-    if (!in.ok())
-        return false;
     emit entryDelay(partition, status, delay);
-    return true;
+    return outcome(in.ok());
 }
 
-bool NotificationSet::parseArmingNotification(const QByteArray& data)
+NotificationSet::Parsed NotificationSet::parseArmingNotification(const QByteArray& data)
 {
     FieldReader in(data);
     const int partition = in.varNumber();
+    if (!in.ok())
+        return Parsed::Dropped;
     const quint8 type = in.byte();
     const quint8 method = in.byte();
     const int user = in.varNumber();
-    if (!in.ok())
-        return false;
     emit armingNotification(partition, type, method == 1, user);
-    return true;
+    return outcome(in.ok());
 }
 
-bool NotificationSet::parseArmingPreAlert(const QByteArray& data)
+NotificationSet::Parsed NotificationSet::parseArmingPreAlert(const QByteArray& data)
 {
     FieldReader in(data);
     const int partition = in.varNumber();
+    if (!in.ok())
+        return Parsed::Dropped;
     const quint8 type = in.byte();
     const quint8 active = in.byte();
     const int duration = in.varNumber();
-    if (!in.ok())
-        return false;
     emit armingPreAlert(partition, type, active != 0, duration);
-    return true;
+    return outcome(in.ok());
 }
 
-bool NotificationSet::parseEnrolment(const QByteArray& data)
+NotificationSet::Parsed NotificationSet::parseEnrolment(const QByteArray& data)
 {
+    // Without its flag a 0 would withdraw the keypad's enrolment.
     FieldReader in(data);
     const quint8 enrolled = in.byte();
     if (!in.ok())
-        return false;
+        return Parsed::Dropped;
     emit enrolmentStatus(enrolled == 1);
-    return true;
+    return Parsed::Whole;
 }
 
-bool NotificationSet::parseCodeLength(const QByteArray& data, int* length)
+NotificationSet::Parsed NotificationSet::parseCodeLength(const QByteArray& data, int* length)
 {
     FieldReader in(data);
     const quint8 value = in.byte();
-    if (!in.ok())
-        return false;
     if (length)
         *length = value;
     emit codeLength(value);
-    return true;
+    return outcome(in.ok());
 }
 
-bool NotificationSet::parseBuzzer(const QByteArray& data)
+NotificationSet::Parsed NotificationSet::parseBuzzer(const QByteArray& data)
 {
     FieldReader in(data);
     const quint8 type = in.byte();
-    if (!in.ok())
-        return false;
     emit buzzer(type);
-    return true;
+    return outcome(in.ok());
 }
 
-bool NotificationSet::parseSystemTest(const QByteArray& data)
+NotificationSet::Parsed NotificationSet::parseSystemTest(const QByteArray& data)
 {
     FieldReader in(data);
     in.varNumber();
     const quint8 type = in.byte();
     const quint8 status = in.byte();
-    if (!in.ok())
-        return false;
     emit systemTestNotification(type, status);
-    return true;
+    return outcome(in.ok());
 }
 
-bool NotificationSet::parseAlarmInMemory(const QByteArray& data)
+NotificationSet::Parsed NotificationSet::parseAlarmInMemory(const QByteArray& data)
 {
     FieldReader in(data);
     const int partition = in.varNumber();
-    const quint8 flag = in.byte();
     if (!in.ok())
-        return false;
+        return Parsed::Dropped;
+    const quint8 flag = in.byte();
     emit alarmInMemory(partition, flag != 0);
-    return true;
+    return outcome(in.ok());
 }
 
-bool NotificationSet::parseTroubleStatus(const QByteArray& data)
+NotificationSet::Parsed NotificationSet::parseTroubleStatus(const QByteArray& data)
 {
     FieldReader in(data);
     const int partition = in.varNumber();
-    const quint8 flag = in.byte();
     if (!in.ok())
-        return false;
+        return Parsed::Dropped;
+    const quint8 flag = in.byte();
     emit troubleStatus(partition, flag != 0);
-    return true;
+    return outcome(in.ok());
 }
 
-bool NotificationSet::parseGsmSignal(const QByteArray& data)
+NotificationSet::Parsed NotificationSet::parseGsmSignal(const QByteArray& data)
 {
     FieldReader in(data);
     in.skip(3);
     const int strength = in.varNumber();
-    if (!in.ok())
-        return false;
     emit gsmSignal(strength);
-    return true;
+    return outcome(in.ok());
 }
 
-bool NotificationSet::parseBuzzerExtended(const QByteArray& data)
+NotificationSet::Parsed NotificationSet::parseBuzzerExtended(const QByteArray& data)
 {
     FieldReader in(data);
     in.varNumber();
     const quint8 type = in.byte();
     in.varNumber();
-    if (!in.ok())
-        return false;
     emit buzzerExtended(type);
-    return true;
+    return outcome(in.ok());
 }
 
-bool NotificationSet::parseZoneTroubleExtraInfo(const QByteArray& data)
+NotificationSet::Parsed NotificationSet::parseZoneTroubleExtraInfo(const QByteArray& data)
 {
     FieldReader in(data);
     const int value = in.varNumber();
-    if (!in.ok())
-        return false;
     emit zoneTrblExtraInfo(static_cast<quint32>(value));
-    return true;
+    return outcome(in.ok());
 }
 
-bool NotificationSet::parsePartitionSwitched(const QByteArray& data)
+NotificationSet::Parsed NotificationSet::parsePartitionSwitched(const QByteArray& data)
 {
     FieldReader in(data);
     const int partition = in.varNumber();
     if (!in.ok())
-        return false;
+        return Parsed::Dropped;
     emit partitionSwitched(partition);
-    return true;
+    return Parsed::Whole;
 }
 
 void NotificationSet::parseActivityRecords(const QByteArray& data)

@@ -19,9 +19,11 @@ namespace kivo {
 // Each notification becomes one signal (activity records one per record),
 // emitted while it is parsed. Notifications carry no sequence byte and are
 // not answered; a command of the group that is not handled draws Command
-// Error 2. A notification that is shorter than its fields, whose counts or
-// lengths exceed the bytes present, or whose time is invalid is logged and
-// dropped without a signal.
+// Error 2. A notification cut short is logged and emitted with its missing
+// fields read as 0, unless a 0 would be taken for a real value: one without
+// its zone, partition or output number, a time broadcast without a valid
+// time and an enrolment without its flag are dropped, as are a banner whose
+// text does not match its length and an activity record cut short.
 class NotificationSet : public QObject, public virtual Application::ICommandSet
 {
     Q_OBJECT
@@ -83,27 +85,36 @@ signals:
     void zoneTrblExtraInfo(quint32 zTrblExtraInfo);
 
 private:
-    // Each returns false, having emitted nothing, when the data is malformed.
-    bool parseZoneStatus(const QByteArray& data);
-    bool parseTimeBroadcast(const QByteArray& data);
-    bool parseTemperature(const QByteArray& data);
-    bool parseOutputActivation(const QByteArray& data);
-    bool parseChimeBroadcast(const QByteArray& data);
-    bool parseExitDelay(const QByteArray& data);
-    bool parseEntryDelay(const QByteArray& data);
-    bool parseArmingNotification(const QByteArray& data);
-    bool parseArmingPreAlert(const QByteArray& data);
-    bool parseEnrolment(const QByteArray& data);
+    // What became of a notification: emitted whole, emitted with missing
+    // fields read as 0, or dropped without a signal.
+    enum class Parsed { Whole, WithZeros, Dropped };
+
+    // Whole when every field was there (and no variable number was longer
+    // than four bytes), else WithZeros.
+    static Parsed outcome(bool whole) { return whole ? Parsed::Whole : Parsed::WithZeros; }
+    // Logs a notification that was not whole.
+    static void warnIfNotWhole(Parsed parsed, quint16 command, const QByteArray& data);
+
+    Parsed parseZoneStatus(const QByteArray& data);
+    Parsed parseTimeBroadcast(const QByteArray& data);
+    Parsed parseTemperature(const QByteArray& data);
+    Parsed parseOutputActivation(const QByteArray& data);
+    Parsed parseChimeBroadcast(const QByteArray& data);
+    Parsed parseExitDelay(const QByteArray& data);
+    Parsed parseEntryDelay(const QByteArray& data);
+    Parsed parseArmingNotification(const QByteArray& data);
+    Parsed parseArmingPreAlert(const QByteArray& data);
+    Parsed parseEnrolment(const QByteArray& data);
     // Also reads the code-length reply; length, when given, gets the value.
-    bool parseCodeLength(const QByteArray& data, int* length = nullptr);
-    bool parseBuzzer(const QByteArray& data);
-    bool parseSystemTest(const QByteArray& data);
-    bool parseAlarmInMemory(const QByteArray& data);
-    bool parseTroubleStatus(const QByteArray& data);
-    bool parseGsmSignal(const QByteArray& data);
-    bool parseBuzzerExtended(const QByteArray& data);
-    bool parseZoneTroubleExtraInfo(const QByteArray& data);
-    bool parsePartitionSwitched(const QByteArray& data);
+    Parsed parseCodeLength(const QByteArray& data, int* length = nullptr);
+    Parsed parseBuzzer(const QByteArray& data);
+    Parsed parseSystemTest(const QByteArray& data);
+    Parsed parseAlarmInMemory(const QByteArray& data);
+    Parsed parseTroubleStatus(const QByteArray& data);
+    Parsed parseGsmSignal(const QByteArray& data);
+    Parsed parseBuzzerExtended(const QByteArray& data);
+    Parsed parseZoneTroubleExtraInfo(const QByteArray& data);
+    Parsed parsePartitionSwitched(const QByteArray& data);
     // These log their own warnings and keep the records read before a
     // malformed one.
     void parseActivityRecords(const QByteArray& data);

@@ -30,6 +30,35 @@ void insertCodes(QSet<int>& troubles, int group, quint8 byte)
     }
 }
 
+// The trouble messages are read as far as their data goes: a field missing
+// at the end reads as 0. A variable number of more than four bytes reads as
+// 0 and marks the stream corrupt, so that nothing after it is read out of
+// step. Once the status is not Ok every read gives 0.
+quint32 readNumber(Application::KivoDataStream& in)
+{
+    if (in.status() != QDataStream::Ok)
+        return 0;
+    if (FieldCheck::varNumberFollows(in))
+        return static_cast<quint32>(in.readVarNumber());
+    if (FieldCheck::nextByte(in) > 4) {
+        in.readVarNumber();   // logs the codec's warning
+        in.setStatus(QDataStream::ReadCorruptData);
+        return 0;
+    }
+    // Cut short: what is left of it is not a number.
+    in.skipRawData(static_cast<int>(FieldCheck::bytesLeft(in)));
+    in.setStatus(QDataStream::ReadPastEnd);
+    return 0;
+}
+
+quint8 readByte(Application::KivoDataStream& in)
+{
+    quint8 byte = 0;
+    if (in.status() == QDataStream::Ok)
+        in >> byte;   // 0 past the end
+    return byte;
+}
+
 int makeCode(quint32 deviceType, quint32 number)
 {
     return static_cast<int>((deviceType << 16) | number);
@@ -68,23 +97,14 @@ TroubleDecoder::Grouped TroubleDecoder::decodeGroupedTroubles(const QByteArray& 
 {
     Grouped result;
     Application::KivoDataStream in(data);
-    if (!FieldCheck::varNumberFollows(in))
-        return result;
-    const quint32 mask = static_cast<quint32>(in.readVarNumber());
-    int groups = 0;
-    for (int group = 0; group < GroupCount; ++group)
-        groups += (mask >> group) & 1;
-    if (FieldCheck::bytesLeft(in) < groups)
-        return result;
+    const quint32 mask = readNumber(in);
     for (int group = 0; group < GroupCount; ++group) {
         if (!((mask >> group) & 1))
             continue;
         result.types.insert(1 << group);
-        quint8 byte = 0;
-        in >> byte;
-        insertCodes(result.troubles, group, byte);
+        insertCodes(result.troubles, group, readByte(in));
     }
-    result.ok = true;
+    result.complete = in.status() == QDataStream::Ok;
     return result;
 }
 
@@ -92,34 +112,29 @@ TroubleDecoder::Grouped TroubleDecoder::decodeTroubleList(const QByteArray& data
 {
     Grouped result;
     Application::KivoDataStream in(data);
-    while (!in.atEnd()) {
-        if (!FieldCheck::varNumberFollows(in))
-            return result;
-        const quint32 deviceType = static_cast<quint32>(in.readVarNumber());
+    while (in.status() == QDataStream::Ok && !in.atEnd()) {
+        const quint32 deviceType = readNumber(in);
         result.types.insert(1);
-        quint8 count = 0;
-        in >> count;
-        // Each number takes at least its count byte.
-        if (in.status() != QDataStream::Ok || FieldCheck::bytesLeft(in) < count)
-            return result;
+        // The count is not trusted: the loop ends with the data.
+        const int count = readByte(in);
         for (int i = 0; i < count; ++i) {
-            if (!FieldCheck::varNumberFollows(in))
-                return result;
-            const quint32 number = static_cast<quint32>(in.readVarNumber());
+            const quint32 number = readNumber(in);
             // A wider field would spill into the other parts of the code
             // (device type 0x2000 would pose as a group trouble).
             if (deviceType > MaxDeviceType || number > MaxNumber) {
                 qCWarning(lcKivo, "Kivo ModuleStatusSet: trouble %u of device type %u out of range, dropped", number,
                           deviceType);
-                continue;
+            } else {
+                int trouble = makeCode(deviceType, number);
+                if (deviceType == 0 && lastNumber == WholeListNumber)
+                    trouble |= GroupFlag;
+                result.troubles.insert(trouble);
             }
-            int trouble = makeCode(deviceType, number);
-            if (deviceType == 0 && lastNumber == WholeListNumber)
-                trouble |= GroupFlag;
-            result.troubles.insert(trouble);
+            if (in.status() != QDataStream::Ok)
+                break;
         }
     }
-    result.ok = true;
+    result.complete = in.status() == QDataStream::Ok;
     return result;
 }
 
@@ -143,24 +158,16 @@ TroubleDecoder::Notifications TroubleDecoder::decodeTroubleDetailNotification(co
 {
     Notifications result;
     Application::KivoDataStream in(data);
-    while (!in.atEnd()) {
+    while (in.status() == QDataStream::Ok && !in.atEnd()) {
+        const quint32 deviceType = readNumber(in);
+        const quint32 number = readNumber(in);
         Notification record;
-        quint32 fields[3] = {0, 0, 0};
-        for (quint32& field : fields) {
-            if (!FieldCheck::varNumberFollows(in))
-                return result;
-            field = static_cast<quint32>(in.readVarNumber());
-        }
-        quint8 status = 0;
-        in >> status;
-        if (in.status() != QDataStream::Ok)
-            return result;
-        record.trouble = makeCode(fields[0], fields[1]);
-        record.moduleNumber = static_cast<int>(fields[2]);
-        record.status = status;
+        record.trouble = makeCode(deviceType, number);
+        record.moduleNumber = static_cast<int>(readNumber(in));
+        record.status = readByte(in);
         result.records.append(record);
     }
-    result.ok = true;
+    result.complete = in.status() == QDataStream::Ok;
     return result;
 }
 

@@ -11,9 +11,12 @@ namespace kivo {
 //
 // A trouble code is (device type << 16) | trouble number, device type 0 for
 // the system itself; system troubles of a whole trouble list (asked for with
-// the number 32) carry the group flag 0x20000000. A message with a variable
-// number of more than four bytes is refused, as the fields after it would be
-// read out of step.
+// the number 32) carry the group flag 0x20000000.
+//
+// No message is refused: a field missing at the end of the data reads as 0.
+// A variable number of more than four bytes reads as 0 too and ends the
+// reading there, as the fields after it would be read out of step; what was
+// read before it is kept. complete says that neither happened.
 class TroubleDecoder
 {
 public:
@@ -27,7 +30,7 @@ public:
 
     struct Grouped
     {
-        bool ok = false;
+        bool complete = true;
         QSet<int> troubles;
         QSet<int> types;
     };
@@ -47,7 +50,7 @@ public:
 
     struct Notifications
     {
-        bool ok = false;
+        bool complete = true;
         QVector<Notification> records;
     };
 
@@ -58,16 +61,17 @@ public:
     // each, that of their lowest named bit.
     static QSet<int> decodeSystemTroubles(const QByteArray& data);
     // 0x0821: a group mask (variable number), then one byte per group of
-    // the mask (bits 0-6). Refused when the bytes the mask names are missing.
+    // the mask (bits 0-6). Every group of the mask is in the types, also
+    // one whose byte is missing; bytes after the last group are ignored.
     static Grouped decodeGroupedTroubles(const QByteArray& data);
     // 0x0822: records of device type, count, numbers to the end.
-    // lastNumber is the number of the last trouble-list request. Refused
-    // when a record is cut short.
+    // lastNumber is the number of the last trouble-list request. A number
+    // that is missing gives the code of number 0 and ends the list.
     static Grouped decodeTroubleList(const QByteArray& data, int lastNumber);
     // 0x0817: device type, trouble number, device bitmap to the end.
     static Detail decodeTroubleDetail(const QByteArray& data);
-    // 0x0823: records of device type, number, module number, status. Refused
-    // when a record is cut short.
+    // 0x0823: records of device type, number, module number, status; a
+    // record cut short is kept with its missing fields 0 and is the last.
     static Notifications decodeTroubleDetailNotification(const QByteArray& data);
 };
 

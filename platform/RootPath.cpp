@@ -1,6 +1,8 @@
 #include "platform/RootPath.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QStandardPaths>
 
 QString RootPath::root()
 {
@@ -19,4 +21,15 @@ QString RootPath::map(const QString& absolutePath)
     if (prefix == QLatin1String("/"))
         return absolutePath;
     return prefix + absolutePath;
+}
+
+QString RootPath::settingsFile(const QString& applicationSuffix)
+{
+    QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString organisation = QCoreApplication::organizationName();
+    if (!organisation.isEmpty())
+        path += QLatin1Char('/') + organisation;
+    path += QLatin1Char('/') + QCoreApplication::applicationName() + applicationSuffix
+            + QStringLiteral(".conf");
+    return map(path);
 }

@@ -11,4 +11,7 @@ class RootPath
 public:
     static QString root();
     static QString map(const QString& absolutePath);
+    // The file QSettings(organisation, application + suffix) uses in native
+    // format (in the user's configuration folder), mapped as above.
+    static QString settingsFile(const QString& applicationSuffix = QString());
 };

@@ -8,12 +8,10 @@
 #include "secpanel/SecpanelLog.h"
 #include "secpanel/SecpanelTiming.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QStringList>
 #include <QTimer>
 
@@ -99,12 +97,7 @@ KivoLabels::KivoLabels(Panel* panel)
 
 QString KivoLabels::fileName()
 {
-    QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    const QString organisation = QCoreApplication::organizationName();
-    if (!organisation.isEmpty())
-        path += QLatin1Char('/') + organisation;
-    path += QLatin1Char('/') + QCoreApplication::applicationName() + FileSuffix + QStringLiteral(".conf");
-    return RootPath::map(path);
+    return RootPath::settingsFile(FileSuffix);
 }
 
 void KivoLabels::setSaveDelay(int ms)

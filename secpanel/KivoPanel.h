@@ -93,7 +93,8 @@ public:
     void switchPartition(int partition, QObject* receiver, const char* slot, const QString& code) override;
     // Only while installer programming is pending or entered; false otherwise.
     bool writeLabel(int id, const QString& text, QObject* receiver, const char* slot) override;
-    bool writeIndexedLabel(int id, int index, const QString& text, int maxLength, QObject* receiver,
+    // Laid out on maxBytes / 2 characters, like writeLabel on 28.
+    bool writeIndexedLabel(int id, int index, const QString& text, int maxBytes, QObject* receiver,
                            const char* slot) override;
     MerlCodec* codec() const override;
     bool authorizeUpdate() override;

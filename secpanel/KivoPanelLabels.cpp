@@ -14,6 +14,9 @@ namespace {
 
 // Longest label of a plain label write, in characters.
 constexpr int LabelLength = 28;
+// An indexed label write is given the panel's field in bytes; the label
+// goes as UTF-16.
+constexpr int BytesPerCharacter = 2;
 
 // Configuration sections of the label broadcasts.
 enum LabelSection {
@@ -44,7 +47,7 @@ bool KivoPanel::writeLabel(int id, const QString& text, QObject* receiver, const
                                                        {KivoLabels::labelBytes(text, LabelLength)}, receiver, slot);
 }
 
-bool KivoPanel::writeIndexedLabel(int id, int index, const QString& text, int maxLength, QObject* receiver,
+bool KivoPanel::writeIndexedLabel(int id, int index, const QString& text, int maxBytes, QObject* receiver,
                                   const char* slot)
 {
     const Activity* installer = installerActivity();
@@ -54,7 +57,8 @@ bool KivoPanel::writeIndexedLabel(int id, int index, const QString& text, int ma
     if (index > 0)
         sections.append(index);
     return m_app->configurationSet->writeConfiguration(false, sections, -1, -1, 0,
-                                                       {KivoLabels::labelBytes(text, maxLength)}, receiver, slot);
+                                                       {KivoLabels::labelBytes(text, maxBytes / BytesPerCharacter)}, receiver,
+                                                       slot);
 }
 
 void KivoPanel::setDefaultLabelSource(LabelDefaults* source)

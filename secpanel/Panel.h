@@ -80,7 +80,8 @@ public:
     virtual void switchPartition(int partition, QObject* receiver, const char* slot,
                                  const QString& code) = 0;
     virtual bool writeLabel(int id, const QString& text, QObject* receiver, const char* slot) = 0;
-    virtual bool writeIndexedLabel(int id, int index, const QString& text, int maxLength,
+    // maxBytes is the panel's field for the label, two bytes a character.
+    virtual bool writeIndexedLabel(int id, int index, const QString& text, int maxBytes,
                                    QObject* receiver, const char* slot) = 0;
     virtual MerlCodec* codec() const = 0;
     virtual bool authorizeUpdate() = 0;

@@ -97,6 +97,8 @@ private slots:
     void globalStatusCarriesTimePartitionsAndZoneAlarms();
     void malformedMessageDrawsErrorOneAndNoSignal_data();
     void malformedMessageDrawsErrorOneAndNoSignal();
+    void otherStatusIsReadWithZerosAndNeverRefused_data();
+    void otherStatusIsReadWithZerosAndNeverRefused();
     void unknownPushIsRefusedWithErrorTwo();
     void answerWithoutParserIsLoggedAndCalledBack();
     void zoneStatusNeedsExactlyTheAnnouncedEntries_data();
@@ -425,15 +427,6 @@ void TestModuleStatusSet::malformedMessageDrawsErrorOneAndNoSignal_data()
     QTest::newRow("zone bypass of partition 2, odd bytes") << quint16(0x0813) << hex("0102 050700");
     QTest::newRow("zone bypass, partition cut short") << quint16(0x0813) << hex("02 01");
     QTest::newRow("zone bypass, partition of five bytes") << quint16(0x0813) << hex("05 FF");
-    QTest::newRow("bus state of one byte") << quint16(0x0816) << hex("01");
-    QTest::newRow("single zone bypass without state") << quint16(0x0820) << hex("0105");
-    QTest::newRow("single zone bypass, zone of five bytes") << quint16(0x0820) << hex("05 0000000001 01");
-    QTest::newRow("grouped troubles, group byte missing") << quint16(0x0821) << hex("0141 01");
-    QTest::newRow("grouped troubles, mask of five bytes") << quint16(0x0821) << hex("05 0000000041 01 0F");
-    QTest::newRow("trouble list, device type of five bytes") << quint16(0x0822) << hex("05 000000001C 01 0186");
-    QTest::newRow("trouble list, numbers missing") << quint16(0x0822) << hex("0100 02 0121");
-    QTest::newRow("trouble list, number cut short") << quint16(0x0822) << hex("0100 01 02 01");
-    QTest::newRow("trouble notification, record cut short") << quint16(0x0823) << hex("011C 0101 0102 05 011C 01");
 }
 
 void TestModuleStatusSet::malformedMessageDrawsErrorOneAndNoSignal()
@@ -458,6 +451,95 @@ void TestModuleStatusSet::malformedMessageDrawsErrorOneAndNoSignal()
     lower->inject(PanelMessage::command(command) + data);
     QCOMPARE(lower->written.last(), refusal);
     QTRY_COMPARE(log.events, QStringList{"callback -1"});
+}
+
+void TestModuleStatusSet::otherStatusIsReadWithZerosAndNeverRefused_data()
+{
+    QTest::addColumn<quint16>("command");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QByteArray>("signal");
+    QTest::addColumn<QList<QVariantList>>("emitted");
+    QTest::addColumn<QStringList>("logged");
+
+    const auto cutShort = [](const char* command) {
+        return QStringLiteral("Kivo ModuleStatusSet: %1 cut short, missing fields read as 0").arg(command);
+    };
+    const QString bigNumber = "Kivo Application: variable numbers larger than 4 bytes not supported";
+    const auto codes = [](const QSet<int>& troubles, const QSet<int>& types) {
+        return QList<QVariantList>{{QVariant::fromValue(troubles), QVariant::fromValue(types)}};
+    };
+    const QSet<int> mask41{33, 0xF10084, 0xF10086, 0xF10035, 0xF10081};
+
+    QTest::newRow("bus state one byte short") << quint16(0x0816) << hex("1C") << QByteArray("busState(int,int)")
+                                              << QList<QVariantList>{{28, 0}} << QStringList{cutShort("0816")};
+    QTest::newRow("bus state empty") << quint16(0x0816) << QByteArray() << QByteArray("busState(int,int)")
+                                     << QList<QVariantList>{{0, 0}} << QStringList{cutShort("0816")};
+    QTest::newRow("bus state one byte long") << quint16(0x0816) << hex("1C0200") << QByteArray("busState(int,int)")
+                                             << QList<QVariantList>{{28, 2}} << QStringList{};
+    QTest::newRow("zone bypass without its state")
+        << quint16(0x0820) << hex("0105") << QByteArray("singleZoneBypassStatus(int,bool)")
+        << QList<QVariantList>{{5, false}} << QStringList{cutShort("0820")};
+    QTest::newRow("zone bypass one byte long")
+        << quint16(0x0820) << hex("0105 01 00") << QByteArray("singleZoneBypassStatus(int,bool)")
+        << QList<QVariantList>{{5, true}} << QStringList{};
+    // The byte after a number of five bytes would be read out of step.
+    QTest::newRow("zone bypass, zone of five bytes")
+        << quint16(0x0820) << hex("05 0000000001 01") << QByteArray("singleZoneBypassStatus(int,bool)")
+        << QList<QVariantList>{{0, false}} << QStringList{bigNumber, cutShort("0820")};
+    QTest::newRow("grouped troubles, keypad group byte missing")
+        << quint16(0x0821) << hex("0141 01") << QByteArray("groupedTroubleStatus(QSet<int>,QSet<int>)")
+        << codes({33}, {1, 64}) << QStringList{cutShort("0821")};
+    QTest::newRow("grouped troubles one byte long")
+        << quint16(0x0821) << hex("0141 01 0F FF") << QByteArray("groupedTroubleStatus(QSet<int>,QSet<int>)")
+        << codes(mask41, {1, 64}) << QStringList{};
+    QTest::newRow("grouped troubles, mask of five bytes")
+        << quint16(0x0821) << hex("05 0000000041 01 0F") << QByteArray("groupedTroubleStatus(QSet<int>,QSet<int>)")
+        << codes({}, {}) << QStringList{bigNumber, cutShort("0821")};
+    // A missing number reads as 0: the code of number 0 of that device type.
+    QTest::newRow("trouble list, last number missing")
+        << quint16(0x0822) << hex("011C 02 0186") << QByteArray("groupedTroubleStatus(QSet<int>,QSet<int>)")
+        << codes({0x1C0086, 0x1C0000}, {1}) << QStringList{cutShort("0822")};
+    QTest::newRow("trouble list one byte long")
+        << quint16(0x0822) << hex("011C 01 0186 00") << QByteArray("groupedTroubleStatus(QSet<int>,QSet<int>)")
+        << codes({0x1C0086}, {1}) << QStringList{cutShort("0822")};
+    QTest::newRow("trouble list, number of five bytes ends it")
+        << quint16(0x0822) << hex("011C 02 0186 05 0000000084 0101 01 0102")
+        << QByteArray("groupedTroubleStatus(QSet<int>,QSet<int>)") << codes({0x1C0086, 0x1C0000}, {1})
+        << QStringList{bigNumber, cutShort("0822")};
+    QTest::newRow("trouble change, last record without its status")
+        << quint16(0x0823) << hex("011C 0184 0103 01  011C 0101 0102")
+        << QByteArray("troubleDetailNotification(int,int,int)")
+        << QList<QVariantList>{{0x1C0084, 3, 1}, {0x1C0001, 2, 0}} << QStringList{cutShort("0823")};
+    QTest::newRow("trouble change one byte long")
+        << quint16(0x0823) << hex("011C 0184 0103 01  00") << QByteArray("troubleDetailNotification(int,int,int)")
+        << QList<QVariantList>{{0x1C0084, 3, 1}, {0, 0, 0}} << QStringList{cutShort("0823")};
+}
+
+void TestModuleStatusSet::otherStatusIsReadWithZerosAndNeverRefused()
+{
+    QFETCH(quint16, command);
+    QFETCH(QByteArray, data);
+    QFETCH(QByteArray, signal);
+    QFETCH(QList<QVariantList>, emitted);
+    QFETCH(QStringList, logged);
+    QSignalSpy spy(set(), QByteArray(QByteArray::number(QSIGNAL_CODE) + signal).constData());
+    QVERIFY(spy.isValid());
+    LogCapture log(QStringLiteral("kivo.debug=false"));
+
+    push(command, data);
+    QCOMPARE(QList<QVariantList>(spy), emitted);
+    QCOMPARE(lower->written, QList<QByteArray>{});
+
+    // As a reply: the same values, and the requester sees success.
+    spy.clear();
+    QVERIFY(set()->sendCommandRequest(command, recorder, SLOT(onResult(int)), QByteArray(), QString()));
+    const QList<QByteArray> request = lower->written;
+    lower->inject(PanelMessage::command(command) + data);
+    QCOMPARE(QList<QVariantList>(spy), emitted);
+    QVERIFY(recorder->waitFor(1));
+    QCOMPARE(recorder->results(), QList<int>{0});
+    QCOMPARE(lower->written, request);
+    QCOMPARE(log.lines(), logged + logged);
 }
 
 void TestModuleStatusSet::unknownPushIsRefusedWithErrorTwo()

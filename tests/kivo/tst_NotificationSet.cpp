@@ -133,8 +133,8 @@ private slots:
     void everySignalArgumentTypeIsRegistered();
     void notificationsBecomeSignals_data();
     void notificationsBecomeSignals();
-    void malformedNotificationsAreDroppedWithoutSignals_data();
-    void malformedNotificationsAreDroppedWithoutSignals();
+    void shortNotificationsAreEmittedWithZerosOrDropped_data();
+    void shortNotificationsAreEmittedWithZerosOrDropped();
     void bannerHeaderIsTracedInPanelOrder();
     void codeLengthReplyEmitsAndCallsBackWithLength_data();
     void codeLengthReplyEmitsAndCallsBackWithLength();
@@ -332,7 +332,7 @@ void TestNotificationSet::notificationsBecomeSignals()
     QCOMPARE(warnings(log), logged);
 }
 
-void TestNotificationSet::malformedNotificationsAreDroppedWithoutSignals_data()
+void TestNotificationSet::shortNotificationsAreEmittedWithZerosOrDropped_data()
 {
     QTest::addColumn<QByteArray>("message");
     QTest::addColumn<QStringList>("emitted");
@@ -343,10 +343,60 @@ void TestNotificationSet::malformedNotificationsAreDroppedWithoutSignals_data()
             .arg(QLatin1String(command))
             .arg(size);
     };
+    const auto zeros = [](const char* command, int size) {
+        return QString("Kivo NotificationSet: notification 0x%1 (%2 bytes) cut short, missing fields read as 0")
+            .arg(QLatin1String(command))
+            .arg(size);
+    };
     const QString malformedActivity = "Kivo NotificationSet: Malformed general activity message";
     const QString bigNumber = "Kivo Application: variable numbers larger than 4 bytes not supported";
 
-    QTest::newRow("0210 without its open byte") << hex("0210 0105") << QStringList{} << QStringList{dropped("0210", 2)};
+    // Emitted with zeros: fields the keypad skips, ignores or can take as 0.
+    QTest::newRow("0210 without its open byte") << hex("0210 0105") << QStringList{"zoneStatus(5,false)"}
+                                                << QStringList{zeros("0210", 2)};
+    QTest::newRow("0210 one byte long") << hex("0210 0105 01 00") << QStringList{"zoneStatus(5,true)"}
+                                        << QStringList{};
+    QTest::newRow("0221 without temperature") << hex("0221 80 0102 FF") << QStringList{"inOutTemperature(0,128,2)"}
+                                              << QStringList{zeros("0221", 4)};
+    QTest::newRow("0244 without status") << hex("0244 0101 0104") << QStringList{"outputActivatedNew(4,0,{1})"}
+                                         << QStringList{zeros("0244", 4)};
+    QTest::newRow("0223 bitmap cut short, patterns missing") << hex("0223 02 05")
+                                                             << QStringList{"chimeBroadcast({1:0,3:0})"}
+                                                             << QStringList{zeros("0223", 2)};
+    QTest::newRow("0223 pattern missing") << hex("0223 01 05 07") << QStringList{"chimeBroadcast({1:7,3:0})"}
+                                          << QStringList{zeros("0223", 3)};
+    QTest::newRow("0223 count 255, one byte") << hex("0223 FF 01") << QStringList{"chimeBroadcast({1:0})"}
+                                              << QStringList{zeros("0223", 2)};
+    QTest::newRow("0230 without delay") << hex("0230 0102 85")
+                                        << QStringList{"exitDelay(2,true,true,true,false,0)"}
+                                        << QStringList{zeros("0230", 3)};
+    QTest::newRow("0232 without user") << hex("0232 0101 02 01") << QStringList{"armingNotification(1,2,true,0)"}
+                                       << QStringList{zeros("0232", 4)};
+    QTest::newRow("0233 without duration") << hex("0233 0101 03 01") << QStringList{"armingPreAlert(1,3,true,0)"}
+                                           << QStringList{zeros("0233", 4)};
+    QTest::newRow("0236 empty") << hex("0236") << QStringList{"codeLength(0)"} << QStringList{zeros("0236", 0)};
+    QTest::newRow("0237 empty") << hex("0237") << QStringList{"buzzer(0)"} << QStringList{zeros("0237", 0)};
+    QTest::newRow("023A without status") << hex("023A 0101 02") << QStringList{"systemTestNotification(2,0)"}
+                                         << QStringList{zeros("023A", 3)};
+    QTest::newRow("023C without flag") << hex("023C 0102") << QStringList{"alarmInMemory(2,false)"}
+                                       << QStringList{zeros("023C", 2)};
+    QTest::newRow("023F without flag") << hex("023F 0102") << QStringList{"troubleStatus(2,false)"}
+                                       << QStringList{zeros("023F", 2)};
+    QTest::newRow("0243 without strength") << hex("0243 AABBCC") << QStringList{"gsmSignal(0)"}
+                                           << QStringList{zeros("0243", 3)};
+    QTest::newRow("0243 without the skipped bytes") << hex("0243 0104") << QStringList{"gsmSignal(0)"}
+                                                    << QStringList{zeros("0243", 2)};
+    QTest::newRow("0246 without the last number") << hex("0246 0101 07") << QStringList{"buzzerExtended(7)"}
+                                                  << QStringList{zeros("0246", 3)};
+    QTest::newRow("0246 one byte long") << hex("0246 0101 07 0100 FF") << QStringList{"buzzerExtended(7)"}
+                                        << QStringList{};
+    QTest::newRow("0247 empty") << hex("0247") << QStringList{"zoneTrblExtraInfo(0)"}
+                                << QStringList{zeros("0247", 0)};
+    QTest::newRow("0247 number of five bytes") << hex("0247 05 0102030405") << QStringList{"zoneTrblExtraInfo(0)"}
+                                               << QStringList{bigNumber, zeros("0247", 6)};
+
+    // Dropped: a zero would be taken for a zone, partition or output, the
+    // clock or the enrolment.
     QTest::newRow("0210 number longer than the message")
         << hex("0210 0305 00") << QStringList{} << QStringList{dropped("0210", 3)};
     QTest::newRow("0210 number of five bytes") << hex("0210 05 0102030405 01") << QStringList{}
@@ -354,31 +404,17 @@ void TestNotificationSet::malformedNotificationsAreDroppedWithoutSignals_data()
     QTest::newRow("0220 three bytes") << hex("0220 6DAF30") << QStringList{} << QStringList{dropped("0220", 3)};
     QTest::newRow("0220 month 0 is no time") << hex("0220 00000001") << QStringList{}
                                              << QStringList{dropped("0220", 4)};
-    QTest::newRow("0221 without temperature") << hex("0221 80 0102 FF") << QStringList{}
-                                              << QStringList{dropped("0221", 4)};
     QTest::newRow("0222 bitmap count beyond the message")
         << hex("0222 05 01 0104 01") << QStringList{} << QStringList{dropped("0222", 5)};
-    QTest::newRow("0244 without status") << hex("0244 0101 0104") << QStringList{}
-                                         << QStringList{dropped("0244", 4)};
-    QTest::newRow("0223 bitmap cut short") << hex("0223 02 05") << QStringList{} << QStringList{dropped("0223", 2)};
-    QTest::newRow("0223 pattern missing") << hex("0223 01 05 07") << QStringList{} << QStringList{dropped("0223", 3)};
-    QTest::newRow("0223 count 255, one byte") << hex("0223 FF 01") << QStringList{}
-                                              << QStringList{dropped("0223", 2)};
-    QTest::newRow("0230 without delay") << hex("0230 0102 85") << QStringList{} << QStringList{dropped("0230", 3)};
+    QTest::newRow("0244 without output") << hex("0244 0101") << QStringList{} << QStringList{dropped("0244", 2)};
+    QTest::newRow("0230 empty") << hex("0230") << QStringList{} << QStringList{dropped("0230", 0)};
     QTest::newRow("0231 empty") << hex("0231") << QStringList{} << QStringList{dropped("0231", 0)};
-    QTest::newRow("0232 without user") << hex("0232 0101 02 01") << QStringList{} << QStringList{dropped("0232", 4)};
-    QTest::newRow("0233 without duration") << hex("0233 0101 03 01") << QStringList{}
-                                           << QStringList{dropped("0233", 4)};
+    QTest::newRow("0232 partition cut short") << hex("0232 02 01") << QStringList{}
+                                              << QStringList{dropped("0232", 2)};
+    QTest::newRow("0233 empty") << hex("0233") << QStringList{} << QStringList{dropped("0233", 0)};
     QTest::newRow("0234 empty") << hex("0234") << QStringList{} << QStringList{dropped("0234", 0)};
-    QTest::newRow("0236 empty") << hex("0236") << QStringList{} << QStringList{dropped("0236", 0)};
-    QTest::newRow("0237 empty") << hex("0237") << QStringList{} << QStringList{dropped("0237", 0)};
-    QTest::newRow("023A without status") << hex("023A 0101 02") << QStringList{} << QStringList{dropped("023A", 3)};
-    QTest::newRow("023C without flag") << hex("023C 0102") << QStringList{} << QStringList{dropped("023C", 2)};
-    QTest::newRow("023F without flag") << hex("023F 0102") << QStringList{} << QStringList{dropped("023F", 2)};
-    QTest::newRow("0243 without strength") << hex("0243 AABBCC") << QStringList{} << QStringList{dropped("0243", 3)};
-    QTest::newRow("0246 without the last number") << hex("0246 0101 07") << QStringList{}
-                                                  << QStringList{dropped("0246", 3)};
-    QTest::newRow("0247 empty") << hex("0247") << QStringList{} << QStringList{dropped("0247", 0)};
+    QTest::newRow("023C empty") << hex("023C") << QStringList{} << QStringList{dropped("023C", 0)};
+    QTest::newRow("023F empty") << hex("023F") << QStringList{} << QStringList{dropped("023F", 0)};
     QTest::newRow("02A0 number cut short") << hex("02A0 02 01") << QStringList{} << QStringList{dropped("02A0", 2)};
     QTest::newRow("0235 empty: one warning") << hex("0235") << QStringList{} << QStringList{malformedActivity};
     QTest::newRow("0235 second record cut: first kept")
@@ -403,7 +439,7 @@ void TestNotificationSet::malformedNotificationsAreDroppedWithoutSignals_data()
     QTest::newRow("0245 header cut") << hex("0245 0101 0100 01") << QStringList{} << QStringList{dropped("0245", 5)};
 }
 
-void TestNotificationSet::malformedNotificationsAreDroppedWithoutSignals()
+void TestNotificationSet::shortNotificationsAreEmittedWithZerosOrDropped()
 {
     QFETCH(QByteArray, message);
     QFETCH(QStringList, emitted);
@@ -442,7 +478,7 @@ void TestNotificationSet::codeLengthReplyEmitsAndCallsBackWithLength_data()
     QTest::newRow("panel refused") << 261 << QByteArray() << QStringList{} << 0;
     QTest::newRow("no reply in time") << -2 << QByteArray() << QStringList{} << 0;
     QTest::newRow("protocol reset") << -3 << QByteArray() << QStringList{} << 0;
-    QTest::newRow("empty reply: no signal") << 0 << QByteArray() << QStringList{} << 0;
+    QTest::newRow("empty reply: length 0") << 0 << QByteArray() << QStringList{"codeLength(0)"} << 0;
 }
 
 void TestNotificationSet::codeLengthReplyEmitsAndCallsBackWithLength()
@@ -459,7 +495,8 @@ void TestNotificationSet::codeLengthReplyEmitsAndCallsBackWithLength()
     Application::Message request(0x0800, true, 0x0236);
     request.setCallback(&recorder, SLOT(onLength(int, int)));
     if (result == 0 && data.isEmpty())
-        QTest::ignoreMessage(QtWarningMsg, "Kivo NotificationSet: malformed notification 0x0236 (0 bytes) dropped");
+        QTest::ignoreMessage(QtWarningMsg,
+                             "Kivo NotificationSet: notification 0x0236 (0 bytes) cut short, missing fields read as 0");
     QCOMPARE(app->dispatchResponse(request, result, 0x0236, data), false);
     QCOMPARE(describe(signalLog.emissions), emitted);
     QCOMPARE(recorder.count(), 0);   // queued

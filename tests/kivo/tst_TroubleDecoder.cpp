@@ -19,6 +19,7 @@ private slots:
     void troubleList_data();
     void troubleList();
     void troubleDetailListsDevicesAscending();
+    void notificationsAreReadToTheEnd_data();
     void notificationsAreReadToTheEnd();
 };
 
@@ -47,7 +48,7 @@ void TestTroubleDecoder::everyGroupBitGivesItsCode()
         data.append(char(1 << group));
         data.append(char(1 << k));
         const TroubleDecoder::Grouped grouped = TroubleDecoder::decodeGroupedTroubles(data);
-        QVERIFY(grouped.ok);
+        QVERIFY(grouped.complete);
         const QSet<int> expected = codes.at(k) != 0 ? QSet<int>{codes.at(k)} : QSet<int>{};
         QVERIFY2(grouped.troubles == expected, qPrintable(QStringLiteral("bit %1").arg(k)));
         QCOMPARE(grouped.types, QSet<int>{1 << group});
@@ -79,7 +80,7 @@ void TestTroubleDecoder::systemTroubles()
 void TestTroubleDecoder::groupedTroubles_data()
 {
     QTest::addColumn<QByteArray>("data");
-    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("complete");
     QTest::addColumn<QSet<int>>("troubles");
     QTest::addColumn<QSet<int>>("types");
     QTest::newRow("mask 0x41") << hex("0141 01 0F") << true
@@ -87,21 +88,22 @@ void TestTroubleDecoder::groupedTroubles_data()
     QTest::newRow("mask 0x10: every named bit of group 4") << hex("0110 06") << true
                                                            << QSet<int>{0x20001, 0x30001} << QSet<int>{16};
     QTest::newRow("mask bit 7 reads no byte") << hex("0181 01") << true << QSet<int>{33} << QSet<int>{1};
-    QTest::newRow("group byte missing") << hex("0141 01") << false << QSet<int>{} << QSet<int>{};
+    QTest::newRow("bytes after the last group ignored") << hex("0101 01 FF") << true << QSet<int>{33}
+                                                        << QSet<int>{1};
+    QTest::newRow("group byte missing reads as 0") << hex("0141 01") << false << QSet<int>{33} << QSet<int>{1, 64};
     QTest::newRow("no mask") << QByteArray() << false << QSet<int>{} << QSet<int>{};
-    QTest::newRow("mask of five bytes") << hex("05 0000000041 01 0F") << false << QSet<int>{} << QSet<int>{};
+    QTest::newRow("mask of five bytes reads as 0 and ends")
+        << hex("05 0000000041 01 0F") << false << QSet<int>{} << QSet<int>{};
 }
 
 void TestTroubleDecoder::groupedTroubles()
 {
     QFETCH(QByteArray, data);
-    QFETCH(bool, ok);
+    QFETCH(bool, complete);
     QFETCH(QSet<int>, troubles);
     QFETCH(QSet<int>, types);
     const TroubleDecoder::Grouped grouped = TroubleDecoder::decodeGroupedTroubles(data);
-    QCOMPARE(grouped.ok, ok);
-    if (!ok)
-        return;
+    QCOMPARE(grouped.complete, complete);
     QCOMPARE(grouped.troubles, troubles);
     QCOMPARE(grouped.types, types);
 }
@@ -110,7 +112,7 @@ void TestTroubleDecoder::troubleList_data()
 {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<int>("lastNumber");
-    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("complete");
     QTest::addColumn<QSet<int>>("troubles");
     QTest::addColumn<QSet<int>>("types");
     QTest::newRow("whole list: system troubles flagged") << hex("0100 02 0121 0184") << 32 << true
@@ -127,27 +129,31 @@ void TestTroubleDecoder::troubleList_data()
                                                     << QSet<int>{0x10002} << QSet<int>{1};
     QTest::newRow("record without troubles") << hex("0105 00") << 0 << true << QSet<int>{} << QSet<int>{1};
     QTest::newRow("no data") << QByteArray() << 32 << true << QSet<int>{} << QSet<int>{};
-    QTest::newRow("count beyond the data")
-        << hex("0100 03 0121 0184") << 32 << false << QSet<int>{} << QSet<int>{};
-    QTest::newRow("count byte missing") << hex("0100") << 32 << false << QSet<int>{} << QSet<int>{};
-    QTest::newRow("device type cut short") << hex("011C 01 0186 02") << 0 << false << QSet<int>{} << QSet<int>{};
-    QTest::newRow("device type of five bytes")
-        << hex("05 000000001C 01 0186") << 32 << false << QSet<int>{} << QSet<int>{};
-    QTest::newRow("number of five bytes")
-        << hex("011C 01 05 0000000086 011C 01 0184") << 0 << false << QSet<int>{} << QSet<int>{};
+    // A missing number reads as 0; the count is not trusted beyond the data.
+    QTest::newRow("count beyond the data: code of number 0")
+        << hex("0100 03 0121 0184") << 32 << false << QSet<int>{0x20000021, 0x20000084, 0x20000000} << QSet<int>{1};
+    QTest::newRow("count 255 on an empty rest") << hex("011C FF") << 0 << false << QSet<int>{0x1C0000}
+                                                << QSet<int>{1};
+    QTest::newRow("number cut short reads as 0, not as its first byte")
+        << hex("011C 01 02 01") << 0 << false << QSet<int>{0x1C0000} << QSet<int>{1};
+    QTest::newRow("count byte missing") << hex("0100") << 32 << false << QSet<int>{} << QSet<int>{1};
+    QTest::newRow("second device type cut short")
+        << hex("011C 01 0186 02") << 0 << false << QSet<int>{0x1C0086} << QSet<int>{1};
+    QTest::newRow("device type of five bytes ends the list")
+        << hex("05 000000001C 01 0186") << 32 << false << QSet<int>{} << QSet<int>{1};
+    QTest::newRow("number of five bytes ends the list")
+        << hex("011C 01 05 0000000086 011C 01 0184") << 0 << false << QSet<int>{0x1C0000} << QSet<int>{1};
 }
 
 void TestTroubleDecoder::troubleList()
 {
     QFETCH(QByteArray, data);
     QFETCH(int, lastNumber);
-    QFETCH(bool, ok);
+    QFETCH(bool, complete);
     QFETCH(QSet<int>, troubles);
     QFETCH(QSet<int>, types);
     const TroubleDecoder::Grouped list = TroubleDecoder::decodeTroubleList(data, lastNumber);
-    QCOMPARE(list.ok, ok);
-    if (!ok)
-        return;
+    QCOMPARE(list.complete, complete);
     QCOMPARE(list.troubles, troubles);
     QCOMPARE(list.types, types);
 }
@@ -167,22 +173,32 @@ void TestTroubleDecoder::troubleDetailListsDevicesAscending()
     QVERIFY(detail.devices.isEmpty());
 }
 
+void TestTroubleDecoder::notificationsAreReadToTheEnd_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("complete");
+    QTest::addColumn<QStringList>("records");   // trouble/module/status
+    QTest::newRow("two records") << hex("011C 0184 0103 01 00 0121 020100 00") << true
+                                 << QStringList{"1c0084/3/1", "21/256/0"};
+    QTest::newRow("no data") << QByteArray() << true << QStringList{};
+    QTest::newRow("status missing reads as 0") << hex("011C 0184 0103") << false << QStringList{"1c0084/3/0"};
+    QTest::newRow("a byte more starts a record of zeros") << hex("011C 0184 0103 01 00") << false
+                                                         << QStringList{"1c0084/3/1", "0/0/0"};
+    QTest::newRow("number of five bytes ends the reading")
+        << hex("011C 05 0000000084 0103 01") << false << QStringList{"1c0000/0/0"};
+}
+
 void TestTroubleDecoder::notificationsAreReadToTheEnd()
 {
-    const auto result
-        = TroubleDecoder::decodeTroubleDetailNotification(hex("011C 0184 0103 01 00 0121 020100 00"));
-    QVERIFY(result.ok);
-    QCOMPARE(result.records.size(), 2);
-    QCOMPARE(result.records.at(0).trouble, 0x1C0084);
-    QCOMPARE(result.records.at(0).moduleNumber, 3);
-    QCOMPARE(result.records.at(0).status, 1);
-    QCOMPARE(result.records.at(1).trouble, 33);
-    QCOMPARE(result.records.at(1).moduleNumber, 256);
-    QCOMPARE(result.records.at(1).status, 0);
-
-    QVERIFY(TroubleDecoder::decodeTroubleDetailNotification(QByteArray()).ok);
-    QVERIFY(!TroubleDecoder::decodeTroubleDetailNotification(hex("011C 0184 0103")).ok);
-    QVERIFY(!TroubleDecoder::decodeTroubleDetailNotification(hex("011C 05 0000000084 0103 01")).ok);
+    QFETCH(QByteArray, data);
+    QFETCH(bool, complete);
+    QFETCH(QStringList, records);
+    const auto result = TroubleDecoder::decodeTroubleDetailNotification(data);
+    QCOMPARE(result.complete, complete);
+    QStringList decoded;
+    for (const TroubleDecoder::Notification& record : result.records)
+        decoded << QStringLiteral("%1/%2/%3").arg(record.trouble, 0, 16).arg(record.moduleNumber).arg(record.status);
+    QCOMPARE(decoded, records);
 }
 
 QTEST_GUILESS_MAIN(TestTroubleDecoder)

@@ -75,7 +75,9 @@ private slots:
     void smallOperations();
     void options();
     void labelWritesOnlyDuringInstallerProgramming();
-    void indexedLabelWrites();
+    void indexedLabelWritesFitTheByteBudget_data();
+    void indexedLabelWritesFitTheByteBudget();
+    void zoneLabelIsLaidOutAlikeThroughBothWrites();
     void labelBroadcasts_data();
     void labelBroadcasts();
     void labelBroadcastFromThePanel();
@@ -419,16 +421,60 @@ void TestKivoPanel::labelWritesOnlyDuringInstallerProgramming()
     QVERIFY(recorder.waitFor(1));
 }
 
-void TestKivoPanel::indexedLabelWrites()
+void TestKivoPanel::indexedLabelWritesFitTheByteBudget_data()
 {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("maxBytes");
+    QTest::addColumn<QByteArray>("sent");
+
+    // Two display lines of maxBytes / 4 characters.
+    QTest::newRow("zone 7, budget 56: lines of 14")
+        << 1 << 7 << "FRONT DOOR SENSOR" << 56 << hex("0722 20 0000 0001 0007") + utf16("FRONT DOOR    SENSOR");
+    QTest::newRow("output 3 of partition 1, short text padded to a line")
+        << 201 << 3 << "SIREN" << 56 << hex("0722 20 0000 00C9 0003") + utf16("SIREN" + QString(9, ' '));
+    QTest::newRow("fire label without index") << 65 << 0 << "FIRE" << 56
+                                              << hex("0722 10 0000 0041") + utf16("FIRE" + QString(10, ' '));
+    QTest::newRow("longer than the budget: cut to 56 bytes")
+        << 1 << 2 << "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789" << 56
+        << hex("0722 20 0000 0001 0002") + utf16("ABCDEFGHIJKLMNOPQRSTUVWXYZ01");
+    QTest::newRow("partition 2, budget 28: lines of 7, cut to 14 characters")
+        << 102 << -1 << "UPSTAIRS BEDROOM" << 28 << hex("0722 10 0000 0066") + utf16("UPSTAIRS BEDRO");
+    QTest::newRow("alarm while armed, budget 64") << 67 << -1 << "ALARM WHILE ARMED" << 64
+                                                  << hex("0722 10 0000 0043") + utf16("ALARM WHILE     ARMED");
+    QTest::newRow("odd budget: whole characters only")
+        << 1 << 1 << "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789" << 57
+        << hex("0722 20 0000 0001 0001") + utf16("ABCDEFGHIJKLMNOPQRSTUVWXYZ01");
+}
+
+void TestKivoPanel::indexedLabelWritesFitTheByteBudget()
+{
+    QFETCH(int, id);
+    QFETCH(int, index);
+    QFETCH(QString, text);
+    QFETCH(int, maxBytes);
+    QFETCH(QByteArray, sent);
     rig->panel.installer.setState(secpanel::Activity::Entered);
-    QVERIFY(rig->panel.writeIndexedLabel(201, 3, "SIREN", 56, nullptr, nullptr));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()),
-             hex("0722 20 0000 00C9 0003") + utf16("SIREN" + QString(23, ' ')));
+    QVERIFY(rig->panel.writeIndexedLabel(id, index, text, maxBytes, nullptr, nullptr));
+    QCOMPARE(withoutSequence(rig->lower.lastWritten()).toHex(' '), sent.toHex(' '));
+}
+
+void TestKivoPanel::zoneLabelIsLaidOutAlikeThroughBothWrites()
+{
+    // The label store writes a zone's label with writeLabel, the settings
+    // with writeIndexedLabel and the zone's field of 56 bytes.
+    rig->panel.installer.setState(secpanel::Activity::Entered);
+    const QString text = "FRONT DOOR SENSOR";
+    QVERIFY(rig->panel.writeLabel(7, text, nullptr, nullptr));
+    const QByteArray plain = withoutSequence(rig->lower.lastWritten());
     rig->flush();
-    QVERIFY(rig->panel.writeIndexedLabel(65, 0, "FIRE", 56, nullptr, nullptr));
-    QCOMPARE(withoutSequence(rig->lower.lastWritten()),
-             hex("0722 10 0000 0041") + utf16("FIRE" + QString(24, ' ')));
+    QVERIFY(rig->panel.writeIndexedLabel(7, 0, text, 56, nullptr, nullptr));
+    const QByteArray indexed = withoutSequence(rig->lower.lastWritten());
+
+    const QByteArray header = hex("0722 18 0000 0007");
+    QVERIFY(plain.startsWith(header));
+    QCOMPARE(indexed.toHex(' '), (hex("0722 10 0000 0007") + plain.mid(header.size())).toHex(' '));
 }
 
 void TestKivoPanel::labelBroadcasts_data()

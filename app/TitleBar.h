@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace Ui {
+class TitleBarClass;
+}
+
+// The strip at the top of the list and option pages: a backdrop, the page
+// title in large bold plain text, a thin rule and a BACK button whose click
+// the bar re-emits as back(). Pages decide what Back means by connecting it,
+// and set the title and the button's text again on a language change.
+class TitleBar : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString title READ title WRITE setTitle)
+
+public:
+    explicit TitleBar(QWidget* parent = nullptr);
+    ~TitleBar() override;
+
+    QString title() const { return m_title; }
+    void setTitle(const QString& title);
+    void setBackVisible(bool visible);
+    // Sets the button's caption "BACK" again in the current language.
+    void retranslateBackButton();
+
+signals:
+    void back();
+
+private:
+    Ui::TitleBarClass* m_ui;
+    QString m_title;
+};

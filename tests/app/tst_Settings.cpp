@@ -1,0 +1,650 @@
+#include "app/Settings.h"
+#include "platform/RootPath.h"
+#include "tests/support/FakePanel.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/MetaTypeCheck.h"
+#include "tests/support/SignalLog.h"
+#include "tests/support/TempRoot.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using Step = std::function<void(Settings&, FakePanel&)>;
+using Steps = QVector<Step>;
+Q_DECLARE_METATYPE(Step)
+Q_DECLARE_METATYPE(Steps)
+
+namespace {
+
+// Emissions as "signal(types) arg arg", e.g. "chimeChanged(bool) false".
+QStringList emitted(const SignalLog& log)
+{
+    QStringList lines;
+    for (const SignalLog::Emission& emission : log.emissions) {
+        QStringList parts{QString::fromLatin1(emission.signal)};
+        for (const QVariant& argument : emission.arguments)
+            parts << argument.toString();
+        lines << parts.join(QLatin1Char(' '));
+    }
+    return lines;
+}
+
+// What the program wrote to a sysfs file since the last call. The backlight
+// stays open, so each value lands after the previous one in a plain file.
+class WrittenText
+{
+public:
+    explicit WrittenText(const QString& path) : m_path(path) {}
+
+    QString take()
+    {
+        QFile file(m_path);
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("<no file>");
+        file.seek(m_read);
+        const QByteArray text = file.readAll();
+        m_read += text.size();
+        return QString::fromLatin1(text);
+    }
+
+private:
+    QString m_path;
+    qint64 m_read = 0;
+};
+
+// A private root with the board's hardware files (empty) where asked, a
+// panel and, once build() ran, the settings object on them.
+struct Rig
+{
+    enum Files { NoFiles = 0, Backlight = 1, SdPower = 2, Nightlight = 4, AllFiles = 7 };
+
+    explicit Rig(int files = AllFiles)
+    {
+        if (files & Backlight)
+            touch(Settings::BacklightFile);
+        if (files & SdPower)
+            touch(Settings::SdPowerFile);
+        if (files & Nightlight)
+            touch(Settings::NightlightFile);
+    }
+
+    void touch(const char* board)
+    {
+        QFile file(root.file(QLatin1String(board)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+
+    QString path(const char* board) const { return root.path() + QLatin1String(board); }
+
+    Settings& build()
+    {
+        settings.reset(new Settings(&panel, nullptr));
+        return *settings;
+    }
+
+    // A store as another program would read it from disk.
+    std::unique_ptr<QSettings> store(bool installer) const
+    {
+        return std::make_unique<QSettings>(
+            RootPath::settingsFile(installer ? QStringLiteral("_INS") : QString()), QSettings::NativeFormat);
+    }
+
+    void preset(bool installer, const QString& key, const QVariant& value) const
+    {
+        store(installer)->setValue(key, value);
+    }
+
+    TempRoot root;
+    FakePanel panel;
+    std::unique_ptr<Settings> settings;
+};
+
+QString readAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("<no file>");
+    return QString::fromLatin1(file.readAll());
+}
+
+} // namespace
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void storesAreNamedAfterTheApplicationAndWrittenAtOnce();
+    void emptyStoresGiveTheDefaults();
+    void setters_data();
+    void setters();
+    void brightness_data();
+    void brightness();
+    void withoutBacklightBrightnessIsStoredButNotApplied();
+    void sdPowerAndNightlight();
+    void blankingAlwaysResetsTheScreenSaver();
+    void navButtonArraysRoundTrip();
+    void panelOptions_data();
+    void panelOptions();
+    void codeLengthFollowsThePanel();
+    void labelWrites_data();
+    void labelWrites();
+    void keypadEditIsWrittenOnceAndThePanelEchoIsSilent();
+    void outOfRangeLabelsChangeNothing_data();
+    void outOfRangeLabelsChangeNothing();
+    void phoneNumbersStayOnTheKeypad();
+    void instanceAndSignalTypes();
+};
+
+void TestSettings::initTestCase()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Varden"));
+    QCoreApplication::setApplicationName(QStringLiteral("Kestrel"));
+}
+
+void TestSettings::storesAreNamedAfterTheApplicationAndWrittenAtOnce()
+{
+    Rig rig;
+    Settings& settings = rig.build();
+    settings.setLanguage(QStringLiteral("de"));
+    settings.setExtraPower(true);
+
+    // Read back by a second reader straight away: each write is synced.
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString user = rig.root.path() + config + QStringLiteral("/Varden/Kestrel.conf");
+    const QString installer = rig.root.path() + config + QStringLiteral("/Varden/Kestrel_INS.conf");
+    QCOMPARE(QSettings(user, QSettings::NativeFormat).value("language").toString(), QStringLiteral("de"));
+    QCOMPARE(QSettings(installer, QSettings::NativeFormat).value("extraPower").toBool(), true);
+    QVERIFY(!QSettings(user, QSettings::NativeFormat).contains("extraPower"));
+    // Nothing outside the private root.
+    QVERIFY(!QFile::exists(config + QStringLiteral("/Varden/Kestrel.conf")));
+
+    // A later start reads them.
+    rig.settings.reset();
+    Settings& again = rig.build();
+    QCOMPARE(again.language(), QStringLiteral("de"));
+    QVERIFY(again.extraPower());
+}
+
+void TestSettings::emptyStoresGiveTheDefaults()
+{
+    Rig rig;
+    const Settings& s = rig.build();
+    QCOMPARE(s.bgImagePath(), QStringLiteral(":/images/background.png"));
+    QCOMPARE(s.darkText(), false);
+    QCOMPARE(s.extraPower(), false);
+    QCOMPARE(s.emergencyOptions(), 7);
+    QCOMPARE(s.localNavButtons(), QVector<int>());
+    QCOMPARE(s.navButtons(), QVector<int>());
+    QCOMPARE(s.nightlight(), 255);
+    QCOMPARE(s.altHomePage(), false);
+    QCOMPARE(s.language(), QStringLiteral("en"));
+    QCOMPARE(s.blanking(), 60000);
+    QCOMPARE(s.photoBlanking(), 600000);
+    QCOMPARE(s.photoTransition(), 5000);
+    QCOMPARE(s.brightness(), 60);
+    QCOMPARE(s.buzzerVol(), 40);
+    QCOMPARE(s.buzzerFreq(), 0);
+    QCOMPARE(s.chimeEnabled(), false);
+    QCOMPARE(s.ssMode(), 1);
+    QCOMPARE(s.codeLength(), 4);
+    QCOMPARE(s.acPresent(), true);
+    QCOMPARE(s.keypadAssignedPartition, 1);
+    QCOMPARE(s.is24HourClock(), false);
+    // Nothing was written by reading.
+    QVERIFY(rig.store(false)->allKeys().isEmpty());
+    QVERIFY(rig.store(true)->allKeys().isEmpty());
+}
+
+void TestSettings::setters_data()
+{
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<QStringList>("emissions");
+    QTest::addColumn<bool>("installer");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("stored");   // invalid: the key stays absent
+
+    auto row = [](const char* name, Step step, QStringList signalList, bool installer, const char* key,
+                  QVariant stored) {
+        QTest::newRow(name) << step << signalList << installer << QString::fromLatin1(key) << stored;
+    };
+    const QVariant absent;
+    row("chime off while off still announces", [](Settings& s, FakePanel&) { s.setChimeEnabled(false); },
+        {"chimeChanged(bool) false"}, false, "chimeEnabled", absent);
+    row("chime on", [](Settings& s, FakePanel&) { s.setChimeEnabled(true); }, {"chimeChanged(bool) true"}, false,
+        "chimeEnabled", true);
+    row("buzzer volume unchanged is silent", [](Settings& s, FakePanel&) { s.setBuzzerVol(40); }, {}, false,
+        "buzzerVol", absent);
+    row("buzzer volume", [](Settings& s, FakePanel&) { s.setBuzzerVol(75); }, {"buzzerVolChanged(int) 75"},
+        false, "buzzerVol", 75);
+    row("buzzer frequency unchanged is silent", [](Settings& s, FakePanel&) { s.setBuzzerFreq(0); }, {}, false,
+        "buzzerFreq", absent);
+    row("buzzer frequency", [](Settings& s, FakePanel&) { s.setBuzzerFreq(2400); },
+        {"buzzerFreqChanged(int) 2400"}, false, "buzzerFreq", 2400);
+    row("language unchanged is silent", [](Settings& s, FakePanel&) { s.setLanguage("en"); }, {}, false,
+        "language", absent);
+    row("language", [](Settings& s, FakePanel&) { s.setLanguage("fr"); }, {"languageChanged(QString) fr"}, false,
+        "language", "fr");
+    row("dark text", [](Settings& s, FakePanel&) { s.setDarkText(true); }, {"darkTextChanged(bool) true"}, true,
+        "darkText", true);
+    row("dark text unchanged is silent", [](Settings& s, FakePanel&) { s.setDarkText(false); }, {}, true,
+        "darkText", absent);
+    row("emergency options", [](Settings& s, FakePanel&) { s.setEmergencyOptions(5); },
+        {"emergencyOptionsChanged(int) 5"}, true, "emergencyOptions", 5);
+    row("emergency options unchanged is silent", [](Settings& s, FakePanel&) { s.setEmergencyOptions(7); }, {},
+        true, "emergencyOptions", absent);
+    row("extra power", [](Settings& s, FakePanel&) { s.setExtraPower(true); },
+        {"extraPowerChanged(bool) true"}, true, "extraPower", true);
+    row("home page choice is silent", [](Settings& s, FakePanel&) { s.setAltHomePage(true); }, {}, false,
+        "altHomePage", true);
+    row("saver mode is silent", [](Settings& s, FakePanel&) { s.setSSMode(2); }, {}, false, "SSMode", 2);
+    row("photo frame time-out is silent", [](Settings& s, FakePanel&) { s.setPhotoBlanking(0); }, {}, false,
+        "photoBlanking", 0);
+    row("photo transition is silent", [](Settings& s, FakePanel&) { s.setPhotoTransition(9000); }, {}, false,
+        "photoTransition", 9000);
+    row("background is silent", [](Settings& s, FakePanel&) { s.setBgImagePath("/usr/lib/panel/bg.jpg"); }, {},
+        true, "bgImagePath", "/usr/lib/panel/bg.jpg");
+    row("blanking is silent", [](Settings& s, FakePanel&) { s.setBlanking(30000); }, {}, false, "blanking",
+        30000);
+}
+
+void TestSettings::setters()
+{
+    QFETCH(Step, step);
+    QFETCH(QStringList, emissions);
+    QFETCH(bool, installer);
+    QFETCH(QString, key);
+    QFETCH(QVariant, stored);
+
+    Rig rig(Rig::NoFiles);
+    Settings& settings = rig.build();
+    SignalLog log(&settings);
+    step(settings, rig.panel);
+
+    QCOMPARE(emitted(log), emissions);
+    const auto store = rig.store(installer);
+    QCOMPARE(store->contains(key), stored.isValid());
+    if (stored.isValid())
+        QCOMPARE(store->value(key).toString(), stored.toString());
+    QVERIFY(!rig.store(!installer)->contains(key));
+}
+
+void TestSettings::brightness_data()
+{
+    QTest::addColumn<QVariant>("storedLevel");   // invalid: no "brightness" key
+    QTest::addColumn<bool>("extraPower");
+    QTest::addColumn<Steps>("steps");
+    // What the backlight was given at construction and after each step ("" none).
+    QTest::addColumn<QStringList>("backlight");
+    QTest::addColumn<QVariant>("finalStored");
+    QTest::addColumn<int>("finalBrightness");
+
+    const QVariant none;
+    const Step acLost = [](Settings& s, FakePanel& p) {
+        emit p.acTrblStatusChanged(false);
+        QCOMPARE(s.acPresent(), false);
+    };
+    const Step acBack = [](Settings&, FakePanel& p) { emit p.acTrblStatusChanged(true); };
+    const Step powerOn = [](Settings& s, FakePanel&) { s.setExtraPower(true); };
+    const Step powerOff = [](Settings& s, FakePanel&) { s.setExtraPower(false); };
+    auto level = [](int value) { return Step([value](Settings& s, FakePanel&) { s.setBrightness(value); }); };
+    auto apply = [](int value) { return Step([value](Settings& s, FakePanel&) { s.applyBrightness(value); }); };
+
+    QTest::newRow("AC lost and back") << QVariant(80) << true << Steps{acLost, acBack}
+                                      << QStringList{"80", "30", "80"} << QVariant(80) << 80;
+    QTest::newRow("AC reported present again is ignored") << QVariant(50) << false << Steps{acBack}
+                                                          << QStringList{"50", ""} << QVariant(50) << 50;
+    QTest::newRow("level set on battery is stored whole, shown capped")
+        << QVariant(40) << false << Steps{acLost, level(55), acBack} << QStringList{"40", "30", "30", "55"}
+        << QVariant(55) << 55;
+    QTest::newRow("extra power off lowers the stored level, on leaves it")
+        << QVariant(100) << true << Steps{powerOff, powerOn} << QStringList{"100", "60", ""} << QVariant(60)
+        << 60;
+    QTest::newRow("without a stored level extra power applies nothing")
+        << none << false << Steps{powerOn} << QStringList{"60", ""} << none << 100;
+    QTest::newRow("level above the maximum is clamped") << QVariant(40) << false << Steps{level(90)}
+                                                        << QStringList{"40", "60"} << QVariant(60) << 60;
+    QTest::newRow("level equal to the default is not stored") << none << false << Steps{level(90)}
+                                                              << QStringList{"60", ""} << none << 60;
+    QTest::newRow("negative level is clamped to off") << QVariant(40) << false << Steps{level(-5)}
+                                                      << QStringList{"40", "0"} << QVariant(0) << 0;
+    QTest::newRow("applied level is not stored") << QVariant(40) << true << Steps{apply(0), apply(200)}
+                                                 << QStringList{"40", "0", "100"} << QVariant(40) << 40;
+}
+
+void TestSettings::brightness()
+{
+    QFETCH(QVariant, storedLevel);
+    QFETCH(bool, extraPower);
+    QFETCH(Steps, steps);
+    QFETCH(QStringList, backlight);
+    QFETCH(QVariant, finalStored);
+    QFETCH(int, finalBrightness);
+
+    Rig rig;
+    if (storedLevel.isValid())
+        rig.preset(false, "brightness", storedLevel);
+    rig.preset(true, "extraPower", extraPower);
+    WrittenText written(rig.path(Settings::BacklightFile));
+
+    Settings& settings = rig.build();
+    QSignalSpy changed(&settings, &Settings::brightnessChanged);
+    QStringList seen{written.take()};
+    for (const Step& step : steps) {
+        step(settings, rig.panel);
+        seen << written.take();
+    }
+
+    QCOMPARE(seen, backlight);
+    // Every value given to the backlight after construction is announced.
+    QStringList announced;
+    for (const QList<QVariant>& args : changed)
+        announced << args.at(0).toString();
+    QStringList expectedAnnounced = backlight.mid(1);
+    expectedAnnounced.removeAll(QString());
+    QCOMPARE(announced, expectedAnnounced);
+    const auto store = rig.store(false);
+    QCOMPARE(store->value("brightness"), finalStored.isValid() ? QVariant(finalStored.toString()) : QVariant());
+    QCOMPARE(settings.brightness(), finalBrightness);
+}
+
+void TestSettings::withoutBacklightBrightnessIsStoredButNotApplied()
+{
+    Rig rig(Rig::NoFiles);
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable("Failed to open backlight file: " + rig.path(Settings::BacklightFile)));
+    Settings& settings = rig.build();
+    QSignalSpy changed(&settings, &Settings::brightnessChanged);
+
+    settings.setBrightness(20);
+    emit rig.panel.acTrblStatusChanged(false);
+    QCOMPARE(settings.brightness(), 20);
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(!QFile::exists(rig.path(Settings::BacklightFile)));
+}
+
+void TestSettings::sdPowerAndNightlight()
+{
+    {
+        Rig rig;
+        Settings& settings = rig.build();
+        QCOMPARE(readAll(rig.path(Settings::SdPowerFile)), QStringLiteral("1"));
+        QSignalSpy ac(&settings, &Settings::acChanged);
+        emit rig.panel.acTrblStatusChanged(false);
+        QCOMPARE(readAll(rig.path(Settings::SdPowerFile)), QStringLiteral("0"));
+        emit rig.panel.acTrblStatusChanged(true);
+        QCOMPARE(readAll(rig.path(Settings::SdPowerFile)), QStringLiteral("1"));
+        QCOMPARE(ac.count(), 2);
+
+        WrittenText nightlight(rig.path(Settings::NightlightFile));
+        settings.setNightlight(300);
+        QCOMPARE(nightlight.take(), QStringLiteral("255"));
+        settings.setNightlight(-1);
+        QCOMPARE(nightlight.take(), QStringLiteral("0"));
+        settings.setNightlight(settings.nightlight());
+        QCOMPARE(nightlight.take(), QStringLiteral("255"));
+        QVERIFY(!rig.store(false)->contains("nightlight"));
+    }
+    {
+        // Absent switch and LED: nothing is created.
+        Rig rig(Rig::Backlight);
+        Settings& settings = rig.build();
+        settings.setNightlight(10);
+        emit rig.panel.acTrblStatusChanged(false);
+        QVERIFY(!QFile::exists(rig.path(Settings::SdPowerFile)));
+        QVERIFY(!QFile::exists(rig.path(Settings::NightlightFile)));
+    }
+    {
+        // A switch that cannot be written is reported and skipped.
+        Rig rig(Rig::Backlight);
+        QVERIFY(QDir().mkpath(rig.path(Settings::SdPowerFile)));
+        QTest::ignoreMessage(QtWarningMsg, "Failed to open sd power file for writing");
+        rig.build();
+    }
+}
+
+void TestSettings::blankingAlwaysResetsTheScreenSaver()
+{
+    Rig rig;
+    Settings& settings = rig.build();
+    LogCapture log(QStringLiteral("app.debug=true"));
+    settings.setBlanking(60000);   // the default, unchanged
+    settings.setBlanking(0);
+    QCOMPARE(log.matching(QStringLiteral("set Screen saver Inteval")),
+             (QStringList{"Settings:: set Screen saver Inteval to ,60000",
+                          "Settings:: set Screen saver Inteval to ,0"}));
+    QCOMPARE(settings.blanking(), 0);
+}
+
+void TestSettings::navButtonArraysRoundTrip()
+{
+    Rig rig;
+    Settings& settings = rig.build();
+    settings.setLocalNavButtons({3, 1, 4});
+    settings.setNavButtons({5, 9});
+    settings.setLocalNavButtons({2});
+
+    rig.settings.reset();
+    Settings& again = rig.build();
+    QCOMPARE(again.localNavButtons(), QVector<int>{2});
+    QCOMPARE(again.navButtons(), (QVector<int>{5, 9}));
+    // The shorter list left nothing of the longer one behind.
+    const auto store = rig.store(true);
+    QCOMPARE(store->value("localNavButtons/size").toInt(), 1);
+    QVERIFY(!store->contains("localNavButtons/2/button"));
+    QVERIFY(!store->contains("localNavButtons/3/button"));
+}
+
+void TestSettings::panelOptions_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QStringList>("emissions");
+    QTest::addColumn<int>("emergencyOptions");   // stored before and expected after, as a pair
+    QTest::addColumn<int>("emergencyAfter");
+
+    QTest::newRow("aux key on") << 2 << QVariant(true) << QStringList{"emergencyOptionsChanged(int) 7"} << 5 << 7;
+    QTest::newRow("aux key off") << 2 << QVariant(false) << QStringList{"emergencyOptionsChanged(int) 5"} << 7
+                                 << 5;
+    QTest::newRow("fire key already on") << 1 << QVariant(true) << QStringList{} << 7 << 7;
+    QTest::newRow("panic key off") << 3 << QVariant(0) << QStringList{"emergencyOptionsChanged(int) 3"} << 7 << 3;
+    QTest::newRow("bits above 8 dropped") << 1 << QVariant(true) << QStringList{"emergencyOptionsChanged(int) 7"}
+                                          << 0x106 << 7;
+    QTest::newRow("24-hour clock") << 10 << QVariant(1) << QStringList{"clockModeChanged(bool) true"} << 7 << 7;
+    QTest::newRow("12-hour clock") << 10 << QVariant(0) << QStringList{"clockModeChanged(bool) false"} << 7 << 7;
+    QTest::newRow("display alarm") << 15 << QVariant(2) << QStringList{"displayAlarmChanged(bool) true"} << 7 << 7;
+    QTest::newRow("acknowledge troubles off") << 19 << QVariant(0)
+                                              << QStringList{"ackTroublesChanged(bool) false"} << 7 << 7;
+    QTest::newRow("rf jam asks the panel") << 24 << QVariant(false) << QStringList{"rfJamChanged(bool) true"} << 7
+                                           << 7;
+    QTest::newRow("local temperature") << 25 << QVariant(true)
+                                       << QStringList{"displayLocalTempChanged(bool) true"} << 7 << 7;
+    QTest::newRow("indoor and outdoor") << 26 << QVariant(3)
+                                        << QStringList{"displayInOutdoorTempChanged(int) 3"} << 7 << 7;
+    QTest::newRow("display code") << 28 << QVariant(1) << QStringList{"displayCodeChanged(bool) true"} << 7 << 7;
+    QTest::newRow("assigned partition") << 84 << QVariant(5) << QStringList{"keypadAssignedPartChanged(int) 5"}
+                                        << 7 << 7;
+    QTest::newRow("other option") << 30 << QVariant(1) << QStringList{} << 7 << 7;
+}
+
+void TestSettings::panelOptions()
+{
+    QFETCH(int, option);
+    QFETCH(QVariant, value);
+    QFETCH(QStringList, emissions);
+    QFETCH(int, emergencyOptions);
+    QFETCH(int, emergencyAfter);
+
+    Rig rig(Rig::NoFiles);
+    rig.preset(true, "emergencyOptions", emergencyOptions);
+    rig.panel.options[24] = true;
+    Settings& settings = rig.build();
+    SignalLog log(&settings);
+
+    emit rig.panel.optionChanged(option, value);
+
+    QCOMPARE(emitted(log), emissions);
+    QCOMPARE(settings.emergencyOptions(), emergencyAfter);
+    if (option == 10)
+        QCOMPARE(settings.is24HourClock(), value.toInt() != 0);
+    if (option == 84)
+        QCOMPARE(settings.keypadAssignedPartition, 5);
+}
+
+void TestSettings::codeLengthFollowsThePanel()
+{
+    Rig rig(Rig::NoFiles);
+    Settings& settings = rig.build();
+    emit rig.panel.codeLengthChanged(6);
+    QCOMPARE(settings.codeLength(), 6);
+}
+
+void TestSettings::labelWrites_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QVector<FakePanel::LabelWrite>>("writes");
+    QTest::addColumn<QStringList>("emissions");
+
+    using W = QVector<FakePanel::LabelWrite>;
+    const QString text = QStringLiteral("FRONT DOOR");
+    QTest::newRow("zone 1") << 0 << 1 << W{{1, 1, text, 56}}
+                            << QStringList{"zoneLabelChanged(int,QString) 1 FRONT DOOR"};
+    QTest::newRow("zone 128") << 0 << 128 << W{{1, 128, text, 56}}
+                              << QStringList{"zoneLabelChanged(int,QString) 128 FRONT DOOR"};
+    QTest::newRow("partition 8") << 1 << 8 << W{{108, -1, text, 28}}
+                                 << QStringList{"partitionLabelChanged(int,QString) 8 FRONT DOOR"};
+    QTest::newRow("output 6 is partition 2 output 2")
+        << 2 << 6 << W{{202, 2, text, 56}} << QStringList{"outputLabelChanged(int,int,QString) 2 2 FRONT DOOR"};
+    QTest::newRow("output 32 is partition 8 output 4")
+        << 2 << 32 << W{{208, 4, text, 56}} << QStringList{"outputLabelChanged(int,int,QString) 8 4 FRONT DOOR"};
+    QTest::newRow("fire zone") << 3 << 0 << W{{65, -1, text, 56}} << QStringList{};
+    QTest::newRow("alarm when armed") << 4 << 0 << W{{67, -1, text, 64}} << QStringList{};
+    QTest::newRow("failed to arm") << 5 << 0 << W{{66, -1, text, 64}} << QStringList{};
+    QTest::newRow("user 1000 is not sent") << 6 << 1000 << W{}
+                                           << QStringList{"userLabelChanged(int,QString) 1000 FRONT DOOR"};
+}
+
+void TestSettings::labelWrites()
+{
+    QFETCH(int, type);
+    QFETCH(int, index);
+    QFETCH(QVector<FakePanel::LabelWrite>, writes);
+    QFETCH(QStringList, emissions);
+
+    Rig rig(Rig::NoFiles);
+    Settings& settings = rig.build();
+    SignalLog log(&settings);
+    settings.setLabel(type, index, QStringLiteral("FRONT DOOR"), false);
+
+    QCOMPARE(rig.panel.labelWrites, writes);
+    QCOMPARE(emitted(log), emissions);
+    QCOMPARE(settings.label(type, index), QStringLiteral("FRONT DOOR"));
+}
+
+void TestSettings::keypadEditIsWrittenOnceAndThePanelEchoIsSilent()
+{
+    Rig rig(Rig::NoFiles);
+    Settings& settings = rig.build();
+    SignalLog log(&settings);
+
+    settings.setLabel(Settings::ZoneLabel, 5, QStringLiteral("GARAGE"), false);
+    QString echo = QStringLiteral("GARAGE");
+    emit rig.panel.labelChangedFromPanel(Settings::ZoneLabel, 5, echo);
+    settings.setZoneLabel(5, QStringLiteral("GARAGE"), false);   // saved again unchanged
+
+    QCOMPARE(rig.panel.labelWrites, (QVector<FakePanel::LabelWrite>{{1, 5, "GARAGE", 56}}));
+    QCOMPARE(emitted(log), QStringList{"zoneLabelChanged(int,QString) 5 GARAGE"});
+
+    // A new text from the panel is taken and announced, not sent back.
+    QString fromPanel = QStringLiteral("SHED");
+    emit rig.panel.labelChangedFromPanel(Settings::ZoneLabel, 5, fromPanel);
+    QCOMPARE(rig.panel.labelWrites.size(), 1);
+    QCOMPARE(settings.zoneLabel(5), QStringLiteral("SHED"));
+    QCOMPARE(emitted(log).last(), QStringLiteral("zoneLabelChanged(int,QString) 5 SHED"));
+}
+
+void TestSettings::outOfRangeLabelsChangeNothing_data()
+{
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<QString>("warning");
+
+    auto label = [](int type, int index) {
+        return Step([type, index](Settings& s, FakePanel&) { s.setLabel(type, index, "X", false); });
+    };
+    QTest::newRow("zone 0") << label(0, 0) << "Settings: zone label 0 out of range, ignored";
+    QTest::newRow("zone 129") << label(0, 129) << "Settings: zone label 129 out of range, ignored";
+    QTest::newRow("partition 0") << label(1, 0) << "Settings: partition label 0 out of range, ignored";
+    QTest::newRow("partition 9") << label(1, 9) << "Settings: partition label 9 out of range, ignored";
+    QTest::newRow("output index 0") << label(2, 0) << "Settings: output label 0 out of range, ignored";
+    QTest::newRow("output index 33") << label(2, 33) << "Settings: output label 33 out of range, ignored";
+    QTest::newRow("output 5 of a partition")
+        << Step([](Settings& s, FakePanel&) { s.setOutputLabel(1, 5, "X", false); })
+        << "Settings: output label 1/5 out of range, ignored";
+    QTest::newRow("user 1001") << label(6, 1001) << "Settings: user label 1001 out of range, ignored";
+    QTest::newRow("unknown type") << label(7, 1) << "Settings: unknown label type 7, ignored";
+    QTest::newRow("from the panel too")
+        << Step([](Settings&, FakePanel& p) {
+               QString text = QStringLiteral("X");
+               emit p.labelChangedFromPanel(0, 200, text);
+           })
+        << "Settings: zone label 200 out of range, ignored";
+}
+
+void TestSettings::outOfRangeLabelsChangeNothing()
+{
+    QFETCH(Step, step);
+    QFETCH(QString, warning);
+
+    Rig rig(Rig::NoFiles);
+    Settings& settings = rig.build();
+    SignalLog log(&settings);
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+    step(settings, rig.panel);
+
+    QCOMPARE(rig.panel.labelWrites.size(), 0);
+    QCOMPARE(emitted(log), QStringList());
+    QCOMPARE(settings.label(0, 0), QString());
+    QCOMPARE(settings.label(0, 129), QString());
+    QCOMPARE(settings.label(7, 1), QString());
+    QCOMPARE(settings.outputLabel(1, 5), QString());
+}
+
+void TestSettings::phoneNumbersStayOnTheKeypad()
+{
+    Rig rig(Rig::NoFiles);
+    Settings& settings = rig.build();
+    SignalLog log(&settings);
+    settings.setPhoneNumber(3, QStringLiteral("5551234"));
+    settings.setPhoneNumber(3, QStringLiteral("5551234"));
+    QTest::ignoreMessage(QtWarningMsg, "Settings: phone number 10 out of range, ignored");
+    settings.setPhoneNumber(10, QStringLiteral("1"));
+
+    QCOMPARE(emitted(log), QStringList{"phoneNumberChanged(int,QString) 3 5551234"});
+    QCOMPARE(settings.phoneNumber(3), QStringLiteral("5551234"));
+    QCOMPARE(settings.phoneNumber(10), QString());
+    QVERIFY(rig.panel.labelWrites.isEmpty());
+    QVERIFY(rig.store(false)->allKeys().isEmpty());
+}
+
+void TestSettings::instanceAndSignalTypes()
+{
+    QCOMPARE(Settings::instance(), nullptr);
+    {
+        Rig rig(Rig::NoFiles);
+        Settings& settings = rig.build();
+        QCOMPARE(Settings::instance(), &settings);
+    }
+    QCOMPARE(Settings::instance(), nullptr);
+    // The buzzer thread and the pages take these signals queued.
+    QCOMPARE(unregisteredSignalArguments(&Settings::staticMetaObject), QStringList());
+}
+
+QTEST_MAIN(TestSettings)
+#include "tst_Settings.moc"

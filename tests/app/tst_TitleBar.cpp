@@ -1,0 +1,174 @@
+#include "app/Style.h"
+#include "app/TitleBar.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTranslator>
+#include <QtTest>
+
+namespace {
+
+// Answers the title bar's caption in another language.
+class GermanBack : public QTranslator
+{
+public:
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        if (qstrcmp(context, "TitleBarClass") == 0 && qstrcmp(source, "BACK") == 0)
+            return QStringLiteral("ZURÜCK");
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+QWidget* child(const TitleBar& bar, const char* name)
+{
+    return bar.findChild<QWidget*>(QLatin1String(name));
+}
+
+} // namespace
+
+class TestTitleBar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formKeepsItsNamesGeometryAndStacking();
+    void backClicksAreReEmitted();
+    void titleIsShownAsPlainText();
+    void hiddenBackLeavesTheRestAlone();
+    void backCaptionFollowsTheLanguage();
+    void pageWithTitleBarScreenshot();
+};
+
+void TestTitleBar::formKeepsItsNamesGeometryAndStacking()
+{
+    TitleBar bar;
+    QCOMPARE(bar.objectName(), QStringLiteral("TitleBarClass"));
+    QCOMPARE(bar.size(), QSize(688, 76));
+
+    // Bottom to top, as the children are stacked.
+    const QVector<QPair<QString, QRect>> expected{
+        {"label", QRect(0, 0, 549, 76)},
+        {"line", QRect(34, 71, 619, 5)},
+        {"m_btnBack", QRect(549, 14, 105, 48)},
+        {"m_lblTitle", QRect(34, 0, 511, 71)},
+    };
+    QVector<QPair<QString, QRect>> stacked;
+    for (QObject* object : bar.children()) {
+        if (auto* widget = qobject_cast<QWidget*>(object))
+            stacked.append({widget->objectName(), widget->geometry()});
+    }
+    QCOMPARE(stacked, expected);
+
+    auto* line = qobject_cast<QFrame*>(child(bar, "line"));
+    QVERIFY(line);
+    QCOMPARE(line->frameShape(), QFrame::HLine);
+    QCOMPARE(line->frameShadow(), QFrame::Plain);
+    QCOMPARE(line->lineWidth(), 5);
+    auto* back = qobject_cast<QPushButton*>(child(bar, "m_btnBack"));
+    QVERIFY(back);
+    QCOMPARE(back->text(), QStringLiteral("BACK"));
+    QVERIFY(back->styleSheet().contains(":/images/BackBtn-bypassed.png) 9 15 19 15"));
+    QVERIFY(back->styleSheet().contains(":/images/BackBtn-bypassed-down.png) 9 15 19 15"));
+}
+
+void TestTitleBar::backClicksAreReEmitted()
+{
+    TitleBar bar;
+    bar.show();
+    QSignalSpy back(&bar, &TitleBar::back);
+    QTest::mouseClick(child(bar, "m_btnBack"), Qt::LeftButton);
+    QTest::mouseClick(child(bar, "m_btnBack"), Qt::LeftButton);
+    QCOMPARE(back.count(), 2);
+    // A press on the title is not Back.
+    QTest::mouseClick(child(bar, "m_lblTitle"), Qt::LeftButton);
+    QCOMPARE(back.count(), 2);
+}
+
+void TestTitleBar::titleIsShownAsPlainText()
+{
+    TitleBar bar;
+    const QString title = QStringLiteral("<b>Zone</b> 3 &amp; Garage");
+    bar.setTitle(title);
+    auto* label = qobject_cast<QLabel*>(child(bar, "m_lblTitle"));
+    QCOMPARE(label->text(), title);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(bar.property("title").toString(), title);
+
+    bar.setProperty("title", QStringLiteral("OPTIONS"));
+    QCOMPARE(label->text(), QStringLiteral("OPTIONS"));
+    QCOMPARE(bar.title(), QStringLiteral("OPTIONS"));
+}
+
+void TestTitleBar::hiddenBackLeavesTheRestAlone()
+{
+    TitleBar bar;
+    bar.setTitle(QStringLiteral("ZONES"));
+    bar.show();
+    bar.setBackVisible(false);
+    QVERIFY(!child(bar, "m_btnBack")->isVisible());
+    QVERIFY(child(bar, "m_lblTitle")->isVisible());
+    QVERIFY(child(bar, "label")->isVisible());
+    QCOMPARE(child(bar, "m_lblTitle")->geometry(), QRect(34, 0, 511, 71));
+    bar.setBackVisible(true);
+    QVERIFY(child(bar, "m_btnBack")->isVisible());
+}
+
+void TestTitleBar::backCaptionFollowsTheLanguage()
+{
+    TitleBar bar;
+    bar.setTitle(QStringLiteral("OPTIONS"));
+    GermanBack german;
+    QCoreApplication::installTranslator(&german);
+    // The bar does not follow a language change by itself: its page does.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(qobject_cast<QPushButton*>(child(bar, "m_btnBack"))->text(), QStringLiteral("BACK"));
+
+    bar.retranslateBackButton();
+    QCOMPARE(qobject_cast<QPushButton*>(child(bar, "m_btnBack"))->text(), QStringLiteral("ZURÜCK"));
+    QCOMPARE(bar.title(), QStringLiteral("OPTIONS"));
+    QCoreApplication::removeTranslator(&german);
+}
+
+void TestTitleBar::pageWithTitleBarScreenshot()
+{
+    Q_INIT_RESOURCE(resources);
+    QFile css(QStringLiteral(":/style.css"));
+    QVERIFY(css.open(QIODevice::ReadOnly));
+    qApp->setStyle(new Style);
+    qApp->setStyleSheet(QString::fromUtf8(css.readAll()));
+
+    // A page of the keypad's content area: the background picture (a dark
+    // fill until it is there) with a title bar on top.
+    QLabel page;
+    page.setFixedSize(688, 480);
+    page.setStyleSheet(QStringLiteral("QLabel { background-color: #101820; }"));
+    page.setPixmap(QPixmap(QStringLiteral(":/images/background.png")));
+    TitleBar bar(&page);
+    bar.setTitle(QStringLiteral("KEYPAD CONFIGURATION"));
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+    const QImage shot = page.grab().toImage();
+    QVERIFY(shot.save(QDir::current().filePath(QStringLiteral("TitleBar.png"))));
+
+    // The white title text is drawn inside the title's area.
+    const QRect titleArea(34, 0, 511, 71);
+    int white = 0;
+    for (int y = titleArea.top(); y <= titleArea.bottom(); ++y) {
+        for (int x = titleArea.left(); x <= titleArea.right(); ++x)
+            white += shot.pixelColor(x, y).lightness() > 200;
+    }
+    QVERIFY2(white > 200, qPrintable(QString::number(white)));
+    qApp->setStyleSheet(QString());
+}
+
+QTEST_MAIN(TestTitleBar)
+#include "tst_TitleBar.moc"

@@ -1,0 +1,71 @@
+#include "platform/BoardRevision.h"
+#include "tests/support/TempRoot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+namespace {
+const QString RevisionFile = QStringLiteral("/sys/board_revision/heron_revision");
+}
+
+class TestBoardRevision : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void revision_data();
+    void revision();
+};
+
+void TestBoardRevision::revision_data()
+{
+    QTest::addColumn<QString>("kind");   // "none", "dir" or "file"
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<int>("messageType");
+    QTest::addColumn<QString>("message");
+
+    const int debug = QtDebugMsg;
+    const int warning = QtWarningMsg;
+    const QString invalid0 = QStringLiteral("Revision 0 is invalid");
+    QTest::newRow("missing") << "none" << QByteArray() << 1 << debug
+                             << "No revision file found, assuming rev 1";
+    QTest::newRow("unreadable") << "dir" << QByteArray() << 1 << warning
+                                << "Unable to read the board revision file";
+    QTest::newRow("sysfs line") << "file" << QByteArray("3\n") << 3 << -1 << QString();
+    QTest::newRow("no line end") << "file" << QByteArray("4") << 4 << -1 << QString();
+    QTest::newRow("only the first line") << "file" << QByteArray("2\n9\n") << 2 << -1 << QString();
+    QTest::newRow("zero") << "file" << QByteArray("0\n") << 1 << warning << invalid0;
+    QTest::newRow("negative") << "file" << QByteArray("-2\n") << 1 << warning
+                              << "Revision -2 is invalid";
+    QTest::newRow("empty") << "file" << QByteArray() << 1 << warning << invalid0;
+    QTest::newRow("not a number") << "file" << QByteArray("rev3\n") << 1 << warning << invalid0;
+    QTest::newRow("trailing garbage") << "file" << QByteArray("3a\n") << 1 << warning << invalid0;
+}
+
+void TestBoardRevision::revision()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, content);
+    QFETCH(int, expected);
+    QFETCH(int, messageType);
+    QFETCH(QString, message);
+
+    TempRoot root;
+    const QString path = root.file(RevisionFile);
+    if (kind == QLatin1String("dir")) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == QLatin1String("file")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    if (messageType >= 0)
+        QTest::ignoreMessage(QtMsgType(messageType), qPrintable(message));
+
+    QCOMPARE(boardRevision(), expected);
+}
+
+QTEST_GUILESS_MAIN(TestBoardRevision)
+#include "tst_BoardRevision.moc"
