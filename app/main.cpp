@@ -1,59 +1,16 @@
 #include "app/AppLog.h"
+#include "app/KeypadProgram.h"
 #include "app/MessageHandler.h"
 #include "app/Style.h"
-#include "kivo/Application.h"
-#include "kivo/QtSerialPort.h"
 #include "kivo/UDPSocket.h"
 #include "platform/RootPath.h"
-#include "secpanel/KivoPanel_kestrel.h"
 #include "secpanel/SecpanelMetaTypes.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QHostAddress>
 #include <QSettings>
 
-namespace {
-
-const char kSerialDevice[] = "/dev/ttySP0";
-
-// The UDP link's endpoints when the link-choice file does not name them.
-const char kLocalAddress[] = "127.0.0.1";
-const quint16 kLocalPort = 5507;
-const char kRemoteAddress[] = "127.0.0.1";
-const quint16 kRemotePort = 5508;
-
-// Builds the panel link chosen by the link-choice file and the protocol
-// stack on it; both live until the process ends. The serial choice rewrites
-// the file with its defaults so the installer always finds them.
-kivo::Application* buildProtocol(QSettings& udpIni)
-{
-    if (udpIni.value("useUDPSimu").toBool()) {
-        qCDebug(lcApp, "Using UDP socket... initializing UDP socket!");
-        auto* udp = new kivo::UDPSocket(nullptr, QHostAddress(kLocalAddress), kLocalPort,
-                                        QHostAddress(kRemoteAddress), kRemotePort);
-        return new kivo::Application(udp, nullptr);
-    }
-
-    udpIni.setValue("useUDPSimu", false);
-    udpIni.setValue("localAddress", kLocalAddress);
-    udpIni.setValue("localPort", QString::number(kLocalPort));
-    udpIni.setValue("remoteAddress", kRemoteAddress);
-    udpIni.setValue("remotePort", QString::number(kRemotePort));
-    udpIni.sync();
-
-    qCDebug(lcApp, "Using serial port: %s", kSerialDevice);
-    auto* serial = new kivo::QtSerialPort(RootPath::map(kSerialDevice));
-    serial->parity = 0;
-    serial->baudRate = 115200;
-    serial->dataBits = 8;
-    serial->stopBits = 1;
-    // A port that fails to open stays closed; the link layer copes with that.
-    serial->open(QIODevice::ReadWrite);
-    return new kivo::Application(serial, nullptr);
-}
-
-} // namespace
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -85,10 +42,8 @@ int main(int argc, char** argv)
     }
 
     QSettings udpIni(RootPath::map(UDPIniFile), QSettings::IniFormat);
-    kivo::Application* application = buildProtocol(udpIni);
-    // The panel object opens the session itself once the event loop runs,
-    // and lives as long as the process.
-    new secpanel::KivoPanel_kestrel(application, nullptr);
+    // Gone before the application object, threads stopped and waited for.
+    const std::unique_ptr<KeypadProgram> program = KeypadProgram::fromLinkChoice(udpIni);
 
     return app.exec();
 }

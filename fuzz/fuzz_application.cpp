@@ -5,9 +5,10 @@
 // give-ups, refused writes, more requests, key presses). A request is either
 // a plain one of a command group, as a set's request function builds it, or
 // one of the sets' own request functions with arguments from the input. At
-// the end a transport reset flushes the queue, and every request that was
-// queued must have been called back exactly once (the event buffer's paged
-// read once per page), every refused one never, and no callback may fail.
+// the end a transport reset flushes the queue, and every request that
+// returned true must have been called back exactly once (the event buffer's
+// paged read once per page), every one that returned false never, and no
+// callback may fail.
 
 #include "fuzz/FuzzEnvironment.h"
 #include "fuzz/RequestArgs.h"
@@ -64,7 +65,7 @@ struct Request
     quint16 command;
     quint16 replyCommand;
     quint8 appSeq;
-    bool mustCallBack;   // it was queued; a request a set refused must not call back
+    bool mustCallBack;   // it returned true; one that returned false must not call back
     std::unique_ptr<Receiver> receiver;
 };
 
@@ -111,16 +112,17 @@ public:
         else if (replyChoice % 3 == 2)
             replyCommand = static_cast<quint16>((group << 8) | Application::ReplyBit | (replyChoice >> 2));
 
-        Request request{command, replyCommand, nextSeq++, true, std::make_unique<Receiver>()};
+        Request request{command, replyCommand, nextSeq++, false, std::make_unique<Receiver>()};
         Application::Message message(command, true, replyCommand);
         message.setCallback(request.receiver.get(), SetRequest::resultSlot);
+        request.mustCallBack = app.queueMessage(message);
         requests.push_back(std::move(request));
-        app.queueMessage(message);
     }
 
     // A request through a set's own request function. One that returns
-    // false without having written anything was refused for its arguments
-    // and is never queued; one whose write failed is queued and flushed.
+    // false without having tried a write was refused for its arguments and
+    // took no sequence byte; one whose write failed took one and was
+    // withdrawn. Neither calls back.
     void queueSetRequest(quint8 index, FuzzEnvironment::Input& in)
     {
         const SetRequest& entry = SetRequest::at(index);
@@ -128,12 +130,12 @@ public:
         auto receiver = std::make_unique<Receiver>();
         const int writesBefore = lower.writeAttempts;
         const bool accepted = entry.send(app, args, receiver.get());
-        const bool queued = accepted || lower.writeAttempts != writesBefore;
+        const bool tookSequence = accepted || lower.writeAttempts != writesBefore;
         quint16 replyCommand = entry.replyCommand;
         if (entry.command == kCommandRequest && replyCommand == 0)
             replyCommand = static_cast<quint16>(args.requested & ~Application::ReplyBit);
-        requests.push_back(Request{entry.command, replyCommand, static_cast<quint8>(queued ? nextSeq++ : 0), queued,
-                                   std::move(receiver)});
+        requests.push_back(Request{entry.command, replyCommand, static_cast<quint8>(tookSequence ? nextSeq++ : 0),
+                                   accepted, std::move(receiver)});
     }
 
     // The request of ours at the head of the queue, as far as can be told.
@@ -266,7 +268,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const Request& request : h.requests) {
             const int calls = request.receiver->calls;
             if (!request.mustCallBack) {
-                check(calls == 0, "a request refused for its arguments was called back");
+                check(calls == 0, "a request that returned false was called back");
                 continue;
             }
             check(calls > 0, "a request was never called back");

@@ -19,6 +19,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 namespace kivo {
 
 namespace {
@@ -135,18 +137,52 @@ void Application::stopResetTimer()
     m_resetTimer->stop();
 }
 
+bool Application::replyTimerActive() const
+{
+    return m_replyTimer->isActive();
+}
+
+bool Application::resetTimerActive() const
+{
+    return m_resetTimer->isActive();
+}
+
 bool Application::queueMessage(Message& message)
 {
-    if (message.queued) {
-        message.appSeq = m_nextSeq++;
-        m_queue.append(new Message(message));
-        // Behind the head, or queued from a set's response handler: it goes
-        // out when the completion in progress hands over the head.
-        if (m_queue.size() > 1 || m_completing)
-            return true;
-        return transmit(*m_queue.first());
-    }
-    return transmit(message);
+    if (!message.queued)
+        return transmit(message);
+
+    message.appSeq = m_nextSeq++;
+    auto* record = new Message(message);
+    m_queue.append(record);
+    // Behind the head, or queued from a set's response handler: it goes out
+    // when the completion in progress hands over the head.
+    if (m_queue.size() > 1 || m_completing)
+        return true;
+
+    // Alone: written now. If the write fails, the request is withdrawn and
+    // its requester told so by the false alone; the transport reset that the
+    // failed write causes must not complete it as well.
+    Message* const outer = std::exchange(m_firstWrite, record);
+    const bool written = transmit(*record);
+    const bool withdrawn = m_firstWrite == nullptr;
+    m_firstWrite = outer;
+    if (written)
+        return true;
+    if (!withdrawn)
+        withdraw(record);
+    return false;
+}
+
+void Application::withdraw(Message* record)
+{
+    if (m_firstWrite == record)
+        m_firstWrite = nullptr;
+    if (!m_queue.removeOne(record))
+        return;
+    qCDebug(lcKivo, "Kivo Application: %04X could not be written, withdrawn", record->command);
+    delete record;
+    m_replyTimer->stop();
 }
 
 bool Application::transmit(const Message& message)
@@ -331,6 +367,10 @@ void Application::timeout()
 void Application::protocolReset(bool local)
 {
     Q_UNUSED(local);
+    // The write of a new request failed and reset the transport: its request
+    // returns false instead.
+    if (m_firstWrite)
+        withdraw(m_firstWrite);
     // Every waiting request fails with -3 without reaching the link: after a
     // reset the requester was told it failed, so it must not arrive later.
     while (!m_queue.isEmpty())

@@ -32,6 +32,17 @@ class FirmwareUpdate;
 // the requester as a queued call of the slot it named. Commands that the
 // panel starts go to the command set of their group (high byte without the
 // reply bit 0x4000).
+//
+// One result rule holds for every request of the command sets and of the
+// panel model built on them (every operation that takes a receiver and a
+// slot, or answers through a one-shot signal):
+// - it returns false and never calls back: refused for its arguments, or its
+//   message could not be written (a write the transport refuses resets it,
+//   and the request is withdrawn, not completed); or
+// - it returns true and calls back exactly once, always later from the event
+//   loop: the panel's result, -2 (no reply in time) or -3 (protocol reset).
+// The one exception is the event buffer's paged read, which calls back once
+// per page; its last page or a failure ends it.
 class Application : public QObject
 {
     Q_OBJECT
@@ -62,6 +73,8 @@ public:
 
     // Sends a message that awaits no reply at once; queues one that does
     // (giving it the next sequence byte) and sends it when it is the head.
+    // False when the message could not be written: a queued one is then
+    // withdrawn and never completes (the result rule above).
     bool queueMessage(Message& message);
     bool sendCommandError(quint16 command, quint8 code);
     bool sendCommandResponse(quint8 sequence, quint8 code);
@@ -84,6 +97,10 @@ public:
     // The reset timer guards the lumen poll only.
     void startResetTimer();
     void stopResetTimer();
+    // Whether the timers run: a request awaits its completion on the wire,
+    // or the lumen poll is guarded.
+    bool replyTimerActive() const;
+    bool resetTimerActive() const;
 
     PacketDevice* lowerDevice() const { return m_lower; }
 
@@ -119,6 +136,8 @@ private:
     void setup(PacketDevice* lower);
     template <typename Set> void registerSet(Set*& pointer, quint8 group);
     bool transmit(const Message& message);
+    // Takes a queued message out without completing it.
+    void withdraw(Message* record);
     void handleMessage(const QByteArray& packet);
     void handleProtocolResponse(quint16 command, const QByteArray& data);
     void completeMessage(CommandResponse result, quint16 command, const QByteArray& data,
@@ -130,6 +149,7 @@ private:
     QMap<quint8, ICommandSet*> m_sets;
     quint8 m_nextSeq = 0;
     bool m_completing = false;   // inside a set's handleResponse
+    Message* m_firstWrite = nullptr;   // a new head being written by queueMessage
     QTimer* m_replyTimer = nullptr;
     QTimer* m_resetTimer = nullptr;
 };

@@ -11,12 +11,19 @@ void Application::Message::setCallback(QObject* receiver, const char* slot)
 {
     this->receiver = receiver;
     methodIndex = -1;
-    if (!slot || !receiver)
+    if (!slot || !*slot || !receiver)
         return;
     const QByteArray normalized = normalizedSlot(slot);
     methodIndex = receiver->metaObject()->indexOfMethod(normalized.constData());
     if (methodIndex < 0)
         qCWarning(lcKivo, "Kivo Application: Method '%s' not found", normalized.constData());
+}
+
+void Application::Message::callBack(QObject* receiver, const char* slot, int result)
+{
+    Message message;
+    message.setCallback(receiver, slot);
+    message.invokeCallback(result);
 }
 
 QByteArray Application::Message::normalizedSlot(const char* slot)

@@ -30,7 +30,7 @@ public:
     }
 
     // slot as given by SLOT(): its first character (the code Qt puts in
-    // front) is skipped. A null slot means no callback.
+    // front) is skipped. A null or empty slot means no callback.
     void setCallback(QObject* receiver, const char* slot);
     // The signature of slot as given by SLOT(), without the code in front,
     // normalised for the meta-object look-ups.
@@ -50,6 +50,11 @@ public:
                            QGenericArgument(QMetaType::typeName(qMetaTypeId<Values>()), &values)...))
             warnInvokeFailed();
     }
+
+    // The result of a request that needs no message (nothing to ask the
+    // panel), delivered as every result is: a queued call of slot, none
+    // without a receiver or a slot.
+    static void callBack(QObject* receiver, const char* slot, int result);
 
     // A receiver that still exists and a slot were stored.
     bool hasCallback() const { return receiver && methodIndex >= 0; }

@@ -53,6 +53,12 @@ void QtSerialPort::createNotifiers()
     connect(m_exceptNotifier, &QSocketNotifier::activated, this, &QtSerialPort::onExcept);
 }
 
+void QtSerialPort::clearBuffers()
+{
+    m_readBuffer.clear();
+    m_writeBuffer.clear();
+}
+
 void QtSerialPort::deleteNotifiers()
 {
     // close() can run inside a notifier's own activation, so the notifiers
@@ -75,8 +81,7 @@ bool QtSerialPort::open(OpenMode mode)
     if (!openPlatform(mode))
         return false;
     createNotifiers();
-    m_readBuffer.clear();
-    m_writeBuffer.clear();
+    clearBuffers();
     return QIODevice::open(mode);
 }
 

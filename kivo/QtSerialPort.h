@@ -52,6 +52,7 @@ protected:
     bool openPlatform(OpenMode mode);
     // Creates the read, write and exception notifiers on the open descriptor.
     void createNotifiers();
+    void clearBuffers();
 
 protected slots:
     void onRead();

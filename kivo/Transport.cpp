@@ -29,6 +29,11 @@ void Transport::setResendInterval(int ms)
     m_resendTimer->setInterval(ms);
 }
 
+bool Transport::resendPending() const
+{
+    return m_resendTimer->isActive();
+}
+
 int Transport::resendInterval() const
 {
     return m_resendTimer->interval();

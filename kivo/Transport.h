@@ -32,6 +32,8 @@ public:
 
     void setResendInterval(int ms);
     int resendInterval() const;
+    // The packet in flight will be sent again unless acknowledged first.
+    bool resendPending() const;
 
     static quint8 nextSeq(quint8 seq) { return seq == 255 ? 1 : static_cast<quint8>(seq + 1); }
 

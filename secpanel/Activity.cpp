@@ -25,28 +25,6 @@ void Activity::setState(int s)
         emit entered();
 }
 
-bool Activity::connectEnterResult(QObject* receiver, const char* slot)
-{
-    if (!receiver || !slot)
-        return false;
-    if (!m_enterCallers.add(this, SIGNAL(enterResult(int)), receiver, slot)) {
-        qCWarning(lcSecpanel, "Activity: cannot connect enter result to %s", slot);
-        return false;
-    }
-    return true;
-}
-
-bool Activity::connectExitResult(QObject* receiver, const char* slot)
-{
-    if (!receiver || !slot)
-        return false;
-    if (!m_exitCallers.add(this, SIGNAL(exitResult(int)), receiver, slot)) {
-        qCWarning(lcSecpanel, "Activity: cannot connect exit result to %s", slot);
-        return false;
-    }
-    return true;
-}
-
 void Activity::deliverEnterResult(int result)
 {
     m_enterCallers.deliver([&] { emit enterResult(result); });

@@ -15,7 +15,8 @@ namespace secpanel {
 // Results reach the caller through the one-shot signals enterResult and
 // exitResult: a subclass connects the caller's slot when the request is made
 // and delivers the result once, after which none of those callers stays
-// connected. Two requests made before the first result both receive that
+// connected. enter and exit follow the result rule of kivo/Application.h:
+// false and no result, or true and exactly one result. Two requests made before the first result both receive that
 // first result; a request made from inside the slot waits for the next.
 class Activity : public QObject
 {
@@ -47,10 +48,19 @@ signals:
     void exitResult(int result);
 
 protected:
-    // Connect the caller's slot when both receiver and slot are given; false
-    // when not connected.
-    bool connectEnterResult(QObject* receiver, const char* slot);
-    bool connectExitResult(QObject* receiver, const char* slot);
+    // Connect the caller's slot (when both receiver and slot are given) to
+    // enterResult or exitResult, then send the request with send(); a
+    // request that was not queued leaves the caller unconnected.
+    template <typename Send>
+    bool requestEnter(QObject* receiver, const char* slot, Send send)
+    {
+        return m_enterCallers.request(this, SIGNAL(enterResult(int)), receiver, slot, send);
+    }
+    template <typename Send>
+    bool requestExit(QObject* receiver, const char* slot, Send send)
+    {
+        return m_exitCallers.request(this, SIGNAL(exitResult(int)), receiver, slot, send);
+    }
     // Emit the result once and disconnect the callers it answered.
     void deliverEnterResult(int result);
     void deliverExitResult(int result);

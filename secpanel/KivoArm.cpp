@@ -17,9 +17,10 @@ void KivoPartition::KivoArm::setArming(int mode, int target)
 
 bool KivoPartition::KivoArm::enter(const QString& code, QObject* receiver, const char* slot)
 {
-    connectEnterResult(receiver, slot);
-    return application()->moduleControlSet->armPartition(m_target != 0 ? m_target : partitionNumber(), m_mode,
-                                                         code, this, SLOT(handleEnter(int)));
+    return requestEnter(receiver, slot, [&] {
+        return application()->moduleControlSet->armPartition(m_target != 0 ? m_target : partitionNumber(), m_mode,
+                                                             code, this, SLOT(handleEnter(int)));
+    });
 }
 
 } // namespace secpanel

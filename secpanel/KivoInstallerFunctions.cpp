@@ -1,10 +1,10 @@
 #include "secpanel/KivoInstallerFunctions.h"
 
 #include "kivo/ConfigurationSet.h"
+#include "kivo/Message.h"
 #include "secpanel/KivoLabels.h"
 #include "secpanel/SecpanelLog.h"
 
-#include <QMetaMethod>
 
 namespace secpanel {
 
@@ -44,19 +44,7 @@ bool KivoInstallerFunctions::defaultLabels(QObject* receiver, const char* slot)
     if (state == Idle)
         return false;
     kivoPanel()->labels()->restoreDefaults(nullptr, nullptr);
-    if (!receiver || !slot || !*slot)
-        return true;
-
-    // The slot is given as SLOT() spells it: a code character, then the
-    // signature.
-    const QByteArray signature = QMetaObject::normalizedSignature(slot + 1);
-    const int index = receiver->metaObject()->indexOfMethod(signature.constData());
-    if (index < 0) {
-        qCWarning(lcSecpanel, "KivoInstallerFunctions: no method %s to report defaulted labels to",
-                  signature.constData());
-        return true;
-    }
-    receiver->metaObject()->method(index).invoke(receiver, Qt::QueuedConnection, Q_ARG(int, 0));
+    kivo::Application::Message::callBack(receiver, slot, 0);
     return true;
 }
 

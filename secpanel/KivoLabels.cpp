@@ -105,6 +105,11 @@ void KivoLabels::setSaveDelay(int ms)
     m_saveTimer->setInterval(ms);
 }
 
+int KivoLabels::saveDueIn() const
+{
+    return m_saveTimer->isActive() ? m_saveTimer->remainingTime() : -1;
+}
+
 int KivoLabels::saveDelay() const
 {
     return m_saveTimer->interval();

@@ -60,6 +60,8 @@ public:
 
     void setSaveDelay(int ms);
     int saveDelay() const;
+    // Milliseconds until the pending save, -1 when none is pending.
+    int saveDueIn() const;
 
     // The bytes of a label write: the text laid out on two display lines of
     // maxLength / 2 characters (a word that would cross into the second line

@@ -36,14 +36,12 @@ public:
 
     bool enter(const QString& code, QObject* receiver, const char* slot) override
     {
-        this->connectEnterResult(receiver, slot);
-        return sendEnter(code);
+        return this->requestEnter(receiver, slot, [&] { return sendEnter(code); });
     }
 
     bool exit(QObject* receiver, const char* slot) override
     {
-        this->connectExitResult(receiver, slot);
-        return sendExit();
+        return this->requestExit(receiver, slot, [&] { return sendExit(); });
     }
 
     void keepAlive() override

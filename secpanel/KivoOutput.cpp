@@ -58,9 +58,10 @@ KivoOutput::KivoOutputActivate::KivoOutputActivate(int output, KivoPartition* pa
 
 bool KivoOutput::KivoOutputActivate::enter(const QString& code, QObject* receiver, const char* slot)
 {
-    connectEnterResult(receiver, slot);
-    return application()->moduleControlSet->activateOutput(partitionNumber(), m_output, 0, code, this,
-                                                           SLOT(handleEnter(int)));
+    return requestEnter(receiver, slot, [&] {
+        return application()->moduleControlSet->activateOutput(partitionNumber(), m_output, 0, code, this,
+                                                               SLOT(handleEnter(int)));
+    });
 }
 
 } // namespace secpanel

@@ -7,6 +7,7 @@
 #include "kivo/ConfigurationSet.h"
 #include "kivo/ConnectionSet.h"
 #include "kivo/FirmwareUpdate.h"
+#include "kivo/Message.h"
 #include "kivo/ModuleControlSet.h"
 #include "kivo/ModuleStatusSet.h"
 #include "kivo/NotificationSet.h"
@@ -223,8 +224,10 @@ bool KivoPanel::enroll(QObject* receiver, const char* slot)
 
 bool KivoPanel::requestZoneStatus(QObject* receiver, const char* slot)
 {
-    if (m_zones.isEmpty())
+    if (m_zones.isEmpty()) {
+        kivo::Application::Message::callBack(receiver, slot, 0);
         return true;
+    }
     return m_app->moduleStatusSet->requestZoneStatus(1, m_zones.size(), receiver, slot);
 }
 
@@ -272,9 +275,9 @@ bool KivoPanel::authorizeUpdate()
     return m_app->firmwareUpdate->authorizeUpdate(0);
 }
 
-void KivoPanel::switchPartition(int partition, QObject* receiver, const char* slot, const QString& code)
+bool KivoPanel::switchPartition(int partition, QObject* receiver, const char* slot, const QString& code)
 {
-    m_app->moduleControlSet->switchPartition(partition, code, receiver, slot);
+    return m_app->moduleControlSet->switchPartition(partition, code, receiver, slot);
 }
 
 bool KivoPanel::isGlobalKeypad() const

@@ -90,7 +90,7 @@ public:
     void keyPress(int key) override;
     bool virtualKeypadEnable(bool on, QObject* receiver, const char* slot) override;
     void getGbPartStatus() override;
-    void switchPartition(int partition, QObject* receiver, const char* slot, const QString& code) override;
+    bool switchPartition(int partition, QObject* receiver, const char* slot, const QString& code) override;
     // Only while installer programming is pending or entered; false otherwise.
     bool writeLabel(int id, const QString& text, QObject* receiver, const char* slot) override;
     // Laid out on maxBytes / 2 characters, like writeLabel on 28.
@@ -103,6 +103,8 @@ public:
 
     void setPartitionSwitchGuard(int ms);
     int partitionSwitchGuard() const;
+    // A switch asked for by getGbPartStatus awaits the panel's confirmation.
+    bool partitionSwitchPending() const;
     // Delay of the next connection attempt after a failure (and of the first
     // one; a pending retry is restarted with the new delay).
     void setConnectRetry(int ms);
@@ -110,6 +112,9 @@ public:
     // Delay of a new attempt after one that produced no outcome.
     void setConnectGuard(int ms);
     int connectGuard() const;
+    // The delay the next connection attempt was scheduled with (the retry
+    // or the guard), -1 when none is scheduled.
+    int pendingConnectDelay() const;
 
 signals:
     void isGlobalKeypad(bool global);

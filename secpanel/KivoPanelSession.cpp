@@ -85,6 +85,11 @@ void KivoPanel::setConnectGuard(int ms)
         startConnectTimer(true);
 }
 
+int KivoPanel::pendingConnectDelay() const
+{
+    return m_connectTimer->isActive() ? m_connectTimer->interval() : -1;
+}
+
 int KivoPanel::connectGuard() const
 {
     return m_connectGuardMs;
@@ -139,6 +144,11 @@ void KivoPanel::partitionSwitchTimeOut()
 void KivoPanel::setPartitionSwitchGuard(int ms)
 {
     m_switchTimer->setInterval(ms);
+}
+
+bool KivoPanel::partitionSwitchPending() const
+{
+    return m_switchTimer->isActive();
 }
 
 int KivoPanel::partitionSwitchGuard() const

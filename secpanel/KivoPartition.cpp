@@ -144,6 +144,11 @@ void KivoPartition::setStatusRetryInterval(int ms)
     m_statusTimer->setInterval(ms);
 }
 
+bool KivoPartition::statusRetryPending() const
+{
+    return m_statusTimer->isActive();
+}
+
 int KivoPartition::statusRetryInterval() const
 {
     return m_statusTimer->interval();
@@ -199,9 +204,10 @@ void KivoPartition::applyZoneBypassStatus(const QMap<int, bool>& zones)
 
 bool KivoPartition::requestZoneBypasses(QObject* receiver, const char* slot)
 {
-    m_bypassCallers.add(this, SIGNAL(bypassResult(int)), receiver, slot);
-    return m_kivoPanel->application()->configurationSet->readZoneBypasses(
-        m_number, this, SLOT(zoneBypasses(int, QMap<int, bool>)));
+    return m_bypassCallers.request(this, SIGNAL(bypassResult(int)), receiver, slot, [&] {
+        return m_kivoPanel->application()->configurationSet->readZoneBypasses(
+            m_number, this, SLOT(zoneBypasses(int, QMap<int, bool>)));
+    });
 }
 
 void KivoPartition::zoneBypasses(int result, QMap<int, bool> zoneBypass)

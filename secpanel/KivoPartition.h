@@ -122,6 +122,8 @@ public:
     // no arm state.
     void setStatusRetryInterval(int ms);
     int statusRetryInterval() const;
+    // A status request is due after an arming notification it could not fold.
+    bool statusRetryPending() const;
 
 signals:
     void bypassResult(int result);

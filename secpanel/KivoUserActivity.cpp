@@ -12,9 +12,10 @@ KivoPartition::KivoUserActivity::KivoUserActivity(UserActivityType type, KivoPar
 
 bool KivoPartition::KivoUserActivity::enter(const QString& code, QObject* receiver, const char* slot)
 {
-    connectEnterResult(receiver, slot);
-    return application()->moduleControlSet->userActivity(partitionNumber(), m_type, this, SLOT(handleEnter(int)),
-                                                         code);
+    return requestEnter(receiver, slot, [&] {
+        return application()->moduleControlSet->userActivity(partitionNumber(), m_type, this,
+                                                             SLOT(handleEnter(int)), code);
+    });
 }
 
 } // namespace secpanel

@@ -55,13 +55,9 @@ bool KivoUserFunctions::flag18() const
 
 bool KivoUserFunctions::getLateToOpen(QObject* receiver, const char* slot)
 {
-    const bool connected = m_lateToOpenCallers.add(this, SIGNAL(lateToOpenEnabled(int, bool)), receiver, slot);
-    if (!config()->readLateToOpenEnabled(this, SLOT(lateToOpenResult(int, QSet<int>)))) {
-        if (connected)
-            m_lateToOpenCallers.dropLast();
-        return false;
-    }
-    return true;
+    return m_lateToOpenCallers.request(this, SIGNAL(lateToOpenEnabled(int, bool)), receiver, slot, [&] {
+        return config()->readLateToOpenEnabled(this, SLOT(lateToOpenResult(int, QSet<int>)));
+    });
 }
 
 void KivoUserFunctions::lateToOpenResult(int result, QSet<int> enabledParts)

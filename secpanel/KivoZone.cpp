@@ -1,6 +1,7 @@
 #include "secpanel/KivoZone.h"
 
 #include "kivo/ConfigurationSet.h"
+#include "kivo/Message.h"
 #include "secpanel/KivoLabels.h"
 #include "secpanel/KivoPanel.h"
 #include "secpanel/Partition.h"
@@ -56,13 +57,18 @@ void KivoZone::updateStatus(const kivo::ModuleStatusSet::ZoneStatus& status)
 
 bool KivoZone::setBypass(Partition* partition, bool bypass, QObject* receiver, const char* slot)
 {
-    if (bypass == bypassed)
+    if (bypass == bypassed) {
+        // Already so: success without asking the panel.
+        kivo::Application::Message::callBack(receiver, slot, 0);
         return true;
+    }
     if (!partition)
         return false;
-    m_bypassCallers.add(this, SIGNAL(bypassResult(int)), receiver, slot);
-    return m_kivoPanel->application()->configurationSet->bypassZone(partition->number(), number, bypass ? 1 : 0,
-                                                                    this, SLOT(bypassComplete(int)));
+    return m_bypassCallers.request(this, SIGNAL(bypassResult(int)), receiver, slot, [&] {
+        return m_kivoPanel->application()->configurationSet->bypassZone(partition->number(), number,
+                                                                        bypass ? 1 : 0, this,
+                                                                        SLOT(bypassComplete(int)));
+    });
 }
 
 void KivoZone::bypassComplete(int result)

@@ -1,5 +1,7 @@
 #include "secpanel/OneShotCallers.h"
 
+#include "secpanel/SecpanelLog.h"
+
 #include <QObject>
 
 namespace secpanel {
@@ -9,8 +11,12 @@ bool OneShotCallers::add(const QObject* sender, const char* signal, const QObjec
     if (!receiver || !slot)
         return false;
     const QMetaObject::Connection connection = QObject::connect(sender, signal, receiver, slot);
-    if (!connection)
+    if (!connection) {
+        // SIGNAL() and SLOT() put a code character in front of the signature.
+        qCWarning(lcSecpanel, "%s: cannot connect %s to %s", sender->metaObject()->className(), signal + 1,
+                  slot + 1);
         return false;
+    }
     m_connections.append(connection);
     return true;
 }

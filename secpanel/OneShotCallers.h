@@ -17,11 +17,19 @@ class OneShotCallers
 {
 public:
     // Connects receiver's slot to sender's signal (as SLOT() and SIGNAL()
-    // spell them); false when receiver or slot is null or the connection
-    // fails.
-    bool add(const QObject* sender, const char* signal, const QObject* receiver, const char* slot);
-    // Disconnects the caller added last.
-    void dropLast();
+    // spell them) when both are given, then calls send(), which sends the
+    // request. A request that was not queued (send() false) disconnects the
+    // caller again: it hears no result (kivo/Application.h, the result rule).
+    template <typename Send>
+    bool request(const QObject* sender, const char* signal, const QObject* receiver, const char* slot, Send send)
+    {
+        const bool added = add(sender, signal, receiver, slot);
+        if (send())
+            return true;
+        if (added)
+            dropLast();
+        return false;
+    }
 
     // Emits the result through emitResult, then disconnects the callers that
     // were waiting before it.
@@ -34,6 +42,10 @@ public:
     }
 
 private:
+    // False when receiver or slot is null or the connection fails (logged).
+    bool add(const QObject* sender, const char* signal, const QObject* receiver, const char* slot);
+    // Disconnects the caller added last.
+    void dropLast();
     static void disconnectAll(const QVector<QMetaObject::Connection>& connections);
 
     QVector<QMetaObject::Connection> m_connections;

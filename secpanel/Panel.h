@@ -29,6 +29,14 @@ class Zone;
 // Requests take a receiver and a slot signature (as SLOT() makes it) and
 // return whether the request was queued; the panel's result code arrives
 // later as one int through that slot. A null receiver means no result.
+//
+// Every request of the model, here and on partitions, zones, activities and
+// their facets, follows the result rule of kivo/Application.h: it returns
+// false and never calls back, or returns true and calls back exactly once,
+// later from the event loop. A request with nothing to ask the panel (zone
+// status without zones, a bypass already in place) returns true and calls
+// back 0. Our own code passes a lambda or a member function through
+// kivo::Callback instead of a slot name.
 class Panel : public QObject
 {
     Q_OBJECT
@@ -77,7 +85,7 @@ public:
     virtual void keyPress(int key) = 0;
     virtual bool virtualKeypadEnable(bool on, QObject* receiver, const char* slot) = 0;
     virtual void getGbPartStatus() = 0;
-    virtual void switchPartition(int partition, QObject* receiver, const char* slot,
+    virtual bool switchPartition(int partition, QObject* receiver, const char* slot,
                                  const QString& code) = 0;
     virtual bool writeLabel(int id, const QString& text, QObject* receiver, const char* slot) = 0;
     // maxBytes is the panel's field for the label, two bytes a character.

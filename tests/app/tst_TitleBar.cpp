@@ -149,7 +149,9 @@ void TestTitleBar::pageWithTitleBarScreenshot()
     // fill until it is there) with a title bar on top.
     QLabel page;
     page.setFixedSize(688, 480);
-    page.setStyleSheet(QStringLiteral("QLabel { background-color: #101820; }"));
+    // Only the page itself: the bar's own labels stay transparent over it.
+    page.setObjectName(QStringLiteral("page"));
+    page.setStyleSheet(QStringLiteral("#page { background-color: #101820; }"));
     page.setPixmap(QPixmap(QStringLiteral(":/images/background.png")));
     TitleBar bar(&page);
     bar.setTitle(QStringLiteral("KEYPAD CONFIGURATION"));

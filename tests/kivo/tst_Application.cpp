@@ -95,7 +95,8 @@ private slots:
     void requeuedHeadKeepsSequenceAndIsNotResent();
     void flushCompletesWaitingRequestsWithoutSending();
     void flushEmptiesQueueEvenIfSetAsksToWait();
-    void failedWriteReportsMinusThreeLater();
+    void failedWriteWithdrawsTheRequest_data();
+    void failedWriteWithdrawsTheRequest();
     void callbackNeverReachesDeletedReceiver();
     void unknownSlotWarnsAndRequestStillGoesOut();
     void callbackCarriesTypedValues();
@@ -154,8 +155,7 @@ void TestApplication::resetTimerExpiryResetsProtocol()
     QTRY_COMPARE(lower->resetLinkCount, 1);
     app->startResetTimer();
     app->stopResetTimer();
-    QTest::qWait(30);
-    QCOMPARE(lower->resetLinkCount, 1);
+    QVERIFY(!app->resetTimerActive());
 }
 
 void TestApplication::panelCommandsGoToTheSetOfTheirGroup_data()
@@ -361,8 +361,8 @@ void TestApplication::timeoutCompletesWithMinusTwoAndSendsNext()
     lower->inject(PanelMessage::commandResponse(1, 0));
     QVERIFY(recorder->waitFor(2));
     QCOMPARE(recorder->results(), (QList<int>{-2, 0}));
-    // A late time-out after the answer does nothing.
-    QTest::qWait(60);
+    // No time-out is left to fire after the answer.
+    QVERIFY(!app->replyTimerActive());
     QCOMPARE(recorder->count(), 2);
 }
 
@@ -416,15 +416,31 @@ void TestApplication::flushEmptiesQueueEvenIfSetAsksToWait()
     QCOMPARE(app->standIn.completions.size(), 2);
 }
 
-void TestApplication::failedWriteReportsMinusThreeLater()
+void TestApplication::failedWriteWithdrawsTheRequest_data()
 {
+    QTest::addColumn<bool>("resets");
+    QTest::newRow("transport resets") << true;   // as the real transport does
+    QTest::newRow("write refused alone") << false;
+}
+
+void TestApplication::failedWriteWithdrawsTheRequest()
+{
+    QFETCH(bool, resets);
     lower->refuseWrites = true;
-    lower->resetOnRefusal = true;   // as the transport does
+    lower->resetOnRefusal = resets;
     QVERIFY(!request(0x060B));
-    QCOMPARE(recorder->count(), 0);
     QCOMPARE(app->queueSize(), 0);
+    QVERIFY(!app->replyTimerActive());
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(recorder->count(), 0);
+
+    // The next request is the head and goes out.
+    lower->refuseWrites = false;
+    QVERIFY(request(0x060E));
+    QCOMPARE(PanelMessage::commandsOf(lower->written), QString("060E"));
+    lower->inject(PanelMessage::commandResponse(lower->lastSequence(), 0));
     QVERIFY(recorder->waitFor(1));
-    QCOMPARE(recorder->results(), QList<int>{-3});
+    QCOMPARE(recorder->results(), QList<int>{0});
 }
 
 void TestApplication::callbackNeverReachesDeletedReceiver()

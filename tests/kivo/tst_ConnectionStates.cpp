@@ -577,7 +577,7 @@ void TestConnectionStates::retryIsNotFailedByTheAttemptBefore()
     LogCapture quiet;
     QVERIFY(set->connectSession());
     QCOMPARE(PanelMessage::commandsOf(lower->written), QString("060A 060A"));
-    QTest::qWait(10);
+    QCoreApplication::sendPostedEvents();   // the flushed Open Session's -3
     QCOMPARE(set->stateIndex(), int(ConnectionSet::SendOpen));
     QCOMPARE(signalsSeen.order, QString());
 
@@ -602,8 +602,9 @@ void TestConnectionStates::failedSessionSendEndsInErrWithoutResending()
     QCOMPARE(log.matching("Kivo ConnectionSet: Sending open session").size(), 1);
     QCOMPARE(log.matching("Kivo ConnectionSet: Connect Error").size(), 1);
     QCOMPARE(app->queueSize(), 0);
-    // The flushed Open Session's -3 keeps it in Err.
-    QTRY_VERIFY(!log.matching("Kivo ConnectionSet: Message Complete (-3)").isEmpty());
+    // The unwritten Open Session is withdrawn: no completion follows.
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(log.matching("Kivo ConnectionSet: Message Complete").isEmpty());
     QCOMPARE(set->stateIndex(), int(ConnectionSet::Err));
     QCOMPARE(log.matching("Kivo ConnectionSet: Sending open session").size(), 1);
 
@@ -659,7 +660,9 @@ void TestConnectionStates::unopenedSerialPortEndsInErrWithoutRecursion()
     QCOMPARE(log.matching("Kivo Transport: message could not be sent, resetting").size(), 1);
     QCOMPARE(stack.queueSize(), 0);
 
-    QTRY_VERIFY(!log.matching("Kivo ConnectionSet: Message Complete (-3)").isEmpty());
+    // The unwritten Open Session is withdrawn: no completion follows.
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(log.matching("Kivo ConnectionSet: Message Complete").isEmpty());
     QCOMPARE(session->stateIndex(), int(ConnectionSet::Err));
     QCOMPARE(log.matching("Kivo ConnectionSet: Sending open session").size(), 1);
 }

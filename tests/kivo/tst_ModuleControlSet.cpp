@@ -42,7 +42,7 @@ private slots:
     void completionsReachTheCallback();
     void userActivityWithoutReceiverStillAwaitsTheReply();
     void requestsWaitTheirTurnWithTheirOwnSequence();
-    void unwritableRequestReturnsFalseAndCallsBackMinusThree();
+    void unwritableRequestReturnsFalseAndNeverCallsBack();
     void panelCommandIsRefusedWithCommandError2();
     void unexpectedResponseWarnsAndStillCallsBack();
     void accessCodeAppearsInNoLogLine();
@@ -257,14 +257,14 @@ void TestModuleControlSet::requestsWaitTheirTurnWithTheirOwnSequence()
     QCOMPARE(recorder->results(), (QList<int>{0, 260, 21}));
 }
 
-void TestModuleControlSet::unwritableRequestReturnsFalseAndCallsBackMinusThree()
+void TestModuleControlSet::unwritableRequestReturnsFalseAndNeverCallsBack()
 {
     lower->refuseWrites = true;
     lower->resetOnRefusal = true;
     QVERIFY(!set()->switchPartition(2, "1234", recorder, SLOT(onResult(int))));
-    QVERIFY(recorder->waitFor(1));
-    QCOMPARE(recorder->results(), QList<int>{-3});
     QCOMPARE(app->queueSize(), 0);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(recorder->count(), 0);
 }
 
 void TestModuleControlSet::panelCommandIsRefusedWithCommandError2()

@@ -130,7 +130,7 @@ void TestTransport::resendsFourTimesThenGivesUp()
     readOne(*transport);
 
     // No further resends; the next message takes the next number.
-    QTest::qWait(50);
+    QVERIFY(!transport->resendPending());
     QCOMPARE(lower->written.size(), 5);
     write(Poll);
     QCOMPARE(lower->written.last(), hex("0100 0600"));

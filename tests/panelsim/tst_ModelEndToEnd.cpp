@@ -219,7 +219,7 @@ void TestModelEndToEnd::wrongCodeLeavesThePartitionDisarmed()
     QVERIFY(caller.waitFor(1));
     QCOMPARE(caller.results(), QList<int>{17});
     QCOMPARE(arming->state, int(Activity::Pending));
-    QTest::qWait(200);
+    QVERIFY(!keypad.link.simulator.exitDelayRunning(1));
     QCOMPARE(house->status().armState, int(Partition::ReadyToArm));
     QVERIFY(!keypad.link.simulator.model().partition(1)->isArmed());
 }

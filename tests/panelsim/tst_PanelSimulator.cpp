@@ -212,7 +212,7 @@ void TestPanelSimulator::transportResetEndsTheSession()
     QCOMPARE(disconnected.count(), 1);
     QVERIFY(!simulator.isConnected());
     link.written.clear();
-    QTest::qWait(60);
+    QVERIFY(!simulator.session()->pollPending());
     QCOMPARE(link.written.count(hex("0600")), 0);
 }
 
@@ -310,9 +310,7 @@ void TestPanelSimulator::disarmingDuringExitDelayStopsIt()
     link.inject(hex("0901 0A 0101 1234"));
     QCOMPARE(link.written, (QList<QByteArray>{hex("0502 0A 00"), hex("0230 0101 00 0100"),
                                               hex("0812 01 03 03 02 02 00 02 22 00")}));
-    link.written.clear();
-    QTest::qWait(60);
-    QVERIFY(link.written.isEmpty());
+    QVERIFY(!simulator.exitDelayRunning(1));
     QVERIFY(!simulator.model().partition(1)->isArmed());
 }
 

@@ -4,8 +4,9 @@
 
 namespace {
 
-// A minimal activity: enter and exit connect the caller's slot; the test
-// delivers results as the panel would.
+// A minimal activity: enter and exit connect the caller's slot and "send"
+// their request, which is queued while queues is set; the test delivers
+// results as the panel would.
 class OneShot : public secpanel::Activity
 {
     Q_OBJECT
@@ -15,19 +16,17 @@ public:
 
     bool enter(const QString&, QObject* receiver, const char* slot) override
     {
-        connectEnterResult(receiver, slot);
-        return true;
+        return requestEnter(receiver, slot, [this] { return queues; });
     }
     bool exit(QObject* receiver, const char* slot) override
     {
-        connectExitResult(receiver, slot);
-        return true;
+        return requestExit(receiver, slot, [this] { return queues; });
     }
     void keepAlive() override {}
 
     void finishEnter(int result) { deliverEnterResult(result); }
     void finishExit(int result) { deliverExitResult(result); }
-    bool connect(QObject* receiver, const char* slot) { return connectEnterResult(receiver, slot); }
+    bool queues = true;
     int enterReceivers() const { return receivers(SIGNAL(enterResult(int))); }
     int exitReceivers() const { return receivers(SIGNAL(exitResult(int))); }
 };
@@ -83,6 +82,7 @@ private slots:
     void askingAgainInsideTheSlotGetsTheNextResult();
     void nullReceiverOrSlotConnectsNothing();
     void unknownSlotIsRefused();
+    void requestNotQueuedLeavesItsCallerUnconnected();
     void setStateSignals_data();
     void setStateSignals();
 };
@@ -164,8 +164,8 @@ void TestActivity::nullReceiverOrSlotConnectsNothing()
 {
     OneShot activity;
     Caller caller;
-    QVERIFY(!activity.connect(nullptr, SLOT(onResult(int))));
-    QVERIFY(!activity.connect(&caller, nullptr));
+    QVERIFY(activity.enter("", nullptr, SLOT(onResult(int))));
+    QVERIFY(activity.enter("", &caller, nullptr));
     QCOMPARE(activity.enterReceivers(), 0);
     activity.finishEnter(0);
     QVERIFY(caller.results.isEmpty());
@@ -176,9 +176,29 @@ void TestActivity::unknownSlotIsRefused()
     OneShot activity;
     Caller caller;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No such slot .*onNothing\\(int\\)"));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Activity: cannot connect enter result"));
-    QVERIFY(!activity.connect(&caller, SLOT(onNothing(int))));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("OneShot: cannot connect enterResult\\(int\\) to onNothing\\(int\\)"));
+    activity.enter("", &caller, SLOT(onNothing(int)));
     QCOMPARE(activity.enterReceivers(), 0);
+}
+
+void TestActivity::requestNotQueuedLeavesItsCallerUnconnected()
+{
+    OneShot activity;
+    Caller waiting;
+    Caller refused;
+    QVERIFY(activity.enter("", &waiting, SLOT(onResult(int))));
+    QVERIFY(activity.exit(&waiting, SLOT(onResult(int))));
+    activity.queues = false;
+    QVERIFY(!activity.enter("", &refused, SLOT(onResult(int))));
+    QVERIFY(!activity.exit(&refused, SLOT(onResult(int))));
+    QCOMPARE(activity.enterReceivers(), 1);
+    QCOMPARE(activity.exitReceivers(), 1);
+
+    activity.finishEnter(0);
+    activity.finishExit(0);
+    QCOMPARE(waiting.results, (QList<int>{0, 0}));
+    QVERIFY(refused.results.isEmpty());
 }
 
 void TestActivity::setStateSignals_data()

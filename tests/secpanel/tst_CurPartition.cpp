@@ -10,6 +10,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -29,6 +30,42 @@ QByteArray statusOf(int partition, const char* recordHex)
 KivoPartition* bound(Partition* partition)
 {
     return static_cast<KivoPartition*>(partition);
+}
+
+// A value for each parameter of a partition's signal; fewer values than
+// parameters when a type has no sample here yet.
+QVariantList sampleArguments(const QMetaMethod& signal)
+{
+    Partition::DelayInfo delay;
+    delay.state = 2;
+    delay.delay = 30;
+    delay.level = 3;
+    QVariantList values;
+    for (int i = 0; i < signal.parameterCount(); ++i) {
+        const int type = signal.parameterType(i);
+        if (type == QMetaType::Int)
+            values << 7 + i;
+        else if (type == QMetaType::Bool)
+            values << true;
+        else if (type == QMetaType::QString)
+            values << QStringLiteral("Loft");
+        else if (type == qMetaTypeId<Partition::DelayInfo>())
+            values << QVariant::fromValue(delay);
+        else if (type == qMetaTypeId<Partition::PartitionState>())
+            values << QVariant::fromValue(Partition::NotReady);
+        else
+            qWarning("no sample value of %s", QMetaType::typeName(type));
+    }
+    return values;
+}
+
+void emitWith(Partition* partition, const QMetaMethod& signal, const QVariantList& values)
+{
+    QGenericArgument arguments[10];
+    for (int i = 0; i < values.size(); ++i)
+        arguments[i] = QGenericArgument(values.at(i).typeName(), values.at(i).constData());
+    QVERIFY(signal.invoke(partition, Qt::DirectConnection, arguments[0], arguments[1], arguments[2], arguments[3],
+                          arguments[4], arguments[5], arguments[6], arguments[7], arguments[8], arguments[9]));
 }
 
 } // namespace
@@ -153,64 +190,37 @@ void TestCurPartition::relaysEverySignalOfTheActualPartitionOnly()
     rig->lower.inject(statusOf(3, "02 00 00"));
     QCOMPARE(proxy.actual(), rig->partition(3));
 
-    Partition::DelayInfo delay;
-    delay.state = 2;
-    delay.delay = 30;
-    delay.level = 3;
-    struct Case
-    {
-        const char* emission;
-        std::function<void(Partition*)> emitFrom;
-    };
-    const QList<Case> relayed{
-        {"doorChime(4)", [](Partition* p) { emit p->doorChime(4); }},
-        {"stateChanged(10)", [](Partition* p) { emit p->stateChanged(Partition::NotReady); }},
-        {"delayChanged(state 2 delay 30 level 3)", [delay](Partition* p) { emit p->delayChanged(delay); }},
-        {"busyChanged(true)", [](Partition* p) { emit p->busyChanged(true); }},
-        {"alarmChanged(true)", [](Partition* p) { emit p->alarmChanged(true); }},
-        {"troublesChanged(true)", [](Partition* p) { emit p->troublesChanged(true); }},
-        {"bypassesChanged(true)", [](Partition* p) { emit p->bypassesChanged(true); }},
-        {"alarmMemoryChanged(true)", [](Partition* p) { emit p->alarmMemoryChanged(true); }},
-        {"chimeChanged(true)", [](Partition* p) { emit p->chimeChanged(true); }},
-        {"bellChanged(true)", [](Partition* p) { emit p->bellChanged(true); }},
-        {"buzzerChanged(true)", [](Partition* p) { emit p->buzzerChanged(true); }},
-        {"firePreAlertChanged(true)", [](Partition* p) { emit p->firePreAlertChanged(true); }},
-        {"noActivityPreAlert(true, 9)", [](Partition* p) { emit p->noActivityPreAlert(true, 9); }},
-        {"labelChanged(Loft)", [](Partition* p) { emit p->labelChanged("Loft"); }},
-        {"zoneAssignmentChanged()", [](Partition* p) { emit p->zoneAssignmentChanged(); }},
-        {"bypassEntered()", [](Partition* p) { emit p->bypassEntered(); }},
-        {"keypadBlankingChanged(true)", [](Partition* p) { emit p->keypadBlankingChanged(true); }},
-        {"keypadPreBlankingChanged(true)", [](Partition* p) { emit p->keypadPreBlankingChanged(true); }},
-        {"readyStatusChanged(true)", [](Partition* p) { emit p->readyStatusChanged(true); }},
-        {"ready()", [](Partition* p) { emit p->ready(); }},
-        {"leadOutChanged(7)", [](Partition* p) { emit p->leadOutChanged(7); }},
-        {"partitionArmStateChangedToDisarm()", [](Partition* p) { emit p->partitionArmStateChangedToDisarm(); }},
-        {"partitionArmStateChangedToDisarmWithIndex(3)",
-         [](Partition* p) { emit p->partitionArmStateChangedToDisarmWithIndex(3); }},
-        {"leadInChanged(5)", [](Partition* p) { emit p->leadInChanged(5); }},
-        {"outputActivationChanged(true)", [](Partition* p) { emit p->outputActivationChanged(true); }},
-        {"partitionDisArmAlarmStateChanged()", [](Partition* p) { emit p->partitionDisArmAlarmStateChanged(); }},
-    };
-    QCOMPARE(relayed.size(), 26);
-    const QList<std::function<void(Partition*)>> notRelayed{
-        [](Partition* p) { emit p->partGbStateChanged(3, Partition::Armed); },
-        [](Partition* p) { emit p->autoArmPreAlert(true); },
-    };
+    // Every signal a partition declares is relayed, but these two, which
+    // the screens take from the partitions themselves.
+    const QSet<QByteArray> notRelayed{"partGbStateChanged", "autoArmPreAlert"};
+    const QMetaObject& meta = Partition::staticMetaObject;
+    QList<QMetaMethod> partitionSignals;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        if (meta.method(i).methodType() == QMetaMethod::Signal)
+            partitionSignals << meta.method(i);
+    }
+    for (const QByteArray& name : notRelayed) {
+        QVERIFY2(std::any_of(partitionSignals.begin(), partitionSignals.end(),
+                             [&](const QMetaMethod& signal) { return signal.name() == name; }),
+                 name.constData());
+    }
 
     SignalLog log(&proxy);
-    for (const Case& c : relayed) {
+    for (const QMetaMethod& signal : partitionSignals) {
+        const QByteArray signature = signal.methodSignature();
+        const QVariantList values = sampleArguments(signal);
+        QVERIFY2(values.size() == signal.parameterCount(), signature.constData());
+        const bool relayed = !notRelayed.contains(signal.name());
+
         log.emissions.clear();
-        c.emitFrom(rig->partition(3));
-        QCOMPARE(describe(log.emissions), QStringList{c.emission});
+        emitWith(rig->partition(3), signal, values);
+        const QList<SignalLog::Emission> expected{{QMetaObject::normalizedSignature(signature), values}};
+        QCOMPARE(describe(log.emissions), relayed ? describe(expected) : QStringList());
         // The partitions that are not current reach nobody through the proxy.
-        c.emitFrom(rig->partition(1));
-        c.emitFrom(rig->partition(2));
-        QCOMPARE(log.emissions.size(), 1);
+        emitWith(rig->partition(1), signal, values);
+        emitWith(rig->partition(2), signal, values);
+        QCOMPARE(log.emissions.size(), relayed ? 1 : 0);
     }
-    log.emissions.clear();
-    for (const auto& emitFrom : notRelayed)
-        emitFrom(rig->partition(3));
-    QCOMPARE(describe(log.emissions), QStringList());
 
     // After a switch the previous partition is cut off and the new one relayed.
     rig->lower.inject(statusOf(1, "02 00 00"));

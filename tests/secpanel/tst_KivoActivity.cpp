@@ -29,15 +29,16 @@ public:
     {
     }
 
-    static constexpr const char* ResultSlot = SLOT(handleResult(int));
-    static constexpr const char* ExitSlot = SLOT(handleExit(int));
+    // SLOT() is a call in a debug build, so no constant can hold it.
+    static const char* resultSlot() { return SLOT(handleResult(int)); }
+    static const char* exitSlot() { return SLOT(handleExit(int)); }
 
 protected:
     bool sendEnter(const QString& code) override
     {
-        return application()->configurationSet->enterMode(partitionNumber(), 2, code, 1, this, ResultSlot);
+        return application()->configurationSet->enterMode(partitionNumber(), 2, code, 1, this, resultSlot());
     }
-    bool sendExit() override { return application()->configurationSet->exitMode(partitionNumber(), this, ExitSlot); }
+    bool sendExit() override { return application()->configurationSet->exitMode(partitionNumber(), this, exitSlot()); }
 
 private slots:
     void handleResult(int result) { foldEnterResult(result); }
@@ -418,8 +419,8 @@ void TestKivoActivity::modeThatDoesNotTellThePanelLeavesTheCurrentActivity()
 void TestKivoActivity::callbackSlotNamesResolve()
 {
     TestMode mode(static_cast<KivoPartition*>(partition(1)));
-    QVERIFY(slotResolves(&mode, TestMode::ResultSlot));
-    QVERIFY(slotResolves(&mode, TestMode::ExitSlot));
+    QVERIFY(slotResolves(&mode, TestMode::resultSlot()));
+    QVERIFY(slotResolves(&mode, TestMode::exitSlot()));
     QVERIFY(slotResolves(partition(1)->wake(), SLOT(handleEnter(int))));
 
     // Every request and its completion, under the guard: a slot name that

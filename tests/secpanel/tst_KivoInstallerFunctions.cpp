@@ -215,7 +215,8 @@ void TestKivoInstallerFunctions::defaultLabelsOnlyWhileTheModeIsOn()
     QCOMPARE(ids, (QStringList{"0065", "0001", "0002", "0041", "0064"}));
     // The caller hears 0 once, afterwards, not the result of a label write.
     QVERIFY(recorder.waitFor(1));
-    QTest::qWait(10);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(rig->app.queueSize(), 0);
     QCOMPARE(recorder.results(), QList<int>{0});
 }
 
@@ -223,11 +224,11 @@ void TestKivoInstallerFunctions::defaultLabelsReportToAMissingSlot()
 {
     installer()->setState(Activity::Entered);
     CallbackRecorder recorder;
-    QTest::ignoreMessage(QtWarningMsg, "KivoInstallerFunctions: no method onMissing(int) to report defaulted labels to");
+    QTest::ignoreMessage(QtWarningMsg, "Kivo Application: Method 'onMissing(int)' not found");
     QVERIFY(installer()->defaultLabels(&recorder, SLOT(onMissing(int))));
     QVERIFY(installer()->defaultLabels(nullptr, nullptr));
     QVERIFY(installer()->defaultLabels(&recorder, ""));
-    QTest::qWait(10);
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(recorder.count(), 0);
 }
 

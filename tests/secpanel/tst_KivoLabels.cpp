@@ -207,15 +207,16 @@ void TestKivoLabels::changesAreSavedOnceAfterTheDelayFromTheLast()
     QVERIFY(!defaulted.isEmpty());
 
     LogCapture log("secpanel.debug=true");
-    labels()->setSaveDelay(1000);
+    labels()->setSaveDelay(300);
     labels()->setZoneLabel(1, "Front");
-    QTest::qWait(400);
+    QTest::qWait(120);
     labels()->setZoneLabel(2, "Back");
-    QTest::qWait(600);   // the first change alone would have saved by now
+    // Due a whole delay after the second change, not after the first.
+    QVERIFY(labels()->saveDueIn() > 200);
     QCOMPARE(readFile(path), defaulted);
     QTRY_VERIFY(readFile(path) != defaulted);
     QCOMPARE(readArray(path, "zoneLabels", "zoneLabel"), (QStringList{"Front", "Back", "", ""}));
-    QTest::qWait(50);
+    QCOMPARE(labels()->saveDueIn(), -1);
     QCOMPARE(log.matching("KivoLabels: Labels saved to").size(), 1);
 }
 
@@ -272,7 +273,7 @@ void TestKivoLabels::entriesOutsideTheModelAreNotStored()
     labels()->setPartitionLabel(3, "x");
     labels()->setPartitionLabel(-1, "x");
     labels()->setOutputLabel(1, 1, "x");   // the partitions have no outputs
-    QTest::qWait(40);
+    QCOMPARE(labels()->saveDueIn(), -1);
     QCOMPARE(readFile(KivoLabels::fileName()), before);
     QCOMPARE(labels()->zoneLabel(3), QString());
     QCOMPARE(labels()->partitionLabel(0), QString());

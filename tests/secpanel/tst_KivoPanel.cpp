@@ -70,7 +70,7 @@ private slots:
     void keepAliveSurvivesTheSystemPartitionsActivity();
     void operationsSendTheirBytes_data();
     void operationsSendTheirBytes();
-    void zoneStatusWithoutZonesSendsNothing();
+    void zoneStatusWithoutZonesSendsNothingAndSucceeds();
     void keyPressAwaitsNoReply();
     void smallOperations();
     void options();
@@ -346,13 +346,14 @@ void TestKivoPanel::operationsSendTheirBytes()
     QCOMPARE(recorder.results(), QList<int>{265});
 }
 
-void TestKivoPanel::zoneStatusWithoutZonesSendsNothing()
+void TestKivoPanel::zoneStatusWithoutZonesSendsNothingAndSucceeds()
 {
     CallbackRecorder recorder;
     QVERIFY(rig->panel.requestZoneStatus(&recorder, SLOT(onResult(int))));
     QVERIFY(rig->lower.written.isEmpty());
-    QTest::qWait(10);
     QCOMPARE(recorder.count(), 0);
+    QVERIFY(recorder.waitFor(1));
+    QCOMPARE(recorder.results(), QList<int>{0});
 }
 
 void TestKivoPanel::keyPressAwaitsNoReply()

@@ -156,7 +156,7 @@ void TestKivoPanelSession::attemptWithoutOutcomeIsRetriedAfterTheGuard()
     // connection nor a failure. The retry delay does not apply, the guard
     // does.
     rig->answer(0);
-    QTest::qWait(50);
+    QCOMPARE(rig->panel.pendingConnectDelay(), 3600 * 1000);
     QCOMPARE(countWritten(*rig, OpenSession), 1);
     // Shorten the pending guard; the next attempt (it resets the transport)
     // gets a long one again, so the test sees exactly one.
@@ -164,8 +164,7 @@ void TestKivoPanelSession::attemptWithoutOutcomeIsRetriedAfterTheGuard()
             [this] { rig->panel.setConnectGuard(3600 * 1000); });
     rig->panel.setConnectGuard(10);
     QTRY_COMPARE(countWritten(*rig, OpenSession), 2);
-    QTest::qWait(30);
-    QCOMPARE(countWritten(*rig, OpenSession), 2);
+    QCOMPARE(rig->panel.pendingConnectDelay(), 3600 * 1000);
     QCOMPARE(lumen.count(), 0);
 }
 
@@ -183,7 +182,7 @@ void TestKivoPanelSession::lostSessionIsReportedAndReopened()
     // announced.
     QCOMPARE(log.matching("KivoInterface: getting current interface troubles").size(), 1);
     rig->panel.setConnectGuard(10);
-    QTest::qWait(50);
+    QCOMPARE(rig->panel.pendingConnectDelay(), -1);
     QCOMPARE(countWritten(*rig, OpenSession), 1);
     rig->panel.setConnectGuard(3600 * 1000);
     QCOMPARE(lumen.count(), 0);
@@ -241,7 +240,7 @@ void TestKivoPanelSession::partitionSwitchConfirmedByThePanel()
 
     // The switch is over: the guard does not fire, and a reply of two
     // entries is an ordinary one.
-    QTest::qWait(40);
+    QVERIFY(!rig->panel.partitionSwitchPending());
     QVERIFY(log.matching("Missed notification for partition switching!").isEmpty());
     Partition::Status armed;
     armed.armState = 1;

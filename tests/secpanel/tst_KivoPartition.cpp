@@ -272,7 +272,7 @@ void TestKivoPartition::unmappedArmingNotificationsAskForStatusOnceLater()
     QVERIFY(rig->lower.written.isEmpty());
     QTRY_COMPARE(rig->lower.written.size(), 1);
     QCOMPARE(rig->sent().first(), hexText("0800 0812 01 04"));
-    QTest::qWait(60);
+    QVERIFY(!p->statusRetryPending());
     QCOMPARE(rig->app.queueSize(), 1);
 }
 

@@ -19,7 +19,7 @@ private slots:
     void cleanup();
 
     void bypassZoneGoesThroughTheZone();
-    void bypassZoneWithTheCurrentStateSendsNothing();
+    void bypassZoneWithTheCurrentStateSendsNothingAndSucceeds();
     void bypassZonesNamesAZoneListedTwiceOnce();
     void bypassZonesSkipsMissingZones();
     void bypassGroupSendsActionAndValue();
@@ -68,12 +68,12 @@ void TestKivoUserBypass::bypassZoneGoesThroughTheZone()
     QCOMPARE(guard.failures(), 0);
 }
 
-void TestKivoUserBypass::bypassZoneWithTheCurrentStateSendsNothing()
+void TestKivoUserBypass::bypassZoneWithTheCurrentStateSendsNothingAndSucceeds()
 {
     QVERIFY(bypass(1)->bypassZone(zone(5), false, recorder, SLOT(onResult(int))));
     QVERIFY(rig->lower.written.isEmpty());
-    QCoreApplication::processEvents();
-    QCOMPARE(recorder->count(), 0);
+    QVERIFY(recorder->waitFor(1));
+    QCOMPARE(recorder->results(), QList<int>{0});
 
     QVERIFY(!bypass(1)->bypassZone(nullptr, true, recorder, SLOT(onResult(int))));
     QVERIFY(rig->lower.written.isEmpty());

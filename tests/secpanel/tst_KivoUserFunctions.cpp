@@ -228,9 +228,7 @@ void TestKivoUserFunctions::lateToOpenNotQueuedLeavesTheCallerUnconnected()
     rig->lower.refuseWrites = true;
     rig->lower.resetOnRefusal = true;
     QVERIFY(!functions(1)->getLateToOpen(recorder, SLOT(onEnabled(int, bool))));
-    // The failed write completes the read with -3; it reaches nobody.
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(recorder->count(), 0);
 
     rig->lower.refuseWrites = false;

@@ -24,7 +24,7 @@ private slots:
     void bypassableChangesAreAnnounced();
     void bypassSendsRequestAndFlipsOnSuccess_data();
     void bypassSendsRequestAndFlipsOnSuccess();
-    void bypassToTheCurrentValueSendsNothing();
+    void bypassToTheCurrentValueSendsNothingAndSucceeds();
     void bypassFlipsTheFlagHeldWhenTheResultArrives();
     void bypassAskedAgainInsideTheSlotGetsTheNextResult();
     void labelIsStoredAnnouncedAndWrittenUnderTheZoneNumber();
@@ -156,14 +156,16 @@ void TestKivoZone::bypassSendsRequestAndFlipsOnSuccess()
     QCOMPARE(guard.failures(), 0);
 }
 
-void TestKivoZone::bypassToTheCurrentValueSendsNothing()
+void TestKivoZone::bypassToTheCurrentValueSendsNothingAndSucceeds()
 {
     KivoZone* z = zone(1);
     CallbackRecorder recorder;
     QVERIFY(z->setBypass(rig->partition(1), false, &recorder, SLOT(onResult(int))));
     QVERIFY(rig->lower.written.isEmpty());
-    QTest::qWait(20);
     QCOMPARE(recorder.count(), 0);
+    QVERIFY(recorder.waitFor(1));
+    QCOMPARE(recorder.results(), QList<int>{0});
+    QCOMPARE(z->bypassed, false);
 }
 
 void TestKivoZone::bypassFlipsTheFlagHeldWhenTheResultArrives()

@@ -53,7 +53,7 @@ public:
     void keyPress(int key) override { keys << key; }
     bool virtualKeypadEnable(bool, QObject*, const char*) override { return false; }
     void getGbPartStatus() override {}
-    void switchPartition(int, QObject*, const char*, const QString&) override {}
+    bool switchPartition(int, QObject*, const char*, const QString&) override { return false; }
     bool writeLabel(int id, const QString& text, QObject* receiver, const char* slot) override;
     bool writeIndexedLabel(int id, int index, const QString& text, int maxBytes, QObject* receiver,
                            const char* slot) override;

@@ -55,6 +55,11 @@ void PanelSession::setAccessCodes(const QByteArray& panelCode, const QByteArray&
     m_keypadCode = keypadCode;
 }
 
+bool PanelSession::pollPending() const
+{
+    return m_pollTimer->isActive();
+}
+
 void PanelSession::setPollInterval(int ms)
 {
     m_pollTimer->setInterval(ms);

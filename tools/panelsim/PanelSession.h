@@ -30,6 +30,8 @@ public:
     void handle(const PanelProtocol::Incoming& message);
 
     bool isConnected() const { return m_connected; }
+    // A poll of the keypad is due.
+    bool pollPending() const;
     // No handshake running and no session.
     bool isIdle() const;
 

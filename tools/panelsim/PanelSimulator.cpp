@@ -272,6 +272,12 @@ void PanelSimulator::arm(const Incoming& message)
     pushPartitionStatus();
 }
 
+bool PanelSimulator::exitDelayRunning(int partition) const
+{
+    const QTimer* timer = m_exitTimers.value(partition);
+    return timer && timer->isActive();
+}
+
 QTimer* PanelSimulator::exitTimer(int partition)
 {
     QTimer*& timer = m_exitTimers[partition];

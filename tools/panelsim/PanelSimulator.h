@@ -53,6 +53,8 @@ public:
     PanelProtocol* protocol() const { return m_protocol; }
     PanelSession* session() const { return m_session; }
     bool isConnected() const;
+    // The exit delay of the partition is counting down.
+    bool exitDelayRunning(int partition) const;
 
     void setExitDelay(int ms);
     int exitDelay() const { return m_exitDelayMs; }

@@ -1,0 +1,3 @@
+#include "anvil/AnvilLog.h"
+
+Q_LOGGING_CATEGORY(lcAnvil, "anvil")

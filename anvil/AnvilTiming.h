@@ -1,0 +1,10 @@
+#pragma once
+
+// The factory tool's intervals, in milliseconds. Each object that uses one
+// takes it from here and offers a setter so tests can shorten it.
+namespace anviltiming {
+
+constexpr int FirstIdleExitMs = 15000;   // no frame at all since start
+constexpr int IdleExitMs = 600000;       // after the last well-shaped frame
+
+} // namespace anviltiming

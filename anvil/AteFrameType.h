@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Frame types of the test-station protocol.
+enum class AteFrameType : quint16 {
+    NA = 0x0003,
+    Ack = 0x0004,
+    Nak = 0x0005,
+    TestExit = 0x6001,
+    Echo = 0x6002,
+    EchoReply = 0x6003,
+    GetVersion = 0x603C,
+    Version = 0x603D,
+    SetBacklight = 0x6143,
+    SetLeds = 0x6144,
+    SetBuzzer = 0x6147,
+    ReadSdCard = 0x6161,
+    ReadSdCardResp = 0x6162,
+    SetLCDTestPattern = 0x7000,
+    SetHomeLed = 0x7010,
+    SetCalibrate = 0x7020,
+    CalibrateResult = 0x7021,
+    CalibrateFinished = 0x7022,
+    TsTestEnable = 0x7030,
+    TsCoords = 0x7031,
+    PassthroughEnable = 0x7040,
+    Passthrough = 0x7041,
+    PassthroughReply = 0x7042,
+    FlashStart = 0x7050,
+    FlashStatus = 0x7051,
+    FlashComplete = 0x7052,
+    FlashQuery = 0x7053,
+    MountStart = 0x7060,
+    MountComplete = 0x7061,
+    ButtonRequest = 0x7070,
+    ButtonState = 0x7071,
+    ReadVoltage = 0x7080,
+    Voltage = 0x7081,
+    Ready = 0x9999,
+};

@@ -1,0 +1,490 @@
+#include "anvil/TestProto.h"
+
+#include "anvil/AnvilLog.h"
+#include "anvil/AnvilTiming.h"
+#include "anvil/AteFrame.h"
+#include "devices/SDMon.h"
+#include "platform/RootPath.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const char kLineDevice[] = "/dev/ttySP0";
+const char kSdPowerFile[] = "/sys/class/gpio/sd_power/value";
+const int kReadSize = 1024;
+
+QByteArray decimal(int value, int width)
+{
+    return QByteArray::number(value).rightJustified(width, '0');
+}
+
+QByteArray flag(bool on)
+{
+    return on ? "01" : "00";
+}
+
+// File and directory names end at their first NUL.
+QString nameUpToNul(const QByteArray& data)
+{
+    const int nul = data.indexOf('\0');
+    return QString::fromLatin1(nul < 0 ? data : data.left(nul));
+}
+
+} // namespace
+
+TestProto::TestProto(const QStringList& arguments, QObject* parent)
+    : QObject(parent)
+    , m_laterIdleMs(anviltiming::IdleExitMs)
+{
+    m_sdMon = new SDMon(this, SDMon::LogTexts::Factory);
+    setSdPower(true);
+    // The monitor's signals come from its thread and arrive queued.
+    connect(m_sdMon, &SDMon::dirAdded, this, &TestProto::setSdCardMountPath);
+    connect(m_sdMon, &SDMon::dirRemoved, this, &TestProto::clearSdCardMountPath);
+
+    m_idleTimer = new QTimer(this);
+    m_idleTimer->setObjectName(QStringLiteral("idleTimer"));
+    connect(m_idleTimer, &QTimer::timeout, this, &TestProto::exitAnvil);
+    qCDebug(lcAnvil, "In ATE Mode --->, ATE 15 sec Timer started:");
+    m_idleTimer->start(anviltiming::FirstIdleExitMs);
+
+    // The line settings are left as they are: the pass-through port sets
+    // them for both uses of the line.
+    const QByteArray device = QFile::encodeName(RootPath::map(kLineDevice));
+    m_fd = ::open(device.constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (m_fd < 0) {
+        qCDebug(lcAnvil, "Failed to open %s", device.constData());
+        return;
+    }
+    m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &TestProto::read);
+
+    if (arguments.contains(QStringLiteral("-n")))
+        m_validate = false;
+}
+
+TestProto::~TestProto()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void TestProto::setIdleIntervals(int firstMs, int laterMs)
+{
+    m_laterIdleMs = laterMs;
+    m_idleTimer->start(m_sawFrame ? laterMs : firstMs);
+}
+
+void TestProto::setExitHeld(bool held)
+{
+    m_exitHeld = held;
+}
+
+void TestProto::sendFrame(AteFrameType type, const QByteArray& data)
+{
+    const QByteArray frame = AteFrame::encode(type, data);
+    if (m_fd < 0) {
+        qCDebug(lcAnvil, "\n!!!!!!!!!! stream_pointer NULL !!!!!!!!!!!!!!\n");
+        return;
+    }
+    qint64 written = 0;
+    while (written < frame.size()) {
+        const ssize_t n = ::write(m_fd, frame.constData() + written,
+                                  static_cast<size_t>(frame.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            qCWarning(lcAnvil, "Failed to write a frame to the test station");
+            return;
+        }
+        written += n;
+    }
+}
+
+void TestProto::read()
+{
+    if (m_fd < 0)
+        return;
+    char buffer[kReadSize];
+    const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+    if (n <= 0)
+        return;
+    const QByteArray bytes(buffer, static_cast<int>(n));
+    qCDebug(lcAnvil, "Got_newsocket: %s", bytes.trimmed().constData());
+    const QByteArray frame = m_frameBuffer.add(bytes);
+    if (!frame.isEmpty())
+        handleFrame(frame);
+}
+
+// Every request type the station sends; any other type is answered NA.
+const TestProto::HandlerEntry TestProto::Handlers[] = {
+    {AteFrameType::TestExit, &TestProto::onTestExit},
+    {AteFrameType::Echo, &TestProto::onEcho},
+    {AteFrameType::GetVersion, &TestProto::onGetVersion},
+    {AteFrameType::SetBacklight, &TestProto::onSetBacklight},
+    {AteFrameType::SetLeds, &TestProto::onSetLeds},
+    {AteFrameType::SetBuzzer, &TestProto::onSetBuzzer},
+    {AteFrameType::ReadSdCard, &TestProto::onReadSdCard},
+    {AteFrameType::SetLCDTestPattern, &TestProto::onSetLCDTestPattern},
+    {AteFrameType::SetHomeLed, &TestProto::onSetHomeLed},
+    {AteFrameType::SetCalibrate, &TestProto::onSetCalibrate},
+    {AteFrameType::TsTestEnable, &TestProto::onTsTestEnable},
+    {AteFrameType::PassthroughEnable, &TestProto::onPassthroughEnable},
+    {AteFrameType::Passthrough, &TestProto::onPassthrough},
+    {AteFrameType::FlashStart, &TestProto::onFlashStart},
+    {AteFrameType::FlashQuery, &TestProto::onFlashQuery},
+    {AteFrameType::MountStart, &TestProto::onMountStart},
+    {AteFrameType::ButtonRequest, &TestProto::onButtonRequest},
+    {AteFrameType::ReadVoltage, &TestProto::onReadVoltage},
+};
+
+void TestProto::handleFrame(const QByteArray& text)
+{
+    const AteFrame frame = AteFrame::parse(text, m_validate);
+    if (frame.check == AteFrame::Empty)
+        return;
+    if (frame.check == AteFrame::Malformed) {
+        qCDebug(lcAnvil, "Invalid message");
+        sendNak();
+        return;
+    }
+
+    // Any frame of the right shape shows the station is there, valid or not.
+    m_sawFrame = true;
+    m_idleTimer->start(m_laterIdleMs);
+
+    if (frame.check == AteFrame::WrongLength) {
+        qCDebug(lcAnvil, "\n Invalid length, should be %u", unsigned(text.size() - 8));
+        sendNak();
+        return;
+    }
+    if (frame.check == AteFrame::WrongChecksum) {
+        qCDebug(lcAnvil, "checksum does not match, it should be %04X", unsigned(frame.sum));
+        sendNak();
+        return;
+    }
+
+    for (const HandlerEntry& entry : Handlers) {
+        if (static_cast<quint16>(entry.type) == frame.type) {
+            const Reply reply = (this->*entry.handler)(frame.data);
+            if (reply)
+                sendFrame(*reply);
+            return;
+        }
+    }
+    qCDebug(lcAnvil, "Unhandled type: %04X", unsigned(frame.type));
+    sendNA();
+}
+
+void TestProto::exitAnvil()
+{
+    if (m_exitHeld) {
+        qCDebug(lcAnvil, "In ATE Mode--->, idle time-out while a flash or mount runs, not quitting");
+        return;
+    }
+    qCDebug(lcAnvil, "\n************ ATE TEST Quit due to time out ************\n");
+    setSdPower(false);
+    emit testExit();
+}
+
+void TestProto::setSdPower(bool on)
+{
+    const QString path = RootPath::map(kSdPowerFile);
+    if (!QFile::exists(path))
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCWarning(lcAnvil, "In ATE Mode-->, Failed to open sd power file for writing");
+        return;
+    }
+    file.write(on ? "1" : "0");
+    qCDebug(lcAnvil, "In ATE Mode --->, SD card Detection %s", on ? "Enabled" : "Disabled");
+}
+
+void TestProto::setSdCardMountPath(QString dir)
+{
+    m_sdCardMountPath = dir;
+    qCDebug(lcAnvil, "In ATE Mode--->, SD Mount to m_sdCardMountPath=%s", qPrintable(dir));
+}
+
+void TestProto::clearSdCardMountPath(QString dir)
+{
+    qCDebug(lcAnvil, "In ATE Mode--->, SD UnMount from m_sdCardMountPath=%s", qPrintable(dir));
+    m_sdCardMountPath.clear();
+}
+
+// Replies and reports.
+
+void TestProto::tsCoords(QPoint p)
+{
+    sendFrame(AteFrameType::TsCoords, decimal(p.x(), 3) + decimal(p.y(), 3));
+}
+
+void TestProto::calibrateResult(int index, QPoint p)
+{
+    sendFrame(AteFrameType::CalibrateResult,
+              AteFrame::hex(index, 2) + decimal(p.x(), 5) + decimal(p.y(), 5));
+}
+
+void TestProto::calibrateFinished(bool valid)
+{
+    sendFrame(AteFrameType::CalibrateFinished, flag(valid));
+}
+
+void TestProto::passthroughReply(QByteArray data)
+{
+    sendFrame(AteFrameType::PassthroughReply, data);
+}
+
+void TestProto::flashStatus(int stage, int percent)
+{
+    sendFrame(AteFrameType::FlashStatus, AteFrame::hex(stage, 2) + AteFrame::hex(percent, 2));
+}
+
+void TestProto::flashComplete(bool success)
+{
+    sendFrame(AteFrameType::FlashComplete, flag(success));
+}
+
+void TestProto::sendReady()
+{
+    sendFrame(AteFrameType::Ready);
+}
+
+void TestProto::mountComplete(bool success)
+{
+    sendFrame(AteFrameType::MountComplete, flag(success));
+}
+
+void TestProto::sendButtons(uint state)
+{
+    sendFrame(AteFrameType::ButtonState, AteFrame::hex(int(state), 2));
+}
+
+void TestProto::sendVoltage(QByteArray data)
+{
+    sendFrame(AteFrameType::Voltage, data.rightJustified(8, '0', true));
+}
+
+void TestProto::sendAck()
+{
+    sendFrame(AteFrameType::Ack);
+}
+
+void TestProto::sendNak()
+{
+    sendFrame(AteFrameType::Nak);
+}
+
+void TestProto::sendNA()
+{
+    sendFrame(AteFrameType::NA);
+}
+
+void TestProto::sendVersion(QString version)
+{
+    static const QRegularExpression datePrefix(QStringLiteral("^\\d{8} (.*)"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = datePrefix.match(version);
+    const QString numbers = match.hasMatch() ? match.captured(1) : version;
+    QStringList parts = numbers.split(QLatin1Char('.'));
+    if (parts.size() == 1)
+        parts << QStringLiteral("0");
+
+    const QByteArray data = AteFrame::hex(parts.at(0).toInt() & 0xFF, 2)
+        + AteFrame::hex(parts.at(1).toInt() & 0xFF, 2)
+        + version.leftJustified(14, QLatin1Char(' '), true).toLatin1()
+        + QByteArray(16, '0');
+    sendFrame(AteFrameType::Version, data.toUpper());
+}
+
+void TestProto::sendReadSdCardResp(QString respData)
+{
+    sendFrame(AteFrameType::ReadSdCardResp, respData.toLatin1());
+}
+
+// Request handlers. Each checks its data completely before it acts.
+
+
+TestProto::Reply TestProto::onTestExit(const QByteArray& data)
+{
+    if (!data.isEmpty())
+        return AteFrameType::Nak;
+    // Only queues the quit: the Ack still goes out before the loop returns.
+    emit testExit();
+    return AteFrameType::Ack;
+}
+
+TestProto::Reply TestProto::onEcho(const QByteArray& data)
+{
+    sendFrame(AteFrameType::EchoReply, data);
+    return std::nullopt;
+}
+
+TestProto::Reply TestProto::onGetVersion(const QByteArray& data)
+{
+    if (data.size() != 2) {
+        qCDebug(lcAnvil, "In ATE Mode--->, %x Command needs 1 bytes of data (2 ASCII)",
+                unsigned(AteFrameType::GetVersion));
+        return AteFrameType::Nak;
+    }
+    if (!data.startsWith("01")) {
+        qCDebug(lcAnvil, "In ATE Mode--->, %x Command, first byte must be 01 (30 31)",
+                unsigned(AteFrameType::GetVersion));
+        return AteFrameType::NA;
+    }
+    emit getVersion();
+    return std::nullopt;
+}
+
+TestProto::Reply TestProto::onSetBacklight(const QByteArray& data)
+{
+    if (data.size() != 4)
+        return AteFrameType::Nak;
+    const uint value = AteFrame::hexValue(data.mid(2, 2));
+    if (data.startsWith("00")) {
+        emit setBacklight(value);
+    } else if (data.startsWith("01")) {
+        if (value > 1)
+            return AteFrameType::NA;
+        emit setBiasPower(value);
+    } else {
+        return AteFrameType::NA;
+    }
+    return AteFrameType::Ack;
+}
+
+TestProto::Reply TestProto::onSetLeds(const QByteArray& data)
+{
+    if (data.size() != 14)
+        return AteFrameType::Nak;
+    if (!data.startsWith("00"))
+        return AteFrameType::NA;
+    emit setLeds(AteFrame::hexValue(data.mid(2, 2)));
+    return AteFrameType::Ack;
+}
+
+TestProto::Reply TestProto::onSetBuzzer(const QByteArray& data)
+{
+    if (data.size() != 4)
+        return AteFrameType::Nak;
+    if (data.startsWith("00"))
+        emit setBuzzer(0);
+    else if (data.startsWith("80"))
+        emit setBuzzer(AteFrame::hexValue(data.mid(2, 2)));
+    else
+        return AteFrameType::NA;
+    return AteFrameType::Ack;
+}
+
+TestProto::Reply TestProto::onReadSdCard(const QByteArray& data)
+{
+    if (data.size() != 6) {
+        qCDebug(lcAnvil, "In ATE Mode--->, %x Command needs 3 bytes of data (6 ASCII)",
+                unsigned(AteFrameType::ReadSdCard));
+        return AteFrameType::Nak;
+    }
+    if (!data.startsWith("01")) {
+        qCDebug(lcAnvil, "In ATE Mode--->, %x Command, first byte must be 01 (30 31)",
+                unsigned(AteFrameType::ReadSdCard));
+        return AteFrameType::NA;
+    }
+    emit readSdCard(int(AteFrame::hexValue(data.mid(2, 2))), int(AteFrame::hexValue(data.mid(4, 2))));
+    return std::nullopt;
+}
+
+TestProto::Reply TestProto::onSetLCDTestPattern(const QByteArray& data)
+{
+    emit setLCDTestPattern(nameUpToNul(data));
+    // A named pattern is answered by the widget, Ack when shown, Nak when
+    // it cannot be loaded.
+    if (data.isEmpty())
+        return AteFrameType::Ack;
+    return std::nullopt;
+}
+
+TestProto::Reply TestProto::onSetHomeLed(const QByteArray& data)
+{
+    if (data.size() != 2)
+        return AteFrameType::Nak;
+    emit setHomeLed(AteFrame::hexValue(data));
+    return AteFrameType::Ack;
+}
+
+TestProto::Reply TestProto::onSetCalibrate(const QByteArray& data)
+{
+    // NA, not Nak, for a wrong size: what the station expects of this type.
+    if (data.size() != 2)
+        return AteFrameType::NA;
+    emit setCalibrate(data != "00");
+    return AteFrameType::Ack;
+}
+
+TestProto::Reply TestProto::onTsTestEnable(const QByteArray& data)
+{
+    if (data.size() != 2)
+        return AteFrameType::Nak;
+    emit tsTestEnable(data != "00");
+    return AteFrameType::Ack;
+}
+
+TestProto::Reply TestProto::onPassthroughEnable(const QByteArray& data)
+{
+    if (data.size() != 2)
+        return AteFrameType::Nak;
+    emit passthroughEnable(data != "00");
+    return AteFrameType::Ack;
+}
+
+TestProto::Reply TestProto::onPassthrough(const QByteArray& data)
+{
+    emit passthrough(data);
+    return AteFrameType::Ack;
+}
+
+TestProto::Reply TestProto::onFlashStart(const QByteArray& data)
+{
+    // Progress reaches the station only as answers to FlashQuery.
+    emit flashStart(false, nameUpToNul(data));
+    return AteFrameType::Ack;
+}
+
+TestProto::Reply TestProto::onFlashQuery(const QByteArray& data)
+{
+    if (!data.isEmpty())
+        return AteFrameType::Nak;
+    emit flashQuery();
+    return std::nullopt;
+}
+
+TestProto::Reply TestProto::onMountStart(const QByteArray& data)
+{
+    if (!data.isEmpty())
+        return AteFrameType::Nak;
+    emit mountStart();
+    return AteFrameType::Ack;
+}
+
+TestProto::Reply TestProto::onButtonRequest(const QByteArray& data)
+{
+    if (!data.isEmpty())
+        return AteFrameType::Nak;
+    emit buttonRequest();
+    return std::nullopt;
+}
+
+TestProto::Reply TestProto::onReadVoltage(const QByteArray& data)
+{
+    if (!data.isEmpty())
+        return AteFrameType::Nak;
+    emit readVoltage();
+    return std::nullopt;
+}

@@ -1,0 +1,184 @@
+#include "anvil/Buttons.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempRoot.h"
+
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The input device as a named pipe the test writes records into.
+class InputPipe
+{
+public:
+    explicit InputPipe(const TempRoot& root)
+        : m_path(QFile::encodeName(root.file("/dev/input/event0")))
+    {
+        ::mkfifo(m_path.constData(), 0600);
+    }
+    ~InputPipe()
+    {
+        if (m_writer >= 0)
+            ::close(m_writer);
+    }
+
+    // One write: the reader gets it in one read.
+    bool write(const QByteArray& bytes)
+    {
+        if (m_writer < 0)
+            m_writer = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
+        return m_writer >= 0 && ::write(m_writer, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    }
+
+    // Bytes written and not read yet.
+    int pending() const
+    {
+        int n = -1;
+        ::ioctl(m_writer, FIONREAD, &n);
+        return n;
+    }
+
+private:
+    QByteArray m_path;
+    int m_writer = -1;
+};
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+void writeFile(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+} // namespace
+
+class TestButtons : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void homeKeyRecords_data();
+    void homeKeyRecords();
+    void missingInputDeviceReportsNoKey();
+    void tamper_data();
+    void tamper();
+    void tamperExportIsWrittenWhenTheGpioIsMissing();
+};
+
+void TestButtons::homeKeyRecords_data()
+{
+    QTest::addColumn<QByteArray>("chunk");
+    QTest::addColumn<QVariantList>("emitted");
+    QTest::addColumn<bool>("downAfter");
+
+    // 32-bit ARM input records: seconds, microseconds, type, code, value,
+    // little-endian, 16 bytes each.
+    const QByteArray press = QByteArray::fromHex("5f3a0000 10270000 0100 6600 01000000");
+    const QByteArray release = QByteArray::fromHex("5f3a0000 20270000 0100 6600 00000000");
+    const QByteArray repeat = QByteArray::fromHex("5f3a0000 30270000 0100 6600 02000000");
+    const QByteArray sync = QByteArray::fromHex("5f3a0000 10270000 0000 0000 00000000");
+    const QByteArray otherKey = QByteArray::fromHex("5f3a0000 10270000 0100 6700 01000000");
+    const QByteArray otherTypeSameCode = QByteArray::fromHex("5f3a0000 10270000 0200 6600 01000000");
+
+    QTest::newRow("press") << press + sync << QVariantList{true} << true;
+    QTest::newRow("press and release in one read") << press + sync + release + sync
+                                                   << QVariantList{true, false} << false;
+    QTest::newRow("repeat is down again") << repeat << QVariantList{true} << true;
+    QTest::newRow("other key and other type ignored") << otherKey + otherTypeSameCode << QVariantList{} << false;
+    QTest::newRow("trailing partial record dropped") << press + release.left(12)
+                                                     << QVariantList{true} << true;
+    QTest::newRow("read shorter than a record ignored") << press.left(15) << QVariantList{} << false;
+}
+
+void TestButtons::homeKeyRecords()
+{
+    QFETCH(QByteArray, chunk);
+    QFETCH(QVariantList, emitted);
+    QFETCH(bool, downAfter);
+
+    TempRoot root;
+    InputPipe pipe(root);
+    Buttons buttons(1);
+    QSignalSpy home(&buttons, &Buttons::home);
+    QVERIFY(pipe.write(chunk));
+    // The records are decoded in the read that takes them.
+    QTRY_COMPARE(pipe.pending(), 0);
+    QVariantList values;
+    for (const QList<QVariant>& call : home)
+        values << call.at(0);
+    QCOMPARE(values, emitted);
+    QCOMPARE(buttons.homeDown(), downAfter);
+}
+
+void TestButtons::missingInputDeviceReportsNoKey()
+{
+    LogCapture capture("anvil.debug=true");
+    TempRoot root;
+    Buttons buttons(2);
+    QVERIFY(!capture.matching("Failed to open ").isEmpty());
+    QVERIFY(capture.lines().contains("Running on board rev 2"));
+    QVERIFY(!buttons.homeDown());
+}
+
+void TestButtons::tamper_data()
+{
+    QTest::addColumn<int>("revision");
+    QTest::addColumn<QByteArray>("value");   // empty: no value file
+    QTest::addColumn<bool>("active");
+    QTest::addColumn<QString>("warning");
+
+    QTest::newRow("rev 3, switch closed") << 3 << QByteArray("0\n") << true << "";
+    QTest::newRow("rev 3, switch open") << 3 << QByteArray("1\n") << false << "";
+    QTest::newRow("rev 4 is not read") << 4 << QByteArray("0\n") << false << "";
+    QTest::newRow("rev 1, no export file") << 1 << QByteArray() << false
+                                           << "Unable to export the tamper GPIO to user space";
+}
+
+void TestButtons::tamper()
+{
+    QFETCH(int, revision);
+    QFETCH(QByteArray, value);
+    QFETCH(bool, active);
+    QFETCH(QString, warning);
+
+    LogCapture capture("anvil.debug=true");
+    TempRoot root;
+    if (!value.isEmpty())
+        writeFile(root.file("/sys/class/gpio/gpio17/value"), value);
+    const QStringList before = root.files();
+    Buttons buttons(revision);
+    QCOMPARE(buttons.tamperActive(), active);
+    // Nothing is written when the GPIO is there, or not to be read.
+    QCOMPARE(root.files(), before);
+    if (!value.isEmpty())
+        QCOMPARE(readFile(root.file("/sys/class/gpio/gpio17/value")), value);
+    if (!warning.isEmpty())
+        QVERIFY(capture.lines().contains(warning));
+}
+
+void TestButtons::tamperExportIsWrittenWhenTheGpioIsMissing()
+{
+    LogCapture capture("anvil.debug=true");
+    TempRoot root;
+    const QString exportFile = root.file("/sys/class/gpio/export");
+    writeFile(exportFile, "");
+    Buttons buttons(3);
+    // A plain file does not make the kernel create the GPIO folder.
+    QVERIFY(!buttons.tamperActive());
+    QCOMPARE(readFile(exportFile), QByteArray("17"));
+    QVERIFY(capture.lines().contains("Failed to export the tamper GPIO to user space"));
+    QVERIFY(!QFile::exists(root.path() + "/sys/class/gpio/gpio17/active_low"));
+}
+
+QTEST_GUILESS_MAIN(TestButtons)
+#include "tst_Buttons.moc"
