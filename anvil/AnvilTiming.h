@@ -6,5 +6,6 @@ namespace anviltiming {
 
 constexpr int FirstIdleExitMs = 15000;   // no frame at all since start
 constexpr int IdleExitMs = 600000;       // after the last well-shaped frame
+constexpr int MountDelayMs = 2000;       // between attaching the UBI device and mounting it
 
 } // namespace anviltiming

@@ -1,6 +1,9 @@
 #include "app/KeypadProgram.h"
 
 #include "app/AppLog.h"
+#include "app/MainPage.h"
+#include "app/PLocales.h"
+#include "app/Settings.h"
 #include "kivo/Application.h"
 #include "kivo/PacketDevice.h"
 #include "kivo/QtSerialPort.h"
@@ -75,4 +78,9 @@ void KeypadProgram::build(std::unique_ptr<Link> link)
     m_application = std::make_unique<kivo::Application>(device, nullptr);
     // The panel model opens the session itself once the event loop runs.
     m_panel = std::make_unique<secpanel::KivoPanel_kestrel>(m_application.get(), nullptr);
+    // The settings instance of the process, the language switcher that
+    // follows its language, and the main window with every page.
+    m_settings = std::make_unique<Settings>(m_panel.get());
+    m_locales = std::make_unique<PLocales>();
+    m_mainPage = std::make_unique<MainPage>(m_panel.get());
 }

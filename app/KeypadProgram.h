@@ -4,8 +4,11 @@
 
 #include <memory>
 
+class MainPage;
+class PLocales;
 class QIODevice;
 class QSettings;
+class Settings;
 
 namespace kivo {
 class Application;
@@ -50,6 +53,10 @@ public:
     QObject* link() const { return m_link.get(); }
     kivo::Application* application() const { return m_application.get(); }
     secpanel::KivoPanel* panel() const { return m_panel.get(); }
+    Settings* settings() const { return m_settings.get(); }
+    PLocales* locales() const { return m_locales.get(); }
+    // The main window; start-up shows it full screen.
+    MainPage* mainPage() const { return m_mainPage.get(); }
 
 private:
     template <typename Link>
@@ -58,4 +65,7 @@ private:
     std::unique_ptr<QObject> m_link;
     std::unique_ptr<kivo::Application> m_application;
     std::unique_ptr<secpanel::KivoPanel> m_panel;
+    std::unique_ptr<Settings> m_settings;
+    std::unique_ptr<PLocales> m_locales;
+    std::unique_ptr<MainPage> m_mainPage;
 };

@@ -1,9 +1,12 @@
 #include "app/AppLog.h"
 #include "app/KeypadProgram.h"
+#include "app/MainPage.h"
 #include "app/MessageHandler.h"
 #include "app/Style.h"
 #include "kivo/UDPSocket.h"
+#include "devices/ScreenSaver.h"
 #include "platform/RootPath.h"
+#include "platform/WindowServer.h"
 #include "secpanel/SecpanelMetaTypes.h"
 
 #include <QApplication>
@@ -17,6 +20,9 @@ int main(int argc, char** argv)
     installMessageHandler();
 
     QApplication app(argc, argv);
+    // Pointer calibration, keyboard filters and the screen-saver timer act on
+    // input from the first event on.
+    WindowServer::instance();
     // Before any object of the model exists, so every signal argument can
     // cross a queued connection.
     secpanel::registerMetaTypes();
@@ -44,6 +50,12 @@ int main(int argc, char** argv)
     QSettings udpIni(RootPath::map(UDPIniFile), QSettings::IniFormat);
     // Gone before the application object, threads stopped and waited for.
     const std::unique_ptr<KeypadProgram> program = KeypadProgram::fromLinkChoice(udpIni);
+
+    ScreenSaver::install();
+    qCDebug(lcApp, "Set up screensaver........ ");
+    // Without a display (the offscreen platform) the window is drawn off
+    // screen at its own size.
+    program->mainPage()->showFullScreen();
 
     return app.exec();
 }

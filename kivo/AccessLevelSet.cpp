@@ -1,6 +1,6 @@
 #include "kivo/AccessLevelSet.h"
 
-#include "kivo/FieldCheck.h"
+#include "kivo/FieldReader.h"
 #include "kivo/KivoDataStream.h"
 #include "kivo/KivoLog.h"
 #include "kivo/Message.h"
@@ -41,7 +41,7 @@ void AccessLevelSet::handleCommand(quint16 command, const QByteArray& data)
         return;
     }
     qCWarning(lcKivo, "Kivo AccessLevelSet: received unexpected command");
-    m_application->sendCommandError(command, 2);
+    m_application->sendCommandError(command, Application::ErrorUnknownCommand);
 }
 
 quint16 AccessLevelSet::handleResponse(const Application::Message& message, Application::CommandResponse result,
@@ -57,25 +57,14 @@ quint16 AccessLevelSet::handleResponse(const Application::Message& message, Appl
 
 void AccessLevelSet::handleLeadInOut(const QByteArray& data)
 {
-    Application::KivoDataStream in(data);
-    int partition = 0;
-    int user = 0;
-    quint8 flag = 0;
-    quint8 access = 0;
-    quint8 mode = 0;
-    QDateTime time;
-    bool complete = FieldCheck::varNumberFollows(in);
-    if (complete) {
-        partition = in.readVarNumber();
-        in >> flag;
-        complete = FieldCheck::varNumberFollows(in);
-    }
-    if (complete) {
-        user = in.readVarNumber();
-        in >> access >> mode;
-        time = in.readPackedDateTime();   // invalid fields give an invalid time
-    }
-    if (!complete || in.status() != QDataStream::Ok) {
+    FieldReader in(data);
+    const int partition = in.varNumber();
+    const quint8 flag = in.byte();
+    const int user = in.varNumber();
+    const quint8 access = in.byte();
+    const quint8 mode = in.byte();
+    const QDateTime time = in.packedDateTime();   // invalid fields give an invalid time
+    if (!in.ok()) {
         qCWarning(lcKivo, "Kivo AccessLevelSet: malformed command %04X dropped", LeadInOutCommand);
         return;
     }

@@ -95,16 +95,16 @@ void Application::registerSet(Set*& pointer, quint8 group)
 
 void Application::registerCommandSets()
 {
-    registerSet(connectionSet, 0x06);
+    registerSet(connectionSet, ConnectionSet::Group);
     connectProtocolReset(m_lower, connectionSet, SLOT(reset(bool)));
-    registerSet(loggingSet, 0x01);
-    registerSet(notificationSet, 0x02);
-    registerSet(moduleStatusSet, 0x08);
-    registerSet(moduleControlSet, 0x09);
-    registerSet(configurationSet, 0x07);
-    registerSet(virtualKeypadSet, 0x0F);
-    registerSet(accessLevelSet, 0x04);
-    registerSet(firmwareUpdate, 0x03);
+    registerSet(loggingSet, LoggingSet::Group);
+    registerSet(notificationSet, NotificationSet::Group);
+    registerSet(moduleStatusSet, ModuleStatusSet::Group);
+    registerSet(moduleControlSet, ModuleControlSet::Group);
+    registerSet(configurationSet, ConfigurationSet::Group);
+    registerSet(virtualKeypadSet, VirtualKeypadSet::Group);
+    registerSet(accessLevelSet, AccessLevelSet::Group);
+    registerSet(firmwareUpdate, FirmwareUpdate::Group);
 }
 
 void Application::setReplyTimeout(int ms)
@@ -361,7 +361,7 @@ void Application::timeout()
 {
     qCWarning(lcKivo, "Kivo Application: timed out waiting for reply");
     if (!m_queue.isEmpty())
-        completeMessage(-2, 0, QByteArray());
+        completeMessage(ResultTimedOut, 0, QByteArray());
 }
 
 void Application::protocolReset(bool local)
@@ -371,10 +371,10 @@ void Application::protocolReset(bool local)
     // returns false instead.
     if (m_firstWrite)
         withdraw(m_firstWrite);
-    // Every waiting request fails with -3 without reaching the link: after a
-    // reset the requester was told it failed, so it must not arrive later.
+    // Every waiting request fails without reaching the link: after a reset
+    // the requester was told it failed, so it must not arrive later.
     while (!m_queue.isEmpty())
-        completeMessage(-3, 0, QByteArray(), false);
+        completeMessage(ResultReset, 0, QByteArray(), false);
 }
 
 } // namespace kivo

@@ -55,6 +55,13 @@ public:
     // Result of a request: 0, 1-255 (Command Response code), 256 + n
     // (Command Error n), -2 (no reply in time), -3 (protocol reset).
     using CommandResponse = int;
+    static constexpr CommandResponse ResultTimedOut = -2;
+    static constexpr CommandResponse ResultReset = -3;
+
+    // Error codes of the Command Errors the keypad sends: a panel message
+    // whose layout does not add up, a command no set knows.
+    static constexpr quint8 ErrorMalformed = 1;
+    static constexpr quint8 ErrorUnknownCommand = 2;
 
     static constexpr quint16 CommandError = 0x0501;
     static constexpr quint16 CommandResponseCommand = 0x0502;

@@ -95,7 +95,7 @@ void ConfigurationSet::handleCommand(quint16 command, const QByteArray& data)
         return;
     default:
         qCWarning(lcKivo, "Kivo ConfigurationSet: received unexpected command");
-        m_application->sendCommandError(command, 2);
+        m_application->sendCommandError(command, Application::ErrorUnknownCommand);
         return;
     }
 }

@@ -2,7 +2,7 @@
 
 #include "kivo/ConfigurationSet.h"
 
-#include "kivo/FieldCheck.h"
+#include "kivo/FieldReader.h"
 #include "kivo/KivoDataStream.h"
 #include "kivo/KivoLog.h"
 #include "kivo/Message.h"
@@ -180,21 +180,16 @@ void ConfigurationSet::handleScheduleRsp(const Application::Message& message, Ap
         message.invokeCallback(code, QVector<QTime>());
         return;
     }
-    Application::KivoDataStream in(data);
-    // A partition number of more than four bytes would read as 0 and put the times out of step.
-    if (FieldCheck::varNumberFollows(in))
-        in.readVarNumber();   // the partition
-    else
-        in.setStatus(QDataStream::ReadCorruptData);
+    FieldReader in(data);
+    in.varNumber();   // the partition
     QVector<QTime> times;
     for (int day = 0; day < ScheduleDays; ++day) {
-        quint8 hour = 0;
-        quint8 minute = 0;
-        in >> hour >> minute;
+        const quint8 hour = in.byte();
+        const quint8 minute = in.byte();
         times.append(hour <= 23 && minute <= 59 ? QTime(hour, minute) : QTime());
     }
     // Missing pairs would read as midnight, a time the panel never sent.
-    if (in.status() != QDataStream::Ok) {
+    if (!in.ok()) {
         qCWarning(lcKivo, "Kivo ConfigurationSet: reply %04X too short, dropped",
                   message.command | Application::ReplyBit);
         message.invokeCallback(MalformedReply, QVector<QTime>());

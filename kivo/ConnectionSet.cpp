@@ -2,7 +2,7 @@
 
 #include "kivo/AccessCodeSettings.h"
 #include "kivo/ConnectionStates.h"
-#include "kivo/FieldCheck.h"
+#include "kivo/FieldReader.h"
 #include "kivo/KivoDataStream.h"
 #include "kivo/KivoLog.h"
 #include "kivo/KivoTiming.h"
@@ -327,7 +327,7 @@ void ConnectionSet::handleCommand(quint16 command, const QByteArray& data)
         return;
     default:
         qCWarning(lcKivo, "Kivo ConnectSet: received unexpected command");
-        m_application->sendCommandError(command, 2);
+        m_application->sendCommandError(command, Application::ErrorUnknownCommand);
         return;
     }
 }
@@ -335,7 +335,7 @@ void ConnectionSet::handleCommand(quint16 command, const QByteArray& data)
 void ConnectionSet::refuseMalformed(quint16 command)
 {
     qCWarning(lcKivo, "Kivo ConnectionSet: malformed command %04X dropped", command);
-    m_application->sendCommandError(command, 1);
+    m_application->sendCommandError(command, Application::ErrorMalformed);
 }
 
 void ConnectionSet::handleOpenSession(quint16 command, const QByteArray& data)
@@ -454,15 +454,12 @@ bool ConnectionSet::parseSoftwareVersion(const QByteArray& data)
 
 bool ConnectionSet::parseCaps(const QByteArray& data)
 {
-    Application::KivoDataStream in(data);
+    FieldReader in(data);
     quint32 values[6] = {};
-    // A number of more than four bytes would read as 0 and put the rest
-    // out of step.
-    for (quint32& value : values) {
-        if (!FieldCheck::varNumberFollows(in))
-            return false;
-        value = static_cast<quint32>(in.readVarNumber());
-    }
+    for (quint32& value : values)
+        value = static_cast<quint32>(in.varNumber());
+    if (!in.ok())
+        return false;
     qCDebug(lcKivo, "Kivo ConnectionSet: got caps -- Zones: %u, Users: %u, Partitions: %u, FOBs: %u, Prox: %u, Outputs: %u",
             values[0], values[1], values[2], values[3], values[4], values[5]);
     emit caps(values[0], values[1], values[2], values[3], values[4], values[5]);
@@ -488,8 +485,8 @@ quint16 ConnectionSet::handleResponse(const Application::Message& message, Appli
                                       quint16 command, const QByteArray& data)
 {
     if (result != 0) {
-        // -3 is the flush of a transport reset, not a refusal by the panel.
-        if (result != -3)
+        // The flush of a transport reset is no refusal by the panel.
+        if (result != Application::ResultReset)
             qCWarning(lcKivo, "Kivo ConnectionSet: command failed");
         message.invokeCallback(result);
         return 0;

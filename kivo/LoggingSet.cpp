@@ -1,6 +1,6 @@
 #include "kivo/LoggingSet.h"
 
-#include "kivo/FieldCheck.h"
+#include "kivo/FieldReader.h"
 #include "kivo/KivoDataStream.h"
 #include "kivo/KivoLog.h"
 #include "kivo/Message.h"
@@ -98,7 +98,7 @@ void LoggingSet::handleCommand(quint16 command, const QByteArray& data)
         return;
     }
     qCWarning(lcKivo, "Kivo LoggingSet: received unexpected command");
-    m_application->sendCommandError(command, 2);
+    m_application->sendCommandError(command, Application::ErrorUnknownCommand);
 }
 
 quint16 LoggingSet::handleResponse(const Application::Message& message, Application::CommandResponse result,
@@ -152,15 +152,14 @@ quint16 LoggingSet::handleBufferRead(const Application::Message& message, Applic
         return 0;
     }
 
-    Application::KivoDataStream in(data);
-    quint8 unused = 0;
-    quint16 first = 0;
-    quint16 countWord = 0;
-    in >> unused >> first >> countWord;
+    FieldReader in(data);
+    in.skip(1);   // not used
+    const quint16 first = in.word();
+    const quint16 countWord = in.word();
     const int count = countWord & RecordCountMask;
     BufferRead page;
     // The count is checked against the bytes present before room is made.
-    bool readable = in.status() == QDataStream::Ok && FieldCheck::bytesLeft(in) >= qint64(count) * MinRecordSize;
+    bool readable = in.ok() && in.remaining() >= qint64(count) * MinRecordSize;
     if (readable) {
         page.first = first;
         page.events.reserve(count);
@@ -180,47 +179,24 @@ quint16 LoggingSet::handleBufferRead(const Application::Message& message, Applic
     return (countWord & LastPageBit) ? 0 : ReadEventsReply;
 }
 
-bool LoggingSet::readRecord(Application::KivoDataStream& in, BufferEvent& event) const
+bool LoggingSet::readRecord(FieldReader& in, BufferEvent& event) const
 {
-    quint8 flags = 0;
-    quint16 code = 0;
-    event.time = in.readPackedDateTime();
-    in >> flags >> code;
-    event.code = code;
-    if (flags & HasWordA) {
-        quint16 word = 0;
-        in >> word;
-        event.wordA = word;
-    }
-    if (flags & HasNumberA) {
-        if (!FieldCheck::varNumberFollows(in))
-            return false;
-        event.numberA = in.readVarNumber();
-    }
-    if (flags & HasWordB) {
-        quint16 word = 0;
-        in >> word;
-        event.wordB = word;
-    }
-    if (flags & HasNumberB) {
-        if (!FieldCheck::varNumberFollows(in))
-            return false;
-        event.numberB = in.readVarNumber();
-    }
+    event.time = in.packedDateTime();
+    const quint8 flags = in.byte();
+    event.code = in.word();
+    if (flags & HasWordA)
+        event.wordA = in.word();
+    if (flags & HasNumberA)
+        event.numberA = in.varNumber();
+    if (flags & HasWordB)
+        event.wordB = in.word();
+    if (flags & HasNumberB)
+        event.numberB = in.varNumber();
     if (flags & HasData) {
-        int length = m_defaultDataLength;
-        if (flags & HasDataLength) {
-            quint8 given = 0;
-            in >> given;
-            length = given;
-        }
-        if (in.status() != QDataStream::Ok || FieldCheck::bytesLeft(in) < length)
-            return false;
-        event.data.resize(length);
-        if (length > 0)
-            in.readRawData(event.data.data(), length);
+        const int length = (flags & HasDataLength) ? in.byte() : m_defaultDataLength;
+        event.data = in.bytes(length);
     }
-    return in.status() == QDataStream::Ok;
+    return in.ok();
 }
 
 void LoggingSet::handleSingleRead(const Application::Message& message, Application::CommandResponse result,
@@ -236,13 +212,12 @@ void LoggingSet::handleSingleRead(const Application::Message& message, Applicati
         return;
     }
 
-    Application::KivoDataStream in(data);
-    quint8 page = 0;
-    quint8 flag = 0;
-    quint8 format = 0;
-    quint8 length = 0;
-    in >> page >> flag >> format >> length;
-    if (in.status() != QDataStream::Ok) {
+    FieldReader in(data);
+    const quint8 page = in.byte();
+    const quint8 flag = in.byte();
+    const quint8 format = in.byte();
+    const quint8 length = in.byte();
+    if (!in.ok()) {
         qCWarning(lcKivo, "Kivo LoggingSet: malformed reply %04X dropped", SingleEventReply);
         message.invokeCallback(MalformedReply, 0, 0, QString());
         return;
@@ -260,14 +235,13 @@ void LoggingSet::handleSingleRead(const Application::Message& message, Applicati
         message.invokeCallback(MalformedReply, 0, 0, QString());
         return;
     }
-    if (FieldCheck::bytesLeft(in) < length) {
+    const QByteArray bytes = in.bytes(length);
+    if (!in.ok()) {
         qCWarning(lcKivo, "Kivo LoggingSet: malformed reply %04X dropped", SingleEventReply);
         message.invokeCallback(MalformedReply, 0, 0, QString());
         return;
     }
 
-    QByteArray bytes(length, '\0');
-    in.readRawData(bytes.data(), length);
     QString text;
     text.reserve(characters);
     for (int i = 0; i + 1 < bytes.size(); i += 2)
@@ -279,19 +253,13 @@ void LoggingSet::handleSingleRead(const Application::Message& message, Applicati
 
 void LoggingSet::handleEventNotif(const QByteArray& data)
 {
-    Application::KivoDataStream in(data);
-    int partition = 0;
-    int eventCode = 0;
-    bool readable = FieldCheck::varNumberFollows(in);
-    if (readable) {
-        partition = in.readVarNumber();
-        readable = FieldCheck::varNumberFollows(in);
-    }
-    if (!readable) {
+    FieldReader in(data);
+    const int partition = in.varNumber();
+    const int eventCode = in.varNumber();
+    if (!in.ok()) {
         qCWarning(lcKivo, "Kivo LoggingSet: malformed command %04X dropped", EventNotifCommand);
         return;
     }
-    eventCode = in.readVarNumber();
     emit eventNotif(partition, eventCode);
 }
 

@@ -10,6 +10,8 @@
 
 namespace kivo {
 
+class FieldReader;
+
 // Command set of group 0x01: the panel's event buffer (buffer information,
 // paged reads of event records, single events as display text) and the
 // panel's event notification.
@@ -97,7 +99,7 @@ private:
     void handleSingleRead(const Application::Message& message, Application::CommandResponse result,
                           const QByteArray& data);
     void handleEventNotif(const QByteArray& data);
-    bool readRecord(Application::KivoDataStream& in, BufferEvent& event) const;
+    bool readRecord(FieldReader& in, BufferEvent& event) const;
 
     Application* m_application;
     int m_defaultDataLength = 0;

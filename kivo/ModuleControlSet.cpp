@@ -63,7 +63,7 @@ void ModuleControlSet::handleCommand(quint16 command, const QByteArray& data)
 {
     Q_UNUSED(data);
     qCWarning(lcKivo, "Kivo ModuleControlSet: received unexpected command");
-    m_application->sendCommandError(command, 2);
+    m_application->sendCommandError(command, Application::ErrorUnknownCommand);
 }
 
 quint16 ModuleControlSet::handleResponse(const Application::Message& message, Application::CommandResponse result,

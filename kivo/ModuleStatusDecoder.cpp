@@ -1,7 +1,6 @@
 #include "kivo/ModuleStatusDecoder.h"
 
-#include "kivo/FieldCheck.h"
-#include "kivo/KivoDataStream.h"
+#include "kivo/FieldReader.h"
 
 namespace kivo {
 
@@ -22,31 +21,22 @@ ModuleStatusDecoder::ZoneStatus ModuleStatusDecoder::zoneStatus(quint8 byte)
 ModuleStatusDecoder::Zones ModuleStatusDecoder::decodeZoneStatus(const QByteArray& data)
 {
     Zones result;
-    Application::KivoDataStream in(data);
-    if (!FieldCheck::varNumberFollows(in))
+    FieldReader in(data);
+    const int first = in.varNumber();
+    const quint32 count = static_cast<quint32>(in.varNumber());
+    const int perZone = qMax<int>(in.byte(), 1);
+    if (!in.ok())
         return result;
-    result.first = in.readVarNumber();
-    if (!FieldCheck::varNumberFollows(in))
-        return result;
-    const quint32 count = static_cast<quint32>(in.readVarNumber());
-    quint8 perZone = 0;
-    in >> perZone;
-    if (in.status() != QDataStream::Ok)
-        return result;
-    if (perZone == 0)
-        perZone = 1;
+    result.first = first;
     // The count is trusted only as far as the bytes present hold entries.
-    const qint64 remaining = FieldCheck::bytesLeft(in);
-    if (static_cast<quint64>(count) * perZone != static_cast<quint64>(remaining))
+    if (static_cast<quint64>(count) * perZone != static_cast<quint64>(in.remaining()))
         return result;
     result.zones.reserve(static_cast<int>(count));
     for (quint32 i = 0; i < count; ++i) {
-        quint8 byte = 0;
-        in >> byte;
-        in.skipRawData(perZone - 1);
-        result.zones.append(zoneStatus(byte));
+        result.zones.append(zoneStatus(in.byte()));
+        in.skip(perZone - 1);
     }
-    result.ok = in.status() == QDataStream::Ok && in.atEnd();
+    result.ok = in.ok() && in.atEnd();
     if (!result.ok)
         result.zones.clear();
     return result;
@@ -75,17 +65,13 @@ QMap<int, bool> ModuleStatusDecoder::decodeDoorChime(const QByteArray& data)
 ModuleStatusDecoder::ZoneBypass ModuleStatusDecoder::decodeSingleZoneBypass(const QByteArray& data)
 {
     ZoneBypass result;
-    Application::KivoDataStream in(data);
-    if (!FieldCheck::varNumberFollows(in)) {
-        if (FieldCheck::nextByte(in) > 4)
-            in.readVarNumber();   // logs the codec's warning
+    FieldReader in(data);
+    const int zone = in.varNumber();
+    if (!in.ok())
         return result;
-    }
-    result.zone = in.readVarNumber();
-    quint8 bypassed = 0;
-    in >> bypassed;   // 0 when missing
-    result.bypassed = bypassed != 0;
-    result.complete = in.status() == QDataStream::Ok;
+    result.zone = zone;
+    result.bypassed = in.byte() != 0;   // 0 when missing
+    result.complete = in.ok();
     return result;
 }
 

@@ -29,9 +29,6 @@ constexpr quint16 TroubleNotificationCommand = 0x0823;
 constexpr quint16 ZoneAlarmsCommand = 0x0840;
 constexpr quint16 MiscAlarmsCommand = 0x0841;
 
-constexpr quint8 MalformedError = 1;
-constexpr quint8 UnknownCommandError = 2;
-
 // A reply refused as malformed reaches its requester as a failure.
 constexpr int MalformedResult = -1;
 
@@ -174,7 +171,7 @@ void ModuleStatusSet::handleCommand(quint16 command, const QByteArray& data)
     bool ok = true;
     if (!parse(command, data, nullptr, ok)) {
         qCWarning(lcKivo, "Kivo ModuleStatusSet: received unexpected command");
-        m_application->sendCommandError(command, UnknownCommandError);
+        m_application->sendCommandError(command, Application::ErrorUnknownCommand);
     }
 }
 
@@ -272,7 +269,7 @@ bool ModuleStatusSet::parse(quint16 command, const QByteArray& data, const Appli
 void ModuleStatusSet::refuse(quint16 command)
 {
     qCWarning(lcKivo, "Kivo ModuleStatusSet: malformed %04X dropped", command);
-    m_application->sendCommandError(command, MalformedError);
+    m_application->sendCommandError(command, Application::ErrorMalformed);
 }
 
 bool ModuleStatusSet::parseGlobalStatus(const QByteArray& data)

@@ -1,6 +1,6 @@
 #include "kivo/NotificationSet.h"
 
-#include "kivo/FieldCheck.h"
+#include "kivo/FieldReader.h"
 #include "kivo/KivoDataStream.h"
 #include "kivo/KivoLog.h"
 #include "kivo/Message.h"
@@ -48,93 +48,6 @@ void warnMalformed(quint16 command, const QByteArray& data)
 {
     qCWarning(lcKivo, "Kivo NotificationSet: malformed notification 0x%04X (%d bytes) dropped", command, data.size());
 }
-
-// Reads fields of a received message, checking before each read that its
-// bytes (and, for counted fields, the bytes the count announces) are all
-// there. The first failure sticks: every later read returns 0 and ok()
-// stays false, so a parser reads all its fields and checks once.
-class FieldReader
-{
-public:
-    explicit FieldReader(const QByteArray& data)
-        : m_in(data)
-    {
-    }
-
-    bool ok() const { return m_ok; }
-    bool atEnd() const { return m_in.atEnd(); }
-    int remaining() const { return static_cast<int>(FieldCheck::bytesLeft(m_in)); }
-
-    quint8 byte()
-    {
-        quint8 value = 0;
-        if (need(1))
-            m_in >> value;
-        return value;
-    }
-
-    qint16 int16()
-    {
-        qint16 value = 0;
-        if (need(2))
-            m_in >> value;
-        return value;
-    }
-
-    QDateTime packedDateTime() { return need(4) ? m_in.readPackedDateTime() : QDateTime(); }
-
-    int varNumber()
-    {
-        if (!need(1))
-            return 0;
-        const int count = FieldCheck::nextByte(m_in);
-        if (count > 4) {
-            m_in.readVarNumber();   // logs the codec's warning
-            m_ok = false;
-            return 0;
-        }
-        return need(1 + count) ? m_in.readVarNumber() : 0;
-    }
-
-    // Count byte, then that many bitmap bytes.
-    QSet<int> bitSet()
-    {
-        if (!need(1) || !need(1 + FieldCheck::nextByte(m_in)))
-            return QSet<int>();
-        return m_in.readBitSet();
-    }
-
-    QByteArray bytes(int count)
-    {
-        if (count <= 0 || !need(count))
-            return QByteArray();
-        QByteArray out(count, Qt::Uninitialized);
-        m_in.readRawData(out.data(), count);
-        return out;
-    }
-
-    QString hexString(int byteCount)
-    {
-        if (byteCount <= 0 || !need(byteCount))
-            return QString();
-        return m_in.readHexString(byteCount);
-    }
-
-    QByteArray rest() { return bytes(remaining()); }
-
-    void skip(int count) { bytes(count); }
-
-private:
-    bool need(int count)
-    {
-        if (m_ok && remaining() < count)
-            m_ok = false;
-        return m_ok;
-    }
-
-    Application::KivoDataStream m_in;
-    bool m_ok = true;
-};
 
 int activityCode(int type, int state)
 {
@@ -193,7 +106,7 @@ void NotificationSet::handleCommand(quint16 command, const QByteArray& data)
     case PartitionSwitchedCommand: parsed = parsePartitionSwitched(data); break;
     default:
         qCWarning(lcKivo, "Kivo NotificationSet: received unexpected command");
-        m_application->sendCommandError(command, 2);
+        m_application->sendCommandError(command, Application::ErrorUnknownCommand);
         return;
     }
     warnIfNotWhole(parsed, command, data);

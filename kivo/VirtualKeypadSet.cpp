@@ -1,6 +1,6 @@
 #include "kivo/VirtualKeypadSet.h"
 
-#include "kivo/FieldCheck.h"
+#include "kivo/FieldReader.h"
 #include "kivo/KivoDataStream.h"
 #include "kivo/KivoLog.h"
 #include "kivo/Message.h"
@@ -15,14 +15,10 @@ const char kEnableVKFn[] = "bool kivo::VirtualKeypadSet::enableVK(int, int, bool
 
 // The two numbers that open every display message; their meaning is not
 // used here.
-bool skipLeadingNumbers(Application::KivoDataStream& in)
+void skipLeadingNumbers(FieldReader& in)
 {
-    for (int i = 0; i < 2; ++i) {
-        if (!FieldCheck::varNumberFollows(in))
-            return false;
-        in.readVarNumber();
-    }
-    return true;
+    in.varNumber();
+    in.varNumber();
 }
 
 } // namespace
@@ -74,7 +70,7 @@ void VirtualKeypadSet::handleCommand(quint16 command, const QByteArray& data)
         return;
     default:
         qCWarning(lcKivo, "Kivo VirtualKeypadSet: received unexpected command");
-        m_application->sendCommandError(command, 2);
+        m_application->sendCommandError(command, Application::ErrorUnknownCommand);
         return;
     }
 }
@@ -92,51 +88,44 @@ quint16 VirtualKeypadSet::handleResponse(const Application::Message& message, Ap
 
 void VirtualKeypadSet::handleLcdUpdate(const QByteArray& data)
 {
-    Application::KivoDataStream in(data);
-    if (!skipLeadingNumbers(in) || !FieldCheck::varNumberFollows(in))
-        return dropMalformed(LcdUpdateCommand);
-    const quint32 type = static_cast<quint32>(in.readVarNumber());
-    quint8 row = 0;
-    quint8 col = 0;
-    quint8 length = 0;
-    quint8 unused = 0;
-    in >> row >> col >> length >> unused;
-    if (in.status() != QDataStream::Ok)
+    FieldReader in(data);
+    skipLeadingNumbers(in);
+    const quint32 type = static_cast<quint32>(in.varNumber());
+    const quint8 row = in.byte();
+    const quint8 col = in.byte();
+    const quint8 length = in.byte();
+    in.skip(1);   // not used
+    if (!in.ok())
         return dropMalformed(LcdUpdateCommand);
     if (length == 0 || length > MaxLcdLength) {
         qCWarning(lcKivo, "Kivo VirtualKeypadSet: LCD Update length out of range");
         return;
     }
-    if (FieldCheck::bytesLeft(in) < length)
+    QByteArray text = in.bytes(length);
+    if (!in.ok())
         return dropMalformed(LcdUpdateCommand);
-    QByteArray text(length, '\0');
-    in.readRawData(text.data(), length);
     emit lcdUpdate(type, row, col, text);
 }
 
 void VirtualKeypadSet::handleCursorUpdate(const QByteArray& data)
 {
-    Application::KivoDataStream in(data);
-    if (!skipLeadingNumbers(in))
-        return dropMalformed(CursorCommand);
-    quint8 type = 0;
-    quint8 line = 0;
-    quint8 col = 0;
-    in >> type >> line >> col;
-    if (in.status() != QDataStream::Ok)
+    FieldReader in(data);
+    skipLeadingNumbers(in);
+    const quint8 type = in.byte();
+    const quint8 line = in.byte();
+    const quint8 col = in.byte();
+    if (!in.ok())
         return dropMalformed(CursorCommand);
     emit lcdCursorUpdate(type, line, col);
 }
 
 void VirtualKeypadSet::handleLedStatus(const QByteArray& data)
 {
-    Application::KivoDataStream in(data);
-    if (!skipLeadingNumbers(in))
-        return dropMalformed(LedStatusCommand);
-    quint8 status = 0;
-    quint8 led = 0;
-    in >> status >> led;
-    if (in.status() != QDataStream::Ok)
+    FieldReader in(data);
+    skipLeadingNumbers(in);
+    const quint8 status = in.byte();
+    const quint8 led = in.byte();
+    if (!in.ok())
         return dropMalformed(LedStatusCommand);
     // The LED comes second on the wire but first in the signal.
     emit ledStatus(led, status);

@@ -1,13 +1,7 @@
-#include "anvil/anvil.h"
+#include "tests/anvil/AnvilRig.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/TempRoot.h"
-#include "tests/support/TestStation.h"
 
 #include <QDir>
-#include <QImage>
-#include <QLabel>
-#include <QPainter>
-#include <QtTest>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,75 +9,6 @@
 #include <unistd.h>
 
 #include <memory>
-
-namespace {
-
-// The main widget on a private root whose "/dev/ttySP0" is the station's
-// line, built in this process and answered through the event loop.
-struct Rig
-{
-    Rig()
-    {
-        if (!station.isOpen() || !station.linkAsLine(root))
-            qFatal("no pseudo-terminal for the test station");
-    }
-
-    void start(const QStringList& arguments = {"anvil"})
-    {
-        widget.reset(new anvil(arguments));
-    }
-
-    // The start-up answer to the start-up pattern, then Ready.
-    QByteArrayList startupFrames()
-    {
-        return {station.nextFrame(), station.nextFrame()};
-    }
-
-    QString reply(quint16 type, const QByteArray& data = QByteArray())
-    {
-        if (!station.deliverFrame(type, data))
-            return "(not read)";
-        const QByteArray frame = station.nextFrame();
-        return QString::number(TestStation::typeOf(frame), 16).toUpper().rightJustified(4, '0') + ':'
-            + QString::fromLatin1(TestStation::dataOf(frame));
-    }
-
-    QLabel* patternLabel() const { return widget->findChild<QLabel*>("patternLabel"); }
-
-    TempRoot root;
-    TestStation station;
-    std::unique_ptr<anvil> widget;
-};
-
-void writeFile(const QString& path, const QByteArray& text)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-void writeImage(const QString& path, const QSize& size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    for (int x = 0; x < size.width(); x += 20)
-        painter.fillRect(x, 0, 10, size.height(), QColor::fromHsv((x * 3) % 360, 255, 255));
-    painter.end();
-    QVERIFY(image.save(path, "PNG"));
-}
-
-const QByteArray ack = "7E000A00043102957F";
-const QByteArray nak = "7E000A00053202977F";
-const QByteArray ready = "7E000A99995102B77F";
-
-} // namespace
 
 class TestAnvil : public QObject
 {

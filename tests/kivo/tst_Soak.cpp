@@ -45,8 +45,14 @@ constexpr int ReplyMs = 25 * ResendMs;
 
 constexpr int FaultPercent = 2;   // chance of each fault, per frame
 
+#if defined(__SANITIZE_ADDRESS__)
+// Every allocation is checked and traced there, and LeakSanitizer watches
+// the heap itself: a fifth of the requests is enough.
+constexpr int Requests = 20000;
+#else
 constexpr int Requests = 100000;
-constexpr int WarmUp = 10000;
+#endif
+constexpr int WarmUp = Requests / 10;
 constexpr int QueueDepth = 3;   // requests the keypad keeps waiting at once
 
 QByteArray word(quint16 value)

@@ -1,3 +1,9 @@
+#include "app/CancelButton.h"
+#include "app/ImageButton.h"
+#include "app/LargeButton.h"
+#include "app/NavButton.h"
+#include "app/OKButton.h"
+#include "app/SmallButton.h"
 #include "app/Style.h"
 
 #include <QApplication>
@@ -9,57 +15,6 @@
 #include <QSlider>
 #include <QStyleOptionButton>
 #include <QtTest>
-
-// Stand-ins that carry the class names the style sheet selects; the
-// keypad's own classes add behaviour, not looks.
-class LargeButton : public QPushButton
-{
-    Q_OBJECT
-public:
-    using QPushButton::QPushButton;
-};
-class SmallButton : public QPushButton
-{
-    Q_OBJECT
-public:
-    using QPushButton::QPushButton;
-};
-class NavButton : public QPushButton
-{
-    Q_OBJECT
-public:
-    using QPushButton::QPushButton;
-};
-class OKButton : public QPushButton
-{
-    Q_OBJECT
-public:
-    using QPushButton::QPushButton;
-};
-class CancelButton : public QPushButton
-{
-    Q_OBJECT
-public:
-    using QPushButton::QPushButton;
-};
-// Icon on top, caption at the bottom, as the side menu draws them.
-class ImageButton : public QAbstractButton
-{
-    Q_OBJECT
-public:
-    using QAbstractButton::QAbstractButton;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
-        const QPixmap pixmap = icon().pixmap(iconSize(), mode, isDown() ? QIcon::On : QIcon::Off);
-        style()->drawItemPixmap(&p, rect(), Qt::AlignTop | Qt::AlignHCenter, pixmap);
-        style()->drawItemText(&p, rect().adjusted(0, 0, 0, -2), Qt::AlignBottom | Qt::AlignHCenter,
-                              palette(), isEnabled(), text(), QPalette::ButtonText);
-    }
-};
 
 // The application style sheet on every button class it names, in each of
 // its states, over the keypad's pictures.

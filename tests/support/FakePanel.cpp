@@ -1,5 +1,7 @@
 #include "tests/support/FakePanel.h"
 
+#include "kivo/Message.h"
+
 #include <QDebug>
 #include <QtTest>
 
@@ -14,16 +16,18 @@ bool FakePanel::setOption(int option, const QVariant& value)
     return true;
 }
 
-bool FakePanel::writeLabel(int id, const QString& text, QObject*, const char*)
+bool FakePanel::writeLabel(int id, const QString& text, QObject* receiver, const char* slot)
 {
     labelWrites.append({id, -1, text, 0});
+    kivo::Application::Message::callBack(receiver, slot, 0);
     return true;
 }
 
-bool FakePanel::writeIndexedLabel(int id, int index, const QString& text, int maxBytes, QObject*,
-                                  const char*)
+bool FakePanel::writeIndexedLabel(int id, int index, const QString& text, int maxBytes, QObject* receiver,
+                                  const char* slot)
 {
     labelWrites.append({id, index, text, maxBytes});
+    kivo::Application::Message::callBack(receiver, slot, 0);
     return true;
 }
 

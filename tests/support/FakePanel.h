@@ -8,7 +8,8 @@
 // A panel with no protocol behind it, for tests of the objects that follow
 // the panel's signals and call its operations. Tests emit the panel's signals
 // directly; the operations record what they were asked or answer from
-// `options`. Requests are refused (false, no callback); currentPartition()
+// `options`. Requests are refused (false, no callback), but label writes,
+// which are recorded and succeed (true, result 0 later); currentPartition()
 // is null.
 class FakePanel : public secpanel::Panel
 {

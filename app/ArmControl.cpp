@@ -1,0 +1,37 @@
+#include "app/ArmControl.h"
+
+#include "app/AppLog.h"
+#include "app/ArmCmd.h"
+#include "app/DisarmCmd.h"
+#include "app/GlobalDisarmCmd.h"
+#include "app/PageManager.h"
+#include "secpanel/Panel.h"
+
+ArmControl::ArmControl(PageManager* manager, QObject* parent)
+    : QObject(parent)
+    , m_pageManager(manager)
+{
+}
+
+void ArmControl::arm(int mode, int partition)
+{
+    launch(new ArmCmd(m_pageManager, mode, partition, this));
+}
+
+void ArmControl::disarm()
+{
+    launch(new DisarmCmd(m_pageManager, this));
+}
+
+void ArmControl::globalDisarm()
+{
+    qCDebug(lcApp, "%s", "void ArmControl::globalDisarm()");
+    launch(new GlobalDisarmCmd(m_pageManager, this));
+}
+
+void ArmControl::launch(GeneralCmd* command)
+{
+    connect(m_pageManager->panel(), &secpanel::Panel::proxSwiped, command, &GeneralCmd::proxSwiped);
+    connect(command, &GeneralCmd::complete, command, &QObject::deleteLater);
+    command->execute();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+class GeneralCmd;
+class PageManager;
+
+// Starts the arm and disarm commands of the home page's arm button and of
+// the global disarm. Each launch is a new command, queued behind any other.
+class ArmControl : public QObject
+{
+public:
+    ArmControl(PageManager* manager, QObject* parent);
+
+    // partition 0: the current partition.
+    void arm(int mode, int partition);
+    void disarm();
+    void globalDisarm();
+
+private:
+    void launch(GeneralCmd* command);
+
+    PageManager* const m_pageManager;
+};

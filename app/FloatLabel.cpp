@@ -1,0 +1,6 @@
+#include "app/FloatLabel.h"
+
+FloatLabel::FloatLabel(QWidget* parent)
+    : QLabel(parent)
+{
+}

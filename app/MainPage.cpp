@@ -1,0 +1,842 @@
+#include "app/MainPage.h"
+
+#include "app/AlertPage.h"
+#include "app/AppLog.h"
+#include "app/AppTiming.h"
+#include "app/GeneralCmd.h"
+#include "app/ImageButton.h"
+#include "app/PLocales.h"
+#include "app/Settings.h"
+#include "app/StatusPage.h"
+#include "app/UnlockPartSelectPageCmd.h"
+#include "devices/Buttons.h"
+#include "devices/Photos.h"
+#include "devices/ScreenSaver.h"
+#include "platform/RootPath.h"
+#include "platform/WindowServer.h"
+#include "screens/programming/EnrollPage.h"
+#include "screens/programming/OutputsPage.h"
+#include "screens/programming/RemoteResetPage.h"
+#include "screens/status/BannerBlankPage.h"
+#include "screens/status/BannerPage.h"
+#include "screens/status/BannerPhotoPage.h"
+#include "screens/status/BannerScrolling.h"
+#include "screens/status/CodePage.h"
+#include "screens/status/DelayPage.h"
+#include "screens/status/EmergencyPage.h"
+#include "screens/status/HomePageA.h"
+#include "screens/status/HomePageB.h"
+#include "screens/status/HomePageGlobal.h"
+#include "screens/status/HomePageKeypad.h"
+#include "screens/status/PartStatusPage.h"
+#include "screens/status/PhotoPage.h"
+#include "screens/status/PhotoSelectPage.h"
+#include "screens/status/TrbAlrPage.h"
+#include "screens/status/VirtualKeypadPage.h"
+#include "screens/status/ZoneStatusPage.h"
+#include "secpanel/Banner.h"
+#include "secpanel/CurPartition.h"
+#include "secpanel/KivoPanel.h"
+#include "secpanel/Partition.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+
+namespace {
+
+const char kSystemLockedPage[] = "SystemLockedPage";
+
+} // namespace
+
+const char* const MainPage::DarkTextStyleSheet =
+    "FloatLabel { color: rgb(20,20,20); alternate-background-color: rgba(255,255,255,150); }";
+
+MainPage::MainPage(secpanel::Panel* panel, QWidget* parent)
+    : PageManager(panel, parent)
+{
+    m_curPartTimer = new QTimer(this);
+
+    setupForm();
+    initMenu();
+
+    Settings* settings = Settings::instance();
+
+    // Home pages; the one in use depends on the panel and the settings.
+    m_homeA = new HomePageA(this, nullptr);
+    m_homeB = new HomePageB(this, nullptr);
+    m_homeGlobal = new HomePageGlobal(this, nullptr);
+    m_homeKeypad = new HomePageKeypad(this, nullptr);
+    if (m_panel->isGlobalKeypad())
+        m_home = m_homeKeypad;
+    else if (settings->altHomePage())
+        m_home = m_homeB;
+    else
+        m_home = m_homeA;
+    addPage(m_home);
+
+    // A global keypad navigates from the global home page, whichever page
+    // shows first.
+    Page* navigator = m_panel->isGlobalKeypad() ? static_cast<Page*>(m_homeGlobal) : m_home;
+    connect(navigator, SIGNAL(nav(int)), this, SLOT(doNav(int)));
+    connect(navigator, SIGNAL(arm()), this, SLOT(doArm()));
+
+    // The navigation actions come with the navigation map.
+    qCDebug(lcApp, "Setting up navigation map...");
+
+    if (settings->darkText())
+        setStyleSheet(QLatin1String(DarkTextStyleSheet));
+    updateNav();
+
+    m_photos = new Photos(this);
+    m_photoSelectPage = new PhotoSelectPage(this, nullptr);
+    m_photoPage = new PhotoPage(this, nullptr);
+    setDefaultBackground();
+
+    m_emergencyPage = new EmergencyPage(this, nullptr);
+    addPage(m_emergencyPage);
+    connect(m_btnFAP, &QAbstractButton::clicked, this, &MainPage::doFAP);
+    // The panel's options correct these once it reports them.
+    settings->setEmergencyOptions(7);
+    connect(settings, &Settings::emergencyOptionsChanged, this, &MainPage::setEmergencyOptions);
+
+    m_partStatusPage = new PartStatusPage(this, nullptr);
+    m_optionsPage = new OptionsPage(this, nullptr);
+    m_optionsPage->setup();
+    connect(m_btnOptions, &QAbstractButton::clicked, this, &MainPage::showOptionsPage);
+
+    m_enrollPage = new EnrollPage(this, nullptr);
+    connect(m_panel, &secpanel::Panel::enrolled, this, &MainPage::processEnrolledNotification);
+    connect(m_enrollPage, &EnrollPage::enrollPageExit, this, &MainPage::initHomeFunctions);
+
+    m_statusPage = new StatusPage(this, nullptr);
+    m_lockedStatusPage = new StatusPage(this, nullptr);
+    m_alert = new AlertPage(this);
+    m_alert2 = new AlertPage(this);
+    m_vkPage = new VirtualKeypadPage(this, nullptr);
+    addPage(m_vkPage);
+    connect(m_vkPage, &VirtualKeypadPage::inVKMode, this, &MainPage::toggleVKMode);
+    connect(this, &PageManager::vkShowBackButton, m_vkPage, &VirtualKeypadPage::vkShowBackButton);
+
+    m_zoneStatusPage = new ZoneStatusPage(this, nullptr);
+    m_zoneStatusPage->setup();
+    connect(m_zoneStatusPage, &ZoneStatusPage::zonesStatusChanged, this, &MainPage::setZoneIcon);
+    connect(m_curPartition, &secpanel::Partition::stateChanged, this, &MainPage::refreshZoneIcon);
+    connect(m_zoneStatusPage, &ZoneStatusPage::partUpdateZoneDone, this, &MainPage::refreshZoneIcon);
+    setZoneIcon(m_zoneStatusPage->m_lastState);
+
+    for (QPushButton** cover : {&m_blankCover, &m_powerSaveCover}) {
+        *cover = new QPushButton(this);
+        (*cover)->setGeometry(rect());
+        (*cover)->setStyleSheet(QStringLiteral("background-color: black; border: 0px;"));
+        (*cover)->hide();
+    }
+    connect(m_blankCover, &QPushButton::clicked, this, &MainPage::wakeUpInCleanMode);
+    connect(m_powerSaveCover, &QPushButton::clicked, this, &MainPage::wakeUpFromPowerSave);
+    connect(m_panel, &secpanel::Panel::powerSaveStatusChanged, this, &MainPage::handlePowerSaveStatusChanged);
+
+    m_bannerPage = new BannerPage(this, this);
+    m_bannerScrolling = new BannerScrolling(this, nullptr);
+    m_bannerBlankPage = new BannerBlankPage(this, nullptr);
+    m_bannerPhotoPage = new BannerPhotoPage(this, this);
+    connect(m_panel, &secpanel::Panel::bannerReady, this, &MainPage::bannerPost);
+    connect(m_panel, &secpanel::Panel::clearBanner, this, &MainPage::bannerClear);
+
+    // The indicator shows nothing until the first trouble check.
+    m_stkBtns->setCurrentIndex(m_stkBtns->addWidget(new QWidget(m_stkBtns)));
+
+    m_trbAlrPage = new TrbAlrPage(this, nullptr);
+    m_trbAlrPage->setup();
+    for (ImageButton* button : {m_btnTrouble, m_btnAlarm, m_btnBanner})
+        connect(button, &QAbstractButton::clicked, this, &MainPage::trouble);
+    connect(m_curPartition, &secpanel::Partition::troublesChanged, this, &MainPage::checkTrbIcon);
+    connect(m_curPartition, &secpanel::Partition::alarmMemoryChanged, this, &MainPage::checkTrbIcon);
+    connect(m_panel, &secpanel::Panel::bannerReady, this, &MainPage::checkTrbIcon);
+    connect(m_panel, &secpanel::Panel::clearBanner, this, &MainPage::checkTrbIcon);
+    connect(m_curPartition, &secpanel::Partition::keypadBlankingChanged, this, &MainPage::blank);
+    connect(m_curPartition, &secpanel::Partition::keypadBlankingChanged, m_homeA, &HomePageA::setArmed);
+    connect(m_curPartition, &secpanel::Partition::keypadPreBlankingChanged, this,
+            &MainPage::onKeypadPreBlankingChanged);
+    connect(m_panel, &secpanel::Panel::clearBanner, m_trbAlrPage, &TrbAlrPage::updateTrbAlrPage);
+    connect(this, &MainPage::pageModeHasChanged, this, &MainPage::setPageOptions);
+
+    m_trbToggleTimer = new QTimer(this);
+    m_trbToggleTimer->setInterval(IndicatorToggleMs);
+    connect(m_trbToggleTimer, &QTimer::timeout, this, &MainPage::toggleStack);
+
+    m_codePage = new CodePage(this, nullptr);
+    m_codePage->setTimeout(CodePageTimeoutMs);
+    connect(m_codePage, &CodePage::back, this, [this] { back(nullptr); });
+    connect(m_codePage, &CodePage::codeDone, m_homeA, &HomePageA::setArmed);
+    connect(m_codePage, &CodePage::codeDone, m_homeB, &HomePageB::setArmed);
+    connect(m_codePage, &CodePage::codeDone, this, &MainPage::onCodeDoneAlertBlankingMode);
+    connect(m_codePage, &CodePage::closeDelayPage, this, &MainPage::closeDelayPage);
+    connect(m_panel, &secpanel::Panel::systemLockedout, this, &MainPage::setSystemLockedout);
+    connect(m_optionsPage, &OptionsPage::chimChanged, m_codePage, &CodePage::forceExitCodepage);
+    connect(m_panel, &secpanel::Panel::userActivityLeadout, this, &MainPage::handleUserActivityLeadOut);
+    connect(m_curPartition, &secpanel::Partition::alarmMemoryChanged, this, &MainPage::setPageOptions);
+
+    m_delayPage = new DelayPage(this, nullptr);
+    connect(m_delayPage, &DelayPage::InAlarmCheckInBlank, this, &MainPage::InAlarmCheckInBlank);
+    connect(m_delayPage, &DelayPage::delayPageOnExitCheckInBlank, this, &MainPage::delayPageOnExitCheckInBlank);
+
+    m_outputsPage = new OutputsPage(this, nullptr);
+    connect(m_btnOutputs, &QAbstractButton::clicked, this, &MainPage::showOutputsPage);
+    connect(m_curPartition, &secpanel::Partition::outputActivationChanged, m_outputsPage,
+            &OutputsPage::outputActivationChanged);
+
+    // The home key, which also keeps the watchdog fed; it leaves the window
+    // server's filters when it is destroyed.
+    m_buttons = new devices::Buttons(this);
+    WindowServer::addKeyboardFilter(m_buttons);
+
+    showPage(m_home);
+
+    connect(m_panel, &secpanel::Panel::communicationsCancelled, this, &MainPage::cancelAlarm);
+    connect(m_panel, &secpanel::Panel::partFailedToArm, this, &MainPage::showPartFailedToArm);
+    connect(m_panel, &secpanel::Panel::currentActivity, this, &MainPage::currentActivity, Qt::QueuedConnection);
+    connect(m_panel, &secpanel::Panel::ready, this, &MainPage::setup);
+    connect(m_panel, &secpanel::Panel::dateTimeUpdate, this, &MainPage::setPanelTime);
+    connect(m_panel, &secpanel::Panel::firmwareUpdateStatus, this, &MainPage::showFirmwareStatus);
+    connect(m_panel, &secpanel::Panel::commandError, this, &MainPage::showCommandError);
+    connect(m_panel, &secpanel::Panel::busLumenStatus, this, &MainPage::showLumenStatus);
+    connect(m_panel, &secpanel::Panel::lumenPollRestored, this, &MainPage::lumenRestored);
+    connect(settings, &Settings::darkTextChanged, this, &MainPage::setDarkText);
+
+    auto* clock = new QTimer(this);
+    connect(clock, &QTimer::timeout, this, &MainPage::updateTime);
+    clock->start(ClockTickMs);
+    updateTime();
+
+    m_langTimer = new QTimer(this);
+    m_langTimer->setInterval(LanguagePageDelayMs);
+    m_langTimer->setSingleShot(true);
+    connect(m_langTimer, &QTimer::timeout, this, &MainPage::finishLanguagePage);
+
+    m_armTimer = new QTimer(this);
+    m_armTimer->setInterval(ArmDelayMs);
+    m_armTimer->setSingleShot(true);
+    connect(m_armTimer, &QTimer::timeout, this, &MainPage::doArmDelay);
+
+    connect(m_panel, &secpanel::Panel::proxSwiped, this, &MainPage::proxSwiped);
+    connect(m_curPartition, &secpanel::Partition::bypassesChanged, this, &MainPage::warningBypassInInstantArming);
+    connect(m_panel, &secpanel::Panel::remoteResetNotification, this, &MainPage::processRemoteResetNotification);
+
+    m_remoteResetPage = new RemoteResetPage(this, nullptr);
+    connect(m_remoteResetPage, &RemoteResetPage::codeDigitComplete, this, &MainPage::sendRemoteResetCode);
+    connect(m_panel, &secpanel::Panel::systemWarningNotification, this, &MainPage::onSystemWarningNotification);
+    if (auto* kivoPanel = qobject_cast<secpanel::KivoPanel*>(m_panel))
+        connect(kivoPanel, qOverload<bool>(&secpanel::KivoPanel::isGlobalKeypad), this,
+                &MainPage::onGlobalKeypadChanged);
+
+    m_btnPartitions->hide();
+    connect(m_btnPartitions, &QAbstractButton::clicked, this, &MainPage::onBtnPartitionsClicked);
+    connect(m_panel, &secpanel::Panel::unlockGlobalKeypadNotification, this,
+            &MainPage::processUnlockGlobalKeypadNotification);
+    connect(m_homeGlobal, &HomePageGlobal::onEnterHomePageGlobal, this, &MainPage::onEnterHomePageGlobal);
+    connect(m_optionsPage, &OptionsPage::forceExitCodepage, m_codePage, &CodePage::forceExitCodepage);
+    connect(m_homeGlobal, &HomePageGlobal::selectPart, m_partStatusPage, &PartStatusPage::selectPart);
+    connect(m_homeGlobal, &HomePageGlobal::partitionArmStateChangedToDisarmWithIndex, m_trbAlrPage,
+            &TrbAlrPage::checkAlarmMemWithIndex);
+    connect(m_homeGlobal, &HomePageGlobal::globalDisarmInProgress, m_trbAlrPage,
+            &TrbAlrPage::globalDisarmInProgress);
+    connect(m_panel, &secpanel::Panel::curPartChanged, this, &MainPage::curPartChanged);
+
+    m_curPartTimer->setInterval(CurPartChangedMs);
+    m_curPartTimer->setSingleShot(true);
+    connect(m_curPartTimer, &QTimer::timeout, this, &MainPage::timerCurPartChangedExpired);
+}
+
+MainPage::~MainPage() = default;
+
+void MainPage::setup()
+{
+    for (QWidget* widget : findChildren<QWidget*>())
+        widget->setFocusPolicy(Qt::NoFocus);
+
+    Settings* settings = Settings::instance();
+    connect(m_panel, &secpanel::Panel::inOutTemperature, this,
+            [this](qint16 value, int flags, int) { updateTemperature(value, flags); });
+    connect(m_curPartition, &secpanel::Partition::chimeChanged, settings, &Settings::setChimeEnabled);
+    connect(settings, &Settings::chimeChanged, this, &MainPage::toggleChime);
+    connect(settings, &Settings::chimeChanged, m_optionsPage, &OptionsPage::updateChimeButton);
+    connect(settings, &Settings::displayLocalTempChanged, this, &MainPage::displayLocalTempCtrl);
+    connect(settings, &Settings::displayInOutdoorTempChanged, this, &MainPage::displayInOutdoorTempCtrl);
+    connect(settings, &Settings::displayAlarmChanged, this, &MainPage::checkTrbIcon);
+    connect(settings, &Settings::clockModeChanged, this, &MainPage::clockDisplayModeCtrl);
+    connect(m_panel, &secpanel::Panel::functionKeyChanged, this, &MainPage::functionKeysChanged);
+    connect(m_panel, &secpanel::Panel::systemTest, this, &MainPage::handleSystemTest);
+    connect(m_panel, &secpanel::Panel::installerWalkTest, this, &MainPage::handleWalkTest);
+    connect(m_panel, &secpanel::Panel::userWalkTest, this, &MainPage::handleWalkTest);
+    connect(m_panel, &secpanel::Panel::languageHasChanged, this, &MainPage::handleLanguageChange);
+
+    m_ready = true;
+
+    m_homeGlobal->setup();
+    m_delayPage->setup();
+    m_optionsPage->setupPartStatusPage();
+
+    // Only the partitions the panel has.
+    for (int n = 1; n <= Settings::MaxPartitions; ++n) {
+        if (secpanel::Partition* part = partition(n))
+            connect(part, &secpanel::Partition::alarmMemoryChanged, this, &MainPage::checkTrbIcon);
+    }
+}
+
+// ---- Form ----------------------------------------------------------------
+
+ImageButton* MainPage::menuButton(const char* name, QWidget* parent, const QRect& geometry,
+                                  const QString& icon, const QSize& iconSize)
+{
+    auto* button = new ImageButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(geometry);
+    QIcon images;
+    images.addFile(QStringLiteral(":/images/%1.png").arg(icon), QSize(), QIcon::Normal, QIcon::Off);
+    images.addFile(QStringLiteral(":/images/%1-down.png").arg(icon), QSize(), QIcon::Normal, QIcon::On);
+    images.addFile(QStringLiteral(":/images/%1_disabled.png").arg(icon), QSize(), QIcon::Disabled, QIcon::Off);
+    button->setIcon(images);
+    button->setIconSize(iconSize);
+    return button;
+}
+
+void MainPage::setupForm()
+{
+    setObjectName(QStringLiteral("mainPage"));
+    resize(800, 480);
+    QPalette colours = palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        colours.setColor(group, QPalette::Base, Qt::white);
+        colours.setColor(group, QPalette::Window, Qt::black);
+    }
+    colours.setColor(QPalette::Disabled, QPalette::Base, Qt::black);
+    colours.setColor(QPalette::Disabled, QPalette::Window, Qt::black);
+    setPalette(colours);
+
+    // Bottom to top: background, page area, side menu.
+    m_lblBG = new QLabel(this);
+    m_lblBG->setObjectName(QStringLiteral("m_lblBG"));
+    m_lblBG->setGeometry(0, 0, 800, 480);
+    m_lblBG->setAlignment(Qt::AlignCenter);
+
+    m_stkFAP = new QStackedWidget(this);
+    m_stkFAP->setObjectName(QStringLiteral("m_stkFAP"));
+    m_stkFAP->setGeometry(0, 0, 688, 470);
+    m_pagePages = new QWidget();
+    m_pagePages->setObjectName(QStringLiteral("m_pagePages"));
+    m_stkFAP->addWidget(m_pagePages);
+    m_pages = new QStackedWidget(m_pagePages);
+    m_pages->setObjectName(QStringLiteral("m_pages"));
+    m_pages->setGeometry(0, 0, 688, 480);
+
+    m_frmMenu = new QWidget(this);
+    m_frmMenu->setObjectName(QStringLiteral("m_frmMenu"));
+    m_frmMenu->setGeometry(688, 0, 112, 480);
+    m_frmMenu->setStyleSheet(QStringLiteral("#m_frmMenu {\n\tbackground-color: rgba(0,0,0,153)\n}"));
+
+    m_lblLogo = new QLabel(m_frmMenu);
+    m_lblLogo->setObjectName(QStringLiteral("label"));
+    m_lblLogo->setGeometry(20, 18, 77, 16);
+    m_lblLogo->setPixmap(QPixmap(QStringLiteral(":/images/Varden-logo.png")));
+
+    auto label = [this](const char* name, const QRect& geometry, const char* css, Qt::Alignment align) {
+        auto* l = new QLabel(m_frmMenu);
+        l->setObjectName(QLatin1String(name));
+        l->setGeometry(geometry);
+        l->setStyleSheet(QLatin1String(css));
+        l->setAlignment(align);
+        l->setWordWrap(true);
+        return l;
+    };
+    m_lblTime = label("m_lblTime", QRect(0, 40, 112, 38), "font: 30px;", Qt::AlignHCenter | Qt::AlignTop);
+    m_lblDate = label("m_lblDate", QRect(0, 80, 112, 25), "font: 15px;", Qt::AlignHCenter | Qt::AlignTop);
+    m_lblTempOut = label("m_lblTempOut", QRect(0, 90, 41, 20), "font: 15px;", Qt::AlignLeft | Qt::AlignTop);
+    m_lblTempIn = label("m_lblTempIn", QRect(64, 90, 41, 20), "font: 15px;", Qt::AlignLeft | Qt::AlignTop);
+
+    m_stkBtns = new QStackedWidget(m_frmMenu);
+    m_stkBtns->setObjectName(QStringLiteral("m_stkBtns"));
+    m_stkBtns->setGeometry(6, 120, 101, 78);
+    m_stkBtns->setFocusPolicy(Qt::StrongFocus);
+    const QRect indicator(0, 0, 101, 78);
+    const QSize menuIcon(57, 72);
+    struct IndicatorPage
+    {
+        const char* page;
+        const char* button;
+        const char* icon;
+        ImageButton** member;
+    };
+    const IndicatorPage pages[] = {
+        {"m_pageTrouble", "m_btnTrouble", "Sidebar_Trouble", &m_btnTrouble},
+        {"m_pageAlarm", "m_btnAlarm", "Sidebar_Alarm", &m_btnAlarm},
+        {"m_pageBanner", "m_btnBanner", "Osprey_BannerMsg", &m_btnBanner},
+    };
+    for (const IndicatorPage& page : pages) {
+        auto* holder = new QWidget();
+        holder->setObjectName(QLatin1String(page.page));
+        *page.member = menuButton(page.button, holder, indicator, QLatin1String(page.icon), menuIcon);
+        m_stkBtns->addWidget(holder);
+    }
+    // Their down pictures are named differently; the banner has one picture.
+    QIcon trouble;
+    trouble.addFile(QStringLiteral(":/images/Sidebar_Trouble.png"), QSize(), QIcon::Normal, QIcon::Off);
+    trouble.addFile(QStringLiteral(":/images/Sidebar_trouble-down.png"), QSize(), QIcon::Normal, QIcon::On);
+    trouble.addFile(QStringLiteral(":/images/Sidebar_Trouble_disabled.png"), QSize(), QIcon::Disabled, QIcon::Off);
+    m_btnTrouble->setIcon(trouble);
+    m_btnBanner->setIcon(QIcon(QStringLiteral(":/images/Osprey_BannerMsg.png")));
+    m_btnBanner->parentWidget()->setFocusPolicy(Qt::NoFocus);
+    QFont bannerFont = m_btnBanner->font();
+    bannerFont.setPointSize(12);
+    m_btnBanner->setFont(bannerFont);
+    m_stkBtns->setCurrentIndex(2);
+
+    m_btnOutputs = menuButton("m_btnOutputs", m_frmMenu, QRect(6, 208, 101, 78), "Sidebar_Outputs", menuIcon);
+    m_btnOutputs->setStyleSheet(QString());
+    m_btnPartitions = menuButton("m_btnPartitions", m_frmMenu, QRect(6, 208, 101, 78), "Sidebar_Outputs", menuIcon);
+    m_btnPartitions->setStyleSheet(QString());
+    m_btnOptions = menuButton("m_btnOptions", m_frmMenu, QRect(6, 296, 101, 78), "Sidebar_Settings", menuIcon);
+    m_btnFAP = menuButton("m_btnFAP", m_frmMenu, QRect(6, 384, 101, 78), "Sidebar_Emergency", QSize(72, 76));
+
+    retranslateForm();
+    QMetaObject::connectSlotsByName(this);
+}
+
+void MainPage::retranslateForm()
+{
+    setWindowTitle(tr("Security"));
+    m_lblTime->setText(tr("--/--"));
+    m_btnFAP->setText(tr("Emergency"));
+    m_btnOutputs->setText(tr("Outputs"));
+    m_btnOptions->setText(tr("Options"));
+    m_lblDate->setText(tr("----"));
+    m_btnTrouble->setText(tr("Troubles"));
+    m_btnAlarm->setText(tr("Alarms"));
+    m_btnBanner->setText(tr("Banner"));
+    m_lblTempOut->setText(QString());
+    m_lblTempIn->setText(QString());
+    m_btnPartitions->setText(tr("Partitions"));
+}
+
+void MainPage::initMenu()
+{
+    m_lblDate->setText(QStringLiteral("----"));
+    m_lblTime->setText(QStringLiteral("--/--"));
+    for (QAbstractButton* button : findChildren<QAbstractButton*>())
+        connect(button, &QAbstractButton::clicked, this, &MainPage::btnBeep);
+}
+
+void MainPage::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && m_ready) {
+        qCDebug(lcApp, "Language has changed!");
+        m_panel->setLanguage(PLocales::currentLocaleName().section(QLatin1Char('_'), 0, 0));
+        for (int i = 0; i < m_pages->count(); ++i) {
+            if (auto* page = dynamic_cast<Page*>(m_pages->widget(i)))
+                page->retranslate();
+        }
+        retranslateForm();
+    }
+    PageManager::changeEvent(event);
+}
+
+// ---- Page-manager operations -----------------------------------------------
+
+void MainPage::addPage(QWidget* page)
+{
+    if (m_pages->indexOf(page) < 0)
+        m_pages->addWidget(page);
+}
+
+void MainPage::getCode(QObject* receiver, const char* codeSlot, const char* cancelSlot, const QString& show,
+                       const QString& title)
+{
+    qCDebug(lcApp, "[fn] -- %s: %d",
+            "virtual void MainPage::getCode(QObject*, const char*, const char*, const QString&, const QString&)",
+            __LINE__);
+    if (receiver && codeSlot) {
+        disconnect(m_codePage, SIGNAL(codeEntered(const QString&)), receiver, codeSlot);
+        connect(m_codePage, SIGNAL(codeEntered(const QString&)), receiver, codeSlot);
+    }
+    if (receiver && cancelSlot) {
+        disconnect(m_codePage, SIGNAL(cancelled()), receiver, cancelSlot);
+        connect(m_codePage, SIGNAL(cancelled()), receiver, cancelSlot);
+        disconnect(m_codePage, SIGNAL(keepCmdAlive()), receiver, SIGNAL(keepAlive()));
+        connect(m_codePage, SIGNAL(keepCmdAlive()), receiver, SIGNAL(keepAlive()));
+    }
+    m_codePage->showIcon(false);
+    m_codePage->setTitle(title, show);
+    showPage(m_codePage);
+}
+
+void MainPage::setCodeMaskChar(QChar c)
+{
+    // Digits show in clear only while the panel allows it.
+    if (c.isNull() && !Settings::instance()->displayCode())
+        c = QLatin1Char('*');
+    m_codePage->passwordChar(c);
+}
+
+int MainPage::showAlert(const QString& text, int buttons, int timeoutMs, bool second)
+{
+    AlertPage* alert = second ? m_alert2 : m_alert;
+    alert->setText(text);
+    alert->setButtons(buttons);
+    alert->setTimeout(timeoutMs);
+    alert->show();
+    if (buttons == 0 || buttons == QMessageBox::Ok)
+        return 0;
+    return alert->exec();
+}
+
+int MainPage::showAlertNoWait(const QString& text, int buttons, int timeoutMs)
+{
+    m_alert->setText(text);
+    m_alert->setButtons(buttons);
+    m_alert->setTimeout(timeoutMs);
+    m_alert->setModal(true);
+    m_alert->show();
+    return 0;
+}
+
+void MainPage::showStatus(const QString& text, int icon, int timeoutMs, bool systemLocked)
+{
+    StatusPage* page = m_statusPage;
+    if (systemLocked) {
+        page = m_lockedStatusPage;
+        page->setObjectName(QLatin1String(kSystemLockedPage));
+    }
+    page->setText(text);
+    page->setIcon(icon);
+    page->setTimeout(timeoutMs);
+    showPage(page);
+}
+
+void MainPage::hideStatus()
+{
+    pageClosed(m_statusPage);
+}
+
+void MainPage::notifyInvalidCode()
+{
+    emit invalidCode();
+}
+
+void MainPage::showBannerScrollingPage()
+{
+    m_bannerScrolling->onEnter();
+    showPage(m_bannerScrolling);
+}
+
+bool MainPage::isEnrolled()
+{
+    return m_panel->m_enrolled;
+}
+
+void MainPage::setMode(bool& flag, bool on)
+{
+    if (flag == on)
+        return;
+    flag = on;
+    emit pageModeHasChanged();
+}
+
+void MainPage::setInstallerMode(bool on)
+{
+    setMode(m_installerMode, on);
+}
+
+void MainPage::setUserMode(bool on)
+{
+    setMode(m_userMode, on);
+}
+
+void MainPage::setEmergencyMode(bool on)
+{
+    setMode(m_emergencyMode, on);
+}
+
+void MainPage::setCodePageMode(bool on)
+{
+    setMode(m_codePageMode, on);
+}
+
+void MainPage::setDelayPageMode(bool on)
+{
+    setMode(m_delayPageMode, on);
+}
+
+void MainPage::toggleVKMode(bool on)
+{
+    qCDebug(lcApp, "VK mode is: %s", on ? "TRUE" : "FALSE");
+    m_vkMode = on;
+}
+
+void MainPage::stopCodePageTimeout()
+{
+    m_codePage->setTimeout(-1);
+}
+
+void MainPage::funcKeyExitCodePage()
+{
+    emit FuncKeyExitCodePage();
+}
+
+Page* MainPage::partStatusPage()
+{
+    return m_partStatusPage;
+}
+
+Page* MainPage::home() const
+{
+    return m_home;
+}
+
+bool MainPage::back(Page* page)
+{
+    qCDebug(lcApp, "[fn] -- %s: %d", "virtual bool MainPage::back(Page*)", __LINE__);
+    pagesBack(page);
+    return true;
+}
+
+void MainPage::goHome(bool)
+{
+    PageManager::goHome(false);
+    printHistory();
+    ScreenSaver::setEnabled(isAtHome());
+}
+
+void MainPage::btnBeep()
+{
+    m_panel->keepAlive();
+    PageManager::btnBeep();
+}
+
+void MainPage::doFAP()
+{
+    showPage(m_emergencyPage);
+    m_emergencyPage->onEnter();
+    printHistory();
+}
+
+void MainPage::setDefaultBackground()
+{
+    const QString path = Settings::instance()->bgImagePath();
+    const bool resource = path.startsWith(QLatin1Char(':'));
+    setBackground(QPixmap(resource ? path : RootPath::map(path)), false, resource);
+}
+
+void MainPage::setBackground(QPixmap background, bool stretch, bool isDefault)
+{
+    if (background.isNull())
+        m_lblBG->setPixmap(background);
+    else
+        m_lblBG->setPixmap(background.scaled(m_lblBG->size(),
+                                             stretch ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio,
+                                             Qt::FastTransformation));
+    m_bgIsDefault = isDefault;
+}
+
+void MainPage::saveBackground()
+{
+    Settings* settings = Settings::instance();
+    const QPixmap shown = m_lblBG->pixmap(Qt::ReturnByValue);
+    if (!m_bgIsDefault) {
+        if (shown.save(RootPath::map(QLatin1String(SavedBackgroundFile)))) {
+            settings->setBgImagePath(QLatin1String(SavedBackgroundFile));
+            qCDebug(lcApp, "Background image saved");
+            return;
+        }
+        qCWarning(lcApp, "Failed to save background image");
+    }
+    qCDebug(lcApp, "Using default background");
+    settings->setBgImagePath(QLatin1String(DefaultBackgroundFile));
+}
+
+void MainPage::showVirtualKeypadPage()
+{
+    qCDebug(lcApp, "Going to virtual keypad page...");
+    showPage(m_vkPage);
+}
+
+bool MainPage::homeBlocked() const
+{
+    if (m_inBlanking || m_lumenFault)
+        return true;
+    if (m_panel->isGlobalKeypad())
+        return false;
+    const int delay = m_curPartition->delayInfo().state;
+    return delay == 1 || delay == 2 || delay == 4 || m_curPartition->status().alarm;
+}
+
+void MainPage::onHomeButton()
+{
+    const bool blocked = homeBlocked();
+    if (currentPage() == m_codePage)
+        funcKeyExitCodePage();
+    if (blocked)
+        return;
+    goHome(false);
+    if (Settings::instance()->keypadAssignedPartition != 0)
+        return;
+    if (m_panel->isGlobalKeypad()) {
+        failAllPendingCommands();
+        wakeUpFromPowerSave();
+    } else {
+        unlockPartSelectPage();
+    }
+}
+
+void MainPage::setCurrentPage(QWidget* page)
+{
+    m_pages->setCurrentWidget(page);
+    setPageOptions();
+    printHistory();
+    if (isAtHome())
+        processIsHome();
+}
+
+bool MainPage::isAtHome() const
+{
+    QWidget* shown = m_pages->currentWidget();
+    if (m_history.size() == 1 && shown == m_home)
+        return true;
+    return m_remoteResetPage && shown == m_remoteResetPage;
+}
+
+void MainPage::keepPanelAlive()
+{
+    m_panel->keepAlive();
+    PageManager::keepAlive();
+}
+
+void MainPage::showPartStatus()
+{
+    showPage(m_partStatusPage);
+}
+
+void MainPage::closeDelayPage()
+{
+    if (!isInHistory(m_delayPage))
+        return;
+    pageClosed(m_delayPage);
+    m_delayPage->onExit();
+    printHistory();
+}
+
+void MainPage::onEnterHomePageGlobal()
+{
+    enableMenu();
+    m_onHomePageGlobal = true;
+}
+
+void MainPage::setEmergencyOptions(int options)
+{
+    m_btnFAP->setVisible(options != 0);
+}
+
+void MainPage::bannerPost(const secpanel::Banner& banner)
+{
+    m_bannerPage->setBanner(banner);
+    m_bannerScrolling->setBanner(banner);
+    m_hasBanner = true;
+}
+
+void MainPage::bannerClear()
+{
+    qCDebug(lcApp, "Banner has been cleared!");
+    m_bannerPage->clearBanner();
+    m_bannerScrolling->clearBanner();
+    m_hasBanner = false;
+    if (currentPage() == m_bannerScrolling)
+        goHome(false);
+}
+
+// ---- Panel-command hooks ---------------------------------------------------
+
+void MainPage::failAllPendingCommands()
+{
+    GeneralCmd::failAllPending();
+}
+
+void MainPage::unlockPartSelectPage()
+{
+    secpanel::Partition* part = m_panel->currentPartition();
+    if (!part)
+        return;
+    auto* command = new UnlockPartSelectPageCmd(this, part->unlockPartSelectPage(), this);
+    connect(command, &GeneralCmd::complete, command, &QObject::deleteLater);
+    command->execute();
+}
+
+// ---- Navigation, function keys, home page choice ---------------------------
+
+void MainPage::setAltHomePage(bool) {}
+void MainPage::doNav(int) {}
+void MainPage::doNav(PageManager::NavOptions) {}
+void MainPage::setZoneIcon(int) {}
+void MainPage::refreshZoneIcon() {}
+void MainPage::toggleChime(bool) {}
+void MainPage::updateNav() {}
+void MainPage::functionKeysChanged(secpanel::Panel::FunctionKeyMap) {}
+void MainPage::doArm() {}
+void MainPage::doArmDelay() {}
+void MainPage::proxSwiped(int) {}
+void MainPage::warningBypassInInstantArming() {}
+void MainPage::onGlobalKeypadChanged(bool) {}
+void MainPage::processUnlockGlobalKeypadNotification(bool) {}
+void MainPage::curPartChanged() {}
+void MainPage::timerCurPartChangedExpired() {}
+
+// ---- Side menu, blanking, power saving, lockout -----------------------------
+
+void MainPage::enableMenu() {}
+bool MainPage::startScreenSaver(bool) { return true; }
+void MainPage::screenSaverRequest(bool, QObject*) {}
+void MainPage::showOptionsPage() {}
+void MainPage::showOutputsPage() {}
+void MainPage::onBtnPartitionsClicked() {}
+void MainPage::trouble() {}
+void MainPage::checkTrbIcon() {}
+void MainPage::setPageOptions() {}
+void MainPage::toggleStack() {}
+void MainPage::blank(bool) {}
+void MainPage::onKeypadPreBlankingChanged(bool) {}
+void MainPage::wakeUpInCleanMode() {}
+void MainPage::wakeUpFromPowerSave() {}
+void MainPage::handlePowerSaveStatusChanged(bool) {}
+void MainPage::onCodeDoneAlertBlankingMode() {}
+void MainPage::InAlarmCheckInBlank(bool) {}
+void MainPage::delayPageOnExitCheckInBlank() {}
+void MainPage::setSystemLockedout(bool) {}
+void MainPage::currentActivity(secpanel::Activity*) {}
+void MainPage::showLumenStatus(int) {}
+void MainPage::lumenRestored() {}
+
+// ---- Clock, temperatures, language, panel notices ---------------------------
+
+void MainPage::processIsHome() {}
+void MainPage::startSystemTest() {}
+void MainPage::stopSystemTest() {}
+void MainPage::startWalkTest() {}
+void MainPage::stopWalkTest() {}
+void MainPage::setPanelTime(QDateTime) {}
+void MainPage::updateTime() {}
+void MainPage::clockDisplayModeCtrl(bool) {}
+void MainPage::updateTemperature(qint16, int) {}
+void MainPage::onSystemWarningNotification(int) {}
+void MainPage::setDarkText(bool) {}
+void MainPage::finishLanguagePage() {}
+void MainPage::handleLanguageChange(int) {}
+void MainPage::processEnrolledNotification(bool) {}
+void MainPage::handleUserActivityLeadOut() {}
+void MainPage::cancelAlarm() {}
+void MainPage::showPartFailedToArm() {}
+void MainPage::showFirmwareStatus(int) {}
+void MainPage::showCommandError(int) {}
+void MainPage::processRemoteResetNotification(int, QString) {}
+void MainPage::sendRemoteResetCode(QString&) {}
+void MainPage::handleSystemTest(bool) {}
+void MainPage::handleWalkTest(bool) {}

@@ -1,0 +1,341 @@
+#pragma once
+
+#include "app/PageManager.h"
+#include "screens/programming/OptionsPage.h"
+#include "secpanel/Panel.h"
+
+#include <QDateTime>
+#include <QSet>
+
+class BannerBlankPage;
+class BannerPage;
+class BannerPhotoPage;
+class BannerScrolling;
+class CodePage;
+class DelayPage;
+class EmergencyPage;
+class EnrollPage;
+class HomePageA;
+class HomePageB;
+class HomePageGlobal;
+class HomePageKeypad;
+class ImageButton;
+class AlertPage;
+class OutputsPage;
+class PartStatusPage;
+class PhotoPage;
+class PhotoSelectPage;
+class Photos;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+class RemoteResetPage;
+class StatusPage;
+class TrbAlrPage;
+class VirtualKeypadPage;
+class ZoneStatusPage;
+
+namespace devices {
+class Buttons;
+}
+
+namespace secpanel {
+class Activity;
+class Banner;
+} // namespace secpanel
+
+// The keypad's main window and its one page manager: an 800 x 480 form with
+// the page stack on the left and the side menu on the right. It builds every
+// shared page, routes the panel model's signals to itself and to the pages,
+// and implements what pages and commands ask of the main window: popups,
+// status pages, code prompts, going back and home, the page modes and the
+// background picture. setup() adds what needs a live model once the panel
+// reports ready.
+class MainPage : public PageManager
+{
+    Q_OBJECT
+
+public:
+    // Where a saved background picture goes.
+    static constexpr const char* SavedBackgroundFile = "/usr/lib/panel/bg.jpg";
+    static constexpr const char* DefaultBackgroundFile = ":/images/background.png";
+    // Set on the main window while Settings darkText is on.
+    static const char* const DarkTextStyleSheet;
+
+    explicit MainPage(secpanel::Panel* panel, QWidget* parent = nullptr);
+    ~MainPage() override;
+
+    // PageManager
+    void addPage(QWidget* page) override;
+    // Wires the code page to receiver for this one request and shows it. The
+    // code page drops the connections when it is left. show may hold a code:
+    // it is never logged.
+    void getCode(QObject* receiver, const char* codeSlot, const char* cancelSlot, const QString& show,
+                 const QString& title) override;
+    // A null character shows the digits, only while the panel's option to
+    // show codes is on; otherwise the pad keeps masking.
+    void setCodeMaskChar(QChar c) override;
+    int showAlert(const QString& text, int buttons, int timeoutMs, bool second) override;
+    int showAlertNoWait(const QString& text, int buttons, int timeoutMs) override;
+    void showStatus(const QString& text, int icon, int timeoutMs, bool systemLocked) override;
+    void hideStatus() override;
+    void enableMenu() override;
+    void notifyInvalidCode() override;
+    bool startScreenSaver(bool show) override;
+    void screenSaverRequest(bool allow, QObject* requester) override;
+    bool hasBanner() override { return m_hasBanner; }
+    void showBannerScrollingPage() override;
+    void setAltHomePage(bool alt) override;
+    bool isEnrolled() override;
+    bool inBlanking() override { return m_inBlanking; }
+    bool installerMode() override { return m_installerMode; }
+    void setInstallerMode(bool on) override;
+    bool userMode() override { return m_userMode; }
+    void setUserMode(bool on) override;
+    bool emergencyMode() override { return m_emergencyMode; }
+    void setEmergencyMode(bool on) override;
+    bool vkMode() override { return m_vkMode; }
+    void setCodePageMode(bool on) override;
+    bool codePageMode() const { return m_codePageMode; }
+    bool delayPageMode() override { return m_delayPageMode; }
+    void setDelayPageMode(bool on) override;
+    bool isBlanked() override { return m_inBlanking; }
+    void stopCodePageTimeout() override;
+    int trbAlrState() override { return m_trbAlrState; }
+    bool is24HourClock() override { return m_is24Hour; }
+    void startSystemTest() override;
+    void stopSystemTest() override;
+    void funcKeyExitCodePage() override;
+    void startWalkTest() override;
+    void stopWalkTest() override;
+    bool lowTempWarning() override { return m_lowTempWarning; }
+    bool highTempWarning() override { return m_highTempWarning; }
+    Page* partStatusPage() override;
+    bool onHomePageGlobal() override { return m_onHomePageGlobal; }
+    bool preUnblank() override { return m_preUnblank; }
+    void setCurrentPage(QWidget* page) override;
+
+    // The history holds the home page alone and it shows; or the remote
+    // reset page shows.
+    bool isAtHome() const;
+    // Panel keep-alive and a restart of a running return-home timer (pages
+    // call it on their own key presses).
+    void keepPanelAlive();
+
+    Page* home() const;
+    Photos* photos() const { return m_photos; }
+    CodePage* codePage() const { return m_codePage; }
+    bool isReady() const { return m_ready; }
+    bool backgroundIsDefault() const { return m_bgIsDefault; }
+
+public slots:
+    bool back(Page* page = nullptr) override;
+    void goHome(bool force = false) override;
+    void btnBeep() override;
+    void doNav(int buttonIndex) override;
+    void doNav(PageManager::NavOptions action) override;
+    void doFAP() override;
+    void setDefaultBackground() override;
+    void setBackground(QPixmap background, bool stretch, bool isDefault) override;
+    void saveBackground() override;
+    void showVirtualKeypadPage() override;
+    void onHomeButton() override;
+
+    // Side menu and trouble indicator.
+    void setEmergencyOptions(int options);
+    void showOptionsPage();
+    void showOutputsPage();
+    void onBtnPartitionsClicked();
+    void trouble();
+    void checkTrbIcon();
+    void setPageOptions();
+    void toggleStack();
+    void setZoneIcon(int state);
+    void refreshZoneIcon();
+    void toggleChime(bool on);
+    void updateNav();
+    void functionKeysChanged(secpanel::Panel::FunctionKeyMap keys);
+
+    // Page modes and pages.
+    void toggleVKMode(bool on);
+    void closeDelayPage();
+    void onEnterHomePageGlobal();
+    void showPartStatus();
+
+    // Blanking, power saving and lockout.
+    void blank(bool on);
+    void onKeypadPreBlankingChanged(bool on);
+    void wakeUpInCleanMode();
+    void wakeUpFromPowerSave();
+    void handlePowerSaveStatusChanged(bool on);
+    void onCodeDoneAlertBlankingMode();
+    void InAlarmCheckInBlank(bool inAlarm);
+    void delayPageOnExitCheckInBlank();
+    void setSystemLockedout(bool locked);
+    void currentActivity(secpanel::Activity* activity);
+    void showLumenStatus(int status);
+    void lumenRestored();
+
+    // Home page choice, global keypad, arming from home, tags.
+    void doArm();
+    void doArmDelay();
+    void proxSwiped(int status);
+    void warningBypassInInstantArming();
+    void onGlobalKeypadChanged(bool global);
+    void processUnlockGlobalKeypadNotification(bool unlock);
+    void curPartChanged();
+    void timerCurPartChangedExpired();
+
+    // Clock, temperatures and language.
+    void setPanelTime(QDateTime time);
+    void updateTime();
+    void clockDisplayModeCtrl(bool twentyFourHour);
+    void updateTemperature(qint16 value, int flags);
+    void onSystemWarningNotification(int warning);
+    void setDarkText(bool on);
+    void finishLanguagePage();
+    void handleLanguageChange(int languageId);
+
+    // Panel notices and tests.
+    void processEnrolledNotification(bool enrolled);
+    void bannerPost(const secpanel::Banner& banner);
+    void bannerClear();
+    void handleUserActivityLeadOut();
+    void cancelAlarm();
+    void showPartFailedToArm();
+    void showFirmwareStatus(int status);
+    void showCommandError(int error);
+    void processRemoteResetNotification(int data, QString resetCode);
+    void sendRemoteResetCode(QString& code);
+    void handleSystemTest(bool on);
+    void handleWalkTest(bool on);
+
+signals:
+    void showTemperature(QString text, bool outdoor);
+    void displayLocalTempCtrl(bool show);
+    void displayInOutdoorTempCtrl(int which);
+    void pageModeHasChanged();
+    void userFuncKey(OptionsPage::FUNCTIONS_SRC source);
+    void requestForAccessCodes();
+    void partitionFuncKey(OptionsPage::FUNCTIONS_SRC source, int index);
+    void proxStatusInvalid();
+    void FuncKeyExitCodePage();
+    void initHomeFunctions();
+    void invalidCode();
+    void systemWarningNotification();
+    void authorizeUpdateChanged(bool waiting);
+    void updateLangId(int languageId);
+
+protected slots:
+    void setup();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+    // The commands of the Home key, run through the panel-command framework.
+    // Fails every pending panel command.
+    virtual void failAllPendingCommands();
+    // Unlocks the partition select page of the current partition.
+    virtual void unlockPartSelectPage();
+    // The keypad reached home.
+    virtual void processIsHome();
+
+private:
+    void setupForm();
+    void retranslateForm();
+    void initMenu();
+    ImageButton* menuButton(const char* name, QWidget* parent, const QRect& geometry,
+                            const QString& icon, const QSize& iconSize);
+    void setMode(bool& flag, bool on);
+    bool homeBlocked() const;
+
+    // Form.
+    QLabel* m_lblBG = nullptr;
+    QStackedWidget* m_stkFAP = nullptr;
+    QWidget* m_pagePages = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    QWidget* m_frmMenu = nullptr;
+    QLabel* m_lblLogo = nullptr;
+    QLabel* m_lblTime = nullptr;
+    QLabel* m_lblDate = nullptr;
+    QLabel* m_lblTempOut = nullptr;
+    QLabel* m_lblTempIn = nullptr;
+    QStackedWidget* m_stkBtns = nullptr;
+    ImageButton* m_btnTrouble = nullptr;
+    ImageButton* m_btnAlarm = nullptr;
+    ImageButton* m_btnBanner = nullptr;
+    ImageButton* m_btnOutputs = nullptr;
+    ImageButton* m_btnPartitions = nullptr;
+    ImageButton* m_btnOptions = nullptr;
+    ImageButton* m_btnFAP = nullptr;
+
+    // Pages.
+    HomePageA* m_homeA = nullptr;
+    HomePageB* m_homeB = nullptr;
+    HomePageGlobal* m_homeGlobal = nullptr;
+    HomePageKeypad* m_homeKeypad = nullptr;
+    Page* m_home = nullptr;
+    EmergencyPage* m_emergencyPage = nullptr;
+    EnrollPage* m_enrollPage = nullptr;
+    StatusPage* m_statusPage = nullptr;
+    StatusPage* m_lockedStatusPage = nullptr;
+    AlertPage* m_alert = nullptr;
+    AlertPage* m_alert2 = nullptr;
+    VirtualKeypadPage* m_vkPage = nullptr;
+    CodePage* m_codePage = nullptr;
+    OptionsPage* m_optionsPage = nullptr;
+    PartStatusPage* m_partStatusPage = nullptr;
+    BannerPage* m_bannerPage = nullptr;
+    BannerBlankPage* m_bannerBlankPage = nullptr;
+    BannerPhotoPage* m_bannerPhotoPage = nullptr;
+    BannerScrolling* m_bannerScrolling = nullptr;
+    DelayPage* m_delayPage = nullptr;
+    OutputsPage* m_outputsPage = nullptr;
+    ZoneStatusPage* m_zoneStatusPage = nullptr;
+    TrbAlrPage* m_trbAlrPage = nullptr;
+    RemoteResetPage* m_remoteResetPage = nullptr;
+    Photos* m_photos = nullptr;
+    PhotoSelectPage* m_photoSelectPage = nullptr;
+    PhotoPage* m_photoPage = nullptr;
+    QPushButton* m_blankCover = nullptr;
+    QPushButton* m_powerSaveCover = nullptr;
+    devices::Buttons* m_buttons = nullptr;
+
+    QSet<QObject*> m_screenSaverRequesters;
+
+    QTimer* m_trbToggleTimer = nullptr;
+    QTimer* m_langTimer = nullptr;
+    QTimer* m_armTimer = nullptr;
+    QTimer* m_curPartTimer = nullptr;
+
+    bool m_installerMode = false;
+    bool m_userMode = false;
+    bool m_emergencyMode = false;
+    bool m_codePageMode = false;
+    bool m_delayPageMode = false;
+    bool m_vkMode = false;
+
+    bool m_ready = false;
+    bool m_inBlanking = false;
+    bool m_lumenFault = false;
+    bool m_testRunning = false;
+    bool m_sysTestByFuncKey = false;
+    bool m_inAlarmCheckInBlank = false;
+    bool m_codeDoneAlert = false;
+    bool m_hasBanner = false;
+    bool m_is24Hour = false;
+    bool m_lowTempWarning = false;
+    bool m_highTempWarning = false;
+    bool m_onHomePageGlobal = false;
+    bool m_curPartJustChanged = false;
+    bool m_preUnblank = false;
+    bool m_remoteResetActive = false;
+    bool m_bgIsDefault = false;
+
+    quint8 m_trbAlrState = 0;
+    int m_langId = 1;
+    QString m_remoteResetCode;
+    int m_bypassAction = 0;
+    int m_bypassValue = 0;
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/PointerCalibrationData.h"
+
+#include <QDialog>
+#include <QPoint>
+
+class QLabel;
+class QTimer;
+
+namespace Ui {
+class CalibrateClass;
+}
+
+namespace devices {
+
+// The keypad's five-point touchscreen calibration (the factory tool has a
+// class of its own of this name, hence the namespace). While shown it grabs
+// the pointer and switches the calibration off, so raw device points arrive;
+// each target takes the point of a touch held at least the hold interval
+// (moves are averaged in). Five points whose diagonals agree become the new
+// calibration and the dialog closes with result 1; any other five start
+// over. Closing by any way hands the calibration in force (the new one, else
+// the one read at show time) back to the window server, which applies and
+// stores it. The dialog deletes itself after every close; instance() builds
+// a fresh one.
+class Calibrate : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static Calibrate* instance(QWidget* parent);
+    // The open dialog, null when there is none.
+    static Calibrate* current();
+    ~Calibrate() override;
+
+    void setHoldInterval(int ms);
+    void setIdleInterval(int ms);
+
+public slots:
+    int exec() override;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    explicit Calibrate(QWidget* parent);
+
+    static QPoint devicePoint(const QMouseEvent* event);
+    void averageIn(const QPoint& point);
+    void showTarget(int index);
+    bool isValid() const;
+
+    static Calibrate* s_instance;
+
+    Ui::CalibrateClass* m_ui;
+    QLabel* m_targets[PointerCalibrationData::LocationCount];
+    PointerCalibrationData m_current;
+    PointerCalibrationData m_new;
+    int m_index = 0;
+    bool m_pressed = false;
+    bool m_inExec = false;
+    QPoint m_point;
+    QTimer* m_holdTimer;
+    QTimer* m_idleTimer;
+};
+
+} // namespace devices

@@ -1,0 +1,99 @@
+#include "devices/Hash.h"
+
+#include "devices/DevicesLog.h"
+#include "devices/Gcrypt.h"
+
+#include <QIODevice>
+
+namespace {
+
+constexpr int BlockSize = 256;
+
+} // namespace
+
+Hash::Hash(int algorithm)
+    : m_algorithm(algorithm)
+{
+    gcry_error_t error;
+    if (!gcrypt::ready())
+        error = gcry_error(GPG_ERR_NOT_INITIALIZED);
+    else if (!isAccepted(algorithm))
+        error = gcry_error(GPG_ERR_DIGEST_ALGO);
+    else
+        error = gcry_md_open(&m_handle, algorithm, 0);
+    if (error) {
+        m_handle = nullptr;
+        qCWarning(lcDevices, "Failed to open hash algorithm %d (%s): %s", algorithm,
+                  gcry_md_algo_name(algorithm), gpg_strerror(error));
+    }
+}
+
+Hash::~Hash()
+{
+    close();
+}
+
+bool Hash::isAccepted(int algorithm)
+{
+    return algorithm == GCRY_MD_SHA256 || algorithm == GCRY_MD_SHA384 || algorithm == GCRY_MD_SHA512;
+}
+
+void Hash::write(const QByteArray& bytes)
+{
+    if (m_handle)
+        gcry_md_write(m_handle, bytes.constData(), size_t(bytes.size()));
+}
+
+bool Hash::writeDevice(QIODevice* device, QIODevice* copy)
+{
+    if (!m_handle)
+        return false;
+    char block[BlockSize];
+    for (;;) {
+        const qint64 count = device->read(block, BlockSize);
+        if (count < 0)
+            return false;
+        if (count == 0)
+            return true;
+        if (copy && copy->write(block, count) != count)
+            return false;
+        gcry_md_write(m_handle, block, size_t(count));
+    }
+}
+
+QByteArray Hash::result() const
+{
+    if (!m_handle)
+        return QByteArray();
+    const unsigned char* digest = gcry_md_read(m_handle, 0);
+    const unsigned int length = gcry_md_get_algo_dlen(m_algorithm);
+    if (!digest || length == 0)
+        return QByteArray();
+    return QByteArray(reinterpret_cast<const char*>(digest), int(length));
+}
+
+gcry_sexp_t Hash::toSexp() const
+{
+    const QByteArray digest = result();
+    if (digest.isEmpty()) {
+        qCWarning(lcDevices, "Failed to read hash value");
+        return nullptr;
+    }
+    const QByteArray text = QByteArrayLiteral("(data\n (flags pkcs1)\n (hash ") + gcry_md_algo_name(m_algorithm)
+                            + " #" + digest.toHex() + "#)\n)\n";
+    gcry_sexp_t sexp = nullptr;
+    const gcry_error_t error = gcry_sexp_sscan(&sexp, nullptr, text.constData(), size_t(text.size()));
+    if (error) {
+        qCWarning(lcDevices, "Could not create expression for hash: %s", gpg_strerror(error));
+        return nullptr;
+    }
+    return sexp;
+}
+
+void Hash::close()
+{
+    if (m_handle) {
+        gcry_md_close(m_handle);
+        m_handle = nullptr;
+    }
+}

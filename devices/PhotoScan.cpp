@@ -1,0 +1,69 @@
+#include "devices/PhotoScan.h"
+
+#include "devices/DevicesLog.h"
+#include "devices/Photo.h"
+#include "platform/RootPath.h"
+
+#include <QDir>
+
+PhotoScan::PhotoScan(const QString& dir, QObject* parent)
+    : QThread(parent)
+    , m_dir(dir)
+{
+}
+
+void PhotoScan::run()
+{
+    qCDebug(lcDevices, "Scaning %s for photos", qPrintable(m_dir));
+    const QString path = RootPath::map(m_dir);
+    if (QFileInfo(path).isDir())
+        scanDir(path, 0);
+    qCDebug(lcDevices, "Scan complete");
+}
+
+void PhotoScan::scanDir(const QString& path, int depth)
+{
+    if (depth > MaxDepth) {
+        qCDebug(lcDevices, "%s", m_running ? "Recursion count exceeded" : "Scan was cancelled");
+        return;
+    }
+    if (!m_running) {
+        qCDebug(lcDevices, "Scan was cancelled");
+        return;
+    }
+    const QDir dir(path);
+    const QDir::SortFlags order = QDir::Name | QDir::IgnoreCase;
+    // Name filters ignore case; a FIFO or device is no file here.
+    const QFileInfoList files = dir.entryInfoList({"*.jpg", "*.jpeg", "*.tif", "*.tiff"},
+                                                  QDir::Files | QDir::Readable | QDir::NoSymLinks, order);
+    for (const QFileInfo& file : files) {
+        qCDebug(lcDevices, "checking photo %s", qPrintable(file.filePath()));
+        Photo::Check check;
+        const QImage image = Photo::readImage(file.filePath(), &check);
+        switch (check) {
+        case Photo::Check::Invalid:
+            qCDebug(lcDevices, "  Invalid File");
+            break;
+        case Photo::Check::TooLarge:
+            qCDebug(lcDevices, "  Too Large");
+            break;
+        case Photo::Check::NoGood:
+            qCDebug(lcDevices, "  No Good");
+            break;
+        case Photo::Check::Ok:
+            qCDebug(lcDevices, "  OK");
+            m_results.append({file.filePath(), Photo::thumbnailOf(image)});
+            if (m_results.size() > MaxPhotos)
+                return;
+            break;
+        }
+        if (!m_running)
+            break;
+    }
+    const QFileInfoList dirs = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, order);
+    for (const QFileInfo& sub : dirs) {
+        if (!m_running)
+            break;
+        scanDir(sub.filePath(), depth + 1);
+    }
+}

@@ -1,0 +1,157 @@
+#include "devices/UpdatePackage.h"
+
+#include "devices/DevicesLog.h"
+#include "devices/Signature.h"
+#include "platform/RootPath.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Opens a regular file for reading. A FIFO or device put in its place is
+// refused without waiting for a writer.
+bool openRegularFile(QFile& file, const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+UpdatePackage::UpdatePackage() = default;
+
+UpdatePackage::UpdatePackage(const QString& mediaDir)
+    : m_mediaDir(mediaDir)
+    , m_copyDir(new QTemporaryDir(RootPath::map(QLatin1String(CopyParent)) + QStringLiteral("/kestrel-update-XXXXXX")))
+{
+}
+
+UpdatePackage::~UpdatePackage() = default;
+UpdatePackage::UpdatePackage(UpdatePackage&& other) noexcept = default;
+UpdatePackage& UpdatePackage::operator=(UpdatePackage&& other) noexcept = default;
+
+QFileInfo UpdatePackage::copy() const
+{
+    return isNull() ? QFileInfo() : QFileInfo(m_copyDir->filePath(QLatin1String(PackageName)));
+}
+
+UpdatePackage UpdatePackage::find(const QByteArray& modulusHex)
+{
+    const QFileInfoList dirs = QDir(RootPath::map(QLatin1String(MediaPath)))
+                                   .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                                                  QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& dir : dirs) {
+        const QFileInfo program(dir.filePath() + QLatin1Char('/') + QLatin1String(PackageName));
+        if (!program.isFile() || !program.isExecutable())
+            continue;
+        const QString signaturePath = program.filePath() + QLatin1String(SignatureSuffix);
+        QFile packageFile;
+        QFile signatureFile;
+        if (!openRegularFile(packageFile, program.filePath()) || !openRegularFile(signatureFile, signaturePath)) {
+            qCWarning(lcDevices, "Failed to open %s or %s", qPrintable(program.filePath()), qPrintable(signaturePath));
+            continue;
+        }
+        const PublicKey key = PublicKey::create(modulusHex, PublicKey::BuiltInExponent);
+        Signature signature(&signatureFile);
+
+        UpdatePackage candidate(dir.filePath());
+        if (!candidate.m_copyDir->isValid()) {
+            qCWarning(lcDevices, "No private directory for the update package: %s",
+                      qPrintable(candidate.m_copyDir->errorString()));
+            return UpdatePackage();
+        }
+        QFile copy(candidate.copy().filePath());
+        if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+            || !copy.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+            qCWarning(lcDevices, "Cannot copy the update package to %s: %s", qPrintable(copy.fileName()),
+                      qPrintable(copy.errorString()));
+            continue;
+        }
+        const bool valid = signature.verify(&packageFile, key, &copy);
+        copy.close();
+        if (valid && copy.error() == QFileDevice::NoError)
+            return candidate;
+    }
+    return UpdatePackage();
+}
+
+QString UpdatePackage::version(int timeoutMs) const
+{
+    if (isNull())
+        return QString();
+    QProcess process;
+    process.setProgram(copy().filePath());
+    process.setArguments({QStringLiteral("version")});
+    process.setWorkingDirectory(m_mediaDir);
+    process.start(QIODevice::ReadWrite);
+    if (!process.waitForFinished(timeoutMs)) {
+        if (process.state() == QProcess::NotRunning) {
+            qCWarning(lcDevices, "Update process could not be started: %s", qPrintable(process.errorString()));
+            return QString();
+        }
+        qCWarning(lcDevices, "Update process did not finish in time");
+        process.kill();
+        process.waitForFinished();
+        return QString();
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        qCWarning(lcDevices, "Update process exited abnormally");
+        return QString();
+    }
+    QByteArray output = process.readAllStandardOutput();
+    const int nul = output.indexOf('\0');
+    if (nul >= 0)
+        output.truncate(nul);
+    return QString::fromLatin1(output.trimmed());
+}
+
+bool UpdatePackage::start()
+{
+    if (isNull()) {
+        qCWarning(lcDevices, "no suitable update process found");
+        return false;
+    }
+    QProcess process;
+    process.setProgram(copy().filePath());
+    process.setWorkingDirectory(m_mediaDir);
+    qint64 pid = 0;
+    // A detached start only warns when it cannot enter the working
+    // directory, and the package would run elsewhere.
+    if (!QFileInfo(m_mediaDir).isDir() || !process.startDetached(&pid)) {
+        qCWarning(lcDevices, "failed to start the update process");
+        return false;
+    }
+    m_copyDir->setAutoRemove(false);
+    qCDebug(lcDevices, "started update process, pid = %lld", pid);
+    return true;
+}
+
+UpdatePackage findUpdatePackage()
+{
+    return UpdatePackage::find();
+}
+
+QString updatePackageVersion()
+{
+    return findUpdatePackage().version();
+}
+
+bool startUpdateProcess()
+{
+    return findUpdatePackage().start();
+}

@@ -1,0 +1,8 @@
+#include "platform/KeyboardFilter.h"
+
+#include "platform/WindowServer.h"
+
+KeyboardFilter::~KeyboardFilter()
+{
+    WindowServer::removeKeyboardFilter(this);
+}

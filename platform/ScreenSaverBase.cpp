@@ -1,0 +1,8 @@
+#include "platform/ScreenSaverBase.h"
+
+#include "platform/WindowServer.h"
+
+ScreenSaverBase::~ScreenSaverBase()
+{
+    WindowServer::removeScreenSaver(this);
+}

@@ -1,0 +1,6 @@
+#include "screens/status/HomePageA.h"
+
+HomePageA::HomePageA(PageManager* manager, QWidget* parent)
+    : HomeStandIn(manager, parent, QStringLiteral("HomePageAClass"))
+{
+}

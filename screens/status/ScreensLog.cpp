@@ -1,0 +1,3 @@
+#include "screens/status/ScreensLog.h"
+
+Q_LOGGING_CATEGORY(lcScreens, "screens")

@@ -1,0 +1,126 @@
+#include "app/ArmControl.h"
+#include "app/GeneralCmd.h"
+#include "app/Page.h"
+#include "app/StatusPage.h"
+#include "tests/support/CommandPageManager.h"
+
+#include <QLabel>
+#include <QtTest>
+
+class TestArmControl : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void results_data();
+    void results();
+    void disarmAskedForCodeAgainAfterInvalidCode();
+    void acceptedTagEndsTheArmCommand();
+};
+
+void TestArmControl::results_data()
+{
+    QTest::addColumn<QString>("launch");
+    QTest::addColumn<bool>("globalKeypad");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QVariantList>("args");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QList<int>>("tones");
+    QTest::addColumn<QStringList>("popups");
+    QTest::addColumn<int>("homes");
+    QTest::addColumn<bool>("armLeft");
+
+    const QVariantList noCode{QString()};
+    const QVariantList disarmArgs{QString(), false};
+    const QVariantList globalArgs{QString(), true};
+    QTest::newRow("arm 0") << "arm" << false << 0 << "arm.enter" << noCode << "Please Wait" << QList<int>{11} << QStringList() << 0 << true;
+    QTest::newRow("arm 1") << "arm" << false << 1 << "arm.enter" << noCode << "Please Wait" << QList<int>() << QStringList() << 1 << true;
+    QTest::newRow("arm 1 global keypad") << "arm" << true << 1 << "arm.enter" << noCode << "Please Wait" << QList<int>() << QStringList() << 0 << false;
+    QTest::newRow("arm 2") << "arm" << false << 2 << "arm.enter" << noCode << "Please Wait" << QList<int>{5} << QStringList{"Invalid Mode"} << 0 << true;
+    QTest::newRow("disarm 0") << "disarm" << false << 0 << "disarm" << disarmArgs << "Disarming, Please Wait" << QList<int>{11} << QStringList() << 1 << false;
+    QTest::newRow("disarm 2") << "disarm" << false << 2 << "disarm" << disarmArgs << "Disarming, Please Wait" << QList<int>{5} << QStringList{"Failed to Disarm"} << 1 << false;
+    QTest::newRow("disarm 0 global keypad") << "disarm" << true << 0 << "disarm" << disarmArgs << "Disarming, Please Wait" << QList<int>{11} << QStringList() << 0 << false;
+    QTest::newRow("global disarm 0") << "global" << false << 0 << "disarm" << globalArgs << "Disarming, Please Wait" << QList<int>{11} << QStringList() << 1 << false;
+    QTest::newRow("global disarm 1") << "global" << false << 1 << "disarm" << globalArgs << "Disarming, Please Wait" << QList<int>{5} << QStringList{"Failed to Disarm"} << 1 << false;
+}
+
+void TestArmControl::results()
+{
+    QFETCH(QString, launch);
+    QFETCH(bool, globalKeypad);
+    QFETCH(int, code);
+    QFETCH(QString, request);
+    QFETCH(QVariantList, args);
+    QFETCH(QString, status);
+    QFETCH(QList<int>, tones);
+    QFETCH(QStringList, popups);
+    QFETCH(int, homes);
+    QFETCH(bool, armLeft);
+
+    CommandPageManager manager;
+    manager.model.global = globalKeypad;
+    ArmControl control(&manager, &manager);
+    if (launch == QLatin1String("arm"))
+        control.arm(2, 0);
+    else if (launch == QLatin1String("disarm"))
+        control.disarm();
+    else
+        control.globalDisarm();
+
+    QCOMPARE(manager.requests().ops(), QStringList{request});
+    QCOMPARE(manager.requests().requests.at(0).args, args);
+    QCOMPARE(GeneralCmd::statusPage()->findChild<QLabel*>(QStringLiteral("m_lblText"))->text(), status);
+    if (launch == QLatin1String("arm"))
+        QCOMPARE(manager.partition().armCalls.first(), qMakePair(2, 0));
+
+    QVERIFY(manager.requests().answer(code));
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    QCOMPARE(manager.tones, tones);
+    QCOMPARE(manager.alerts, popups);
+    QCOMPARE(manager.goHomeCalls, homes);
+    QCOMPARE(manager.requests().ops().contains(QStringLiteral("arm.exit")), armLeft);
+    // The command deletes itself.
+    QTRY_VERIFY(control.children().isEmpty());
+}
+
+void TestArmControl::disarmAskedForCodeAgainAfterInvalidCode()
+{
+    CommandPageManager manager;
+    ArmControl control(&manager, &manager);
+    control.disarm();
+
+    QVERIFY(manager.requests().answer(18));
+    QTRY_COMPARE(manager.prompts.size(), 1);
+    QVERIFY(manager.answerPrompt(QStringLiteral("1111")));
+    QVERIFY(manager.requests().answer(17));
+    QTRY_COMPARE(manager.prompts.size(), 2);
+    QCOMPARE(manager.prompts.at(1).title, QStringLiteral("Enter User Code"));
+    QCOMPARE(manager.alerts, QStringList{"Invalid Code"});
+    QCOMPARE(manager.tones, QList<int>{5});
+    QCOMPARE(manager.goHomeCalls, 0);
+
+    QVERIFY(manager.answerPrompt(QStringLiteral("2222")));
+    QCOMPARE(manager.requests().requests.last().args, (QVariantList{QStringLiteral("2222"), false}));
+    QVERIFY(manager.requests().answer(0));
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    QCOMPARE(manager.tones, (QList<int>{5, 11}));
+    QCOMPARE(manager.goHomeCalls, 1);
+}
+
+void TestArmControl::acceptedTagEndsTheArmCommand()
+{
+    CommandPageManager manager;
+    ArmControl control(&manager, &manager);
+    control.arm(2, 0);
+    QVERIFY(manager.requests().answer(31));
+    QTest::qWait(20);
+    QCOMPARE(GeneralCmd::pendingList().size(), 1);
+
+    emit manager.panel()->proxSwiped(5);
+    QVERIFY(GeneralCmd::pendingList().isEmpty());
+    QCOMPARE(manager.requests().ops(), (QStringList{"arm.enter", "arm.exit"}));
+}
+
+QTEST_MAIN(TestArmControl)
+#include "tst_ArmControl.moc"

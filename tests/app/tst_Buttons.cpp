@@ -1,0 +1,243 @@
+#include "app/ImageButton.h"
+#include "app/LargeButton.h"
+#include "app/OptionButton.h"
+#include "app/SliderButton.h"
+#include "app/Style.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStackedWidget>
+#include <QStyleOptionButton>
+#include <QtTest>
+
+namespace {
+
+QPixmap solid(const QColor& colour)
+{
+    QPixmap pixmap(10, 10);
+    pixmap.fill(colour);
+    return pixmap;
+}
+
+// Where colour was drawn in image.
+QRect areaOf(const QImage& image, QRgb colour)
+{
+    QRect area;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == colour)
+                area |= QRect(x, y, 1, 1);
+    return area;
+}
+
+// Keeps the text a push button was last drawn with.
+class RecordingStyle : public QProxyStyle
+{
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element == CE_PushButton)
+            if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option))
+                drawnText = button->text;
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    mutable QString drawnText;
+};
+
+} // namespace
+
+class TestButtons : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void imageButtonIconFollowsPressedAndChecked_data();
+    void imageButtonIconFollowsPressedAndChecked();
+    void largeButtonElidesOnlyLinesThatDoNotFit_data();
+    void largeButtonElidesOnlyLinesThatDoNotFit();
+    void sliderButtonStartsCheckedAndEnabled();
+    void sliderButtonFollowsStateAtNextPaint_data();
+    void sliderButtonFollowsStateAtNextPaint();
+    void sliderButtonTogglesOnClick();
+    void optionButtonShowsSwitchOfState();
+};
+
+void TestButtons::initTestCase()
+{
+    QApplication::setStyle(new Style);
+}
+
+void TestButtons::imageButtonIconFollowsPressedAndChecked_data()
+{
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("down");
+    QTest::addColumn<bool>("on");
+
+    QTest::newRow("released") << false << false << false;
+    QTest::newRow("checked") << true << false << true;
+    QTest::newRow("down") << false << true << true;
+}
+
+void TestButtons::imageButtonIconFollowsPressedAndChecked()
+{
+    QFETCH(bool, checked);
+    QFETCH(bool, down);
+    QFETCH(bool, on);
+
+    QIcon icon;
+    icon.addPixmap(solid(Qt::red), QIcon::Normal, QIcon::On);
+    icon.addPixmap(solid(Qt::blue), QIcon::Normal, QIcon::Off);
+    ImageButton button;
+    button.resize(40, 40);
+    button.setIcon(icon);
+    button.setIconSize(QSize(10, 10));
+    button.setCheckable(true);
+    button.setChecked(checked);
+    button.setDown(down);
+
+    const QImage image = button.grab().toImage();
+    const QRect unshifted(15, 0, 10, 10);
+    const QPoint shift(button.style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, nullptr, &button),
+                       button.style()->pixelMetric(QStyle::PM_ButtonShiftVertical, nullptr, &button));
+    QVERIFY(!shift.isNull());   // else the shift could not be seen
+
+    QCOMPARE(areaOf(image, qRgb(255, 0, 0)), on ? unshifted.translated(shift) : QRect());
+    QCOMPARE(areaOf(image, qRgb(0, 0, 255)), on ? QRect() : unshifted);
+}
+
+void TestButtons::largeButtonElidesOnlyLinesThatDoNotFit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<bool>>("elided");
+
+    const QString longLine = "Automatically arm every partition at night";
+    QTest::newRow("two lines that fit") << "Zone\nStatus" << QList<bool>{false, false};
+    QTest::newRow("second line too long") << "Zone\n" + longLine << QList<bool>{false, true};
+    QTest::newRow("first line too long") << longLine + "\nZone" << QList<bool>{true, false};
+    QTest::newRow("empty line kept") << "Zone\n\nStatus" << QList<bool>{false, false, false};
+}
+
+void TestButtons::largeButtonElidesOnlyLinesThatDoNotFit()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<bool>, elided);
+
+    RecordingStyle style;
+    LargeButton button;
+    button.setStyle(&style);
+    button.resize(200, 78);
+    button.setText(text);
+    button.grab();
+
+    const QStringList given = text.split('\n');
+    const QStringList drawn = style.drawnText.split('\n');
+    QCOMPARE(drawn.size(), given.size());
+    const QFontMetrics metrics(button.font());
+    for (int i = 0; i < given.size(); ++i) {
+        QVERIFY2(metrics.horizontalAdvance(drawn.at(i)) <= 170, qPrintable(drawn.at(i)));
+        if (elided.at(i)) {
+            QVERIFY2(drawn.at(i).endsWith(QChar(0x2026)), qPrintable(drawn.at(i)));
+            QVERIFY(given.at(i).startsWith(drawn.at(i).chopped(1)));
+        } else {
+            QCOMPARE(drawn.at(i), given.at(i));
+        }
+    }
+    button.setStyle(nullptr);
+}
+
+void TestButtons::sliderButtonStartsCheckedAndEnabled()
+{
+    SliderButton button;
+    QVERIFY(button.isCheckable());
+    QVERIFY(button.isChecked());
+    QCOMPARE(button.objectName(), QString("SliderButtonClass"));
+    QCOMPARE(button.size(), QSize(300, 76));
+    QCOMPARE(button.findChild<QStackedWidget*>("m_stk")->currentIndex(), 0);
+    QCOMPARE(button.findChild<QLabel*>("m_lbl2")->text(), QString("ENABLED"));
+    QVERIFY(button.findChild<QLabel*>("m_lblUnlock")->isHidden());
+    QVERIFY(button.findChild<QLabel*>("m_lblLock")->isHidden());
+}
+
+void TestButtons::sliderButtonFollowsStateAtNextPaint_data()
+{
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("iconVisible");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("unlockShown");
+    QTest::addColumn<bool>("lockShown");
+    QTest::addColumn<int>("captionWidth");
+
+    QTest::newRow("on") << true << false << 0 << "ENABLED" << false << false << 183;
+    QTest::newRow("on with icon") << true << true << 0 << "ENABLED" << true << false << 148;
+    QTest::newRow("off") << false << false << 1 << "DISABLED" << false << false << 183;
+    QTest::newRow("off with icon") << false << true << 1 << "DISABLED" << false << true << 148;
+}
+
+void TestButtons::sliderButtonFollowsStateAtNextPaint()
+{
+    QFETCH(bool, checked);
+    QFETCH(bool, iconVisible);
+    QFETCH(int, page);
+    QFETCH(QString, state);
+    QFETCH(bool, unlockShown);
+    QFETCH(bool, lockShown);
+    QFETCH(int, captionWidth);
+
+    SliderButton button;
+    button.setIconVisible(iconVisible);
+    button.setText("Automatically arm every partition at night");
+    button.setChecked(checked);   // no setStateTexts(): the paint catches up
+    button.grab();
+
+    QCOMPARE(button.findChild<QStackedWidget*>("m_stk")->currentIndex(), page);
+    auto* caption = button.findChild<QLabel*>("m_lbl1");
+    auto* stateText = button.findChild<QLabel*>("m_lbl2");
+    QCOMPARE(stateText->text(), state);
+    QCOMPARE(!button.findChild<QLabel*>("m_lblUnlock")->isHidden(), unlockShown);
+    QCOMPARE(!button.findChild<QLabel*>("m_lblLock")->isHidden(), lockShown);
+    const Qt::Alignment side = checked ? Qt::AlignLeft : Qt::AlignRight;
+    QCOMPARE(caption->alignment(), side | Qt::AlignVCenter);
+    QCOMPARE(stateText->alignment(), side | Qt::AlignVCenter);
+
+    QVERIFY(caption->text().endsWith(QChar(0x2026)));
+    QVERIFY(caption->fontMetrics().horizontalAdvance(caption->text()) <= captionWidth);
+    QVERIFY(caption->fontMetrics().horizontalAdvance(caption->text() + "mm") > captionWidth);
+}
+
+void TestButtons::sliderButtonTogglesOnClick()
+{
+    SliderButton button;
+    QSignalSpy toggled(&button, &QAbstractButton::toggled);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(150, 38));
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(toggled.size(), 2);
+    QCOMPARE(toggled.at(0).at(0).toBool(), false);
+    QCOMPARE(toggled.at(1).at(0).toBool(), true);
+}
+
+void TestButtons::optionButtonShowsSwitchOfState()
+{
+    OptionButton button;
+    QCOMPARE(button.objectName(), QString("OptionButtonClass"));
+    auto* background = button.findChild<QStackedWidget*>("m_bg");
+    QCOMPARE(background->currentIndex(), 1);
+
+    button.setCheckable(true);
+    button.setText("Chime");
+    button.grab();
+    QCOMPARE(button.findChild<QLabel*>("m_lbl")->text(), QString("Chime"));
+    QCOMPARE(background->currentIndex(), 0);
+
+    button.setChecked(true);
+    button.grab();
+    QCOMPARE(background->currentIndex(), 1);
+}
+
+QTEST_MAIN(TestButtons)
+#include "tst_Buttons.moc"

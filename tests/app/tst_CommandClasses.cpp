@@ -1,0 +1,215 @@
+#include "app/ActivateOutputCmd.h"
+#include "app/AutoArmToggleCmd.h"
+#include "app/BypassGroupCmd.h"
+#include "app/BypassRecallCmd.h"
+#include "app/CancelActivityCmd.h"
+#include "app/CraneToggleCmd.h"
+#include "app/EnterUserBypassCmd.h"
+#include "app/LateToOpenTimeGetCmd.h"
+#include "app/LateToOpenToggleCmd.h"
+#include "app/LocalPGMCmd.h"
+#include "app/PartitionStatusCmd.h"
+#include "app/PartitionSwitchCmd.h"
+#include "app/PhoneNumberGetCmd.h"
+#include "app/QuickExitCmd.h"
+#include "app/RemoteResetCmd.h"
+#include "app/StatusPage.h"
+#include "app/ToggleDoorChimeCmd.h"
+#include "app/UnlockGlobalKeypadCmd.h"
+#include "app/UnlockPartSelectPageCmd.h"
+#include "app/VirtualKeypadEnableCmd.h"
+#include "app/WakeCmd.h"
+#include "tests/support/CommandPageManager.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+enum Outcome { Running, Succeeded, Failed };
+const int kNoAnswer = -1000;
+
+GeneralCmd* make(const QString& cls, CommandPageManager& m, FakeActivity* output)
+{
+    FakePartition& p = m.partition();
+    if (cls == "CancelActivityCmd")
+        return new CancelActivityCmd(&m, &p.cancelActivity, &m);
+    if (cls == "WakeCmd")
+        return new WakeCmd(&m, &p.wakeActivity, &m);
+    if (cls == "EnterUserBypassCmd")
+        return new EnterUserBypassCmd(&m, &p.bypass, &m);
+    if (cls == "LocalPGMCmd")
+        return new LocalPGMCmd(&m, &p.localPgmActivity, &m);
+    if (cls == "RemoteResetCmd")
+        return new RemoteResetCmd(&m, &p.remoteResetActivity, QStringLiteral("4321"), &m);
+    if (cls == "ActivateOutputCmd")
+        return new ActivateOutputCmd(&m, output, &m);
+    if (cls == "UnlockGlobalKeypadCmd")
+        return new UnlockGlobalKeypadCmd(&m, &p.unlockGlobalActivity, &m);
+    if (cls == "UnlockPartSelectPageCmd")
+        return new UnlockPartSelectPageCmd(&m, &p.unlockPartSelectActivity, &m);
+    if (cls == "PartitionStatusCmd")
+        return new PartitionStatusCmd(&m, &m);
+    if (cls == "VirtualKeypadEnableCmd")
+        return new VirtualKeypadEnableCmd(&m, &m);
+    if (cls == "ToggleDoorChimeCmd")
+        return new ToggleDoorChimeCmd(&m, &m);
+    if (cls == "QuickExitCmd")
+        return new QuickExitCmd(&m, &m);
+    if (cls == "BypassRecallCmd")
+        return new BypassRecallCmd(&m, 2, 0, &m);
+    if (cls == "BypassGroupCmd")
+        return new BypassGroupCmd(&m, 2, 1, &m);
+    if (cls == "PartitionSwitchCmd")
+        return new PartitionSwitchCmd(&m, 3, &m);
+    if (cls == "CraneToggleCmd")
+        return new CraneToggleCmd(&m, &m);
+    if (cls == "AutoArmToggleCmd")
+        return new AutoArmToggleCmd(&m, &m);
+    if (cls == "LateToOpenToggleCmd")
+        return new LateToOpenToggleCmd(&m, &m);
+    if (cls == "PhoneNumberGetCmd") {
+        auto* command = new PhoneNumberGetCmd(&m, 2, &m);
+        command->setIndex(1);
+        return command;
+    }
+    if (cls == "LateToOpenTimeGetCmd")
+        return new LateToOpenTimeGetCmd(&m, &m);
+    return nullptr;
+}
+
+} // namespace
+
+class TestCommandClasses : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void commands_data();
+    void commands();
+    void readsHandTheirValuesOn();
+};
+
+void TestCommandClasses::commands_data()
+{
+    QTest::addColumn<QString>("cls");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QVariantList>("args");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QList<int>>("tones");
+    QTest::addColumn<QStringList>("popups");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("prompt");
+
+    const QVariantList noCode{QString()};
+    const QList<int> none;
+    const QList<int> ok{11};
+    const QList<int> bad{5};
+
+    QTest::newRow("CancelActivityCmd 0") << "CancelActivityCmd" << false << "cancel.enter" << noCode << "Sending cancel activity command" << 0 << QVariantList() << ok << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("WakeCmd 2") << "WakeCmd" << false << "wake.enter" << noCode << "Waking Partition" << 2 << QVariantList() << bad << QStringList{"Failed to Wake Partition"} << int(Failed) << QString();
+    QTest::newRow("EnterUserBypassCmd 18") << "EnterUserBypassCmd" << false << "userBypass.enter" << noCode << "Entering Bypass Mode" << 18 << QVariantList() << none << QStringList() << int(Running) << "Enter Master Code";
+    QTest::newRow("LocalPGMCmd 0") << "LocalPGMCmd" << false << "localPgm.enter" << noCode << "Sending local PGM command" << 0 << QVariantList() << ok << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("RemoteResetCmd 17") << "RemoteResetCmd" << false << "remoteReset.enter" << QVariantList{"4321"} << "Sending remote reset code" << 17 << QVariantList() << bad << QStringList{"Invalid Code"} << int(Failed) << QString();
+    QTest::newRow("ActivateOutputCmd 1") << "ActivateOutputCmd" << false << "output.enter" << noCode << "Command Output in Progress" << 1 << QVariantList() << bad << QStringList{"Output not Defined"} << int(Failed) << QString();
+    QTest::newRow("UnlockGlobalKeypadCmd refused") << "UnlockGlobalKeypadCmd" << true << "unlockGlobal.enter" << noCode << "" << kNoAnswer << QVariantList() << none << QStringList{""} << int(Failed) << QString();
+    QTest::newRow("UnlockPartSelectPageCmd 0") << "UnlockPartSelectPageCmd" << false << "unlockPartSelect.enter" << noCode << "" << 0 << QVariantList() << ok << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("PartitionStatusCmd") << "PartitionStatusCmd" << false << "partStatus" << QVariantList() << "Request Global Partition Status" << kNoAnswer << QVariantList() << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("VirtualKeypadEnableCmd 0") << "VirtualKeypadEnableCmd" << false << "virtualKeypad" << QVariantList{true} << "Entering Keypad Mode" << 0 << QVariantList() << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("ToggleDoorChimeCmd 3") << "ToggleDoorChimeCmd" << false << "doorChime" << noCode << "Changing Door Chime" << 3 << QVariantList() << bad << QStringList{"Door Chime Enabled"} << int(Failed) << QString();
+    QTest::newRow("ToggleDoorChimeCmd 18") << "ToggleDoorChimeCmd" << false << "doorChime" << noCode << "Changing Door Chime" << 18 << QVariantList() << none << QStringList() << int(Running) << "Enter Master Code";
+    QTest::newRow("QuickExitCmd 1") << "QuickExitCmd" << false << "quickExit" << QVariantList() << "Performing Quick Exit" << 1 << QVariantList() << bad << QStringList{"Cannot Perform Quick Exit"} << int(Failed) << QString();
+    QTest::newRow("BypassRecallCmd 0") << "BypassRecallCmd" << false << "bypassGroup" << QVariantList{2, 0} << "Sending Bypass Recall Command" << 0 << QVariantList() << ok << QStringList{"Bypsass Recalled Zone Bypassed"} << int(Succeeded) << QString();
+    QTest::newRow("BypassGroupCmd 3") << "BypassGroupCmd" << false << "bypassGroup" << QVariantList{2, 1} << "Sending Bypass Group Command" << 3 << QVariantList() << bad << QStringList{"Cannot Bypass Group"} << int(Failed) << QString();
+    QTest::newRow("PartitionSwitchCmd 0") << "PartitionSwitchCmd" << false << "switchPartition" << QVariantList{3, QString()} << "Selecting Partition" << 0 << QVariantList() << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("CraneToggleCmd 0") << "CraneToggleCmd" << false << "toggleCrane" << noCode << "Toggling Crane" << 0 << QVariantList() << none << QStringList{"Failed to Activate Crane"} << int(Failed) << QString();
+    QTest::newRow("CraneToggleCmd 2") << "CraneToggleCmd" << false << "toggleCrane" << noCode << "Toggling Crane" << 2 << QVariantList() << none << QStringList{"Crane Enabled"} << int(Succeeded) << QString();
+    QTest::newRow("AutoArmToggleCmd 2") << "AutoArmToggleCmd" << false << "toggleAutoArm" << QVariantList() << "Changing Auto Arm" << 2 << QVariantList() << none << QStringList{"Auto Arm Enabled"} << int(Failed) << QString();
+    QTest::newRow("LateToOpenToggleCmd 1") << "LateToOpenToggleCmd" << false << "toggleLateToOpen" << QVariantList() << "Changing Late To Open" << 1 << QVariantList() << ok << QStringList{"Late to Open Enabled"} << int(Failed) << QString();
+    QTest::newRow("LateToOpenToggleCmd 2") << "LateToOpenToggleCmd" << false << "toggleLateToOpen" << QVariantList() << "Changing Late To Open" << 2 << QVariantList() << bad << QStringList{"Late to Open Disabled"} << int(Failed) << QString();
+    QTest::newRow("PhoneNumberGetCmd 0") << "PhoneNumberGetCmd" << false << "getPhoneNumber" << QVariantList{2} << "Retrieving Phone Number #2" << 0 << QVariantList{QStringLiteral("5551234")} << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("PhoneNumberGetCmd -2") << "PhoneNumberGetCmd" << false << "getPhoneNumber" << QVariantList{2} << "Retrieving Phone Number #2" << -2 << QVariantList{QString()} << bad << QStringList{"Failed to Get Phone Number"} << int(Failed) << QString();
+    QTest::newRow("LateToOpenTimeGetCmd 0") << "LateToOpenTimeGetCmd" << false << "getLateToOpenTimes" << QVariantList() << "Retrieving Late to Open Times" << 0 << QVariantList{QVariant::fromValue(QVector<QTime>{QTime(8, 30)})} << none << QStringList() << int(Succeeded) << QString();
+}
+
+void TestCommandClasses::commands()
+{
+    QFETCH(QString, cls);
+    QFETCH(bool, refused);
+    QFETCH(QString, op);
+    QFETCH(QVariantList, args);
+    QFETCH(QString, status);
+    QFETCH(int, code);
+    QFETCH(QVariantList, values);
+    QFETCH(QList<int>, tones);
+    QFETCH(QStringList, popups);
+    QFETCH(int, outcome);
+    QFETCH(QString, prompt);
+
+    CommandPageManager manager;
+    FakeActivity output(QStringLiteral("output"), &manager.requests());
+    manager.requests().accept = !refused;
+    GeneralCmd* command = make(cls, manager, &output);
+    QVERIFY(command);
+    QCOMPARE(command->name(), cls.toLatin1().constData());
+    QSignalSpy completions(command, &GeneralCmd::complete);
+    QSignalSpy succeeded(command, &GeneralCmd::succeeded);
+    command->execute();
+
+    QCOMPARE(manager.requests().ops(), QStringList{op});
+    QCOMPARE(manager.requests().requests.at(0).args, args);
+    QCOMPARE(GeneralCmd::statusPage()->findChild<QLabel*>(QStringLiteral("m_lblText"))->text(), status);
+    QCOMPARE(manager.isInHistory(GeneralCmd::statusPage()), !status.isEmpty() && completions.isEmpty());
+
+    if (code != kNoAnswer)
+        QVERIFY(manager.requests().answer(code, values));
+    QTest::qWait(20);
+
+    QCOMPARE(manager.tones, tones);
+    QCOMPARE(manager.alerts, popups);
+    QCOMPARE(completions.size(), outcome == Running ? 0 : 1);
+    if (outcome != Running)
+        QCOMPARE(completions.at(0).at(0).toBool(), outcome == Succeeded);
+    QCOMPARE(succeeded.size(), outcome == Succeeded ? 1 : 0);
+    QCOMPARE(manager.prompts.isEmpty() ? QString() : manager.prompts.last().title, prompt);
+    GeneralCmd::failAllPending();
+}
+
+void TestCommandClasses::readsHandTheirValuesOn()
+{
+    CommandPageManager manager;
+    auto* phone = new PhoneNumberGetCmd(&manager, 1, &manager);
+    QSignalSpy numbers(phone, &PhoneNumberGetCmd::phoneNumber);
+    QSignalSpy phoneDone(phone, &GeneralCmd::succeeded);
+    phone->execute();
+    QVERIFY(manager.requests().answer(0, {QStringLiteral("5551234")}));
+    QTRY_COMPARE(phoneDone.size(), 1);
+    QCOMPARE(numbers.size(), 1);
+    QCOMPARE(numbers.at(0).at(0).toString(), QStringLiteral("5551234"));
+
+    // An empty number is not handed on, but the read succeeded.
+    auto* empty = new PhoneNumberGetCmd(&manager, 2, &manager);
+    QSignalSpy noNumbers(empty, &PhoneNumberGetCmd::phoneNumber);
+    QSignalSpy emptyDone(empty, &GeneralCmd::succeeded);
+    empty->execute();
+    QTRY_COMPARE(manager.requests().requests.size(), 2);
+    QVERIFY(manager.requests().answer(0, {QString()}));
+    QTRY_COMPARE(emptyDone.size(), 1);
+    QCOMPARE(noNumbers.size(), 0);
+
+    auto* times = new LateToOpenTimeGetCmd(&manager, &manager);
+    QSignalSpy timeValues(times, &LateToOpenTimeGetCmd::lateToOpenTimes);
+    times->execute();
+    QTRY_COMPARE(manager.requests().requests.size(), 3);
+    const QVector<QTime> expected{QTime(8, 30), QTime(17, 0)};
+    QVERIFY(manager.requests().answer(0, {QVariant::fromValue(expected)}));
+    QTRY_COMPARE(timeValues.size(), 1);
+    QCOMPARE(timeValues.at(0).at(0).value<QVector<QTime>>(), expected);
+}
+
+QTEST_MAIN(TestCommandClasses)
+#include "tst_CommandClasses.moc"

@@ -1,0 +1,446 @@
+#include "app/ActivityCmd.h"
+#include "app/Page.h"
+#include "app/PageManager.h"
+#include "app/StatusPage.h"
+#include "tests/support/CommandPageManager.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/SlotNameGuard.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+const ResultMessage kRows[] = {{0, nullptr}};
+const CommandDescriptor kFirst = {"First Task", "First failed", kRows};
+const CommandDescriptor kSecond = {"Second Task", "Second failed", kRows};
+const CommandDescriptor kThird = {"Third Task", "Third failed", kRows};
+const CommandDescriptor kSilent = {"", "", kRows};
+const CommandDescriptor kPhone = {"Retrieving Phone Number", "", kRows};
+
+// A command on a fake activity, with its completions recorded.
+struct Cmd
+{
+    Cmd(CommandPageManager* manager, FakeActivity* activity, const CommandDescriptor* descriptor,
+        bool needCode = false, bool deleteWhenComplete = true)
+        : command(new ActivityCmd(manager, needCode, "TestCmd", descriptor, activity, manager))
+        , completions(command, &GeneralCmd::complete)
+    {
+        if (deleteWhenComplete)
+            QObject::connect(command, &GeneralCmd::complete, command, &QObject::deleteLater);
+    }
+
+    QPointer<ActivityCmd> command;
+    QSignalSpy completions;
+};
+
+} // namespace
+
+class TestGeneralCmd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void runsTwoCommandsBackToBack();
+    void reExecutingHeadSendsAgainAndOnlyTheLatestAnswerCounts();
+    void reExecutingWaitingCommandDoesNotQueueItTwice();
+    void waitingCommandThatEndsLeavesTheQueueAndTheHeadRunning();
+    void completesOnceThoughAnsweredTwice();
+    void failAllPendingSendsNothingForWaitingCommands();
+    void timesOutSilentlyAndIgnoresTheLateAnswer();
+    void keyPressesOnTheCodePageKeepTheCommandAlive();
+    void needCodeAsksBeforeSending();
+    void cancelledCodePageFailsTheCommand();
+    void refusedRequestShowsFailureTextWithoutTone();
+    void emptyStatusTextShowsNoStatusPage();
+    void phoneNumberStatusCarriesTheEntryNumber();
+    void proxOutcomesEndOnlyTheRunningCommand();
+    void failedActivityCommandLeavesTheActiveActivity();
+    void codeNeverReachesTheLog();
+    void deletedHeadLetsTheNextCommandRun();
+    void exitPageActivityWaitsForTheCancelCommand();
+    void slotsNamedAsStringsResolve();
+
+private:
+    QString statusText() const;
+
+    CommandPageManager* m_manager = nullptr;
+    FakeActivity* m_a = nullptr;
+    FakeActivity* m_b = nullptr;
+    FakeActivity* m_c = nullptr;
+};
+
+void TestGeneralCmd::init()
+{
+    m_manager = new CommandPageManager;
+    m_a = new FakeActivity(QStringLiteral("a"), &m_manager->requests());
+    m_b = new FakeActivity(QStringLiteral("b"), &m_manager->requests());
+    m_c = new FakeActivity(QStringLiteral("c"), &m_manager->requests());
+}
+
+void TestGeneralCmd::cleanup()
+{
+    GeneralCmd::failAllPending();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(GeneralCmd::pendingList().isEmpty());
+    delete m_a;
+    delete m_b;
+    delete m_c;
+    delete m_manager;
+}
+
+QString TestGeneralCmd::statusText() const
+{
+    StatusPage* page = GeneralCmd::statusPage();
+    if (!page)
+        return QString();
+    auto* label = page->findChild<QLabel*>(QStringLiteral("m_lblText"));
+    return label ? label->text() : QString();
+}
+
+void TestGeneralCmd::runsTwoCommandsBackToBack()
+{
+    Cmd first(m_manager, m_a, &kFirst);
+    Cmd second(m_manager, m_b, &kSecond);
+    first.command->execute();
+    second.command->execute();
+
+    QCOMPARE(m_manager->requests().ops(), QStringList{"a.enter"});
+    QCOMPARE(statusText(), QStringLiteral("First Task"));
+    QCOMPARE(m_manager->currentPage(), GeneralCmd::statusPage());
+
+    QVERIFY(m_manager->requests().answer(0));
+    QTRY_COMPARE(first.completions.size(), 1);
+    QCOMPARE(first.completions.at(0).at(0).toBool(), true);
+    QTRY_COMPARE(m_manager->requests().ops(), (QStringList{"a.enter", "b.enter"}));
+    QCOMPARE(statusText(), QStringLiteral("Second Task"));
+    QCOMPARE(GeneralCmd::pendingList().size(), 1);
+
+    QVERIFY(m_manager->requests().answer(0));
+    QTRY_COMPARE(second.completions.size(), 1);
+    QVERIFY(GeneralCmd::pendingList().isEmpty());
+    QVERIFY(!m_manager->isInHistory(GeneralCmd::statusPage()));
+    QCOMPARE(m_manager->tones, (QList<int>{11, 11}));
+}
+
+void TestGeneralCmd::reExecutingHeadSendsAgainAndOnlyTheLatestAnswerCounts()
+{
+    Cmd first(m_manager, m_a, &kFirst);
+    first.command->execute();
+    first.command->execute();
+    QCOMPARE(m_manager->requests().ops(), (QStringList{"a.enter", "a.enter"}));
+
+    // The first request's answer is stale: it neither fails nor ends the command.
+    QVERIFY(m_manager->requests().answer(2, {}, 0));
+    QTest::qWait(20);
+    QCOMPARE(first.completions.size(), 0);
+    QVERIFY(m_manager->alerts.isEmpty());
+
+    QVERIFY(m_manager->requests().answer(0, {}, 1));
+    QTRY_COMPARE(first.completions.size(), 1);
+    QCOMPARE(first.completions.at(0).at(0).toBool(), true);
+}
+
+void TestGeneralCmd::reExecutingWaitingCommandDoesNotQueueItTwice()
+{
+    Cmd first(m_manager, m_a, &kFirst);
+    Cmd second(m_manager, m_b, &kSecond);
+    first.command->execute();
+    second.command->execute();
+    second.command->execute();
+    QCOMPARE(GeneralCmd::pendingList().size(), 2);
+    QCOMPARE(m_manager->requests().ops(), QStringList{"a.enter"});
+
+    QVERIFY(m_manager->requests().answer(0));
+    QTRY_COMPARE(m_manager->requests().ops(), (QStringList{"a.enter", "b.enter"}));
+    QVERIFY(m_manager->requests().answer(0));
+    QTRY_COMPARE(second.completions.size(), 1);
+    QVERIFY(GeneralCmd::pendingList().isEmpty());
+}
+
+void TestGeneralCmd::waitingCommandThatEndsLeavesTheQueueAndTheHeadRunning()
+{
+    Cmd first(m_manager, m_a, &kFirst);
+    Cmd second(m_manager, m_b, &kSecond);
+    Cmd third(m_manager, m_c, &kThird);
+    first.command->execute();
+    second.command->execute();
+    third.command->execute();
+
+    second.command->onFail();
+    QCOMPARE(second.completions.size(), 1);
+    QCOMPARE(second.completions.at(0).at(0).toBool(), false);
+    QCOMPARE(GeneralCmd::pendingList().size(), 2);
+    QCOMPARE(GeneralCmd::pendingList().first(), first.command.data());
+    // The head keeps its popup; nothing else was started.
+    QCOMPARE(m_manager->currentPage(), GeneralCmd::statusPage());
+    QCOMPARE(statusText(), QStringLiteral("First Task"));
+    QCOMPARE(m_manager->requests().ops(), QStringList{"a.enter"});
+    QTRY_VERIFY(!second.command);
+
+    QVERIFY(m_manager->requests().answer(0));
+    QTRY_COMPARE(m_manager->requests().ops(), (QStringList{"a.enter", "c.enter"}));
+}
+
+void TestGeneralCmd::completesOnceThoughAnsweredTwice()
+{
+    Cmd first(m_manager, m_a, &kFirst, false, false);
+    QSignalSpy succeeded(first.command, &GeneralCmd::succeeded);
+    first.command->execute();
+    QVERIFY(m_manager->requests().answer(0));
+    QTRY_COMPARE(first.completions.size(), 1);
+
+    first.command->onFail();
+    first.command->onSuccess();
+    first.command->proxSwiped(5);
+    first.command->execute();
+    QCOMPARE(first.completions.size(), 1);
+    QCOMPARE(succeeded.size(), 1);
+    QCOMPARE(m_manager->requests().ops(), QStringList{"a.enter"});
+}
+
+void TestGeneralCmd::failAllPendingSendsNothingForWaitingCommands()
+{
+    Cmd first(m_manager, m_a, &kFirst);
+    Cmd second(m_manager, m_b, &kSecond);
+    Cmd third(m_manager, m_c, &kThird);
+    // Busy activities: a waiting command must not try to leave them either.
+    m_b->state = secpanel::Activity::Entered;
+    m_c->state = secpanel::Activity::Entered;
+    first.command->execute();
+    second.command->execute();
+    third.command->execute();
+
+    GeneralCmd::failAllPending();
+    QCOMPARE(first.completions.size(), 1);
+    QCOMPARE(second.completions.size(), 1);
+    QCOMPARE(third.completions.size(), 1);
+    for (QSignalSpy* spy : {&first.completions, &second.completions, &third.completions})
+        QCOMPARE(spy->at(0).at(0).toBool(), false);
+    QVERIFY(GeneralCmd::pendingList().isEmpty());
+
+    // The head's answer arrives late and changes nothing.
+    QVERIFY(m_manager->requests().answer(0));
+    QTest::qWait(20);
+    QCOMPARE(m_manager->requests().ops(), QStringList{"a.enter"});
+    QCOMPARE(first.completions.size(), 1);
+    QVERIFY(m_manager->tones.isEmpty());
+    QVERIFY(m_manager->alerts.isEmpty());
+    QVERIFY(!m_manager->isInHistory(GeneralCmd::statusPage()));
+}
+
+void TestGeneralCmd::timesOutSilentlyAndIgnoresTheLateAnswer()
+{
+    // Kept after completing, so its request's receiver is still there.
+    Cmd first(m_manager, m_a, &kFirst, false, false);
+    Cmd second(m_manager, m_b, &kSecond);
+    first.command->setTimeout(20);
+    first.command->execute();
+    second.command->execute();
+
+    QTRY_COMPARE(first.completions.size(), 1);
+    QCOMPARE(first.completions.at(0).at(0).toBool(), false);
+    QVERIFY(m_manager->tones.isEmpty());
+    QVERIFY(m_manager->alerts.isEmpty());
+    QTRY_COMPARE(m_manager->requests().ops(), (QStringList{"a.enter", "b.enter"}));
+
+    // The first command's late answer must not end the second.
+    QVERIFY(m_manager->requests().answer(0, {}, 0));
+    QTest::qWait(20);
+    QCOMPARE(second.completions.size(), 0);
+    QCOMPARE(GeneralCmd::pendingList().size(), 1);
+}
+
+void TestGeneralCmd::keyPressesOnTheCodePageKeepTheCommandAlive()
+{
+    Cmd first(m_manager, m_a, &kFirst);
+    first.command->setTimeout(150);
+    first.command->execute();
+    QVERIFY(m_manager->requests().answer(18));
+    QTRY_COMPARE(m_manager->prompts.size(), 1);
+
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 300) {
+        emit first.command->keepAlive();
+        QTest::qWait(30);
+    }
+    QCOMPARE(first.completions.size(), 0);
+    QTRY_COMPARE(first.completions.size(), 1);
+    QCOMPARE(first.completions.at(0).at(0).toBool(), false);
+}
+
+void TestGeneralCmd::needCodeAsksBeforeSending()
+{
+    Cmd first(m_manager, m_a, &kFirst, true);
+    first.command->execute();
+    QVERIFY(m_manager->requests().requests.isEmpty());
+    QCOMPARE(m_manager->prompts.size(), 1);
+    QCOMPARE(m_manager->prompts.at(0).title, QStringLiteral("Enter User Code"));
+
+    QVERIFY(m_manager->answerPrompt(QStringLiteral("1234")));
+    QCOMPARE(m_manager->requests().ops(), QStringList{"a.enter"});
+    QCOMPARE(m_manager->requests().requests.at(0).args, QVariantList{QStringLiteral("1234")});
+}
+
+void TestGeneralCmd::cancelledCodePageFailsTheCommand()
+{
+    Cmd first(m_manager, m_a, &kFirst, false, false);
+    Cmd second(m_manager, m_b, &kSecond);
+    first.command->execute();
+    second.command->execute();
+    QVERIFY(m_manager->requests().answer(18));
+    QTRY_COMPARE(m_manager->prompts.size(), 1);
+
+    QVERIFY(m_manager->answerPrompt(QString()));
+    QCOMPARE(first.completions.size(), 1);
+    QCOMPARE(first.completions.at(0).at(0).toBool(), false);
+    QTRY_COMPARE(m_manager->requests().ops(), (QStringList{"a.enter", "b.enter"}));
+
+    // A code entered on a page left behind by the failed command is not sent.
+    QVERIFY(m_manager->answerPrompt(QStringLiteral("1234")));
+    QCOMPARE(m_manager->requests().ops(), (QStringList{"a.enter", "b.enter"}));
+}
+
+void TestGeneralCmd::refusedRequestShowsFailureTextWithoutTone()
+{
+    Cmd first(m_manager, m_a, &kFirst);
+    m_manager->requests().accept = false;
+    first.command->execute();
+    QCOMPARE(first.completions.size(), 1);
+    QCOMPARE(first.completions.at(0).at(0).toBool(), false);
+    QCOMPARE(m_manager->alerts, QStringList{"First failed"});
+    QVERIFY(m_manager->tones.isEmpty());
+    QVERIFY(GeneralCmd::pendingList().isEmpty());
+}
+
+void TestGeneralCmd::emptyStatusTextShowsNoStatusPage()
+{
+    Cmd first(m_manager, m_a, &kFirst);
+    first.command->execute();
+    QVERIFY(m_manager->requests().answer(0));
+    QTRY_COMPARE(first.completions.size(), 1);
+
+    Cmd silent(m_manager, m_b, &kSilent);
+    silent.command->execute();
+    QCOMPARE(statusText(), QString());
+    QVERIFY(!m_manager->isInHistory(GeneralCmd::statusPage()));
+}
+
+void TestGeneralCmd::phoneNumberStatusCarriesTheEntryNumber()
+{
+    Cmd phone(m_manager, m_a, &kPhone);
+    phone.command->setIndex(2);
+    phone.command->execute();
+    QCOMPARE(statusText(), QStringLiteral("Retrieving Phone Number #3"));
+}
+
+void TestGeneralCmd::proxOutcomesEndOnlyTheRunningCommand()
+{
+    Cmd first(m_manager, m_a, &kFirst);
+    Cmd second(m_manager, m_b, &kSecond);
+    connect(m_manager->panel(), &secpanel::Panel::proxSwiped, first.command, &GeneralCmd::proxSwiped);
+    connect(m_manager->panel(), &secpanel::Panel::proxSwiped, second.command, &GeneralCmd::proxSwiped);
+    first.command->execute();
+    second.command->execute();
+
+    // One tag outcome ends one command: not the one that follows.
+    emit m_manager->panel()->proxSwiped(5);
+    QCOMPARE(first.completions.size(), 1);
+    QCOMPARE(first.completions.at(0).at(0).toBool(), true);
+    QTRY_COMPARE(m_manager->requests().ops(), (QStringList{"a.enter", "b.enter"}));
+    QCOMPARE(second.completions.size(), 0);
+
+    const int homes = m_manager->goHomeCalls;
+    emit m_manager->panel()->proxSwiped(8);
+    QCOMPARE(second.completions.size(), 1);
+    QCOMPARE(second.completions.at(0).at(0).toBool(), false);
+    QCOMPARE(m_manager->goHomeCalls, homes + 1);
+
+    // With a delay, an accepted tag ends the command only after it.
+    Cmd third(m_manager, m_c, &kThird);
+    third.command->setProxDelay(30);
+    third.command->execute();
+    third.command->proxSwipedwithDelay(5);
+    QCOMPARE(third.completions.size(), 0);
+    QTRY_COMPARE(third.completions.size(), 1);
+    QCOMPARE(third.completions.at(0).at(0).toBool(), true);
+}
+
+void TestGeneralCmd::failedActivityCommandLeavesTheActiveActivity()
+{
+    Cmd first(m_manager, m_a, &kFirst);
+    Cmd second(m_manager, m_b, &kSecond);
+    first.command->execute();
+    second.command->execute();
+    m_a->state = secpanel::Activity::Pending;
+
+    QVERIFY(m_manager->requests().answer(19));
+    QTRY_COMPARE(first.completions.size(), 1);
+    QCOMPARE(first.completions.at(0).at(0).toBool(), false);
+    // The exit queues behind the command that was already waiting.
+    QTRY_COMPARE(m_manager->requests().ops(), (QStringList{"a.enter", "b.enter"}));
+    QCOMPARE(GeneralCmd::pendingList().size(), 2);
+    QCOMPARE(GeneralCmd::pendingList().at(1)->name(), "ExitModeCmd");
+    QVERIFY(m_manager->requests().answer(0));
+    QTRY_COMPARE(m_manager->requests().ops(), (QStringList{"a.enter", "b.enter", "a.exit"}));
+    QCOMPARE(statusText(), QStringLiteral("Exiting"));
+}
+
+void TestGeneralCmd::codeNeverReachesTheLog()
+{
+    LogCapture log(QStringLiteral("app.debug=true"));
+    Cmd first(m_manager, m_a, &kFirst);
+    first.command->execute();
+    QVERIFY(m_manager->requests().answer(18));
+    QTRY_COMPARE(m_manager->prompts.size(), 1);
+    QVERIFY(m_manager->answerPrompt(QStringLiteral("918273")));
+    QVERIFY(m_manager->requests().answer(17));
+    QTRY_COMPARE(m_manager->prompts.size(), 2);
+    QVERIFY(m_manager->answerPrompt(QStringLiteral("918273")));
+
+    QVERIFY(!log.matching(QStringLiteral("code: given")).isEmpty());
+    QVERIFY(log.matching(QStringLiteral("918273")).isEmpty());
+}
+
+void TestGeneralCmd::deletedHeadLetsTheNextCommandRun()
+{
+    Cmd first(m_manager, m_a, &kFirst);
+    Cmd second(m_manager, m_b, &kSecond);
+    first.command->execute();
+    second.command->execute();
+    delete first.command.data();
+    QTRY_COMPARE(m_manager->requests().ops(), (QStringList{"a.enter", "b.enter"}));
+    QCOMPARE(GeneralCmd::pendingList().size(), 1);
+}
+
+void TestGeneralCmd::exitPageActivityWaitsForTheCancelCommand()
+{
+    m_manager->cancelActivityCmd = [this] { return m_manager->PageManager::createCancelActivityCmd(); };
+    QTimer::singleShot(10, this, [this] { m_manager->requests().answer(0); });
+    QCOMPARE(m_manager->exitPageActivity(), false);
+    QCOMPARE(m_manager->requests().ops(), QStringList{"cancel.enter"});
+
+    QTimer::singleShot(10, this, [this] { m_manager->requests().answer(23); });
+    QCOMPARE(m_manager->exitPageActivity(), true);
+    QCOMPARE(m_manager->alerts.last(), QStringLiteral("Function not Available"));
+}
+
+void TestGeneralCmd::slotsNamedAsStringsResolve()
+{
+    Cmd first(m_manager, m_a, &kFirst);
+    // The code page's connections and the queue's own queued calls.
+    QVERIFY(slotResolves(first.command, SLOT(doFn(const QString &))));
+    QVERIFY(slotResolves(first.command, SLOT(onFail())));
+    QVERIFY(slotResolves(first.command, SLOT(startWaiting())));
+    QVERIFY(slotResolves(first.command, SLOT(execute())));
+    QVERIFY(first.command->metaObject()->indexOfSignal("keepAlive()") >= 0);
+}
+
+QTEST_MAIN(TestGeneralCmd)
+#include "tst_GeneralCmd.moc"

@@ -1,0 +1,588 @@
+#include "app/AlertPage.h"
+#include "app/MainPage.h"
+#include "app/Settings.h"
+#include "kivo/Application.h"
+#include "kivo/ConnectionSet.h"
+#include "kivo/ModuleStatusSet.h"
+#include "platform/RootPath.h"
+#include "screens/status/CodePage.h"
+#include "secpanel/CurPartition.h"
+#include "secpanel/KivoPanel.h"
+#include "secpanel/SecpanelMetaTypes.h"
+#include "tests/support/FakePacketDevice.h"
+#include "tests/support/KeypadLook.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/MainPageRig.h"
+#include "tests/support/TempRoot.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// The main page with the Home key's panel commands recorded.
+class RecordingMainPage : public MainPage
+{
+public:
+    using MainPage::MainPage;
+
+    QList<int> navs;
+    int failAllCalls = 0;
+    int unlockCalls = 0;
+
+    void doNav(int index) override { navs << index; }
+
+    QStringList historyNames() const
+    {
+        QStringList names;
+        for (const Page* page : m_history)
+            names << page->objectName();
+        return names;
+    }
+
+protected:
+    void failAllPendingCommands() override { ++failAllCalls; }
+    void unlockPartSelectPage() override { ++unlockCalls; }
+};
+
+// The shared rig, building the recording main page.
+struct Rig : MainPageRig
+{
+    RecordingMainPage& build() { return MainPageRig::build<RecordingMainPage>(); }
+};
+
+// Records each code it receives.
+class CodeReceiver : public QObject
+{
+    Q_OBJECT
+
+public:
+    QStringList codes;
+    int cancels = 0;
+
+public slots:
+    void takeCode(const QString& code) { codes << code; }
+    void cancel() { ++cancels; }
+
+signals:
+    void keepAlive();
+};
+
+} // namespace
+
+class TestMainPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void constructionChoosesHomePage_data();
+    void constructionChoosesHomePage();
+    void constructionStoresAllEmergencyKeys();
+    void pagesInStackAndPopupsOutside();
+    void formObjectsKeepNamesAndGeometry_data();
+    void formObjectsKeepNamesAndGeometry();
+    void formPicture();
+
+    void setupRunsOnReadyForExistingPartitions();
+    void languageChangeRetranslatesOnlyOnceReady();
+
+    void showAlertReturns_data();
+    void showAlertReturns();
+    void showStatusLockedRenamesSecondPage();
+    void pageModesSignalOnlyOnChange();
+
+    void getCodeDeliversOnceToCurrentRequester();
+    void getCodeNeverLogsTheShownText();
+    void codeMaskFollowsDisplayCodeOption_data();
+    void codeMaskFollowsDisplayCodeOption();
+
+    void homeButton_data();
+    void homeButton();
+    void atHomeOnRemoteResetPage();
+
+    void saveBackground_data();
+    void saveBackground();
+};
+
+void TestMainPage::initTestCase()
+{
+    Q_INIT_RESOURCE(resources);
+    secpanel::registerMetaTypes();
+}
+
+void TestMainPage::constructionChoosesHomePage_data()
+{
+    QTest::addColumn<bool>("global");
+    QTest::addColumn<bool>("altHome");
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("navigator");
+
+    QTest::newRow("classic") << false << false << "HomePageAClass" << "HomePageAClass";
+    QTest::newRow("contemporary") << false << true << "HomePageBClass" << "HomePageBClass";
+    // A global keypad shows its lock page but navigates from the global home
+    // page.
+    QTest::newRow("global keypad") << true << false << "HomePageKeypadClass" << "HomePageGlobalClass";
+    QTest::newRow("global keypad, alternative home set") << true << true << "HomePageKeypadClass"
+                                                         << "HomePageGlobalClass";
+}
+
+void TestMainPage::constructionChoosesHomePage()
+{
+    QFETCH(bool, global);
+    QFETCH(bool, altHome);
+    QFETCH(QString, home);
+    QFETCH(QString, navigator);
+
+    Rig rig;
+    rig.settings.setAltHomePage(altHome);
+    emit rig.app.moduleStatusSet->isGlobalKeypad(global);
+    QCOMPARE(rig.panel.isGlobalKeypad(), global);
+    RecordingMainPage& main = rig.build();
+
+    QCOMPARE(main.historyNames(), QStringList{home});
+    QCOMPARE(rig.currentPageName(), home);
+    QVERIFY(main.isAtHome());
+
+    // nav(int) of the navigating page reaches doNav; the others' do not.
+    for (const char* name : {"HomePageAClass", "HomePageBClass", "HomePageGlobalClass"}) {
+        Page* page = main.findChild<Page*>(QLatin1String(name));
+        QVERIFY2(page, name);
+        QMetaObject::invokeMethod(page, "nav", Q_ARG(int, 3));
+    }
+    QCOMPARE(main.navs, QList<int>{3});
+    Page* nav = main.findChild<Page*>(navigator);
+    QMetaObject::invokeMethod(nav, "nav", Q_ARG(int, 5));
+    QCOMPARE(main.navs, (QList<int>{3, 5}));
+}
+
+void TestMainPage::constructionStoresAllEmergencyKeys()
+{
+    Rig rig;
+    rig.settings.setEmergencyOptions(0);
+    rig.build();
+    QCOMPARE(rig.settings.emergencyOptions(), 7);
+
+    // The Emergency key follows the options from then on.
+    QAbstractButton* fap = rig.child<QAbstractButton>("m_btnFAP");
+    rig.settings.setEmergencyOptions(0);
+    QVERIFY(fap->isHidden());
+    rig.settings.setEmergencyOptions(4);
+    QVERIFY(!fap->isHidden());
+}
+
+void TestMainPage::pagesInStackAndPopupsOutside()
+{
+    Rig rig;
+    rig.build();
+    QStringList inStack;
+    for (int i = 0; i < rig.pages()->count(); ++i)
+        inStack << rig.pages()->widget(i)->objectName();
+
+    const QStringList expected = {
+        "HomePageAClass",    "HomePageBClass",       "HomePageGlobalClass",    "PhotoSelectPageClass",
+        "PhotoPageClass",    "EmergencyPageClass",   "PartStatusPageClass",    "OptionsPageClass",
+        "EnrollPageClass",   "StatusPageClass",      "VirtualKeypadPageClass", "ZoneStatusPageClass",
+        "BannerScrollingClass", "TrbAlrPageClass",   "CodePageClass",          "DelayPage",
+        "OutputsPageClass",  "RemoteResetPageClass",
+    };
+    for (const QString& name : expected)
+        QVERIFY2(inStack.contains(name), qPrintable(name));
+    QCOMPARE(inStack.count("StatusPageClass"), 2);
+    // Each page once.
+    for (const QString& name : inStack)
+        QVERIFY2(inStack.count(name) == 1 || name == "StatusPageClass", qPrintable(name));
+
+    // Popups and idle screens are dialogs outside the stack.
+    for (const char* name : {"AlertPageClass", "BannerPageClass", "BannerBlankPageClass", "BannerPhotoPageClass"})
+        QVERIFY2(!inStack.contains(QLatin1String(name)), name);
+    QCOMPARE(rig.main->findChildren<AlertPage*>().size(), 2);
+}
+
+void TestMainPage::formObjectsKeepNamesAndGeometry_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("geometry");
+
+    QTest::newRow("background") << "m_lblBG" << "mainPage" << QRect(0, 0, 800, 480);
+    QTest::newRow("page area") << "m_stkFAP" << "mainPage" << QRect(0, 0, 688, 470);
+    QTest::newRow("page stack") << "m_pages" << "m_pagePages" << QRect(0, 0, 688, 480);
+    QTest::newRow("side menu") << "m_frmMenu" << "mainPage" << QRect(688, 0, 112, 480);
+    QTest::newRow("logo") << "label" << "m_frmMenu" << QRect(20, 18, 77, 16);
+    QTest::newRow("clock") << "m_lblTime" << "m_frmMenu" << QRect(0, 40, 112, 38);
+    QTest::newRow("date") << "m_lblDate" << "m_frmMenu" << QRect(0, 80, 112, 25);
+    QTest::newRow("outdoor") << "m_lblTempOut" << "m_frmMenu" << QRect(0, 90, 41, 20);
+    QTest::newRow("indoor") << "m_lblTempIn" << "m_frmMenu" << QRect(64, 90, 41, 20);
+    QTest::newRow("indicator") << "m_stkBtns" << "m_frmMenu" << QRect(6, 120, 101, 78);
+    QTest::newRow("troubles") << "m_btnTrouble" << "m_pageTrouble" << QRect(0, 0, 101, 78);
+    QTest::newRow("alarms") << "m_btnAlarm" << "m_pageAlarm" << QRect(0, 0, 101, 78);
+    QTest::newRow("banner") << "m_btnBanner" << "m_pageBanner" << QRect(0, 0, 101, 78);
+    QTest::newRow("outputs") << "m_btnOutputs" << "m_frmMenu" << QRect(6, 208, 101, 78);
+    QTest::newRow("partitions") << "m_btnPartitions" << "m_frmMenu" << QRect(6, 208, 101, 78);
+    QTest::newRow("options") << "m_btnOptions" << "m_frmMenu" << QRect(6, 296, 101, 78);
+    QTest::newRow("emergency") << "m_btnFAP" << "m_frmMenu" << QRect(6, 384, 101, 78);
+}
+
+void TestMainPage::formObjectsKeepNamesAndGeometry()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, geometry);
+
+    Rig rig;
+    RecordingMainPage& main = rig.build();
+    QCOMPARE(main.objectName(), QStringLiteral("mainPage"));
+    QCOMPARE(main.size(), QSize(800, 480));
+    QWidget* holder = parent == main.objectName() ? &main : main.findChild<QWidget*>(parent);
+    QVERIFY2(holder, qPrintable(parent));
+    QWidget* widget = holder->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+    QVERIFY2(widget, qPrintable(name));
+    QCOMPARE(widget->geometry(), geometry);
+}
+
+void TestMainPage::formPicture()
+{
+    Rig rig;
+    KeypadLook look;
+    RecordingMainPage& main = rig.build();
+
+    QCOMPARE(main.windowTitle(), QStringLiteral("Security"));
+    QCOMPARE(rig.child<QLabel>("m_lblTime")->text(), QStringLiteral("--/--"));
+    QCOMPARE(rig.child<QLabel>("m_lblDate")->text(), QStringLiteral("----"));
+    QCOMPARE(rig.child<QAbstractButton>("m_btnOptions")->text(), QStringLiteral("Options"));
+    // Partitions and Outputs share one place; Partitions starts hidden. The
+    // indicator shows its empty page until the first trouble check.
+    QVERIFY(rig.child<QWidget>("m_btnPartitions")->isHidden());
+    QVERIFY(!rig.child<QWidget>("m_btnOutputs")->isHidden());
+    QCOMPARE(rig.child<QStackedWidget>("m_stkBtns")->currentIndex(), 3);
+    QVERIFY(!rig.child<QLabel>("m_lblBG")->pixmap(Qt::ReturnByValue).isNull());
+
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(main.grab().save(QDir::current().filePath("mainpage-home.png")));
+}
+
+void TestMainPage::setupRunsOnReadyForExistingPartitions()
+{
+    Rig rig;
+    RecordingMainPage& main = rig.build();
+    QVERIFY(!main.isReady());
+
+    LogCapture log(QStringLiteral("*.debug=false"));
+    rig.caps(2);
+    QVERIFY(main.isReady());
+    QCOMPARE(main.partition(2) != nullptr, true);
+    QCOMPARE(main.partition(3), nullptr);
+    // Partitions 3 to 8 do not exist: nothing is connected to them, and no
+    // refused connection is attempted.
+    QCOMPARE(log.matching(QStringLiteral("QObject::connect")), QStringList());
+    // Every widget of the window leaves focus to the pages' own handling.
+    for (QWidget* widget : main.findChildren<QWidget*>())
+        QCOMPARE(widget->focusPolicy(), Qt::NoFocus);
+}
+
+void TestMainPage::languageChangeRetranslatesOnlyOnceReady()
+{
+    Rig rig;
+    RecordingMainPage& main = rig.build();
+    QLabel* zoneTitle = main.findChild<QWidget*>("ZoneStatusPageClass")->findChild<QLabel*>("m_lblTitle");
+    QLabel* clock = rig.child<QLabel>("m_lblTime");
+
+    zoneTitle->setText(QStringLiteral("stale"));
+    clock->setText(QStringLiteral("10:45"));
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&main, &change);
+    QCOMPARE(zoneTitle->text(), QStringLiteral("stale"));
+    QCOMPARE(clock->text(), QStringLiteral("10:45"));
+
+    rig.caps(1);
+    QCoreApplication::sendEvent(&main, &change);
+    QCOMPARE(zoneTitle->text(), QStringLiteral("Zone Status"));
+    // The clock shows its placeholder until the next tick.
+    QCOMPARE(clock->text(), QStringLiteral("--/--"));
+}
+
+void TestMainPage::showAlertReturns_data()
+{
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<int>("result");
+
+    QTest::newRow("no buttons: at once") << 0 << QString() << 60000 << 0;
+    QTest::newRow("OK alone: at once") << int(QMessageBox::Ok) << QString() << 60000 << 0;
+    QTest::newRow("yes pressed") << int(QMessageBox::Yes | QMessageBox::No) << "m_btnYes" << 60000
+                                 << int(QMessageBox::Yes);
+    QTest::newRow("no pressed") << int(QMessageBox::Yes | QMessageBox::No) << "m_btnNo" << 60000
+                                << int(QMessageBox::No);
+    QTest::newRow("timed out") << int(QMessageBox::Yes | QMessageBox::No) << QString() << 50 << 0;
+}
+
+void TestMainPage::showAlertReturns()
+{
+    QFETCH(int, buttons);
+    QFETCH(QString, press);
+    QFETCH(int, timeoutMs);
+    QFETCH(int, result);
+
+    Rig rig;
+    RecordingMainPage& main = rig.build();
+    const QList<AlertPage*> alerts = main.findChildren<AlertPage*>();
+    if (!press.isEmpty()) {
+        QTimer::singleShot(20, [&] {
+            for (AlertPage* alert : alerts) {
+                if (alert->isVisible())
+                    QTest::mouseClick(alert->findChild<QAbstractButton*>(press), Qt::LeftButton);
+            }
+        });
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(main.showAlert(QStringLiteral("Proceed?"), buttons, timeoutMs, true), result);
+    if (buttons == 0 || buttons == QMessageBox::Ok) {
+        QVERIFY(clock.elapsed() < 1000);
+        // The second popup shows the message; the first stays closed.
+        QVERIFY(alerts.at(1)->isVisible() != alerts.at(0)->isVisible());
+    }
+}
+
+void TestMainPage::showStatusLockedRenamesSecondPage()
+{
+    Rig rig;
+    RecordingMainPage& main = rig.build();
+
+    main.showStatus(QStringLiteral("System Locked"), 0, 0, true);
+    QCOMPARE(main.historyNames().last(), QStringLiteral("SystemLockedPage"));
+    QWidget* locked = rig.pages()->currentWidget();
+
+    main.showStatus(QStringLiteral("Please Wait"), 0, 5000, false);
+    QCOMPARE(main.historyNames().last(), QStringLiteral("StatusPageClass"));
+    QVERIFY(rig.pages()->currentWidget() != locked);
+    QCOMPARE(locked->objectName(), QStringLiteral("SystemLockedPage"));
+
+    // hideStatus takes the busy page away, never the locked one.
+    main.hideStatus();
+    QCOMPARE(main.historyNames().last(), QStringLiteral("SystemLockedPage"));
+    main.hideStatus();
+    QCOMPARE(main.historyNames().last(), QStringLiteral("SystemLockedPage"));
+}
+
+void TestMainPage::pageModesSignalOnlyOnChange()
+{
+    Rig rig;
+    RecordingMainPage& main = rig.build();
+    QSignalSpy changed(&main, &MainPage::pageModeHasChanged);
+
+    main.setUserMode(true);
+    main.setUserMode(true);
+    main.setInstallerMode(true);
+    main.setCodePageMode(false);
+    main.setDelayPageMode(true);
+    main.setEmergencyMode(false);
+    QCOMPARE(changed.count(), 3);
+    QVERIFY(main.userMode() && main.installerMode() && main.delayPageMode());
+    QVERIFY(!main.emergencyMode());
+
+    // The virtual keypad's mode is kept without a signal.
+    main.toggleVKMode(true);
+    QVERIFY(main.vkMode());
+    QCOMPARE(changed.count(), 3);
+}
+
+void TestMainPage::getCodeDeliversOnceToCurrentRequester()
+{
+    Rig rig;
+    RecordingMainPage& main = rig.build();
+    CodePage* codePage = main.codePage();
+    CodeReceiver first;
+    CodeReceiver second;
+
+    // Asked twice by the same command: the code still arrives once.
+    main.getCode(&first, SLOT(takeCode(const QString&)), SLOT(cancel()), QStringLiteral("****"),
+                 QStringLiteral("Enter Code"));
+    main.getCode(&first, SLOT(takeCode(const QString&)), SLOT(cancel()), QStringLiteral("****"),
+                 QStringLiteral("Enter Code"));
+    QCOMPARE(main.historyNames().last(), QStringLiteral("CodePageClass"));
+    QCOMPARE(codePage->title(), QStringLiteral("Enter Code"));
+    QCOMPARE(codePage->padText(), QStringLiteral("****"));
+    QVERIFY(main.codePageMode());
+    QSignalSpy keepAlive(&first, &CodeReceiver::keepAlive);
+    emit codePage->keepCmdAlive();
+    QCOMPARE(keepAlive.count(), 1);
+    emit codePage->codeEntered(QStringLiteral("1234"));
+    QCOMPARE(first.codes, QStringList{"1234"});
+
+    // Left without a code, the page forgets its requester: the next request
+    // gets the next code alone.
+    main.back();
+    QVERIFY(!main.codePageMode());
+    main.getCode(&second, SLOT(takeCode(const QString&)), nullptr, QString(), QStringLiteral("Code"));
+    emit codePage->codeEntered(QStringLiteral("5678"));
+    emit codePage->cancelled();
+    QCOMPARE(first.codes, QStringList{"1234"});
+    QCOMPARE(second.codes, QStringList{"5678"});
+    QCOMPARE(first.cancels + second.cancels, 0);
+}
+
+void TestMainPage::getCodeNeverLogsTheShownText()
+{
+    Rig rig;
+    RecordingMainPage& main = rig.build();
+    CodeReceiver receiver;
+    // The keypad's own categories (Qt's accessibility traces echo label
+    // texts, but are off in the program).
+    LogCapture log(QStringLiteral("app.debug=true\nscreens.debug=true\ndevices.debug=true\nsecpanel.debug=true"));
+    const QString code = QStringLiteral("#73920518#");
+    main.getCode(&receiver, SLOT(takeCode(const QString&)), SLOT(cancel()), code,
+                 QStringLiteral("Enter New Code"));
+    QVERIFY(!log.lines().isEmpty());
+    QVERIFY2(log.matching(code).isEmpty(), qPrintable(log.matching(code).join("|")));
+    QCOMPARE(log.matching(QStringLiteral("73920518")), QStringList());
+}
+
+void TestMainPage::codeMaskFollowsDisplayCodeOption_data()
+{
+    QTest::addColumn<bool>("displayCode");
+    QTest::addColumn<QChar>("asked");
+    QTest::addColumn<QChar>("mask");
+
+    QTest::newRow("option on, clear asked") << true << QChar() << QChar();
+    QTest::newRow("option off, clear asked: masked") << false << QChar() << QChar('*');
+    QTest::newRow("option off, mask asked") << false << QChar('#') << QChar('#');
+    QTest::newRow("option on, mask asked") << true << QChar('*') << QChar('*');
+}
+
+void TestMainPage::codeMaskFollowsDisplayCodeOption()
+{
+    QFETCH(bool, displayCode);
+    QFETCH(QChar, asked);
+    QFETCH(QChar, mask);
+
+    Rig rig;
+    QVERIFY(rig.panel.setOption(28, displayCode));
+    RecordingMainPage& main = rig.build();
+    QCOMPARE(rig.settings.displayCode(), displayCode);
+    main.setCodeMaskChar(asked);
+    QCOMPARE(main.codePage()->passwordChar(), mask);
+}
+
+void TestMainPage::homeButton_data()
+{
+    QTest::addColumn<bool>("global");
+    QTest::addColumn<int>("delayState");
+    QTest::addColumn<bool>("alarm");
+    QTest::addColumn<int>("assignedPartition");
+    QTest::addColumn<bool>("wentHome");
+    QTest::addColumn<int>("unlocks");
+    QTest::addColumn<int>("failAlls");
+
+    QTest::newRow("idle: home, unlock") << false << 0 << false << 0 << true << 1 << 0;
+    QTest::newRow("quick exit: home") << false << 3 << false << 0 << true << 1 << 0;
+    QTest::newRow("exit delay: blocked") << false << 1 << false << 0 << false << 0 << 0;
+    QTest::newRow("entry delay: blocked") << false << 2 << false << 0 << false << 0 << 0;
+    QTest::newRow("arming: blocked") << false << 4 << false << 0 << false << 0 << 0;
+    QTest::newRow("alarm: blocked") << false << 0 << true << 0 << false << 0 << 0;
+    QTest::newRow("global, exit delay: home, fail all") << true << 1 << false << 0 << true << 0 << 1;
+    QTest::newRow("assigned partition: home only") << false << 0 << false << 2 << true << 0 << 0;
+}
+
+void TestMainPage::homeButton()
+{
+    QFETCH(bool, global);
+    QFETCH(int, delayState);
+    QFETCH(bool, alarm);
+    QFETCH(int, assignedPartition);
+    QFETCH(bool, wentHome);
+    QFETCH(int, unlocks);
+    QFETCH(int, failAlls);
+
+    Rig rig;
+    RecordingMainPage& main = rig.build();
+    rig.caps(1);
+    emit rig.app.moduleStatusSet->isGlobalKeypad(global);
+    rig.settings.keypadAssignedPartition = assignedPartition;
+    kivo::ModuleStatusSet::PartitionStatus status;
+    status.armState = 8;
+    status.delayState = delayState;
+    status.alarm = alarm;
+    rig.partitionStatus(1, status);
+    QCOMPARE(main.curPartition()->delayInfo().state, delayState);
+
+    CodeReceiver receiver;
+    main.getCode(&receiver, SLOT(takeCode(const QString&)), nullptr, QString(), QStringLiteral("Code"));
+    QSignalSpy leaveCodePage(&main, &MainPage::FuncKeyExitCodePage);
+
+    main.onHomeButton();
+    // On the code page the signal goes out whatever else happens.
+    QCOMPARE(leaveCodePage.count(), 1);
+    QCOMPARE(main.historyNames().size() == 1, wentHome);
+    QCOMPARE(main.unlockCalls, unlocks);
+    QCOMPARE(main.failAllCalls, failAlls);
+}
+
+void TestMainPage::atHomeOnRemoteResetPage()
+{
+    Rig rig;
+    RecordingMainPage& main = rig.build();
+    main.getCode(nullptr, nullptr, nullptr, QString(), QString());
+    QVERIFY(!main.isAtHome());
+    main.setCurrentPage(main.findChild<QWidget*>("RemoteResetPageClass"));
+    QVERIFY(main.isAtHome());
+}
+
+void TestMainPage::saveBackground_data()
+{
+    QTest::addColumn<bool>("custom");
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<QString>("storedPath");
+    QTest::addColumn<bool>("fileWritten");
+
+    QTest::newRow("default picture") << false << true << ":/images/background.png" << false;
+    QTest::newRow("custom picture") << true << true << "/usr/lib/panel/bg.jpg" << true;
+    QTest::newRow("custom picture, save fails") << true << false << ":/images/background.png" << false;
+}
+
+void TestMainPage::saveBackground()
+{
+    QFETCH(bool, custom);
+    QFETCH(bool, writable);
+    QFETCH(QString, storedPath);
+    QFETCH(bool, fileWritten);
+
+    Rig rig;
+    const QString target = rig.root.file(QStringLiteral("/usr/lib/panel/bg.jpg"));
+    if (!writable)
+        QVERIFY(QDir().mkpath(target));   // a folder in the file's place
+    RecordingMainPage& main = rig.build();
+    QVERIFY(main.backgroundIsDefault());
+    if (custom) {
+        QPixmap picture(320, 240);
+        picture.fill(Qt::darkGreen);
+        main.setBackground(picture, true, false);
+    }
+    LogCapture log(QStringLiteral("*.debug=true"));
+    main.saveBackground();
+    QCOMPARE(rig.settings.bgImagePath(), storedPath);
+    QCOMPARE(QFileInfo(target).isFile(), fileWritten);
+    QCOMPARE(log.matching(QStringLiteral("Failed to save background image")).size(), (custom && !writable) ? 1 : 0);
+
+    // A restart shows what was stored.
+    if (fileWritten) {
+        main.setDefaultBackground();
+        QVERIFY(!main.backgroundIsDefault());
+        QCOMPARE(rig.child<QLabel>("m_lblBG")->pixmap(Qt::ReturnByValue).size(), QSize(800, 480));
+    }
+}
+
+QTEST_MAIN(TestMainPage)
+#include "tst_MainPage.moc"

@@ -1,0 +1,105 @@
+#include "devices/DefaultBackground.h"
+#include "devices/Photo.h"
+#include "platform/RootPath.h"
+#include "tests/devices/PhotoTree.h"
+#include "tests/support/StubPageManager.h"
+
+#include <QtTest>
+
+namespace {
+
+// Records the backgrounds the photos set.
+class BackgroundManager : public StubPageManager
+{
+public:
+    void setBackground(QPixmap background, bool stretch, bool isDefault) override
+    {
+        backgrounds << QStringLiteral("%1x%2 stretch %3 default %4")
+                           .arg(background.width())
+                           .arg(background.height())
+                           .arg(stretch)
+                           .arg(isDefault);
+    }
+
+    QStringList backgrounds;
+};
+
+QString card(const QString& name)
+{
+    return RootPath::map(QStringLiteral("/media/card/") + name);
+}
+
+} // namespace
+
+class TestPhoto : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void photoFromPathLoadsOnDemand();
+    void backgroundIsStretchedAfterMessage();
+    void unloadablePhotoSetsNoBackground();
+    void defaultBackgroundIsNotStretched();
+};
+
+void TestPhoto::initTestCase()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+void TestPhoto::photoFromPathLoadsOnDemand()
+{
+    BackgroundManager manager;
+    Photo missing(card("missing.jpg"));
+    QVERIFY(!missing.isValid());
+    QVERIFY(!missing.isEnabled());
+    QVERIFY(missing.thumbnail().isNull());
+
+    QVERIFY(FileBytes::write(card("wide.jpg"), PhotoTree::picture(200, 100)));
+    Photo photo(card("wide.jpg"));
+    QVERIFY(photo.isValid());
+    QVERIFY(photo.isEnabled());
+    QCOMPARE(photo.thumbnail().size(), QSize(64, 32));
+    QCOMPARE(photo.loadPixmap().size(), QSize(200, 100));
+
+    // The card now holds a picture too large to decode.
+    QVERIFY(FileBytes::write(card("wide.jpg"), PhotoTree::picture(2000, 1500)));
+    QVERIFY(photo.loadPixmap().isNull());
+    QVERIFY(!photo.isValid());
+    QVERIFY(!photo.isEnabled());
+}
+
+void TestPhoto::backgroundIsStretchedAfterMessage()
+{
+    BackgroundManager manager;
+    QVERIFY(FileBytes::write(card("wide.jpg"), PhotoTree::picture(200, 100)));
+    Photo photo(card("wide.jpg"));
+    QVERIFY(QMetaObject::invokeMethod(&photo, "setBackground"));
+    QCOMPARE(manager.alerts, QStringList("Loading background"));
+    QCOMPARE(manager.backgrounds, QStringList("200x100 stretch 1 default 0"));
+}
+
+void TestPhoto::unloadablePhotoSetsNoBackground()
+{
+    BackgroundManager manager;
+    QVERIFY(FileBytes::write(card("wide.jpg"), PhotoTree::picture(200, 100)));
+    Photo photo(card("wide.jpg"));
+    QVERIFY(QFile::remove(card("wide.jpg")));
+    photo.setBackground();
+    QCOMPARE(manager.alerts, QStringList("Loading background"));
+    QVERIFY(manager.backgrounds.isEmpty());
+}
+
+void TestPhoto::defaultBackgroundIsNotStretched()
+{
+    BackgroundManager manager;
+    DefaultBackground background;
+    Photo* photo = &background;
+    photo->setBackground();
+    QVERIFY(manager.alerts.isEmpty());
+    QCOMPARE(manager.backgrounds, QStringList("800x480 stretch 0 default 1"));
+}
+
+QTEST_MAIN(TestPhoto)
+#include "tst_Photo.moc"

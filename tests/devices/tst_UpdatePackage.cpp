@@ -1,0 +1,302 @@
+#include "devices/UpdatePackage.h"
+#include "platform/RootPath.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/SigningKey.h"
+#include "tests/support/TempRoot.h"
+
+#include <QDir>
+#include <QtTest>
+
+#include <memory>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+namespace {
+
+const QString Logging = QStringLiteral("devices.debug=true");
+
+// A package that answers "version" and otherwise records how it was
+// started: its working directory, its own path and its argument count.
+const QByteArray GoodPackage = "#!/bin/sh\n"
+                               "if [ \"$1\" = version ]; then echo '  20240131 1.34.00'; exit 0; fi\n"
+                               "{ pwd; echo \"$0\"; echo \"$#\"; } > started.tmp && mv started.tmp started\n";
+
+QString media(const QString& name = QString())
+{
+    return RootPath::map(QStringLiteral("/media/") + name);
+}
+
+} // namespace
+
+class TestUpdatePackage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void findsFirstVerifiedPackageInNameOrder();
+    void skipsUnusablePackages_data();
+    void skipsUnusablePackages();
+    void noPackageIsNull();
+
+    void versionAnswers_data();
+    void versionAnswers();
+    void hungVersionRunIsKilled();
+
+    void startRunsVerifiedCopyInMediaDirectory();
+    void packageSwappedAfterCheckIsNotWhatRuns();
+    void startFailsWithoutMediaDirectory();
+    void builtInKeyRefusesTestPackages();
+
+private:
+    // D/gannet_update with script as its program, signed with the test key.
+    void addPackage(const QString& dir, const QByteArray& script = GoodPackage,
+                    const QString& digest = QStringLiteral("SHA256"));
+    QString package(const QString& dir) const { return media(dir) + QStringLiteral("/gannet_update"); }
+
+    std::unique_ptr<SigningKey> m_key;
+    std::unique_ptr<SigningKey> m_otherKey;
+    std::unique_ptr<TempRoot> m_root;
+};
+
+void TestUpdatePackage::initTestCase()
+{
+    m_key.reset(new SigningKey);
+    QVERIFY2(m_key->isValid(), qPrintable(m_key->error()));
+    m_otherKey.reset(new SigningKey);
+    QVERIFY2(m_otherKey->isValid(), qPrintable(m_otherKey->error()));
+}
+
+void TestUpdatePackage::init()
+{
+    m_root.reset(new TempRoot);
+    QVERIFY(QDir().mkpath(RootPath::map("/tmp")));
+    QVERIFY(QDir().mkpath(media()));
+}
+
+void TestUpdatePackage::cleanup()
+{
+    m_root.reset();
+}
+
+void TestUpdatePackage::addPackage(const QString& dir, const QByteArray& script, const QString& digest)
+{
+    QVERIFY(FileBytes::write(package(dir), script, true));
+    QVERIFY2(m_key->sign(package(dir), package(dir) + ".sig", digest), qPrintable(m_key->error()));
+}
+
+void TestUpdatePackage::findsFirstVerifiedPackageInNameOrder()
+{
+    addPackage("b-second");
+    addPackage("C-third");
+    addPackage("A-first", GoodPackage + "# first\n");
+
+    QString copyDir;
+    {
+        const UpdatePackage found = UpdatePackage::find(m_key->modulus());
+        QVERIFY(!found.isNull());
+        QCOMPARE(found.mediaDir(), media("A-first"));
+        QCOMPARE(FileBytes::read(found.copy().filePath()), FileBytes::read(package("A-first")));
+        QCOMPARE(found.copy().fileName(), QStringLiteral("gannet_update"));
+        QVERIFY(found.copy().filePath().startsWith(RootPath::map("/tmp/")));
+        QVERIFY(found.copy().isExecutable());
+        // Only the owner reaches the copy.
+        copyDir = found.copy().path();
+        QCOMPARE(QFileInfo(copyDir).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QVERIFY(!QFileInfo::exists(copyDir));
+}
+
+void TestUpdatePackage::skipsUnusablePackages_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");   // first log line; empty: none at all
+
+    QTest::newRow("signed by another key") << "other key" << "Verify failed: Bad signature\n";
+    QTest::newRow("one package byte changed") << "changed" << "Verify failed: Bad signature\n";
+    QTest::newRow("MD5 signature") << "md5" << "Failed to open hash algorithm 1 (MD5): Invalid digest algorithm";
+    QTest::newRow("SHA-1 signature") << "sha1" << "Failed to open hash algorithm 2 (SHA1): Invalid digest algorithm";
+    QTest::newRow("no signature") << "no signature" << "Failed to open %1 or %1.sig";
+    QTest::newRow("signature is a FIFO") << "fifo" << "Failed to open %1 or %1.sig";
+    QTest::newRow("signature of the wrong type") << "garbage" << "Signature file appears to be invalid";
+    QTest::newRow("not executable") << "not executable" << "";
+    QTest::newRow("package is a directory") << "directory" << "";
+    QTest::newRow("package one level deeper") << "deeper" << "";
+    QTest::newRow("media entry is a link") << "link" << "";
+}
+
+void TestUpdatePackage::skipsUnusablePackages()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+
+    const QString bad = package("a");
+    if (fault == "md5" || fault == "sha1") {
+        addPackage("a", GoodPackage, fault.toUpper());
+    } else if (fault == "directory") {
+        QVERIFY(QDir().mkpath(bad));
+    } else if (fault == "deeper") {
+        addPackage("a/inner");
+    } else if (fault == "link") {
+        addPackage("elsewhere");
+        QVERIFY(QFile::rename(media("elsewhere"), RootPath::map("/elsewhere")));
+        QVERIFY(QFile::link(RootPath::map("/elsewhere"), media("a")));
+    } else {
+        addPackage("a");
+    }
+    if (fault == "other key")
+        QVERIFY(m_otherKey->sign(bad, bad + ".sig"));
+    if (fault == "changed")
+        QVERIFY(FileBytes::write(bad, FileBytes::read(bad).replace("1.34.00", "1.34.01"), true));
+    if (fault == "no signature")
+        QVERIFY(QFile::remove(bad + ".sig"));
+    if (fault == "fifo")
+        QVERIFY(QFile::remove(bad + ".sig") && ::mkfifo(QFile::encodeName(bad + ".sig").constData(), 0644) == 0);
+    if (fault == "garbage")
+        QVERIFY(FileBytes::write(bad + ".sig", "not a signature"));
+    if (fault == "not executable")
+        QVERIFY(QFile::setPermissions(bad, QFile::ReadOwner | QFile::WriteOwner));
+    addPackage("b");
+
+    LogCapture log(Logging);
+    const UpdatePackage found = UpdatePackage::find(m_key->modulus());
+    QCOMPARE(found.mediaDir(), media("b"));
+    if (message.isEmpty())
+        QCOMPARE(log.lines(), QStringList());
+    else
+        QCOMPARE(log.lines().value(0), message.arg(bad));
+    // Refused packages leave no copy behind.
+    QCOMPARE(QDir(RootPath::map("/tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
+}
+
+void TestUpdatePackage::noPackageIsNull()
+{
+    addPackage("a");
+    QVERIFY(m_otherKey->sign(package("a"), package("a") + ".sig"));
+    const UpdatePackage found = UpdatePackage::find(m_key->modulus());
+    QVERIFY(found.isNull());
+    QCOMPARE(found.version(), QString());
+    QCOMPARE(QDir(RootPath::map("/tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+    QDir(media()).removeRecursively();
+    QVERIFY(UpdatePackage::find(m_key->modulus()).isNull());
+}
+
+void TestUpdatePackage::versionAnswers_data()
+{
+    QTest::addColumn<QByteArray>("answer");   // shell commands for the version run
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("date stamp and version, blanks around")
+        << QByteArray("printf '  20240131 1.34.00\\n'") << "20240131 1.34.00" << "";
+    QTest::newRow("cut at the first NUL") << QByteArray("printf ' 1.34.00 \\000junk'") << "1.34.00" << "";
+    QTest::newRow("Latin-1 text") << QByteArray("printf '1.34 \\351t\\351'") << QString::fromUtf8("1.34 été") << "";
+    QTest::newRow("exit code 1") << QByteArray("echo 1.34.00; exit 1") << "" << "Update process exited abnormally";
+    QTest::newRow("crash") << QByteArray("echo 1.34.00; kill -SEGV $$") << "" << "Update process exited abnormally";
+    QTest::newRow("single argument, media directory")
+        << QByteArray("[ $# = 1 ] && [ \"$1\" = version ] && pwd") << "<media>" << "";
+}
+
+void TestUpdatePackage::versionAnswers()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, version);
+    QFETCH(QString, message);
+    addPackage("card", "#!/bin/sh\n" + answer + "\n");
+
+    LogCapture log(Logging);
+    const UpdatePackage found = UpdatePackage::find(m_key->modulus());
+    QVERIFY(!found.isNull());
+    if (version == "<media>")
+        version = QFileInfo(media("card")).canonicalFilePath();
+    QCOMPARE(found.version(), version);
+    QCOMPARE(log.lines(), message.isEmpty() ? QStringList() : QStringList(message));
+}
+
+void TestUpdatePackage::hungVersionRunIsKilled()
+{
+    addPackage("card", "#!/bin/sh\necho $$ > pid\nexec sleep 60\n");
+    const UpdatePackage found = UpdatePackage::find(m_key->modulus());
+    QVERIFY(!found.isNull());
+
+    LogCapture log(Logging);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(found.version(300), QString());
+    QVERIFY(clock.elapsed() < 10000);
+    QCOMPARE(log.lines(), QStringList("Update process did not finish in time"));
+    const pid_t pid = FileBytes::read(media("card/pid")).trimmed().toInt();
+    QVERIFY(pid > 0);
+    QVERIFY(::kill(pid, 0) != 0);
+}
+
+void TestUpdatePackage::startRunsVerifiedCopyInMediaDirectory()
+{
+    addPackage("card");
+    QString copy;
+    {
+        UpdatePackage found = UpdatePackage::find(m_key->modulus());
+        QVERIFY(!found.isNull());
+        copy = found.copy().filePath();
+        LogCapture log(Logging);
+        QVERIFY(found.start());
+        QCOMPARE(log.matching("started update process, pid = ").size(), 1);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(media("card/started")), 10000);
+    const QList<QByteArray> started = FileBytes::read(media("card/started")).split('\n');
+    QCOMPARE(QString::fromLocal8Bit(started.value(0)), QFileInfo(media("card")).canonicalFilePath());
+    QCOMPARE(QString::fromLocal8Bit(started.value(1)), copy);
+    QCOMPARE(started.value(2), QByteArray("0"));
+    // The copy stays for the running package.
+    QVERIFY(QFileInfo::exists(copy));
+}
+
+void TestUpdatePackage::packageSwappedAfterCheckIsNotWhatRuns()
+{
+    addPackage("card");
+    UpdatePackage found = UpdatePackage::find(m_key->modulus());
+    QVERIFY(!found.isNull());
+
+    // The media now hands over other bytes under the same names.
+    const QByteArray evil = "#!/bin/sh\necho 6.66; echo evil > started\n";
+    QVERIFY(FileBytes::write(package("card"), evil, true));
+    QCOMPARE(found.version(), QStringLiteral("20240131 1.34.00"));
+    QVERIFY(found.start());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(media("card/started")), 10000);
+    QVERIFY(!FileBytes::read(media("card/started")).contains("evil"));
+}
+
+void TestUpdatePackage::startFailsWithoutMediaDirectory()
+{
+    addPackage("card");
+    UpdatePackage found = UpdatePackage::find(m_key->modulus());
+    QVERIFY(!found.isNull());
+    const QString copyDir = found.copy().path();
+    QVERIFY(QDir(media("card")).removeRecursively());
+
+    LogCapture log(Logging);
+    QVERIFY(!found.start());
+    QCOMPARE(log.lines(), QStringList("failed to start the update process"));
+    found = UpdatePackage();
+    QVERIFY(!QFileInfo::exists(copyDir));
+}
+
+void TestUpdatePackage::builtInKeyRefusesTestPackages()
+{
+    addPackage("card");
+    LogCapture log(Logging);
+    QCOMPARE(updatePackageVersion(), QString());
+    QVERIFY(!startUpdateProcess());
+    QCOMPARE(log.matching("no suitable update process found").size(), 1);
+    QVERIFY(!QFileInfo::exists(media("card/started")));
+}
+
+QTEST_GUILESS_MAIN(TestUpdatePackage)
+#include "tst_UpdatePackage.moc"

@@ -1,0 +1,173 @@
+#pragma once
+
+// Fake model objects for tests of the panel commands: every request is
+// recorded in one ModelRequests and answered by the test.
+
+#include "secpanel/Partition.h"
+#include "secpanel/UserBypass.h"
+#include "secpanel/UserFunctions.h"
+#include "tests/support/FakePanel.h"
+#include "tests/support/ModelRequests.h"
+
+#include <QPair>
+
+// An activity whose enter and exit are recorded as "<name>.enter" (with the
+// code) and "<name>.exit". The state is the test's to set.
+class FakeActivity : public secpanel::Activity
+{
+public:
+    FakeActivity(const QString& name, ModelRequests* requests)
+        : m_name(name)
+        , m_requests(requests)
+    {
+    }
+
+    bool enter(const QString& code, QObject* receiver, const char* slot) override
+    {
+        return m_requests->add(m_name + QStringLiteral(".enter"), {code}, receiver, slot);
+    }
+    bool exit(QObject* receiver, const char* slot) override
+    {
+        return m_requests->add(m_name + QStringLiteral(".exit"), {}, receiver, slot);
+    }
+    void keepAlive() override {}
+
+private:
+    const QString m_name;
+    ModelRequests* const m_requests;
+};
+
+class FakeUserFunctions : public secpanel::UserFunctions
+{
+public:
+    explicit FakeUserFunctions(ModelRequests* requests);
+
+    bool enter(const QString&, QObject*, const char*) override { return false; }
+    bool exit(QObject*, const char*) override { return false; }
+    void keepAlive() override {}
+    bool getDateTime(QObject*, const char*) override { return false; }
+    bool setDateTime(const QDateTime&, QObject*, const char*) override { return false; }
+    bool flag18() const override { return false; }
+    bool getLateToOpen(QObject*, const char*) override { return false; }
+    bool setLateToOpen(int, QObject*, const char*) override { return false; }
+    bool toggleLateToOpen(QObject* receiver, const char* slot) override;
+    bool getLateToOpenTimes(QObject* receiver, const char* slot) override;
+    bool setLateToOpenTimes(const QVector<QTime>&, QObject*, const char*) override { return false; }
+    bool getPhoneNumber(int index, QObject* receiver, const char* slot) override;
+    bool setPhoneNumber(int, const QString&, QObject*, const char*) override { return false; }
+    bool flag26() const override { return false; }
+    bool flag27() const override { return false; }
+    bool setAutoArm(int, QObject*, const char*) override { return false; }
+    bool toggleAutoArm(QObject* receiver, const char* slot) override;
+    bool getAutoArmTimes(QObject*, const char*) override { return false; }
+    bool setAutoArmTimes(const QVector<QTime>&, QObject*, const char*) override { return false; }
+    bool toggleCrane(QObject* receiver, const char* slot, const QString& code) override;
+    bool userCallup(QObject*, const char*, const QString&) override { return false; }
+    secpanel::EventIterator* eventIterator() override { return nullptr; }
+
+private:
+    ModelRequests* const m_requests;
+};
+
+class FakeUserBypass : public secpanel::UserBypass
+{
+public:
+    explicit FakeUserBypass(ModelRequests* requests);
+
+    bool enter(const QString& code, QObject* receiver, const char* slot) override;
+    bool exit(QObject*, const char*) override { return false; }
+    void keepAlive() override {}
+    bool bypassZone(secpanel::Zone*, bool, QObject*, const char*) override { return false; }
+    bool bypassZones(const QVector<secpanel::Zone*>&, int, QObject*, const char*) override { return false; }
+    bool bypassGroup(int action, int value, QObject* receiver, const char* slot) override;
+
+private:
+    ModelRequests* const m_requests;
+};
+
+// A partition whose requests are recorded: "disarm" (code, global),
+// "doorChime" (code), "quickExit", and the enter and exit of its activities
+// ("arm", "cancel", "wake", "localPgm", "remoteReset", "unlockGlobal",
+// "unlockPartSelect"); arm(mode, partition) calls are listed in armCalls.
+class FakePartition : public secpanel::Partition
+{
+public:
+    explicit FakePartition(ModelRequests* requests);
+
+    ModelRequests* const requests;
+    FakeActivity armActivity;
+    FakeActivity cancelActivity;
+    FakeActivity wakeActivity;
+    FakeActivity localPgmActivity;
+    FakeActivity remoteResetActivity;
+    FakeActivity unlockGlobalActivity;
+    FakeActivity unlockPartSelectActivity;
+    FakeUserFunctions functions;
+    FakeUserBypass bypass;
+    QList<QPair<int, int>> armCalls;
+
+    int number() const override { return 1; }
+    secpanel::Panel* panel() const override { return nullptr; }
+    bool isValid() const override { return true; }
+    QVector<secpanel::Output*> outputs() const override { return {}; }
+    bool isArmed() const override { return false; }
+    const DelayInfo& delayInfo() const override { return m_delay; }
+    secpanel::AccessCodes* accessCodes() override { return nullptr; }
+    secpanel::UserFunctions* userFunctions() override { return &functions; }
+    secpanel::UserBypass* userBypass() override { return &bypass; }
+    secpanel::AlarmMemory* alarmMemory() override { return nullptr; }
+    secpanel::Troubles* troubles() override { return nullptr; }
+    secpanel::Activity* arm(int mode, int partition) override;
+    bool disarm(QObject* receiver, const char* slot, const QString& code, bool global) override;
+    bool sendAction0904(QObject*, const char*, int) override { return false; }
+    bool toggle0904(QObject*, const char*) override { return false; }
+    bool toggleDoorChimeExtended(QObject* receiver, const char* slot, const QString& code) override;
+    bool activateFireAlarm(QObject*, const char*) override { return false; }
+    bool activateAuxAlarm(QObject*, const char*) override { return false; }
+    bool activatePanicAlarm(QObject*, const char*) override { return false; }
+    bool quickExit(QObject* receiver, const char* slot) override;
+    bool send0911(QObject*, const char*) override { return false; }
+    bool requestZoneAssignment(QObject*, const char*) override { return false; }
+    bool requestZoneBypasses(QObject*, const char*) override { return false; }
+    secpanel::Activity* cancelArm() override { return nullptr; }
+    secpanel::Activity* wake() override { return &wakeActivity; }
+    secpanel::Activity* wakeFromScreenSaver() override { return nullptr; }
+    secpanel::Activity* unlockGlobalKeypad() override { return &unlockGlobalActivity; }
+    secpanel::Activity* unlockPartSelectPage() override { return &unlockPartSelectActivity; }
+    secpanel::Activity* clearBannerMsg() override { return nullptr; }
+    secpanel::Activity* remoteReset() override { return &remoteResetActivity; }
+    secpanel::Activity* ackTroubles() override { return nullptr; }
+    secpanel::Activity* cancelUserActivity() override { return &cancelActivity; }
+    secpanel::Activity* localPGMAct() override { return &localPgmActivity; }
+    bool isLeadOut() const override { return false; }
+    void clearLeadOut() override {}
+    bool setPartitionMode(QObject*, const char*, const QString&, quint8, bool) override { return false; }
+    QString label() const override { return QString(); }
+    bool setLabel(const QString&, QObject*, const char*) override { return false; }
+    const QVector<secpanel::Zone*>& zones() const override { return m_zones; }
+    const Status& status() const override { return m_status; }
+
+private:
+    DelayInfo m_delay;
+    QVector<secpanel::Zone*> m_zones;
+    Status m_status;
+};
+
+// A panel with one FakePartition as its current partition. Its own
+// requests: "virtualKeypad" (on), "partStatus", "switchPartition"
+// (partition, code).
+class CommandPanel : public FakePanel
+{
+public:
+    CommandPanel();
+
+    ModelRequests requests;
+    FakePartition partition;
+    bool global = false;
+
+    secpanel::Partition* currentPartition() const override;
+    bool isGlobalKeypad() const override { return global; }
+    bool virtualKeypadEnable(bool on, QObject* receiver, const char* slot) override;
+    void getGbPartStatus() override;
+    bool switchPartition(int partition, QObject* receiver, const char* slot, const QString& code) override;
+};

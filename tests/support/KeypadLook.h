@@ -1,0 +1,48 @@
+#pragma once
+
+// Pictures of pages as the keypad shows them: while a KeypadLook lives the
+// application has the keypad's style and compiled-in style sheet, and
+// keypadPicture() draws a widget over the main window's background.
+// Header-only; link app and resources, and call Q_INIT_RESOURCE(resources)
+// first.
+
+#include "app/Style.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPainter>
+#include <QPixmap>
+#include <QWidget>
+
+class KeypadLook
+{
+public:
+    KeypadLook()
+        : m_previousSheet(qApp->styleSheet())
+    {
+        QApplication::setStyle(new Style);
+        QFile sheet(QStringLiteral(":/style.css"));
+        if (sheet.open(QIODevice::ReadOnly))
+            qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    }
+    ~KeypadLook() { qApp->setStyleSheet(m_previousSheet); }
+
+    KeypadLook(const KeypadLook&) = delete;
+    KeypadLook& operator=(const KeypadLook&) = delete;
+
+private:
+    QString m_previousSheet;
+};
+
+inline QPixmap keypadPicture(QWidget* widget)
+{
+    QPixmap picture(widget->size());
+    const QPixmap background(QStringLiteral(":/images/background.png"));
+    QPainter painter(&picture);
+    if (background.isNull())
+        picture.fill(QColor(28, 36, 52));
+    else
+        painter.drawPixmap(picture.rect(), background);
+    widget->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    return picture;
+}
