@@ -4,6 +4,7 @@
 #include "anvil/AnvilTiming.h"
 #include "anvil/BootStream.h"
 #include "anvil/Buttons.h"
+#include "anvil/Calibrate.h"
 #include "anvil/Mount.h"
 #include "anvil/PassthroughPort.h"
 #include "anvil/RootFS.h"
@@ -21,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -552,7 +554,8 @@ void anvil::mountComplete()
     }
     m_testProto->mountComplete(true);
     m_nandMounted = true;
-    const QByteArray pointercal = QFile::encodeName(RootPath::map(kMountedPointercal));
+    // The board path: the pointer calibration maps it like every other.
+    const QByteArray pointercal = QFile::encodeName(QString::fromLatin1(kMountedPointercal));
     qputenv("POINTERCAL_FILE", pointercal);
     qputenv("TSLIB_CALIBFILE", pointercal);
 }
@@ -569,5 +572,27 @@ void anvil::tsTestEnable(bool enable)
 
 void anvil::setCalibrate(bool enable)
 {
-    Q_UNUSED(enable)
+    if (enable) {
+        if (!m_calibrate) {
+            setLCDTestPattern(QString());
+            m_calibrate = new Calibrate(this);
+            connect(m_calibrate, &Calibrate::calibratePoint, m_testProto, &TestProto::calibrateResult);
+            connect(m_calibrate, &Calibrate::finished, m_testProto, &TestProto::calibrateFinished);
+            connect(m_calibrate, &Calibrate::beep, this, &anvil::buzzer);
+            // Sized before it is shown, so the targets' screen points are
+            // taken from the full-screen layout.
+            if (QScreen* shownOn = screen())
+                m_calibrate->setGeometry(shownOn->geometry());
+            m_calibrate->showFullScreen();
+        }
+        m_calibrate->startAt(0);
+        return;
+    }
+    if (!m_calibrate)
+        return;
+    m_calibrate->hide();
+    if (!m_nandMounted)
+        qCWarning(lcAnvil, "NAND not mounted, calibration will only be saved to SD");
+    delete m_calibrate;
+    m_calibrate = nullptr;
 }

@@ -1,4 +1,5 @@
 #include "anvil/anvil.h"
+#include "platform/WindowServer.h"
 
 #include <QApplication>
 
@@ -7,11 +8,14 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    Q_INIT_RESOURCE(calibration);
     QCoreApplication::setOrganizationName("Varden");
     QCoreApplication::setOrganizationDomain("varden.example");
     QCoreApplication::setApplicationName("Kestrel-MF");
     QCoreApplication::setApplicationVersion("0.5");
 
+    // Touches reach the tool through the stored pointer calibration.
+    WindowServer::instance();
     anvil widget;
     widget.showFullScreen();
     return app.exec();

@@ -38,3 +38,9 @@ constexpr int ProxDelayMs = 1500;
 // Result and failure popups of the panel commands close themselves after
 // this.
 constexpr int CommandPopupMs = 2000;
+
+// Main page: the return-home time-out once a panel activity or a keypad-bus
+// fault ends, and the lockout status page's countdown (longer than any
+// lockout lasts).
+constexpr int IdleHomeTimeoutMs = 30000;
+constexpr int LockoutStatusMs = 1800000000;

@@ -3,10 +3,15 @@
 #include "app/AlertPage.h"
 #include "app/AppLog.h"
 #include "app/AppTiming.h"
+#include "app/ArmControl.h"
+#include "app/BlankingControl.h"
 #include "app/GeneralCmd.h"
 #include "app/ImageButton.h"
+#include "app/NavActions.h"
+#include "app/NavLauncher.h"
 #include "app/PLocales.h"
 #include "app/Settings.h"
+#include "app/SideMenu.h"
 #include "app/StatusPage.h"
 #include "app/UnlockPartSelectPageCmd.h"
 #include "devices/Buttons.h"
@@ -36,9 +41,13 @@
 #include "screens/status/ZoneStatusPage.h"
 #include "secpanel/Banner.h"
 #include "secpanel/CurPartition.h"
+#include "secpanel/Interface.h"
 #include "secpanel/KivoPanel.h"
 #include "secpanel/Partition.h"
+#include "app/PanelClock.h"
+#include "app/PanelLanguage.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -80,12 +89,10 @@ MainPage::MainPage(secpanel::Panel* panel, QWidget* parent)
 
     // A global keypad navigates from the global home page, whichever page
     // shows first.
-    Page* navigator = m_panel->isGlobalKeypad() ? static_cast<Page*>(m_homeGlobal) : m_home;
-    connect(navigator, SIGNAL(nav(int)), this, SLOT(doNav(int)));
-    connect(navigator, SIGNAL(arm()), this, SLOT(doArm()));
+    setNavigator(m_panel->isGlobalKeypad() ? static_cast<Page*>(m_homeGlobal) : m_home);
 
-    // The navigation actions come with the navigation map.
     qCDebug(lcApp, "Setting up navigation map...");
+    initNavigation();
 
     if (settings->darkText())
         setStyleSheet(QLatin1String(DarkTextStyleSheet));
@@ -193,6 +200,8 @@ MainPage::MainPage(secpanel::Panel* panel, QWidget* parent)
     m_buttons = new devices::Buttons(this);
     WindowServer::addKeyboardFilter(m_buttons);
 
+    m_sideMenu = new SideMenu(this);
+    m_blanking = new BlankingControl(this);
     showPage(m_home);
 
     connect(m_panel, &secpanel::Panel::communicationsCancelled, this, &MainPage::cancelAlarm);
@@ -212,6 +221,7 @@ MainPage::MainPage(secpanel::Panel* panel, QWidget* parent)
     updateTime();
 
     m_langTimer = new QTimer(this);
+    m_langTimer->setObjectName(QStringLiteral("m_langTimer"));
     m_langTimer->setInterval(LanguagePageDelayMs);
     m_langTimer->setSingleShot(true);
     connect(m_langTimer, &QTimer::timeout, this, &MainPage::finishLanguagePage);
@@ -250,7 +260,11 @@ MainPage::MainPage(secpanel::Panel* panel, QWidget* parent)
     connect(m_curPartTimer, &QTimer::timeout, this, &MainPage::timerCurPartChangedExpired);
 }
 
-MainPage::~MainPage() = default;
+MainPage::~MainPage()
+{
+    // The blank idle screen is a top-level dialog with no parent.
+    delete m_bannerBlankPage;
+}
 
 void MainPage::setup()
 {
@@ -734,6 +748,7 @@ void MainPage::onEnterHomePageGlobal()
 
 void MainPage::setEmergencyOptions(int options)
 {
+    qCDebug(lcApp, "FAP option set to: 0x%X", unsigned(options));
     m_btnFAP->setVisible(options != 0);
 }
 
@@ -773,70 +788,490 @@ void MainPage::unlockPartSelectPage()
 
 // ---- Navigation, function keys, home page choice ---------------------------
 
-void MainPage::setAltHomePage(bool) {}
-void MainPage::doNav(int) {}
-void MainPage::doNav(PageManager::NavOptions) {}
-void MainPage::setZoneIcon(int) {}
-void MainPage::refreshZoneIcon() {}
-void MainPage::toggleChime(bool) {}
-void MainPage::updateNav() {}
-void MainPage::functionKeysChanged(secpanel::Panel::FunctionKeyMap) {}
-void MainPage::doArm() {}
-void MainPage::doArmDelay() {}
-void MainPage::proxSwiped(int) {}
-void MainPage::warningBypassInInstantArming() {}
-void MainPage::onGlobalKeypadChanged(bool) {}
-void MainPage::processUnlockGlobalKeypadNotification(bool) {}
-void MainPage::curPartChanged() {}
-void MainPage::timerCurPartChangedExpired() {}
+namespace {
+
+// How long the tag and bypass notices show.
+const int kNoticeMs = 2000;
+
+} // namespace
+
+void MainPage::initNavigation()
+{
+    m_navActions = new NavActions(this);
+    m_navLauncher = new NavLauncher(this, this);
+    connect(m_navLauncher, &NavLauncher::userFuncKey, this, &MainPage::userFuncKey);
+    connect(m_navLauncher, &NavLauncher::requestForAccessCodes, this, &MainPage::requestForAccessCodes);
+    connect(m_navLauncher, &NavLauncher::partitionFuncKey, this, &MainPage::partitionFuncKey);
+    connect(m_navLauncher, &NavLauncher::systemTestKey, this, [this] { m_sysTestByFuncKey = true; });
+    connect(m_navLauncher, &NavLauncher::openTroubles, this, [this] { m_trbAlrPage->openTroubles(); });
+    connect(m_navLauncher, &NavLauncher::openAlarmMemory, this, [this] { m_trbAlrPage->openAlarmMemory(0); });
+    connect(m_navLauncher, &NavLauncher::showPhotoPage, this, &MainPage::showPhotoPage);
+    connect(m_navLauncher, &NavLauncher::showZoneStatusPage, this, &MainPage::showZoneStatusPage);
+    connect(m_navLauncher, &NavLauncher::showPartStatus, this, &MainPage::showPartStatus);
+    connect(m_navLauncher, &NavLauncher::navChanged, this, &MainPage::updateNav);
+}
+
+void MainPage::setNavigator(Page* page)
+{
+    // Whatever was connected before, one page alone navigates, so that one
+    // press runs one action.
+    for (Page* home : QList<Page*>{m_homeA, m_homeB, m_homeGlobal}) {
+        disconnect(home, SIGNAL(nav(int)), this, SLOT(doNav(int)));
+        disconnect(home, SIGNAL(arm()), this, SLOT(doArm()));
+    }
+    connect(page, SIGNAL(nav(int)), this, SLOT(doNav(int)));
+    connect(page, SIGNAL(arm()), this, SLOT(doArm()));
+    m_navPage = page;
+}
+
+INavAction* MainPage::navAction(int id) const
+{
+    return m_navActions->navAction(id);
+}
+
+const QVector<NavItem>& MainPage::navItems() const
+{
+    return m_navActions->items();
+}
+
+void MainPage::updateNav()
+{
+    qCDebug(lcApp, "Mainpage::updateNav()");
+    Settings* settings = Settings::instance();
+    m_navPage->setNavButtons(m_navActions->update(settings->navButtons(), settings->localNavButtons()));
+}
+
+void MainPage::doNav(int buttonIndex)
+{
+    const int action = m_navActions->actionAt(buttonIndex);
+    if (action < 0)
+        return;
+    qCDebug(lcApp, "Button id %d triggered navigation action %d", buttonIndex, action);
+    doNav(PageManager::NavOptions(action));
+}
+
+void MainPage::doNav(PageManager::NavOptions action)
+{
+    m_navLauncher->run(action);
+}
+
+void MainPage::setZoneIcon(int state)
+{
+    qCDebug(lcApp, "[fn] - %s", "void MainPage::setZoneIcon(int)");
+    m_navActions->setState(NavZoneStatus, state);
+    updateNav();
+}
+
+void MainPage::refreshZoneIcon()
+{
+    m_zoneStatusPage->checkZones();
+    setZoneIcon(m_zoneStatusPage->m_lastState);
+}
+
+void MainPage::toggleChime(bool on)
+{
+    m_navActions->setState(NavChime, on ? 1 : 0);
+    updateNav();
+}
+
+void MainPage::functionKeysChanged(secpanel::Panel::FunctionKeyMap keys)
+{
+    Settings::instance()->setNavButtons(NavActions::actionsForFunctionKeys(keys));
+    updateNav();
+}
+
+void MainPage::showZoneStatusPage()
+{
+    qCDebug(lcApp, "Going to zone status page...");
+    showPage(m_zoneStatusPage);
+}
+
+void MainPage::showPhotoPage()
+{
+    qCDebug(lcApp, "Going to photopage...");
+    showPage(m_photoPage);
+}
+
+void MainPage::showPhotoSelectPage(int mode)
+{
+    m_photoSelectPage->setMode(mode);
+    m_photoSelectPage->showPage();
+}
+
+void MainPage::setAltHomePage(bool alt)
+{
+    Settings* settings = Settings::instance();
+    if (alt == settings->altHomePage())
+        return;
+    settings->setAltHomePage(alt);
+    settings->sync();
+    // Shown when the user next goes home.
+    chooseHome(m_panel->isGlobalKeypad(), alt);
+}
+
+void MainPage::onGlobalKeypadChanged(bool global)
+{
+    Settings::instance()->sync();
+    chooseHome(global, Settings::instance()->altHomePage());
+    setCurrentPage(m_home);
+}
+
+void MainPage::chooseHome(bool global, bool alt)
+{
+    m_home = global ? static_cast<Page*>(m_homeKeypad) : alt ? static_cast<Page*>(m_homeB) : m_homeA;
+    setNavigator(global ? m_homeGlobal : m_home);
+    updateNav();
+    addPage(m_home);
+    if (!m_history.isEmpty())
+        m_history.first() = m_home;
+}
+
+void MainPage::processUnlockGlobalKeypadNotification(bool unlock)
+{
+    qCDebug(lcApp, "void MainPage::processUnlockGlobalKeypadNotification(bool enabled=%d),-----", unlock);
+    if (!unlock) {
+        m_onHomePageGlobal = false;
+        goHome(false);
+        return;
+    }
+    if (m_vkMode)
+        return;
+    goHome(false);
+    m_homeGlobal->resetButtons();
+    showPage(m_homeGlobal);
+}
+
+void MainPage::doArm()
+{
+    // A second press within the debounce restarts it: one toggle.
+    m_armTimer->start();
+}
+
+void MainPage::doArmDelay()
+{
+    if (m_curPartition->isArmed()) {
+        qCDebug(lcApp, "%s: disarm", "void MainPage::doArmDelay()");
+        m_navLauncher->armControl()->disarm();
+    } else {
+        qCDebug(lcApp, "%s: arm", "void MainPage::doArmDelay()");
+        m_navLauncher->armControl()->arm(2, 0);
+    }
+}
+
+void MainPage::proxSwiped(int status)
+{
+    switch (status) {
+    case secpanel::ProxStatusAccepted:
+        qCDebug(lcApp, "void MainPage::proxSwiped(secpanel::ProxStatusAccepted) received");
+        break;
+    case secpanel::ProxStatusInvalid:
+        showAlert(tr("Invalid Tag"), 0, kNoticeMs, false);
+        qCDebug(lcApp, "void MainPage::proxSwiped(secpanel::ProxStatusInvalid) received");
+        emit proxStatusInvalid();
+        break;
+    case secpanel::ProxStatusOKAccessCodeReq:
+        m_codePage->setTitle(tr("Enter Your Access Code"), QString());
+        qCDebug(lcApp, "void MainPage::proxSwiped(secpanel::ProxStatusOKAccessCodeReq) received");
+        break;
+    case secpanel::ProxStatusSwipeReq:
+        m_codePage->setTitle(tr("Present Your Tag"), QString());
+        qCDebug(lcApp, "void MainPage::proxSwiped(secpanel::ProxStatusSwipeReq) received");
+        break;
+    case secpanel::ProxStatusSuccess:
+        qCDebug(lcApp, "void MainPage::proxSwiped(secpanel::ProxStatusSuccess) received");
+        break;
+    case secpanel::ProxStatusAcceptedInitArmDisarm:
+        qCDebug(lcApp, "void MainPage::proxSwiped(secpanel::ProxStatusAcceptedInitArmDisarm) received, "
+                       "doArm will be issued");
+        m_armTimer->start();
+        break;
+    case secpanel::ProxStatusAcceptedInitBlankWakeUp:
+        qCDebug(lcApp, "void MainPage::proxSwiped(secpanel::ProxStatusAcceptedInitBlankWakeUp) received, "
+                       "blank-wakeUp will be issued");
+        wakeUpInCleanMode();
+        break;
+    default:
+        // The global lock page unlocks itself on its status.
+        break;
+    }
+}
+
+void MainPage::warningBypassInInstantArming()
+{
+    // The new partition's status arrives in a burst; its bypasses are no news.
+    if (m_curPartJustChanged)
+        return;
+    if (m_curPartition->isArmed() && m_curPartition->status().bypasses && m_curPartition->delayInfo().state != 1)
+        showAlert(tr("WARNING: Bypass Active"), 0, kNoticeMs, false);
+}
+
+void MainPage::curPartChanged()
+{
+    m_curPartJustChanged = true;
+    m_curPartTimer->start();
+}
+
+void MainPage::timerCurPartChangedExpired()
+{
+    m_curPartJustChanged = false;
+}
+
+void MainPage::setHomeArmingDelays(int armMs, int curPartChangedMs)
+{
+    m_armTimer->setInterval(armMs);
+    m_curPartTimer->setInterval(curPartChangedMs);
+}
 
 // ---- Side menu, blanking, power saving, lockout -----------------------------
 
-void MainPage::enableMenu() {}
-bool MainPage::startScreenSaver(bool) { return true; }
-void MainPage::screenSaverRequest(bool, QObject*) {}
-void MainPage::showOptionsPage() {}
-void MainPage::showOutputsPage() {}
-void MainPage::onBtnPartitionsClicked() {}
-void MainPage::trouble() {}
-void MainPage::checkTrbIcon() {}
-void MainPage::setPageOptions() {}
-void MainPage::toggleStack() {}
-void MainPage::blank(bool) {}
-void MainPage::onKeypadPreBlankingChanged(bool) {}
-void MainPage::wakeUpInCleanMode() {}
-void MainPage::wakeUpFromPowerSave() {}
-void MainPage::handlePowerSaveStatusChanged(bool) {}
-void MainPage::onCodeDoneAlertBlankingMode() {}
-void MainPage::InAlarmCheckInBlank(bool) {}
-void MainPage::delayPageOnExitCheckInBlank() {}
-void MainPage::setSystemLockedout(bool) {}
-void MainPage::currentActivity(secpanel::Activity*) {}
-void MainPage::showLumenStatus(int) {}
-void MainPage::lumenRestored() {}
+void MainPage::enableMenu()
+{
+    m_sideMenu->enableMenu();
+}
+
+bool MainPage::startScreenSaver(bool show)
+{
+    return m_blanking->startScreenSaver(show);
+}
+
+void MainPage::screenSaverRequest(bool allow, QObject* requester)
+{
+    m_blanking->screenSaverRequest(allow, requester);
+}
+
+void MainPage::showOptionsPage()
+{
+    m_sideMenu->showOptionsPage();
+}
+
+void MainPage::showOutputsPage()
+{
+    showPage(m_outputsPage);
+}
+
+void MainPage::onBtnPartitionsClicked()
+{
+    m_sideMenu->onBtnPartitionsClicked();
+}
+
+void MainPage::trouble()
+{
+    m_sideMenu->trouble();
+}
+
+void MainPage::checkTrbIcon()
+{
+    if (m_sideMenu)
+        m_sideMenu->checkTrbIcon();
+}
+
+void MainPage::setPageOptions()
+{
+    // Pages shown while the window is being built wait for the first pass.
+    if (m_sideMenu)
+        m_sideMenu->setPageOptions();
+}
+
+void MainPage::toggleStack()
+{
+    m_sideMenu->toggleStack();
+}
+
+void MainPage::blank(bool on)
+{
+    m_blanking->blank(on);
+}
+
+void MainPage::onKeypadPreBlankingChanged(bool on)
+{
+    qCDebug(lcApp, "--- PreUnBlank=%d", int(on));
+    m_preUnblank = on;
+}
+
+void MainPage::wakeUp()
+{
+    m_blanking->wakeUp();
+}
+
+void MainPage::wakeUpInCleanMode()
+{
+    m_blanking->wakeUpInCleanMode();
+}
+
+void MainPage::wakeResult(bool ok)
+{
+    m_blanking->wakeResult(ok);
+}
+
+void MainPage::wakeUpFromPowerSave()
+{
+    m_blanking->wakeUpFromPowerSave();
+}
+
+void MainPage::handlePowerSaveStatusChanged(bool on)
+{
+    m_blanking->handlePowerSaveStatusChanged(on);
+}
+
+void MainPage::onCodeDoneAlertBlankingMode()
+{
+    m_codeDoneAlert = true;
+}
+
+void MainPage::InAlarmCheckInBlank(bool inAlarm)
+{
+    m_inAlarmCheckInBlank = inAlarm;
+}
+
+void MainPage::delayPageOnExitCheckInBlank()
+{
+    m_blanking->delayPageOnExitCheckInBlank();
+}
+
+void MainPage::setSystemLockedout(bool locked)
+{
+    m_blanking->setSystemLockedout(locked);
+}
+
+void MainPage::currentActivity(secpanel::Activity* activity)
+{
+    m_blanking->currentActivity(activity);
+}
+
+void MainPage::showLumenStatus(int status)
+{
+    m_blanking->showLumenStatus(status);
+}
+
+void MainPage::lumenRestored()
+{
+    m_blanking->lumenRestored();
+}
 
 // ---- Clock, temperatures, language, panel notices ---------------------------
 
-void MainPage::processIsHome() {}
-void MainPage::startSystemTest() {}
-void MainPage::stopSystemTest() {}
-void MainPage::startWalkTest() {}
-void MainPage::stopWalkTest() {}
-void MainPage::setPanelTime(QDateTime) {}
-void MainPage::updateTime() {}
-void MainPage::clockDisplayModeCtrl(bool) {}
-void MainPage::updateTemperature(qint16, int) {}
-void MainPage::onSystemWarningNotification(int) {}
-void MainPage::setDarkText(bool) {}
-void MainPage::finishLanguagePage() {}
-void MainPage::handleLanguageChange(int) {}
-void MainPage::processEnrolledNotification(bool) {}
-void MainPage::handleUserActivityLeadOut() {}
-void MainPage::cancelAlarm() {}
-void MainPage::showPartFailedToArm() {}
-void MainPage::showFirmwareStatus(int) {}
-void MainPage::showCommandError(int) {}
-void MainPage::processRemoteResetNotification(int, QString) {}
-void MainPage::sendRemoteResetCode(QString&) {}
-void MainPage::handleSystemTest(bool) {}
-void MainPage::handleWalkTest(bool) {}
+void MainPage::setPanelTime(QDateTime time)
+{
+    PanelClock::setSystemTime(time);
+}
+
+void MainPage::updateTime()
+{
+    m_lblTime->setText(PanelClock::timeText(QTime::currentTime(), m_is24Hour));
+    m_lblDate->setText(PanelClock::dateText(QDate::currentDate(), PanelLanguage::code(m_langId)));
+}
+
+void MainPage::clockDisplayModeCtrl(bool twentyFourHour)
+{
+    m_is24Hour = twentyFourHour;
+    updateTime();
+}
+
+void MainPage::updateTemperature(qint16 value, int flags)
+{
+    const bool outdoor = Temperature::isOutdoor(flags);
+    Temperature& record = outdoor ? m_outdoorTemp : m_indoorTemp;
+    record = Temperature::fromReport(value, flags);
+    showTemp(&record, outdoor);
+}
+
+void MainPage::showTemp(Temperature* temperature, bool outdoor)
+{
+    if (temperature->valid)
+        emit showTemperature(temperature->text(), outdoor);
+}
+
+void MainPage::onSystemWarningNotification(int warning)
+{
+    if (warning == 0x130000 || warning == 0x130001)
+        m_lowTempWarning = warning == 0x130000;
+    else if (warning == 0x130002 || warning == 0x130003)
+        m_highTempWarning = warning == 0x130002;
+    emit systemWarningNotification();
+}
+
+void MainPage::setDarkText(bool on)
+{
+    qCDebug(lcApp, "MainPage::setDarkText(bool dark), Dark-Text-Change Started");
+    showAlert(tr("Setting Font Color"), 0, 60000, true);
+    // The restyle takes a while: the popup is drawn first.
+    QCoreApplication::processEvents();
+    setStyleSheet(on ? QLatin1String(DarkTextStyleSheet) : QString());
+    qCDebug(lcApp, "MainPage::setDarkText(bool dark), Dark-Text-Change Applied");
+    m_alert2->hide();
+}
+
+void MainPage::finishLanguagePage()
+{
+    hideStatus();
+}
+
+void MainPage::handleLanguageChange(int languageId)
+{
+    goHome(false);
+    m_langTimer->start();
+    showStatus(tr("Changing language"), 0, 0, false);
+    // An unknown id keeps the language (and the date format) the keypad has.
+    if (!PanelLanguage::isValid(languageId)) {
+        qCWarning(lcApp, "Invalid language ID: %d", languageId);
+    } else {
+        m_langId = languageId;
+        const QString code = PanelLanguage::code(languageId);
+        qCDebug(lcApp, "Language has changed to: %s", qPrintable(code));
+        Settings::instance()->setLanguage(code);
+    }
+    emit updateLangId(m_langId);
+}
+
+void MainPage::processEnrolledNotification(bool enrolled)
+{
+    if (enrolled) {
+        qCDebug(lcApp, "-----------called goHome after successful -----------enrollment-------- and before "
+                       "updating pageoptions");
+        goHome(false);
+    }
+    setPageOptions();
+}
+
+void MainPage::cancelAlarm()
+{
+    showAlert(QStringLiteral("ALARM CANCELLED !"), 0, 2000, false);
+    m_alert->show();
+}
+
+void MainPage::showPartFailedToArm()
+{
+    qCDebug(lcApp, "---------- System Has Failed To Arm");
+    showAlert(tr("Failed To Arm"), 0, 2000, false);
+}
+
+void MainPage::handleSystemTest(bool on)
+{
+    if (on)
+        startSystemTest();
+    else
+        stopSystemTest();
+}
+
+void MainPage::handleWalkTest(bool on)
+{
+    if (!on)
+        stopWalkTest();
+    else if (!m_testRunning)
+        startWalkTest();
+}
+
+// The panel notices' own logic is in PanelNotices.
+void MainPage::processIsHome() { m_notices.processIsHome(); }
+void MainPage::startSystemTest() { m_notices.startSystemTest(); }
+void MainPage::stopSystemTest() { m_notices.stopSystemTest(); }
+void MainPage::startWalkTest() { m_notices.startWalkTest(); }
+void MainPage::stopWalkTest() { m_notices.stopWalkTest(); }
+void MainPage::handleUserActivityLeadOut() { m_notices.handleUserActivityLeadOut(); }
+void MainPage::showFirmwareStatus(int status) { m_notices.showFirmwareStatus(status); }
+void MainPage::showCommandError(int error) { m_notices.showCommandError(error); }
+void MainPage::processRemoteResetNotification(int data, QString resetCode)
+{
+    m_notices.processRemoteResetNotification(data, resetCode);
+}
+void MainPage::sendRemoteResetCode(QString& code) { m_notices.sendRemoteResetCode(code); }

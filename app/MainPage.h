@@ -3,11 +3,14 @@
 #include "app/PageManager.h"
 #include "screens/programming/OptionsPage.h"
 #include "secpanel/Panel.h"
+#include "app/Temperature.h"
+#include "app/PanelNotices.h"
 
 #include <QDateTime>
 #include <QSet>
 
 class BannerBlankPage;
+class BlankingControl;
 class BannerPage;
 class BannerPhotoPage;
 class BannerScrolling;
@@ -20,8 +23,11 @@ class HomePageB;
 class HomePageGlobal;
 class HomePageKeypad;
 class ImageButton;
+class INavAction;
 class AlertPage;
 class OutputsPage;
+class NavActions;
+class NavLauncher;
 class PartStatusPage;
 class PhotoPage;
 class PhotoSelectPage;
@@ -31,6 +37,7 @@ class QPushButton;
 class QStackedWidget;
 class QTimer;
 class RemoteResetPage;
+class SideMenu;
 class StatusPage;
 class TrbAlrPage;
 class VirtualKeypadPage;
@@ -129,6 +136,20 @@ public:
     bool isReady() const { return m_ready; }
     bool backgroundIsDefault() const { return m_bgIsDefault; }
 
+    // The navigation action of an id, for pages that list them; null when
+    // there is none.
+    INavAction* navAction(int id) const;
+    // The home buttons as last built by updateNav().
+    const QVector<NavItem>& navItems() const;
+    // The home page whose buttons run navigation actions and arm: the
+    // global home page on a global keypad, else the home page.
+    Page* navigationPage() const { return m_navPage; }
+    void showPhotoPage();
+    // mode 0: slide-show photos, 1: the background.
+    void showPhotoSelectPage(int mode);
+    // The arm button's debounce and the settle time after a partition switch.
+    void setHomeArmingDelays(int armMs, int curPartChangedMs);
+
 public slots:
     bool back(Page* page = nullptr) override;
     void goHome(bool force = false) override;
@@ -176,6 +197,8 @@ public slots:
     void currentActivity(secpanel::Activity* activity);
     void showLumenStatus(int status);
     void lumenRestored();
+    void wakeUp();
+    void wakeResult(bool ok);
 
     // Home page choice, global keypad, arming from home, tags.
     void doArm();
@@ -210,6 +233,8 @@ public slots:
     void sendRemoteResetCode(QString& code);
     void handleSystemTest(bool on);
     void handleWalkTest(bool on);
+
+    void showZoneStatusPage();
 
 signals:
     void showTemperature(QString text, bool outdoor);
@@ -249,6 +274,13 @@ private:
                             const QString& icon, const QSize& iconSize);
     void setMode(bool& flag, bool on);
     bool homeBlocked() const;
+    void initNavigation();
+    // Connects nav(int) and arm() of page alone.
+    void setNavigator(Page* page);
+    // Makes the matching page home, navigating and the bottom of the history.
+    void chooseHome(bool global, bool alt);
+    // Emits the temperature's text, unless no report arrived yet.
+    void showTemp(Temperature* temperature, bool outdoor = false);
 
     // Form.
     QLabel* m_lblBG = nullptr;
@@ -336,6 +368,18 @@ private:
     quint8 m_trbAlrState = 0;
     int m_langId = 1;
     QString m_remoteResetCode;
-    int m_bypassAction = 0;
-    int m_bypassValue = 0;
+
+    NavActions* m_navActions = nullptr;
+    NavLauncher* m_navLauncher = nullptr;
+    Page* m_navPage = nullptr;
+
+    // The side menu and the blanking logic work on the form and state above.
+    friend class SideMenu;
+    friend class BlankingControl;
+    SideMenu* m_sideMenu = nullptr;
+    BlankingControl* m_blanking = nullptr;
+    Temperature m_outdoorTemp;
+    Temperature m_indoorTemp;
+    friend class PanelNotices;
+    PanelNotices m_notices {*this};
 };

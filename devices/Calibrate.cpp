@@ -2,7 +2,6 @@
 
 #include "devices/DevicesLog.h"
 #include "devices/DevicesTiming.h"
-#include "platform/WindowServer.h"
 
 #include "ui_Calibrate.h"
 
@@ -45,8 +44,7 @@ Calibrate::Calibrate(QWidget* parent)
     m_targets[PointerCalibrationData::Center] = m_ui->m_center;
     for (int i = 0; i < PointerCalibrationData::LocationCount; ++i) {
         const QRect r = m_targets[i]->geometry();
-        m_new.screenPoints[i] = QPoint(r.x() + r.width() / 2, r.y() + r.height() / 2);
-        m_current.screenPoints[i] = m_new.screenPoints[i];
+        m_screenPoints[i] = QPoint(r.x() + r.width() / 2, r.y() + r.height() / 2);
     }
 
     m_holdTimer->setObjectName(QStringLiteral("holdTimer"));
@@ -89,61 +87,37 @@ void Calibrate::setIdleInterval(int ms)
     m_idleTimer->setInterval(ms);
 }
 
-QPoint Calibrate::devicePoint(const QMouseEvent* event)
-{
-    // With the calibration off, screen positions are the device's own.
-    return event->globalPos();
-}
-
-void Calibrate::averageIn(const QPoint& point)
-{
-    m_point = QPoint((m_point.x() + point.x()) / 2, (m_point.y() + point.y()) / 2);
-}
-
 void Calibrate::mousePressEvent(QMouseEvent* event)
 {
-    m_pressed = true;
-    m_point = devicePoint(event);
+    m_pass.press(PointerCalibrationPass::devicePoint(event));
     m_holdTimer->start();
     m_idleTimer->start();
 }
 
 void Calibrate::mouseMoveEvent(QMouseEvent* event)
 {
-    averageIn(devicePoint(event));
+    m_pass.move(PointerCalibrationPass::devicePoint(event));
     m_idleTimer->start();
 }
 
 void Calibrate::mouseReleaseEvent(QMouseEvent* event)
 {
-    // A release of a press this dialog never saw carries no point.
-    const bool pressed = m_pressed;
-    m_pressed = false;
-    if (!pressed || m_holdTimer->isActive()) {
-        m_holdTimer->stop();
+    const bool held = !m_holdTimer->isActive();
+    m_holdTimer->stop();
+    switch (m_pass.release(PointerCalibrationPass::devicePoint(event), held)) {
+    case PointerCalibrationPass::Ignored:
         return;
-    }
-    averageIn(devicePoint(event));
-    m_new.devPoints[m_index] = m_point;
-    ++m_index;
-    showTarget(m_index);
-    if (m_index < PointerCalibrationData::LocationCount)
+    case PointerCalibrationPass::PointTaken:
+        showTarget(m_pass.index());
         return;
-
-    if (isValid()) {
-        m_current = m_new;
+    case PointerCalibrationPass::Valid:
         done(QDialog::Accepted);
         return;
+    case PointerCalibrationPass::Invalid:
+        qCDebug(lcDevices, "Calibration data invalid");
+        showTarget(0);
+        return;
     }
-    qCDebug(lcDevices, "Calibration data invalid");
-    m_index = 0;
-    showTarget(0);
-}
-
-bool Calibrate::isValid() const
-{
-    // Agreeing diagonals alone would pass five touches on one spot.
-    return m_new.isWellSpread() && m_new.diagonalsAgree();
 }
 
 void Calibrate::showTarget(int index)
@@ -156,12 +130,8 @@ void Calibrate::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     grabMouse();
-    PointerCalibration* handler = WindowServer::mouseHandler();
-    handler->getCalibration(&m_current);
-    handler->clearCalibration();
+    m_pass.begin(m_screenPoints);
     setResult(QDialog::Rejected);
-    m_pressed = false;
-    m_index = 0;
     showTarget(0);
     m_idleTimer->start();
 }
@@ -170,8 +140,7 @@ void Calibrate::hideEvent(QHideEvent* event)
 {
     m_idleTimer->stop();
     m_holdTimer->stop();
-    // The calibration is written through to storage as it is applied.
-    WindowServer::mouseHandler()->calibrate(&m_current);
+    m_pass.apply();
     releaseMouse();
     if (s_instance == this)
         s_instance = nullptr;

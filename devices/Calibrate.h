@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PointerCalibrationData.h"
+#include "platform/PointerCalibrationPass.h"
 
 #include <QDialog>
 #include <QPoint>
@@ -50,21 +50,15 @@ protected:
 private:
     explicit Calibrate(QWidget* parent);
 
-    static QPoint devicePoint(const QMouseEvent* event);
-    void averageIn(const QPoint& point);
     void showTarget(int index);
-    bool isValid() const;
 
     static Calibrate* s_instance;
 
     Ui::CalibrateClass* m_ui;
     QLabel* m_targets[PointerCalibrationData::LocationCount];
-    PointerCalibrationData m_current;
-    PointerCalibrationData m_new;
-    int m_index = 0;
-    bool m_pressed = false;
+    QPoint m_screenPoints[PointerCalibrationData::LocationCount];
+    PointerCalibrationPass m_pass;
     bool m_inExec = false;
-    QPoint m_point;
     QTimer* m_holdTimer;
     QTimer* m_idleTimer;
 };

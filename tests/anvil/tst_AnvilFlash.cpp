@@ -1,4 +1,5 @@
 #include "anvil/RootFS.h"
+#include "platform/PointerCalibration.h"
 #include "tests/anvil/AnvilRig.h"
 #include "tests/support/LogCapture.h"
 
@@ -256,6 +257,7 @@ void TestAnvilFlash::mount()
     if (etcPresent)
         QDir().mkpath(rig.root.file("/mnt/etc"));
     qunsetenv("POINTERCAL_FILE");
+    qunsetenv("TSLIB_CALIBFILE");
     rig.startAnvil();
 
     QCOMPARE(rig.reply(0x7060), QString("0004:"));
@@ -265,8 +267,10 @@ void TestAnvilFlash::mount()
     QVERIFY(log.at(0).startsWith("ubiattach " + rig.root.file("/dev/ubi_ctrl") + " -m 1 "));
     if (toolsRun > 1)
         QVERIFY(log.at(1).startsWith("mount -t ubifs " + rig.root.file("/dev/ubi0_0") + " " + rig.root.file("/mnt") + " "));
-    QCOMPARE(qgetenv("POINTERCAL_FILE"),
-             reply.endsWith("01") ? QFile::encodeName(rig.root.file("/mnt/etc/pointercal")) : QByteArray());
+    // The board path, which the pointer calibration maps under the root.
+    QCOMPARE(qgetenv("POINTERCAL_FILE"), reply.endsWith("01") ? QByteArray("/mnt/etc/pointercal") : QByteArray());
+    QCOMPARE(PointerCalibration::calibrationFile(),
+             rig.root.file(reply.endsWith("01") ? "/mnt/etc/pointercal" : "/etc/pointercal"));
 }
 
 void TestAnvilFlash::mountedOnceOnly()

@@ -103,7 +103,10 @@ void TestLiveStartup::keypadConnectsReadsTheModelAndStaysConnected()
     QProcess panel;
     panel.setProcessEnvironment(env);
     panel.start(programPath("panelsim"), {"--bind", QString("127.0.0.1:%1").arg(panelPort), "--peer",
-                                          QString("127.0.0.1:%1").arg(keypadPort), "--poll", "1"});
+                                          QString("127.0.0.1:%1").arg(keypadPort), "--poll", "1",
+                                          // The keypad opens the session; an Open Session of the
+                                          // panel's own could reach a keypad still starting up.
+                                          "--announce", "0"});
     QVERIFY(panel.waitForStarted());
     SimulatorOutput output(panel);
     QVERIFY(output.waitFor("^panelsim: .*listening on", 5000) >= 0);

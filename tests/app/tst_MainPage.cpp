@@ -108,6 +108,7 @@ private slots:
 
     void homeButton_data();
     void homeButton();
+    void homeButtonUnlocksPartitionSelectOnTheWire();
     void atHomeOnRemoteResetPage();
 
     void saveBackground_data();
@@ -254,17 +255,20 @@ void TestMainPage::formPicture()
 {
     Rig rig;
     KeypadLook look;
+    rig.panel.m_enrolled = true;
     RecordingMainPage& main = rig.build();
 
     QCOMPARE(main.windowTitle(), QStringLiteral("Security"));
-    QCOMPARE(rig.child<QLabel>("m_lblTime")->text(), QStringLiteral("--/--"));
-    QCOMPARE(rig.child<QLabel>("m_lblDate")->text(), QStringLiteral("----"));
+    // The clock and the date show from construction on.
+    QVERIFY(rig.child<QLabel>("m_lblTime")->text().contains(QLatin1Char(':')));
+    QVERIFY(rig.child<QLabel>("m_lblDate")->text().contains(QLatin1Char('/')));
     QCOMPARE(rig.child<QAbstractButton>("m_btnOptions")->text(), QStringLiteral("Options"));
-    // Partitions and Outputs share one place; Partitions starts hidden. The
-    // indicator shows its empty page until the first trouble check.
+    // Partitions and Outputs share one place; an enrolled keypad that is not
+    // global shows Outputs. Without troubles, alarm memory or a banner the
+    // indicator is hidden.
     QVERIFY(rig.child<QWidget>("m_btnPartitions")->isHidden());
     QVERIFY(!rig.child<QWidget>("m_btnOutputs")->isHidden());
-    QCOMPARE(rig.child<QStackedWidget>("m_stkBtns")->currentIndex(), 3);
+    QVERIFY(rig.child<QStackedWidget>("m_stkBtns")->isHidden());
     QVERIFY(!rig.child<QLabel>("m_lblBG")->pixmap(Qt::ReturnByValue).isNull());
 
     main.show();
@@ -525,9 +529,43 @@ void TestMainPage::homeButton()
     main.onHomeButton();
     // On the code page the signal goes out whatever else happens.
     QCOMPARE(leaveCodePage.count(), 1);
-    QCOMPARE(main.historyNames().size() == 1, wentHome);
+    // A global keypad's wake from power save shows its command's status
+    // popup over home.
+    QStringList history = main.historyNames();
+    history.removeAll(QStringLiteral("StatusPageClass"));
+    QCOMPARE(history.size() == 1, wentHome);
     QCOMPARE(main.unlockCalls, unlocks);
     QCOMPARE(main.failAllCalls, failAlls);
+}
+
+// The real main page (no recording hooks): at home on a keypad that is not
+// global, the home key asks the panel to unlock the partition select page:
+// a user activity 25 for partition 1, with no code.
+void TestMainPage::homeButtonUnlocksPartitionSelectOnTheWire()
+{
+    MainPageRig rig;
+    MainPage& main = rig.build();
+    rig.caps(1);
+    emit rig.app.moduleStatusSet->isGlobalKeypad(false);
+    rig.settings.keypadAssignedPartition = 0;
+    kivo::ModuleStatusSet::PartitionStatus status;
+    status.armState = 8;
+    rig.partitionStatus(1, status);
+    // The panel's start-up requests wait in the queue ahead of it; they time
+    // out unanswered in a few milliseconds, and the new one is written last.
+    rig.app.setReplyTimeout(5);
+    const auto isUnlock = [&rig] {
+        const QByteArray last = rig.lower.lastWritten();
+        return last.left(2) == QByteArray::fromHex("0912");
+    };
+    QVERIFY(!isUnlock());
+
+    main.onHomeButton();
+
+    QTRY_VERIFY_WITH_TIMEOUT(isUnlock(), 2000);
+    const QByteArray request = rig.lower.lastWritten();
+    QCOMPARE(request.left(2), QByteArray::fromHex("0912"));
+    QCOMPARE(request.mid(3), QByteArray::fromHex("010119"));
 }
 
 void TestMainPage::atHomeOnRemoteResetPage()

@@ -166,6 +166,8 @@ void TestModelEndToEnd::armingAndDisarmingThroughTheModel()
 
     // Away arming through the arm activity: without a code the panel asks
     // for one and the activity waits; with the code it arms.
+    // An exit delay long enough to be seen on a loaded machine.
+    keypad.link.simulator.setExitDelay(1000);
     Activity* arming = garage->arm(2, 0);
     QVERIFY(arming);
     QVERIFY(arming->enter(QString(), &caller, SLOT(onResult(int))));

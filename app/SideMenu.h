@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+
+class MainPage;
+
+// The main window's side menu: which of its buttons (the indicator,
+// Outputs or Partitions, Options, Emergency) show and which may be pressed
+// for the page on top, the page modes, lockout, blanking and a keypad-bus
+// fault; the indicator of troubles, alarm memory and a posted banner, which
+// rotates through what is present; and where its buttons lead.
+//
+// It works on the main page's form and state; the main page's slots of the
+// same names forward here.
+class SideMenu : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Pages of the indicator stack.
+    enum IndicatorPage { TroublesPage = 0, AlarmsPage = 1, BannerPage = 2, EmptyPage = 3 };
+    // Bits of the indicator state (MainPage::trbAlrState()).
+    enum IndicatorBit { TroublesBit = 1, AlarmMemoryBit = 2, BannerBit = 4 };
+
+    explicit SideMenu(MainPage* main);
+
+    void setPageOptions();
+    void enableMenu();
+    void checkTrbIcon();
+    void toggleStack();
+    void trouble();
+    void showOptionsPage();
+    void onBtnPartitionsClicked();
+
+    // The indicator's rotation through what is present.
+    bool isRotating() const;
+    void setToggleInterval(int ms);
+
+private:
+    // Partitions or Outputs, and the indicator's use, by keypad kind.
+    void globalOrLocalButtons();
+    // Troubles, alarm memory and banner as IndicatorBits.
+    quint8 indicatorState() const;
+    // The current partition is arming (delay type 4).
+    bool arming() const;
+    void setIndicatorPage(int page);
+
+    MainPage* const m_main;
+};

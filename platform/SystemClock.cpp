@@ -1,0 +1,53 @@
+#include "platform/SystemClock.h"
+
+#include "platform/PlatformLog.h"
+#include "platform/RootPath.h"
+
+#include <sys/time.h>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+bool setMachineClock(qint64 secondsSinceEpoch)
+{
+    if (!RootPath::root().isEmpty()) {
+        qCDebug(lcPlatform, "Clock left alone under KEYPAD_ROOT (asked for %lld)",
+                static_cast<long long>(secondsSinceEpoch));
+        return false;
+    }
+    // A 32-bit time_t ends in 2038.
+    if (secondsSinceEpoch < 0 || secondsSinceEpoch > std::numeric_limits<time_t>::max()) {
+        qCWarning(lcPlatform, "Clock time %lld out of range", static_cast<long long>(secondsSinceEpoch));
+        return false;
+    }
+    timeval tv {};
+    tv.tv_sec = static_cast<time_t>(secondsSinceEpoch);
+    tv.tv_usec = 0;
+    if (settimeofday(&tv, nullptr) != 0) {
+        qCWarning(lcPlatform, "Failed to set the clock: %s", std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+SystemClock::Setter& currentSetter()
+{
+    static SystemClock::Setter setter;
+    return setter;
+}
+
+} // namespace
+
+bool SystemClock::set(qint64 secondsSinceEpoch)
+{
+    const Setter& setter = currentSetter();
+    return setter ? setter(secondsSinceEpoch) : setMachineClock(secondsSinceEpoch);
+}
+
+void SystemClock::setSetter(Setter setter)
+{
+    currentSetter() = std::move(setter);
+}

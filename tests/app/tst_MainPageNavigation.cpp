@@ -1,0 +1,483 @@
+#include "app/AlertPage.h"
+#include "app/AppTiming.h"
+#include "app/GeneralCmd.h"
+#include "app/INavAction.h"
+#include "app/MainPage.h"
+#include "app/Settings.h"
+#include "kivo/ModuleStatusSet.h"
+#include "screens/status/CodePage.h"
+#include "secpanel/CurPartition.h"
+#include "secpanel/SecpanelMetaTypes.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/MainPageRig.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QtTest>
+
+using Ids = QVector<int>;
+
+namespace {
+
+// The main page with its history readable.
+class HistoryMainPage : public MainPage
+{
+public:
+    using MainPage::MainPage;
+
+    QStringList historyNames() const
+    {
+        QStringList names;
+        for (const Page* page : m_history)
+            names << page->objectName();
+        return names;
+    }
+};
+
+struct Rig : MainPageRig
+{
+    HistoryMainPage& build() { return MainPageRig::build<HistoryMainPage>(); }
+
+    Page* page(const char* name) const { return main->findChild<Page*>(QLatin1String(name)); }
+
+    // Presses navigation button position on page, as its button would.
+    void press(const char* name, int position) const
+    {
+        QVERIFY(QMetaObject::invokeMethod(page(name), "nav", Q_ARG(int, position)));
+    }
+
+    // The text of the alert popup on screen; empty when none shows.
+    QString alertShown() const
+    {
+        for (AlertPage* alert : main->findChildren<AlertPage*>()) {
+            if (alert->isVisible())
+                return alert->findChild<QLabel*>(QStringLiteral("m_lblText"))->text();
+        }
+        return QString();
+    }
+
+    Ids itemActions() const
+    {
+        Ids actions;
+        for (const NavItem& item : main->navItems())
+            actions << item.action;
+        return actions;
+    }
+
+    void status(int armState, int delayState, bool bypasses)
+    {
+        kivo::ModuleStatusSet::PartitionStatus status;
+        status.armState = armState;
+        status.delayState = delayState;
+        status.bypasses = bypasses;
+        partitionStatus(1, status);
+    }
+};
+
+const QString kPressed = QStringLiteral("triggered navigation action");
+
+} // namespace
+
+class TestMainPageNavigation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void navigationPageGetsButtonsAndPresses_data();
+    void navigationPageGetsButtonsAndPresses();
+    void pressWithoutButtonDoesNothing();
+    void panelFunctionKeysBecomeButtons();
+    void chimeAndZoneIconsFollowTheirState();
+
+    void switchingHomePagesLeavesOneConnection();
+    void becomingGlobalShowsLockPageAtOnce();
+    void unlockNotifications();
+
+    void armPressesWithinDebounceGiveOneCommand_data();
+    void armPressesWithinDebounceGiveOneCommand();
+    void proxSwiped_data();
+    void proxSwiped();
+    void bypassWarning_data();
+    void bypassWarning();
+
+    void outputActionsActivateExistingOutputs();
+    void bypassAfterAlarmMemoryLeavesItFirst_data();
+    void bypassAfterAlarmMemoryLeavesItFirst();
+};
+
+void TestMainPageNavigation::initTestCase()
+{
+    Q_INIT_RESOURCE(resources);
+    secpanel::registerMetaTypes();
+}
+
+void TestMainPageNavigation::cleanup()
+{
+    GeneralCmd::failAllPending();
+}
+
+void TestMainPageNavigation::navigationPageGetsButtonsAndPresses_data()
+{
+    QTest::addColumn<bool>("global");
+    QTest::addColumn<bool>("altHome");
+    QTest::addColumn<QString>("navigator");
+
+    QTest::newRow("classic") << false << false << "HomePageAClass";
+    QTest::newRow("contemporary") << false << true << "HomePageBClass";
+    QTest::newRow("global keypad") << true << false << "HomePageGlobalClass";
+}
+
+void TestMainPageNavigation::navigationPageGetsButtonsAndPresses()
+{
+    QFETCH(bool, global);
+    QFETCH(bool, altHome);
+    QFETCH(QString, navigator);
+
+    Rig rig;
+    rig.settings.setAltHomePage(altHome);
+    rig.settings.setNavButtons({});
+    rig.settings.setLocalNavButtons({27});
+    emit rig.app.moduleStatusSet->isGlobalKeypad(global);
+    HistoryMainPage& main = rig.build();
+
+    QCOMPARE(main.navigationPage()->objectName(), navigator);
+    QCOMPARE(rig.itemActions(), (Ids{29, 27}));
+
+    // The second button is the local photo button.
+    LogCapture log(QStringLiteral("app.debug=true"));
+    rig.press(qPrintable(navigator), 1);
+    QCOMPARE(log.matching(kPressed), QStringList{"Button id 1 triggered navigation action 27"});
+    QCOMPARE(log.matching(QStringLiteral("DoNav: 27")).size(), 1);
+    QCOMPARE(main.historyNames().last(), QStringLiteral("PhotoPageClass"));
+}
+
+void TestMainPageNavigation::pressWithoutButtonDoesNothing()
+{
+    Rig rig;
+    rig.settings.setNavButtons({0});
+    HistoryMainPage& main = rig.build();
+    QCOMPARE(rig.itemActions(), (Ids{0, 29}));
+
+    LogCapture log(QStringLiteral("app.debug=true"));
+    main.doNav(2);
+    main.doNav(-1);
+    QCOMPARE(log.matching(QStringLiteral("has no navigation action")).size(), 2);
+    QCOMPARE(log.matching(QStringLiteral("DoNav")), QStringList());
+    QCOMPARE(main.historyNames(), QStringList{"HomePageAClass"});
+}
+
+void TestMainPageNavigation::panelFunctionKeysBecomeButtons()
+{
+    Rig rig;
+    rig.settings.setLocalNavButtons({40, 4});
+    HistoryMainPage& main = rig.build();
+    rig.caps(1);
+
+    emit rig.panel.functionKeyChanged({{1, 25}, {2, 3}, {3, 100}, {4, 50}});
+    QCOMPARE(rig.settings.navButtons(), (Ids{0, 1, 35}));
+    QCOMPARE(rig.itemActions(), (Ids{0, 29, 1, 35, 4}));
+    QCOMPARE(main.navItems().at(3).text, QStringLiteral("Select Partition 4"));
+
+    // No function keys: the zone status and the local button.
+    emit rig.panel.functionKeyChanged({});
+    QCOMPARE(rig.settings.navButtons(), Ids{});
+    QCOMPARE(rig.itemActions(), (Ids{29, 4}));
+}
+
+void TestMainPageNavigation::chimeAndZoneIconsFollowTheirState()
+{
+    Rig rig;
+    rig.settings.setNavButtons({4});
+    HistoryMainPage& main = rig.build();
+    rig.caps(1);
+    const qint64 drawn = main.navItems().first().icon.cacheKey();
+
+    rig.settings.setChimeEnabled(!rig.settings.chimeEnabled());
+    rig.settings.setChimeEnabled(true);
+    QCOMPARE(main.navAction(4)->icon(), QStringLiteral(":/images/Icon_DoorChime_Enabled.png"));
+    QVERIFY(main.navItems().first().icon.cacheKey() != drawn);
+    rig.settings.setChimeEnabled(false);
+    QCOMPARE(main.navAction(4)->icon(), QStringLiteral(":/images/Icon_DoorChime_Disabled.png"));
+
+    main.setZoneIcon(2);
+    QCOMPARE(main.navAction(29)->icon(), QStringLiteral(":/images/zoneStatus-Alarm.png"));
+    main.setZoneIcon(0);
+    QCOMPARE(main.navAction(29)->icon(), QStringLiteral(":/images/Icon_ZoneStatus.png"));
+    QCOMPARE(main.navAction(40), nullptr);
+}
+
+void TestMainPageNavigation::switchingHomePagesLeavesOneConnection()
+{
+    Rig rig;
+    // The first button does nothing but log.
+    rig.settings.setNavButtons({2});
+    HistoryMainPage& main = rig.build();
+    main.showPage(rig.page("OptionsPageClass"));
+
+    const struct
+    {
+        bool alt;
+        const char* home;
+        const char* other;
+    } steps[] = {
+        {true, "HomePageBClass", "HomePageAClass"},
+        {false, "HomePageAClass", "HomePageBClass"},
+        {false, "HomePageAClass", "HomePageBClass"},   // unchanged: nothing happens
+        {true, "HomePageBClass", "HomePageAClass"},
+    };
+    for (const auto& step : steps) {
+        main.setAltHomePage(step.alt);
+        QCOMPARE(rig.settings.altHomePage(), step.alt);
+        QCOMPARE(main.navigationPage()->objectName(), QLatin1String(step.home));
+        QCOMPARE(main.historyNames(), (QStringList{step.home, "OptionsPageClass"}));
+        // The menu stays until the user goes home.
+        QCOMPARE(rig.currentPageName(), QStringLiteral("OptionsPageClass"));
+
+        LogCapture log(QStringLiteral("app.debug=true"));
+        rig.press(step.other, 0);
+        rig.press("HomePageGlobalClass", 0);
+        QCOMPARE(log.matching(kPressed), QStringList());
+        rig.press(step.home, 0);
+        QCOMPARE(log.matching(kPressed).size(), 1);
+    }
+    main.goHome();
+    QCOMPARE(rig.currentPageName(), QStringLiteral("HomePageBClass"));
+    QVERIFY(main.isAtHome());
+}
+
+void TestMainPageNavigation::becomingGlobalShowsLockPageAtOnce()
+{
+    Rig rig;
+    rig.settings.setAltHomePage(true);
+    rig.settings.setNavButtons({2});
+    HistoryMainPage& main = rig.build();
+    main.showPage(rig.page("OptionsPageClass"));
+
+    emit rig.app.moduleStatusSet->isGlobalKeypad(true);
+    QCOMPARE(rig.currentPageName(), QStringLiteral("HomePageKeypadClass"));
+    QCOMPARE(main.historyNames().first(), QStringLiteral("HomePageKeypadClass"));
+    QCOMPARE(main.home()->objectName(), QStringLiteral("HomePageKeypadClass"));
+    QCOMPARE(main.navigationPage()->objectName(), QStringLiteral("HomePageGlobalClass"));
+    LogCapture log(QStringLiteral("app.debug=true"));
+    rig.press("HomePageBClass", 0);
+    rig.press("HomePageGlobalClass", 0);
+    QCOMPARE(log.matching(kPressed).size(), 1);
+
+    // The alternative page choice waits behind the global keypad.
+    main.setAltHomePage(false);
+    QCOMPARE(main.home()->objectName(), QStringLiteral("HomePageKeypadClass"));
+    QCOMPARE(main.navigationPage()->objectName(), QStringLiteral("HomePageGlobalClass"));
+
+    emit rig.app.moduleStatusSet->isGlobalKeypad(false);
+    QCOMPARE(rig.currentPageName(), QStringLiteral("HomePageAClass"));
+    QCOMPARE(main.historyNames().first(), QStringLiteral("HomePageAClass"));
+    QCOMPARE(main.navigationPage()->objectName(), QStringLiteral("HomePageAClass"));
+    rig.press("HomePageGlobalClass", 0);
+    rig.press("HomePageAClass", 0);
+    QCOMPARE(log.matching(kPressed).size(), 2);
+}
+
+void TestMainPageNavigation::unlockNotifications()
+{
+    Rig rig;
+    emit rig.app.moduleStatusSet->isGlobalKeypad(true);
+    HistoryMainPage& main = rig.build();
+    QVERIFY(!main.onHomePageGlobal());
+
+    // Ignored while the virtual keypad is open.
+    main.toggleVKMode(true);
+    emit rig.panel.unlockGlobalKeypadNotification(true);
+    QCOMPARE(main.historyNames(), QStringList{"HomePageKeypadClass"});
+    main.toggleVKMode(false);
+
+    emit rig.panel.unlockGlobalKeypadNotification(true);
+    QCOMPARE(main.historyNames(), (QStringList{"HomePageKeypadClass", "HomePageGlobalClass"}));
+    QCOMPARE(rig.currentPageName(), QStringLiteral("HomePageGlobalClass"));
+    QVERIFY(main.onHomePageGlobal());
+
+    // Locked again: back to the lock page.
+    emit rig.panel.unlockGlobalKeypadNotification(false);
+    QVERIFY(!main.onHomePageGlobal());
+    QCOMPARE(main.historyNames(), QStringList{"HomePageKeypadClass"});
+    QCOMPARE(rig.currentPageName(), QStringLiteral("HomePageKeypadClass"));
+}
+
+void TestMainPageNavigation::armPressesWithinDebounceGiveOneCommand_data()
+{
+    QTest::addColumn<int>("armState");
+    QTest::addColumn<QString>("decision");
+    QTest::addColumn<QString>("command");
+
+    QTest::newRow("ready: arm") << 8 << "void MainPage::doArmDelay(): arm" << "ArmCmd command created";
+    QTest::newRow("away armed: disarm") << 2 << "void MainPage::doArmDelay(): disarm" << "DisarmCmd command created";
+}
+
+void TestMainPageNavigation::armPressesWithinDebounceGiveOneCommand()
+{
+    QFETCH(int, armState);
+    QFETCH(QString, decision);
+    QFETCH(QString, command);
+
+    Rig rig;
+    HistoryMainPage& main = rig.build();
+    rig.caps(1);
+    rig.status(armState, 0, false);
+    LogCapture log(QStringLiteral("app.debug=true"));
+
+    // Two presses while the debounce runs ...
+    main.setHomeArmingDelays(60000, 1500);
+    QVERIFY(QMetaObject::invokeMethod(main.navigationPage(), "arm"));
+    QVERIFY(QMetaObject::invokeMethod(main.navigationPage(), "arm"));
+    QCoreApplication::processEvents();
+    QCOMPARE(log.matching(QStringLiteral("command created")), QStringList());
+
+    // ... and it ends once.
+    main.setHomeArmingDelays(0, 1500);
+    QTRY_COMPARE(log.matching(QStringLiteral("command created")), QStringList{command});
+    QCOMPARE(log.matching(QStringLiteral("doArmDelay")), QStringList{decision});
+    QTest::qWait(20);
+    QCOMPARE(log.matching(QStringLiteral("command created")).size(), 1);
+}
+
+void TestMainPageNavigation::proxSwiped_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("logged");
+    QTest::addColumn<QString>("alert");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("invalids");
+    QTest::addColumn<bool>("arms");
+
+    const QString kept = QStringLiteral("Enter Code");
+    QTest::newRow("0 accepted") << 0 << "(secpanel::ProxStatusAccepted) received" << QString() << kept << 0 << false;
+    QTest::newRow("1") << 1 << QString() << QString() << kept << 0 << false;
+    QTest::newRow("2 invalid") << 2 << "(secpanel::ProxStatusInvalid) received" << "Invalid Tag" << kept << 1 << false;
+    QTest::newRow("3 code required") << 3 << "(secpanel::ProxStatusOKAccessCodeReq) received" << QString()
+                                     << "Enter Your Access Code" << 0 << false;
+    QTest::newRow("4 tag required") << 4 << "(secpanel::ProxStatusSwipeReq) received" << QString()
+                                    << "Present Your Tag" << 0 << false;
+    QTest::newRow("5 success") << 5 << "(secpanel::ProxStatusSuccess) received" << QString() << kept << 0 << false;
+    QTest::newRow("6 arm or disarm") << 6 << "(secpanel::ProxStatusAcceptedInitArmDisarm) received, doArm will be issued"
+                                     << QString() << kept << 0 << true;
+    QTest::newRow("7 wake up") << 7
+                               << "(secpanel::ProxStatusAcceptedInitBlankWakeUp) received, blank-wakeUp will be issued"
+                               << QString() << kept << 0 << false;
+    QTest::newRow("8") << 8 << QString() << QString() << kept << 0 << false;
+    QTest::newRow("9 global unlock") << 9 << QString() << QString() << kept << 0 << false;
+}
+
+void TestMainPageNavigation::proxSwiped()
+{
+    QFETCH(int, status);
+    QFETCH(QString, logged);
+    QFETCH(QString, alert);
+    QFETCH(QString, title);
+    QFETCH(int, invalids);
+    QFETCH(bool, arms);
+
+    Rig rig;
+    HistoryMainPage& main = rig.build();
+    rig.caps(1);
+    rig.status(8, 0, false);
+    main.setHomeArmingDelays(0, 1500);
+    main.codePage()->setTitle(QStringLiteral("Enter Code"), QStringLiteral("----"));
+    QSignalSpy invalid(&main, &MainPage::proxStatusInvalid);
+    LogCapture log(QStringLiteral("app.debug=true"));
+
+    emit rig.panel.proxSwiped(status);
+    QCOMPARE(log.matching(QStringLiteral("void MainPage::proxSwiped")),
+             logged.isEmpty() ? QStringList() : QStringList{"void MainPage::proxSwiped" + logged});
+    QCOMPARE(rig.alertShown(), alert);
+    QCOMPARE(main.codePage()->title(), title);
+    QCOMPARE(main.codePage()->padText(), title == QLatin1String("Enter Code") ? QStringLiteral("----") : QString());
+    QCOMPARE(invalid.count(), invalids);
+    if (arms)
+        QTRY_COMPARE(log.matching(QStringLiteral("command created")), QStringList{"ArmCmd command created"});
+    QTest::qWait(20);
+    // Status 7 wakes a blanked keypad through its own command.
+    QCOMPARE(log.matching(QStringLiteral("ArmCmd command created")).size(), arms ? 1 : 0);
+}
+
+void TestMainPageNavigation::bypassWarning_data()
+{
+    QTest::addColumn<bool>("justSwitched");
+    QTest::addColumn<int>("armState");
+    QTest::addColumn<int>("delayState");
+    QTest::addColumn<bool>("warned");
+
+    QTest::newRow("armed, bypass") << false << 2 << 0 << true;
+    QTest::newRow("stay armed no delay, bypass") << false << 5 << 0 << true;
+    QTest::newRow("entry delay") << false << 2 << 2 << true;
+    QTest::newRow("exit delay: expected") << false << 2 << 1 << false;
+    QTest::newRow("disarmed") << false << 8 << 0 << false;
+    QTest::newRow("right after a partition switch") << true << 2 << 0 << false;
+}
+
+void TestMainPageNavigation::bypassWarning()
+{
+    QFETCH(bool, justSwitched);
+    QFETCH(int, armState);
+    QFETCH(int, delayState);
+    QFETCH(bool, warned);
+
+    Rig rig;
+    HistoryMainPage& main = rig.build();
+    rig.caps(1);
+    rig.status(armState, delayState, false);
+    // The switch to the first partition has settled.
+    main.timerCurPartChangedExpired();
+    if (justSwitched)
+        main.curPartChanged();
+
+    rig.status(armState, delayState, true);
+    QCOMPARE(rig.alertShown(), warned ? QStringLiteral("WARNING: Bypass Active") : QString());
+}
+
+void TestMainPageNavigation::outputActionsActivateExistingOutputs()
+{
+    Rig rig;
+    HistoryMainPage& main = rig.build();
+    rig.caps(1);
+    QVERIFY(!main.curPartition()->outputs().isEmpty());
+
+    LogCapture log(QStringLiteral("app.debug=true"));
+    main.doNav(PageManager::NavCommandOutput1);
+    QCOMPARE(log.matching(QStringLiteral("command created")), QStringList{"ActivateOutputCmd command created"});
+    QCOMPARE(log.matching(QStringLiteral("out of range")), QStringList());
+}
+
+void TestMainPageNavigation::bypassAfterAlarmMemoryLeavesItFirst_data()
+{
+    QTest::addColumn<bool>("alarmMemory");
+    QTest::addColumn<QStringList>("commands");
+
+    QTest::newRow("alarm memory") << true
+                                  << QStringList{"CancelActivityCmd command created", "EnterUserBypassCmd command created"};
+    QTest::newRow("none") << false << QStringList{"EnterUserBypassCmd command created"};
+}
+
+void TestMainPageNavigation::bypassAfterAlarmMemoryLeavesItFirst()
+{
+    QFETCH(bool, alarmMemory);
+    QFETCH(QStringList, commands);
+
+    Rig rig;
+    HistoryMainPage& main = rig.build();
+    rig.caps(1);
+    kivo::ModuleStatusSet::PartitionStatus status;
+    status.armState = 8;
+    status.alarmMemory = alarmMemory;
+    rig.partitionStatus(1, status);
+    // The panel never answers here: the wait for the cancel ends by its time-out.
+    GeneralCmd::setDefaultTimeout(50);
+    LogCapture log(QStringLiteral("app.debug=true"));
+    main.doNav(PageManager::NavBypassRecall);
+    GeneralCmd::setDefaultTimeout(CommandTimeoutMs);
+    QCOMPARE(log.matching(QStringLiteral("command created")), commands);
+}
+
+QTEST_MAIN(TestMainPageNavigation)
+#include "tst_MainPageNavigation.moc"
