@@ -182,13 +182,19 @@ void TestModelEndToEnd::armingAndDisarmingThroughTheModel()
     // The panel's notifications: armed away, the exit delay, then its end.
     QTRY_VERIFY(garage->isArmed());
     QTRY_COMPARE(garage->status().armState, int(Partition::AwayArmed));
+    // Waited for: on a slow machine (emulation) the delay's notification can
+    // come after the armed status.
+    const auto exitDelaySeen = [&delays] {
+        for (const QList<QVariant>& delay : qAsConst(delays)) {
+            if (delay.first().value<Partition::DelayInfo>().state == 1)
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(exitDelaySeen(), 10000);
     QTRY_COMPARE(garage->status().delayState, 0);
     QVERIFY(!states.isEmpty());
     QCOMPARE(states.last().first().value<Partition::PartitionState>(), Partition::AwayArmed);
-    bool exitDelaySeen = false;
-    for (const QList<QVariant>& delay : qAsConst(delays))
-        exitDelaySeen = exitDelaySeen || delay.first().value<Partition::DelayInfo>().state == 1;
-    QVERIFY(exitDelaySeen);
     QTRY_COMPARE(garage->delayInfo().state, 0);
     QVERIFY(keypad.link.simulator.model().partition(2)->isArmed());
 
