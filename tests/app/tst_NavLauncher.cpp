@@ -337,8 +337,10 @@ void TestNavLauncher::followUpsAfterSuccess()
         QVERIFY(rig.requests().answer(answer));
     QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
     QTRY_VERIFY(rig.launcher.findChildren<GeneralCmd*>().isEmpty());
-    QCOMPARE(rig.events, events);
-    QCOMPARE(rig.manager.keypadPages, keypadPages);
+    // Waited for: a slow machine (emulation) may run the queued follow-up
+    // after the command's own clean-up.
+    QTRY_COMPARE(rig.events, events);
+    QTRY_COMPARE(rig.manager.keypadPages, keypadPages);
 }
 
 void TestNavLauncher::tagEndsOnlyTagCommands_data()
