@@ -5,9 +5,9 @@
 
 #include <QFile>
 #include <QSocketNotifier>
-#include <QtEndian>
 
 #include <fcntl.h>
+#include <linux/input.h>
 #include <unistd.h>
 
 namespace {
@@ -16,7 +16,7 @@ const char kInputDevice[] = "/dev/input/event0";
 const char kTamperValue[] = "/sys/class/gpio/gpio17/value";
 const char kGpioExport[] = "/sys/class/gpio/export";
 const char kTamperActiveLow[] = "/sys/class/gpio/gpio17/active_low";
-const int kReadSize = 256;
+const int kReadRecords = 16;
 
 // Later boards are not read: their tamper switch always reads as inactive.
 const int kLastTamperRevision = 3;
@@ -56,19 +56,14 @@ Buttons::~Buttons()
 
 void Buttons::read()
 {
-    uchar buffer[kReadSize];
-    const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
-    if (n < RecordSize)
-        return;
+    input_event records[kReadRecords];
+    const ssize_t n = ::read(m_fd, records, sizeof records);
     // A trailing partial record is dropped.
-    for (ssize_t at = 0; at + RecordSize <= n; at += RecordSize) {
-        const uchar* record = buffer + at;
-        const quint16 type = qFromLittleEndian<quint16>(record + 8);
-        const quint16 code = qFromLittleEndian<quint16>(record + 10);
-        const qint32 value = qFromLittleEndian<qint32>(record + 12);
-        if (type != KeyType || code != HomeKeyCode)
+    for (ssize_t i = 0; i < n / ssize_t(sizeof(input_event)); ++i) {
+        const input_event& record = records[i];
+        if (record.type != KeyType || record.code != HomeKeyCode)
             continue;
-        m_homeDown = value != 0;
+        m_homeDown = record.value != 0;
         emit home(m_homeDown);
     }
 }

@@ -10,10 +10,9 @@ class Buttons : public QObject
     Q_OBJECT
 
 public:
-    // Size of one input record on the board: its 32-bit struct input_event
-    // holds two 32-bit time fields, type (u16), code (u16), value (s32),
-    // little-endian.
-    static constexpr int RecordSize = 16;
+    // Input records are the kernel's struct input_event: a timeval of two
+    // longs, then type (u16), code (u16) and value (s32); 16 bytes on the
+    // board's 32-bit ARM, 24 on x86-64.
     static constexpr quint16 KeyType = 1;
     static constexpr quint16 HomeKeyCode = 102;
 

@@ -13,14 +13,15 @@ namespace {
 
 bool setMachineClock(qint64 secondsSinceEpoch)
 {
+    // The board's 32-bit time_t ends in January 2038; the panel's dates run
+    // to 2063. Checked before the host guard so that tests reach it.
+    if (secondsSinceEpoch < 0 || secondsSinceEpoch > std::numeric_limits<time_t>::max()) {
+        qCWarning(lcPlatform, "Clock time %lld out of range", static_cast<long long>(secondsSinceEpoch));
+        return false;
+    }
     if (!RootPath::root().isEmpty()) {
         qCDebug(lcPlatform, "Clock left alone under KEYPAD_ROOT (asked for %lld)",
                 static_cast<long long>(secondsSinceEpoch));
-        return false;
-    }
-    // A 32-bit time_t ends in 2038.
-    if (secondsSinceEpoch < 0 || secondsSinceEpoch > std::numeric_limits<time_t>::max()) {
-        qCWarning(lcPlatform, "Clock time %lld out of range", static_cast<long long>(secondsSinceEpoch));
         return false;
     }
     timeval tv {};

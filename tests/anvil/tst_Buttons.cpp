@@ -1,4 +1,5 @@
 #include "anvil/Buttons.h"
+#include "tests/anvil/InputRecord.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempRoot.h"
 
@@ -69,6 +70,7 @@ class TestButtons : public QObject
 private slots:
     void homeKeyRecords_data();
     void homeKeyRecords();
+    void recordLayout();
     void missingInputDeviceReportsNoKey();
     void tamper_data();
     void tamper();
@@ -81,14 +83,12 @@ void TestButtons::homeKeyRecords_data()
     QTest::addColumn<QVariantList>("emitted");
     QTest::addColumn<bool>("downAfter");
 
-    // 32-bit ARM input records: seconds, microseconds, type, code, value,
-    // little-endian, 16 bytes each.
-    const QByteArray press = QByteArray::fromHex("5f3a0000 10270000 0100 6600 01000000");
-    const QByteArray release = QByteArray::fromHex("5f3a0000 20270000 0100 6600 00000000");
-    const QByteArray repeat = QByteArray::fromHex("5f3a0000 30270000 0100 6600 02000000");
-    const QByteArray sync = QByteArray::fromHex("5f3a0000 10270000 0000 0000 00000000");
-    const QByteArray otherKey = QByteArray::fromHex("5f3a0000 10270000 0100 6700 01000000");
-    const QByteArray otherTypeSameCode = QByteArray::fromHex("5f3a0000 10270000 0200 6600 01000000");
+    const QByteArray press = inputRecord(1, 102, 1, 10000);
+    const QByteArray release = inputRecord(1, 102, 0, 10016);
+    const QByteArray repeat = inputRecord(1, 102, 2, 10032);
+    const QByteArray sync = inputRecord(0, 0, 0);
+    const QByteArray otherKey = inputRecord(1, 103, 1);
+    const QByteArray otherTypeSameCode = inputRecord(2, 102, 1);
 
     QTest::newRow("press") << press + sync << QVariantList{true} << true;
     QTest::newRow("press and release in one read") << press + sync + release + sync
@@ -97,7 +97,19 @@ void TestButtons::homeKeyRecords_data()
     QTest::newRow("other key and other type ignored") << otherKey + otherTypeSameCode << QVariantList{} << false;
     QTest::newRow("trailing partial record dropped") << press + release.left(12)
                                                      << QVariantList{true} << true;
-    QTest::newRow("read shorter than a record ignored") << press.left(15) << QVariantList{} << false;
+    QTest::newRow("read shorter than a record ignored") << press.chopped(1) << QVariantList{} << false;
+}
+
+// The records above have the kernel's layout on the machine the test runs
+// on: the board's (32-bit ARM) or the build machine's (x86-64).
+void TestButtons::recordLayout()
+{
+    const QByteArray press = inputRecord(1, 102, 1, 10000);
+    if (sizeof(long) == 4)
+        QCOMPARE(press.toHex(), QByteArray("5f3a0000102700000100660001000000"));
+    else
+        QCOMPARE(press.toHex(), QByteArray("5f3a0000000000001027000000000000"
+                                           "0100660001000000"));
 }
 
 void TestButtons::homeKeyRecords()

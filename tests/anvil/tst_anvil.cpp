@@ -1,4 +1,5 @@
 #include "tests/anvil/AnvilRig.h"
+#include "tests/anvil/InputRecord.h"
 #include "tests/support/LogCapture.h"
 
 #include <QDir>
@@ -80,12 +81,12 @@ void TestAnvil::homeKeyHeldSoundsTheBuzzer()
 
     const int writer = ::open(input.constData(), O_WRONLY | O_NONBLOCK);
     QVERIFY(writer >= 0);
-    const QByteArray press = QByteArray::fromHex("00000000 00000000 0100 6600 01000000");
-    const QByteArray release = QByteArray::fromHex("00000000 00000000 0100 6600 00000000");
-    QCOMPARE(::write(writer, press.constData(), 16), ssize_t(16));
+    const QByteArray press = inputRecord(1, 102, 1);
+    const QByteArray release = inputRecord(1, 102, 0);
+    QCOMPARE(::write(writer, press.constData(), press.size()), ssize_t(press.size()));
     QTRY_COMPARE(readFile(buzzer), QByteArray("185"));
     QCOMPARE(rig.reply(0x7070), QString("7071:01"));
-    QCOMPARE(::write(writer, release.constData(), 16), ssize_t(16));
+    QCOMPARE(::write(writer, release.constData(), release.size()), ssize_t(release.size()));
     QTRY_COMPARE(readFile(buzzer), QByteArray("1850"));
     QCOMPARE(rig.reply(0x7070), QString("7071:00"));
     ::close(writer);

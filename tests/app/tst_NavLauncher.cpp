@@ -337,7 +337,8 @@ void TestNavLauncher::followUpsAfterSuccess()
         QVERIFY(rig.requests().answer(answer));
     QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
     QTRY_VERIFY(rig.launcher.findChildren<GeneralCmd*>().isEmpty());
-    // Queued follow-ups may still be on their way on a loaded machine.
+    // Waited for: a slow machine (emulation) may run the queued follow-up
+    // after the command's own clean-up.
     QTRY_COMPARE(rig.events, events);
     QTRY_COMPARE(rig.manager.keypadPages, keypadPages);
 }

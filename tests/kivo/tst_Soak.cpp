@@ -600,6 +600,10 @@ void TestSoak::everyRequestCompletesOnceOverFaultyLine()
     QCOMPARE(end.panelChildren, warm.panelChildren);
     QVERIFY2(end.heapBytes < warm.heapBytes + 64 * 1024,
              qPrintable(QString("heap grew by %1 bytes").arg(qint64(end.heapBytes) - qint64(warm.heapBytes))));
+    // Under user-mode emulation the resident set is the emulator's, whose
+    // cache of translated code keeps growing: only the heap tells there.
+    if (qEnvironmentVariableIsSet("KESTREL_UNDER_EMULATION"))
+        return;
     QVERIFY2(end.rssPages < warm.rssPages + 256,
              qPrintable(QString("resident set grew by %1 pages").arg(end.rssPages - warm.rssPages)));
 }

@@ -182,10 +182,8 @@ void TestModelEndToEnd::armingAndDisarmingThroughTheModel()
     // The panel's notifications: armed away, the exit delay, then its end.
     QTRY_VERIFY(garage->isArmed());
     QTRY_COMPARE(garage->status().armState, int(Partition::AwayArmed));
-    QTRY_COMPARE(garage->status().delayState, 0);
-    QVERIFY(!states.isEmpty());
-    QCOMPARE(states.last().first().value<Partition::PartitionState>(), Partition::AwayArmed);
-    // The exit-delay notice may still be on its way after the status record.
+    // Waited for: on a slow machine (emulation) the delay's notification can
+    // come after the armed status.
     const auto exitDelaySeen = [&delays] {
         for (const QList<QVariant>& delay : qAsConst(delays)) {
             if (delay.first().value<Partition::DelayInfo>().state == 1)
@@ -193,7 +191,10 @@ void TestModelEndToEnd::armingAndDisarmingThroughTheModel()
         }
         return false;
     };
-    QTRY_VERIFY(exitDelaySeen());
+    QTRY_VERIFY_WITH_TIMEOUT(exitDelaySeen(), 10000);
+    QTRY_COMPARE(garage->status().delayState, 0);
+    QVERIFY(!states.isEmpty());
+    QCOMPARE(states.last().first().value<Partition::PartitionState>(), Partition::AwayArmed);
     QTRY_COMPARE(garage->delayInfo().state, 0);
     QVERIFY(keypad.link.simulator.model().partition(2)->isArmed());
 

@@ -257,11 +257,17 @@ void TestImages::committedPicturesAreWhatTheGeneratorDraws()
     }
     const QVector<QImage> frames = BusyAnimation::frames(ImageCatalog::animationSize(),
                                                          ImageCatalog::animationFrames());
+    // The GIF keeps each frame in a palette: a pixel that the board's ARM
+    // (the raster engine's plain C code) rounds one step away from x86-64's
+    // SIMD code can land on the neighbouring palette colour (9 apart seen).
+    const int frameTolerance = 12;
     QMovie movie(":/images/animated.gif");
     for (int i = 0; i < frames.size(); ++i) {
         QVERIFY(movie.jumpToFrame(i));
-        QVERIFY(largestDifference(comparable(frames[i]), comparable(movie.currentImage()))
-                <= tolerance);
+        const int worst = largestDifference(comparable(frames[i]), comparable(movie.currentImage()));
+        QVERIFY2(worst <= frameTolerance, qPrintable(QStringLiteral("frame %1 of the busy animation differs by %2")
+                                                    .arg(i)
+                                                    .arg(worst)));
     }
 
     QStringList committed = QDir(":/images").entryList(QDir::Files);
