@@ -1,3 +1,6 @@
+# Each test's time limit in seconds; the emulated board run raises it.
+set(KESTREL_TEST_TIMEOUT 300 CACHE STRING "Time limit of each test, in seconds")
+
 # keypad_add_tests(LIBS <targets>... [PROGRAMS <targets>...])
 #
 # Every tst_<name>.cpp in the calling folder becomes one QtTest executable,
@@ -20,7 +23,7 @@ function(keypad_add_tests)
         endif()
         add_test(NAME ${folder}/${short} COMMAND ${target})
         set_tests_properties(${folder}/${short} PROPERTIES
-            TIMEOUT 300
+            TIMEOUT ${KESTREL_TEST_TIMEOUT}
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KEYPAD_ROOT=${CMAKE_BINARY_DIR}/testroot/${folder}_${short};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/testroot/${folder}_${short}/config;HOME=${CMAKE_BINARY_DIR}/testroot/${folder}_${short}/home;KESTREL_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
     endforeach()
 endfunction()

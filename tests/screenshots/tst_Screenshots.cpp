@@ -61,11 +61,14 @@ void TestScreenshots::everyPageIsPictured()
     QProcess script;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KESTREL_BUILD_DIR"), QStringLiteral(KESTREL_BUILD_DIR));
-    env.insert(QStringLiteral("KESTREL_JOBS"), QStringLiteral("2"));
+    // CTest built the programs this test lists.
+    env.insert(QStringLiteral("KESTREL_PROGRAMS_BUILT"), QStringLiteral("1"));
     script.setProcessEnvironment(env);
     script.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     script.start(QStringLiteral(KESTREL_SOURCE_DIR "/scripts/screenshots"), {out.path()});
-    QVERIFY(script.waitForFinished(240000));
+    // Under user-mode emulation every program runs several times slower.
+    const bool emulated = qEnvironmentVariableIsSet("KESTREL_UNDER_EMULATION");
+    QVERIFY(script.waitForFinished(emulated ? 1200000 : 240000));
     QCOMPARE(script.exitStatus(), QProcess::NormalExit);
     QCOMPARE(script.exitCode(), 0);
 
