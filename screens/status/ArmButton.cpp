@@ -2,6 +2,7 @@
 
 #include "ui_ArmButton.h"
 
+#include <QMouseEvent>
 #include <QStyle>
 
 ArmButton::ArmButton(QWidget* parent)
@@ -11,6 +12,7 @@ ArmButton::ArmButton(QWidget* parent)
     m_ui->setupUi(this);
     // The invisible push button lies over the pictures and takes the touches.
     m_ui->m_btnArm->raise();
+    m_ui->m_btnArm->installEventFilter(this);
 
     connect(m_ui->m_btnArm, &QPushButton::pressed, this, &ArmButton::btnPress);
     connect(m_ui->m_btnArm, &QPushButton::pressed, this, &ArmButton::pressed);
@@ -46,6 +48,31 @@ void ArmButton::actionText(const QString& text)
 {
     m_ui->m_lblArmAction->setText(text);
     m_ui->m_lblDisarmAction->setText(text);
+}
+
+bool ArmButton::eventFilter(QObject* watched, QEvent* event)
+{
+    QPushButton* button = m_ui->m_btnArm;
+    if (watched != button || m_forwarding || !button->isEnabled())
+        return QWidget::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !button->isDown()) {
+            // Shift first, then let the button handle the press; a press it
+            // does not take (outside its bevel) puts the looks back.
+            btnPress();
+            m_forwarding = true;
+            QCoreApplication::sendEvent(button, event);
+            m_forwarding = false;
+            if (!button->isDown())
+                btnRelease();
+            return true;
+        }
+    } else if (type == QEvent::MouseButtonRelease) {
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && button->isDown())
+            btnRelease();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ArmButton::btnPress()

@@ -35,6 +35,11 @@ signals:
     void clicked(bool checked);
     void toggled(bool checked);
 
+protected:
+    // Shifts the looks before the push button repaints itself on a mouse
+    // press or release, so that each paints once, already shifted.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 protected slots:
     // Shift the texts and icons like the label of a pressed push button.
     void btnPress();
@@ -42,4 +47,5 @@ protected slots:
 
 private:
     std::unique_ptr<Ui::ArmButtonClass> m_ui;
+    bool m_forwarding = false;
 };
