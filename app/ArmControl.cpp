@@ -1,10 +1,10 @@
 #include "app/ArmControl.h"
 
-#include "app/AppLog.h"
-#include "app/ArmCmd.h"
-#include "app/DisarmCmd.h"
-#include "app/GlobalDisarmCmd.h"
-#include "app/PageManager.h"
+#include "app/commands/ArmCmd.h"
+#include "app/commands/DisarmCmd.h"
+#include "app/commands/GlobalDisarmCmd.h"
+#include "app/framework/AppLog.h"
+#include "app/framework/PageManager.h"
 #include "secpanel/Panel.h"
 
 ArmControl::ArmControl(PageManager* manager, QObject* parent)

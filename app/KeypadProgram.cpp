@@ -1,9 +1,9 @@
 #include "app/KeypadProgram.h"
 
-#include "app/AppLog.h"
+#include "app/framework/AppLog.h"
+#include "app/framework/PLocales.h"
+#include "app/framework/Settings.h"
 #include "app/MainPage.h"
-#include "app/PLocales.h"
-#include "app/Settings.h"
 #include "kivo/Application.h"
 #include "kivo/PacketDevice.h"
 #include "kivo/QtSerialPort.h"

@@ -1,22 +1,26 @@
 #include "app/MainPage.h"
 
-#include "app/AlertPage.h"
-#include "app/AppLog.h"
-#include "app/AppTiming.h"
 #include "app/ArmControl.h"
 #include "app/BlankingControl.h"
-#include "app/GeneralCmd.h"
-#include "app/ImageButton.h"
+#include "app/commands/CancelActivityCmd.h"
+#include "app/commands/ExitModeCmd.h"
+#include "app/commands/GeneralCmd.h"
+#include "app/commands/UnlockPartSelectPageCmd.h"
+#include "app/framework/AlertPage.h"
+#include "app/framework/AppLog.h"
+#include "app/framework/AppTiming.h"
+#include "app/framework/ImageButton.h"
+#include "app/framework/PanelLanguage.h"
+#include "app/framework/PLocales.h"
+#include "app/framework/Settings.h"
+#include "app/framework/StatusPage.h"
 #include "app/NavActions.h"
 #include "app/NavLauncher.h"
-#include "app/PLocales.h"
-#include "app/Settings.h"
+#include "app/PanelClock.h"
 #include "app/SideMenu.h"
-#include "app/StatusPage.h"
-#include "app/UnlockPartSelectPageCmd.h"
-#include "devices/Buttons.h"
-#include "devices/Photos.h"
-#include "devices/ScreenSaver.h"
+#include "devices/ui/Buttons.h"
+#include "devices/ui/Photos.h"
+#include "devices/ui/ScreenSaver.h"
 #include "platform/RootPath.h"
 #include "platform/WindowServer.h"
 #include "screens/programming/EnrollPage.h"
@@ -44,8 +48,6 @@
 #include "secpanel/Interface.h"
 #include "secpanel/KivoPanel.h"
 #include "secpanel/Partition.h"
-#include "app/PanelClock.h"
-#include "app/PanelLanguage.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -178,6 +180,7 @@ MainPage::MainPage(secpanel::Panel* panel, QWidget* parent)
 
     m_codePage = new CodePage(this, nullptr);
     m_codePage->setTimeout(CodePageTimeoutMs);
+    connectCodePage(m_codePage);
     connect(m_codePage, &CodePage::back, this, [this] { back(nullptr); });
     connect(m_codePage, &CodePage::codeDone, m_homeA, &HomePageA::setArmed);
     connect(m_codePage, &CodePage::codeDone, m_homeB, &HomePageB::setArmed);
@@ -189,6 +192,7 @@ MainPage::MainPage(secpanel::Panel* panel, QWidget* parent)
     connect(m_curPartition, &secpanel::Partition::alarmMemoryChanged, this, &MainPage::setPageOptions);
 
     m_delayPage = new DelayPage(this, nullptr);
+    connectCodePage(m_delayPage);
     connect(m_delayPage, &DelayPage::InAlarmCheckInBlank, this, &MainPage::InAlarmCheckInBlank);
     connect(m_delayPage, &DelayPage::delayPageOnExitCheckInBlank, this, &MainPage::delayPageOnExitCheckInBlank);
 
@@ -811,6 +815,30 @@ void MainPage::initNavigation()
     connect(m_navLauncher, &NavLauncher::showZoneStatusPage, this, &MainPage::showZoneStatusPage);
     connect(m_navLauncher, &NavLauncher::showPartStatus, this, &MainPage::showPartStatus);
     connect(m_navLauncher, &NavLauncher::navChanged, this, &MainPage::updateNav);
+}
+
+QObject* MainPage::createCancelActivityCmd()
+{
+    secpanel::Activity* activity = m_curPartition->cancelUserActivity();
+    if (!activity) {
+        qCWarning(lcApp, "No partition to cancel an activity on");
+        return nullptr;
+    }
+    return new CancelActivityCmd(this, activity, this);
+}
+
+QObject* MainPage::createExitModeCmd(secpanel::Activity* activity, QObject* parent)
+{
+    return new ExitModeCmd(this, activity, parent);
+}
+
+void MainPage::connectCodePage(CodePage* page)
+{
+    // The function-key exit, and the notices of a refused code or tag, after
+    // which the page awaits a new code.
+    connect(this, &MainPage::FuncKeyExitCodePage, page, &CodePage::FuncKeyExitCodePage);
+    connect(this, &MainPage::proxStatusInvalid, page, &CodePage::resetCodeEntered);
+    connect(this, &MainPage::invalidCode, page, &CodePage::resetCodeEntered);
 }
 
 void MainPage::setNavigator(Page* page)

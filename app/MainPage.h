@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/PageManager.h"
+#include "app/framework/PageManager.h"
+#include "app/PanelNotices.h"
+#include "app/Temperature.h"
 #include "screens/programming/OptionsPage.h"
 #include "secpanel/Panel.h"
-#include "app/Temperature.h"
-#include "app/PanelNotices.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -122,6 +122,8 @@ public:
     bool onHomePageGlobal() override { return m_onHomePageGlobal; }
     bool preUnblank() override { return m_preUnblank; }
     void setCurrentPage(QWidget* page) override;
+    QObject* createCancelActivityCmd() override;
+    QObject* createExitModeCmd(secpanel::Activity* activity, QObject* parent) override;
 
     // The history holds the home page alone and it shows; or the remote
     // reset page shows.
@@ -275,6 +277,8 @@ private:
     void setMode(bool& flag, bool on);
     bool homeBlocked() const;
     void initNavigation();
+    // The main page's signals a code entry page follows.
+    void connectCodePage(CodePage* page);
     // Connects nav(int) and arm() of page alone.
     void setNavigator(Page* page);
     // Makes the matching page home, navigating and the bottom of the history.

@@ -1,6 +1,6 @@
 #include "app/NavAction.h"
 
-#include "app/AppLog.h"
+#include "app/framework/AppLog.h"
 
 #include <QCoreApplication>
 

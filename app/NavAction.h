@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/INavAction.h"
+#include "app/framework/INavAction.h"
 
 // One of the numbered navigation actions (PageManager::NavOptions 0 to 39).
 // The actions differ only in data: a row of one table gives each its

@@ -1,8 +1,8 @@
 #include "app/NavActions.h"
 
-#include "app/AppLog.h"
+#include "app/framework/AppLog.h"
+#include "app/framework/PageManager.h"
 #include "app/NavAction.h"
-#include "app/PageManager.h"
 
 #include <QPixmap>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/NavItem.h"
+#include "app/framework/NavItem.h"
 #include "secpanel/Panel.h"
 
 #include <QMap>

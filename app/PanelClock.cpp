@@ -1,6 +1,6 @@
 #include "app/PanelClock.h"
 
-#include "app/AppLog.h"
+#include "app/framework/AppLog.h"
 #include "platform/SystemClock.h"
 
 #include <QCoreApplication>

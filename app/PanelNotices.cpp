@@ -1,8 +1,8 @@
 #include "app/PanelNotices.h"
 
-#include "app/AppLog.h"
+#include "app/commands/RemoteResetCmd.h"
+#include "app/framework/AppLog.h"
 #include "app/MainPage.h"
-#include "app/RemoteResetCmd.h"
 #include "devices/LEDWorker.h"
 #include "screens/programming/RemoteResetPage.h"
 #include "screens/status/DelayPage.h"

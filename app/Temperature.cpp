@@ -1,6 +1,6 @@
 #include "app/Temperature.h"
 
-#include "app/AppLog.h"
+#include "app/framework/AppLog.h"
 
 Temperature Temperature::fromReport(qint16 value, int flags)
 {

@@ -1,7 +1,32 @@
 #include "devices/Buzzer.h"
 
+#include "devices/BuzzerMachine.h"
 #include "devices/DevicesLog.h"
+#include "devices/ToneTable.h"
 #include "platform/RootPath.h"
+
+#include <QFile>
+#include <QTimer>
+
+static_assert(Buzzer::Stop == ToneTable::Stop && Buzzer::CommandFailure == ToneTable::CommandFailure
+                  && Buzzer::CommandSuccess == ToneTable::CommandSuccess
+                  && Buzzer::SystemTest == ToneTable::SystemTest && Buzzer::KeyTone == ToneTable::KeyTone,
+              "the tone types are the tone table's");
+
+struct Buzzer::Player
+{
+    explicit Player(QObject* owner)
+        : levelFile(RootPath::map(QStringLiteral("/sys/class/leds/buzzer/brightness")))
+        , frequencyFile(RootPath::map(QStringLiteral("/sys/class/leds/buzzer/frequency_hz")))
+        , timer(owner)
+    {
+    }
+
+    QFile levelFile;
+    QFile frequencyFile;
+    QTimer timer;
+    BuzzerMachine machine;
+};
 
 namespace {
 
@@ -20,59 +45,57 @@ bool openForWriting(QFile& file)
 
 Buzzer::Buzzer(QObject* parent)
     : QObject(parent)
-    , m_levelFile(RootPath::map(QStringLiteral("/sys/class/leds/buzzer/brightness")))
-    , m_frequencyFile(RootPath::map(QStringLiteral("/sys/class/leds/buzzer/frequency_hz")))
-    , m_timer(this)
+    , m_player(std::make_unique<Player>(this))
 {
-    openForWriting(m_levelFile);
-    m_machine.setChimes(openForWriting(m_frequencyFile));
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &Buzzer::doBuzzerTone);
+    openForWriting(m_player->levelFile);
+    m_player->machine.setChimes(openForWriting(m_player->frequencyFile));
+    m_player->timer.setSingleShot(true);
+    connect(&m_player->timer, &QTimer::timeout, this, &Buzzer::doBuzzerTone);
 }
 
 Buzzer::~Buzzer()
 {
-    m_machine.enqueue(Tone(), Stop);
+    m_player->machine.enqueue(Tone(), Stop);
     writeOut();
 }
 
 void Buzzer::enqueue(const Tone& tone, int type)
 {
     QMetaObject::invokeMethod(this, [this, tone, type] {
-        m_machine.enqueue(tone, type);
+        m_player->machine.enqueue(tone, type);
         writeOut();
         // While a step waits, the queue is drained when the wait ends.
-        if (type != Stop && !m_timer.isActive())
+        if (type != Stop && !m_player->timer.isActive())
             doBuzzerTone();
     });
 }
 
 void Buzzer::setVolume(int percent)
 {
-    m_machine.setVolume(percent);
-    qCDebug(lcDevices, "m_Volume is set to: %d", m_machine.level());
+    m_player->machine.setVolume(percent);
+    qCDebug(lcDevices, "m_Volume is set to: %d", m_player->machine.level());
 }
 
 void Buzzer::setFreqHz(int hz)
 {
-    m_machine.setFreqHz(hz);
+    m_player->machine.setFreqHz(hz);
     qCDebug(lcDevices, "m_FreqHz is set to: %d", hz);
 }
 
 void Buzzer::doBuzzerTone()
 {
-    const int wait = m_machine.run();
+    const int wait = m_player->machine.run();
     writeOut();
     if (wait > 0)
-        m_timer.start(wait);
+        m_player->timer.start(wait);
     else
         emit buzzerFinished();
 }
 
 void Buzzer::writeOut()
 {
-    for (const BuzzerMachine::Write& write : m_machine.takeWrites()) {
-        QFile& file = write.file == BuzzerMachine::Write::Frequency ? m_frequencyFile : m_levelFile;
+    for (const BuzzerMachine::Write& write : m_player->machine.takeWrites()) {
+        QFile& file = write.file == BuzzerMachine::Write::Frequency ? m_player->frequencyFile : m_player->levelFile;
         if (!file.isOpen())
             continue;
         file.write(QByteArray::number(write.value));

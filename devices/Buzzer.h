@@ -1,11 +1,10 @@
 #pragma once
 
-#include "devices/BuzzerMachine.h"
-#include "devices/ToneTable.h"
-
-#include <QFile>
 #include <QObject>
-#include <QTimer>
+
+#include <memory>
+
+struct Tone;
 
 // The piezo buzzer: a sysfs LED class device whose brightness file carries
 // the loudness (0..255) and whose frequency file carries the pitch in Hz.
@@ -17,12 +16,13 @@ class Buzzer : public QObject
     Q_OBJECT
 
 public:
+    // The tone types the keypad plays itself (ToneTable's numbers).
     enum ToneType : int {
-        Stop = ToneTable::Stop,
-        CommandFailure = ToneTable::CommandFailure,
-        CommandSuccess = ToneTable::CommandSuccess,
-        SystemTest = ToneTable::SystemTest,
-        KeyTone = ToneTable::KeyTone,
+        Stop = 0,
+        CommandFailure = 5,
+        CommandSuccess = 11,
+        SystemTest = 14,
+        KeyTone = 37,
     };
     Q_ENUM(ToneType)
 
@@ -48,8 +48,8 @@ private slots:
 private:
     void writeOut();
 
-    QFile m_levelFile;
-    QFile m_frequencyFile;
-    QTimer m_timer;
-    BuzzerMachine m_machine;
+    // The files, the step timer and the tone player; kept out of this header,
+    // which every page reaches for the tone types.
+    struct Player;
+    const std::unique_ptr<Player> m_player;
 };

@@ -1,6 +1,6 @@
 #include "devices/BuzzerWorker.h"
 
-#include "app/Settings.h"
+#include "devices/ToneTable.h"
 
 #include <QThread>
 #include <QTimer>
@@ -20,13 +20,7 @@ BuzzerWorker::BuzzerWorker(QObject* parent)
     connect(m_preAlertTimer, &QTimer::timeout, this, &BuzzerWorker::QueuePreAlertTone);
     connect(m_notificationTimer, &QTimer::timeout, this, &BuzzerWorker::QueueNotificationTone);
 
-    // Without a settings object the buzzer keeps its defaults (40 %, 0 Hz).
-    if (Settings* settings = Settings::instance()) {
-        m_buzzer->setVolume(settings->buzzerVol());
-        m_buzzer->setFreqHz(settings->buzzerFreq());
-        connect(settings, &Settings::buzzerVolChanged, m_buzzer, &Buzzer::setVolume);
-        connect(settings, &Settings::buzzerFreqChanged, m_buzzer, &Buzzer::setFreqHz);
-    }
+    // The buzzer keeps its defaults (40 %, 0 Hz) until its owner sets them.
     m_buzzer->moveToThread(m_thread);
     // The buzzer is deleted in its own thread as the thread ends.
     connect(m_thread, &QThread::finished, m_buzzer, &QObject::deleteLater);
@@ -38,6 +32,17 @@ BuzzerWorker::~BuzzerWorker()
 {
     m_thread->quit();
     m_thread->wait();
+}
+
+void BuzzerWorker::setVolume(int percent)
+{
+    // In the buzzer's thread, after the tones queued before.
+    QMetaObject::invokeMethod(m_buzzer, [buzzer = m_buzzer, percent] { buzzer->setVolume(percent); });
+}
+
+void BuzzerWorker::setFreqHz(int hz)
+{
+    QMetaObject::invokeMethod(m_buzzer, [buzzer = m_buzzer, hz] { buzzer->setFreqHz(hz); });
 }
 
 void BuzzerWorker::queueTone(Buzzer::ToneType tone)

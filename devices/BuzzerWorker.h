@@ -24,6 +24,9 @@ public:
 
 public slots:
     void queueTone(Buzzer::ToneType tone);
+    // Loudness in percent and pitch of the tones played from now on.
+    void setVolume(int percent);
+    void setFreqHz(int hz);
 
 private slots:
     void setBuzzer(Buzzer::ToneType tone);

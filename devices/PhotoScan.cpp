@@ -1,7 +1,7 @@
 #include "devices/PhotoScan.h"
 
 #include "devices/DevicesLog.h"
-#include "devices/Photo.h"
+#include "devices/PhotoImage.h"
 #include "platform/RootPath.h"
 
 #include <QDir>
@@ -38,21 +38,21 @@ void PhotoScan::scanDir(const QString& path, int depth)
                                                   QDir::Files | QDir::Readable | QDir::NoSymLinks, order);
     for (const QFileInfo& file : files) {
         qCDebug(lcDevices, "checking photo %s", qPrintable(file.filePath()));
-        Photo::Check check;
-        const QImage image = Photo::readImage(file.filePath(), &check);
+        PhotoImage::Check check;
+        const QImage image = PhotoImage::read(file.filePath(), &check);
         switch (check) {
-        case Photo::Check::Invalid:
+        case PhotoImage::Check::Invalid:
             qCDebug(lcDevices, "  Invalid File");
             break;
-        case Photo::Check::TooLarge:
+        case PhotoImage::Check::TooLarge:
             qCDebug(lcDevices, "  Too Large");
             break;
-        case Photo::Check::NoGood:
+        case PhotoImage::Check::NoGood:
             qCDebug(lcDevices, "  No Good");
             break;
-        case Photo::Check::Ok:
+        case PhotoImage::Check::Ok:
             qCDebug(lcDevices, "  OK");
-            m_results.append({file.filePath(), Photo::thumbnailOf(image)});
+            m_results.append({file.filePath(), PhotoImage::thumbnailOf(image)});
             if (m_results.size() > MaxPhotos)
                 return;
             break;

@@ -99,12 +99,12 @@ void Callback::call(int result, QVector<QByteArray> values)
     run(result, values);
 }
 
-void Callback::call(int result, LoggingSet::BufferInfo info)
+void Callback::call(int result, BufferInfo info)
 {
     run(result, info);
 }
 
-void Callback::call(int result, LoggingSet::BufferRead page)
+void Callback::call(int result, BufferRead page)
 {
     run(result, page);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kivo/LoggingSet.h"
+#include "kivo/EventBufferRecords.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -74,8 +74,8 @@ public slots:
     void call(int result, QMap<int, bool> flags);
     void call(int result, int number, QSet<int> numbers);
     void call(int result, QVector<QByteArray> values);
-    void call(int result, kivo::LoggingSet::BufferInfo info);
-    void call(int result, kivo::LoggingSet::BufferRead page);
+    void call(int result, kivo::BufferInfo info);
+    void call(int result, kivo::BufferRead page);
     void call(int result, int page, int flag, QString text);
 
 private:

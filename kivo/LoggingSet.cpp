@@ -35,8 +35,11 @@ LoggingSet::LoggingSet(Application* parent)
     // The names the reply slots spell.
     qRegisterMetaType<BufferInfo>();
     qRegisterMetaType<BufferInfo>("BufferInfo");
+    qRegisterMetaType<BufferInfo>("kivo::LoggingSet::BufferInfo");
     qRegisterMetaType<BufferEvent>();
+    qRegisterMetaType<BufferEvent>("kivo::LoggingSet::BufferEvent");
     qRegisterMetaType<BufferRead>();
+    qRegisterMetaType<BufferRead>("kivo::LoggingSet::BufferRead");
 }
 
 bool LoggingSet::readBufferInfo(QObject* receiver, const char* slot)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kivo/Application.h"
+#include "kivo/EventBufferRecords.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -41,34 +42,10 @@ public:
     // treats it as a communication failure.
     static constexpr int MalformedReply = -1;
 
-    // Buffer information, in reply order.
-    struct BufferInfo
-    {
-        int buffer = 0;       // byte
-        int wordA = 0;        // word
-        int wordB = 0;        // word
-        int byteC = 0;        // byte
-        int dataLength = 0;   // byte; extra data of a record that gives no length
-    };
-
-    // One event record; an optional field that the record lacks is -1.
-    struct BufferEvent
-    {
-        QDateTime time;
-        int code = 0;         // word
-        int wordA = -1;
-        int numberA = -1;
-        int wordB = -1;
-        int numberB = -1;
-        QByteArray data;
-    };
-
-    // One page of records.
-    struct BufferRead
-    {
-        quint16 first = 0;    // index of the page's first record
-        QVector<BufferEvent> events;
-    };
+    // The records of the event buffer (kivo/EventBufferRecords.h).
+    using BufferInfo = kivo::BufferInfo;
+    using BufferEvent = kivo::BufferEvent;
+    using BufferRead = kivo::BufferRead;
 
     explicit LoggingSet(Application* parent);
 
@@ -107,6 +84,3 @@ private:
 
 } // namespace kivo
 
-Q_DECLARE_METATYPE(kivo::LoggingSet::BufferInfo)
-Q_DECLARE_METATYPE(kivo::LoggingSet::BufferEvent)
-Q_DECLARE_METATYPE(kivo::LoggingSet::BufferRead)

@@ -1,6 +1,6 @@
 #include "screens/programming/EnrollPage.h"
 
-#include "app/PageTitle.h"
+#include "app/framework/PageTitle.h"
 
 EnrollPage::EnrollPage(PageManager* manager, QWidget* parent)
     : Page(manager, parent, true)

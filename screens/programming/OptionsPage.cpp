@@ -1,6 +1,6 @@
 #include "screens/programming/OptionsPage.h"
 
-#include "app/PageManager.h"
+#include "app/framework/PageManager.h"
 #include "screens/status/ScreensLog.h"
 
 OptionsPage::OptionsPage(PageManager* manager, QWidget* parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ButtonPage.h"
+#include "app/framework/ButtonPage.h"
 
 // The options menu of the side menu, and the starting point of the user
 // functions, user programming and partition status requests.

@@ -1,6 +1,6 @@
 #include "screens/programming/OutputsPage.h"
 
-#include "app/PageManager.h"
+#include "app/framework/PageManager.h"
 
 OutputsPage::OutputsPage(PageManager* manager, QWidget* parent)
     : ButtonPage(manager, parent)

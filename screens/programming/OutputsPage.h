@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ButtonPage.h"
+#include "app/framework/ButtonPage.h"
 
 // The command outputs of the current partition.
 class OutputsPage : public ButtonPage

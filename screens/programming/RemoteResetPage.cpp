@@ -1,6 +1,6 @@
 #include "screens/programming/RemoteResetPage.h"
 
-#include "app/PageTitle.h"
+#include "app/framework/PageTitle.h"
 
 RemoteResetPage::RemoteResetPage(PageManager* manager, QWidget* parent)
     : Page(manager, parent, true)

@@ -1,6 +1,6 @@
 #include "screens/status/BannerBlankPage.h"
 
-#include "app/PageTitle.h"
+#include "app/framework/PageTitle.h"
 
 BannerBlankPage::BannerBlankPage(PageManager* manager, QWidget* parent)
     : QDialog(parent, Qt::FramelessWindowHint)

@@ -1,6 +1,6 @@
 #include "screens/status/BannerPage.h"
 
-#include "app/PageTitle.h"
+#include "app/framework/PageTitle.h"
 
 BannerPage::BannerPage(PageManager* manager, QWidget* parent)
     : QDialog(parent, Qt::FramelessWindowHint)

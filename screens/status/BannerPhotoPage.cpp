@@ -1,6 +1,6 @@
 #include "screens/status/BannerPhotoPage.h"
 
-#include "app/PageTitle.h"
+#include "app/framework/PageTitle.h"
 
 BannerPhotoPage::BannerPhotoPage(PageManager* manager, QWidget* parent)
     : QDialog(parent, Qt::FramelessWindowHint)

@@ -1,6 +1,6 @@
 #include "screens/status/CodePad.h"
 
-#include "app/Settings.h"
+#include "app/framework/Settings.h"
 #include "screens/status/ScreensLog.h"
 #include "screens/status/StatusTiming.h"
 #include "ui_CodePad.h"

@@ -1,8 +1,7 @@
 #include "screens/status/CodePage.h"
 
-#include "app/MainPage.h"
-#include "app/PageManager.h"
-#include "screens/status/CancelArmingCmd.h"
+#include "app/commands/CancelArmingCmd.h"
+#include "app/framework/PageManager.h"
 #include "screens/status/CodePad.h"
 #include "screens/status/ScreensLog.h"
 #include "screens/status/StatusTiming.h"
@@ -94,13 +93,6 @@ CodePage::CodePage(PageManager* manager, QWidget* parent)
     connect(panel, &secpanel::Panel::pageChangeDataNotification, this,
             &CodePage::processPageChangeDataNotification, Qt::UniqueConnection);
     connect(pad(), &CodePad::curCodeLength, this, &CodePage::setCurCodeLength);
-    // The main page's function-key exit, and its notices of a refused code or
-    // tag, after which a new code is awaited.
-    if (auto* main = qobject_cast<MainPage*>(m_manager)) {
-        connect(main, &MainPage::FuncKeyExitCodePage, this, &CodePage::FuncKeyExitCodePage);
-        connect(main, &MainPage::proxStatusInvalid, this, &CodePage::resetCodeEntered);
-        connect(main, &MainPage::invalidCode, this, &CodePage::resetCodeEntered);
-    }
 }
 
 CodePage::~CodePage() = default;

@@ -1,7 +1,7 @@
 #include "screens/status/DelayPage.h"
 
-#include "app/DisarmCmd.h"
-#include "app/PageManager.h"
+#include "app/commands/DisarmCmd.h"
+#include "app/framework/PageManager.h"
 #include "screens/status/CodePad.h"
 #include "screens/status/ScreensLog.h"
 #include "screens/status/StatusTiming.h"

@@ -1,6 +1,6 @@
 #include "screens/status/HomePageA.h"
 
-#include "app/PageManager.h"
+#include "app/framework/PageManager.h"
 #include "screens/status/ArmButton.h"
 #include "secpanel/CurPartition.h"
 #include "secpanel/Panel.h"

@@ -1,6 +1,6 @@
 #include "screens/status/HomePageGlobal.h"
 
-#include "app/PageTitle.h"
+#include "app/framework/PageTitle.h"
 
 HomePageGlobal::HomePageGlobal(PageManager* manager, QWidget* parent)
     : Page(manager, parent, true)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Page.h"
+#include "app/framework/Page.h"
 
 class PageTitle;
 

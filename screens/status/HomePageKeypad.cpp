@@ -1,7 +1,7 @@
 #include "screens/status/HomePageKeypad.h"
 
-#include "app/PageManager.h"
-#include "app/PageTitle.h"
+#include "app/framework/PageManager.h"
+#include "app/framework/PageTitle.h"
 
 HomePageKeypad::HomePageKeypad(PageManager* manager, QWidget* parent)
     : Page(manager, parent, true)

@@ -1,7 +1,7 @@
 #include "screens/status/HomeStandIn.h"
 
-#include "app/PageManager.h"
-#include "app/PageTitle.h"
+#include "app/framework/PageManager.h"
+#include "app/framework/PageTitle.h"
 #include "secpanel/CurPartition.h"
 
 HomeStandIn::HomeStandIn(PageManager* manager, QWidget* parent, const QString& objectName)

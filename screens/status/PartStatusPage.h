@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ButtonPage.h"
+#include "app/framework/ButtonPage.h"
 
 // Partition status and selection: one button per partition of the panel.
 class PartStatusPage : public ButtonPage

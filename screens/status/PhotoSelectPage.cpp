@@ -1,7 +1,7 @@
 #include "screens/status/PhotoSelectPage.h"
 
-#include "app/PageManager.h"
-#include "app/PageTitle.h"
+#include "app/framework/PageManager.h"
+#include "app/framework/PageTitle.h"
 
 PhotoSelectPage::PhotoSelectPage(PageManager* manager, QWidget* parent)
     : Page(manager, parent, true)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ButtonPage.h"
+#include "app/framework/ButtonPage.h"
 
 // The troubles, alarm memory and banner menu of the side menu's indicator.
 class TrbAlrPage : public ButtonPage

@@ -1,7 +1,7 @@
 #include "screens/status/VirtualKeypadPage.h"
 
-#include "app/PageManager.h"
-#include "app/PageTitle.h"
+#include "app/framework/PageManager.h"
+#include "app/framework/PageTitle.h"
 
 VirtualKeypadPage::VirtualKeypadPage(PageManager* manager, QWidget* parent)
     : Page(manager, parent, false)

@@ -1,7 +1,7 @@
 #include "screens/status/ZoneStatusPage.h"
 
-#include "app/PageManager.h"
-#include "app/PageTitle.h"
+#include "app/framework/PageManager.h"
+#include "app/framework/PageTitle.h"
 #include "secpanel/CurPartition.h"
 #include "secpanel/Zone.h"
 

@@ -1,4 +1,4 @@
-#include "app/AlertPage.h"
+#include "app/framework/AlertPage.h"
 #include "tests/app/ShoutingTranslator.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/StubPageManager.h"

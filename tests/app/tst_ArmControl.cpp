@@ -1,7 +1,7 @@
 #include "app/ArmControl.h"
-#include "app/GeneralCmd.h"
-#include "app/Page.h"
-#include "app/StatusPage.h"
+#include "app/commands/GeneralCmd.h"
+#include "app/framework/Page.h"
+#include "app/framework/StatusPage.h"
 #include "tests/support/CommandPageManager.h"
 
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "app/ButtonItem.h"
+#include "app/framework/ButtonItem.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
-#include "app/ButtonPage.h"
-#include "app/LargeButton.h"
-#include "app/TitleBar.h"
-#include "tests/app/ShoutingTranslator.h"
+#include "app/framework/ButtonPage.h"
+#include "app/framework/LargeButton.h"
+#include "app/framework/TitleBar.h"
 #include "tests/app/LoggingPage.h"
+#include "tests/app/ShoutingTranslator.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/StubPageManager.h"
 

@@ -1,8 +1,8 @@
-#include "app/ImageButton.h"
-#include "app/LargeButton.h"
-#include "app/OptionButton.h"
-#include "app/SliderButton.h"
-#include "app/Style.h"
+#include "app/framework/ImageButton.h"
+#include "app/framework/LargeButton.h"
+#include "app/framework/OptionButton.h"
+#include "app/framework/SliderButton.h"
+#include "app/framework/Style.h"
 
 #include <QApplication>
 #include <QLabel>

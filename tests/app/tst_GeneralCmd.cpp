@@ -1,7 +1,9 @@
-#include "app/ActivityCmd.h"
-#include "app/Page.h"
-#include "app/PageManager.h"
-#include "app/StatusPage.h"
+#include "app/commands/ActivityCmd.h"
+#include "app/commands/CancelActivityCmd.h"
+#include "app/framework/Page.h"
+#include "app/framework/PageManager.h"
+#include "app/framework/StatusPage.h"
+#include "secpanel/CurPartition.h"
 #include "tests/support/CommandPageManager.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SlotNameGuard.h"
@@ -421,7 +423,9 @@ void TestGeneralCmd::deletedHeadLetsTheNextCommandRun()
 
 void TestGeneralCmd::exitPageActivityWaitsForTheCancelCommand()
 {
-    m_manager->cancelActivityCmd = [this] { return m_manager->PageManager::createCancelActivityCmd(); };
+    m_manager->cancelActivityCmd = [this] {
+        return new CancelActivityCmd(m_manager, m_manager->curPartition()->cancelUserActivity(), m_manager);
+    };
     QTimer::singleShot(10, this, [this] { m_manager->requests().answer(0); });
     QCOMPARE(m_manager->exitPageActivity(), false);
     QCOMPARE(m_manager->requests().ops(), QStringList{"cancel.enter"});

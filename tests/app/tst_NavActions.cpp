@@ -1,4 +1,4 @@
-#include "app/INavAction.h"
+#include "app/framework/INavAction.h"
 #include "app/NavAction.h"
 #include "app/NavActions.h"
 #include "tests/support/LogCapture.h"

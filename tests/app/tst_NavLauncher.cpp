@@ -1,4 +1,4 @@
-#include "app/GeneralCmd.h"
+#include "app/commands/GeneralCmd.h"
 #include "app/NavLauncher.h"
 #include "tests/support/CommandPageManager.h"
 #include "tests/support/LogCapture.h"

@@ -1,5 +1,5 @@
-#include "app/PLocales.h"
-#include "app/Settings.h"
+#include "app/framework/PLocales.h"
+#include "app/framework/Settings.h"
 #include "platform/RootPath.h"
 #include "tests/support/FakePanel.h"
 #include "tests/support/LogCapture.h"

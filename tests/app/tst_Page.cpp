@@ -1,5 +1,5 @@
-#include "app/CommandWait.h"
-#include "app/Page.h"
+#include "app/framework/CommandWait.h"
+#include "app/framework/Page.h"
 #include "secpanel/Activity.h"
 #include "tests/app/LoggingPage.h"
 #include "tests/support/StubPageManager.h"

@@ -1,4 +1,4 @@
-#include "app/ActivityCmd.h"
+#include "app/commands/ActivityCmd.h"
 #include "tests/support/CommandPageManager.h"
 
 #include <QPointer>

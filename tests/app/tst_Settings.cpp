@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "app/framework/Settings.h"
 #include "platform/RootPath.h"
 #include "tests/support/FakePanel.h"
 #include "tests/support/LogCapture.h"
@@ -250,8 +250,8 @@ void TestSettings::setters_data()
         "photoTransition", 9000);
     row("background is silent", [](Settings& s, FakePanel&) { s.setBgImagePath("/usr/lib/panel/bg.jpg"); }, {},
         true, "bgImagePath", "/usr/lib/panel/bg.jpg");
-    row("blanking is silent", [](Settings& s, FakePanel&) { s.setBlanking(30000); }, {}, false, "blanking",
-        30000);
+    row("blanking", [](Settings& s, FakePanel&) { s.setBlanking(30000); },
+        {"blankingIntervalChanged(int) 30000"}, false, "blanking", 30000);
 }
 
 void TestSettings::setters()

@@ -1,4 +1,4 @@
-#include "app/StatusPage.h"
+#include "app/framework/StatusPage.h"
 #include "tests/app/LoggingPage.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"

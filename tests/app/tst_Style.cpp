@@ -1,4 +1,4 @@
-#include "app/Style.h"
+#include "app/framework/Style.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,5 +1,5 @@
-#include "app/Style.h"
-#include "app/TitleBar.h"
+#include "app/framework/Style.h"
+#include "app/framework/TitleBar.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "devices/Buttons.h"
-#include "devices/Calibrate.h"
+#include "devices/ui/Buttons.h"
+#include "devices/ui/Calibrate.h"
 #include "devices/Watchdog.h"
 #include "platform/WindowServer.h"
 #include "tests/support/KeyRecorder.h"

@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "app/framework/Settings.h"
 #include "devices/BuzzerWorker.h"
 #include "tests/support/FakePanel.h"
 #include "tests/support/LogCapture.h"
@@ -173,6 +173,7 @@ void TestBuzzerWorker::followsTheBuzzerSettings()
     settings.setBuzzerVol(50);
     settings.setBuzzerFreq(2400);
     Rig rig;
+    settings.driveBuzzer(rig.worker.get());
     rig.worker->queueTone(Buzzer::KeyTone);
     QTRY_COMPARE_WITH_TIMEOUT(rig.finished, 1, 2000);
     QCOMPARE(rig.written(LevelPath), QByteArray("0" "127" "0"));

@@ -1,4 +1,4 @@
-#include "devices/Calibrate.h"
+#include "devices/ui/Calibrate.h"
 #include "platform/WindowServer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempRoot.h"

@@ -1,4 +1,4 @@
-#include "devices/EULAView.h"
+#include "devices/ui/EULAView.h"
 #include "platform/RootPath.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/KeypadLook.h"

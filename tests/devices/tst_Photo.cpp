@@ -1,5 +1,5 @@
-#include "devices/DefaultBackground.h"
-#include "devices/Photo.h"
+#include "devices/ui/DefaultBackground.h"
+#include "devices/ui/Photo.h"
 #include "platform/RootPath.h"
 #include "tests/devices/PhotoTree.h"
 #include "tests/support/StubPageManager.h"

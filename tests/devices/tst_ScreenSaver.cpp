@@ -1,6 +1,6 @@
-#include "app/Settings.h"
+#include "app/framework/Settings.h"
 #include "devices/DevicesTiming.h"
-#include "devices/ScreenSaver.h"
+#include "devices/ui/ScreenSaver.h"
 #include "platform/WindowServer.h"
 #include "secpanel/Interface.h"
 #include "tests/support/LogCapture.h"

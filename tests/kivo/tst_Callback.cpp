@@ -10,7 +10,8 @@
 
 using kivo::Application;
 using kivo::Callback;
-using kivo::LoggingSet;
+using kivo::BufferInfo;
+using kivo::BufferRead;
 
 namespace {
 
@@ -58,12 +59,12 @@ QString text(const T& value)
     return out;
 }
 
-QString text(const LoggingSet::BufferInfo& info)
+QString text(const BufferInfo& info)
 {
     return QString("info of buffer %1").arg(info.buffer);
 }
 
-QString text(const LoggingSet::BufferRead& page)
+QString text(const BufferRead& page)
 {
     return QString("page from %1").arg(page.first);
 }
@@ -120,9 +121,9 @@ void TestCallback::cleanup()
 void TestCallback::everyReplyShapeResolvesAndDeliversItsValues()
 {
     QObject context;
-    LoggingSet::BufferInfo info;
+    BufferInfo info;
     info.buffer = 3;
-    LoggingSet::BufferRead page;
+    BufferRead page;
     page.first = 9;
 
     checkShape(&context);

@@ -1,8 +1,8 @@
 #include "app/ArmControl.h"
-#include "app/GeneralCmd.h"
+#include "app/commands/GeneralCmd.h"
 #include "secpanel/KivoPanel_kestrel.h"
 #include "secpanel/Partition.h"
-#include "tests/panelsim/KeypadOverUdp.h"
+#include "tests/support/KeypadOverUdp.h"
 #include "tests/support/StubPageManager.h"
 #include "tests/support/TempRoot.h"
 

@@ -5,10 +5,10 @@
 #include "kivo/ModuleStatusSet.h"
 #include "kivo/NotificationSet.h"
 #include "kivo/VirtualKeypadSet.h"
-#include "tests/panelsim/KeypadOverUdp.h"
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/ConfigurationRecorder.h"
 #include "tests/support/Hex.h"
+#include "tests/support/KeypadOverUdp.h"
 #include "tools/panelsim/PanelTransport.h"
 
 #include <QSignalSpy>

@@ -1,10 +1,10 @@
-#include "app/CancelButton.h"
-#include "app/ImageButton.h"
-#include "app/LargeButton.h"
-#include "app/NavButton.h"
-#include "app/OKButton.h"
-#include "app/SmallButton.h"
-#include "app/Style.h"
+#include "app/framework/CancelButton.h"
+#include "app/framework/ImageButton.h"
+#include "app/framework/LargeButton.h"
+#include "app/framework/NavButton.h"
+#include "app/framework/OKButton.h"
+#include "app/framework/SmallButton.h"
+#include "app/framework/Style.h"
 
 #include <QApplication>
 #include <QDir>

@@ -6,7 +6,7 @@
 // Header-only; link app and resources, and call Q_INIT_RESOURCE(resources)
 // first.
 
-#include "app/Style.h"
+#include "app/framework/Style.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/framework/Settings.h"
 #include "app/MainPage.h"
-#include "app/Settings.h"
 #include "kivo/Application.h"
 #include "kivo/ConnectionSet.h"
 #include "kivo/ModuleStatusSet.h"

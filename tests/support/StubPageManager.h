@@ -6,8 +6,8 @@
 // history and the mode flags can be set directly. The LED and buzzer files
 // are below a private root. Header-only; link app and testsupport.
 
-#include "app/Page.h"
-#include "app/PageManager.h"
+#include "app/framework/Page.h"
+#include "app/framework/PageManager.h"
 #include "devices/LEDTable.h"
 #include "kivo/Application.h"
 #include "secpanel/KivoPanel.h"

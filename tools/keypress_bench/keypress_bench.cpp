@@ -10,9 +10,9 @@
 // within 5 s it fails.
 // Usage: keypress_bench
 
+#include "app/framework/Style.h"
 #include "app/KeypadProgram.h"
 #include "app/MainPage.h"
-#include "app/Style.h"
 #include "kivo/FrameCodec.h"
 #include "kivo/FrameDecoder.h"
 #include "kivo/PacketQueueDevice.h"

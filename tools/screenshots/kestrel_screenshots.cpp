@@ -6,14 +6,14 @@
 // scripts/screenshots starts the simulator and runs this.
 // Usage: kestrel_screenshots --panel PORT --port PORT --out DIR
 
-#include "app/AlertPage.h"
+#include "app/framework/AlertPage.h"
+#include "app/framework/Page.h"
+#include "app/framework/Style.h"
 #include "app/KeypadProgram.h"
 #include "app/MainPage.h"
-#include "app/Page.h"
-#include "app/Style.h"
-#include "devices/Calibrate.h"
-#include "devices/EULAView.h"
-#include "devices/FirmwareUpdatePage.h"
+#include "devices/ui/Calibrate.h"
+#include "devices/ui/EULAView.h"
+#include "devices/ui/FirmwareUpdatePage.h"
 #include "kivo/UDPSocket.h"
 #include "secpanel/Panel.h"
 #include "secpanel/SecpanelMetaTypes.h"

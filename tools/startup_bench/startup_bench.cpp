@@ -12,7 +12,7 @@
 // beside the program: KEYPAD_ROOT, HOME and XDG_CONFIG_HOME below it) and,
 // unless QT_QPA_PLATFORM says otherwise, on the offscreen platform.
 
-#include "app/Style.h"
+#include "app/framework/Style.h"
 
 #include <QApplication>
 #include <QEvent>

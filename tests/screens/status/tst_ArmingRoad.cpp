@@ -1,15 +1,6 @@
-#include "app/AlertPage.h"
-#include "app/MainPage.h"
-#include "app/Settings.h"
-#include "screens/status/ArmButton.h"
-#include "screens/status/CodePage.h"
-#include "screens/status/DelayPage.h"
-#include "screens/status/HomePageA.h"
 #include "secpanel/CurPartition.h"
-#include "secpanel/KivoPanel_kestrel.h"
-#include "tests/panelsim/KeypadOverUdp.h"
 #include "tests/support/KeypadLook.h"
-#include "tests/support/TempRoot.h"
+#include "tests/support/LiveMainPage.h"
 
 #include <QDir>
 #include <QLabel>
@@ -26,72 +17,10 @@ using secpanel::Partition;
 
 namespace {
 
-// The keypad in-process on UDP against the simulated panel, built as the
-// program builds it: protocol stack, panel model, settings and the main
-// window with every page.
-struct Keypad
+// The arming road's pictures are ArmingRoad-<step>.png.
+struct Keypad : LiveMainPage
 {
-    Keypad()
-    {
-        link.simulator.setExitDelay(1500);
-        panel = std::make_unique<secpanel::KivoPanel_kestrel>(link.app.get(), nullptr);
-        panel->setConnectRetry(20);
-        panel->setConnectGuard(3000);
-        settings = std::make_unique<Settings>(panel.get());
-        main = std::make_unique<MainPage>(panel.get());
-        main->show();
-    }
-
-    HomePageA* home() const { return main->findChild<HomePageA*>(); }
-    CodePage* code() const { return main->codePage(); }
-    DelayPage* delay() const { return main->findChild<DelayPage*>(); }
-    Page* top() const { return main->currentPage(); }
-    // The simulator's lines that match pattern.
-    QStringList traffic(const QString& pattern) const { return link.traffic.filter(QRegularExpression(pattern)); }
-
-    // A label of the home page.
-    QString label(const char* name) const { return home()->findChild<QLabel*>(name)->text(); }
-    // The text of the message popup on screen; empty without one.
-    QString alert() const
-    {
-        for (AlertPage* popup : main->findChildren<AlertPage*>()) {
-            if (popup->isVisible())
-                return popup->findChild<QLabel*>("m_lblText")->text();
-        }
-        return QString();
-    }
-
-    void tapArmButton() const
-    {
-        QTest::mouseClick(home()->armButton()->findChild<QPushButton*>("m_btnArm"), Qt::LeftButton, {},
-                          QPoint(200, 55));
-    }
-    static void type(CodePage* page, const QString& digits)
-    {
-        for (QChar digit : digits)
-            QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("m_btn") + digit), Qt::LeftButton);
-    }
-    // The main window with the popup on screen over it, as the person sees it.
-    void grab(const QString& name) const
-    {
-        QPixmap picture = keypadPicture(main.get());
-        QPainter painter(&picture);
-        for (AlertPage* popup : main->findChildren<AlertPage*>()) {
-            if (popup->isVisible()) {
-                const QPixmap shown = popup->grab();
-                painter.drawPixmap((picture.width() - shown.width()) / 2, (picture.height() - shown.height()) / 2,
-                                   shown);
-            }
-        }
-        painter.end();
-        QVERIFY(picture.save(QDir::current().filePath("ArmingRoad-" + name + ".png")));
-    }
-
-    TempRoot root;
-    KeypadOverUdp link;
-    std::unique_ptr<secpanel::KivoPanel_kestrel> panel;
-    std::unique_ptr<Settings> settings;
-    std::unique_ptr<MainPage> main;
+    void grab(const QString& name) const { LiveMainPage::grab("ArmingRoad-" + name); }
 };
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "app/framework/Settings.h"
 #include "screens/status/CodePad.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"

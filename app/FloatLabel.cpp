@@ -1,6 +1,0 @@
-#include "app/FloatLabel.h"
-
-FloatLabel::FloatLabel(QWidget* parent)
-    : QLabel(parent)
-{
-}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/commands/GeneralCmd.h"
+
+namespace secpanel {
+class Activity;
+}
+
+// A command that enters a model activity with the code. When it fails with
+// the activity still busy, it queues a command that leaves the activity.
+class ActivityCmd : public GeneralCmd
+{
+    Q_OBJECT
+
+public:
+    ActivityCmd(PageManager* manager, bool needCode, const char* name,
+                const CommandDescriptor* descriptor, secpanel::Activity* activity, QObject* parent);
+
+    secpanel::Activity* activity() const { return m_activity; }
+
+protected:
+    bool fn(const QString& code) override;
+    void onComplete(bool success) override;
+
+    secpanel::Activity* const m_activity;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/commands/GeneralCmd.h"
+
+// Arms in a mode through the arm activity of the current partition
+// (partition 0) or of the given partition. Answer 1 fails silently and goes
+// home; on a normal keypad the arm activity is left whatever the outcome.
+class ArmCmd : public GeneralCmd
+{
+    Q_OBJECT
+
+public:
+    ArmCmd(PageManager* manager, int mode, int partition, QObject* parent);
+
+    static const CommandDescriptor descriptor;
+
+    int mode() const { return m_mode; }
+    int partition() const { return m_partition; }
+
+public slots:
+    void genericResult(int code) override;
+
+protected:
+    bool fn(const QString& code) override;
+    void onComplete(bool success) override;
+
+private:
+    const int m_mode;
+    const int m_partition;
+};

@@ -1,0 +1,43 @@
+#include "app/commands/DisarmCmd.h"
+
+#include "app/framework/AppLog.h"
+#include "app/framework/PageManager.h"
+#include "secpanel/CurPartition.h"
+#include "secpanel/Panel.h"
+
+const CommandDescriptor DisarmCmd::descriptor = {
+    QT_TRANSLATE_NOOP("DisarmCmd", "Disarming, Please Wait"),
+    QT_TRANSLATE_NOOP("DisarmCmd", "Failed to Disarm"),
+    NoResultMessages,
+};
+
+DisarmCmd::DisarmCmd(PageManager* manager, QObject* parent)
+    : GeneralCmd(manager, false, "DisarmCmd", &descriptor, parent)
+{
+}
+
+bool DisarmCmd::fn(const QString& code)
+{
+    return disarm(code);
+}
+
+bool DisarmCmd::disarm(const QString& code)
+{
+    qCDebug(lcApp, "<<<--->>>(DisarmCmd) %s", "virtual bool DisarmCmd::disarm(const QString&)");
+    return sendDisarm(code, false);
+}
+
+bool DisarmCmd::sendDisarm(const QString& code, bool global)
+{
+    return requestResult([&](QObject* receiver, const char* slot) {
+        return m_pageManager->curPartition()->disarm(receiver, slot, code, global);
+    });
+}
+
+void DisarmCmd::onComplete(bool success)
+{
+    if (!m_pageManager->panel()->isGlobalKeypad())
+        m_pageManager->goHome(false);
+    qCDebug(lcApp, "[fn] -- %s", "virtual void DisarmCmd::onComplete(bool)");
+    emit complete(success);
+}

@@ -1,0 +1,197 @@
+#include "app/commands/PanelFunction.h"
+
+#include "app/framework/AppLog.h"
+#include "app/framework/AppTiming.h"
+#include "app/framework/PageManager.h"
+
+PanelFunction::PanelFunction(PageManager* manager, QObject* parent)
+    : QObject(parent)
+    , m_pageManager(manager)
+{
+}
+
+void PanelFunction::resultHook(int)
+{
+}
+
+void PanelFunction::onSuccess()
+{
+}
+
+void PanelFunction::successFeedback()
+{
+}
+
+void PanelFunction::failureFeedback(int)
+{
+}
+
+void PanelFunction::onFail()
+{
+}
+
+int PanelFunction::codeType() const
+{
+    return 0;
+}
+
+void PanelFunction::reprompt()
+{
+    requestCode();
+}
+
+void PanelFunction::doFn()
+{
+    doFn(QString());
+}
+
+void PanelFunction::showMessage(const QString& text)
+{
+    m_pageManager->showAlert(text, 0, CommandPopupMs, false);
+}
+
+void PanelFunction::resultFeedback(int code)
+{
+    switch (code) {
+    case 0:
+        successFeedback();
+        break;
+    case 18:
+    case 30:
+    case 31:
+        break;
+    default:
+        failureFeedback(code);
+        break;
+    }
+}
+
+void PanelFunction::reportResult(int code)
+{
+    resultFeedback(code);
+
+    if (code >= 1 && code <= 16) {
+        showResult(code);
+        return;
+    }
+    switch (code) {
+    case 0:
+        qCDebug(lcApp, "--Command successful");
+        return;
+    case 17:
+        qCDebug(lcApp, "--Invalid code");
+        showMessage(tr("Invalid Code"));
+        return;
+    case 18:
+        qCDebug(lcApp, "--Code required");
+        return;
+    case 19:
+        qCDebug(lcApp, "--Busy");
+        showMessage(tr("System is Busy"));
+        return;
+    case 20:
+        qCDebug(lcApp, "--Invalid partition");
+        showResult(code);
+        return;
+    case 21:
+        qCDebug(lcApp, "--Unknown result %d", code);
+        showMessage(tr("Invalid mode"));
+        return;
+    case 23:
+        qCDebug(lcApp, "--Function not available");
+        showMessage(tr("Function not Available"));
+        return;
+    case 24:
+        qCDebug(lcApp, "--Internal error");
+        showResult(code);
+        return;
+    case 25:
+        qCDebug(lcApp, "--Unknown result %d", code);
+        showMessage(tr("command Timeout"));
+        return;
+    case 30:
+        qCDebug(lcApp, "--Prox Tag or Code required");
+        return;
+    case 31:
+        qCDebug(lcApp, "--Prox Tag required");
+        return;
+    case 256 + 4:
+        qCDebug(lcApp, "--Panel not responsive");
+        showMessage(tr("Panel is not Responsive"));
+        return;
+    case 256 + 9:
+        qCDebug(lcApp, "--Locked out");
+        return;
+    case -3:
+    case -2:
+    case -1:
+        qCDebug(lcApp, "--Communications error");
+        showResult(code);
+        return;
+    default:
+        qCDebug(lcApp, "--Unknown result %d", code);
+        showResult(code);
+        return;
+    }
+}
+
+void PanelFunction::genericResult(int code)
+{
+    reportResult(code);
+
+    if (code >= 1 && code <= 16) {
+        resultHook(code);
+        onFail();
+        return;
+    }
+    switch (code) {
+    case 0:
+        m_promptMode = PromptNone;
+        onSuccess();
+        break;
+    case 17:
+        if (m_promptMode > PromptNone)
+            m_promptMode = PromptOwnCode;
+        m_pageManager->notifyInvalidCode();
+        reprompt();
+        break;
+    case 18:
+        requestCode();
+        break;
+    case 30:
+        m_promptMode = PromptTagOrCode;
+        requestCode();
+        break;
+    case 31:
+        // The panel waits for a tag; its outcome arrives through proxSwiped.
+        break;
+    default:
+        m_promptMode = PromptNone;
+        onFail();
+        break;
+    }
+}
+
+void PanelFunction::requestCode()
+{
+    QString prompt;
+    switch (codeType()) {
+    case 0:
+        prompt = tr("Enter User Code");
+        break;
+    case 1:
+        prompt = tr("Enter Master Code");
+        break;
+    case 2:
+        prompt = tr("Enter Installer Code");
+        break;
+    default:
+        break;
+    }
+    if (m_promptMode == PromptTagOrCode)
+        prompt = tr("Present Tag or Enter Code");
+    else if (m_promptMode == PromptOwnCode)
+        prompt = tr("Enter Your Access Code");
+
+    m_pageManager->getCode(this, SLOT(doFn(const QString &)), SLOT(onFail()), QString(), prompt);
+}

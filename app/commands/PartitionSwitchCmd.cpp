@@ -1,0 +1,32 @@
+#include "app/commands/PartitionSwitchCmd.h"
+
+#include "app/framework/PageManager.h"
+#include "secpanel/Panel.h"
+
+const CommandDescriptor PartitionSwitchCmd::descriptor = {
+    QT_TRANSLATE_NOOP("PartitionSwitchCmd", "Selecting Partition"),
+    QT_TRANSLATE_NOOP("PartitionSwitchCmd", "Partition Switch failure"),
+    NoResultMessages,
+};
+
+PartitionSwitchCmd::PartitionSwitchCmd(PageManager* manager, int partition, QObject* parent)
+    : GeneralCmd(manager, false, "PartitionSwitchCmd", &descriptor, parent)
+    , m_partition(partition)
+{
+}
+
+void PartitionSwitchCmd::successFeedback()
+{
+}
+
+void PartitionSwitchCmd::onSuccess()
+{
+    succeed(false, false);
+}
+
+bool PartitionSwitchCmd::fn(const QString& code)
+{
+    return requestResult([&](QObject* receiver, const char* slot) {
+        return m_pageManager->panel()->switchPartition(m_partition, receiver, slot, code);
+    });
+}

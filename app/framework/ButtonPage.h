@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/framework/AbstractButtonPage.h"
+
+namespace Ui {
+class ButtonPageClass;
+}
+
+// A menu page: a title bar over eight large buttons in two columns, or six
+// buttons with up and down arrows when the items do not fit. Without
+// paging the items run down the left column, then down the right one; with
+// paging they run row by row. Subclasses build their items and set their
+// texts in retranslate(). Back leaves the page unless setTitle names
+// another slot for it.
+class ButtonPage : public AbstractButtonPage
+{
+    Q_OBJECT
+
+public:
+    ButtonPage(PageManager* manager, QWidget* parent);
+    ~ButtonPage() override;
+
+    void buildButtons(const QList<ButtonDef>& definitions) override;
+    void setLayoutMode(bool paged) override;
+
+    // Every run of line breaks in title shows as one blank. With backSlot
+    // (a SLOT() of this page) the title bar's Back runs that slot instead.
+    void setTitle(const QString& title, const char* backSlot = nullptr);
+
+public slots:
+    // The subclass's title and item texts, again after a language change.
+    void retranslate() override = 0;
+
+signals:
+    void back();
+
+protected:
+    // A language change also sets the title bar's "BACK" again.
+    void changeEvent(QEvent* event) override;
+
+    Ui::ButtonPageClass* const m_ui;
+};

@@ -1,0 +1,6 @@
+#include "app/framework/FloatLabel.h"
+
+FloatLabel::FloatLabel(QWidget* parent)
+    : QLabel(parent)
+{
+}

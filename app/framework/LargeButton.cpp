@@ -1,0 +1,25 @@
+#include "app/framework/LargeButton.h"
+
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace {
+
+// Room the style sheet's border image takes from the text.
+const int kTextMargin = 30;
+
+} // namespace
+
+void LargeButton::paintEvent(QPaintEvent*)
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+
+    QStringList lines = option.text.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = fontMetrics().elidedText(line, Qt::ElideRight, width() - kTextMargin);
+    option.text = lines.join(QLatin1Char('\n'));
+
+    QStylePainter painter(this);
+    painter.drawControl(QStyle::CE_PushButton, option);
+}

@@ -1,0 +1,77 @@
+#include "app/framework/PLocales.h"
+
+#include "app/framework/AppLog.h"
+#include "app/framework/Settings.h"
+#include "platform/RootPath.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QTranslator>
+
+namespace {
+PLocales* s_instance = nullptr;
+}
+
+PLocales::PLocales(QObject* parent)
+    : QObject(parent)
+    , m_translator(new QTranslator(this))
+{
+    s_instance = this;
+    QCoreApplication::installTranslator(m_translator);
+
+    Settings* settings = Settings::instance();
+    const QString language = settings ? settings->language() : QStringLiteral("en");
+    QLocale::setDefault(QLocale(QStringLiteral("en")));
+    setCurrentLocale(language);
+
+    if (settings)
+        connect(settings, &Settings::languageChanged, this, &PLocales::setCurrentLocale);
+    m_initialised = true;
+}
+
+PLocales::~PLocales()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+PLocales* PLocales::instance()
+{
+    return s_instance;
+}
+
+QString PLocales::currentLocaleName()
+{
+    return QLocale().name();
+}
+
+void PLocales::setCurrentLocale(const QString& code)
+{
+    // The default locale's name is the long form, so a short code such as
+    // "de" is always processed.
+    if (currentLocaleName() == code)
+        return;
+    qCDebug(lcApp, "Switching language from %s to %s", qPrintable(currentLocaleName()), qPrintable(code));
+
+    const QLocale locale(code);
+    if (locale.language() == QLocale::C) {
+        qCWarning(lcApp, "Language %s is invalid", qPrintable(code));
+        return;
+    }
+    QLocale::setDefault(locale);
+
+    const QString name = locale.name();
+    if (m_translator->load(QStringLiteral("panel_") + name, RootPath::map(QLatin1String(TranslationDir))))
+        qCDebug(lcApp, "Loaded translations for %s", qPrintable(name));
+    else
+        qCWarning(lcApp, "Failed to load translations for %s", qPrintable(name));
+
+    // During construction the language comes from the setting itself.
+    if (m_initialised) {
+        Settings* settings = Settings::instance();
+        if (settings) {
+            settings->setLanguage(code);
+            settings->sync();
+        }
+    }
+}

@@ -1,0 +1,12 @@
+#include "app/framework/PageTitle.h"
+
+PageTitle::PageTitle(const QString& text, QWidget* page)
+    : QLabel(page)
+{
+    setObjectName(QStringLiteral("m_lblTitle"));
+    setGeometry(0, 0, 688, 60);
+    setAlignment(Qt::AlignCenter);
+    setStyleSheet(QStringLiteral("font: 30px;"));
+    setTextFormat(Qt::PlainText);
+    setText(text);
+}

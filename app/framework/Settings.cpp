@@ -1,0 +1,707 @@
+#include "app/framework/Settings.h"
+
+#include "devices/BuzzerWorker.h"
+
+#include "app/framework/AppLog.h"
+#include "platform/RootPath.h"
+#include "secpanel/Panel.h"
+
+#include <QSettings>
+
+#include <unistd.h>
+
+namespace {
+
+Settings* s_instance = nullptr;
+
+// The empty text an out-of-range label reads as.
+const QString NoLabel;
+
+const QString InstallerSuffix = QStringLiteral("_INS");
+const QString DefaultBackground = QStringLiteral(":/images/background.png");
+
+constexpr int PowerBrightness = 100;
+constexpr int NormalBrightness = 60;
+constexpr int MaxNightlight = 255;
+
+// Panel label ids and the room the panel has for each text, in bytes (two a
+// character).
+constexpr int ZoneLabelId = 1;
+constexpr int FirstPartitionLabelId = 100;
+constexpr int FirstOutputLabelId = 200;
+constexpr int FireZoneLabelId = 65;
+constexpr int FailedToArmLabelId = 66;
+constexpr int AlarmWhenArmedLabelId = 67;
+constexpr int NoIndex = -1;
+constexpr int ZoneLabelLength = 56;
+constexpr int PartitionLabelLength = 28;
+constexpr int OutputLabelLength = 56;
+constexpr int FireZoneLabelLength = 56;
+constexpr int SystemLabelLength = 64;
+
+// Panel options this object follows.
+enum Option {
+    FireKeyOption = 1,
+    AuxKeyOption = 2,
+    PanicKeyOption = 3,
+    ClockOption = 10,
+    DisplayAlarmOption = 15,
+    AckTroublesOption = 19,
+    RfJamOption = 24,
+    LocalTempOption = 25,
+    InOutdoorTempOption = 26,
+    DisplayCodeOption = 28,
+    AssignedPartitionOption = 84,
+};
+
+bool inRange(int n, int last)
+{
+    return n >= 1 && n <= last;
+}
+
+bool nonZero(const QVariant& value)
+{
+    return value != QVariant(0);
+}
+
+} // namespace
+
+Settings::Settings(secpanel::Panel* panel, QObject* parent)
+    : QObject(parent)
+    , m_codeLength(4)
+    , m_acOk(true)
+    , m_panel(panel)
+    , keypadAssignedPartition(1)
+    , m_user(new QSettings(RootPath::settingsFile(), QSettings::NativeFormat, this))
+    , m_installer(new QSettings(RootPath::settingsFile(InstallerSuffix), QSettings::NativeFormat, this))
+    , m_backlight(RootPath::map(QLatin1String(BacklightFile)))
+    , m_nightlight(RootPath::map(QLatin1String(NightlightFile)))
+    , m_zoneLabels(MaxZones)
+    , m_partitionLabels(MaxPartitions)
+    , m_outputLabels(MaxPartitions * OutputsPerPartition)
+    , m_userLabels(MaxUsers)
+    , m_phoneNumbers(MaxPhoneNumbers)
+{
+    s_instance = this;
+
+    connect(panel, &secpanel::Panel::codeLengthChanged, this, &Settings::setCodeLength);
+
+    if (!m_backlight.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        qCWarning(lcApp, "Failed to open backlight file: %s", qPrintable(m_backlight.fileName()));
+    // The blanking and power-save covers turn the nightlight off and back on.
+    if (!m_nightlight.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        qCDebug(lcApp, "No nightlight: %s", qPrintable(m_nightlight.fileName()));
+
+    applyBrightness(brightness());
+    setSdPower(true);
+
+    connect(panel, &secpanel::Panel::optionChanged, this, &Settings::optionChanged);
+    connect(panel, &secpanel::Panel::labelChangedFromPanel, this, &Settings::labelChangedFromPanel);
+    connect(panel, &secpanel::Panel::acTrblStatusChanged, this, &Settings::acTrblStatusChanged);
+}
+
+Settings::~Settings()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+Settings* Settings::instance()
+{
+    return s_instance;
+}
+
+// --- stores ---------------------------------------------------------------
+
+void Settings::flush(QSettings& store)
+{
+    store.sync();
+    ::sync();
+}
+
+void Settings::writeSetting(const QString& key, const QVariant& value)
+{
+    m_user->setValue(key, value);
+    flush(*m_user);
+}
+
+void Settings::writeInstallerSetting(const QString& key, const QVariant& value)
+{
+    m_installer->setValue(key, value);
+    flush(*m_installer);
+}
+
+void Settings::sync()
+{
+    qCDebug(lcApp, "Syncing settings files");
+    m_user->sync();
+    m_installer->sync();
+    ::sync();
+}
+
+QVector<int> Settings::readArray(const QString& name) const
+{
+    const int size = m_installer->beginReadArray(name);
+    QVector<int> values(qMax(size, 0));
+    for (int i = 0; i < values.size(); ++i) {
+        m_installer->setArrayIndex(i);
+        values[i] = m_installer->value(QStringLiteral("button"), 0).toInt();
+    }
+    m_installer->endArray();
+    return values;
+}
+
+void Settings::writeArray(const QString& name, const QVector<int>& values)
+{
+    // A shorter list must not leave the old tail behind.
+    m_installer->remove(name);
+    m_installer->beginWriteArray(name, values.size());
+    for (int i = 0; i < values.size(); ++i) {
+        m_installer->setArrayIndex(i);
+        writeInstallerSetting(QStringLiteral("button"), values[i]);
+    }
+    m_installer->endArray();
+    flush(*m_installer);
+}
+
+// --- installer store ------------------------------------------------------
+
+QString Settings::bgImagePath() const
+{
+    return m_installer->value(QStringLiteral("bgImagePath"), DefaultBackground).toString();
+}
+
+void Settings::setBgImagePath(const QString& path)
+{
+    if (path != bgImagePath())
+        writeInstallerSetting(QStringLiteral("bgImagePath"), path);
+}
+
+bool Settings::darkText() const
+{
+    return m_installer->value(QStringLiteral("darkText"), false).toBool();
+}
+
+void Settings::setDarkText(bool on)
+{
+    if (on == darkText())
+        return;
+    writeInstallerSetting(QStringLiteral("darkText"), on);
+    emit darkTextChanged(on);
+}
+
+bool Settings::extraPower() const
+{
+    return m_installer->value(QStringLiteral("extraPower"), false).toBool();
+}
+
+void Settings::setExtraPower(bool on)
+{
+    if (on == extraPower())
+        return;
+    writeInstallerSetting(QStringLiteral("extraPower"), on);
+    // The stored level may now be above the new maximum.
+    setBrightness(brightness());
+    emit extraPowerChanged(on);
+}
+
+int Settings::emergencyOptions() const
+{
+    return m_installer->value(QStringLiteral("emergencyOptions"), 7).toInt();
+}
+
+void Settings::setEmergencyOptions(int options)
+{
+    qCDebug(lcApp, "Set Emergency option is: %X", options);
+    if (options == emergencyOptions())
+        return;
+    writeInstallerSetting(QStringLiteral("emergencyOptions"), options);
+    emit emergencyOptionsChanged(options);
+}
+
+QVector<int> Settings::localNavButtons() const
+{
+    return readArray(QStringLiteral("localNavButtons"));
+}
+
+void Settings::setLocalNavButtons(const QVector<int>& buttons)
+{
+    writeArray(QStringLiteral("localNavButtons"), buttons);
+}
+
+QVector<int> Settings::navButtons() const
+{
+    return readArray(QStringLiteral("navButtons"));
+}
+
+void Settings::setNavButtons(const QVector<int>& buttons)
+{
+    if (buttons != navButtons())
+        writeArray(QStringLiteral("navButtons"), buttons);
+}
+
+// --- user store -----------------------------------------------------------
+
+int Settings::nightlight() const
+{
+    return m_user->value(QStringLiteral("nightlight"), MaxNightlight).toInt();
+}
+
+bool Settings::altHomePage() const
+{
+    return m_user->value(QStringLiteral("altHomePage"), false).toBool();
+}
+
+void Settings::setAltHomePage(bool on)
+{
+    if (on != altHomePage())
+        writeSetting(QStringLiteral("altHomePage"), on);
+}
+
+QString Settings::language() const
+{
+    return m_user->value(QStringLiteral("language"), QStringLiteral("en")).toString();
+}
+
+void Settings::setLanguage(const QString& language)
+{
+    if (language == this->language())
+        return;
+    writeSetting(QStringLiteral("language"), language);
+    emit languageChanged(language);
+}
+
+int Settings::blanking() const
+{
+    return m_user->value(QStringLiteral("blanking"), 60000).toInt();
+}
+
+void Settings::setBlanking(int ms)
+{
+    if (ms != blanking())
+        writeSetting(QStringLiteral("blanking"), ms);
+    // Every call, changed or not, resets the installed screen saver's interval.
+    emit blankingIntervalChanged(ms);
+    qCDebug(lcApp, "Settings:: set Screen saver Inteval to ,%d", ms);
+}
+
+int Settings::photoBlanking() const
+{
+    return m_user->value(QStringLiteral("photoBlanking"), 600000).toInt();
+}
+
+void Settings::setPhotoBlanking(int ms)
+{
+    if (ms != photoBlanking())
+        writeSetting(QStringLiteral("photoBlanking"), ms);
+}
+
+int Settings::photoTransition() const
+{
+    return m_user->value(QStringLiteral("photoTransition"), 5000).toInt();
+}
+
+void Settings::setPhotoTransition(int ms)
+{
+    if (ms != photoTransition())
+        writeSetting(QStringLiteral("photoTransition"), ms);
+}
+
+int Settings::buzzerVol() const
+{
+    return m_user->value(QStringLiteral("buzzerVol"), 40).toInt();
+}
+
+void Settings::setBuzzerVol(int volume)
+{
+    if (volume == buzzerVol())
+        return;
+    writeSetting(QStringLiteral("buzzerVol"), volume);
+    emit buzzerVolChanged(volume);
+}
+
+int Settings::buzzerFreq() const
+{
+    return m_user->value(QStringLiteral("buzzerFreq"), 0).toInt();
+}
+
+void Settings::driveBuzzer(BuzzerWorker* worker)
+{
+    worker->setVolume(buzzerVol());
+    worker->setFreqHz(buzzerFreq());
+    connect(this, &Settings::buzzerVolChanged, worker, &BuzzerWorker::setVolume);
+    connect(this, &Settings::buzzerFreqChanged, worker, &BuzzerWorker::setFreqHz);
+}
+
+void Settings::setBuzzerFreq(int hz)
+{
+    if (hz == buzzerFreq())
+        return;
+    writeSetting(QStringLiteral("buzzerFreq"), hz);
+    emit buzzerFreqChanged(hz);
+}
+
+bool Settings::chimeEnabled() const
+{
+    return m_user->value(QStringLiteral("chimeEnabled"), false).toBool();
+}
+
+void Settings::setChimeEnabled(bool on)
+{
+    if (on != chimeEnabled())
+        writeSetting(QStringLiteral("chimeEnabled"), on);
+    // The options menu redraws its chime button from this, changed or not.
+    emit chimeChanged(on);
+}
+
+int Settings::ssMode() const
+{
+    return m_user->value(QStringLiteral("SSMode"), 1).toInt();
+}
+
+void Settings::setSSMode(int mode)
+{
+    if (mode != ssMode())
+        writeSetting(QStringLiteral("SSMode"), mode);
+}
+
+// --- backlight, nightlight, SD power --------------------------------------
+
+int Settings::brightness() const
+{
+    return m_user->value(QStringLiteral("brightness"), maxBrightness()).toInt();
+}
+
+int Settings::maxBrightness() const
+{
+    return extraPower() ? PowerBrightness : NormalBrightness;
+}
+
+void Settings::setBrightness(int level)
+{
+    // The stored level may exceed the battery limit; applyBrightness caps
+    // only what the backlight shows.
+    level = qBound(0, level, maxBrightness());
+    if (level == brightness())
+        return;
+    writeSetting(QStringLiteral("brightness"), level);
+    applyBrightness(level);
+}
+
+void Settings::applyBrightness(int level)
+{
+    if (!m_backlight.isOpen())
+        return;
+    const int cap = m_acOk ? maxBrightness() : BatteryBrightness;
+    level = qBound(0, level, cap);
+    qCDebug(lcApp, "Brightness = %d", level);
+    writeHardware(m_backlight, level);
+    emit brightnessChanged(level);
+}
+
+void Settings::setNightlight(int level)
+{
+    if (!m_nightlight.isOpen())
+        return;
+    level = qBound(0, level, MaxNightlight);
+    qCDebug(lcApp, "Nightlight = %d", level);
+    writeHardware(m_nightlight, level);
+}
+
+void Settings::writeHardware(QFile& file, int value)
+{
+    file.write(QByteArray::number(value));
+    file.flush();
+}
+
+void Settings::setSdPower(bool on)
+{
+    QFile file(RootPath::map(QLatin1String(SdPowerFile)));
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCWarning(lcApp, "Failed to open sd power file for writing");
+        return;
+    }
+    file.write(on ? "1" : "0");
+}
+
+void Settings::acTrblStatusChanged(bool acOk)
+{
+    qCDebug(lcApp, "received Signal acTrblStatusChanged with old-state was =%d, and new_state=%d (1=AC-OK)",
+            m_acOk, acOk);
+    if (acOk == m_acOk)
+        return;
+    m_acOk = acOk;
+    emit acChanged(acOk);
+    setSdPower(acOk);
+    applyBrightness(brightness());
+}
+
+// --- panel state ----------------------------------------------------------
+
+void Settings::setCodeLength(int length)
+{
+    qCDebug(lcApp, "Code length is now %d", length);
+    m_codeLength = length;
+}
+
+bool Settings::rfJam() const
+{
+    return m_panel->getOption(RfJamOption).toBool();
+}
+
+bool Settings::displayCode() const
+{
+    return m_panel->getOption(DisplayCodeOption).toBool();
+}
+
+bool Settings::displayAlarm() const
+{
+    return m_panel->getOption(DisplayAlarmOption).toBool();
+}
+
+void Settings::optionChanged(int option, const QVariant& value)
+{
+    switch (option) {
+    case FireKeyOption:
+    case AuxKeyOption:
+    case PanicKeyOption: {
+        const int bit = 1 << (option - FireKeyOption);
+        int options = emergencyOptions();
+        options = (value.toBool() ? options | bit : options & ~bit) & 0xFF;
+        qCDebug(lcApp, "emergencyOptions = %d", options);
+        setEmergencyOptions(options);
+        break;
+    }
+    case ClockOption:
+        m_24HourClock = value.toInt() != 0;
+        emit clockModeChanged(m_24HourClock);
+        break;
+    case DisplayAlarmOption:
+        emit displayAlarmChanged(nonZero(value));
+        break;
+    case AckTroublesOption:
+        emit ackTroublesChanged(nonZero(value));
+        break;
+    case RfJamOption:
+        emit rfJamChanged(rfJam());
+        break;
+    case LocalTempOption:
+        emit displayLocalTempChanged(nonZero(value));
+        break;
+    case InOutdoorTempOption:
+        emit displayInOutdoorTempChanged(value.toInt());
+        break;
+    case DisplayCodeOption:
+        emit displayCodeChanged(nonZero(value));
+        break;
+    case AssignedPartitionOption:
+        qCDebug(lcApp, "----KeypadOptionAssignedPartition changed from%d---to---%d", keypadAssignedPartition,
+                value.toInt());
+        keypadAssignedPartition = value.toInt();
+        emit keypadAssignedPartChanged(keypadAssignedPartition);
+        break;
+    default:
+        break;
+    }
+}
+
+// --- labels ---------------------------------------------------------------
+
+const QString& Settings::label(int type, int index) const
+{
+    switch (type) {
+    case ZoneLabel:
+        return inRange(index, MaxZones) ? m_zoneLabels[index - 1] : NoLabel;
+    case PartitionLabel:
+        return inRange(index, MaxPartitions) ? m_partitionLabels[index - 1] : NoLabel;
+    case OutputLabel:
+        return inRange(index, MaxPartitions * OutputsPerPartition) ? m_outputLabels[index - 1] : NoLabel;
+    case FireZoneLabel:
+        return m_fireZoneLabel;
+    case AlarmWhenArmedLabel:
+        return m_alarmWhenArmedLabel;
+    case FailedToArmLabel:
+        return m_failedToArmLabel;
+    case UserLabel:
+        return inRange(index, MaxUsers) ? m_userLabels[index - 1] : NoLabel;
+    default:
+        return NoLabel;
+    }
+}
+
+QString Settings::zoneLabel(int zone) const
+{
+    return label(ZoneLabel, zone);
+}
+
+QString Settings::partitionLabel(int partition) const
+{
+    return label(PartitionLabel, partition);
+}
+
+QString Settings::outputLabel(int partition, int output) const
+{
+    if (!inRange(partition, MaxPartitions) || !inRange(output, OutputsPerPartition))
+        return NoLabel;
+    return m_outputLabels[(partition - 1) * OutputsPerPartition + output - 1];
+}
+
+QString Settings::fireZoneLabel() const
+{
+    return m_fireZoneLabel;
+}
+
+QString Settings::failedToArmLabel() const
+{
+    return m_failedToArmLabel;
+}
+
+QString Settings::alarmWhenArmedLabel() const
+{
+    return m_alarmWhenArmedLabel;
+}
+
+QString Settings::userLabel(int user) const
+{
+    return label(UserLabel, user);
+}
+
+QString Settings::phoneNumber(int index) const
+{
+    return inRange(index, MaxPhoneNumbers) ? m_phoneNumbers[index - 1] : NoLabel;
+}
+
+void Settings::setLabel(int type, int index, const QString& text, bool fromPanel)
+{
+    switch (type) {
+    case ZoneLabel:
+        setZoneLabel(index, text, fromPanel);
+        break;
+    case PartitionLabel:
+        setPartitionLabel(index, text, fromPanel);
+        break;
+    case OutputLabel:
+        if (!inRange(index, MaxPartitions * OutputsPerPartition)) {
+            qCWarning(lcApp, "Settings: output label %d out of range, ignored", index);
+            return;
+        }
+        setOutputLabel((index - 1) / OutputsPerPartition + 1, (index - 1) % OutputsPerPartition + 1, text,
+                       fromPanel);
+        break;
+    case FireZoneLabel:
+        setFireZoneLabel(text, fromPanel);
+        break;
+    case AlarmWhenArmedLabel:
+        setAlarmWhenArmedLabel(text, fromPanel);
+        break;
+    case FailedToArmLabel:
+        setFailedToArmLabel(text, fromPanel);
+        break;
+    case UserLabel:
+        setUserLabel(index, text, fromPanel);
+        break;
+    default:
+        qCWarning(lcApp, "Settings: unknown label type %d, ignored", type);
+        break;
+    }
+}
+
+bool Settings::cache(QString& slot, const QString& text)
+{
+    if (slot == text)
+        return false;
+    slot = text;
+    return true;
+}
+
+void Settings::writeToPanel(int id, int index, const QString& text, int maxBytes, bool fromPanel)
+{
+    if (!fromPanel)
+        m_panel->writeIndexedLabel(id, index, text, maxBytes, nullptr, nullptr);
+}
+
+void Settings::setZoneLabel(int zone, const QString& text, bool fromPanel)
+{
+    if (!inRange(zone, MaxZones)) {
+        qCWarning(lcApp, "Settings: zone label %d out of range, ignored", zone);
+        return;
+    }
+    if (!cache(m_zoneLabels[zone - 1], text))
+        return;
+    writeToPanel(ZoneLabelId, zone, text, ZoneLabelLength, fromPanel);
+    emit zoneLabelChanged(zone, text);
+}
+
+void Settings::setPartitionLabel(int partition, const QString& text, bool fromPanel)
+{
+    if (!inRange(partition, MaxPartitions)) {
+        qCWarning(lcApp, "Settings: partition label %d out of range, ignored", partition);
+        return;
+    }
+    if (!cache(m_partitionLabels[partition - 1], text))
+        return;
+    writeToPanel(FirstPartitionLabelId + partition, NoIndex, text, PartitionLabelLength, fromPanel);
+    emit partitionLabelChanged(partition, text);
+}
+
+void Settings::setOutputLabel(int partition, int output, const QString& text, bool fromPanel)
+{
+    if (!inRange(partition, MaxPartitions) || !inRange(output, OutputsPerPartition)) {
+        qCWarning(lcApp, "Settings: output label %d/%d out of range, ignored", partition, output);
+        return;
+    }
+    if (!cache(m_outputLabels[(partition - 1) * OutputsPerPartition + output - 1], text))
+        return;
+    writeToPanel(FirstOutputLabelId + partition, output, text, OutputLabelLength, fromPanel);
+    emit outputLabelChanged(partition, output, text);
+}
+
+void Settings::setFireZoneLabel(const QString& text, bool fromPanel)
+{
+    if (cache(m_fireZoneLabel, text))
+        writeToPanel(FireZoneLabelId, NoIndex, text, FireZoneLabelLength, fromPanel);
+}
+
+void Settings::setFailedToArmLabel(const QString& text, bool fromPanel)
+{
+    if (cache(m_failedToArmLabel, text))
+        writeToPanel(FailedToArmLabelId, NoIndex, text, SystemLabelLength, fromPanel);
+}
+
+void Settings::setAlarmWhenArmedLabel(const QString& text, bool fromPanel)
+{
+    if (cache(m_alarmWhenArmedLabel, text))
+        writeToPanel(AlarmWhenArmedLabelId, NoIndex, text, SystemLabelLength, fromPanel);
+}
+
+void Settings::setUserLabel(int user, const QString& text, bool fromPanel)
+{
+    if (!inRange(user, MaxUsers)) {
+        qCWarning(lcApp, "Settings: user label %d out of range, ignored", user);
+        return;
+    }
+    if (!cache(m_userLabels[user - 1], text))
+        return;
+    // User labels travel by their own request (0x0750), which the user
+    // programming page sends.
+    if (!fromPanel)
+        qCDebug(lcApp, "user label changed,  not from panel, need to be send to panel via 0X0750");
+    emit userLabelChanged(user, text);
+}
+
+void Settings::setPhoneNumber(int index, const QString& text)
+{
+    if (!inRange(index, MaxPhoneNumbers)) {
+        qCWarning(lcApp, "Settings: phone number %d out of range, ignored", index);
+        return;
+    }
+    if (cache(m_phoneNumbers[index - 1], text))
+        emit phoneNumberChanged(index, text);
+}
+
+void Settings::labelChangedFromPanel(int type, int index, QString& text)
+{
+    setLabel(type, index, text, true);
+}

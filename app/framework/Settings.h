@@ -1,0 +1,206 @@
+#pragma once
+
+#include <QFile>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+class BuzzerWorker;
+class QSettings;
+
+namespace secpanel {
+class Panel;
+}
+
+// The keypad's one settings object, reached through Settings::instance().
+//
+// Preferences live in two native-format settings stores named after the
+// organisation and the application (user store) and the application + "_INS"
+// (installer store); every write syncs its store and the file system at
+// once. Getters read the store on each call. Labels of partitions, zones,
+// outputs and users are cached in memory only; edits made on the keypad are
+// written to the panel. The object also follows a few panel options and
+// drives the backlight, the nightlight LED and the SD-card power through
+// sysfs (through RootPath).
+class Settings : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Label types of label() and setLabel().
+    enum LabelType {
+        ZoneLabel = 0,
+        PartitionLabel = 1,
+        OutputLabel = 2,
+        FireZoneLabel = 3,
+        AlarmWhenArmedLabel = 4,
+        FailedToArmLabel = 5,
+        UserLabel = 6,
+    };
+
+    static constexpr int MaxZones = 128;
+    static constexpr int MaxPartitions = 8;
+    static constexpr int OutputsPerPartition = 4;
+    static constexpr int MaxUsers = 1000;
+    static constexpr int MaxPhoneNumbers = 9;
+    // Backlight limit while the keypad runs on battery.
+    static constexpr int BatteryBrightness = 30;
+
+    static constexpr const char* BacklightFile = "/sys/class/backlight/mxs-bl/brightness";
+    static constexpr const char* NightlightFile = "/sys/class/leds/nightlight/brightness";
+    static constexpr const char* SdPowerFile = "/sys/class/gpio/sd_power/value";
+
+    explicit Settings(secpanel::Panel* panel, QObject* parent = nullptr);
+    ~Settings() override;
+
+    // The settings object of the process (the last one built), or null.
+    static Settings* instance();
+
+    void writeSetting(const QString& key, const QVariant& value);
+    void writeInstallerSetting(const QString& key, const QVariant& value);
+
+    // Installer store.
+    QString bgImagePath() const;
+    void setBgImagePath(const QString& path);
+    bool darkText() const;
+    bool extraPower() const;
+    int emergencyOptions() const;
+    QVector<int> localNavButtons() const;
+    void setLocalNavButtons(const QVector<int>& buttons);
+    QVector<int> navButtons() const;
+    void setNavButtons(const QVector<int>& buttons);
+
+    // User store.
+    int nightlight() const;
+    bool altHomePage() const;
+    QString language() const;
+    int blanking() const;
+    int photoBlanking() const;
+    int photoTransition() const;
+    int brightness() const;
+    int buzzerVol() const;
+    int buzzerFreq() const;
+    // Gives worker the buzzer settings now and on every change.
+    void driveBuzzer(BuzzerWorker* worker);
+    bool chimeEnabled() const;
+    int ssMode() const;
+
+    // Backlight: 100 with extra power, else 60.
+    int maxBrightness() const;
+    // Writes level to the backlight, clamped to 0..maxBrightness() (0..30
+    // without AC), without storing it.
+    void applyBrightness(int level);
+    void setNightlight(int level);
+    void setSdPower(bool on);
+
+    int codeLength() const { return m_codeLength; }
+    bool acPresent() const { return m_acOk; }
+    bool is24HourClock() const { return m_24HourClock; }
+    // Panel options 24, 28 and 15, asked of the panel on each call.
+    bool rfJam() const;
+    bool displayCode() const;
+    bool displayAlarm() const;
+
+    // Labels. Out-of-range numbers read as an empty string.
+    const QString& label(int type, int index) const;
+    QString zoneLabel(int zone) const;
+    QString partitionLabel(int partition) const;
+    QString outputLabel(int partition, int output) const;
+    QString fireZoneLabel() const;
+    QString failedToArmLabel() const;
+    QString alarmWhenArmedLabel() const;
+    QString userLabel(int user) const;
+    QString phoneNumber(int index) const;
+
+    // A label setter ignores numbers out of range (logged) and a text equal
+    // to the cached one; otherwise it caches the text, writes it to the panel
+    // unless it came from there, and announces it.
+    void setLabel(int type, int index, const QString& text, bool fromPanel);
+    void setZoneLabel(int zone, const QString& text, bool fromPanel);
+    void setPartitionLabel(int partition, const QString& text, bool fromPanel);
+    void setOutputLabel(int partition, int output, const QString& text, bool fromPanel);
+    void setFireZoneLabel(const QString& text, bool fromPanel);
+    void setFailedToArmLabel(const QString& text, bool fromPanel);
+    void setAlarmWhenArmedLabel(const QString& text, bool fromPanel);
+    void setUserLabel(int user, const QString& text, bool fromPanel);
+    void setPhoneNumber(int index, const QString& text);
+
+    // Read directly by the pages.
+    int m_codeLength;
+    bool m_acOk;
+    secpanel::Panel* const m_panel;
+    bool m_24HourClock = false;   // 12-hour clock until the panel says otherwise
+    int keypadAssignedPartition;
+
+public slots:
+    void setCodeLength(int length);
+    void sync();
+    void setChimeEnabled(bool on);
+    void setBuzzerVol(int volume);
+    void setBuzzerFreq(int hz);
+    void acTrblStatusChanged(bool acOk);
+    void setBrightness(int level);
+    void setSSMode(int mode);
+    void setDarkText(bool on);
+    void setExtraPower(bool on);
+    void setEmergencyOptions(int options);
+    void setAltHomePage(bool on);
+    void setLanguage(const QString& language);
+    void setBlanking(int ms);
+    void setPhotoBlanking(int ms);
+    void setPhotoTransition(int ms);
+
+signals:
+    void partitionLabelChanged(int partition, QString text);
+    void zoneLabelChanged(int zone, QString text);
+    void userLabelChanged(int user, QString text);
+    void outputLabelChanged(int partition, int output, QString text);
+    void phoneNumberChanged(int index, QString text);
+    void labelsComplete();
+    void darkTextChanged(bool on);
+    void extraPowerChanged(bool on);
+    void chimeChanged(bool on);
+    void buzzerVolChanged(int volume);
+    void buzzerFreqChanged(int hz);
+    void emergencyOptionsChanged(int options);
+    void languageChanged(QString language);
+    void brightnessChanged(int level);
+    void acChanged(bool acOk);
+    void clockModeChanged(bool twentyFourHour);
+    void rfJamChanged(bool on);
+    void displayLocalTempChanged(bool on);
+    void displayInOutdoorTempChanged(int which);
+    void displayCodeChanged(bool on);
+    void displayAlarmChanged(bool on);
+    void ackTroublesChanged(bool on);
+    void keypadAssignedPartChanged(int partition);
+    // The idle interval, sent on every setBlanking() for the screen saver.
+    void blankingIntervalChanged(int ms);
+
+private slots:
+    void optionChanged(int option, const QVariant& value);
+    void labelChangedFromPanel(int type, int index, QString& text);
+
+private:
+    static void flush(QSettings& store);
+    QVector<int> readArray(const QString& name) const;
+    void writeArray(const QString& name, const QVector<int>& values);
+    // Caches text at slot unless equal; true when it changed.
+    static bool cache(QString& slot, const QString& text);
+    void writeToPanel(int id, int index, const QString& text, int maxBytes, bool fromPanel);
+    void writeHardware(QFile& file, int value);
+
+    QSettings* m_user;
+    QSettings* m_installer;
+    QFile m_backlight;
+    QFile m_nightlight;
+    QVector<QString> m_zoneLabels;
+    QVector<QString> m_partitionLabels;
+    QVector<QString> m_outputLabels;
+    QVector<QString> m_userLabels;
+    QVector<QString> m_phoneNumbers;
+    QString m_fireZoneLabel;
+    QString m_failedToArmLabel;
+    QString m_alarmWhenArmedLabel;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/framework/Page.h"
+
+class QMovie;
+class QTimer;
+
+namespace Ui {
+class StatusPageClass;
+}
+
+// The busy popup: a page with the busy animation and a short text, shown
+// while a panel command runs or for a timed status message. It stays until
+// its owner closes it through the page manager; the seconds countdown is
+// kept but not shown.
+class StatusPage : public Page
+{
+    Q_OBJECT
+
+public:
+    StatusPage(PageManager* manager, QWidget* parent);
+    ~StatusPage() override;
+
+    void setText(const QString& text);
+    // Accepted for the callers' sake; the popup shows no icon.
+    void setIcon(int icon);
+    // Seconds of the countdown: ms / 1000.
+    void setTimeout(int ms);
+    int secondsLeft() const { return m_seconds; }
+    void setTickInterval(int ms);
+
+    void retranslate() override;
+    void onEnter() override;
+
+public slots:
+    void showTime();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    Ui::StatusPageClass* m_ui;
+    QMovie* m_movie;
+    QTimer* m_timer;
+    int m_seconds = 0;
+};

@@ -1,0 +1,96 @@
+#pragma once
+
+// The keypad in-process on UDP against the simulated panel, built as the
+// program builds it: protocol stack, panel model, settings and the main
+// window with every page. The rig of the end-to-end screen tests: they
+// click the real widgets and grab the window at each step.
+// Header-only; link app, resources and panelsimcore.
+
+#include "app/MainPage.h"
+#include "app/framework/AlertPage.h"
+#include "app/framework/Settings.h"
+#include "screens/status/ArmButton.h"
+#include "screens/status/CodePage.h"
+#include "screens/status/DelayPage.h"
+#include "screens/status/HomePageA.h"
+#include "secpanel/KivoPanel_kestrel.h"
+#include "tests/support/KeypadLook.h"
+#include "tests/support/KeypadOverUdp.h"
+#include "tests/support/TempRoot.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <memory>
+
+struct LiveMainPage
+{
+    explicit LiveMainPage(const panelsim::PanelModel& model = panelsim::PanelConfig::builtIn())
+        : link(model)
+    {
+        link.simulator.setExitDelay(1500);
+        panel = std::make_unique<secpanel::KivoPanel_kestrel>(link.app.get(), nullptr);
+        panel->setConnectRetry(20);
+        panel->setConnectGuard(3000);
+        settings = std::make_unique<Settings>(panel.get());
+        main = std::make_unique<MainPage>(panel.get());
+        main->show();
+    }
+
+    HomePageA* home() const { return main->findChild<HomePageA*>(); }
+    CodePage* code() const { return main->codePage(); }
+    DelayPage* delay() const { return main->findChild<DelayPage*>(); }
+    Page* top() const { return main->currentPage(); }
+    // The simulator's lines that match pattern.
+    QStringList traffic(const QString& pattern) const { return link.traffic.filter(QRegularExpression(pattern)); }
+
+    // A label of the home page.
+    QString label(const char* name) const { return home()->findChild<QLabel*>(name)->text(); }
+    // The text of the message popup on screen; empty without one.
+    QString alert() const
+    {
+        for (AlertPage* popup : main->findChildren<AlertPage*>()) {
+            if (popup->isVisible())
+                return popup->findChild<QLabel*>("m_lblText")->text();
+        }
+        return QString();
+    }
+
+    void tapArmButton() const
+    {
+        QTest::mouseClick(home()->armButton()->findChild<QPushButton*>("m_btnArm"), Qt::LeftButton, {},
+                          QPoint(200, 55));
+    }
+    // Digits typed on a code pad's buttons.
+    static void type(CodePage* page, const QString& digits)
+    {
+        for (QChar digit : digits)
+            QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("m_btn") + digit), Qt::LeftButton);
+    }
+    // The main window with the popup on screen over it, as the person sees
+    // it, saved as <name>.png in the working folder.
+    void grab(const QString& name) const
+    {
+        QPixmap picture = keypadPicture(main.get());
+        QPainter painter(&picture);
+        for (AlertPage* popup : main->findChildren<AlertPage*>()) {
+            if (popup->isVisible()) {
+                const QPixmap shown = popup->grab();
+                painter.drawPixmap((picture.width() - shown.width()) / 2, (picture.height() - shown.height()) / 2,
+                                   shown);
+            }
+        }
+        painter.end();
+        QVERIFY(picture.save(QDir::current().filePath(name + ".png")));
+    }
+
+    TempRoot root;
+    KeypadOverUdp link;
+    std::unique_ptr<secpanel::KivoPanel_kestrel> panel;
+    std::unique_ptr<Settings> settings;
+    std::unique_ptr<MainPage> main;
+};
