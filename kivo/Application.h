@@ -55,8 +55,26 @@ public:
     // Result of a request: 0, 1-255 (Command Response code), 256 + n
     // (Command Error n), -2 (no reply in time), -3 (protocol reset).
     using CommandResponse = int;
-    static constexpr CommandResponse ResultTimedOut = -2;
-    static constexpr CommandResponse ResultReset = -3;
+    // The results the keypad acts on by name; 1-16 mean what each command
+    // says.
+    enum Result : CommandResponse {
+        ResultOk = 0,
+        ResultInvalidCode = 17,
+        ResultCodeRequired = 18,
+        ResultBusy = 19,
+        ResultInvalidPartition = 20,
+        ResultInvalidMode = 21,
+        ResultNotAvailable = 23,
+        ResultInternalError = 24,
+        ResultPanelTimeout = 25,
+        ResultTagOrCodeRequired = 30,
+        ResultTagRequired = 31,
+        ResultPanelNotResponsive = 256 + 4,
+        ResultLockedOut = 256 + 9,
+        ResultFailed = -1,       // a reply that could not be read
+        ResultTimedOut = -2,     // no reply in time
+        ResultReset = -3,        // the protocol was reset
+    };
 
     // Error codes of the Command Errors the keypad sends: a panel message
     // whose layout does not add up, a command no set knows.

@@ -1,5 +1,6 @@
 #include "secpanel/KivoActivity.h"
 
+#include "kivo/Application.h"
 #include "kivo/ModuleControlSet.h"
 #include "secpanel/KivoPanel.h"
 #include "secpanel/KivoPartition.h"
@@ -14,12 +15,13 @@ KivoActivity::KivoActivity(KivoPartition* partition, QObject* parent)
 
 bool KivoActivity::wantsCode(int result)
 {
-    return result == 17 || result == 18;
+    return result == kivo::Application::ResultInvalidCode || result == kivo::Application::ResultCodeRequired;
 }
 
 bool KivoActivity::wantsCredentials(int result)
 {
-    return wantsCode(result) || result == 30 || result == 31;
+    return wantsCode(result) || result == kivo::Application::ResultTagOrCodeRequired
+        || result == kivo::Application::ResultTagRequired;
 }
 
 kivo::Application* KivoActivity::application() const

@@ -1,22 +1,13 @@
 #pragma once
 
-#include "app/commands/GeneralCmd.h"
+#include "app/commands/RequestCmd.h"
 
-// Bypasses the partition's bypass group (action 2, value 1).
-// Runs inside the user bypass mode, on the current partition's user bypass.
-class BypassGroupCmd : public GeneralCmd
+// Bypasses the partition's bypass group (action 2, value 1). Runs inside the
+// user bypass mode, on the current partition's user bypass.
+class BypassGroupCmd : public RequestCmd
 {
     Q_OBJECT
 
 public:
     BypassGroupCmd(PageManager* manager, int action, int value, QObject* parent);
-
-    static const CommandDescriptor descriptor;
-
-protected:
-    bool fn(const QString& code) override;
-
-private:
-    const int m_action;
-    const int m_value;
 };

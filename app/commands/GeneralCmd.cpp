@@ -1,5 +1,7 @@
 #include "app/commands/GeneralCmd.h"
 
+#include "app/commands/CommandTexts.h"
+
 #include "app/framework/AppLog.h"
 #include "app/framework/AppTiming.h"
 #include "app/framework/PageManager.h"
@@ -24,6 +26,13 @@ const int kProxFailed = 8;
 
 const ResultMessage NoResultMessages[] = {{0, nullptr}};
 
+namespace {
+
+// The texts of a command class the texts table lacks.
+const CommandDescriptor kNoTexts = {"", "", NoResultMessages};
+
+} // namespace
+
 QList<GeneralCmd*> GeneralCmd::s_pendingList;
 QPointer<StatusPage> GeneralCmd::s_statusPage;
 
@@ -32,11 +41,13 @@ GeneralCmd::GeneralCmd(PageManager* manager, bool needCode, const char* name,
     : PanelFunction(manager, parent)
     , m_needCode(needCode)
     , m_name(name)
-    , m_descriptor(descriptor)
+    , m_descriptor(descriptor ? descriptor : &kNoTexts)
     , m_timeoutTimer(new QTimer(this))
     , m_proxDelayTimer(new QTimer(this))
 {
     qCDebug(lcApp, "%s command created", m_name);
+    if (!descriptor)
+        qCWarning(lcApp, "%s has no texts", m_name);
     m_timeoutTimer->setSingleShot(true);
     m_timeoutTimer->setInterval(s_defaultTimeoutMs);
     connect(m_timeoutTimer, &QTimer::timeout, this, &GeneralCmd::onFail);
@@ -44,6 +55,11 @@ GeneralCmd::GeneralCmd(PageManager* manager, bool needCode, const char* name,
     m_proxDelayTimer->setInterval(s_defaultProxDelayMs);
     connect(m_proxDelayTimer, &QTimer::timeout, this, &GeneralCmd::proxSuccessWithDelayTimeOut);
     connect(this, &GeneralCmd::keepAlive, this, &GeneralCmd::onKeepAlive);
+}
+
+GeneralCmd::GeneralCmd(PageManager* manager, bool needCode, const char* name, QObject* parent)
+    : GeneralCmd(manager, needCode, name, CommandTexts::descriptor(name), parent)
+{
 }
 
 GeneralCmd::~GeneralCmd()

@@ -27,7 +27,9 @@ class GeneralCmd : public PanelFunction
 
 public:
     // name: the class name, a string literal; the translation context of
-    // the descriptor's texts.
+    // the descriptor's texts. Without a descriptor the texts are the rows of
+    // the command texts table (CommandTexts) under name.
+    GeneralCmd(PageManager* manager, bool needCode, const char* name, QObject* parent);
     GeneralCmd(PageManager* manager, bool needCode, const char* name,
                const CommandDescriptor* descriptor, QObject* parent);
     ~GeneralCmd() override;

@@ -3,6 +3,9 @@
 #include "app/framework/AppLog.h"
 #include "app/framework/AppTiming.h"
 #include "app/framework/PageManager.h"
+#include "kivo/Application.h"
+
+using kivo::Application;
 
 PanelFunction::PanelFunction(PageManager* manager, QObject* parent)
     : QObject(parent)
@@ -53,12 +56,12 @@ void PanelFunction::showMessage(const QString& text)
 void PanelFunction::resultFeedback(int code)
 {
     switch (code) {
-    case 0:
+    case Application::ResultOk:
         successFeedback();
         break;
-    case 18:
-    case 30:
-    case 31:
+    case Application::ResultCodeRequired:
+    case Application::ResultTagOrCodeRequired:
+    case Application::ResultTagRequired:
         break;
     default:
         failureFeedback(code);
@@ -75,56 +78,56 @@ void PanelFunction::reportResult(int code)
         return;
     }
     switch (code) {
-    case 0:
+    case Application::ResultOk:
         qCDebug(lcApp, "--Command successful");
         return;
-    case 17:
+    case Application::ResultInvalidCode:
         qCDebug(lcApp, "--Invalid code");
         showMessage(tr("Invalid Code"));
         return;
-    case 18:
+    case Application::ResultCodeRequired:
         qCDebug(lcApp, "--Code required");
         return;
-    case 19:
+    case Application::ResultBusy:
         qCDebug(lcApp, "--Busy");
         showMessage(tr("System is Busy"));
         return;
-    case 20:
+    case Application::ResultInvalidPartition:
         qCDebug(lcApp, "--Invalid partition");
         showResult(code);
         return;
-    case 21:
+    case Application::ResultInvalidMode:
         qCDebug(lcApp, "--Unknown result %d", code);
         showMessage(tr("Invalid mode"));
         return;
-    case 23:
+    case Application::ResultNotAvailable:
         qCDebug(lcApp, "--Function not available");
         showMessage(tr("Function not Available"));
         return;
-    case 24:
+    case Application::ResultInternalError:
         qCDebug(lcApp, "--Internal error");
         showResult(code);
         return;
-    case 25:
+    case Application::ResultPanelTimeout:
         qCDebug(lcApp, "--Unknown result %d", code);
         showMessage(tr("command Timeout"));
         return;
-    case 30:
+    case Application::ResultTagOrCodeRequired:
         qCDebug(lcApp, "--Prox Tag or Code required");
         return;
-    case 31:
+    case Application::ResultTagRequired:
         qCDebug(lcApp, "--Prox Tag required");
         return;
-    case 256 + 4:
+    case Application::ResultPanelNotResponsive:
         qCDebug(lcApp, "--Panel not responsive");
         showMessage(tr("Panel is not Responsive"));
         return;
-    case 256 + 9:
+    case Application::ResultLockedOut:
         qCDebug(lcApp, "--Locked out");
         return;
-    case -3:
-    case -2:
-    case -1:
+    case Application::ResultReset:
+    case Application::ResultTimedOut:
+    case Application::ResultFailed:
         qCDebug(lcApp, "--Communications error");
         showResult(code);
         return;
@@ -145,24 +148,24 @@ void PanelFunction::genericResult(int code)
         return;
     }
     switch (code) {
-    case 0:
+    case Application::ResultOk:
         m_promptMode = PromptNone;
         onSuccess();
         break;
-    case 17:
+    case Application::ResultInvalidCode:
         if (m_promptMode > PromptNone)
             m_promptMode = PromptOwnCode;
         m_pageManager->notifyInvalidCode();
         reprompt();
         break;
-    case 18:
+    case Application::ResultCodeRequired:
         requestCode();
         break;
-    case 30:
+    case Application::ResultTagOrCodeRequired:
         m_promptMode = PromptTagOrCode;
         requestCode();
         break;
-    case 31:
+    case Application::ResultTagRequired:
         // The panel waits for a tag; its outcome arrives through proxSwiped.
         break;
     default:
