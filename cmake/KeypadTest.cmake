@@ -17,11 +17,10 @@ function(keypad_add_tests)
         string(REGEX REPLACE "^tst_" "" short ${base})
         set(target tst_${folder}_${short})
         add_executable(${target} ${source})
-        # Every test links the same Qt modules, so all can share one
-        # precompiled header.
-        target_link_libraries(${target} PRIVATE testsupport ${ARG_LIBS}
-            Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network Qt5::Test)
-        keypad_use_pch(${target} tests)
+        # Every test links the same Qt modules and shares one precompiled
+        # header (cmake/KeypadPch.cmake).
+        target_link_libraries(${target} PRIVATE testsupport ${ARG_LIBS})
+        keypad_use_test_pch(${target})
         if(ARG_PROGRAMS)
             add_dependencies(${target} ${ARG_PROGRAMS})
         endif()
