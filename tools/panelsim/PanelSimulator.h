@@ -64,6 +64,10 @@ public:
     void setHandshakeGuard(int ms);
     void setResendInterval(int ms);
 
+    // A global keypad: the panel locks it again (the keypad shows its lock
+    // page). Nothing on a panel whose keypad is not global.
+    void lockGlobalKeypad();
+
 signals:
     // Every readable line: messages both ways, session events, faults.
     void traffic(const QString& line);
@@ -84,6 +88,8 @@ private:
     void arm(const Incoming& message);
     void disarm(const Incoming& message);
     void userActivity(const Incoming& message);
+    void emergencyAlarm(const Incoming& message);
+    void switchPartition(const Incoming& message);
     void doorChime(const Incoming& message);
     void enterMode(const Incoming& message);
     void exitMode(const Incoming& message);
@@ -93,6 +99,8 @@ private:
     void finishExitDelay(int partition);
     void stopArming(int partition);
     void pushPartitionStatus();
+    // The global keypad's lock state as the panel announces it.
+    void announceGlobalKeypad();
     void pushLabels();
     QTimer* exitTimer(int partition);
 

@@ -1,0 +1,161 @@
+#include "screens/status/EmergencyPage.h"
+#include "screens/status/HomePageB.h"
+#include "screens/status/HomePageGlobal.h"
+#include "screens/status/HomePageKeypad.h"
+#include "screens/status/PartStatusPage.h"
+#include "secpanel/CurPartition.h"
+#include "tests/support/KeypadLook.h"
+#include "tests/support/LiveMainPage.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+using secpanel::Partition;
+
+namespace {
+
+// The roads' pictures are HomeRoads-<step>.png.
+struct Keypad : LiveMainPage
+{
+    using LiveMainPage::LiveMainPage;
+
+    void grab(const QString& name) const { LiveMainPage::grab("HomeRoads-" + name); }
+    template <typename T>
+    T* page() const
+    {
+        return main->findChild<T*>();
+    }
+    static QString text(const QWidget* page, const char* name)
+    {
+        return page->findChild<QLabel*>(QLatin1String(name))->text();
+    }
+    template <typename T = QAbstractButton>
+    T* button(const QWidget* parent, const char* name) const
+    {
+        return parent->findChild<T*>(QLatin1String(name));
+    }
+    bool waitReady() const
+    {
+        QSignalSpy ready(panel.get(), &secpanel::Panel::ready);
+        return link.ok && ready.wait(5000);
+    }
+};
+
+} // namespace
+
+class TestHomeRoads : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void switchPartitionThenHoldFire();
+    void globalKeypadUnlockArmAndLock();
+};
+
+void TestHomeRoads::initTestCase()
+{
+    Q_INIT_RESOURCE(resources);
+    QLoggingCategory::setFilterRules(
+        QStringLiteral("kivo.debug=false\nsecpanel.debug=false\npanelsim.debug=false\napp.debug=false"));
+}
+
+void TestHomeRoads::switchPartitionThenHoldFire()
+{
+    KeypadLook look;
+    Keypad keypad;
+    QVERIFY(keypad.waitReady());
+
+    // The contemporary home page, on the simulator's first partition.
+    keypad.main->setAltHomePage(true);
+    keypad.main->goHome();
+    auto* home = keypad.page<HomePageB>();
+    QTRY_COMPARE(keypad.top(), home);
+    QTRY_COMPARE(Keypad::text(home, "m_lblPartition"), QString("House"));
+    QTRY_COMPARE(Keypad::text(home, "m_lblMode"), QString("Ready to Arm"));
+    keypad.grab("1-home-house");
+
+    // The partition page lists both; Garage is chosen.
+    keypad.main->showPartStatus();
+    auto* partitions = keypad.page<PartStatusPage>();
+    QCOMPARE(keypad.top(), partitions);
+    QPushButton* garage = keypad.button<QPushButton>(partitions, "m_btn2");
+    QTRY_COMPARE(garage->text(), QString("Garage\nReady to Arm"));
+    keypad.grab("2-partitions");
+    QTest::mouseClick(garage, Qt::LeftButton);
+    QTRY_COMPARE(keypad.top(), home);
+    QTRY_COMPARE(Keypad::text(home, "m_lblPartition"), QString("Garage"));
+    QCOMPARE(keypad.main->curPartition()->number(), 2);
+    QVERIFY(!keypad.traffic(" Switch Partition seq=\\d+ partition=2 code=none").isEmpty());
+    keypad.grab("3-home-garage");
+
+    // The emergency key; Fire held until it sends.
+    QTest::mouseClick(keypad.main->findChild<QAbstractButton*>("m_btnFAP"), Qt::LeftButton);
+    auto* emergency = keypad.page<EmergencyPage>();
+    QTRY_COMPARE(keypad.top(), emergency);
+    keypad.grab("4-emergency");
+    emergency->setHoldInterval(200);
+    QAbstractButton* fire = keypad.button(emergency, "m_btnF");
+    QTest::mousePress(fire, Qt::LeftButton);
+    QTRY_VERIFY(!keypad.traffic(" Fire/Aux/Panic seq=\\d+ partition=2 kind=1").isEmpty());
+    QTest::mouseRelease(fire, Qt::LeftButton);
+    QTRY_VERIFY(keypad.top() != emergency);
+    // The panel raised it: Garage is in alarm, and nothing says otherwise.
+    QTRY_VERIFY(keypad.main->curPartition()->status().alarm);
+    QVERIFY(keypad.link.simulator.model().partition(2)->alarm);
+    QVERIFY(!keypad.link.simulator.model().partition(1)->alarm);
+    QVERIFY(keypad.alert() != QString("Alarm Not Sent"));
+    keypad.grab("5-fire-raised");
+}
+
+void TestHomeRoads::globalKeypadUnlockArmAndLock()
+{
+    KeypadLook look;
+    panelsim::PanelModel model = panelsim::PanelConfig::builtIn();
+    model.globalKeypad = true;
+    Keypad keypad(model);
+    QVERIFY(keypad.waitReady());
+
+    // Declared global and locked: the lock page is home.
+    auto* lock = keypad.page<HomePageKeypad>();
+    QTRY_VERIFY(keypad.panel->isGlobalKeypad());
+    QTRY_COMPARE(keypad.top(), lock);
+    keypad.grab("global-1-locked");
+
+    // A touch unlocks it: the global page with both partitions ready.
+    QTest::mouseClick(keypad.button(lock, "btn_gkpd"), Qt::LeftButton);
+    auto* global = keypad.page<HomePageGlobal>();
+    QTRY_COMPARE(keypad.top(), global);
+    QPushButton* house = keypad.button<QPushButton>(global, "m_btnNav1");
+    QTRY_VERIFY(house->isEnabled());
+    QCOMPARE(Keypad::text(global, "m_lblNav1"), QString("House"));
+    QCOMPARE(Keypad::text(global, "m_lblNav2"), QString("Garage"));
+    QVERIFY(!keypad.button(global, "m_btnNav3")->isEnabled());
+    QVERIFY(!keypad.traffic(" User Activity seq=\\d+ partition=1 type=24").isEmpty());
+    keypad.grab("global-2-unlocked");
+
+    // House is armed from it, with the code the panel asks for.
+    QTest::mouseClick(house, Qt::LeftButton);
+    QTRY_COMPARE(keypad.top(), keypad.code());
+    keypad.type(keypad.code(), "1234");
+    QTRY_VERIFY(keypad.link.simulator.model().partition(1)->isArmed());
+    QVERIFY(!keypad.traffic(" Arm seq=\\d+ partition=1 mode=2 code=given").isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), global, 8000);
+    QTRY_VERIFY(house->styleSheet().contains(HomePageGlobal::lookImage(HomePageGlobal::Armed)));
+    QTRY_VERIFY(keypad.main->partition(1)->isArmed());
+    QVERIFY(!keypad.link.simulator.model().partition(2)->isArmed());
+    keypad.grab("global-3-house-armed");
+
+    // The panel locks it again: back to the lock page.
+    keypad.link.simulator.lockGlobalKeypad();
+    QTRY_COMPARE(keypad.top(), lock);
+    QCOMPARE(keypad.button(lock, "btn_gkpd")->text(),
+             QString("Global Keypad\n\nPresent Tag or\nTouch to Unlock"));
+    keypad.grab("global-4-locked-again");
+}
+
+QTEST_MAIN(TestHomeRoads)
+#include "tst_HomeRoads.moc"
