@@ -377,8 +377,11 @@ void PanelSimulator::userActivity(const Incoming& message)
     }
     m_protocol->respond(message.seq, PanelModel::Ok);
     if (type == UnlockGlobalKeypad && m_model.globalKeypad) {
+        // The keypad shows its global page with every button waiting for
+        // status: the panel sends it.
         m_model.keypadUnlocked = true;
         announceGlobalKeypad();
+        pushPartitionStatus();
         return;
     }
     constexpr quint8 CancelArming = 2;

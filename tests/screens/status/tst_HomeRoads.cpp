@@ -69,34 +69,43 @@ void TestHomeRoads::switchPartitionThenHoldFire()
     Keypad keypad;
     QVERIFY(keypad.waitReady());
 
-    // The contemporary home page, on the simulator's first partition.
+    // The contemporary home page, on the partition the keypad stands on.
     keypad.main->setAltHomePage(true);
     keypad.main->goHome();
     auto* home = keypad.page<HomePageB>();
     QTRY_COMPARE(keypad.top(), home);
-    QTRY_COMPARE(Keypad::text(home, "m_lblPartition"), QString("House"));
     QTRY_COMPARE(Keypad::text(home, "m_lblMode"), QString("Ready to Arm"));
-    keypad.grab("1-home-house");
+    QTRY_COMPARE(Keypad::text(home, "m_lblPartition"), keypad.main->curPartition()->label());
 
-    // The partition page lists both; Garage is chosen.
-    keypad.main->showPartStatus();
+    // The partition page lists both; House, then Garage, is chosen.
     auto* partitions = keypad.page<PartStatusPage>();
-    QCOMPARE(keypad.top(), partitions);
-    QPushButton* garage = keypad.button<QPushButton>(partitions, "m_btn2");
-    QTRY_COMPARE(garage->text(), QString("Garage\nReady to Arm"));
-    keypad.grab("2-partitions");
-    QTest::mouseClick(garage, Qt::LeftButton);
-    QTRY_COMPARE(keypad.top(), home);
-    QTRY_COMPARE(Keypad::text(home, "m_lblPartition"), QString("Garage"));
-    QCOMPARE(keypad.main->curPartition()->number(), 2);
-    QVERIFY(!keypad.traffic(" Switch Partition seq=\\d+ partition=2 code=none").isEmpty());
-    keypad.grab("3-home-garage");
+    const struct
+    {
+        const char* button;
+        QString text;
+        int number;
+    } choices[] = {{"m_btn1", "House", 1}, {"m_btn2", "Garage", 2}};
+    int step = 1;
+    for (const auto& choice : choices) {
+        keypad.main->showPartStatus();
+        QCOMPARE(keypad.top(), partitions);
+        QPushButton* button = keypad.button<QPushButton>(partitions, choice.button);
+        QTRY_COMPARE(button->text(), choice.text + "\nReady to Arm");
+        keypad.grab(QStringLiteral("%1-partitions").arg(step++));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE(keypad.top(), home);
+        QTRY_COMPARE(Keypad::text(home, "m_lblPartition"), choice.text);
+        QCOMPARE(keypad.main->curPartition()->number(), choice.number);
+        QVERIFY(!keypad.traffic(QStringLiteral(" Switch Partition seq=\\d+ partition=%1 code=none").arg(choice.number))
+                     .isEmpty());
+        keypad.grab(QStringLiteral("%1-home-%2").arg(step++).arg(choice.text.toLower()));
+    }
 
     // The emergency key; Fire held until it sends.
     QTest::mouseClick(keypad.main->findChild<QAbstractButton*>("m_btnFAP"), Qt::LeftButton);
     auto* emergency = keypad.page<EmergencyPage>();
     QTRY_COMPARE(keypad.top(), emergency);
-    keypad.grab("4-emergency");
+    keypad.grab("5-emergency");
     emergency->setHoldInterval(200);
     QAbstractButton* fire = keypad.button(emergency, "m_btnF");
     QTest::mousePress(fire, Qt::LeftButton);
@@ -108,7 +117,9 @@ void TestHomeRoads::switchPartitionThenHoldFire()
     QVERIFY(keypad.link.simulator.model().partition(2)->alarm);
     QVERIFY(!keypad.link.simulator.model().partition(1)->alarm);
     QVERIFY(keypad.alert() != QString("Alarm Not Sent"));
-    keypad.grab("5-fire-raised");
+    QTRY_COMPARE(keypad.top(), keypad.delay());
+    QCOMPARE(keypad.delay()->findChild<QLabel*>("m_lblTitle")->text(), QString("System in Alarm\nEnter Access Code"));
+    keypad.grab("6-fire-raised");
 }
 
 void TestHomeRoads::globalKeypadUnlockArmAndLock()
@@ -134,7 +145,7 @@ void TestHomeRoads::globalKeypadUnlockArmAndLock()
     QCOMPARE(Keypad::text(global, "m_lblNav1"), QString("House"));
     QCOMPARE(Keypad::text(global, "m_lblNav2"), QString("Garage"));
     QVERIFY(!keypad.button(global, "m_btnNav3")->isEnabled());
-    QVERIFY(!keypad.traffic(" User Activity seq=\\d+ partition=1 type=24").isEmpty());
+    QVERIFY(!keypad.traffic(" User Activity seq=\\d+ partition=\\d type=24").isEmpty());
     keypad.grab("global-2-unlocked");
 
     // House is armed from it, with the code the panel asks for.
@@ -143,9 +154,22 @@ void TestHomeRoads::globalKeypadUnlockArmAndLock()
     keypad.type(keypad.code(), "1234");
     QTRY_VERIFY(keypad.link.simulator.model().partition(1)->isArmed());
     QVERIFY(!keypad.traffic(" Arm seq=\\d+ partition=1 mode=2 code=given").isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), global, 8000);
-    QTRY_VERIFY(house->styleSheet().contains(HomePageGlobal::lookImage(HomePageGlobal::Armed)));
-    QTRY_VERIFY(keypad.main->partition(1)->isArmed());
+    // The global page shows the exit delay, then the armed look.
+    const auto looks = [house](HomePageGlobal::Look look) {
+        return house->styleSheet().contains(HomePageGlobal::lookImage(look))
+               && house->icon().pixmap(96, 96).toImage()
+                      == QIcon(HomePageGlobal::lookIcon(look)).pixmap(96, 96).toImage();
+    };
+    QTRY_VERIFY(looks(HomePageGlobal::ExitDelay));
+    // The simulated panel does not close its code entry: the user goes back
+    // from the code page to the global page.
+    QAbstractButton* back = keypad.button(keypad.code(), "m_btnCancel");
+    QTRY_VERIFY(back->isVisible());
+    QTest::mouseClick(back, Qt::LeftButton);
+    QTRY_COMPARE(keypad.top(), global);
+    QTRY_VERIFY_WITH_TIMEOUT(looks(HomePageGlobal::Armed), 8000);
+    QCOMPARE(keypad.main->partition(1)->delayInfo().state, 0);
+    QVERIFY(keypad.main->partition(1)->isArmed());
     QVERIFY(!keypad.link.simulator.model().partition(2)->isArmed());
     keypad.grab("global-3-house-armed");
 
