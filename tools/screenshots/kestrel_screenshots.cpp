@@ -264,12 +264,16 @@ bool homePages(KeypadProgram& program, Camera& camera)
             return false;
         unlock->click();
         camera.shoot(QStringLiteral("HomePageKeypadClass-wait"));
-        settle(SettleMs * 2);
+        // The answer, the unlock, the status, and a partition in alarm
+        // blinking.
+        settle(SettleMs * 4);
         camera.shoot(pageName(main->currentPage()) + QStringLiteral("-unlocked"));
         return true;
     }
 
+    // The choice shows when the keypad next comes home.
     main->setAltHomePage(true);
+    main->showPage(main->partStatusPage());
     main->goHome(true);
     settle(SettleMs / 5);
     camera.shoot(pageName(main->home()) + QStringLiteral("-panel"));
@@ -302,6 +306,7 @@ bool homePages(KeypadProgram& program, Camera& camera)
     for (AlertPage* alert : main->findChildren<AlertPage*>())
         alert->hide();
     main->setAltHomePage(false);
+    main->showPage(main->partStatusPage());
     main->goHome(true);
     return true;
 }

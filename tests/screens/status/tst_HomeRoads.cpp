@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QtTest>
 
 using secpanel::Partition;
@@ -70,10 +71,13 @@ void TestHomeRoads::switchPartitionThenHoldFire()
     QVERIFY(keypad.waitReady());
 
     // The contemporary home page, on the partition the keypad stands on.
+    // The choice shows when the keypad next comes home.
     keypad.main->setAltHomePage(true);
+    keypad.main->showPartStatus();
     keypad.main->goHome();
     auto* home = keypad.page<HomePageB>();
     QTRY_COMPARE(keypad.top(), home);
+    QCOMPARE(keypad.main->findChild<QStackedWidget*>("m_pages")->currentWidget(), home);
     QTRY_COMPARE(Keypad::text(home, "m_lblMode"), QString("Ready to Arm"));
     QTRY_COMPARE(Keypad::text(home, "m_lblPartition"), keypad.main->curPartition()->label());
 
