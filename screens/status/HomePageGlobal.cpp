@@ -194,6 +194,9 @@ void HomePageGlobal::onTimeout()
 
 void HomePageGlobal::onButtonClicked(int index)
 {
+    // A button of a partition number the panel does not have stays
+    // disabled; should a tap reach here all the same, there is nothing to
+    // read its state from, so nothing is sent.
     const secpanel::Partition* partition = m_manager->partition(index + 1);
     if (!partition) {
         qCWarning(lcScreens, "HomePageGlobal: no partition %d, tap ignored", index + 1);

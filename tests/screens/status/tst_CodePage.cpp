@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -403,7 +404,13 @@ void TestCodePage::logsNoCode()
     rig.request(requester);
     rig.type("9898");
     QCOMPARE(requester.codes.size(), 2);
-    const QString lines = log.matching("CodeP").join('\n');
+    // Lines that name the test's files carry the folder it runs in, digits
+    // and all, but no code.
+    QStringList matching = log.matching("CodeP");
+    matching.erase(std::remove_if(matching.begin(), matching.end(),
+                                  [](const QString& line) { return line.contains("tst_status_CodePage"); }),
+                   matching.end());
+    const QString lines = matching.join('\n');
     QVERIFY(lines.contains("partial code with length=2"));
     QVERIFY2(!lines.contains('9') && !lines.contains('8') && !lines.contains("FF"),
              qPrintable(lines));
