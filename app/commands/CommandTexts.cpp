@@ -35,6 +35,15 @@ const Row kRows[] = {
     {"BypassRecallCmd", Failure, QT_TRANSLATE_NOOP("BypassRecallCmd", "Failed to Send Bypass Recall Command")},
     {"BypassRecallCmd", 0, QT_TRANSLATE_NOOP("BypassRecallCmd", "Bypsass Recalled Zone Bypassed")},
     {"BypassRecallCmd", 3, QT_TRANSLATE_NOOP("BypassRecallCmd", "Cannot Bypass Recall")},
+
+    {"KeyPressedCmd", Status, QT_TRANSLATE_NOOP("KeyPressedCmd", "Virtual Key Pressed")},
+    {"KeyPressedCmd", Failure, QT_TRANSLATE_NOOP("KeyPressedCmd", "Virtual Key Pressed failure")},
+    {"ToggleZoneBypassCmd", Status, QT_TRANSLATE_NOOP("ToggleZoneBypassCmd", "Changing Zone Bypass")},
+    {"ToggleZoneBypassCmd", Failure, QT_TRANSLATE_NOOP("ToggleZoneBypassCmd", "Failed to Change Zone Bypass")},
+    {"ToggleZoneBypassCmd", 0, QT_TRANSLATE_NOOP("ToggleZoneBypassCmd", "Zone Bypass Changed")},
+    {"ToggleZoneBypassCmd", 1, QT_TRANSLATE_NOOP("ToggleZoneBypassCmd", "Zone Cannot be Bypassed")},
+    {"VirtualKeypadDisableCmd", Status, QT_TRANSLATE_NOOP("VirtualKeypadDisableCmd", "Exiting Keypad Mode")},
+    {"VirtualKeypadDisableCmd", Failure, QT_TRANSLATE_NOOP("VirtualKeypadDisableCmd", "Failed to Exit Keypad Mode")},
 };
 
 // A class's rows gathered into the descriptor GeneralCmd reads.
