@@ -72,7 +72,7 @@ void TestKeypadModeRoad::displayAndCursorFollowTheKeys()
     QVERIFY(keypad.main->vkMode());
     QVERIFY(!keypad.traffic("K>P 0F00 Virtual Keypad Enable seq=\\d+ state=2").isEmpty());
     QTRY_COMPARE(keypad.line(1), QStringLiteral("Enter Your Code "));
-    QCOMPARE(keypad.line(2), QString(16, QLatin1Char(' ')));
+    QTRY_COMPARE(keypad.line(2), QString(16, QLatin1Char(' ')));
     QTRY_COMPARE(keypad.cursorColumn(2), 0);
     QVERIFY(keypad.vk()->blinkTimer()->isActive());
     keypad.grab("1-keypad");
