@@ -4,7 +4,10 @@
 #include <QString>
 
 // The text of the panel's virtual keypad display as the panel sends it:
-// 16-bit characters, most significant byte first.
+// 16-bit characters, most significant byte first, so that the longest text
+// of one update, 32 bytes, is one 16-character line. The protocol stack and
+// the panel model pass the bytes on undecoded; this is the one place that
+// reads them.
 class DisplayText
 {
 public:

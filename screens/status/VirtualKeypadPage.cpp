@@ -197,6 +197,7 @@ void VirtualKeypadPage::doLcdUpdate(quint32 type, int line, int col, QByteArray&
         return;
     // Position and length only: the display may show what is being typed.
     qCDebug(lcScreens, "Line #: %d, Col #: %d", line, col);
+    // The display has two lines: text for another has nowhere to go.
     QTextEdit* edit = displayLine(line);
     if (!edit) {
         qCWarning(lcScreens, "VirtualKeypadPage: display text for line %d ignored, the display has lines 1 and 2",
@@ -214,7 +215,9 @@ void VirtualKeypadPage::doLcdCursorUpdate(quint8 type, quint8 line, quint8 col)
 {
     qCDebug(lcScreens, "cursor type %d, line %d, col %d", type, line, col);
     if (type != NoCursor) {
-        // A cursor switched off names no place, so only a shown one is checked.
+        // A cursor on a line the display does not have, or past the text of
+        // its line, marks nothing and leaves the display as it is. A cursor
+        // switched off names no place, so only a shown one is checked.
         const QTextEdit* edit = displayLine(line);
         if (!edit) {
             qCWarning(lcScreens, "VirtualKeypadPage: cursor on line %d ignored, the display has lines 1 and 2",
