@@ -436,10 +436,10 @@ void TestEndToEnd::unmodelledRequestIsAnsweredAtOnce()
     QVERIFY(link.ok);
     QVERIFY(connectKeypad(link));
     CallbackRecorder recorder;
-    // Event buffer information, the virtual keypad and quick exit are not
+    // Event buffer information, remote programming and quick exit are not
     // modelled.
     QVERIFY(link.app->loggingSet->readBufferInfo(&recorder, SLOT(onResult(int))));
-    QVERIFY(link.app->virtualKeypadSet->enableVK(0, 0, true, &recorder, SLOT(onResult(int))));
+    QVERIFY(link.app->moduleControlSet->toggleCrane(QString(), &recorder, SLOT(onResult(int))));
     QVERIFY(link.app->moduleControlSet->quickExit(1, &recorder, SLOT(onResult(int))));
     QVERIFY(recorder.waitFor(3, 5000));
     // Answered, not timed out (-2).

@@ -20,6 +20,7 @@ public:
     static constexpr int KeypadPartitionOption = 84;
     static constexpr int ZoneLabels = 209;
     static constexpr int PartitionLabels = 211;
+    static constexpr int OutputLabels = 212;
     static constexpr int UserLabels = 217;
 
     // 0x0220: packed date and time.
@@ -37,6 +38,8 @@ public:
     static QByteArray generalActivity(int partition, int type, int state);
     // 0x02A0: the partition the keypad now shows.
     static QByteArray partitionSwitched(int partition);
+    // 0x0244: the partition (as a bit set), output, status (1 on, 0 off).
+    static QByteArray outputActivation(int partition, int output, bool on);
     // 0x0702: partition, lead (0 in, 1 out), user, access, mode, time.
     static QByteArray modeAnnouncement(int partition, bool leadIn, int user, int mode, const QDateTime& time);
     // 0x0770: partition and the bitmap of its zones.

@@ -3,6 +3,7 @@
 #include "tools/panelsim/FaultInjector.h"
 #include "tools/panelsim/PanelModel.h"
 #include "tools/panelsim/PanelProtocol.h"
+#include "tools/panelsim/VirtualKeypadMenu.h"
 
 #include <QHash>
 #include <QHostAddress>
@@ -68,6 +69,13 @@ public:
     // page). Nothing on a panel whose keypad is not global.
     void lockGlobalKeypad();
 
+    // What a panel sends when a zone opens or closes, or goes into or out of
+    // alarm: the zone's status and the status of every partition. False for
+    // a zone the panel does not have.
+    bool setZoneStatus(int zone, bool open, bool alarm);
+    // The virtual keypad's display and menu.
+    const VirtualKeypadMenu& keypadMenu() const { return m_keypadMenu; }
+
 signals:
     // Every readable line: messages both ways, session events, faults.
     void traffic(const QString& line);
@@ -95,6 +103,8 @@ private:
     void exitMode(const Incoming& message);
     void bypassZone(const Incoming& message);
     void enrol(const Incoming& message);
+    void virtualKeypad(const Incoming& message);
+    void activateOutput(const Incoming& message);
 
     void finishExitDelay(int partition);
     void stopArming(int partition);
@@ -110,6 +120,7 @@ private:
     PanelProtocol* m_protocol = nullptr;
     PanelSession* m_session = nullptr;
     QHash<int, QTimer*> m_exitTimers;
+    VirtualKeypadMenu m_keypadMenu;
     int m_exitDelayMs;
     // Settings given before listen() or attach().
     int m_pollMs;

@@ -10,7 +10,6 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <algorithm>
 #include <climits>
 
 namespace {
@@ -404,13 +403,8 @@ void TestCodePage::logsNoCode()
     rig.request(requester);
     rig.type("9898");
     QCOMPARE(requester.codes.size(), 2);
-    // Lines that name the test's files carry the folder it runs in, digits
-    // and all, but no code.
-    QStringList matching = log.matching("CodeP");
-    matching.erase(std::remove_if(matching.begin(), matching.end(),
-                                  [](const QString& line) { return line.contains("tst_status_CodePage"); }),
-                   matching.end());
-    const QString lines = matching.join('\n');
+    // The page's own lines: "CodePage::", not the test's folder name.
+    const QString lines = log.matching("CodePage::").join('\n');
     QVERIFY(lines.contains("partial code with length=2"));
     QVERIFY2(!lines.contains('9') && !lines.contains('8') && !lines.contains("FF"),
              qPrintable(lines));
