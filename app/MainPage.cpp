@@ -80,7 +80,8 @@ MainPage::MainPage(secpanel::Panel* panel, QWidget* parent)
     wirePages();
 
     showPage(m_home);
-    // The global keypad shows it on its global home page alone.
+    // Hidden until the side menu's next pass, which shows it on a global
+    // keypad.
     m_form.btnPartitions->hide();
 }
 
