@@ -94,13 +94,6 @@ void MainPage::buildPages()
     m_homeB = new HomePageB(this, nullptr);
     m_homeGlobal = new HomePageGlobal(this, nullptr);
     m_homeKeypad = new HomePageKeypad(this, nullptr);
-    // The temperatures the home pages show.
-    connect(this, &MainPage::showTemperature, m_homeA, &HomePageA::displayTemperature);
-    connect(this, &MainPage::displayLocalTempCtrl, m_homeA, &HomePageA::displayLocalTempCtrl);
-    connect(this, &MainPage::displayInOutdoorTempCtrl, m_homeA, &HomePageA::displayInOutdoorTempCtrl);
-    connect(this, &MainPage::showTemperature, m_homeB, &HomePageB::displayTemperature);
-    connect(this, &MainPage::displayLocalTempCtrl, m_homeB, &HomePageB::displayLocalTempCtrl);
-    connect(this, &MainPage::displayInOutdoorTempCtrl, m_homeB, &HomePageB::displayInOutdoorTempCtrl);
     if (m_panel->isGlobalKeypad())
         m_home = m_homeKeypad;
     else if (settings->altHomePage())
@@ -253,6 +246,14 @@ void MainPage::wirePages()
     connect(m_form.powerSaveCover, &QPushButton::clicked, this, &MainPage::wakeUpFromPowerSave);
     connect(this, &MainPage::pageModeHasChanged, this, &MainPage::setPageOptions);
     connect(this, &PageManager::vkShowBackButton, m_vkPage, &VirtualKeypadPage::vkShowBackButton);
+
+    // The temperatures the home pages show.
+    connect(this, &MainPage::showTemperature, m_homeA, &HomePageA::displayTemperature);
+    connect(this, &MainPage::displayLocalTempCtrl, m_homeA, &HomePageA::displayLocalTempCtrl);
+    connect(this, &MainPage::displayInOutdoorTempCtrl, m_homeA, &HomePageA::displayInOutdoorTempCtrl);
+    connect(this, &MainPage::showTemperature, m_homeB, &HomePageB::displayTemperature);
+    connect(this, &MainPage::displayLocalTempCtrl, m_homeB, &HomePageB::displayLocalTempCtrl);
+    connect(this, &MainPage::displayInOutdoorTempCtrl, m_homeB, &HomePageB::displayInOutdoorTempCtrl);
 
     connect(m_enrollPage, &EnrollPage::enrollPageExit, this, &MainPage::initHomeFunctions);
     connect(m_vkPage, &VirtualKeypadPage::inVKMode, this, &MainPage::toggleVKMode);
