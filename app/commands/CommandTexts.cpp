@@ -35,6 +35,10 @@ const Row kRows[] = {
     {"BypassRecallCmd", Failure, QT_TRANSLATE_NOOP("BypassRecallCmd", "Failed to Send Bypass Recall Command")},
     {"BypassRecallCmd", 0, QT_TRANSLATE_NOOP("BypassRecallCmd", "Bypsass Recalled Zone Bypassed")},
     {"BypassRecallCmd", 3, QT_TRANSLATE_NOOP("BypassRecallCmd", "Cannot Bypass Recall")},
+
+    {"EnrollCmd", Status, QT_TRANSLATE_NOOP("EnrollCmd", "Enrolling")},
+    {"EnrollCmd", Failure, QT_TRANSLATE_NOOP("EnrollCmd", "Enroll Failed")},
+    {"EnrollCmd", 2, ""},
 };
 
 // A class's rows gathered into the descriptor GeneralCmd reads.

@@ -293,6 +293,10 @@ QString toKeypadFields(quint16 command, const QByteArray& data)
     case 0x0234:
     case 0x0236:
         return QStringLiteral(" value=%1").arg(byte(in));
+    case 0x0235: {
+        const int type = in.readVarNumber();
+        return QStringLiteral(" type=%1 state=%2").arg(type).arg(in.readVarNumber());
+    }
     case 0x023C:
     case 0x023F: {
         const int partition = in.readVarNumber();

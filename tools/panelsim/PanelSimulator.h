@@ -58,6 +58,10 @@ public:
 
     void setExitDelay(int ms);
     int exitDelay() const { return m_exitDelayMs; }
+    // From an enrolment request to its outcome.
+    void setEnrolDelay(int ms);
+    // The next enrolment request fails: its outcome is "not enrolled".
+    void refuseNextEnrolment();
     void setPollInterval(int ms);
     void setAnnounceInterval(int ms);
     void setReplyTimeout(int ms);
@@ -89,6 +93,7 @@ private:
     void exitMode(const Incoming& message);
     void bypassZone(const Incoming& message);
     void enrol(const Incoming& message);
+    void finishEnrolment();
 
     void finishExitDelay(int partition);
     void stopArming(int partition);
@@ -103,6 +108,8 @@ private:
     PanelSession* m_session = nullptr;
     QHash<int, QTimer*> m_exitTimers;
     int m_exitDelayMs;
+    QTimer* m_enrolTimer;
+    bool m_refuseEnrolment = false;
     // Settings given before listen() or attach().
     int m_pollMs;
     int m_announceMs;
