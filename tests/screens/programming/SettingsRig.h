@@ -20,6 +20,7 @@ public:
     int navUpdates = 0;
     QList<bool> altHomes;
     int statusHides = 0;
+    QList<int> statusTimeouts;
     QList<int> homeTimeouts;
     QList<int> tones;
     // The stored buzzer volume at each key beep.
@@ -33,6 +34,11 @@ public:
     void showPhotoSelectPage(int mode) override { photoSelects << mode; }
     void updateNav() override { ++navUpdates; }
     void setAltHomePage(bool alt) override { altHomes << alt; }
+    void showStatus(const QString& text, int icon, int timeoutMs, bool locked) override
+    {
+        statusTimeouts << timeoutMs;
+        StubPageManager::showStatus(text, icon, timeoutMs, locked);
+    }
     void hideStatus() override { ++statusHides; }
     void setHomeTimeout(int ms) override
     {
