@@ -34,6 +34,8 @@ void EnrollPage::retranslate()
     m_ui->retranslateUi(this);
     m_ui->m_title->setTitle(tr("Keypad Enrollment"));
     m_ui->m_title->retranslateBackButton();
+    // Until the panel's next force-enrol notice the message follows the
+    // enrolled flag.
     setEnrollmentText(m_manager->panel()->m_enrolled);
 }
 
@@ -58,12 +60,15 @@ void EnrollPage::enroll()
     // The command ends (as failed) with the "under way" answer itself; the
     // popup follows once its own has closed.
     connect(command, &EnrollCmd::inProgress, this, &EnrollPage::showProgress, Qt::QueuedConnection);
+    // Pending until the panel's next enrolment report, even when the request
+    // is refused at once: that report is taken as its outcome.
     m_pending = true;
     command->execute();
 }
 
 void EnrollPage::showProgress()
 {
+    // Stays until the panel reports the outcome (or the home key leaves it).
     if (m_pending)
         m_manager->showStatus(tr("Enrolling"), 0, 0, false);
 }

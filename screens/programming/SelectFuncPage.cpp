@@ -39,6 +39,7 @@ SelectFuncPage::SelectFuncPage(PageManager* manager, QWidget* parent)
 void SelectFuncPage::retranslate()
 {
     setTitle(tr("HOME FUNCTION BUTTONS"));
+    // The slots keep their functions across a language change.
     QList<ButtonDef> items;
     for (int action : qAsConst(m_slots))
         items.append({m_funcsPage->text(action)});
@@ -80,6 +81,8 @@ void SelectFuncPage::selectSlot(int index)
 
 void SelectFuncPage::setNav(int action)
 {
+    // Only a function a local button may run reaches the store and the home
+    // pages.
     if (!m_funcsPage->offers(action)) {
         qCWarning(lcScreens, "Home function %d is not offered; ignored", action);
         return;
