@@ -3,6 +3,7 @@
 #include "tools/panelsim/FaultInjector.h"
 #include "tools/panelsim/PanelModel.h"
 #include "tools/panelsim/PanelProtocol.h"
+#include "tools/panelsim/VirtualKeypadMenu.h"
 
 #include <QHash>
 #include <QHostAddress>
@@ -68,6 +69,13 @@ public:
     void setHandshakeGuard(int ms);
     void setResendInterval(int ms);
 
+    // What a panel sends when a zone opens or closes, or goes into or out of
+    // alarm: the zone's status and the status of every partition. False for
+    // a zone the panel does not have.
+    bool setZoneStatus(int zone, bool open, bool alarm);
+    // The virtual keypad's display and menu.
+    const VirtualKeypadMenu& keypadMenu() const { return m_keypadMenu; }
+
 signals:
     // Every readable line: messages both ways, session events, faults.
     void traffic(const QString& line);
@@ -94,6 +102,8 @@ private:
     void bypassZone(const Incoming& message);
     void enrol(const Incoming& message);
     void finishEnrolment();
+    void virtualKeypad(const Incoming& message);
+    void activateOutput(const Incoming& message);
 
     void finishExitDelay(int partition);
     void stopArming(int partition);
@@ -107,6 +117,7 @@ private:
     PanelProtocol* m_protocol = nullptr;
     PanelSession* m_session = nullptr;
     QHash<int, QTimer*> m_exitTimers;
+    VirtualKeypadMenu m_keypadMenu;
     int m_exitDelayMs;
     QTimer* m_enrolTimer;
     bool m_refuseEnrolment = false;
