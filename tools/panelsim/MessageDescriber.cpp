@@ -207,6 +207,10 @@ QString fromKeypadFields(const PanelProtocol::Incoming& message)
         const int partition = in.readVarNumber();
         return QStringLiteral(" partition=%1 %2").arg(partition).arg(given(!atEnd(in)));
     }
+    case 0x0908: {
+        const int partition = in.readVarNumber();
+        return QStringLiteral(" partition=%1 kind=%2").arg(partition).arg(byte(in));
+    }
     case 0x0912: {
         const int partition = in.readVarNumber();
         const int type = byte(in);
@@ -311,6 +315,8 @@ QString toKeypadFields(quint16 command, const QByteArray& data)
         const int type = in.readVarNumber();
         return QStringLiteral(" type=%1 state=%2").arg(type).arg(in.readVarNumber());
     }
+    case 0x02A0:
+        return QStringLiteral(" partition=%1").arg(in.readVarNumber());
     case 0x023C:
     case 0x023F: {
         const int partition = in.readVarNumber();
