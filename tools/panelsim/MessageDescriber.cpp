@@ -311,6 +311,10 @@ QString toKeypadFields(quint16 command, const QByteArray& data)
     case 0x0234:
     case 0x0236:
         return QStringLiteral(" value=%1").arg(byte(in));
+    case 0x0235: {
+        const int type = in.readVarNumber();
+        return QStringLiteral(" type=%1 state=%2").arg(type).arg(in.readVarNumber());
+    }
     case 0x02A0:
         return QStringLiteral(" partition=%1").arg(in.readVarNumber());
     case 0x023C:

@@ -17,6 +17,11 @@
 #include "kivo/Application.h"
 #include "kivo/ModuleStatusSet.h"
 #include "kivo/UDPSocket.h"
+#include "screens/programming/EnrollPage.h"
+#include "screens/programming/HomeFuncsPage.h"
+#include "screens/programming/KeypadConfigPage.h"
+#include "screens/programming/KeypadOptsPage.h"
+#include "screens/programming/SelectFuncPage.h"
 #include "screens/status/EmergencyPage.h"
 #include "screens/status/HomePageKeypad.h"
 #include "screens/status/VirtualKeypadPage.h"
@@ -131,6 +136,14 @@ public:
 
     // A popup the walk shows itself, without a loop of its own.
     void setOwn(QDialog* dialog) { m_own = dialog; }
+    // While the walk answers a dialog itself.
+    void setPaused(bool paused)
+    {
+        if (paused)
+            m_timer.stop();
+        else
+            m_timer.start();
+    }
 
 private:
     QDialog* m_own = nullptr;
@@ -226,12 +239,87 @@ Options parse(int argc, char** argv)
     return options;
 }
 
+// The keypad configuration pages, which the user functions and keypad
+// programming menus will build.
+void addKeypadConfigurationPages(MainPage* main, QStackedWidget* pages)
+{
+    if (!stackHolds(pages, "KeypadConfigPage"))
+        new KeypadConfigPage(main, nullptr);
+    if (!stackHolds(pages, "KeypadOptsPage"))
+        new KeypadOptsPage(main, nullptr);
+    if (!stackHolds(pages, "SelectFuncPage"))
+        new SelectFuncPage(main, nullptr);
+}
+
+// States of the keypad configuration and enrolment pages a plain showPage
+// does not reach.
+void shootKeypadConfigurationStates(MainPage* main, Camera& camera, ModalGuard& guard)
+{
+    if (auto* config = main->findChild<KeypadConfigPage*>()) {
+        main->showPage(config);
+        config->showCleanPage();
+        settle(SettleMs / 5);
+        camera.shoot(QStringLiteral("KeypadConfigPage-clean-mode"));
+        main->goHome(true);
+        settle(SettleMs / 5);
+    }
+
+    if (auto* options = main->findChild<KeypadOptsPage*>()) {
+        main->showPage(options);
+        settle(SettleMs / 5);
+        auto* extraPower = options->findChild<QAbstractButton*>(QStringLiteral("m_opt1"));
+        if (extraPower && !extraPower->isChecked()) {
+            guard.setPaused(true);
+            QTimer::singleShot(SettleMs / 5, main, [main, &camera] {
+                if (auto* agreement = main->findChild<EULAView*>()) {
+                    camera.shoot(QStringLiteral("KeypadOptsPage-extra-power"));
+                    agreement->reject();
+                }
+            });
+            extraPower->click();
+            guard.setPaused(false);
+        }
+        main->goHome(true);
+        settle(SettleMs / 5);
+    }
+
+    if (auto* select = main->findChild<SelectFuncPage*>()) {
+        main->showPage(select);
+        select->selectSlot(0);
+        settle(SettleMs / 5);
+        camera.shoot(pageName(select->homeFuncsPage()) + QStringLiteral("-from-slot"));
+        main->goHome(true);
+        settle(SettleMs / 5);
+    }
+
+    if (auto* enrolment = main->findChild<EnrollPage*>()) {
+        main->showPage(enrolment);
+        for (bool allowed : {false, true}) {
+            emit main->panel()->forceEnroll(allowed);
+            settle(SettleMs / 5);
+            camera.shoot(QStringLiteral("EnrollPageClass-force-enrol-") + (allowed ? QStringLiteral("on")
+                                                                                  : QStringLiteral("off")));
+        }
+        // The panel takes the request and reports the outcome a second
+        // later: "Enrolling" shows meanwhile.
+        enrolment->findChild<QPushButton*>(QStringLiteral("m_btnEnroll"))->click();
+        settle(SettleMs * 2);
+        camera.shoot(QStringLiteral("EnrollPageClass-enrolling"));
+        settle(SettleMs * 5);
+        for (AlertPage* alert : main->findChildren<AlertPage*>())
+            alert->hide();
+        main->goHome(true);
+        settle(SettleMs / 5);
+    }
+}
+
 void walk(MainPage* main, Camera& camera)
 {
     auto* pages = main->findChild<QStackedWidget*>(QStringLiteral("m_pages"));
     // Screens the main page does not build yet, shown as it will.
     if (!stackHolds(pages, "FirmwareUpdatePage"))
         main->addPage(new FirmwareUpdatePage(main, nullptr));
+    addKeypadConfigurationPages(main, pages);
 
     ModalGuard guard(&camera, main);
 
@@ -289,6 +377,8 @@ void walk(MainPage* main, Camera& camera)
     settle(SettleMs / 5);
     camera.shoot(QStringLiteral("SideMenu-user"));
     main->setUserMode(false);
+
+    shootKeypadConfigurationStates(main, camera, guard);
 
     // Dialogs.
     EULAView agreement(main);
