@@ -127,7 +127,7 @@ void LabelEditPage::showEvent(QShowEvent* event)
 {
     // A window of its own over the main window: it takes the keys.
     if (const QWidget* main = m_manager->window(); main != this && main->isVisible())
-        move(main->geometry().topLeft());
+        move(main->pos());
     raise();
     activateWindow();
     m_ui->m_txtLabel->setFocus(Qt::OtherFocusReason);
