@@ -97,6 +97,8 @@ KeyboardHandler::KeycodeAction KeyboardHandler::processKeycode(quint16 keycode, 
 
 void KeyboardHandler::deliver(int unicode, int key, bool pressed, bool autoRepeat) const
 {
-    const int modifiers = (m_shift ? Qt::ShiftModifier : 0) | (m_altGr ? Qt::GroupSwitchModifier : 0);
-    WindowServer::processKeyEvent(unicode, key, modifiers, pressed, autoRepeat);
+    Qt::KeyboardModifiers modifiers;
+    modifiers.setFlag(Qt::ShiftModifier, m_shift);
+    modifiers.setFlag(Qt::GroupSwitchModifier, m_altGr);
+    WindowServer::processKeyEvent(unicode, key, int(modifiers), pressed, autoRepeat);
 }
