@@ -416,7 +416,7 @@ void PanelSimulator::configuration(const Incoming& message)
         LabelWrites::apply(m_model, message.data);
         m_protocol->respond(message.seq, PanelModel::Ok);
         return;
-    case 0x0741:   // nor is the date and time
+    case 0x0741:   // the date and time are taken, not kept
     case 0x074F:
         m_protocol->respond(message.seq, PanelModel::Ok);
         return;
