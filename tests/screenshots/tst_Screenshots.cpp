@@ -90,6 +90,10 @@ void TestScreenshots::everyPageIsPictured()
                              "EnrollPageClass-force-enrol-off", "EnrollPageClass-force-enrol-on",
                              "EnrollPageClass-enrolling"})
         QVERIFY2(plain.contains(QLatin1String(page)), page);
+    // The label page and its editor, a window of its own.
+    for (const char* page :
+         {"LabelsPage", "LabelsPage-Zones", "LabelEditPage-de-shift-altgr", "LabelEditPage-charmap-down"})
+        QVERIFY2(plain.contains(QLatin1String(page)), page);
     for (const char* state : {"troubles", "alarm"}) {
         const QSet<QString> other = pictures(QDir(out.filePath(QLatin1String(state))));
         QVERIFY2(!other.isEmpty(), state);

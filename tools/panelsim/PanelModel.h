@@ -109,6 +109,11 @@ public:
     // the keypad must send (empty: not checked). Never printed.
     QByteArray panelAccessCode = QByteArray(4, '\0');
     QByteArray keypadAccessCode;
+    // Labels the keypad wrote that no broadcast of ours carries yet: the
+    // outputs' by (partition - 1) * 4 + output, the fire zone (65), failed
+    // to arm (66) and alarm while armed (67) by label id.
+    QMap<int, QString> outputLabels;
+    QMap<int, QString> systemLabels;
 
     Partition* partition(int number);
     const Partition* partition(int number) const;

@@ -2,6 +2,7 @@
 
 #include "kivo/KivoDataStream.h"
 #include "tools/panelsim/DataRequests.h"
+#include "tools/panelsim/LabelWrites.h"
 #include "tools/panelsim/NoticeEncoder.h"
 #include "tools/panelsim/PanelLink.h"
 #include "tools/panelsim/PanelSession.h"
@@ -525,8 +526,11 @@ void PanelSimulator::configuration(const Incoming& message)
     case 0x074A:
         bypassZone(message);
         return;
-    case 0x0722:   // configuration writes (options, labels) are taken but not kept
-    case 0x0741:   // nor is the date and time
+    case 0x0722:   // labels are kept; other configuration writes (options) are taken, not kept
+        LabelWrites::apply(m_model, message.data);
+        m_protocol->respond(message.seq, PanelModel::Ok);
+        return;
+    case 0x0741:   // the date and time are taken, not kept
     case 0x074F:
         m_protocol->respond(message.seq, PanelModel::Ok);
         return;

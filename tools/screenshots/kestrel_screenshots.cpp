@@ -8,6 +8,7 @@
 
 #include "app/framework/AlertPage.h"
 #include "app/framework/Page.h"
+#include "app/framework/Settings.h"
 #include "app/framework/Style.h"
 #include "app/KeypadProgram.h"
 #include "app/MainPage.h"
@@ -21,6 +22,8 @@
 #include "screens/programming/HomeFuncsPage.h"
 #include "screens/programming/KeypadConfigPage.h"
 #include "screens/programming/KeypadOptsPage.h"
+#include "screens/programming/LabelEditPage.h"
+#include "screens/programming/LabelsPage.h"
 #include "screens/programming/SelectFuncPage.h"
 #include "screens/status/EmergencyPage.h"
 #include "screens/status/HomePageKeypad.h"
@@ -33,10 +36,11 @@
 #include "secpanel/Zone.h"
 #include "tools/LiveKeypad.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QLoggingCategory>
 #include <QMessageBox>
@@ -313,6 +317,63 @@ void shootKeypadConfigurationStates(MainPage* main, Camera& camera, ModalGuard& 
     }
 }
 
+// The label page on Zones, and its editor (a window of its own over the
+// main window) opened on zone 1: the keyboard in several languages and
+// modifiers, the character map on its first and a later page.
+void labelPictures(MainPage* main, Camera& camera)
+{
+    auto* labels = main->findChild<LabelsPage*>();
+    Settings* settings = Settings::instance();
+    if (!labels || !settings)
+        return;
+    main->showPage(labels);
+    labels->showNode(labels->root());
+    labels->btnClicked(1);   // Zones
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("LabelsPage-Zones"));
+
+    labels->btnClicked(0);   // zone 1
+    LabelEditPage* editor = labels->editor();
+    if (!editor)
+        return;
+    auto button = [editor](const char* name) { return editor->findChild<QAbstractButton*>(QLatin1String(name)); };
+    struct Look
+    {
+        const char* language;
+        const char* checked[2];
+        const char* name;
+    };
+    const Look looks[] = {
+        {"en", {}, "LabelEditPage-en"},
+        {"de", {"m_btnLShift", "m_btnAltGr"}, "LabelEditPage-de-shift-altgr"},
+        {"fr", {}, "LabelEditPage-fr"},
+        {"el", {}, "LabelEditPage-el"},
+        {"ru", {}, "LabelEditPage-ru"},
+        {"en", {"m_btnCaps"}, "LabelEditPage-en-caps"},
+    };
+    for (const Look& look : looks) {
+        // As the panel changes the language: the label page (at its root
+        // again) hands it to the open editor.
+        settings->setLanguage(QLatin1String(look.language));
+        for (const char* name : look.checked)
+            if (name)
+                button(name)->click();
+        settle(SettleMs / 5);
+        camera.shoot(QLatin1String(look.name));
+        editor->setLabel(0, 1, 1);   // Shift, AltGr and Caps released
+    }
+    button("m_btnMode")->click();
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("LabelEditPage-charmap"));
+    for (QAbstractButton* down : editor->findChildren<QAbstractButton*>(QStringLiteral("m_btnDown")))
+        down->click();
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("LabelEditPage-charmap-down"));
+    editor->hide();
+    main->goHome(true);
+    settle(SettleMs / 5);
+}
+
 void walk(MainPage* main, Camera& camera)
 {
     auto* pages = main->findChild<QStackedWidget*>(QStringLiteral("m_pages"));
@@ -320,6 +381,8 @@ void walk(MainPage* main, Camera& camera)
     if (!stackHolds(pages, "FirmwareUpdatePage"))
         main->addPage(new FirmwareUpdatePage(main, nullptr));
     addKeypadConfigurationPages(main, pages);
+    if (!stackHolds(pages, "LabelsPage"))
+        new LabelsPage(main, nullptr);
 
     ModalGuard guard(&camera, main);
 
@@ -342,6 +405,8 @@ void walk(MainPage* main, Camera& camera)
         main->goHome(true);
         settle(SettleMs / 5);
     }
+
+    labelPictures(main, camera);
 
     // Popups over the home page.
     main->showAlertNoWait(QObject::tr("Are you sure?"), QMessageBox::Yes | QMessageBox::No, 0);
