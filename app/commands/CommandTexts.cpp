@@ -26,6 +26,12 @@ struct Row
 // popup, an empty message marks a known result without a popup. The
 // contexts are spelled out, so that lupdate finds every text.
 const Row kRows[] = {
+    {"AutoArmTimeGetCmd", Status, QT_TRANSLATE_NOOP("AutoArmTimeGetCmd", "Retrieving Auto Arm Times")},
+    {"AutoArmTimeGetCmd", Failure, QT_TRANSLATE_NOOP("AutoArmTimeGetCmd", "Failed to Get Auto Arm Times")},
+
+    {"AutoArmTimeSetCmd", Status, QT_TRANSLATE_NOOP("AutoArmTimeSetCmd", "Setting Auto Arm Times")},
+    {"AutoArmTimeSetCmd", Failure, QT_TRANSLATE_NOOP("AutoArmTimeSetCmd", "Failed to Set Auto Arm Times")},
+
     {"BypassGroupCmd", Status, QT_TRANSLATE_NOOP("BypassGroupCmd", "Sending Bypass Group Command")},
     {"BypassGroupCmd", Failure, QT_TRANSLATE_NOOP("BypassGroupCmd", "Failed to Send Bypass Group Command")},
     {"BypassGroupCmd", 0, QT_TRANSLATE_NOOP("BypassGroupCmd", "Bypass Group Zones Bypassed")},
@@ -35,6 +41,19 @@ const Row kRows[] = {
     {"BypassRecallCmd", Failure, QT_TRANSLATE_NOOP("BypassRecallCmd", "Failed to Send Bypass Recall Command")},
     {"BypassRecallCmd", 0, QT_TRANSLATE_NOOP("BypassRecallCmd", "Bypsass Recalled Zone Bypassed")},
     {"BypassRecallCmd", 3, QT_TRANSLATE_NOOP("BypassRecallCmd", "Cannot Bypass Recall")},
+
+    {"LateToOpenTimeSetCmd", Status, QT_TRANSLATE_NOOP("LateToOpenTimeSetCmd", "Setting Late to Open times")},
+    {"LateToOpenTimeSetCmd", Failure, QT_TRANSLATE_NOOP("LateToOpenTimeSetCmd", "Failed to Set Late to Open Times")},
+
+    {"PhoneNumberSetCmd", Status, QT_TRANSLATE_NOOP("PhoneNumberSetCmd", "Setting Phone Number")},
+    {"PhoneNumberSetCmd", Failure, QT_TRANSLATE_NOOP("PhoneNumberSetCmd", "Failed to Set Phone Number")},
+    {"PhoneNumberSetCmd", 0, QT_TRANSLATE_NOOP("PhoneNumberSetCmd", "Phone Number Set")},
+
+    {"ReadTimeCmd", Status, QT_TRANSLATE_NOOP("ReadTimeCmd", "Retrieving Time")},
+    {"ReadTimeCmd", Failure, QT_TRANSLATE_NOOP("ReadTimeCmd", "Failed to Get Time")},
+
+    {"TimeWriteTrbCmd", Status, QT_TRANSLATE_NOOP("TimeWriteTrbCmd", "Setting Time")},
+    {"TimeWriteTrbCmd", Failure, QT_TRANSLATE_NOOP("TimeWriteTrbCmd", "Failed to Set Time")},
 };
 
 // A class's rows gathered into the descriptor GeneralCmd reads.

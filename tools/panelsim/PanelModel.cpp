@@ -241,4 +241,9 @@ void PanelModel::disarm(int number)
     }
 }
 
+QDateTime PanelModel::now() const
+{
+    return QDateTime::currentDateTime().addSecs(clockOffsetSeconds);
+}
+
 } // namespace panelsim

@@ -6,8 +6,10 @@
 // scripts/screenshots starts the simulator and runs this.
 // Usage: kestrel_screenshots --panel PORT --port PORT --out DIR
 
+#include "app/commands/GeneralCmd.h"
 #include "app/framework/AlertPage.h"
 #include "app/framework/Page.h"
+#include "app/framework/Settings.h"
 #include "app/framework/Style.h"
 #include "app/KeypadProgram.h"
 #include "app/MainPage.h"
@@ -15,10 +17,19 @@
 #include "devices/ui/EULAView.h"
 #include "devices/ui/FirmwareUpdatePage.h"
 #include "kivo/UDPSocket.h"
+#include "screens/programming/AutoArmTimePage.h"
+#include "screens/programming/DateTimePage.h"
+#include "screens/programming/EventBufferPage.h"
+#include "screens/programming/PhoneEditPage.h"
+#include "screens/programming/RemoteResetPage.h"
+#include "screens/programming/SmsProgPage.h"
+#include "secpanel/CurPartition.h"
 #include "secpanel/Panel.h"
 #include "secpanel/SecpanelMetaTypes.h"
+#include "secpanel/UserFunctions.h"
 #include "tools/LiveKeypad.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -161,12 +172,110 @@ Options parse(int argc, char** argv)
     return options;
 }
 
+// Waits up to ms for done.
+template <typename Done>
+bool settleUntil(Done done, int ms)
+{
+    for (int waited = 0; waited < ms && !done(); waited += SettleMs / 5)
+        settle(SettleMs / 5);
+    return done();
+}
+
+template <typename T>
+T* pageOf(MainPage* main)
+{
+    return main->findChild<T*>();
+}
+
+// The user functions' pages, which the user functions menu will build, as
+// the stack holds them for the walk.
+void addUserFunctionPages(MainPage* main, QStackedWidget* pages)
+{
+    if (!stackHolds(pages, "DateTimePage"))
+        new DateTimePage(main, nullptr);
+    if (!stackHolds(pages, "AutoArmTimePage")) {
+        new AutoArmTimePage(main, nullptr, true);
+        new AutoArmTimePage(main, nullptr, false);
+    }
+    if (!stackHolds(pages, "EventBufferPage"))
+        new EventBufferPage(main, nullptr);
+}
+
+void setClockMode(bool twentyFourHour)
+{
+    Settings* settings = Settings::instance();
+    settings->m_24HourClock = twentyFourHour;
+    emit settings->clockModeChanged(twentyFourHour);
+}
+
+// The user functions' pages in the states worth seeing: the date page on
+// both clocks, a schedule with a day off, an event of three lines, the phone
+// list and a long number on the digit pad, and the remote reset's entry.
+void userFunctionPictures(MainPage* main, Camera& camera)
+{
+    auto* date = pageOf<DateTimePage>(main);
+    const bool hr24 = Settings::instance()->is24HourClock();
+    for (const bool mode : {false, true}) {
+        setClockMode(mode);
+        main->showPage(date);
+        settle(SettleMs / 5);
+        camera.shoot(mode ? QStringLiteral("DateTimePage-24h") : QStringLiteral("DateTimePage-12h"));
+        main->goHome(true);
+    }
+    setClockMode(hr24);
+
+    auto* schedule = pageOf<AutoArmTimePage>(main);
+    schedule->setTimes({QTime(), QTime(22, 0), QTime(22, 0), QTime(), QTime(22, 0), QTime(22, 30), QTime()});
+    main->showPage(schedule);
+    schedule->selectDay(Qt::Tuesday);
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("AutoArmTimePage-day-on"));
+    schedule->selectDay(Qt::Wednesday);
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("AutoArmTimePage-day-off"));
+    main->goHome(true);
+
+    secpanel::UserFunctions* functions = main->curPartition()->userFunctions();
+    auto* events = pageOf<EventBufferPage>(main);
+    main->showPage(events);
+    events->setIterator(functions->eventIterator());
+    auto* prev = events->findChild<QAbstractButton*>(QStringLiteral("m_btnPrev"));
+    settleUntil([prev] { return prev->isEnabled(); }, 10 * SettleMs);
+    camera.shoot(QStringLiteral("EventBufferPage-three-lines"));
+    main->goHome(true);
+
+    auto* phones = new SmsProgPage(main, nullptr);
+    main->showPage(phones);
+    settleUntil([] { return GeneralCmd::pendingList().isEmpty(); }, 40 * SettleMs);
+    settle(SettleMs);
+    camera.shoot(QStringLiteral("SmsProgPage"));
+    phones->setPhoneNumber(1);
+    for (int i = 0; i < 20; ++i)
+        phones->editor()->digit((i + 5) % 10);
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("PhoneEditPage-20-digits"));
+    main->goHome(true);
+    settleUntil([] { return GeneralCmd::pendingList().isEmpty(); }, 10 * SettleMs);
+
+    auto* reset = pageOf<RemoteResetPage>(main);
+    reset->setResetCode(QStringLiteral("12345"));
+    main->showPage(reset);
+    for (int d : {5, 4, 3})
+        reset->digit(d);
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("RemoteResetPage-5-digit-code"));
+    reset->setResetCode(QString());
+    main->goHome(true);
+    settle(SettleMs / 5);
+}
+
 void walk(MainPage* main, Camera& camera)
 {
     auto* pages = main->findChild<QStackedWidget*>(QStringLiteral("m_pages"));
     // Screens the main page does not build yet, shown as it will.
     if (!stackHolds(pages, "FirmwareUpdatePage"))
         main->addPage(new FirmwareUpdatePage(main, nullptr));
+    addUserFunctionPages(main, pages);
 
     ModalGuard guard(&camera, main);
 
@@ -189,6 +298,8 @@ void walk(MainPage* main, Camera& camera)
         main->goHome(true);
         settle(SettleMs / 5);
     }
+
+    userFunctionPictures(main, camera);
 
     // Popups over the home page.
     main->showAlertNoWait(QObject::tr("Are you sure?"), QMessageBox::Yes | QMessageBox::No, 0);
