@@ -70,6 +70,8 @@ void DateTimePage::onSave()
     m_save = true;
     secpanel::Troubles* troubles = m_manager->curPartition()->troubles();
     if (isActive(troubles)) {
+        // Leaving queues the write through the trouble; the troubles mode
+        // ends right after, not when the write is answered.
         m_manager->back();
         troubles->finish();
         m_manager->goHome(true);
