@@ -37,8 +37,9 @@ public:
     static constexpr int EndActivity = 3;
     static constexpr int KeepAliveActivity = 4;
 
-    // Results that leave an activity waiting for a code (17, 18) or a
-    // proximity tag (30, 31).
+    // Results that leave an activity waiting for a code (ResultInvalidCode,
+    // ResultCodeRequired) or a proximity tag (ResultTagOrCodeRequired,
+    // ResultTagRequired).
     static bool wantsCredentials(int result);
     static bool wantsCode(int result);
 

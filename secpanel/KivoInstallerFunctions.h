@@ -11,8 +11,9 @@ class KivoPanel;
 // section reads and writes through the configuration set. It belongs to the
 // panel; it follows the busy flag of the partition that is current when it
 // is built (the panel's system partition), and once that partition is gone
-// the mode ends only through exit. Results 30 and 31 do not leave it
-// pending: installer programming takes no proximity tag.
+// the mode ends only through exit. The tag results (ResultTagOrCodeRequired,
+// ResultTagRequired) do not leave it pending: installer programming takes no
+// proximity tag.
 class KivoInstallerFunctions : public KivoModeActivity<InstallerFunctions>
 {
     Q_OBJECT

@@ -29,7 +29,8 @@ public:
     enum Rule {
         // The mode registers as the panel's current activity while busy.
         TellsPanel = 0x1,
-        // Results 30 and 31 (tag wanted) leave the mode pending, as 17 and 18 do.
+        // The tag results (ResultTagOrCodeRequired, ResultTagRequired) leave
+        // the mode pending, as ResultInvalidCode and ResultCodeRequired do.
         PendsOnTag = 0x2,
         DefaultRules = TellsPanel | PendsOnTag,
     };

@@ -9,6 +9,4 @@ class ActivateOutputCmd : public ActivityCmd
 
 public:
     ActivateOutputCmd(PageManager* manager, secpanel::Activity* activity, QObject* parent);
-
-    static const CommandDescriptor descriptor;
 };

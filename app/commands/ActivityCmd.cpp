@@ -7,6 +7,13 @@
 #include <QPointer>
 
 ActivityCmd::ActivityCmd(PageManager* manager, bool needCode, const char* name,
+                         secpanel::Activity* activity, QObject* parent)
+    : GeneralCmd(manager, needCode, name, parent)
+    , m_activity(activity)
+{
+}
+
+ActivityCmd::ActivityCmd(PageManager* manager, bool needCode, const char* name,
                          const CommandDescriptor* descriptor, secpanel::Activity* activity,
                          QObject* parent)
     : GeneralCmd(manager, needCode, name, descriptor, parent)

@@ -13,6 +13,10 @@ class ActivityCmd : public GeneralCmd
     Q_OBJECT
 
 public:
+    // Without a descriptor the texts are the command texts table's rows
+    // under name, as for GeneralCmd.
+    ActivityCmd(PageManager* manager, bool needCode, const char* name, secpanel::Activity* activity,
+                QObject* parent);
     ActivityCmd(PageManager* manager, bool needCode, const char* name,
                 const CommandDescriptor* descriptor, secpanel::Activity* activity, QObject* parent);
 

@@ -6,23 +6,8 @@
 #include "secpanel/CurPartition.h"
 #include "secpanel/Panel.h"
 
-namespace {
-
-const ResultMessage kArmCmdResults[] = {
-    {2, QT_TRANSLATE_NOOP("ArmCmd", "Invalid Mode")},
-    {0, nullptr},
-};
-
-} // namespace
-
-const CommandDescriptor ArmCmd::descriptor = {
-    QT_TRANSLATE_NOOP("ArmCmd", "Please Wait"),
-    QT_TRANSLATE_NOOP("ArmCmd", "Failed"),
-    kArmCmdResults,
-};
-
 ArmCmd::ArmCmd(PageManager* manager, int mode, int partition, QObject* parent)
-    : GeneralCmd(manager, false, "ArmCmd", &descriptor, parent)
+    : GeneralCmd(manager, false, "ArmCmd", parent)
     , m_mode(mode)
     , m_partition(partition)
 {

@@ -12,8 +12,6 @@ class ArmCmd : public GeneralCmd
 public:
     ArmCmd(PageManager* manager, int mode, int partition, QObject* parent);
 
-    static const CommandDescriptor descriptor;
-
     int mode() const { return m_mode; }
     int partition() const { return m_partition; }
 

@@ -4,24 +4,8 @@
 #include "secpanel/CurPartition.h"
 #include "secpanel/UserFunctions.h"
 
-namespace {
-
-const ResultMessage kAutoArmToggleCmdResults[] = {
-    {2, QT_TRANSLATE_NOOP("AutoArmToggleCmd", "Auto Arm Enabled")},
-    {3, QT_TRANSLATE_NOOP("AutoArmToggleCmd", "Auto Arm Disabled")},
-    {0, nullptr},
-};
-
-} // namespace
-
-const CommandDescriptor AutoArmToggleCmd::descriptor = {
-    QT_TRANSLATE_NOOP("AutoArmToggleCmd", "Changing Auto Arm"),
-    QT_TRANSLATE_NOOP("AutoArmToggleCmd", "Failed to Change Auto Arm"),
-    kAutoArmToggleCmdResults,
-};
-
 AutoArmToggleCmd::AutoArmToggleCmd(PageManager* manager, QObject* parent)
-    : GeneralCmd(manager, false, "AutoArmToggleCmd", &descriptor, parent)
+    : GeneralCmd(manager, false, "AutoArmToggleCmd", parent)
 {
 }
 

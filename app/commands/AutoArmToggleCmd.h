@@ -11,8 +11,6 @@ class AutoArmToggleCmd : public GeneralCmd
 public:
     AutoArmToggleCmd(PageManager* manager, QObject* parent);
 
-    static const CommandDescriptor descriptor;
-
     void resultFeedback(int code) override;
 
 protected:

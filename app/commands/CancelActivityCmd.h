@@ -9,6 +9,4 @@ class CancelActivityCmd : public ActivityCmd
 
 public:
     CancelActivityCmd(PageManager* manager, secpanel::Activity* activity, QObject* parent);
-
-    static const CommandDescriptor descriptor;
 };

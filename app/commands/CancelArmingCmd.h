@@ -10,6 +10,4 @@ class CancelArmingCmd : public ActivityCmd
 
 public:
     CancelArmingCmd(PageManager* manager, secpanel::Activity* activity, QObject* parent);
-
-    static const CommandDescriptor descriptor;
 };

@@ -4,33 +4,38 @@
 #include <QHash>
 #include <QtGlobal>
 
-#include <climits>
+#include <iterator>
 #include <memory>
 #include <vector>
 
 namespace {
 
-// What a row gives: the status text, the failure text, or the message of
-// a result code.
-constexpr int Status = INT_MIN;
-constexpr int Failure = INT_MIN + 1;
-
-struct Row
-{
-    const char* name;
-    int code;   // Status, Failure or a result code
-    const char* text;
-};
+using Row = CommandTexts::Row;
+constexpr int Status = CommandTexts::Status;
+constexpr int Failure = CommandTexts::Failure;
 
 // Rows of one class stand together; an empty status text shows no status
 // popup, an empty message marks a known result without a popup. The
 // contexts are spelled out, so that lupdate finds every text.
 const Row kRows[] = {
+    {"ActivateOutputCmd", Status, QT_TRANSLATE_NOOP("ActivateOutputCmd", "Command Output in Progress")},
+    {"ActivateOutputCmd", Failure, QT_TRANSLATE_NOOP("ActivateOutputCmd", "Output Failed")},
+    {"ActivateOutputCmd", 1, QT_TRANSLATE_NOOP("ActivateOutputCmd", "Output not Defined")},
+
+    {"ArmCmd", Status, QT_TRANSLATE_NOOP("ArmCmd", "Please Wait")},
+    {"ArmCmd", Failure, QT_TRANSLATE_NOOP("ArmCmd", "Failed")},
+    {"ArmCmd", 2, QT_TRANSLATE_NOOP("ArmCmd", "Invalid Mode")},
+
     {"AutoArmTimeGetCmd", Status, QT_TRANSLATE_NOOP("AutoArmTimeGetCmd", "Retrieving Auto Arm Times")},
     {"AutoArmTimeGetCmd", Failure, QT_TRANSLATE_NOOP("AutoArmTimeGetCmd", "Failed to Get Auto Arm Times")},
 
     {"AutoArmTimeSetCmd", Status, QT_TRANSLATE_NOOP("AutoArmTimeSetCmd", "Setting Auto Arm Times")},
     {"AutoArmTimeSetCmd", Failure, QT_TRANSLATE_NOOP("AutoArmTimeSetCmd", "Failed to Set Auto Arm Times")},
+
+    {"AutoArmToggleCmd", Status, QT_TRANSLATE_NOOP("AutoArmToggleCmd", "Changing Auto Arm")},
+    {"AutoArmToggleCmd", Failure, QT_TRANSLATE_NOOP("AutoArmToggleCmd", "Failed to Change Auto Arm")},
+    {"AutoArmToggleCmd", 2, QT_TRANSLATE_NOOP("AutoArmToggleCmd", "Auto Arm Enabled")},
+    {"AutoArmToggleCmd", 3, QT_TRANSLATE_NOOP("AutoArmToggleCmd", "Auto Arm Disabled")},
 
     {"BypassGroupCmd", Status, QT_TRANSLATE_NOOP("BypassGroupCmd", "Sending Bypass Group Command")},
     {"BypassGroupCmd", Failure, QT_TRANSLATE_NOOP("BypassGroupCmd", "Failed to Send Bypass Group Command")},
@@ -42,18 +47,83 @@ const Row kRows[] = {
     {"BypassRecallCmd", 0, QT_TRANSLATE_NOOP("BypassRecallCmd", "Bypsass Recalled Zone Bypassed")},
     {"BypassRecallCmd", 3, QT_TRANSLATE_NOOP("BypassRecallCmd", "Cannot Bypass Recall")},
 
+    {"CancelActivityCmd", Status, QT_TRANSLATE_NOOP("CancelActivityCmd", "Sending cancel activity command")},
+    {"CancelActivityCmd", Failure, QT_TRANSLATE_NOOP("CancelActivityCmd", "Failed to send cancel activity command")},
+
+    {"CancelArmingCmd", Status, QT_TRANSLATE_NOOP("CancelArmingCmd", "Cancelling")},
+    {"CancelArmingCmd", Failure, QT_TRANSLATE_NOOP("CancelArmingCmd", "Failed to Cancel Arming")},
+
+    {"CraneToggleCmd", Status, QT_TRANSLATE_NOOP("CraneToggleCmd", "Toggling Crane")},
+    {"CraneToggleCmd", Failure, QT_TRANSLATE_NOOP("CraneToggleCmd", "Failed to Activate Crane")},
+    {"CraneToggleCmd", 1, QT_TRANSLATE_NOOP("CraneToggleCmd", "User Cannot Enable Crane")},
+    {"CraneToggleCmd", 2, QT_TRANSLATE_NOOP("CraneToggleCmd", "Crane Enabled")},
+    {"CraneToggleCmd", 3, QT_TRANSLATE_NOOP("CraneToggleCmd", "Crane Disabled")},
+
+    {"DisarmCmd", Status, QT_TRANSLATE_NOOP("DisarmCmd", "Disarming, Please Wait")},
+    {"DisarmCmd", Failure, QT_TRANSLATE_NOOP("DisarmCmd", "Failed to Disarm")},
+
+    {"EnterUserBypassCmd", Status, QT_TRANSLATE_NOOP("EnterUserBypassCmd", "Entering Bypass Mode")},
+    {"EnterUserBypassCmd", Failure, QT_TRANSLATE_NOOP("EnterUserBypassCmd", "Failed to Enter Bypass Mode")},
+
+    {"ExitModeCmd", Status, QT_TRANSLATE_NOOP("ExitModeCmd", "Exiting")},
+    {"ExitModeCmd", Failure, QT_TRANSLATE_NOOP("ExitModeCmd", "Failed to Exit Mode")},
+
+    {"LateToOpenTimeGetCmd", Status, QT_TRANSLATE_NOOP("LateToOpenTimeGetCmd", "Retrieving Late to Open Times")},
+    {"LateToOpenTimeGetCmd", Failure, QT_TRANSLATE_NOOP("LateToOpenTimeGetCmd", "Failed to Get Late to Open Times")},
+
     {"LateToOpenTimeSetCmd", Status, QT_TRANSLATE_NOOP("LateToOpenTimeSetCmd", "Setting Late to Open times")},
     {"LateToOpenTimeSetCmd", Failure, QT_TRANSLATE_NOOP("LateToOpenTimeSetCmd", "Failed to Set Late to Open Times")},
+
+    {"LateToOpenToggleCmd", Status, QT_TRANSLATE_NOOP("LateToOpenToggleCmd", "Changing Late To Open")},
+    {"LateToOpenToggleCmd", Failure, QT_TRANSLATE_NOOP("LateToOpenToggleCmd", "Failed to Change Late To Open")},
+    {"LateToOpenToggleCmd", 1, QT_TRANSLATE_NOOP("LateToOpenToggleCmd", "Late to Open Enabled")},
+    {"LateToOpenToggleCmd", 2, QT_TRANSLATE_NOOP("LateToOpenToggleCmd", "Late to Open Disabled")},
+
+    {"LocalPGMCmd", Status, QT_TRANSLATE_NOOP("LocalPGMCmd", "Sending local PGM command")},
+    {"LocalPGMCmd", Failure, QT_TRANSLATE_NOOP("LocalPGMCmd", "Failed to send local PGM command")},
+
+    {"PartitionStatusCmd", Status, QT_TRANSLATE_NOOP("PartitionStatusCmd", "Request Global Partition Status")},
+    {"PartitionStatusCmd", Failure, QT_TRANSLATE_NOOP("PartitionStatusCmd", "Request Global Partition Status failure")},
+
+    {"PartitionSwitchCmd", Status, QT_TRANSLATE_NOOP("PartitionSwitchCmd", "Selecting Partition")},
+    {"PartitionSwitchCmd", Failure, QT_TRANSLATE_NOOP("PartitionSwitchCmd", "Partition Switch failure")},
+
+    {"PhoneNumberGetCmd", Status, QT_TRANSLATE_NOOP("PhoneNumberGetCmd", "Retrieving Phone Number")},
+    {"PhoneNumberGetCmd", Failure, QT_TRANSLATE_NOOP("PhoneNumberGetCmd", "Failed to Get Phone Number")},
 
     {"PhoneNumberSetCmd", Status, QT_TRANSLATE_NOOP("PhoneNumberSetCmd", "Setting Phone Number")},
     {"PhoneNumberSetCmd", Failure, QT_TRANSLATE_NOOP("PhoneNumberSetCmd", "Failed to Set Phone Number")},
     {"PhoneNumberSetCmd", 0, QT_TRANSLATE_NOOP("PhoneNumberSetCmd", "Phone Number Set")},
 
+    {"QuickExitCmd", Status, QT_TRANSLATE_NOOP("QuickExitCmd", "Performing Quick Exit")},
+    {"QuickExitCmd", Failure, QT_TRANSLATE_NOOP("QuickExitCmd", "Quick Exit Failed")},
+    {"QuickExitCmd", 1, QT_TRANSLATE_NOOP("QuickExitCmd", "Cannot Perform Quick Exit")},
+
     {"ReadTimeCmd", Status, QT_TRANSLATE_NOOP("ReadTimeCmd", "Retrieving Time")},
     {"ReadTimeCmd", Failure, QT_TRANSLATE_NOOP("ReadTimeCmd", "Failed to Get Time")},
 
+    {"RemoteResetCmd", Status, QT_TRANSLATE_NOOP("RemoteResetCmd", "Sending remote reset code")},
+    {"RemoteResetCmd", Failure, QT_TRANSLATE_NOOP("RemoteResetCmd", "Failed to send remote reset code")},
+
     {"TimeWriteTrbCmd", Status, QT_TRANSLATE_NOOP("TimeWriteTrbCmd", "Setting Time")},
     {"TimeWriteTrbCmd", Failure, QT_TRANSLATE_NOOP("TimeWriteTrbCmd", "Failed to Set Time")},
+
+    {"ToggleDoorChimeCmd", Status, QT_TRANSLATE_NOOP("ToggleDoorChimeCmd", "Changing Door Chime")},
+    {"ToggleDoorChimeCmd", Failure, QT_TRANSLATE_NOOP("ToggleDoorChimeCmd", "Failed to Change Door Chime")},
+    {"ToggleDoorChimeCmd", 3, QT_TRANSLATE_NOOP("ToggleDoorChimeCmd", "Door Chime Enabled")},
+    {"ToggleDoorChimeCmd", 4, QT_TRANSLATE_NOOP("ToggleDoorChimeCmd", "Door Chime Disabled")},
+
+    {"UnlockGlobalKeypadCmd", Status, QT_TRANSLATE_NOOP("UnlockGlobalKeypadCmd", "")},
+    {"UnlockGlobalKeypadCmd", Failure, QT_TRANSLATE_NOOP("UnlockGlobalKeypadCmd", "")},
+
+    {"UnlockPartSelectPageCmd", Status, QT_TRANSLATE_NOOP("UnlockPartSelectPageCmd", "")},
+    {"UnlockPartSelectPageCmd", Failure, QT_TRANSLATE_NOOP("UnlockPartSelectPageCmd", "")},
+
+    {"VirtualKeypadEnableCmd", Status, QT_TRANSLATE_NOOP("VirtualKeypadEnableCmd", "Entering Keypad Mode")},
+    {"VirtualKeypadEnableCmd", Failure, QT_TRANSLATE_NOOP("VirtualKeypadEnableCmd", "Failed to enter Keypad Mode")},
+
+    {"WakeCmd", Status, QT_TRANSLATE_NOOP("WakeCmd", "Waking Partition")},
+    {"WakeCmd", Failure, QT_TRANSLATE_NOOP("WakeCmd", "Failed to Wake Partition")},
 };
 
 // A class's rows gathered into the descriptor GeneralCmd reads.
@@ -97,4 +167,9 @@ const CommandDescriptor* CommandTexts::descriptor(const char* name)
     if (it == s_built.end())
         it = s_built.insert(key, build(name));
     return *it ? &(*it)->descriptor : nullptr;
+}
+
+QVector<CommandTexts::Row> CommandTexts::rows()
+{
+    return QVector<Row>(std::begin(kRows), std::end(kRows));
 }

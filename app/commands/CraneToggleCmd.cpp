@@ -4,25 +4,8 @@
 #include "secpanel/CurPartition.h"
 #include "secpanel/UserFunctions.h"
 
-namespace {
-
-const ResultMessage kCraneToggleCmdResults[] = {
-    {1, QT_TRANSLATE_NOOP("CraneToggleCmd", "User Cannot Enable Crane")},
-    {2, QT_TRANSLATE_NOOP("CraneToggleCmd", "Crane Enabled")},
-    {3, QT_TRANSLATE_NOOP("CraneToggleCmd", "Crane Disabled")},
-    {0, nullptr},
-};
-
-} // namespace
-
-const CommandDescriptor CraneToggleCmd::descriptor = {
-    QT_TRANSLATE_NOOP("CraneToggleCmd", "Toggling Crane"),
-    QT_TRANSLATE_NOOP("CraneToggleCmd", "Failed to Activate Crane"),
-    kCraneToggleCmdResults,
-};
-
 CraneToggleCmd::CraneToggleCmd(PageManager* manager, QObject* parent)
-    : GeneralCmd(manager, false, "CraneToggleCmd", &descriptor, parent)
+    : GeneralCmd(manager, false, "CraneToggleCmd", parent)
 {
 }
 

@@ -11,8 +11,6 @@ class CraneToggleCmd : public GeneralCmd
 public:
     CraneToggleCmd(PageManager* manager, QObject* parent);
 
-    static const CommandDescriptor descriptor;
-
 public slots:
     void genericResult(int code) override;
 

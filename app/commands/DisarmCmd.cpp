@@ -5,14 +5,8 @@
 #include "secpanel/CurPartition.h"
 #include "secpanel/Panel.h"
 
-const CommandDescriptor DisarmCmd::descriptor = {
-    QT_TRANSLATE_NOOP("DisarmCmd", "Disarming, Please Wait"),
-    QT_TRANSLATE_NOOP("DisarmCmd", "Failed to Disarm"),
-    NoResultMessages,
-};
-
 DisarmCmd::DisarmCmd(PageManager* manager, QObject* parent)
-    : GeneralCmd(manager, false, "DisarmCmd", &descriptor, parent)
+    : GeneralCmd(manager, false, "DisarmCmd", parent)
 {
 }
 

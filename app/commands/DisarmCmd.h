@@ -11,8 +11,6 @@ class DisarmCmd : public GeneralCmd
 public:
     DisarmCmd(PageManager* manager, QObject* parent);
 
-    static const CommandDescriptor descriptor;
-
 protected:
     bool fn(const QString& code) override;
     void onComplete(bool success) override;

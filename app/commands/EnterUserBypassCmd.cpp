@@ -1,13 +1,7 @@
 #include "app/commands/EnterUserBypassCmd.h"
 
-const CommandDescriptor EnterUserBypassCmd::descriptor = {
-    QT_TRANSLATE_NOOP("EnterUserBypassCmd", "Entering Bypass Mode"),
-    QT_TRANSLATE_NOOP("EnterUserBypassCmd", "Failed to Enter Bypass Mode"),
-    NoResultMessages,
-};
-
 EnterUserBypassCmd::EnterUserBypassCmd(PageManager* manager, secpanel::Activity* activity, QObject* parent)
-    : ActivityCmd(manager, false, "EnterUserBypassCmd", &descriptor, activity, parent)
+    : ActivityCmd(manager, false, "EnterUserBypassCmd", activity, parent)
 {
 }
 

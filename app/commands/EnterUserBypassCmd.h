@@ -10,7 +10,5 @@ class EnterUserBypassCmd : public ActivityCmd
 public:
     EnterUserBypassCmd(PageManager* manager, secpanel::Activity* activity, QObject* parent);
 
-    static const CommandDescriptor descriptor;
-
     int codeType() const override;
 };

@@ -1,16 +1,11 @@
 #include "app/commands/ExitModeCmd.h"
 
 #include "app/framework/AppLog.h"
+#include "kivo/Application.h"
 #include "secpanel/Activity.h"
 
-const CommandDescriptor ExitModeCmd::descriptor = {
-    QT_TRANSLATE_NOOP("ExitModeCmd", "Exiting"),
-    QT_TRANSLATE_NOOP("ExitModeCmd", "Failed to Exit Mode"),
-    NoResultMessages,
-};
-
 ExitModeCmd::ExitModeCmd(PageManager* manager, secpanel::Activity* activity, QObject* parent)
-    : GeneralCmd(manager, false, "ExitModeCmd", &descriptor, parent)
+    : GeneralCmd(manager, false, "ExitModeCmd", parent)
     , m_activity(activity)
 {
 }
@@ -30,6 +25,6 @@ bool ExitModeCmd::fn(const QString&)
         });
     }
     qCDebug(lcApp, "Activity already inactive");
-    genericResult(0);
+    genericResult(kivo::Application::ResultOk);
     return true;
 }

@@ -15,8 +15,6 @@ class ExitModeCmd : public GeneralCmd
 public:
     ExitModeCmd(PageManager* manager, secpanel::Activity* activity, QObject* parent);
 
-    static const CommandDescriptor descriptor;
-
     void successFeedback() override;
 
 protected:

@@ -1,17 +1,12 @@
 #include "app/commands/LateToOpenTimeGetCmd.h"
 
 #include "app/framework/PageManager.h"
+#include "kivo/Application.h"
 #include "secpanel/CurPartition.h"
 #include "secpanel/UserFunctions.h"
 
-const CommandDescriptor LateToOpenTimeGetCmd::descriptor = {
-    QT_TRANSLATE_NOOP("LateToOpenTimeGetCmd", "Retrieving Late to Open Times"),
-    QT_TRANSLATE_NOOP("LateToOpenTimeGetCmd", "Failed to Get Late to Open Times"),
-    NoResultMessages,
-};
-
 LateToOpenTimeGetCmd::LateToOpenTimeGetCmd(PageManager* manager, QObject* parent)
-    : GeneralCmd(manager, false, "LateToOpenTimeGetCmd", &descriptor, parent)
+    : GeneralCmd(manager, false, "LateToOpenTimeGetCmd", parent)
 {
 }
 
@@ -27,7 +22,7 @@ bool LateToOpenTimeGetCmd::fn(const QString&)
 
 void LateToOpenTimeGetCmd::lateToOpenResult(int result, const QVector<QTime>& times)
 {
-    if (result != 0) {
+    if (result != kivo::Application::ResultOk) {
         genericResult(result);
         return;
     }

@@ -13,8 +13,6 @@ class LateToOpenTimeGetCmd : public GeneralCmd
 public:
     LateToOpenTimeGetCmd(PageManager* manager, QObject* parent);
 
-    static const CommandDescriptor descriptor;
-
 signals:
     void lateToOpenTimes(QVector<QTime> times);
 

@@ -4,24 +4,8 @@
 #include "secpanel/CurPartition.h"
 #include "secpanel/UserFunctions.h"
 
-namespace {
-
-const ResultMessage kLateToOpenToggleCmdResults[] = {
-    {1, QT_TRANSLATE_NOOP("LateToOpenToggleCmd", "Late to Open Enabled")},
-    {2, QT_TRANSLATE_NOOP("LateToOpenToggleCmd", "Late to Open Disabled")},
-    {0, nullptr},
-};
-
-} // namespace
-
-const CommandDescriptor LateToOpenToggleCmd::descriptor = {
-    QT_TRANSLATE_NOOP("LateToOpenToggleCmd", "Changing Late To Open"),
-    QT_TRANSLATE_NOOP("LateToOpenToggleCmd", "Failed to Change Late To Open"),
-    kLateToOpenToggleCmdResults,
-};
-
 LateToOpenToggleCmd::LateToOpenToggleCmd(PageManager* manager, QObject* parent)
-    : GeneralCmd(manager, false, "LateToOpenToggleCmd", &descriptor, parent)
+    : GeneralCmd(manager, false, "LateToOpenToggleCmd", parent)
 {
 }
 

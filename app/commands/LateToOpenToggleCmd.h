@@ -11,8 +11,6 @@ class LateToOpenToggleCmd : public GeneralCmd
 public:
     LateToOpenToggleCmd(PageManager* manager, QObject* parent);
 
-    static const CommandDescriptor descriptor;
-
     void resultFeedback(int code) override;
 
 protected:

@@ -9,6 +9,4 @@ class LocalPGMCmd : public ActivityCmd
 
 public:
     LocalPGMCmd(PageManager* manager, secpanel::Activity* activity, QObject* parent);
-
-    static const CommandDescriptor descriptor;
 };

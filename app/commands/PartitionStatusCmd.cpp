@@ -1,16 +1,11 @@
 #include "app/commands/PartitionStatusCmd.h"
 
 #include "app/framework/PageManager.h"
+#include "kivo/Application.h"
 #include "secpanel/Panel.h"
 
-const CommandDescriptor PartitionStatusCmd::descriptor = {
-    QT_TRANSLATE_NOOP("PartitionStatusCmd", "Request Global Partition Status"),
-    QT_TRANSLATE_NOOP("PartitionStatusCmd", "Request Global Partition Status failure"),
-    NoResultMessages,
-};
-
 PartitionStatusCmd::PartitionStatusCmd(PageManager* manager, QObject* parent)
-    : GeneralCmd(manager, false, "PartitionStatusCmd", &descriptor, parent)
+    : GeneralCmd(manager, false, "PartitionStatusCmd", parent)
 {
 }
 
@@ -18,7 +13,7 @@ bool PartitionStatusCmd::fn(const QString&)
 {
     // The status arrives as the panel's own traffic; nothing to wait for.
     m_pageManager->panel()->getGbPartStatus();
-    genericResult(0);
+    genericResult(kivo::Application::ResultOk);
     return true;
 }
 

@@ -11,8 +11,6 @@ class PartitionStatusCmd : public GeneralCmd
 public:
     PartitionStatusCmd(PageManager* manager, QObject* parent);
 
-    static const CommandDescriptor descriptor;
-
     void successFeedback() override;
 
 protected:

@@ -3,14 +3,8 @@
 #include "app/framework/PageManager.h"
 #include "secpanel/Panel.h"
 
-const CommandDescriptor PartitionSwitchCmd::descriptor = {
-    QT_TRANSLATE_NOOP("PartitionSwitchCmd", "Selecting Partition"),
-    QT_TRANSLATE_NOOP("PartitionSwitchCmd", "Partition Switch failure"),
-    NoResultMessages,
-};
-
 PartitionSwitchCmd::PartitionSwitchCmd(PageManager* manager, int partition, QObject* parent)
-    : GeneralCmd(manager, false, "PartitionSwitchCmd", &descriptor, parent)
+    : GeneralCmd(manager, false, "PartitionSwitchCmd", parent)
     , m_partition(partition)
 {
 }

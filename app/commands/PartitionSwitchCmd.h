@@ -11,8 +11,6 @@ class PartitionSwitchCmd : public GeneralCmd
 public:
     PartitionSwitchCmd(PageManager* manager, int partition, QObject* parent);
 
-    static const CommandDescriptor descriptor;
-
     void successFeedback() override;
     void onSuccess() override;
 

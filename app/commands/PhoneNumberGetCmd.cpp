@@ -1,17 +1,12 @@
 #include "app/commands/PhoneNumberGetCmd.h"
 
 #include "app/framework/PageManager.h"
+#include "kivo/Application.h"
 #include "secpanel/CurPartition.h"
 #include "secpanel/UserFunctions.h"
 
-const CommandDescriptor PhoneNumberGetCmd::descriptor = {
-    QT_TRANSLATE_NOOP("PhoneNumberGetCmd", "Retrieving Phone Number"),
-    QT_TRANSLATE_NOOP("PhoneNumberGetCmd", "Failed to Get Phone Number"),
-    NoResultMessages,
-};
-
 PhoneNumberGetCmd::PhoneNumberGetCmd(PageManager* manager, int number, QObject* parent)
-    : GeneralCmd(manager, false, "PhoneNumberGetCmd", &descriptor, parent)
+    : GeneralCmd(manager, false, "PhoneNumberGetCmd", parent)
     , m_number(number)
 {
 }
@@ -28,7 +23,7 @@ bool PhoneNumberGetCmd::fn(const QString&)
 
 void PhoneNumberGetCmd::phoneNumberResult(int result, const QString& phoneNum)
 {
-    if (result != 0) {
+    if (result != kivo::Application::ResultOk) {
         genericResult(result);
         return;
     }

@@ -11,8 +11,6 @@ class PhoneNumberGetCmd : public GeneralCmd
 public:
     PhoneNumberGetCmd(PageManager* manager, int number, QObject* parent);
 
-    static const CommandDescriptor descriptor;
-
 signals:
     void phoneNumber(QString number);
 

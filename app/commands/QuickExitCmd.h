@@ -1,17 +1,12 @@
 #pragma once
 
-#include "app/commands/GeneralCmd.h"
+#include "app/commands/RequestCmd.h"
 
 // Starts a quick exit on the current partition.
-class QuickExitCmd : public GeneralCmd
+class QuickExitCmd : public RequestCmd
 {
     Q_OBJECT
 
 public:
     QuickExitCmd(PageManager* manager, QObject* parent);
-
-    static const CommandDescriptor descriptor;
-
-protected:
-    bool fn(const QString& code) override;
 };

@@ -12,8 +12,6 @@ public:
     RemoteResetCmd(PageManager* manager, secpanel::Activity* activity, const QString& code,
                    QObject* parent);
 
-    static const CommandDescriptor descriptor;
-
     void reprompt() override;
 
 protected:

@@ -11,8 +11,6 @@ class ToggleDoorChimeCmd : public GeneralCmd
 public:
     ToggleDoorChimeCmd(PageManager* manager, QObject* parent);
 
-    static const CommandDescriptor descriptor;
-
     void successFeedback() override;
     int codeType() const override;
 

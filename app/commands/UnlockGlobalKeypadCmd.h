@@ -9,6 +9,4 @@ class UnlockGlobalKeypadCmd : public ActivityCmd
 
 public:
     UnlockGlobalKeypadCmd(PageManager* manager, secpanel::Activity* activity, QObject* parent);
-
-    static const CommandDescriptor descriptor;
 };

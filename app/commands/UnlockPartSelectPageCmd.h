@@ -9,6 +9,4 @@ class UnlockPartSelectPageCmd : public ActivityCmd
 
 public:
     UnlockPartSelectPageCmd(PageManager* manager, secpanel::Activity* activity, QObject* parent);
-
-    static const CommandDescriptor descriptor;
 };

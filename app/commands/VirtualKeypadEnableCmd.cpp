@@ -3,14 +3,8 @@
 #include "app/framework/PageManager.h"
 #include "secpanel/Panel.h"
 
-const CommandDescriptor VirtualKeypadEnableCmd::descriptor = {
-    QT_TRANSLATE_NOOP("VirtualKeypadEnableCmd", "Entering Keypad Mode"),
-    QT_TRANSLATE_NOOP("VirtualKeypadEnableCmd", "Failed to enter Keypad Mode"),
-    NoResultMessages,
-};
-
 VirtualKeypadEnableCmd::VirtualKeypadEnableCmd(PageManager* manager, QObject* parent)
-    : GeneralCmd(manager, false, "VirtualKeypadEnableCmd", &descriptor, parent)
+    : GeneralCmd(manager, false, "VirtualKeypadEnableCmd", parent)
 {
 }
 

@@ -10,8 +10,6 @@ class VirtualKeypadEnableCmd : public GeneralCmd
 public:
     VirtualKeypadEnableCmd(PageManager* manager, QObject* parent);
 
-    static const CommandDescriptor descriptor;
-
     void successFeedback() override;
 
 protected:

@@ -9,6 +9,4 @@ class WakeCmd : public ActivityCmd
 
 public:
     WakeCmd(PageManager* manager, secpanel::Activity* activity, QObject* parent);
-
-    static const CommandDescriptor descriptor;
 };

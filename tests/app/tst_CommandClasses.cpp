@@ -1,18 +1,30 @@
 #include "app/commands/ActivateOutputCmd.h"
+#include "app/commands/ArmCmd.h"
+#include "app/commands/AutoArmTimeGetCmd.h"
+#include "app/commands/AutoArmTimeSetCmd.h"
 #include "app/commands/AutoArmToggleCmd.h"
 #include "app/commands/BypassGroupCmd.h"
 #include "app/commands/BypassRecallCmd.h"
 #include "app/commands/CancelActivityCmd.h"
+#include "app/commands/CancelArmingCmd.h"
+#include "app/commands/CommandTexts.h"
 #include "app/commands/CraneToggleCmd.h"
+#include "app/commands/DisarmCmd.h"
 #include "app/commands/EnterUserBypassCmd.h"
+#include "app/commands/ExitModeCmd.h"
+#include "app/commands/GlobalDisarmCmd.h"
 #include "app/commands/LateToOpenTimeGetCmd.h"
+#include "app/commands/LateToOpenTimeSetCmd.h"
 #include "app/commands/LateToOpenToggleCmd.h"
 #include "app/commands/LocalPGMCmd.h"
 #include "app/commands/PartitionStatusCmd.h"
 #include "app/commands/PartitionSwitchCmd.h"
 #include "app/commands/PhoneNumberGetCmd.h"
+#include "app/commands/PhoneNumberSetCmd.h"
 #include "app/commands/QuickExitCmd.h"
+#include "app/commands/ReadTimeCmd.h"
 #include "app/commands/RemoteResetCmd.h"
+#include "app/commands/TimeWriteTrbCmd.h"
 #include "app/commands/ToggleDoorChimeCmd.h"
 #include "app/commands/UnlockGlobalKeypadCmd.h"
 #include "app/commands/UnlockPartSelectPageCmd.h"
@@ -76,8 +88,43 @@ GeneralCmd* make(const QString& cls, CommandPageManager& m, FakeActivity* output
     }
     if (cls == "LateToOpenTimeGetCmd")
         return new LateToOpenTimeGetCmd(&m, &m);
+    if (cls == "ArmCmd")
+        return new ArmCmd(&m, 0, 0, &m);
+    if (cls == "DisarmCmd")
+        return new DisarmCmd(&m, &m);
+    if (cls == "GlobalDisarmCmd")
+        return new GlobalDisarmCmd(&m, &m);
+    if (cls == "ExitModeCmd")
+        return new ExitModeCmd(&m, output, &m);
+    if (cls == "CancelArmingCmd")
+        return new CancelArmingCmd(&m, output, &m);
+    // The user functions' reads and writes (their behaviour: tst_UserFunctionCommands).
+    if (cls == "ReadTimeCmd")
+        return new ReadTimeCmd(&m, &m);
+    if (cls == "TimeWriteTrbCmd")
+        return new TimeWriteTrbCmd(&m, nullptr, QDateTime(), &m);
+    if (cls == "AutoArmTimeGetCmd")
+        return new AutoArmTimeGetCmd(&m, &m);
+    if (cls == "AutoArmTimeSetCmd")
+        return new AutoArmTimeSetCmd(&m, QVector<QTime>(7), &m);
+    if (cls == "LateToOpenTimeSetCmd")
+        return new LateToOpenTimeSetCmd(&m, QVector<QTime>(7), &m);
+    if (cls == "PhoneNumberSetCmd")
+        return new PhoneNumberSetCmd(&m, 1, QStringLiteral("5551234"), &m);
     return nullptr;
 }
+
+// Every command class the program builds.
+const QStringList kCommandClasses = {
+    "ActivateOutputCmd", "ArmCmd", "AutoArmToggleCmd", "BypassGroupCmd", "BypassRecallCmd",
+    "CancelActivityCmd", "CancelArmingCmd", "CraneToggleCmd", "DisarmCmd", "EnterUserBypassCmd",
+    "ExitModeCmd", "GlobalDisarmCmd", "LateToOpenTimeGetCmd", "LateToOpenToggleCmd", "LocalPGMCmd",
+    "PartitionStatusCmd", "PartitionSwitchCmd", "PhoneNumberGetCmd", "QuickExitCmd", "RemoteResetCmd",
+    "ToggleDoorChimeCmd", "UnlockGlobalKeypadCmd", "UnlockPartSelectPageCmd", "VirtualKeypadEnableCmd",
+    "WakeCmd",
+    "AutoArmTimeGetCmd", "AutoArmTimeSetCmd", "LateToOpenTimeSetCmd", "PhoneNumberSetCmd", "ReadTimeCmd",
+    "TimeWriteTrbCmd",
+};
 
 } // namespace
 
@@ -89,6 +136,7 @@ private slots:
     void commands_data();
     void commands();
     void readsHandTheirValuesOn();
+    void textsTableHoldsEveryCommandOnce();
 };
 
 void TestCommandClasses::commands_data()
@@ -209,6 +257,48 @@ void TestCommandClasses::readsHandTheirValuesOn()
     QVERIFY(manager.requests().answer(0, {QVariant::fromValue(expected)}));
     QTRY_COMPARE(timeValues.size(), 1);
     QCOMPARE(timeValues.at(0).at(0).value<QVector<QTime>>(), expected);
+}
+
+void TestCommandClasses::textsTableHoldsEveryCommandOnce()
+{
+    CommandPageManager manager;
+    FakeActivity output(QStringLiteral("output"), &manager.requests());
+
+    // The texts contexts the built commands use (a subclass may share its
+    // base's).
+    QSet<QString> used;
+    for (const QString& cls : kCommandClasses) {
+        GeneralCmd* command = make(cls, manager, &output);
+        QVERIFY2(command, qPrintable(cls));
+        used.insert(QString::fromLatin1(command->name()));
+        delete command;
+    }
+
+    QSet<QString> inTable;
+    QSet<QPair<QString, int>> rows;
+    for (const CommandTexts::Row& row : CommandTexts::rows()) {
+        inTable.insert(QString::fromLatin1(row.name));
+        const QString what = row.code == CommandTexts::Status    ? QStringLiteral("status")
+                             : row.code == CommandTexts::Failure ? QStringLiteral("failure")
+                                                                 : QString::number(row.code);
+        QVERIFY2(!rows.contains({row.name, row.code}),
+                 qPrintable(QStringLiteral("%1 has two %2 rows").arg(row.name, what)));
+        rows.insert({row.name, row.code});
+    }
+    // No command without texts, no texts of an unknown class.
+    QVERIFY2(inTable == used, qPrintable(QStringLiteral("without rows: %1; rows of no command: %2")
+                                             .arg(QStringList((used - inTable).values()).join(' '),
+                                                  QStringList((inTable - used).values()).join(' '))));
+
+    for (const QString& name : used) {
+        QVERIFY2(rows.contains({name, CommandTexts::Status}), qPrintable(name));
+        QVERIFY2(rows.contains({name, CommandTexts::Failure}), qPrintable(name));
+        const CommandDescriptor* texts = CommandTexts::descriptor(name.toLatin1().constData());
+        QVERIFY(texts);
+        QVERIFY(texts->status && texts->failure && texts->results);
+    }
+    QVERIFY(!CommandTexts::descriptor("NoSuchCmd"));
+    QVERIFY(!CommandTexts::descriptor(""));
 }
 
 QTEST_MAIN(TestCommandClasses)
