@@ -235,9 +235,10 @@ void TestDateTimePage::failedOrUnsentWriteSaysSo()
     QCOMPARE(rig.ops(), QStringList{"setDateTime"});
     if (sent) {
         QVERIFY(rig.manager.requests().answer(result));
-        QTest::qWait(20);
+        // The answer's receiver goes once it has been called.
+        QTRY_VERIFY(rig.manager.requests().requests.last().receiver.isNull());
     }
-    QTRY_COMPARE(rig.manager.alerts, alerts);
+    QCOMPARE(rig.manager.alerts, alerts);
 }
 
 QTEST_MAIN(TestDateTimePage)
