@@ -13,6 +13,7 @@
 #include "app/commands/EnterUserBypassCmd.h"
 #include "app/commands/ExitModeCmd.h"
 #include "app/commands/GlobalDisarmCmd.h"
+#include "app/commands/KeyPressedCmd.h"
 #include "app/commands/LateToOpenTimeGetCmd.h"
 #include "app/commands/LateToOpenTimeSetCmd.h"
 #include "app/commands/LateToOpenToggleCmd.h"
@@ -26,8 +27,10 @@
 #include "app/commands/RemoteResetCmd.h"
 #include "app/commands/TimeWriteTrbCmd.h"
 #include "app/commands/ToggleDoorChimeCmd.h"
+#include "app/commands/ToggleZoneBypassCmd.h"
 #include "app/commands/UnlockGlobalKeypadCmd.h"
 #include "app/commands/UnlockPartSelectPageCmd.h"
+#include "app/commands/VirtualKeypadDisableCmd.h"
 #include "app/commands/VirtualKeypadEnableCmd.h"
 #include "app/commands/WakeCmd.h"
 #include "app/framework/StatusPage.h"
@@ -98,6 +101,12 @@ GeneralCmd* make(const QString& cls, CommandPageManager& m, FakeActivity* output
         return new ExitModeCmd(&m, output, &m);
     if (cls == "CancelArmingCmd")
         return new CancelArmingCmd(&m, output, &m);
+    if (cls == "KeyPressedCmd")
+        return new KeyPressedCmd(&m, 5, &m);
+    if (cls == "ToggleZoneBypassCmd")
+        return new ToggleZoneBypassCmd(&m, nullptr, &m);
+    if (cls == "VirtualKeypadDisableCmd")
+        return new VirtualKeypadDisableCmd(&m, &m);
     // The user functions' reads and writes (their behaviour: tst_UserFunctionCommands).
     if (cls == "ReadTimeCmd")
         return new ReadTimeCmd(&m, &m);
@@ -118,10 +127,10 @@ GeneralCmd* make(const QString& cls, CommandPageManager& m, FakeActivity* output
 const QStringList kCommandClasses = {
     "ActivateOutputCmd", "ArmCmd", "AutoArmToggleCmd", "BypassGroupCmd", "BypassRecallCmd",
     "CancelActivityCmd", "CancelArmingCmd", "CraneToggleCmd", "DisarmCmd", "EnterUserBypassCmd",
-    "ExitModeCmd", "GlobalDisarmCmd", "LateToOpenTimeGetCmd", "LateToOpenToggleCmd", "LocalPGMCmd",
-    "PartitionStatusCmd", "PartitionSwitchCmd", "PhoneNumberGetCmd", "QuickExitCmd", "RemoteResetCmd",
-    "ToggleDoorChimeCmd", "UnlockGlobalKeypadCmd", "UnlockPartSelectPageCmd", "VirtualKeypadEnableCmd",
-    "WakeCmd",
+    "ExitModeCmd", "GlobalDisarmCmd", "KeyPressedCmd", "LateToOpenTimeGetCmd", "LateToOpenToggleCmd",
+    "LocalPGMCmd", "PartitionStatusCmd", "PartitionSwitchCmd", "PhoneNumberGetCmd", "QuickExitCmd",
+    "RemoteResetCmd", "ToggleDoorChimeCmd", "ToggleZoneBypassCmd", "UnlockGlobalKeypadCmd",
+    "UnlockPartSelectPageCmd", "VirtualKeypadDisableCmd", "VirtualKeypadEnableCmd", "WakeCmd",
     "AutoArmTimeGetCmd", "AutoArmTimeSetCmd", "LateToOpenTimeSetCmd", "PhoneNumberSetCmd", "ReadTimeCmd",
     "TimeWriteTrbCmd",
 };
@@ -168,6 +177,8 @@ void TestCommandClasses::commands_data()
     QTest::newRow("UnlockPartSelectPageCmd 0") << "UnlockPartSelectPageCmd" << false << "unlockPartSelect.enter" << noCode << "" << 0 << QVariantList() << ok << QStringList() << int(Succeeded) << QString();
     QTest::newRow("PartitionStatusCmd") << "PartitionStatusCmd" << false << "partStatus" << QVariantList() << "Request Global Partition Status" << kNoAnswer << QVariantList() << none << QStringList() << int(Succeeded) << QString();
     QTest::newRow("VirtualKeypadEnableCmd 0") << "VirtualKeypadEnableCmd" << false << "virtualKeypad" << QVariantList{true} << "Entering Keypad Mode" << 0 << QVariantList() << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("VirtualKeypadDisableCmd 0") << "VirtualKeypadDisableCmd" << false << "virtualKeypad" << QVariantList{false} << "Exiting Keypad Mode" << 0 << QVariantList() << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("VirtualKeypadDisableCmd 24") << "VirtualKeypadDisableCmd" << false << "virtualKeypad" << QVariantList{false} << "Exiting Keypad Mode" << 24 << QVariantList() << bad << QStringList{"Failed to Exit Keypad Mode"} << int(Failed) << QString();
     QTest::newRow("ToggleDoorChimeCmd 3") << "ToggleDoorChimeCmd" << false << "doorChime" << noCode << "Changing Door Chime" << 3 << QVariantList() << bad << QStringList{"Door Chime Enabled"} << int(Failed) << QString();
     QTest::newRow("ToggleDoorChimeCmd 18") << "ToggleDoorChimeCmd" << false << "doorChime" << noCode << "Changing Door Chime" << 18 << QVariantList() << none << QStringList() << int(Running) << "Enter Master Code";
     QTest::newRow("QuickExitCmd 1") << "QuickExitCmd" << false << "quickExit" << QVariantList() << "Performing Quick Exit" << 1 << QVariantList() << bad << QStringList{"Cannot Perform Quick Exit"} << int(Failed) << QString();

@@ -437,10 +437,10 @@ void TestEndToEnd::unmodelledRequestIsAnsweredAtOnce()
     QVERIFY(link.ok);
     QVERIFY(connectKeypad(link));
     CallbackRecorder recorder;
-    // Event buffer information, the virtual keypad and emergency alarms are
+    // Event buffer information, remote programming and emergency alarms are
     // not modelled.
     QVERIFY(link.app->loggingSet->readBufferInfo(&recorder, SLOT(onResult(int))));
-    QVERIFY(link.app->virtualKeypadSet->enableVK(0, 0, true, &recorder, SLOT(onResult(int))));
+    QVERIFY(link.app->moduleControlSet->toggleCrane(QString(), &recorder, SLOT(onResult(int))));
     QVERIFY(link.app->moduleControlSet->fapAlarm(1, 3, &recorder, SLOT(onResult(int))));
     QVERIFY(recorder.waitFor(3, 5000));
     // Answered, not timed out (-2).

@@ -32,6 +32,7 @@ private slots:
     void badEntriesAreLeftOutWithAWarningThatShowsNoCode_data();
     void badEntriesAreLeftOutWithAWarningThatShowsNoCode();
     void missingFileKeepsTheModel();
+    void outputLabelsOfThePartitions();
 };
 
 void TestPanelConfig::builtInPanelHasTwoPartitionsSixteenZonesAndAMaster()
@@ -127,6 +128,12 @@ void TestPanelConfig::badEntriesAreLeftOutWithAWarningThatShowsNoCode_data()
         << QByteArray("[zone9]\npartition=2\n[partition1]\nalarmMemory=9\n") << "partition1/alarmMemory: \"9\"" << 0;
     QTest::newRow("alarm memory word") << QByteArray("[partition2]\nalarmMemory=smoke\n")
                                        << "partition2/alarmMemory: \"smoke\"" << 0;
+    QTest::newRow("label of an output the panel does not have")
+        << QByteArray("[panel]\noutputs=2\n[partition1]\noutput3=Siren\n") << "partition1/output3" << 0;
+    QTest::newRow("output label without outputs") << QByteArray("[partition2]\noutput1=Gate\n")
+                                                  << "partition2/output1" << 0;
+    QTest::newRow("output label beyond the four the broadcast names")
+        << QByteArray("[panel]\noutputs=8\n[partition1]\noutput5=Siren\n") << "partition1/output5" << 0;
     QTest::newRow("session code") << QByteArray("[session]\nkeypadAccessCode=98761\n") << "session/keypadAccessCode" << 0;
     QTest::newRow("session code with a letter beyond ASCII")
         << QByteArray("[session]\naccessCode=98761\xe9" "00\n") << "session/accessCode" << 0;
@@ -156,6 +163,20 @@ void TestPanelConfig::missingFileKeepsTheModel()
     QVERIFY(!PanelConfig::load(QStringLiteral("/nonexistent/panel.ini"), &model, &warnings));
     QCOMPARE(warnings.size(), 1);
     QCOMPARE(model.zones.size(), 16);
+}
+
+void TestPanelConfig::outputLabelsOfThePartitions()
+{
+    PanelModel model;
+    QStringList warnings;
+    QVERIFY(loadText("[panel]\noutputs=4\n[partition1]\noutput1=Porch Light\noutput4=\"Gate, Front\"\n", &model,
+                     &warnings));
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    QCOMPARE(model.outputs, 4);
+    QCOMPARE(model.partition(1)->outputLabels,
+             (QMap<int, QString>{{1, QStringLiteral("Porch Light")}, {4, QStringLiteral("Gate, Front")}}));
+    QVERIFY(model.partition(2)->outputLabels.isEmpty());
+    QCOMPARE(PanelModel::outputLabelItem(2, 3), 7);
 }
 
 QTEST_GUILESS_MAIN(TestPanelConfig)

@@ -75,7 +75,8 @@ void TestScreenshots::everyPageIsPictured()
     const QSet<QString> plain = pictures(out);
     // The home page, a page of the stack, a popup, the side menu and the dialogs.
     for (const char* page : {"HomePageAClass", "CodePageClass", "AlertPage", "StatusPage", "SideMenu-installer",
-                             "SideMenu-indicator-trouble", "EULAViewClass", "FirmwareUpdatePageClass"})
+                             "SideMenu-indicator-trouble", "EULAViewClass", "FirmwareUpdatePageClass",
+                             "ZoneStatusPage-bypass", "VirtualKeypadPage-cursor"})
         QVERIFY2(plain.contains(QLatin1String(page)), page);
     for (const char* state : {"troubles", "alarm"}) {
         const QSet<QString> other = pictures(QDir(out.filePath(QLatin1String(state))));

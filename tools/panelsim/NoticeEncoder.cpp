@@ -106,6 +106,15 @@ QByteArray NoticeEncoder::configBroadcast(const PanelModel& model, int section, 
         for (int n = std::max(first, 1); n <= std::min({last, model.partitions.size(), MaxPartitionLabel}); ++n)
             writeRecord(out, section, n, utf16(model.partition(n)->label));
         break;
+    case OutputLabels:
+        for (const PanelModel::Partition& partition : model.partitions) {
+            for (auto it = partition.outputLabels.constBegin(); it != partition.outputLabels.constEnd(); ++it) {
+                const int item = PanelModel::outputLabelItem(partition.number, it.key());
+                if (item >= first && item <= last)
+                    writeRecord(out, section, item, utf16(it.value()));
+            }
+        }
+        break;
     case UserLabels:
         for (const PanelModel::User& user : model.users)
             if (user.number >= first && user.number <= last)
@@ -120,6 +129,16 @@ QByteArray NoticeEncoder::configBroadcast(const PanelModel& model, int section, 
     default:
         break;
     }
+    return bytes;
+}
+
+QByteArray NoticeEncoder::outputActivation(int partition, int output, bool on)
+{
+    QByteArray bytes;
+    Stream out(&bytes, QIODevice::WriteOnly);
+    out.writeBitSet({partition}, true);
+    out.writeVarNumber(static_cast<quint32>(output));
+    out << static_cast<quint8>(on ? 1 : 0);
     return bytes;
 }
 

@@ -197,6 +197,20 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
         partition.label = ini.contains(QStringLiteral("label")) ? text(ini.value(QStringLiteral("label")))
                                                                 : QStringLiteral("Partition %1").arg(n);
         partition.chime = flag(ini, QStringLiteral("chime"), false);
+        // outputN: the label of output N; only outputs the partition has, and
+        // only the first four, which the label broadcast can name.
+        for (const QString& key : ini.childKeys()) {
+            if (!key.startsWith(QLatin1String("output")))
+                continue;
+            bool ok = false;
+            const int output = key.mid(6).toInt(&ok);
+            if (!ok || output < 1 || output > std::min(loaded.outputs, int(PanelModel::LabelledOutputs))) {
+                warnings->append(QStringLiteral("partition%1/%2: not an output from 1 to %3, left out")
+                                     .arg(n).arg(key).arg(std::min(loaded.outputs, int(PanelModel::LabelledOutputs))));
+                continue;
+            }
+            partition.outputLabels.insert(output, text(ini.value(key)));
+        }
         ini.endGroup();
         loaded.partitions.append(partition);
     }

@@ -73,6 +73,7 @@ public:
         bool fireAlarmMemory = false;
         bool coAlarmMemory = false;
         int mode = -1;          // programming mode entered, -1 for none
+        QMap<int, QString> outputLabels;   // by output number 1-4
         // Auto-arm and late-to-open times, Sunday first: an hour and a
         // minute byte per day, 99 99 for a day switched off.
         QByteArray autoArmTimes = QByteArray(ScheduleBytes, char(NoTime));
@@ -132,6 +133,11 @@ public:
     const User* user(int number) const;
     QList<int> zonesOf(int partition) const;
     QList<int> partitionNumbers() const;
+
+    // Outputs of a partition that can carry a label, and the item number of
+    // such a label in the label broadcast: (partition - 1) * 4 + output.
+    static constexpr int LabelledOutputs = 4;
+    static int outputLabelItem(int partition, int output) { return (partition - 1) * LabelledOutputs + output; }
 
     bool isReady(int partition) const;
     bool hasBypasses(int partition) const;

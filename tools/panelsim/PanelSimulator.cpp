@@ -178,8 +178,11 @@ void PanelSimulator::received(const Incoming& message)
     case 0x09:
         control(message);
         break;
+    case 0x0F:
+        virtualKeypad(message);
+        break;
     default:
-        // Logging, virtual keypad, access level and updates are not modelled;
+        // Logging, access level and updates are not modelled;
         // what awaits an answer is told so, the rest needs none.
         if (message.hasSeq)
             m_protocol->respond(message.seq, PanelModel::NotAvailable);
@@ -218,6 +221,12 @@ void PanelSimulator::pushLabels()
         records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::PartitionLabels, n, n));
     for (int n = 1; n <= m_model.zones.size(); ++n)
         records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::ZoneLabels, n, n));
+    for (const PanelModel::Partition& partition : m_model.partitions) {
+        for (auto it = partition.outputLabels.constBegin(); it != partition.outputLabels.constEnd(); ++it) {
+            const int item = PanelModel::outputLabelItem(partition.number, it.key());
+            records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::OutputLabels, item, item));
+        }
+    }
     records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::OptionsSection,
                                                   NoticeEncoder::ClockModeOption, NoticeEncoder::ClockModeOption));
     records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::OptionsSection,
@@ -256,6 +265,9 @@ void PanelSimulator::control(const Incoming& message)
         break;
     case 0x0917:
         doorChime(message);
+        break;
+    case 0x0902:
+        activateOutput(message);
         break;
     default:
         m_protocol->respond(message.seq, PanelModel::NotAvailable);
@@ -475,6 +487,11 @@ void PanelSimulator::enterMode(const Incoming& message)
     const int target = partition == 0 ? 1 : partition;
     m_model.partition(target)->mode = mode;
     m_protocol->send(0x0702, NoticeEncoder::modeAnnouncement(target, true, verdict.user, mode, m_model.now()));
+    // In its bypass mode a panel reports the partition's zone bypass status
+    // (the keypad's code page closes on it).
+    constexpr int UserBypassMode = 3;
+    if (mode == UserBypassMode)
+        m_protocol->send(0x0813, StatusEncoder::zoneBypassStatus(m_model, target));
 }
 
 void PanelSimulator::exitMode(const Incoming& message)
@@ -518,6 +535,90 @@ void PanelSimulator::bypassZone(const Incoming& message)
         z->bypassed = bypass != 0;
         pushPartitionStatus();
     }
+}
+
+void PanelSimulator::virtualKeypad(const Incoming& message)
+{
+    Stream in(message.data);
+    QList<VirtualKeypadMenu::Message> screen;
+    switch (message.command) {
+    case 0x0F00: {   // on (2) or off (0)
+        in.readVarNumber();
+        in.readVarNumber();
+        quint8 state = 0;
+        in >> state;
+        if (!WireFormat::readOk(in)) {
+            m_protocol->refuse(message.command, 1);
+            return;
+        }
+        m_protocol->respond(message.seq, PanelModel::Ok);
+        screen = m_keypadMenu.enable(state != 0);
+        break;
+    }
+    case 0x0F01: {   // a key; no answer
+        quint8 ignored = 0;
+        quint8 key = 0;
+        in >> ignored;
+        in.readVarNumber();
+        in >> key;
+        if (!WireFormat::readOk(in))
+            return;
+        screen = m_keypadMenu.keyPress(key);
+        break;
+    }
+    default:
+        if (message.hasSeq)
+            m_protocol->respond(message.seq, PanelModel::NotAvailable);
+        return;
+    }
+    for (const VirtualKeypadMenu::Message& out : qAsConst(screen))
+        m_protocol->send(out.command, out.data);
+}
+
+void PanelSimulator::activateOutput(const Incoming& message)
+{
+    Stream in(message.data);
+    const int partition = in.readVarNumber();
+    const int output = in.readVarNumber();
+    quint8 state = 0;
+    in >> state;
+    if (!WireFormat::readOk(in)) {
+        m_protocol->refuse(message.command, 1);
+        return;
+    }
+    const int target = partition == 0 ? m_model.keypadPartition : partition;
+    if (!m_model.partition(target)) {
+        m_protocol->respond(message.seq, PanelModel::InvalidPartition);
+        return;
+    }
+    constexpr quint8 OutputNotDefined = 1;
+    if (output < 1 || output > m_model.outputs) {
+        m_protocol->respond(message.seq, OutputNotDefined);
+        return;
+    }
+    m_protocol->respond(message.seq, PanelModel::Ok);
+    m_protocol->send(0x0244, NoticeEncoder::outputActivation(target, output, true));
+}
+
+bool PanelSimulator::setZoneStatus(int zone, bool open, bool alarm)
+{
+    PanelModel::Zone* z = m_model.zone(zone);
+    if (!z)
+        return false;
+    z->open = open;
+    z->alarm = alarm;
+    PanelModel::Partition* partition = m_model.partition(z->partition);
+    if (partition) {
+        bool anyAlarm = false;
+        for (int n : m_model.zonesOf(partition->number))
+            anyAlarm = anyAlarm || m_model.zone(n)->alarm;
+        partition->alarm = anyAlarm;
+    }
+    if (m_protocol) {
+        m_protocol->send(0x0811, StatusEncoder::zoneStatus(m_model, zone, 1));
+        pushPartitionStatus();
+    }
+    return true;
 }
 
 } // namespace panelsim

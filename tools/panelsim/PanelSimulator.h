@@ -3,6 +3,7 @@
 #include "tools/panelsim/FaultInjector.h"
 #include "tools/panelsim/PanelModel.h"
 #include "tools/panelsim/PanelProtocol.h"
+#include "tools/panelsim/VirtualKeypadMenu.h"
 
 #include <QHash>
 #include <QHostAddress>
@@ -64,6 +65,13 @@ public:
     void setHandshakeGuard(int ms);
     void setResendInterval(int ms);
 
+    // What a panel sends when a zone opens or closes, or goes into or out of
+    // alarm: the zone's status and the status of every partition. False for
+    // a zone the panel does not have.
+    bool setZoneStatus(int zone, bool open, bool alarm);
+    // The virtual keypad's display and menu.
+    const VirtualKeypadMenu& keypadMenu() const { return m_keypadMenu; }
+
     // The panel asks for a remote reset: it sends code (4 or 5 digits) and
     // waits for reply, as many digits, in a user activity. Told to the
     // keypad now when the session stands, else when it comes to stand.
@@ -94,6 +102,8 @@ private:
     void exitMode(const Incoming& message);
     void bypassZone(const Incoming& message);
     void enrol(const Incoming& message);
+    void virtualKeypad(const Incoming& message);
+    void activateOutput(const Incoming& message);
 
     void finishExitDelay(int partition);
     void stopArming(int partition);
@@ -107,6 +117,7 @@ private:
     PanelProtocol* m_protocol = nullptr;
     PanelSession* m_session = nullptr;
     QHash<int, QTimer*> m_exitTimers;
+    VirtualKeypadMenu m_keypadMenu;
     int m_exitDelayMs;
     // Settings given before listen() or attach().
     int m_pollMs;

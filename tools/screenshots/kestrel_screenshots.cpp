@@ -23,19 +23,25 @@
 #include "screens/programming/PhoneEditPage.h"
 #include "screens/programming/RemoteResetPage.h"
 #include "screens/programming/SmsProgPage.h"
+#include "screens/status/VirtualKeypadPage.h"
+#include "screens/status/ZoneStatusPage.h"
 #include "secpanel/CurPartition.h"
 #include "secpanel/Panel.h"
 #include "secpanel/SecpanelMetaTypes.h"
+#include "secpanel/UserBypass.h"
 #include "secpanel/UserFunctions.h"
+#include "secpanel/Zone.h"
 #include "tools/LiveKeypad.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QHostAddress>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
@@ -138,6 +144,60 @@ private:
     QTimer m_timer;
 };
 
+// Runs the event loop until done() holds, at most limitMs; whether it does.
+template <typename Done>
+bool settleUntil(Done done, int limitMs = 3000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < limitMs)
+        settle(SettleMs / 5);
+    return done();
+}
+
+// The zone page in the panel's bypass mode with a zone bypassed, and the
+// virtual keypad with the panel's display and its cursor in the "on" phase
+// of its blinking. Both modes are entered and left at the panel as the
+// keypad does; the bypass mode takes the panel file's master code.
+void zonesAndKeypad(MainPage* main, Camera& camera)
+{
+    secpanel::UserBypass* bypass = main->curPartition()->userBypass();
+    auto* zones = main->findChild<ZoneStatusPage*>();
+    if (bypass && zones && bypass->enter(QStringLiteral("1234"), nullptr, nullptr)
+        && settleUntil([bypass] { return bypass->state == secpanel::Activity::Entered; })) {
+        const QVector<secpanel::Zone*> list = main->curPartition()->zones();
+        if (list.size() > 1)
+            bypass->bypassZone(list.at(1), true, nullptr, nullptr);
+        main->showPage(zones);
+        settle(SettleMs);
+        camera.shoot(QStringLiteral("ZoneStatusPage-bypass"));
+        main->goHome(true);
+        settle(SettleMs);
+    } else {
+        std::fprintf(stderr, "kestrel_screenshots: the panel did not enter its bypass mode\n");
+    }
+
+    auto* keypad = main->findChild<VirtualKeypadPage*>();
+    main->doNav(PageManager::NavVirtualKeypad);
+    if (keypad && settleUntil([main, keypad] { return main->currentPage() == keypad; })) {
+        settle(SettleMs);
+        for (const char* key : {"m_btn1", "m_btn2", "m_btn3"}) {
+            keypad->findChild<QPushButton*>(QLatin1String(key))->click();
+            settle(SettleMs / 5);
+        }
+        settle(SettleMs);
+        keypad->blinkTimer()->stop();
+        if (!keypad->blinkOn())
+            keypad->cursorBlinkTimeout();
+        camera.shoot(QStringLiteral("VirtualKeypadPage-cursor"));
+        keypad->blinkTimer()->start();
+        main->goHome(true);
+        settle(SettleMs);
+    } else {
+        std::fprintf(stderr, "kestrel_screenshots: the panel did not switch its keypad on\n");
+    }
+}
+
 struct Options
 {
     quint16 panelPort = 0;
@@ -170,15 +230,6 @@ Options parse(int argc, char** argv)
     if (options.panelPort == 0 || options.folder.isEmpty())
         usage();
     return options;
-}
-
-// Waits up to ms for done.
-template <typename Done>
-bool settleUntil(Done done, int ms)
-{
-    for (int waited = 0; waited < ms && !done(); waited += SettleMs / 5)
-        settle(SettleMs / 5);
-    return done();
 }
 
 template <typename T>
@@ -393,5 +444,6 @@ int main(int argc, char** argv)
 
     Camera camera(main, options.folder);
     walk(main, camera);
+    zonesAndKeypad(main, camera);
     return 0;
 }
