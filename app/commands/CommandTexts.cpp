@@ -26,6 +26,9 @@ const Row kRows[] = {
     {"ArmCmd", Failure, QT_TRANSLATE_NOOP("ArmCmd", "Failed")},
     {"ArmCmd", 2, QT_TRANSLATE_NOOP("ArmCmd", "Invalid Mode")},
 
+    {"AuthorizeUpdateCmd", Status, QT_TRANSLATE_NOOP("AuthorizeUpdateCmd", "Performing Authorize Update")},
+    {"AuthorizeUpdateCmd", Failure, QT_TRANSLATE_NOOP("AuthorizeUpdateCmd", "Authorize Update Failed")},
+
     {"AutoArmTimeGetCmd", Status, QT_TRANSLATE_NOOP("AutoArmTimeGetCmd", "Retrieving Auto Arm Times")},
     {"AutoArmTimeGetCmd", Failure, QT_TRANSLATE_NOOP("AutoArmTimeGetCmd", "Failed to Get Auto Arm Times")},
 
@@ -47,6 +50,11 @@ const Row kRows[] = {
     {"BypassRecallCmd", 0, QT_TRANSLATE_NOOP("BypassRecallCmd", "Bypsass Recalled Zone Bypassed")},
     {"BypassRecallCmd", 3, QT_TRANSLATE_NOOP("BypassRecallCmd", "Cannot Bypass Recall")},
 
+    {"CallupEnableCmd", Status, QT_TRANSLATE_NOOP("CallupEnableCmd", "Initiating User Callup")},
+    {"CallupEnableCmd", Failure, QT_TRANSLATE_NOOP("CallupEnableCmd", "User Callup Failed")},
+    {"CallupEnableCmd", 0, QT_TRANSLATE_NOOP("CallupEnableCmd", "User Callup Initiated")},
+    {"CallupEnableCmd", 1, QT_TRANSLATE_NOOP("CallupEnableCmd", "User Cannot Initiate User Callup")},
+
     {"CancelActivityCmd", Status, QT_TRANSLATE_NOOP("CancelActivityCmd", "Sending cancel activity command")},
     {"CancelActivityCmd", Failure, QT_TRANSLATE_NOOP("CancelActivityCmd", "Failed to send cancel activity command")},
 
@@ -66,8 +74,17 @@ const Row kRows[] = {
     {"EnrollCmd", Failure, QT_TRANSLATE_NOOP("EnrollCmd", "Enroll Failed")},
     {"EnrollCmd", 2, ""},
 
+    {"EnterAccessCodesCmd", Status, QT_TRANSLATE_NOOP("EnterAccessCodesCmd", "Accessing User Programming")},
+    {"EnterAccessCodesCmd", Failure, QT_TRANSLATE_NOOP("EnterAccessCodesCmd", "Failed to Access User Programming")},
+
+    {"EnterInstallerFuncsCmd", Status, QT_TRANSLATE_NOOP("EnterInstallerFuncsCmd", "Entering Installer Mode")},
+    {"EnterInstallerFuncsCmd", Failure, QT_TRANSLATE_NOOP("EnterInstallerFuncsCmd", "Failed to Enter Installer Mode")},
+
     {"EnterUserBypassCmd", Status, QT_TRANSLATE_NOOP("EnterUserBypassCmd", "Entering Bypass Mode")},
     {"EnterUserBypassCmd", Failure, QT_TRANSLATE_NOOP("EnterUserBypassCmd", "Failed to Enter Bypass Mode")},
+
+    {"EnterUserFuncsCmd", Status, QT_TRANSLATE_NOOP("EnterUserFuncsCmd", "Accessing User Functions")},
+    {"EnterUserFuncsCmd", Failure, QT_TRANSLATE_NOOP("EnterUserFuncsCmd", "Failed to Enter User Functions")},
 
     {"ExitModeCmd", Status, QT_TRANSLATE_NOOP("ExitModeCmd", "Exiting")},
     {"ExitModeCmd", Failure, QT_TRANSLATE_NOOP("ExitModeCmd", "Failed to Exit Mode")},
@@ -88,6 +105,9 @@ const Row kRows[] = {
 
     {"LocalPGMCmd", Status, QT_TRANSLATE_NOOP("LocalPGMCmd", "Sending local PGM command")},
     {"LocalPGMCmd", Failure, QT_TRANSLATE_NOOP("LocalPGMCmd", "Failed to send local PGM command")},
+
+    {"PartModeUserWalkTestSetCmd", Status, QT_TRANSLATE_NOOP("PartModeUserWalkTestSetCmd", "Sending User Walk Test command")},
+    {"PartModeUserWalkTestSetCmd", Failure, QT_TRANSLATE_NOOP("PartModeUserWalkTestSetCmd", "Failed to send User Walk Test command")},
 
     {"PartitionStatusCmd", Status, QT_TRANSLATE_NOOP("PartitionStatusCmd", "Request Global Partition Status")},
     {"PartitionStatusCmd", Failure, QT_TRANSLATE_NOOP("PartitionStatusCmd", "Request Global Partition Status failure")},
@@ -111,6 +131,9 @@ const Row kRows[] = {
 
     {"RemoteResetCmd", Status, QT_TRANSLATE_NOOP("RemoteResetCmd", "Sending remote reset code")},
     {"RemoteResetCmd", Failure, QT_TRANSLATE_NOOP("RemoteResetCmd", "Failed to send remote reset code")},
+
+    {"SystemTestStartCmd", Status, QT_TRANSLATE_NOOP("SystemTestStartCmd", "Sending system test command")},
+    {"SystemTestStartCmd", Failure, QT_TRANSLATE_NOOP("SystemTestStartCmd", "Failed to send system test command")},
 
     {"TimeWriteTrbCmd", Status, QT_TRANSLATE_NOOP("TimeWriteTrbCmd", "Setting Time")},
     {"TimeWriteTrbCmd", Failure, QT_TRANSLATE_NOOP("TimeWriteTrbCmd", "Failed to Set Time")},

@@ -1,17 +1,22 @@
 #include "app/commands/ActivateOutputCmd.h"
 #include "app/commands/ArmCmd.h"
+#include "app/commands/AuthorizeUpdateCmd.h"
 #include "app/commands/AutoArmTimeGetCmd.h"
 #include "app/commands/AutoArmTimeSetCmd.h"
 #include "app/commands/AutoArmToggleCmd.h"
 #include "app/commands/BypassGroupCmd.h"
 #include "app/commands/BypassRecallCmd.h"
+#include "app/commands/CallupEnableCmd.h"
 #include "app/commands/CancelActivityCmd.h"
 #include "app/commands/CancelArmingCmd.h"
 #include "app/commands/CommandTexts.h"
 #include "app/commands/CraneToggleCmd.h"
 #include "app/commands/DisarmCmd.h"
 #include "app/commands/EnrollCmd.h"
+#include "app/commands/EnterAccessCodesCmd.h"
+#include "app/commands/EnterInstallerFuncsCmd.h"
 #include "app/commands/EnterUserBypassCmd.h"
+#include "app/commands/EnterUserFuncsCmd.h"
 #include "app/commands/ExitModeCmd.h"
 #include "app/commands/GlobalDisarmCmd.h"
 #include "app/commands/KeyPressedCmd.h"
@@ -19,6 +24,7 @@
 #include "app/commands/LateToOpenTimeSetCmd.h"
 #include "app/commands/LateToOpenToggleCmd.h"
 #include "app/commands/LocalPGMCmd.h"
+#include "app/commands/PartModeUserWalkTestSetCmd.h"
 #include "app/commands/PartitionStatusCmd.h"
 #include "app/commands/PartitionSwitchCmd.h"
 #include "app/commands/PhoneNumberGetCmd.h"
@@ -26,6 +32,7 @@
 #include "app/commands/QuickExitCmd.h"
 #include "app/commands/ReadTimeCmd.h"
 #include "app/commands/RemoteResetCmd.h"
+#include "app/commands/SystemTestStartCmd.h"
 #include "app/commands/TimeWriteTrbCmd.h"
 #include "app/commands/ToggleDoorChimeCmd.h"
 #include "app/commands/ToggleZoneBypassCmd.h"
@@ -123,6 +130,20 @@ GeneralCmd* make(const QString& cls, CommandPageManager& m, FakeActivity* output
         return new PhoneNumberSetCmd(&m, 1, QStringLiteral("5551234"), &m);
     if (cls == "EnrollCmd")
         return new EnrollCmd(&m, &m);
+    if (cls == "EnterAccessCodesCmd")
+        return new EnterAccessCodesCmd(&m, output, &m);
+    if (cls == "EnterInstallerFuncsCmd")
+        return new EnterInstallerFuncsCmd(&m, output, &m);
+    if (cls == "EnterUserFuncsCmd")
+        return new EnterUserFuncsCmd(&m, output, &m);
+    if (cls == "SystemTestStartCmd")
+        return new SystemTestStartCmd(&m, &m);
+    if (cls == "CallupEnableCmd")
+        return new CallupEnableCmd(&m, &m);
+    if (cls == "PartModeUserWalkTestSetCmd")
+        return new PartModeUserWalkTestSetCmd(&m, &m);
+    if (cls == "AuthorizeUpdateCmd")
+        return new AuthorizeUpdateCmd(&m, &m);
     return nullptr;
 }
 
@@ -136,6 +157,8 @@ const QStringList kCommandClasses = {
     "UnlockPartSelectPageCmd", "VirtualKeypadDisableCmd", "VirtualKeypadEnableCmd", "WakeCmd",
     "AutoArmTimeGetCmd", "AutoArmTimeSetCmd", "LateToOpenTimeSetCmd", "PhoneNumberSetCmd", "ReadTimeCmd",
     "TimeWriteTrbCmd",
+    "AuthorizeUpdateCmd", "CallupEnableCmd", "EnterAccessCodesCmd", "EnterInstallerFuncsCmd", "EnterUserFuncsCmd",
+    "PartModeUserWalkTestSetCmd", "SystemTestStartCmd",
 };
 
 } // namespace
@@ -197,6 +220,20 @@ void TestCommandClasses::commands_data()
     QTest::newRow("PhoneNumberGetCmd -2") << "PhoneNumberGetCmd" << false << "getPhoneNumber" << QVariantList{2} << "Retrieving Phone Number #2" << -2 << QVariantList{QString()} << bad << QStringList{"Failed to Get Phone Number"} << int(Failed) << QString();
     QTest::newRow("EnrollCmd 2") << "EnrollCmd" << false << "enroll" << QVariantList() << "Enrolling" << 2 << QVariantList() << ok << QStringList() << int(Failed) << QString();
     QTest::newRow("EnrollCmd refused") << "EnrollCmd" << true << "enroll" << QVariantList() << "Enrolling" << kNoAnswer << QVariantList() << none << QStringList{"Enroll Failed"} << int(Failed) << QString();
+    QTest::newRow("EnterAccessCodesCmd 18") << "EnterAccessCodesCmd" << false << "output.enter" << noCode << "Accessing User Programming" << 18 << QVariantList() << none << QStringList() << int(Running) << "Enter Master Code";
+    QTest::newRow("EnterInstallerFuncsCmd 18") << "EnterInstallerFuncsCmd" << false << "output.enter" << noCode << "Entering Installer Mode" << 18 << QVariantList() << none << QStringList() << int(Running) << "Enter Installer Code";
+    QTest::newRow("EnterInstallerFuncsCmd 17") << "EnterInstallerFuncsCmd" << false << "output.enter" << noCode << "Entering Installer Mode" << 17 << QVariantList() << bad << QStringList{"Invalid Code"} << int(Running) << "Enter Installer Code";
+    QTest::newRow("EnterUserFuncsCmd 0") << "EnterUserFuncsCmd" << false << "output.enter" << noCode << "Accessing User Functions" << 0 << QVariantList() << ok << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("EnterUserFuncsCmd 24") << "EnterUserFuncsCmd" << false << "output.enter" << noCode << "Accessing User Functions" << 24 << QVariantList() << bad << QStringList{"Failed to Enter User Functions"} << int(Failed) << QString();
+    QTest::newRow("SystemTestStartCmd 0") << "SystemTestStartCmd" << false << "partitionMode" << QVariantList{QString(), 1, false} << "Sending system test command" << 0 << QVariantList() << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("SystemTestStartCmd 18") << "SystemTestStartCmd" << false << "partitionMode" << QVariantList{QString(), 1, false} << "Sending system test command" << 18 << QVariantList() << none << QStringList() << int(Running) << "Enter Master Code";
+    QTest::newRow("SystemTestStartCmd 24") << "SystemTestStartCmd" << false << "partitionMode" << QVariantList{QString(), 1, false} << "Sending system test command" << 24 << QVariantList() << bad << QStringList{"Failed to send system test command"} << int(Failed) << QString();
+    QTest::newRow("PartModeUserWalkTestSetCmd 0") << "PartModeUserWalkTestSetCmd" << false << "partitionMode" << QVariantList{QString(), 3, false} << "Sending User Walk Test command" << 0 << QVariantList() << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("PartModeUserWalkTestSetCmd 24") << "PartModeUserWalkTestSetCmd" << false << "partitionMode" << QVariantList{QString(), 3, false} << "Sending User Walk Test command" << 24 << QVariantList() << bad << QStringList{"Failed to send User Walk Test command"} << int(Failed) << QString();
+    QTest::newRow("CallupEnableCmd 0") << "CallupEnableCmd" << false << "userCallup" << noCode << "Initiating User Callup" << 0 << QVariantList() << ok << QStringList{"User Callup Initiated"} << int(Succeeded) << QString();
+    QTest::newRow("CallupEnableCmd 1") << "CallupEnableCmd" << false << "userCallup" << noCode << "Initiating User Callup" << 1 << QVariantList() << bad << QStringList{"User Cannot Initiate User Callup"} << int(Failed) << QString();
+    QTest::newRow("AuthorizeUpdateCmd queued") << "AuthorizeUpdateCmd" << false << "authorizeUpdate" << QVariantList() << "Performing Authorize Update" << kNoAnswer << QVariantList() << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("AuthorizeUpdateCmd refused") << "AuthorizeUpdateCmd" << true << "authorizeUpdate" << QVariantList() << "Performing Authorize Update" << kNoAnswer << QVariantList() << none << QStringList{"Authorize Update Failed"} << int(Failed) << QString();
     QTest::newRow("LateToOpenTimeGetCmd 0") << "LateToOpenTimeGetCmd" << false << "getLateToOpenTimes" << QVariantList() << "Retrieving Late to Open Times" << 0 << QVariantList{QVariant::fromValue(QVector<QTime>{QTime(8, 30)})} << none << QStringList() << int(Succeeded) << QString();
 }
 

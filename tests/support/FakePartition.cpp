@@ -61,6 +61,11 @@ bool FakeUserFunctions::toggleCrane(QObject* receiver, const char* slot, const Q
     return m_requests->add(QStringLiteral("toggleCrane"), {code}, receiver, slot);
 }
 
+bool FakeUserFunctions::userCallup(QObject* receiver, const char* slot, const QString& code)
+{
+    return m_requests->add(QStringLiteral("userCallup"), {code}, receiver, slot);
+}
+
 FakeUserBypass::FakeUserBypass(ModelRequests* requests)
     : m_requests(requests)
 {
@@ -122,6 +127,12 @@ bool FakePartition::activatePanicAlarm(QObject* receiver, const char* slot)
     return requests->add(QStringLiteral("panicAlarm"), {}, receiver, slot);
 }
 
+bool FakePartition::setPartitionMode(QObject* receiver, const char* slot, const QString& code, quint8 mode,
+                                     bool flag)
+{
+    return requests->add(QStringLiteral("partitionMode"), {code, int(mode), flag}, receiver, slot);
+}
+
 bool FakePartition::quickExit(QObject* receiver, const char* slot)
 {
     return requests->add(QStringLiteral("quickExit"), {}, receiver, slot);
@@ -155,4 +166,9 @@ void CommandPanel::getGbPartStatus()
 bool CommandPanel::switchPartition(int partition, QObject* receiver, const char* slot, const QString& code)
 {
     return requests.add(QStringLiteral("switchPartition"), {partition, code}, receiver, slot);
+}
+
+bool CommandPanel::authorizeUpdate()
+{
+    return requests.add(QStringLiteral("authorizeUpdate"), {}, nullptr, nullptr);
 }

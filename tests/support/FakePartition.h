@@ -92,7 +92,7 @@ public:
     bool getAutoArmTimes(QObject* receiver, const char* slot) override;
     bool setAutoArmTimes(const QVector<QTime>& times, QObject* receiver, const char* slot) override;
     bool toggleCrane(QObject* receiver, const char* slot, const QString& code) override;
-    bool userCallup(QObject*, const char*, const QString&) override { return false; }
+    bool userCallup(QObject* receiver, const char* slot, const QString& code) override;
     secpanel::EventIterator* eventIterator() override { return &events; }
 
 private:
@@ -160,7 +160,7 @@ private:
 };
 
 // A partition whose requests are recorded: "disarm" (code, global),
-// "doorChime" (code), "quickExit", "fireAlarm", "auxAlarm", "panicAlarm",
+// "doorChime" (code), "partitionMode" (code, mode, flag), "quickExit", "fireAlarm", "auxAlarm", "panicAlarm",
 // and the enter and exit of its activities
 // ("arm", "cancel", "wake", "localPgm", "remoteReset", "unlockGlobal",
 // "unlockPartSelect"); arm(mode, partition) calls are listed in armCalls.
@@ -218,7 +218,8 @@ public:
     secpanel::Activity* localPGMAct() override { return &localPgmActivity; }
     bool isLeadOut() const override { return false; }
     void clearLeadOut() override {}
-    bool setPartitionMode(QObject*, const char*, const QString&, quint8, bool) override { return false; }
+    bool setPartitionMode(QObject* receiver, const char* slot, const QString& code, quint8 mode,
+                          bool flag) override;
     QString label() const override { return QString(); }
     bool setLabel(const QString&, QObject*, const char*) override { return false; }
     const QVector<secpanel::Zone*>& zones() const override { return m_zones; }
@@ -231,7 +232,8 @@ private:
 };
 
 // A panel with one FakePartition as its current partition. Its own
-// requests: "virtualKeypad" (on), "partStatus", "switchPartition"
+// requests: "virtualKeypad" (on), "partStatus", "switchPartition",
+// "authorizeUpdate" (queued unless refused; the panel sends no answer)
 // (partition, code).
 class CommandPanel : public FakePanel
 {
@@ -243,6 +245,7 @@ public:
     bool global = false;
 
     secpanel::Partition* currentPartition() const override;
+    bool authorizeUpdate() override;
     bool isGlobalKeypad() const override { return global; }
     bool virtualKeypadEnable(bool on, QObject* receiver, const char* slot) override;
     bool enroll(QObject* receiver, const char* slot) override;
