@@ -197,18 +197,21 @@ void TestMainPage::pagesInStackAndPopupsOutside()
 
     const QStringList expected = {
         "HomePageAClass",    "HomePageBClass",       "HomePageGlobalClass",    "PhotoSelectPageClass",
-        "PhotoPageClass",    "EmergencyPageClass",   "PartStatusPageClass",    "OptionsPageClass",
+        "PhotoPageClass",    "EmergencyPageClass",   "PartStatusPageClass",    "OptionsPage",
         "EnrollPageClass",   "StatusPageClass",      "VirtualKeypadPageClass", "ZoneStatusPageClass",
         "BannerScrollingClass", "TrbAlrPageClass",   "CodePageClass",          "DelayPage",
-        "OutputsPageClass",  "RemoteResetPageClass",
+        "OutputsPageClass",  "RemoteResetPageClass", "UserFunctionsPage",      "InstallerProgPage",
+        "KeypadProgPage",    "FirmwareUpdatePageClass", "LabelsPage",          "KeypadConfigPage",
     };
     for (const QString& name : expected)
         QVERIFY2(inStack.contains(name), qPrintable(name));
     // The status page, the locked one and the panel commands' popup.
     QCOMPARE(inStack.count("StatusPageClass"), 3);
-    // Each page once.
+    // Each page once; the auto-arm and late-to-open schedules share a form.
+    QCOMPARE(inStack.count("AutoArmTimePageClass"), 2);
     for (const QString& name : inStack)
-        QVERIFY2(inStack.count(name) == 1 || name == "StatusPageClass", qPrintable(name));
+        QVERIFY2(inStack.count(name) == 1 || name == "StatusPageClass" || name == "AutoArmTimePageClass",
+                 qPrintable(name));
 
     // Popups and idle screens are dialogs outside the stack.
     for (const char* name : {"AlertPageClass", "BannerPageClass", "BannerBlankPageClass", "BannerPhotoPageClass"})

@@ -6,6 +6,16 @@ FakeUserFunctions::FakeUserFunctions(ModelRequests* requests)
 {
 }
 
+bool FakeUserFunctions::enter(const QString& code, QObject* receiver, const char* slot)
+{
+    return m_requests->add(QStringLiteral("userFunctions.enter"), {code}, receiver, slot);
+}
+
+bool FakeUserFunctions::exit(QObject* receiver, const char* slot)
+{
+    return m_requests->add(QStringLiteral("userFunctions.exit"), {}, receiver, slot);
+}
+
 bool FakeUserFunctions::getDateTime(QObject* receiver, const char* slot)
 {
     return m_requests->add(QStringLiteral("getDateTime"), {}, receiver, slot);
@@ -91,6 +101,7 @@ FakePartition::FakePartition(ModelRequests* requests)
     , unlockGlobalActivity(QStringLiteral("unlockGlobal"), requests)
     , unlockPartSelectActivity(QStringLiteral("unlockPartSelect"), requests)
     , functions(requests)
+    , accessCodesActivity(requests)
     , bypass(requests)
     , troublesActivity(requests)
 {
@@ -140,7 +151,9 @@ bool FakePartition::quickExit(QObject* receiver, const char* slot)
 
 CommandPanel::CommandPanel()
     : partition(&requests)
+    , installer(&requests)
 {
+    m_installerFunctions = &installer;
 }
 
 secpanel::Partition* CommandPanel::currentPartition() const

@@ -3,7 +3,9 @@
 // Fake model objects for tests of the panel commands: every request is
 // recorded in one ModelRequests and answered by the test.
 
+#include "secpanel/AccessCodes.h"
 #include "secpanel/EventIterator.h"
+#include "secpanel/InstallerFunctions.h"
 #include "secpanel/LossOfTimeTrouble.h"
 #include "secpanel/Partition.h"
 #include "secpanel/Troubles.h"
@@ -72,8 +74,9 @@ public:
 
     FakeEventIterator events;
 
-    bool enter(const QString&, QObject*, const char*) override { return false; }
-    bool exit(QObject*, const char*) override { return false; }
+    // Recorded as "userFunctions.enter" (code) and "userFunctions.exit".
+    bool enter(const QString& code, QObject* receiver, const char* slot) override;
+    bool exit(QObject* receiver, const char* slot) override;
     void keepAlive() override {}
     bool getDateTime(QObject* receiver, const char* slot) override;
     bool setDateTime(const QDateTime& time, QObject* receiver, const char* slot) override;
@@ -143,6 +146,71 @@ private:
     ModelRequests* const m_requests;
 };
 
+// Access-code programming: "accessCodes.enter" (code) and
+// "accessCodes.exit"; its reads and writes are refused.
+class FakeAccessCodes : public secpanel::AccessCodes
+{
+public:
+    explicit FakeAccessCodes(ModelRequests* requests)
+        : m_requests(requests)
+    {
+    }
+
+    bool enter(const QString& code, QObject* receiver, const char* slot) override
+    {
+        return m_requests->add(QStringLiteral("accessCodes.enter"), {code}, receiver, slot);
+    }
+    bool exit(QObject* receiver, const char* slot) override
+    {
+        return m_requests->add(QStringLiteral("accessCodes.exit"), {}, receiver, slot);
+    }
+    void keepAlive() override {}
+    bool getAccessCodes(int, int, QObject*, const char*) override { return false; }
+    bool setAccessCodes(int, const QStringList&, QObject*, const char*) override { return false; }
+    bool getUserAttributes(int, int, QObject*, const char*) override { return false; }
+    bool setUserAttributes(int, const QVector<QSet<int>>&, QObject*, const char*) override { return false; }
+    bool getUserPartitions(int, int, QObject*, const char*) override { return false; }
+    bool setUserPartitions(int, const QVector<QSet<int>>&, QObject*, const char*) override { return false; }
+    bool setUserLabel(int, const QString&, QObject*, const char*) override { return false; }
+    bool getProxTags(int, int, QObject*, const char*) override { return false; }
+    bool enrollProxTag(int, QObject*, const char*) override { return false; }
+    bool deleteProxTag(int, QObject*, const char*) override { return false; }
+
+private:
+    ModelRequests* const m_requests;
+};
+
+// Installer programming: "installer.enter" (code) and "installer.exit";
+// its configuration reads and writes are refused.
+class FakeInstallerFunctions : public secpanel::InstallerFunctions
+{
+public:
+    explicit FakeInstallerFunctions(ModelRequests* requests)
+        : m_requests(requests)
+    {
+    }
+
+    bool enter(const QString& code, QObject* receiver, const char* slot) override
+    {
+        return m_requests->add(QStringLiteral("installer.enter"), {code}, receiver, slot);
+    }
+    bool exit(QObject* receiver, const char* slot) override
+    {
+        return m_requests->add(QStringLiteral("installer.exit"), {}, receiver, slot);
+    }
+    void keepAlive() override {}
+    bool readConfig(const QVector<int>&, QObject*, const char*, int, int, int) override { return false; }
+    bool writeConfig(const QVector<int>&, const QVector<QByteArray>&, QObject*, const char*, bool, int,
+                     int) override
+    {
+        return false;
+    }
+    bool defaultLabels(QObject*, const char*) override { return false; }
+
+private:
+    ModelRequests* const m_requests;
+};
+
 class FakeUserBypass : public secpanel::UserBypass
 {
 public:
@@ -179,6 +247,8 @@ public:
     FakeActivity unlockGlobalActivity;
     FakeActivity unlockPartSelectActivity;
     FakeUserFunctions functions;
+    FakeAccessCodes accessCodesActivity;
+    int leadOutClears = 0;
     FakeUserBypass bypass;
     FakeTroubles troublesActivity;
     QList<QPair<int, int>> armCalls;
@@ -189,7 +259,7 @@ public:
     QVector<secpanel::Output*> outputs() const override { return {}; }
     bool isArmed() const override { return false; }
     const DelayInfo& delayInfo() const override { return m_delay; }
-    secpanel::AccessCodes* accessCodes() override { return nullptr; }
+    secpanel::AccessCodes* accessCodes() override { return &accessCodesActivity; }
     secpanel::UserFunctions* userFunctions() override { return &functions; }
     secpanel::UserBypass* userBypass() override { return &bypass; }
     secpanel::AlarmMemory* alarmMemory() override { return nullptr; }
@@ -217,7 +287,7 @@ public:
     secpanel::Activity* cancelUserActivity() override { return &cancelActivity; }
     secpanel::Activity* localPGMAct() override { return &localPgmActivity; }
     bool isLeadOut() const override { return false; }
-    void clearLeadOut() override {}
+    void clearLeadOut() override { ++leadOutClears; }
     bool setPartitionMode(QObject* receiver, const char* slot, const QString& code, quint8 mode,
                           bool flag) override;
     QString label() const override { return QString(); }
@@ -242,6 +312,7 @@ public:
 
     ModelRequests requests;
     FakePartition partition;
+    FakeInstallerFunctions installer;
     bool global = false;
 
     secpanel::Partition* currentPartition() const override;
