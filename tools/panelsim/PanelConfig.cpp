@@ -153,6 +153,9 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
     loaded.pollSeconds = integer(ini, QStringLiteral("pollInterval"), 15, 1, 50, warnings);
     loaded.clock24Hour = flag(ini, QStringLiteral("clock24Hour"), false);
     loaded.globalKeypad = flag(ini, QStringLiteral("globalKeypad"), false);
+    const QString installerCode = text(ini.value(QStringLiteral("installerCode"))).trimmed();
+    loaded.masterUser = integer(ini, QStringLiteral("masterUser"), 1, 1, loaded.userCapacity, warnings);
+    loaded.remoteServiceAllowed = flag(ini, QStringLiteral("remoteServiceAllowed"), true);
     if (ini.contains(QStringLiteral("emergencyKeys"))) {
         loaded.emergencyKeys = 0;
         const QStringList keys = {QStringLiteral("fire"), QStringLiteral("medical"), QStringLiteral("panic")};
@@ -328,6 +331,20 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
     }
     std::sort(loaded.users.begin(), loaded.users.end(),
               [](const PanelModel::User& a, const PanelModel::User& b) { return a.number < b.number; });
+
+    // The installer code, checked once the users' codes are known; the code
+    // itself never reaches a warning.
+    if (!installerCode.isEmpty()) {
+        bool taken = false;
+        for (const PanelModel::User& user : qAsConst(loaded.users))
+            taken = taken || user.code == installerCode;
+        if (!allDigits(installerCode) || installerCode.size() != loaded.codeLength)
+            warnings->append(QStringLiteral("panel/installerCode: the code must be %1 digits, left out").arg(loaded.codeLength));
+        else if (taken)
+            warnings->append(QStringLiteral("panel/installerCode: the code is a user's code too, left out"));
+        else
+            loaded.installerCode = installerCode;
+    }
 
     *model = loaded;
     return true;

@@ -75,6 +75,9 @@ public:
         bool fireAlarmMemory = false;
         bool coAlarmMemory = false;
         int mode = -1;          // programming mode entered, -1 for none
+        bool autoArm = false;
+        bool lateToOpen = false;
+        bool userWalkTest = false;   // started in user functions, ends with them
         QMap<int, QString> outputLabels;   // by output number 1-4
         // Auto-arm and late-to-open times, Sunday first: an hour and a
         // minute byte per day, 99 99 for a day switched off.
@@ -126,6 +129,15 @@ public:
     // to arm (66) and alarm while armed (67) by label id.
     QMap<int, QString> outputLabels;
     QMap<int, QString> systemLabels;
+
+    // Programming modes: the installer code (codeLength digits, never
+    // printed; empty: installer programming takes no code) and the user
+    // whose code enters access-code programming and user functions.
+    QString installerCode;
+    int masterUser = 1;
+    // Remote service (the crane) may be switched on from the keypad, and is.
+    bool remoteServiceAllowed = true;
+    bool remoteService = false;
 
     // User functions.
     bool clock24Hour = false;           // panel option 10

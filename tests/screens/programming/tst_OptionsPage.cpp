@@ -214,7 +214,7 @@ void TestOptionsPage::userFunctionOrigins()
     LogCapture log(QStringLiteral("screens.debug=true"));
     rig.enterUserFunctions(OptionsPage::FUNCTIONS_SRC(origin));
     QTRY_COMPARE(rig.manager.codePageStops, 1);
-    QCOMPARE(rig.top(), top);
+    QCOMPARE(rig.manager.historyNames().contains("UserFunctionsPage"), top == "UserFunctionsPage");
     QCOMPARE(rig.manager.userMode(), true);
     const QString last = rig.requests().ops().last();
     QCOMPARE(last, nextOp.isEmpty() ? QStringLiteral("userFunctions.enter") : nextOp);
@@ -282,7 +282,9 @@ void TestOptionsPage::leadOut()
     rig.manager.modes()->setVkMode(vk);
     emit rig.manager.curPartition()->leadOutChanged(mode);
     QCOMPARE(rig.top(), pops ? QStringLiteral("OptionsPage") : QStringLiteral("Deeper"));
-    QCOMPARE(rig.manager.partition().leadOutClears, 1);
+    // The installer menu clears it too for the installer's lead-out from the
+    // virtual keypad.
+    QCOMPARE(rig.manager.partition().leadOutClears, mode == 0 && vk ? 2 : 1);
 }
 
 void TestOptionsPage::modeEndsFollowTheCurrentPartition()

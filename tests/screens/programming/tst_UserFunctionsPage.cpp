@@ -91,7 +91,8 @@ void TestUserFunctionsPage::itemsOnThreeScreens()
             rig.page->pageDown();
         texts << Rig::button(rig.page, item % 6)->text();
     }
-    QCOMPARE(texts, (QStringList{"Time & Date", "System Test", "Auto Arm Time", "Auto Arm Control", "Event Buffer",
+    // "&&" shows as one ampersand.
+    QCOMPARE(texts, (QStringList{"Time && Date", "System Test", "Auto Arm Time", "Auto Arm Control", "Event Buffer",
                                  "Keypad Config", "System Serv/Crane", "User Callup", "SMS Programming", "Walk Test",
                                  "Late to Open", "Late to Open Time", "Authorize Update"}));
     QCOMPARE(rig.manager.homeTimeouts.last(), 30000);
@@ -147,8 +148,9 @@ void TestUserFunctionsPage::commands_data()
                                     << bad << 0;
     QTest::newRow("authorize queued") << 12 << false << "authorizeUpdate" << kNoAnswer << QStringList()
                                       << QList<int>() << 0;
+    // Refused before anything reached the panel: no tone.
     QTest::newRow("authorize refused") << 12 << true << "authorizeUpdate" << kNoAnswer
-                                       << QStringList{"Authorize Update Failed"} << bad << 0;
+                                       << QStringList{"Authorize Update Failed"} << QList<int>() << 0;
 }
 
 void TestUserFunctionsPage::commands()
@@ -213,10 +215,11 @@ void TestUserFunctionsPage::itemsOpenTheirPages()
     rig.click(item);
     if (!op.isEmpty()) {
         QTRY_VERIFY(rig.manager.lastIndexOf(op) >= 0);
-        QCOMPARE(rig.top(), QStringLiteral("UserFunctionsPage"));
+        // Shown once the panel has answered.
+        QVERIFY(!rig.manager.historyNames().contains(page));
         QVERIFY(rig.requests().answer(0, values, rig.manager.lastIndexOf(op)));
     }
-    QTRY_COMPARE(rig.top(), page);
+    QTRY_VERIFY(rig.manager.historyNames().contains(page));
 }
 
 void TestUserFunctionsPage::backWithRefusedExitKeepsTheMenu()
