@@ -28,10 +28,12 @@
 #include "screens/programming/KeypadOptsPage.h"
 #include "screens/programming/LabelEditPage.h"
 #include "screens/programming/LabelsPage.h"
+#include "screens/programming/OptionsPage.h"
 #include "screens/programming/PhoneEditPage.h"
 #include "screens/programming/RemoteResetPage.h"
 #include "screens/programming/SelectFuncPage.h"
 #include "screens/programming/SmsProgPage.h"
+#include "screens/programming/UserFunctionsPage.h"
 #include "screens/status/EmergencyPage.h"
 #include "screens/status/HomePageKeypad.h"
 #include "screens/status/VirtualKeypadPage.h"
@@ -114,15 +116,6 @@ private:
 QString pageName(const QWidget* page)
 {
     return page->objectName().isEmpty() ? QString::fromLatin1(page->metaObject()->className()) : page->objectName();
-}
-
-bool stackHolds(QStackedWidget* pages, const char* className)
-{
-    for (int i = 0; i < pages->count(); ++i) {
-        if (pages->widget(i)->inherits(className))
-            return true;
-    }
-    return false;
 }
 
 // A dialog that runs its own event loop (a command's result, raised when
@@ -257,20 +250,6 @@ T* pageOf(MainPage* main)
     return main->findChild<T*>();
 }
 
-// The user functions' pages, which the user functions menu will build, as
-// the stack holds them for the walk.
-void addUserFunctionPages(MainPage* main, QStackedWidget* pages)
-{
-    if (!stackHolds(pages, "DateTimePage"))
-        new DateTimePage(main, nullptr);
-    if (!stackHolds(pages, "AutoArmTimePage")) {
-        new AutoArmTimePage(main, nullptr, true);
-        new AutoArmTimePage(main, nullptr, false);
-    }
-    if (!stackHolds(pages, "EventBufferPage"))
-        new EventBufferPage(main, nullptr);
-}
-
 void setClockMode(bool twentyFourHour)
 {
     Settings* settings = Settings::instance();
@@ -337,18 +316,6 @@ void userFunctionPictures(MainPage* main, Camera& camera)
     reset->setResetCode(QString());
     main->goHome(true);
     settle(SettleMs / 5);
-}
-
-// The keypad configuration pages, which the user functions and keypad
-// programming menus will build.
-void addKeypadConfigurationPages(MainPage* main, QStackedWidget* pages)
-{
-    if (!stackHolds(pages, "KeypadConfigPage"))
-        new KeypadConfigPage(main, nullptr);
-    if (!stackHolds(pages, "KeypadOptsPage"))
-        new KeypadOptsPage(main, nullptr);
-    if (!stackHolds(pages, "SelectFuncPage"))
-        new SelectFuncPage(main, nullptr);
 }
 
 // States of the keypad configuration and enrolment pages a plain showPage
@@ -470,16 +437,57 @@ void labelPictures(MainPage* main, Camera& camera)
     settle(SettleMs / 5);
 }
 
+// The options menu's enabling states and the user functions' further
+// screens: on a global keypad the menu with the global home page on, else
+// with option 84 (the keypad's partition) off; the user functions' second
+// and third screens, and "Authorize Update" enabled as the panel's pending
+// update makes it.
+void optionsMenuPictures(MainPage* main, Camera& camera)
+{
+    auto* options = main->findChild<OptionsPage*>();
+    if (!options)
+        return;
+    Settings* settings = Settings::instance();
+    if (main->panel()->isGlobalKeypad()) {
+        const bool globalHome = main->onHomePageGlobal();
+        main->modes()->setOnHomePageGlobal(true);
+        main->showPage(options);
+        settle(SettleMs / 5);
+        camera.shoot(QStringLiteral("OptionsPage-global-home"));
+        main->modes()->setOnHomePageGlobal(globalHome);
+    } else {
+        const int assigned = settings->keypadAssignedPartition;
+        settings->keypadAssignedPartition = 0;
+        main->showPage(options);
+        settle(SettleMs / 5);
+        camera.shoot(QStringLiteral("OptionsPage-option84-off"));
+        settings->keypadAssignedPartition = assigned;
+    }
+    main->goHome(true);
+    settle(SettleMs / 5);
+
+    UserFunctionsPage* functions = options->userFunctionsPage();
+    main->showPage(functions);
+    functions->pageDown();
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("UserFunctionsPage-2"));
+    functions->pageDown();
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("UserFunctionsPage-3"));
+    emit main->authorizeUpdateChanged(true);
+    functions->refresh();
+    functions->pageDown();
+    functions->pageDown();
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("UserFunctionsPage-3-authorize-update"));
+    emit main->authorizeUpdateChanged(false);
+    main->goHome(true);
+    settle(SettleMs / 5);
+}
+
 void walk(MainPage* main, Camera& camera)
 {
     auto* pages = main->findChild<QStackedWidget*>(QStringLiteral("m_pages"));
-    // Screens the main page does not build yet, shown as it will.
-    if (!stackHolds(pages, "FirmwareUpdatePage"))
-        main->addPage(new FirmwareUpdatePage(main, nullptr));
-    addUserFunctionPages(main, pages);
-    addKeypadConfigurationPages(main, pages);
-    if (!stackHolds(pages, "LabelsPage"))
-        new LabelsPage(main, nullptr);
 
     ModalGuard guard(&camera, main);
 
@@ -505,6 +513,7 @@ void walk(MainPage* main, Camera& camera)
 
     userFunctionPictures(main, camera);
     labelPictures(main, camera);
+    optionsMenuPictures(main, camera);
 
     // Popups over the home page.
     main->showAlertNoWait(QObject::tr("Are you sure?"), QMessageBox::Yes | QMessageBox::No, 0);
