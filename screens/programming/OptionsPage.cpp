@@ -137,10 +137,14 @@ void OptionsPage::retranslate()
 
 void OptionsPage::updateChimeButton(bool on)
 {
+    // Every partition status repeats the chime; only a change ends a code
+    // entry (the chime's own), not each status that comes meanwhile.
+    const bool changed = on != m_chimeOn;
     m_chimeOn = on;
     setItemText(ItemChime, on ? tr("Chime Enabled") : tr("Chime Disabled"));
     refresh();
-    emit chimChanged();
+    if (changed)
+        emit chimChanged();
 }
 
 void OptionsPage::requestForAccessCodes()
@@ -234,12 +238,16 @@ void OptionsPage::requestForKeypadMode()
 void OptionsPage::showInstaller()
 {
     m_manager->stopCodePageTimeout();
+    // The spent code entry leaves the history, so that leaving the menu
+    // comes back here rather than to it.
+    emit forceExitCodepage();
     m_manager->showPage(m_installerPage, false);
 }
 
 void OptionsPage::showUserFunctions()
 {
     m_manager->stopCodePageTimeout();
+    emit forceExitCodepage();
     switch (m_source) {
     case FromSystemTestKey:
         emit systemTestFuncKey();

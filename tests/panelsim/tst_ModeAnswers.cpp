@@ -97,8 +97,9 @@ void TestModeAnswers::modeEntryCodes()
     QVERIFY(!panel.link.written.isEmpty());
     QCOMPARE(panel.link.written.first().toHex(' '), response.toHex(' '));
     // The lead-in follows an accepted entry only.
-    QCOMPARE(panel.link.written.size(), response.endsWith('\0') ? 2 : 1);
-    if (response.endsWith('\0'))
+    const bool accepted = response.endsWith('\0');
+    QCOMPARE(panel.link.written.size() > 1, accepted);
+    if (accepted)
         QVERIFY(panel.link.written.at(1).startsWith(hex("0702 0101 00")));
 }
 

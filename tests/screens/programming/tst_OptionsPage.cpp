@@ -386,6 +386,9 @@ void TestOptionsPage::chimeButtonFollowsTheChime()
     rig.page->updateChimeButton(false);
     QCOMPARE(Rig::button(rig.page, OptionsPage::ItemChime)->text(), QStringLiteral("Chime Disabled"));
     QCOMPARE(changed.count(), 2);
+    // A status that repeats the chime leaves a code entry alone.
+    rig.page->updateChimeButton(false);
+    QCOMPARE(changed.count(), 2);
 
     rig.click(OptionsPage::ItemChime);
     QCOMPARE(rig.requests().ops(), QStringList{"doorChime"});

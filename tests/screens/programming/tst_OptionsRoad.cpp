@@ -51,10 +51,14 @@ struct Keypad : LiveMainPage
     {
         QTest::mouseClick(top()->findChild<QWidget*>("m_title")->findChild<QAbstractButton*>(), Qt::LeftButton);
     }
+    // The panel model is ready and the keypad has taken the enrolment
+    // status, which sends it home, and the partition's status.
     bool ready()
     {
         QSignalSpy ready(panel.get(), &secpanel::Panel::ready);
-        return ready.wait(5000);
+        QSignalSpy enrolled(panel.get(), &secpanel::Panel::enrolled);
+        return QTest::qWaitFor([&] { return !ready.isEmpty() && !enrolled.isEmpty(); }, 5000)
+               && QTest::qWaitFor([&] { return label("m_lblArmStatus") == QLatin1String("Ready to Arm"); }, 5000);
     }
 };
 
@@ -92,7 +96,7 @@ void TestOptionsRoad::userFunctionsWithTheMasterCode()
 
     // The panel wants the master's code (18): the code page asks for it.
     keypad.tapItem(OptionsPage::ItemUserFunctions);
-    QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.code()));
+    QTRY_COMPARE(keypad.topName(), keypad.code()->objectName());
     QVERIFY(keypad.main->userMode());
     keypad.grab("2-master-code");
     keypad.type(keypad.code(), "1234");
@@ -119,6 +123,7 @@ void TestOptionsRoad::userFunctionsWithTheMasterCode()
     QTRY_COMPARE(keypad.main->curPartition()->userFunctions()->state, int(secpanel::Activity::Idle));
     QVERIFY(!keypad.main->userMode());
     QVERIFY(!keypad.traffic("0701").isEmpty());
+    QVERIFY(!keypad.main->isInHistory(keypad.code()));
     keypad.grab("5-back-at-options");
 }
 
@@ -134,12 +139,12 @@ void TestOptionsRoad::installerMenuWithTheInstallerCode()
 
     // The master's code is not the installer's.
     keypad.tapItem(OptionsPage::ItemInstaller);
-    QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.code()));
+    QTRY_COMPARE(keypad.topName(), keypad.code()->objectName());
     QVERIFY(keypad.main->installerMode());
     keypad.type(keypad.code(), "1234");
     // Refused (17): the code page asks again.
     QTRY_COMPARE(keypad.traffic("0704").size(), 2);
-    QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.code()));
+    QTRY_COMPARE(keypad.topName(), keypad.code()->objectName());
     QTRY_VERIFY(keypad.code()->isVisible());
     keypad.grab("6-installer-wrong-code");
     keypad.type(keypad.code(), "5678");
@@ -163,10 +168,16 @@ void TestOptionsRoad::installerMenuWithTheInstallerCode()
     QTRY_COMPARE(keypad.topName(), QStringLiteral("KeypadOptsPage"));
     keypad.grab("10-keypad-options");
 
-    // Home leaves installer programming on the panel.
-    keypad.main->goHome();
-    QTRY_VERIFY(!keypad.main->installerMode());
+    // BACK leaves installer programming on the panel, and the menus.
+    keypad.tapBack();
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("KeypadProgPage"));
+    keypad.tapBack();
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("InstallerProgPage"));
+    keypad.tapBack();
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
+    QVERIFY(!keypad.main->installerMode());
     QTRY_COMPARE(keypad.link.simulator.model().partition(1)->mode, -1);
+    QVERIFY(!keypad.main->isInHistory(keypad.code()));
 }
 
 QTEST_MAIN(TestOptionsRoad)
