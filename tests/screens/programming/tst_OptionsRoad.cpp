@@ -150,6 +150,8 @@ void TestOptionsRoad::installerMenuWithTheInstallerCode()
     keypad.type(keypad.code(), "5678");
     QTRY_COMPARE(keypad.topName(), QStringLiteral("InstallerProgPage"));
     QVERIFY(keypad.main->installerMode());
+    // The refusal's popup closes by itself.
+    QTRY_VERIFY_WITH_TIMEOUT(keypad.alert().isEmpty(), 5000);
     keypad.grab("7-installer-menu");
     // The code never reaches the traffic lines.
     for (const QString& line : keypad.link.traffic)
