@@ -3,6 +3,7 @@
 // Fake model objects for tests of the panel commands: every request is
 // recorded in one ModelRequests and answered by the test.
 
+#include "secpanel/AccessCodes.h"
 #include "secpanel/Partition.h"
 #include "secpanel/UserBypass.h"
 #include "secpanel/UserFunctions.h"
@@ -85,6 +86,36 @@ private:
     ModelRequests* const m_requests;
 };
 
+// Access-code programming whose requests are recorded: "getAccessCodes"
+// (first, count), "setAccessCodes" (first, codes), "getUserAttributes",
+// "getUserPartitions", "getProxTags" (first, count), "setUserAttributes",
+// "setUserPartitions" (first, sets), "setUserLabel" (user, label),
+// "enrollProxTag", "deleteProxTag" (user), "accessCodes.enter" / ".exit".
+class FakeAccessCodes : public secpanel::AccessCodes
+{
+public:
+    explicit FakeAccessCodes(ModelRequests* requests);
+
+    bool enter(const QString& code, QObject* receiver, const char* slot) override;
+    bool exit(QObject* receiver, const char* slot) override;
+    void keepAlive() override {}
+    bool getAccessCodes(int first, int count, QObject* receiver, const char* slot) override;
+    bool setAccessCodes(int first, const QStringList& codes, QObject* receiver, const char* slot) override;
+    bool getUserAttributes(int first, int count, QObject* receiver, const char* slot) override;
+    bool setUserAttributes(int first, const QVector<QSet<int> >& attributes, QObject* receiver,
+                           const char* slot) override;
+    bool getUserPartitions(int first, int count, QObject* receiver, const char* slot) override;
+    bool setUserPartitions(int first, const QVector<QSet<int> >& partitions, QObject* receiver,
+                           const char* slot) override;
+    bool setUserLabel(int user, const QString& label, QObject* receiver, const char* slot) override;
+    bool getProxTags(int first, int count, QObject* receiver, const char* slot) override;
+    bool enrollProxTag(int user, QObject* receiver, const char* slot) override;
+    bool deleteProxTag(int user, QObject* receiver, const char* slot) override;
+
+private:
+    ModelRequests* const m_requests;
+};
+
 // A partition whose requests are recorded: "disarm" (code, global),
 // "doorChime" (code), "quickExit", "fireAlarm", "auxAlarm", "panicAlarm",
 // and the enter and exit of its activities
@@ -105,7 +136,9 @@ public:
     FakeActivity unlockPartSelectActivity;
     FakeUserFunctions functions;
     FakeUserBypass bypass;
+    FakeAccessCodes codes;
     QList<QPair<int, int>> armCalls;
+    bool leadOut = false;
 
     int number() const override { return 1; }
     secpanel::Panel* panel() const override { return nullptr; }
@@ -113,7 +146,7 @@ public:
     QVector<secpanel::Output*> outputs() const override { return {}; }
     bool isArmed() const override { return false; }
     const DelayInfo& delayInfo() const override { return m_delay; }
-    secpanel::AccessCodes* accessCodes() override { return nullptr; }
+    secpanel::AccessCodes* accessCodes() override { return &codes; }
     secpanel::UserFunctions* userFunctions() override { return &functions; }
     secpanel::UserBypass* userBypass() override { return &bypass; }
     secpanel::AlarmMemory* alarmMemory() override { return nullptr; }
@@ -140,7 +173,7 @@ public:
     secpanel::Activity* ackTroubles() override { return nullptr; }
     secpanel::Activity* cancelUserActivity() override { return &cancelActivity; }
     secpanel::Activity* localPGMAct() override { return &localPgmActivity; }
-    bool isLeadOut() const override { return false; }
+    bool isLeadOut() const override { return leadOut; }
     void clearLeadOut() override {}
     bool setPartitionMode(QObject*, const char*, const QString&, quint8, bool) override { return false; }
     QString label() const override { return QString(); }
