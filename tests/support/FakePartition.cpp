@@ -1,5 +1,7 @@
 #include "tests/support/FakePartition.h"
 
+#include <algorithm>
+
 FakeUserFunctions::FakeUserFunctions(ModelRequests* requests)
     : m_requests(requests)
 {
@@ -45,6 +47,25 @@ bool FakeUserBypass::bypassGroup(int action, int value, QObject* receiver, const
     return m_requests->add(QStringLiteral("bypassGroup"), {action, value}, receiver, slot);
 }
 
+namespace {
+
+// Sets as lists of ascending numbers, which compare as values.
+QVariantList sortedSets(const QVector<QSet<int> >& sets)
+{
+    QVariantList lists;
+    for (const QSet<int>& set : sets) {
+        QList<int> numbers = set.values();
+        std::sort(numbers.begin(), numbers.end());
+        QVariantList list;
+        for (const int number : numbers)
+            list << number;
+        lists << QVariant(list);
+    }
+    return lists;
+}
+
+} // namespace
+
 FakeAccessCodes::FakeAccessCodes(ModelRequests* requests)
     : m_requests(requests)
 {
@@ -78,7 +99,7 @@ bool FakeAccessCodes::getUserAttributes(int first, int count, QObject* receiver,
 bool FakeAccessCodes::setUserAttributes(int first, const QVector<QSet<int> >& attributes, QObject* receiver,
                                         const char* slot)
 {
-    return m_requests->add(QStringLiteral("setUserAttributes"), {first, QVariant::fromValue(attributes)}, receiver,
+    return m_requests->add(QStringLiteral("setUserAttributes"), {first, sortedSets(attributes)}, receiver,
                            slot);
 }
 
@@ -90,7 +111,7 @@ bool FakeAccessCodes::getUserPartitions(int first, int count, QObject* receiver,
 bool FakeAccessCodes::setUserPartitions(int first, const QVector<QSet<int> >& partitions, QObject* receiver,
                                         const char* slot)
 {
-    return m_requests->add(QStringLiteral("setUserPartitions"), {first, QVariant::fromValue(partitions)}, receiver,
+    return m_requests->add(QStringLiteral("setUserPartitions"), {first, sortedSets(partitions)}, receiver,
                            slot);
 }
 

@@ -89,7 +89,7 @@ private:
 // Access-code programming whose requests are recorded: "getAccessCodes"
 // (first, count), "setAccessCodes" (first, codes), "getUserAttributes",
 // "getUserPartitions", "getProxTags" (first, count), "setUserAttributes",
-// "setUserPartitions" (first, sets), "setUserLabel" (user, label),
+// "setUserPartitions" (first, sets as lists of ascending numbers), "setUserLabel" (user, label),
 // "enrollProxTag", "deleteProxTag" (user), "accessCodes.enter" / ".exit".
 class FakeAccessCodes : public secpanel::AccessCodes
 {
