@@ -18,6 +18,7 @@ public:
     static constexpr int FireKeyOption = 1;   // 2 auxiliary, 3 panic
     static constexpr int PanicKeyOption = 3;
     static constexpr int KeypadPartitionOption = 84;
+    static constexpr int DisplayCodeOption = 28;
     static constexpr int ZoneLabels = 209;
     static constexpr int PartitionLabels = 211;
     static constexpr int OutputLabels = 212;

@@ -50,8 +50,10 @@ public:
     {
         int number = 0;
         QString label;
-        QString code;           // digits; never printed
+        QString code;           // digits; never printed; empty: no code
         QList<int> partitions;
+        QList<int> attributes;  // 1-8
+        bool prox = false;      // a proximity tag is assigned
     };
 
     struct Partition
@@ -86,6 +88,13 @@ public:
     // While not enrolled: the keypad may ask to be enrolled.
     bool forceEnroll = true;
     int keypadPartition = 1;
+    // Panel option 28: the keypad shows access codes while they are
+    // programmed.
+    bool displayCode = false;
+    // A proximity tag enrolment: the user waiting for a tag (0: none) and
+    // the state of the tag presented for it (-1: none yet).
+    int proxEnrolUser = 0;
+    int proxPresented = -1;
     int userCapacity = 32;
     int fobs = 0;
     int prox = 0;
@@ -120,6 +129,10 @@ public:
     Zone* zone(int number);
     const Zone* zone(int number) const;
     const User* user(int number) const;
+    User* user(int number);
+    // The user, added (on every partition, without a code) when the panel
+    // has none of that number yet; null outside 1 to userCapacity.
+    User* userToWrite(int number);
     QList<int> zonesOf(int partition) const;
     QList<int> partitionNumbers() const;
 
