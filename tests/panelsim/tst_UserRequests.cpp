@@ -91,6 +91,10 @@ void TestUserRequests::readsAnswerFromTheUsers()
     QCOMPARE(r.value<int>(2, 0), 1);
     QCOMPARE(r.value<QVector<QSet<int> >>(2, 1), (QVector<QSet<int> >{{0, 1}, {0}, {}}));
     QCOMPARE(r.value<QVector<QSet<int> >>(3), (QVector<QSet<int> >{{2}}));
+    // Every user the keypad lists (1-31 and 40), none beyond.
+    QVERIFY(config->readProxTags(1, 45, &r, kTags));
+    QVERIFY(r.waitFor(5));
+    QCOMPARE(r.value<QVector<QSet<int> >>(4, 1).size(), 40);   // the master is user 40
     // Codes never show on a traffic line.
     QVERIFY(link.traffic.filter(QStringLiteral("1234")).isEmpty());
     QVERIFY(link.traffic.filter(QStringLiteral("4321")).isEmpty());

@@ -164,7 +164,7 @@ QByteArray NoticeEncoder::outputActivation(int partition, int output, bool on)
 
 QByteArray NoticeEncoder::userPartitions(const PanelModel& model, int first, int count)
 {
-    count = std::max(0, std::min(count, model.userCapacity - first + 1));
+    count = std::max(0, std::min(count, model.highestUser() - first + 1));
     const int perUser = (model.partitions.size() + 7) / 8;
     QByteArray bytes;
     Stream out(&bytes, QIODevice::WriteOnly);

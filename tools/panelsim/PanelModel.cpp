@@ -48,7 +48,7 @@ PanelModel::User* PanelModel::user(int number)
 
 PanelModel::User* PanelModel::userToWrite(int number)
 {
-    if (number < 1 || number > userCapacity)
+    if (number < 1 || number > highestUser())
         return nullptr;
     if (User* existing = user(number))
         return existing;

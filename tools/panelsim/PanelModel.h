@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVector>
 
+#include <algorithm>
+
 namespace panelsim {
 
 // The small alarm system the simulator plays: partitions, zones, users with
@@ -130,8 +132,11 @@ public:
     const Zone* zone(int number) const;
     const User* user(int number) const;
     User* user(int number);
+    // The highest user number the keypad asks about: it numbers the users
+    // 1 to capacity - 1, then the master as 40 (or the capacity if higher).
+    int highestUser() const { return std::max(userCapacity, 40); }
     // The user, added (on every partition, without a code) when the panel
-    // has none of that number yet; null outside 1 to userCapacity.
+    // has none of that number yet; null outside 1 to highestUser().
     User* userToWrite(int number);
     QList<int> zonesOf(int partition) const;
     QList<int> partitionNumbers() const;

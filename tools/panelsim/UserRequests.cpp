@@ -24,7 +24,7 @@ constexpr int MaxPartitions = 8;
 // of their reply: first, count, entry size.
 int clampCount(const PanelModel& model, int first, int count)
 {
-    return std::max(0, std::min(count, model.userCapacity - first + 1));
+    return std::max(0, std::min(count, model.highestUser() - first + 1));
 }
 
 QByteArray header(int first, int count, int entrySize)
@@ -154,7 +154,7 @@ void writeSets(PanelProtocol* protocol, PanelModel& model, const Incoming& messa
     int first = 0, count = 0, size = 0;
     if (!readWriteHeader(protocol, message, in, &first, &count, &size))
         return;
-    if (first + count - 1 > model.userCapacity) {
+    if (first + count - 1 > model.highestUser()) {
         protocol->respond(message.seq, Refused);
         return;
     }
@@ -188,7 +188,7 @@ void writeLabels(PanelProtocol* protocol, PanelModel& model, const Incoming& mes
         labels << in.readUtf16String(bytes / 2);
     }
     if (!WireFormat::readOk(in) || format != 3 || first < 1 || labels.size() != count
-        || first + count - 1 > model.userCapacity) {
+        || first + count - 1 > model.highestUser()) {
         qCWarning(lcPanelsim, "panelsim: user label write malformed, refused");
         protocol->refuse(message.command, Refused);
         return;
