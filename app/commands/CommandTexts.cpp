@@ -18,6 +18,14 @@ constexpr int Failure = CommandTexts::Failure;
 // popup, an empty message marks a known result without a popup. The
 // contexts are spelled out, so that lupdate finds every text.
 const Row kRows[] = {
+    {"AccessCodeGetCmd", Status, QT_TRANSLATE_NOOP("AccessCodeGetCmd", "Retrieving Access Code")},
+    {"AccessCodeGetCmd", Failure, QT_TRANSLATE_NOOP("AccessCodeGetCmd", "Failed to Get Access Code")},
+
+    {"AccessCodeSetCmd", Status, QT_TRANSLATE_NOOP("AccessCodeSetCmd", "Setting Access Code")},
+    {"AccessCodeSetCmd", Failure, QT_TRANSLATE_NOOP("AccessCodeSetCmd", "Failed to Set Access Code")},
+    {"AccessCodeSetCmd", 0, QT_TRANSLATE_NOOP("AccessCodeSetCmd", "Access Code Set")},
+    {"AccessCodeSetCmd", 2, QT_TRANSLATE_NOOP("AccessCodeSetCmd", "Invalid Access Code")},
+
     {"ActivateOutputCmd", Status, QT_TRANSLATE_NOOP("ActivateOutputCmd", "Command Output in Progress")},
     {"ActivateOutputCmd", Failure, QT_TRANSLATE_NOOP("ActivateOutputCmd", "Output Failed")},
     {"ActivateOutputCmd", 1, QT_TRANSLATE_NOOP("ActivateOutputCmd", "Output not Defined")},
@@ -66,6 +74,10 @@ const Row kRows[] = {
     {"CraneToggleCmd", 1, QT_TRANSLATE_NOOP("CraneToggleCmd", "User Cannot Enable Crane")},
     {"CraneToggleCmd", 2, QT_TRANSLATE_NOOP("CraneToggleCmd", "Crane Enabled")},
     {"CraneToggleCmd", 3, QT_TRANSLATE_NOOP("CraneToggleCmd", "Crane Disabled")},
+
+    {"DeleteUserCmd", Status, QT_TRANSLATE_NOOP("DeleteUserCmd", "Deleting User")},
+    {"DeleteUserCmd", Failure, QT_TRANSLATE_NOOP("DeleteUserCmd", "Failed to Delete User")},
+    {"DeleteUserCmd", 0, QT_TRANSLATE_NOOP("DeleteUserCmd", "User Deleted")},
 
     {"DisarmCmd", Status, QT_TRANSLATE_NOOP("DisarmCmd", "Disarming, Please Wait")},
     {"DisarmCmd", Failure, QT_TRANSLATE_NOOP("DisarmCmd", "Failed to Disarm")},
@@ -122,6 +134,15 @@ const Row kRows[] = {
     {"PhoneNumberSetCmd", Failure, QT_TRANSLATE_NOOP("PhoneNumberSetCmd", "Failed to Set Phone Number")},
     {"PhoneNumberSetCmd", 0, QT_TRANSLATE_NOOP("PhoneNumberSetCmd", "Phone Number Set")},
 
+    {"ProxTagDeleteCmd", Status, QT_TRANSLATE_NOOP("ProxTagDeleteCmd", "Deleting Prox Tag")},
+    {"ProxTagDeleteCmd", Failure, QT_TRANSLATE_NOOP("ProxTagDeleteCmd", "Failed To Delete Prox Tag")},
+
+    {"ProxTagReadCmd", Status, QT_TRANSLATE_NOOP("ProxTagReadCmd", "Getting Prox Tag")},
+    {"ProxTagReadCmd", Failure, QT_TRANSLATE_NOOP("ProxTagReadCmd", "Failed to Get Prox Tag")},
+
+    {"ProxTagWriteCmd", Status, QT_TRANSLATE_NOOP("ProxTagWriteCmd", "Setting Prox Tag")},
+    {"ProxTagWriteCmd", Failure, QT_TRANSLATE_NOOP("ProxTagWriteCmd", "Failed To Set Prox Tag")},
+
     {"QuickExitCmd", Status, QT_TRANSLATE_NOOP("QuickExitCmd", "Performing Quick Exit")},
     {"QuickExitCmd", Failure, QT_TRANSLATE_NOOP("QuickExitCmd", "Quick Exit Failed")},
     {"QuickExitCmd", 1, QT_TRANSLATE_NOOP("QuickExitCmd", "Cannot Perform Quick Exit")},
@@ -153,6 +174,24 @@ const Row kRows[] = {
 
     {"UnlockPartSelectPageCmd", Status, QT_TRANSLATE_NOOP("UnlockPartSelectPageCmd", "")},
     {"UnlockPartSelectPageCmd", Failure, QT_TRANSLATE_NOOP("UnlockPartSelectPageCmd", "")},
+
+    {"UserAttributesGetCmd", Status, QT_TRANSLATE_NOOP("UserAttributesGetCmd", "Retrieving User Attributes")},
+    {"UserAttributesGetCmd", Failure, QT_TRANSLATE_NOOP("UserAttributesGetCmd", "Failed to Get User Attributes")},
+
+    {"UserAttributesSetCmd", Status, QT_TRANSLATE_NOOP("UserAttributesSetCmd", "Settings User Attributes")},
+    {"UserAttributesSetCmd", Failure, QT_TRANSLATE_NOOP("UserAttributesSetCmd", "Failed to Set User Attributes")},
+    {"UserAttributesSetCmd", 0, QT_TRANSLATE_NOOP("UserAttributesSetCmd", "User Attributes Set")},
+
+    {"UserLabelSetCmd", Status, QT_TRANSLATE_NOOP("UserLabelSetCmd", "Setting User Label")},
+    {"UserLabelSetCmd", Failure, QT_TRANSLATE_NOOP("UserLabelSetCmd", "Failed to Set User Label")},
+    {"UserLabelSetCmd", 0, QT_TRANSLATE_NOOP("UserLabelSetCmd", "User Label Set")},
+
+    {"UserPartsGetCmd", Status, QT_TRANSLATE_NOOP("UserPartsGetCmd", "Retrieving User Partition Attributes")},
+    {"UserPartsGetCmd", Failure, QT_TRANSLATE_NOOP("UserPartsGetCmd", "Failed to Get User Partition Attributes")},
+
+    {"UserPartsSetCmd", Status, QT_TRANSLATE_NOOP("UserPartsSetCmd", "Settings User Partitions")},
+    {"UserPartsSetCmd", Failure, QT_TRANSLATE_NOOP("UserPartsSetCmd", "Failed to Set User Partitions")},
+    {"UserPartsSetCmd", 0, QT_TRANSLATE_NOOP("UserPartsSetCmd", "User Partitions Set")},
 
     {"VirtualKeypadDisableCmd", Status, QT_TRANSLATE_NOOP("VirtualKeypadDisableCmd", "Exiting Keypad Mode")},
     {"VirtualKeypadDisableCmd", Failure, QT_TRANSLATE_NOOP("VirtualKeypadDisableCmd", "Failed to Exit Keypad Mode")},

@@ -11,6 +11,7 @@
 #include "app/framework/Settings.h"
 #include "screens/programming/InstallerProgPage.h"
 #include "screens/programming/ProgrammingTiming.h"
+#include "screens/programming/SelectUserPage.h"
 #include "screens/programming/UserFunctionsPage.h"
 #include "screens/status/PartStatusPage.h"
 #include "screens/status/ScreensLog.h"
@@ -38,6 +39,7 @@ bool isProgrammingMode(int mode)
 
 OptionsPage::OptionsPage(PageManager* manager, QWidget* parent)
     : ButtonPage(manager, parent)
+    , m_selectUserPage(new SelectUserPage(manager, this))
     , m_installerPage(new InstallerProgPage(manager, this))
     , m_userFunctionsPage(new UserFunctionsPage(manager, this))
     , m_selectTimer(new QTimer(this))
@@ -289,10 +291,7 @@ void OptionsPage::showCodeProg()
 void OptionsPage::delayedShowSelectPage()
 {
     m_selectTimer->stop();
-    if (m_selectUserPage)
-        m_manager->showPage(m_selectUserPage, false);
-    else
-        qCWarning(lcScreens, "OptionsPage: no user selection page to show");
+    m_manager->showPage(m_selectUserPage, false);
 }
 
 void OptionsPage::returnToMe()

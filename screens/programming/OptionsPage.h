@@ -6,6 +6,7 @@
 
 class InstallerProgPage;
 class QTimer;
+class SelectUserPage;
 class UserFunctionsPage;
 
 namespace secpanel {
@@ -54,10 +55,10 @@ public:
     void onExit() override;
     void setupPartStatusPage();
 
+    SelectUserPage* selectUserPage() const { return m_selectUserPage; }
     UserFunctionsPage* userFunctionsPage() const { return m_userFunctionsPage; }
     InstallerProgPage* installerProgPage() const { return m_installerPage; }
-    // The page shown after the lead-in of access-code programming.
-    void setSelectUserPage(Page* page) { m_selectUserPage = page; }
+    // From the lead-in of access-code programming to the user selection page.
     void setSelectPageDelay(int ms);
 
 public slots:
@@ -97,9 +98,9 @@ private slots:
 private:
     static FUNCTIONS_SRC checkedSource(int source);
 
+    SelectUserPage* const m_selectUserPage;
     InstallerProgPage* const m_installerPage;
     UserFunctionsPage* const m_userFunctionsPage;
-    QPointer<Page> m_selectUserPage;
     FUNCTIONS_SRC m_source = FromOptions;
     QTimer* const m_selectTimer;
     int m_partitionIndex = 0;

@@ -1,3 +1,5 @@
+#include "app/commands/AccessCodeGetCmd.h"
+#include "app/commands/AccessCodeSetCmd.h"
 #include "app/commands/ActivateOutputCmd.h"
 #include "app/commands/ArmCmd.h"
 #include "app/commands/AuthorizeUpdateCmd.h"
@@ -11,6 +13,7 @@
 #include "app/commands/CancelArmingCmd.h"
 #include "app/commands/CommandTexts.h"
 #include "app/commands/CraneToggleCmd.h"
+#include "app/commands/DeleteUserCmd.h"
 #include "app/commands/DisarmCmd.h"
 #include "app/commands/EnrollCmd.h"
 #include "app/commands/EnterAccessCodesCmd.h"
@@ -29,6 +32,9 @@
 #include "app/commands/PartitionSwitchCmd.h"
 #include "app/commands/PhoneNumberGetCmd.h"
 #include "app/commands/PhoneNumberSetCmd.h"
+#include "app/commands/ProxTagDeleteCmd.h"
+#include "app/commands/ProxTagReadCmd.h"
+#include "app/commands/ProxTagWriteCmd.h"
 #include "app/commands/QuickExitCmd.h"
 #include "app/commands/ReadTimeCmd.h"
 #include "app/commands/RemoteResetCmd.h"
@@ -38,6 +44,11 @@
 #include "app/commands/ToggleZoneBypassCmd.h"
 #include "app/commands/UnlockGlobalKeypadCmd.h"
 #include "app/commands/UnlockPartSelectPageCmd.h"
+#include "app/commands/UserAttributesGetCmd.h"
+#include "app/commands/UserAttributesSetCmd.h"
+#include "app/commands/UserLabelSetCmd.h"
+#include "app/commands/UserPartsGetCmd.h"
+#include "app/commands/UserPartsSetCmd.h"
 #include "app/commands/VirtualKeypadDisableCmd.h"
 #include "app/commands/VirtualKeypadEnableCmd.h"
 #include "app/commands/WakeCmd.h"
@@ -144,12 +155,36 @@ GeneralCmd* make(const QString& cls, CommandPageManager& m, FakeActivity* output
         return new PartModeUserWalkTestSetCmd(&m, &m);
     if (cls == "AuthorizeUpdateCmd")
         return new AuthorizeUpdateCmd(&m, &m);
+    if (cls == "AccessCodeGetCmd")
+        return new AccessCodeGetCmd(&m, 12, &m);
+    if (cls == "AccessCodeSetCmd")
+        return new AccessCodeSetCmd(&m, 12, QStringLiteral("4711"), &m);
+    if (cls == "DeleteUserCmd")
+        return new DeleteUserCmd(&m, 12, &m);
+    if (cls == "ProxTagWriteCmd")
+        return new ProxTagWriteCmd(&m, 5, &m);
+    if (cls == "ProxTagDeleteCmd")
+        return new ProxTagDeleteCmd(&m, 5, &m);
+    if (cls == "ProxTagReadCmd")
+        return new ProxTagReadCmd(&m, {1, 2, 3}, &m);
+    if (cls == "UserLabelSetCmd")
+        return new UserLabelSetCmd(&m, 7, QStringLiteral("Ann"), &m);
+    if (cls == "UserAttributesGetCmd")
+        return new UserAttributesGetCmd(&m, 7, &m);
+    if (cls == "UserPartsGetCmd")
+        return new UserPartsGetCmd(&m, 7, &m);
+    if (cls == "UserAttributesSetCmd")
+        return new UserAttributesSetCmd(&m, 7, {7, 1}, &m);
+    if (cls == "UserPartsSetCmd")
+        return new UserPartsSetCmd(&m, 7, {2}, &m);
     return nullptr;
 }
 
 // Every command class the program builds.
 const QStringList kCommandClasses = {
-    "ActivateOutputCmd", "ArmCmd", "AutoArmToggleCmd", "BypassGroupCmd", "BypassRecallCmd",
+    "AccessCodeGetCmd", "AccessCodeSetCmd", "DeleteUserCmd", "ProxTagDeleteCmd", "ProxTagReadCmd",
+    "ProxTagWriteCmd", "UserAttributesGetCmd", "UserAttributesSetCmd", "UserLabelSetCmd", "UserPartsGetCmd",
+    "UserPartsSetCmd", "ActivateOutputCmd", "ArmCmd", "AutoArmToggleCmd", "BypassGroupCmd", "BypassRecallCmd",
     "CancelActivityCmd", "CancelArmingCmd", "CraneToggleCmd", "DisarmCmd", "EnrollCmd", "EnterUserBypassCmd",
     "ExitModeCmd", "GlobalDisarmCmd", "KeyPressedCmd", "LateToOpenTimeGetCmd", "LateToOpenToggleCmd",
     "LocalPGMCmd", "PartitionStatusCmd", "PartitionSwitchCmd", "PhoneNumberGetCmd", "QuickExitCmd",
@@ -235,6 +270,27 @@ void TestCommandClasses::commands_data()
     QTest::newRow("AuthorizeUpdateCmd queued") << "AuthorizeUpdateCmd" << false << "authorizeUpdate" << QVariantList() << "Performing Authorize Update" << kNoAnswer << QVariantList() << none << QStringList() << int(Succeeded) << QString();
     QTest::newRow("AuthorizeUpdateCmd refused") << "AuthorizeUpdateCmd" << true << "authorizeUpdate" << QVariantList() << "Performing Authorize Update" << kNoAnswer << QVariantList() << none << QStringList{"Authorize Update Failed"} << int(Failed) << QString();
     QTest::newRow("LateToOpenTimeGetCmd 0") << "LateToOpenTimeGetCmd" << false << "getLateToOpenTimes" << QVariantList() << "Retrieving Late to Open Times" << 0 << QVariantList{QVariant::fromValue(QVector<QTime>{QTime(8, 30)})} << none << QStringList() << int(Succeeded) << QString();
+
+    // User programming.
+    const QVariant noSets = QVariant::fromValue(QVector<QSet<int> >());
+    QTest::newRow("AccessCodeGetCmd 0") << "AccessCodeGetCmd" << false << "getAccessCodes" << QVariantList{12, 1} << "Retrieving Access Code" << 0 << QVariantList{QStringList{"1234"}} << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("AccessCodeGetCmd 0 without a code") << "AccessCodeGetCmd" << false << "getAccessCodes" << QVariantList{12, 1} << "Retrieving Access Code" << 0 << QVariantList{QStringList()} << none << QStringList{"Failed to Get Access Code"} << int(Failed) << QString();
+    QTest::newRow("AccessCodeGetCmd 3") << "AccessCodeGetCmd" << false << "getAccessCodes" << QVariantList{12, 1} << "Retrieving Access Code" << 3 << QVariantList{QStringList()} << bad << QStringList{"Failed to Get Access Code"} << int(Failed) << QString();
+    QTest::newRow("AccessCodeSetCmd 0") << "AccessCodeSetCmd" << false << "setAccessCodes" << QVariantList{12, QStringList{"4711"}} << "Setting Access Code" << 0 << QVariantList() << none << QStringList{"Access Code Set"} << int(Succeeded) << QString();
+    QTest::newRow("AccessCodeSetCmd 2") << "AccessCodeSetCmd" << false << "setAccessCodes" << QVariantList{12, QStringList{"4711"}} << "Setting Access Code" << 2 << QVariantList() << none << QStringList{"Invalid Access Code"} << int(Failed) << QString();
+    QTest::newRow("DeleteUserCmd 0") << "DeleteUserCmd" << false << "setAccessCodes" << QVariantList{12, QStringList{"aaaa"}} << "Deleting User" << 0 << QVariantList() << ok << QStringList{"User Deleted"} << int(Succeeded) << QString();
+    QTest::newRow("ProxTagWriteCmd 0") << "ProxTagWriteCmd" << false << "enrollProxTag" << QVariantList{5} << "Setting Prox Tag" << 0 << QVariantList() << ok << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("ProxTagWriteCmd 1") << "ProxTagWriteCmd" << false << "enrollProxTag" << QVariantList{5} << "Setting Prox Tag" << 1 << QVariantList() << bad << QStringList{"Failed To Set Prox Tag"} << int(Failed) << QString();
+    QTest::newRow("ProxTagDeleteCmd 0") << "ProxTagDeleteCmd" << false << "deleteProxTag" << QVariantList{5} << "Deleting Prox Tag" << 0 << QVariantList() << ok << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("ProxTagReadCmd 0") << "ProxTagReadCmd" << false << "getProxTags" << QVariantList{1, 3} << "Getting Prox Tag" << 0 << QVariantList{1, QVariant::fromValue(QVector<QSet<int> >{{0}, {}, {0, 1}})} << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("ProxTagReadCmd 1") << "ProxTagReadCmd" << false << "getProxTags" << QVariantList{1, 3} << "Getting Prox Tag" << 1 << QVariantList{-1, noSets} << bad << QStringList{"Failed to Get Prox Tag"} << int(Failed) << QString();
+    QTest::newRow("UserLabelSetCmd 0") << "UserLabelSetCmd" << false << "setUserLabel" << QVariantList{7, "Ann"} << "Setting User Label" << 0 << QVariantList() << none << QStringList{"User Label Set"} << int(Succeeded) << QString();
+    QTest::newRow("UserLabelSetCmd refused") << "UserLabelSetCmd" << true << "setUserLabel" << QVariantList{7, "Ann"} << "Setting User Label" << kNoAnswer << QVariantList() << none << QStringList{"Failed to Set User Label"} << int(Failed) << QString();
+    QTest::newRow("UserAttributesGetCmd 0") << "UserAttributesGetCmd" << false << "getUserAttributes" << QVariantList{7, 1} << "Retrieving User Attributes" << 0 << QVariantList{QVariant::fromValue(QVector<QSet<int> >{{1}})} << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("UserAttributesGetCmd 0 without a set") << "UserAttributesGetCmd" << false << "getUserAttributes" << QVariantList{7, 1} << "Retrieving User Attributes" << 0 << QVariantList{noSets} << none << QStringList{"Failed to Get User Attributes"} << int(Failed) << QString();
+    QTest::newRow("UserPartsGetCmd 0 without a set") << "UserPartsGetCmd" << false << "getUserPartitions" << QVariantList{7, 1} << "Retrieving User Partition Attributes" << 0 << QVariantList{noSets} << none << QStringList{"Failed to Get User Partition Attributes"} << int(Failed) << QString();
+    QTest::newRow("UserAttributesSetCmd 0") << "UserAttributesSetCmd" << false << "setUserAttributes" << QVariantList{7, QVariantList{QVariantList{1, 7}}} << "Settings User Attributes" << 0 << QVariantList() << ok << QStringList{"User Attributes Set"} << int(Succeeded) << QString();
+    QTest::newRow("UserPartsSetCmd 0") << "UserPartsSetCmd" << false << "setUserPartitions" << QVariantList{7, QVariantList{QVariantList{2}}} << "Settings User Partitions" << 0 << QVariantList() << ok << QStringList{"User Partitions Set"} << int(Succeeded) << QString();
 }
 
 void TestCommandClasses::commands()

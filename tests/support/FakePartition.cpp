@@ -1,5 +1,7 @@
 #include "tests/support/FakePartition.h"
 
+#include <algorithm>
+
 FakeUserFunctions::FakeUserFunctions(ModelRequests* requests)
     : events(requests)
     , m_requests(requests)
@@ -91,6 +93,94 @@ bool FakeUserBypass::bypassGroup(int action, int value, QObject* receiver, const
     return m_requests->add(QStringLiteral("bypassGroup"), {action, value}, receiver, slot);
 }
 
+namespace {
+
+// Sets as lists of ascending numbers, which compare as values.
+QVariantList sortedSets(const QVector<QSet<int> >& sets)
+{
+    QVariantList lists;
+    for (const QSet<int>& set : sets) {
+        QList<int> numbers = set.values();
+        std::sort(numbers.begin(), numbers.end());
+        QVariantList list;
+        for (const int number : numbers)
+            list << number;
+        lists << QVariant(list);
+    }
+    return lists;
+}
+
+} // namespace
+
+FakeAccessCodes::FakeAccessCodes(ModelRequests* requests)
+    : m_requests(requests)
+{
+}
+
+bool FakeAccessCodes::enter(const QString& code, QObject* receiver, const char* slot)
+{
+    return m_requests->add(QStringLiteral("accessCodes.enter"), {code}, receiver, slot);
+}
+
+bool FakeAccessCodes::exit(QObject* receiver, const char* slot)
+{
+    return m_requests->add(QStringLiteral("accessCodes.exit"), {}, receiver, slot);
+}
+
+bool FakeAccessCodes::getAccessCodes(int first, int count, QObject* receiver, const char* slot)
+{
+    return m_requests->add(QStringLiteral("getAccessCodes"), {first, count}, receiver, slot);
+}
+
+bool FakeAccessCodes::setAccessCodes(int first, const QStringList& codes, QObject* receiver, const char* slot)
+{
+    return m_requests->add(QStringLiteral("setAccessCodes"), {first, codes}, receiver, slot);
+}
+
+bool FakeAccessCodes::getUserAttributes(int first, int count, QObject* receiver, const char* slot)
+{
+    return m_requests->add(QStringLiteral("getUserAttributes"), {first, count}, receiver, slot);
+}
+
+bool FakeAccessCodes::setUserAttributes(int first, const QVector<QSet<int> >& attributes, QObject* receiver,
+                                        const char* slot)
+{
+    return m_requests->add(QStringLiteral("setUserAttributes"), {first, sortedSets(attributes)}, receiver,
+                           slot);
+}
+
+bool FakeAccessCodes::getUserPartitions(int first, int count, QObject* receiver, const char* slot)
+{
+    return m_requests->add(QStringLiteral("getUserPartitions"), {first, count}, receiver, slot);
+}
+
+bool FakeAccessCodes::setUserPartitions(int first, const QVector<QSet<int> >& partitions, QObject* receiver,
+                                        const char* slot)
+{
+    return m_requests->add(QStringLiteral("setUserPartitions"), {first, sortedSets(partitions)}, receiver,
+                           slot);
+}
+
+bool FakeAccessCodes::setUserLabel(int user, const QString& label, QObject* receiver, const char* slot)
+{
+    return m_requests->add(QStringLiteral("setUserLabel"), {user, label}, receiver, slot);
+}
+
+bool FakeAccessCodes::getProxTags(int first, int count, QObject* receiver, const char* slot)
+{
+    return m_requests->add(QStringLiteral("getProxTags"), {first, count}, receiver, slot);
+}
+
+bool FakeAccessCodes::enrollProxTag(int user, QObject* receiver, const char* slot)
+{
+    return m_requests->add(QStringLiteral("enrollProxTag"), {user}, receiver, slot);
+}
+
+bool FakeAccessCodes::deleteProxTag(int user, QObject* receiver, const char* slot)
+{
+    return m_requests->add(QStringLiteral("deleteProxTag"), {user}, receiver, slot);
+}
+
 FakePartition::FakePartition(ModelRequests* requests)
     : requests(requests)
     , armActivity(QStringLiteral("arm"), requests)
@@ -101,9 +191,9 @@ FakePartition::FakePartition(ModelRequests* requests)
     , unlockGlobalActivity(QStringLiteral("unlockGlobal"), requests)
     , unlockPartSelectActivity(QStringLiteral("unlockPartSelect"), requests)
     , functions(requests)
-    , accessCodesActivity(requests)
     , bypass(requests)
     , troublesActivity(requests)
+    , codes(requests)
 {
 }
 

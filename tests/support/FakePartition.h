@@ -146,40 +146,6 @@ private:
     ModelRequests* const m_requests;
 };
 
-// Access-code programming: "accessCodes.enter" (code) and
-// "accessCodes.exit"; its reads and writes are refused.
-class FakeAccessCodes : public secpanel::AccessCodes
-{
-public:
-    explicit FakeAccessCodes(ModelRequests* requests)
-        : m_requests(requests)
-    {
-    }
-
-    bool enter(const QString& code, QObject* receiver, const char* slot) override
-    {
-        return m_requests->add(QStringLiteral("accessCodes.enter"), {code}, receiver, slot);
-    }
-    bool exit(QObject* receiver, const char* slot) override
-    {
-        return m_requests->add(QStringLiteral("accessCodes.exit"), {}, receiver, slot);
-    }
-    void keepAlive() override {}
-    bool getAccessCodes(int, int, QObject*, const char*) override { return false; }
-    bool setAccessCodes(int, const QStringList&, QObject*, const char*) override { return false; }
-    bool getUserAttributes(int, int, QObject*, const char*) override { return false; }
-    bool setUserAttributes(int, const QVector<QSet<int>>&, QObject*, const char*) override { return false; }
-    bool getUserPartitions(int, int, QObject*, const char*) override { return false; }
-    bool setUserPartitions(int, const QVector<QSet<int>>&, QObject*, const char*) override { return false; }
-    bool setUserLabel(int, const QString&, QObject*, const char*) override { return false; }
-    bool getProxTags(int, int, QObject*, const char*) override { return false; }
-    bool enrollProxTag(int, QObject*, const char*) override { return false; }
-    bool deleteProxTag(int, QObject*, const char*) override { return false; }
-
-private:
-    ModelRequests* const m_requests;
-};
-
 // Installer programming: "installer.enter" (code) and "installer.exit";
 // its configuration reads and writes are refused.
 class FakeInstallerFunctions : public secpanel::InstallerFunctions
@@ -227,6 +193,36 @@ private:
     ModelRequests* const m_requests;
 };
 
+// Access-code programming whose requests are recorded: "getAccessCodes"
+// (first, count), "setAccessCodes" (first, codes), "getUserAttributes",
+// "getUserPartitions", "getProxTags" (first, count), "setUserAttributes",
+// "setUserPartitions" (first, sets as lists of ascending numbers), "setUserLabel" (user, label),
+// "enrollProxTag", "deleteProxTag" (user), "accessCodes.enter" / ".exit".
+class FakeAccessCodes : public secpanel::AccessCodes
+{
+public:
+    explicit FakeAccessCodes(ModelRequests* requests);
+
+    bool enter(const QString& code, QObject* receiver, const char* slot) override;
+    bool exit(QObject* receiver, const char* slot) override;
+    void keepAlive() override {}
+    bool getAccessCodes(int first, int count, QObject* receiver, const char* slot) override;
+    bool setAccessCodes(int first, const QStringList& codes, QObject* receiver, const char* slot) override;
+    bool getUserAttributes(int first, int count, QObject* receiver, const char* slot) override;
+    bool setUserAttributes(int first, const QVector<QSet<int> >& attributes, QObject* receiver,
+                           const char* slot) override;
+    bool getUserPartitions(int first, int count, QObject* receiver, const char* slot) override;
+    bool setUserPartitions(int first, const QVector<QSet<int> >& partitions, QObject* receiver,
+                           const char* slot) override;
+    bool setUserLabel(int user, const QString& label, QObject* receiver, const char* slot) override;
+    bool getProxTags(int first, int count, QObject* receiver, const char* slot) override;
+    bool enrollProxTag(int user, QObject* receiver, const char* slot) override;
+    bool deleteProxTag(int user, QObject* receiver, const char* slot) override;
+
+private:
+    ModelRequests* const m_requests;
+};
+
 // A partition whose requests are recorded: "disarm" (code, global),
 // "doorChime" (code), "partitionMode" (code, mode, flag), "quickExit", "fireAlarm", "auxAlarm", "panicAlarm",
 // and the enter and exit of its activities
@@ -247,11 +243,12 @@ public:
     FakeActivity unlockGlobalActivity;
     FakeActivity unlockPartSelectActivity;
     FakeUserFunctions functions;
-    FakeAccessCodes accessCodesActivity;
     int leadOutClears = 0;
     FakeUserBypass bypass;
     FakeTroubles troublesActivity;
+    FakeAccessCodes codes;
     QList<QPair<int, int>> armCalls;
+    bool leadOut = false;
 
     int number() const override { return 1; }
     secpanel::Panel* panel() const override { return nullptr; }
@@ -259,7 +256,7 @@ public:
     QVector<secpanel::Output*> outputs() const override { return {}; }
     bool isArmed() const override { return false; }
     const DelayInfo& delayInfo() const override { return m_delay; }
-    secpanel::AccessCodes* accessCodes() override { return &accessCodesActivity; }
+    secpanel::AccessCodes* accessCodes() override { return &codes; }
     secpanel::UserFunctions* userFunctions() override { return &functions; }
     secpanel::UserBypass* userBypass() override { return &bypass; }
     secpanel::AlarmMemory* alarmMemory() override { return nullptr; }
@@ -286,7 +283,7 @@ public:
     secpanel::Activity* ackTroubles() override { return nullptr; }
     secpanel::Activity* cancelUserActivity() override { return &cancelActivity; }
     secpanel::Activity* localPGMAct() override { return &localPgmActivity; }
-    bool isLeadOut() const override { return false; }
+    bool isLeadOut() const override { return leadOut; }
     void clearLeadOut() override { ++leadOutClears; }
     bool setPartitionMode(QObject* receiver, const char* slot, const QString& code, quint8 mode,
                           bool flag) override;

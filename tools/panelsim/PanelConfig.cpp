@@ -145,6 +145,7 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
     loaded.codeLength = integer(ini, QStringLiteral("codeLength"), 4, 1, 16, warnings);
     loaded.enrolled = flag(ini, QStringLiteral("enrolled"), true);
     loaded.forceEnroll = flag(ini, QStringLiteral("forceEnroll"), true);
+    loaded.displayCode = flag(ini, QStringLiteral("displayCode"), false);
     loaded.keypadPartition = integer(ini, QStringLiteral("keypadPartition"), 1, 1, partitionCount, warnings);
     loaded.fobs = integer(ini, QStringLiteral("fobs"), 0, 0, 1000, warnings);
     loaded.prox = integer(ini, QStringLiteral("prox"), 0, 0, 1000, warnings);
@@ -306,6 +307,8 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
                                                            : QStringLiteral("User %1").arg(number);
         user.code = text(ini.value(QStringLiteral("code"))).trimmed();
         const QStringList partitions = list(ini.value(QStringLiteral("partitions")));
+        const QStringList attributes = list(ini.value(QStringLiteral("attributes")));
+        user.prox = flag(ini, QStringLiteral("prox"), false);
         ini.endGroup();
         if (!allDigits(user.code) || user.code.size() != loaded.codeLength) {
             warnings->append(QStringLiteral("%1: the code must be %2 digits, user left out").arg(group).arg(loaded.codeLength));
@@ -319,6 +322,13 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
                 user.partitions.append(p);
             else
                 warnings->append(QStringLiteral("%1/partitions: \"%2\" is not a partition, left out").arg(group, item));
+        }
+        for (const QString& item : attributes) {
+            const int a = item.toInt(&ok);
+            if (ok && a >= 1 && a <= 8 && !user.attributes.contains(a))
+                user.attributes.append(a);
+            else
+                warnings->append(QStringLiteral("%1/attributes: \"%2\" is not an attribute (1-8), left out").arg(group, item));
         }
         bool duplicate = false;
         for (const PanelModel::User& other : loaded.users)

@@ -9,6 +9,7 @@
 #include "tools/panelsim/PanelSession.h"
 #include "tools/panelsim/PanelTransport.h"
 #include "tools/panelsim/SimTiming.h"
+#include "tools/panelsim/UserRequests.h"
 #include "tools/panelsim/StatusEncoder.h"
 #include "tools/panelsim/UserFunctionRequests.h"
 #include "tools/panelsim/WireFormat.h"
@@ -28,6 +29,7 @@ constexpr int BroadcastChunk = 200;
 // Activity type of the force-enrol notice: state 0 the keypad may ask to be
 // enrolled, 1 it may not.
 constexpr int ForceEnrolActivity = 2;
+constexpr int ProximityActivity = 3;
 
 // The general activity that locks (state 0) and unlocks (1) a global
 // keypad, and the user activity by which the keypad asks to be unlocked.
@@ -592,6 +594,8 @@ void PanelSimulator::configuration(const Incoming& message)
         m_protocol->respond(message.seq, PanelModel::Ok);
         return;
     default:
+        if (UserRequests::handle(m_protocol, m_model, message))
+            return;
         if (!DataRequests::configurationRead(m_protocol, m_model, message))
             m_protocol->respond(message.seq, PanelModel::NotAvailable);
         return;
@@ -832,6 +836,19 @@ bool PanelSimulator::setZoneStatus(int zone, bool open, bool alarm)
         m_protocol->send(0x0811, StatusEncoder::zoneStatus(m_model, zone, 1));
         pushPartitionStatus();
     }
+    return true;
+}
+
+} // namespace panelsim
+
+namespace panelsim {
+
+bool PanelSimulator::presentTag(int status)
+{
+    if (m_model.proxEnrolUser == 0)
+        return false;
+    m_model.proxPresented = status;
+    m_protocol->send(0x0235, NoticeEncoder::activity(ProximityActivity, status));
     return true;
 }
 

@@ -72,6 +72,10 @@ public:
     // A global keypad: the panel locks it again (the keypad shows its lock
     // page). Nothing on a panel whose keypad is not global.
     void lockGlobalKeypad();
+    // A proximity tag presented while a tag enrolment waits: the proximity
+    // activity with that state (0: accepted). False, and nothing sent,
+    // without an enrolment.
+    bool presentTag(int status);
 
     // What a panel sends when a zone opens or closes, or goes into or out of
     // alarm: the zone's status and the status of every partition. False for

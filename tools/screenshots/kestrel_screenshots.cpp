@@ -32,12 +32,15 @@
 #include "screens/programming/PhoneEditPage.h"
 #include "screens/programming/RemoteResetPage.h"
 #include "screens/programming/SelectFuncPage.h"
+#include "screens/programming/SelectUserPage.h"
 #include "screens/programming/SmsProgPage.h"
 #include "screens/programming/UserFunctionsPage.h"
+#include "screens/programming/UserSettingsPage.h"
 #include "screens/status/EmergencyPage.h"
 #include "screens/status/HomePageKeypad.h"
 #include "screens/status/VirtualKeypadPage.h"
 #include "screens/status/ZoneStatusPage.h"
+#include "secpanel/AccessCodes.h"
 #include "secpanel/CurPartition.h"
 #include "secpanel/Panel.h"
 #include "secpanel/SecpanelMetaTypes.h"
@@ -485,6 +488,90 @@ void optionsMenuPictures(MainPage* main, Camera& camera)
     settle(SettleMs / 5);
 }
 
+// User programming as a master user goes through it: the selection page
+// once the users' flags are read, the menu of user 1 and of user 2, user
+// 2's attribute and partition pages, "Present Prox Tag", the delete
+// confirmation, and the code prompt of user 1 (with panel option 28 on it
+// shows the current code). Access-code programming is entered at the panel
+// with the panel file's master code, as the options menu will.
+void userPictures(MainPage* main, Camera& camera, ModalGuard& guard)
+{
+    auto* users = main->findChild<SelectUserPage*>();
+    secpanel::AccessCodes* codes = main->curPartition()->accessCodes();
+    if (!users || !codes)
+        return;
+    UserSettingsPage* menu = users->settingsPage();
+    auto item = [main](const QString& text) -> QAbstractButton* {
+        for (QAbstractButton* button : main->currentPage()->findChildren<QAbstractButton*>())
+            if (button->isVisible() && button->isEnabled() && button->text() == text)
+                return button;
+        return nullptr;
+    };
+    // A command's status popup closes when the panel has answered.
+    auto answered = [main](Page* page) { return settleUntil([main, page] { return main->currentPage() == page; }); };
+
+    codes->enter(QStringLiteral("1234"), nullptr, nullptr);
+    settleUntil([codes] { return codes->state == secpanel::Activity::Entered; });
+    main->showPage(users);
+    settleUntil([users] { return users->loadedCount() > 0; });
+    answered(users);
+    camera.shoot(QStringLiteral("SelectUserPage-read"));
+
+    users->select();   // user 1
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("UserSettingsPage-user-1"));
+    if (QAbstractButton* setCode = item(QObject::tr("Set Access Code"))) {
+        setCode->click();
+        settleUntil([main] { return main->currentPageName() == QLatin1String("CodePageClass"); });
+        settle(SettleMs / 5);
+        camera.shoot(QStringLiteral("UserSettingsPage-code-prompt"));
+        main->back();
+        answered(menu);
+    }
+    main->back();
+    answered(users);
+
+    users->nextUser();   // user 2
+    users->select();
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("UserSettingsPage-user-2"));
+    for (const char* text : {"User Attributes", "Partition Attributes"}) {
+        if (QAbstractButton* button = item(QObject::tr(text))) {
+            button->click();
+            settleUntil([main, menu] { return main->currentPage() != menu && main->currentPage()->inherits("UserSetPage"); });
+            settle(SettleMs / 5);
+            camera.shoot(pageName(main->currentPage()) + QStringLiteral("-user-2"));
+            main->back();
+            answered(menu);
+        }
+    }
+    if (QAbstractButton* tag = item(QObject::tr("Prox Tag Prog"))) {
+        tag->click();
+        settleUntil([menu] { return menu->proxAwaited(); });
+        settle(SettleMs / 5);
+        camera.shoot(QStringLiteral("UserSettingsPage-present-tag"));
+        main->hideStatus();
+    }
+    if (QAbstractButton* remove = item(QObject::tr("Delete User"))) {
+        guard.setPaused(true);
+        QTimer::singleShot(SettleMs / 2, main, [main, &camera] {
+            for (AlertPage* alert : main->findChildren<AlertPage*>()) {
+                if (alert->isVisible()) {
+                    camera.shoot(QStringLiteral("UserSettingsPage-delete-user"));
+                    alert->reject();
+                }
+            }
+        });
+        remove->click();
+        guard.setPaused(false);
+    }
+    for (AlertPage* alert : main->findChildren<AlertPage*>())
+        alert->hide();
+    main->goHome(true);
+    settleUntil([codes] { return codes->state == secpanel::Activity::Idle; });
+    settle(SettleMs / 5);
+}
+
 void walk(MainPage* main, Camera& camera)
 {
     auto* pages = main->findChild<QStackedWidget*>(QStringLiteral("m_pages"));
@@ -551,6 +638,7 @@ void walk(MainPage* main, Camera& camera)
     main->setUserMode(false);
 
     shootKeypadConfigurationStates(main, camera, guard);
+    userPictures(main, camera, guard);
 
     // Dialogs.
     EULAView agreement(main);

@@ -240,9 +240,6 @@ void TestOptionsPage::leadIn()
     QFETCH(bool, shows);
 
     Rig rig;
-    Page select(&rig.manager, nullptr, true);
-    select.setObjectName("SelectUserPage");
-    rig.page->setSelectUserPage(&select);
     rig.manager.modes()->setVkMode(vk);
     emit rig.manager.curPartition()->leadInChanged(mode);
     QCOMPARE(rig.selectTimer()->isActive(), shows);
@@ -250,7 +247,7 @@ void TestOptionsPage::leadIn()
     if (shows) {
         QCOMPARE(rig.selectTimer()->interval(), 20);
         QCOMPARE(rig.top(), QStringLiteral("OptionsPage"));
-        QTRY_COMPARE(rig.top(), QStringLiteral("SelectUserPage"));
+        QTRY_COMPARE(rig.top(), QStringLiteral("SelectUserPageClass"));
         QVERIFY(!rig.selectTimer()->isActive());
     } else {
         QTest::qWait(40);
@@ -299,13 +296,13 @@ void TestOptionsPage::modeEndsFollowTheCurrentPartition()
     emit rig.manager.model.currentPartitionChanged(&rig.other);
     QCOMPARE(rig.manager.curPartition()->actual(), &rig.other);
     emit rig.manager.partition().functions.exited();
-    emit rig.manager.partition().accessCodesActivity.exited();
+    emit rig.manager.partition().codes.exited();
     QCOMPARE(rig.top(), QStringLiteral("Deeper"));
     emit rig.other.functions.exited();
     QCOMPARE(rig.top(), QStringLiteral("OptionsPage"));
 
     rig.manager.showPage(&deeper);
-    emit rig.other.accessCodesActivity.exited();
+    emit rig.other.codes.exited();
     QCOMPARE(rig.top(), QStringLiteral("OptionsPage"));
 
     // The installer's activity belongs to the panel.

@@ -74,6 +74,7 @@ private slots:
     void initTestCase();
     void userFunctionsWithTheMasterCode();
     void installerMenuWithTheInstallerCode();
+    void accessCodesShowTheUserSelection();
 };
 
 void TestOptionsRoad::initTestCase()
@@ -180,6 +181,26 @@ void TestOptionsRoad::installerMenuWithTheInstallerCode()
     QVERIFY(!keypad.main->installerMode());
     QTRY_COMPARE(keypad.link.simulator.model().partition(1)->mode, -1);
     QVERIFY(!keypad.main->isInHistory(keypad.code()));
+}
+
+void TestOptionsRoad::accessCodesShowTheUserSelection()
+{
+    KeypadLook look;
+    Keypad keypad;
+    QVERIFY(keypad.link.ok);
+    QVERIFY(keypad.ready());
+    keypad.options()->setSelectPageDelay(50);
+
+    keypad.tapSide("m_btnOptions");
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
+    keypad.tapItem(OptionsPage::ItemAccessCodes);
+    QTRY_COMPARE(keypad.topName(), keypad.code()->objectName());
+    keypad.type(keypad.code(), "1234");
+    // The panel's lead-in of access-code programming brings the selection.
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("SelectUserPageClass"));
+    QVERIFY(keypad.main->userMode());
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    keypad.grab("11-select-user");
 }
 
 QTEST_MAIN(TestOptionsRoad)
