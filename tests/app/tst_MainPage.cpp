@@ -270,7 +270,7 @@ void TestMainPage::formPicture()
 
     QCOMPARE(main.windowTitle(), QStringLiteral("Security"));
     // The clock and the date show from construction on.
-    QVERIFY(rig.child<QLabel>("m_lblTime")->text().contains(QLatin1Char(':')));
+    QVERIFY(rig.child<QWidget>("m_frmMenu")->findChild<QLabel*>("m_lblTime")->text().contains(QLatin1Char(':')));
     QVERIFY(rig.child<QLabel>("m_lblDate")->text().contains(QLatin1Char('/')));
     QCOMPARE(rig.child<QAbstractButton>("m_btnOptions")->text(), QStringLiteral("Options"));
     // Partitions and Outputs share one place; an enrolled keypad that is not
@@ -310,7 +310,8 @@ void TestMainPage::languageChangeRetranslatesOnlyOnceReady()
     Rig rig;
     RecordingMainPage& main = rig.build();
     QLabel* zoneTitle = main.findChild<QWidget*>("ZoneStatusPageClass")->findChild<QLabel*>("m_lblTitle");
-    QLabel* clock = rig.child<QLabel>("m_lblTime");
+    // The side menu's clock (the full-screen clock page has a label of that name too).
+    QLabel* clock = rig.child<QWidget>("m_frmMenu")->findChild<QLabel*>("m_lblTime");
 
     zoneTitle->setText(QStringLiteral("stale"));
     clock->setText(QStringLiteral("10:45"));
