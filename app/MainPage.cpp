@@ -27,6 +27,7 @@
 #include "screens/programming/EnrollPage.h"
 #include "screens/programming/OutputsPage.h"
 #include "screens/programming/RemoteResetPage.h"
+#include "screens/programming/UserFunctionsPage.h"
 #include "screens/status/BannerBlankPage.h"
 #include "screens/status/BannerPage.h"
 #include "screens/status/BannerPhotoPage.h"
@@ -269,6 +270,11 @@ void MainPage::wirePages()
     connect(m_codePage, &CodePage::closeDelayPage, this, &MainPage::closeDelayPage);
     connect(m_optionsPage, &OptionsPage::chimChanged, m_codePage, &CodePage::forceExitCodepage);
     connect(m_optionsPage, &OptionsPage::forceExitCodepage, m_codePage, &CodePage::forceExitCodepage);
+    connect(this, &MainPage::userFuncKey, m_optionsPage, &OptionsPage::requestForUserFunctions);
+    connect(this, &MainPage::requestForAccessCodes, m_optionsPage, &OptionsPage::requestForAccessCodes);
+    connect(this, &MainPage::partitionFuncKey, m_optionsPage, &OptionsPage::requestForPartitionStatus);
+    connect(this, &MainPage::authorizeUpdateChanged, m_optionsPage->userFunctionsPage(),
+            &UserFunctionsPage::setAuthorizeUpdateButtonStatus);
 
     connectCodePage(m_delayPage);
     connect(m_delayPage, &DelayPage::InAlarmCheckInBlank, this, &MainPage::InAlarmCheckInBlank);

@@ -346,7 +346,7 @@ void TestBlankingControl::powerSave()
     BlankRig rig;
     BlankingMainPage& main = rig.build();
     if (!atHome)
-        main.showPage(main.findChild<Page*>("OptionsPageClass"));
+        main.showPage(main.findChild<Page*>("OptionsPage"));
 
     emit rig.panel.powerSaveStatusChanged(true);
     QVERIFY(!rig.powerSaveCover->isHidden());
