@@ -1,6 +1,7 @@
 #include "devices/UpdatePackage.h"
 
 #include "devices/DevicesLog.h"
+#include "devices/RegularFile.h"
 #include "devices/Signature.h"
 #include "platform/RootPath.h"
 
@@ -8,30 +9,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-// Opens a regular file for reading. A FIFO or device put in its place is
-// refused without waiting for a writer.
-bool openRegularFile(QFile& file, const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
-        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 UpdatePackage::UpdatePackage() = default;
 
@@ -62,7 +39,7 @@ UpdatePackage UpdatePackage::find(const QByteArray& modulusHex)
         const QString signaturePath = program.filePath() + QLatin1String(SignatureSuffix);
         QFile packageFile;
         QFile signatureFile;
-        if (!openRegularFile(packageFile, program.filePath()) || !openRegularFile(signatureFile, signaturePath)) {
+        if (!RegularFile::open(packageFile, program.filePath()) || !RegularFile::open(signatureFile, signaturePath)) {
             qCWarning(lcDevices, "Failed to open %s or %s", qPrintable(program.filePath()), qPrintable(signaturePath));
             continue;
         }
