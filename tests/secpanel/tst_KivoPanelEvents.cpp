@@ -265,6 +265,10 @@ void TestKivoPanelEvents::panelMessagesAreFolded_data()
     row("buzzer", 0x0237, "03", {"panel tone(3)"});
     row("extended buzzer", 0x0246, "0101 05 0100", {"panel buzzerToneExtended(5)"});
     row("partition switched", 0x02A0, "0103", {"panel partitionHasChanged(3)"});
+    row("partition switched to one the panel lacks", 0x02A0, "0105", {},
+        "KivoPanel: partition switch for partition 5 dropped, the panel has 4");
+    row("partition switched to partition 0", 0x02A0, "0100", {},
+        "KivoPanel: partition switch for partition 0 dropped, the panel has 4");
     row("system test on", 0x023A, "0101 01 01", {"panel systemTest(true)"});
     row("walk test off", 0x023A, "0101 02 00", {"panel genericWalkTest(false)"});
     row("installer walk test, any status but 0", 0x023A, "0101 03 05", {"panel installerWalkTest(true)"});
