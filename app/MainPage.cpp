@@ -81,6 +81,13 @@ MainPage::MainPage(secpanel::Panel* panel, QWidget* parent)
     m_homeB = new HomePageB(this, nullptr);
     m_homeGlobal = new HomePageGlobal(this, nullptr);
     m_homeKeypad = new HomePageKeypad(this, nullptr);
+    // The temperatures the home pages show.
+    connect(this, &MainPage::showTemperature, m_homeA, &HomePageA::displayTemperature);
+    connect(this, &MainPage::displayLocalTempCtrl, m_homeA, &HomePageA::displayLocalTempCtrl);
+    connect(this, &MainPage::displayInOutdoorTempCtrl, m_homeA, &HomePageA::displayInOutdoorTempCtrl);
+    connect(this, &MainPage::showTemperature, m_homeB, &HomePageB::displayTemperature);
+    connect(this, &MainPage::displayLocalTempCtrl, m_homeB, &HomePageB::displayLocalTempCtrl);
+    connect(this, &MainPage::displayInOutdoorTempCtrl, m_homeB, &HomePageB::displayInOutdoorTempCtrl);
     if (m_panel->isGlobalKeypad())
         m_home = m_homeKeypad;
     else if (settings->altHomePage())

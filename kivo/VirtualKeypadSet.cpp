@@ -48,6 +48,8 @@ bool VirtualKeypadSet::enableVK(int first, int second, bool on, QObject* receive
 void VirtualKeypadSet::sendKeyPress(int number, int key)
 {
     Application::Message message(KeyPressCommand, false);
+    // The keys type access codes: traces show no key.
+    message.carriesCode = true;
     Application::KivoDataStream out(&message.data, QIODevice::WriteOnly);
     out << quint8(0);
     out.writeVarNumber(static_cast<quint32>(number));

@@ -33,6 +33,9 @@ public:
     void handleCommand(quint16 command, const QByteArray& data) override;
     quint16 handleResponse(const Application::Message& message, Application::CommandResponse result,
                            quint16 command, const QByteArray& data) override;
+    // The display can show what is typed on the keypad (codes among it):
+    // traces show only the size of its text.
+    bool carriesCode(quint16 command) const override { return command == LcdUpdateCommand; }
 
     // Switches the virtual keypad on (state 2) or off (state 0); the slot
     // gets the int result.

@@ -62,6 +62,9 @@ const Row kRows[] = {
     {"ExitModeCmd", Status, QT_TRANSLATE_NOOP("ExitModeCmd", "Exiting")},
     {"ExitModeCmd", Failure, QT_TRANSLATE_NOOP("ExitModeCmd", "Failed to Exit Mode")},
 
+    {"KeyPressedCmd", Status, QT_TRANSLATE_NOOP("KeyPressedCmd", "Virtual Key Pressed")},
+    {"KeyPressedCmd", Failure, QT_TRANSLATE_NOOP("KeyPressedCmd", "Virtual Key Pressed failure")},
+
     {"LateToOpenTimeGetCmd", Status, QT_TRANSLATE_NOOP("LateToOpenTimeGetCmd", "Retrieving Late to Open Times")},
     {"LateToOpenTimeGetCmd", Failure, QT_TRANSLATE_NOOP("LateToOpenTimeGetCmd", "Failed to Get Late to Open Times")},
 
@@ -94,11 +97,19 @@ const Row kRows[] = {
     {"ToggleDoorChimeCmd", 3, QT_TRANSLATE_NOOP("ToggleDoorChimeCmd", "Door Chime Enabled")},
     {"ToggleDoorChimeCmd", 4, QT_TRANSLATE_NOOP("ToggleDoorChimeCmd", "Door Chime Disabled")},
 
+    {"ToggleZoneBypassCmd", Status, QT_TRANSLATE_NOOP("ToggleZoneBypassCmd", "Changing Zone Bypass")},
+    {"ToggleZoneBypassCmd", Failure, QT_TRANSLATE_NOOP("ToggleZoneBypassCmd", "Failed to Change Zone Bypass")},
+    {"ToggleZoneBypassCmd", 0, QT_TRANSLATE_NOOP("ToggleZoneBypassCmd", "Zone Bypass Changed")},
+    {"ToggleZoneBypassCmd", 1, QT_TRANSLATE_NOOP("ToggleZoneBypassCmd", "Zone Cannot be Bypassed")},
+
     {"UnlockGlobalKeypadCmd", Status, QT_TRANSLATE_NOOP("UnlockGlobalKeypadCmd", "")},
     {"UnlockGlobalKeypadCmd", Failure, QT_TRANSLATE_NOOP("UnlockGlobalKeypadCmd", "")},
 
     {"UnlockPartSelectPageCmd", Status, QT_TRANSLATE_NOOP("UnlockPartSelectPageCmd", "")},
     {"UnlockPartSelectPageCmd", Failure, QT_TRANSLATE_NOOP("UnlockPartSelectPageCmd", "")},
+
+    {"VirtualKeypadDisableCmd", Status, QT_TRANSLATE_NOOP("VirtualKeypadDisableCmd", "Exiting Keypad Mode")},
+    {"VirtualKeypadDisableCmd", Failure, QT_TRANSLATE_NOOP("VirtualKeypadDisableCmd", "Failed to Exit Keypad Mode")},
 
     {"VirtualKeypadEnableCmd", Status, QT_TRANSLATE_NOOP("VirtualKeypadEnableCmd", "Entering Keypad Mode")},
     {"VirtualKeypadEnableCmd", Failure, QT_TRANSLATE_NOOP("VirtualKeypadEnableCmd", "Failed to enter Keypad Mode")},

@@ -11,6 +11,7 @@
 #include "app/commands/EnterUserBypassCmd.h"
 #include "app/commands/ExitModeCmd.h"
 #include "app/commands/GlobalDisarmCmd.h"
+#include "app/commands/KeyPressedCmd.h"
 #include "app/commands/LateToOpenTimeGetCmd.h"
 #include "app/commands/LateToOpenToggleCmd.h"
 #include "app/commands/LocalPGMCmd.h"
@@ -20,8 +21,10 @@
 #include "app/commands/QuickExitCmd.h"
 #include "app/commands/RemoteResetCmd.h"
 #include "app/commands/ToggleDoorChimeCmd.h"
+#include "app/commands/ToggleZoneBypassCmd.h"
 #include "app/commands/UnlockGlobalKeypadCmd.h"
 #include "app/commands/UnlockPartSelectPageCmd.h"
+#include "app/commands/VirtualKeypadDisableCmd.h"
 #include "app/commands/VirtualKeypadEnableCmd.h"
 #include "app/commands/WakeCmd.h"
 #include "app/framework/StatusPage.h"
@@ -92,6 +95,12 @@ GeneralCmd* make(const QString& cls, CommandPageManager& m, FakeActivity* output
         return new ExitModeCmd(&m, output, &m);
     if (cls == "CancelArmingCmd")
         return new CancelArmingCmd(&m, output, &m);
+    if (cls == "KeyPressedCmd")
+        return new KeyPressedCmd(&m, 5, &m);
+    if (cls == "ToggleZoneBypassCmd")
+        return new ToggleZoneBypassCmd(&m, nullptr, &m);
+    if (cls == "VirtualKeypadDisableCmd")
+        return new VirtualKeypadDisableCmd(&m, &m);
     return nullptr;
 }
 
@@ -99,10 +108,10 @@ GeneralCmd* make(const QString& cls, CommandPageManager& m, FakeActivity* output
 const QStringList kCommandClasses = {
     "ActivateOutputCmd", "ArmCmd", "AutoArmToggleCmd", "BypassGroupCmd", "BypassRecallCmd",
     "CancelActivityCmd", "CancelArmingCmd", "CraneToggleCmd", "DisarmCmd", "EnterUserBypassCmd",
-    "ExitModeCmd", "GlobalDisarmCmd", "LateToOpenTimeGetCmd", "LateToOpenToggleCmd", "LocalPGMCmd",
-    "PartitionStatusCmd", "PartitionSwitchCmd", "PhoneNumberGetCmd", "QuickExitCmd", "RemoteResetCmd",
-    "ToggleDoorChimeCmd", "UnlockGlobalKeypadCmd", "UnlockPartSelectPageCmd", "VirtualKeypadEnableCmd",
-    "WakeCmd",
+    "ExitModeCmd", "GlobalDisarmCmd", "KeyPressedCmd", "LateToOpenTimeGetCmd", "LateToOpenToggleCmd",
+    "LocalPGMCmd", "PartitionStatusCmd", "PartitionSwitchCmd", "PhoneNumberGetCmd", "QuickExitCmd",
+    "RemoteResetCmd", "ToggleDoorChimeCmd", "ToggleZoneBypassCmd", "UnlockGlobalKeypadCmd",
+    "UnlockPartSelectPageCmd", "VirtualKeypadDisableCmd", "VirtualKeypadEnableCmd", "WakeCmd",
 };
 
 } // namespace
@@ -147,6 +156,8 @@ void TestCommandClasses::commands_data()
     QTest::newRow("UnlockPartSelectPageCmd 0") << "UnlockPartSelectPageCmd" << false << "unlockPartSelect.enter" << noCode << "" << 0 << QVariantList() << ok << QStringList() << int(Succeeded) << QString();
     QTest::newRow("PartitionStatusCmd") << "PartitionStatusCmd" << false << "partStatus" << QVariantList() << "Request Global Partition Status" << kNoAnswer << QVariantList() << none << QStringList() << int(Succeeded) << QString();
     QTest::newRow("VirtualKeypadEnableCmd 0") << "VirtualKeypadEnableCmd" << false << "virtualKeypad" << QVariantList{true} << "Entering Keypad Mode" << 0 << QVariantList() << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("VirtualKeypadDisableCmd 0") << "VirtualKeypadDisableCmd" << false << "virtualKeypad" << QVariantList{false} << "Exiting Keypad Mode" << 0 << QVariantList() << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("VirtualKeypadDisableCmd 24") << "VirtualKeypadDisableCmd" << false << "virtualKeypad" << QVariantList{false} << "Exiting Keypad Mode" << 24 << QVariantList() << bad << QStringList{"Failed to Exit Keypad Mode"} << int(Failed) << QString();
     QTest::newRow("ToggleDoorChimeCmd 3") << "ToggleDoorChimeCmd" << false << "doorChime" << noCode << "Changing Door Chime" << 3 << QVariantList() << bad << QStringList{"Door Chime Enabled"} << int(Failed) << QString();
     QTest::newRow("ToggleDoorChimeCmd 18") << "ToggleDoorChimeCmd" << false << "doorChime" << noCode << "Changing Door Chime" << 18 << QVariantList() << none << QStringList() << int(Running) << "Enter Master Code";
     QTest::newRow("QuickExitCmd 1") << "QuickExitCmd" << false << "quickExit" << QVariantList() << "Performing Quick Exit" << 1 << QVariantList() << bad << QStringList{"Cannot Perform Quick Exit"} << int(Failed) << QString();

@@ -318,7 +318,7 @@ void TestMainPage::languageChangeRetranslatesOnlyOnceReady()
 
     rig.caps(1);
     QCoreApplication::sendEvent(&main, &change);
-    QCOMPARE(zoneTitle->text(), QStringLiteral("Zone Status"));
+    QCOMPARE(zoneTitle->text(), QStringLiteral("ZONE STATUS"));
     // The clock shows its placeholder until the next tick.
     QCOMPARE(clock->text(), QStringLiteral("--/--"));
 }

@@ -2,6 +2,7 @@
 #include "kivo/Message.h"
 #include "kivo/VirtualKeypadSet.h"
 #include "tests/support/Hex.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/MetaTypeCheck.h"
 #include "tests/support/PanelMessage.h"
 #include "tests/support/ProtocolRig.h"
@@ -53,6 +54,7 @@ private slots:
     void ledStatusGivesLedFirst_data();
     void ledStatusGivesLedFirst();
     void cursorUpdateIsEmitted();
+    void displayTextStaysOutOfTraces();
     void unknownCommandIsRefusedWithCommandError();
     void unexpectedResponseWarnsAndStillCallsBack();
     void signalArgumentTypesAreRegistered();
@@ -255,6 +257,20 @@ void TestVirtualKeypadSet::cursorUpdateIsEmitted()
     QCOMPARE(spy.first().at(1).value<quint8>(), quint8(1));
     QCOMPARE(spy.first().at(2).value<quint8>(), quint8(15));
     QVERIFY(lower->written.isEmpty());
+}
+
+void TestVirtualKeypadSet::displayTextStaysOutOfTraces()
+{
+    QSignalSpy spy(set(), qOverload<quint32, int, int, QByteArray&>(&VirtualKeypadSet::lcdUpdate));
+    LogCapture log;
+    lower->inject(PanelMessage::command(0x0F02, "0100 0100 0100 01 00 04 00 0034 0037"));
+    QCOMPARE(spy.count(), 1);
+    // The trace names the command and its size, not the text ("47").
+    QCOMPARE(log.matching(QStringLiteral("0f 02 ** (16 bytes)")).size(), 1);
+    for (const QString& line : log.lines())
+        QVERIFY2(!line.contains(QStringLiteral("00 34 00 37")), qPrintable(line));
+    QVERIFY(set()->carriesCode(VirtualKeypadSet::LcdUpdateCommand));
+    QVERIFY(!set()->carriesCode(VirtualKeypadSet::CursorCommand));
 }
 
 void TestVirtualKeypadSet::unknownCommandIsRefusedWithCommandError()

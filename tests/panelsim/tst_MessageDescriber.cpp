@@ -53,7 +53,10 @@ void TestMessageDescriber::keypadMessagesAreDescribed_data()
     QTest::newRow("bypass") << QByteArray("074A 0A 00 010C 01") << "K>P 074A Bypass Zone seq=10 partition=0 zone=12 bypass=1";
     QTest::newRow("command error") << QByteArray("0501 0232 02") << "K>P 0501 Command Error command=0232 code=2";
     QTest::newRow("command response") << QByteArray("0502 00 10") << "K>P 0502 Command Response seq=0 code=16";
-    QTest::newRow("key press") << QByteArray("0F01 00 0100 05") << "K>P 0F01 Key Press (4 bytes)";
+    QTest::newRow("key press") << QByteArray("0F01 00 0100 05") << "K>P 0F01 Key Press key=hidden";
+    QTest::newRow("virtual keypad on") << QByteArray("0F00 0B 0100 0100 02") << "K>P 0F00 Virtual Keypad Enable seq=11 state=2";
+    QTest::newRow("activate output") << QByteArray("0902 0C 0101 0102 00")
+                                     << "K>P 0902 Activate Output seq=12 partition=1 output=2 state=0 code=none";
 }
 
 void TestMessageDescriber::keypadMessagesAreDescribed()
@@ -85,6 +88,12 @@ void TestMessageDescriber::panelMessagesAreDescribed_data()
     QTest::newRow("trouble list") << 0x0822 << false << QByteArray("0100 02 0121 0184 011C 01 0186")
                                   << "P>K 0822 Trouble List records=0:[33,132] 28:[134]";
     QTest::newRow("empty trouble list") << 0x0822 << false << QByteArray() << "P>K 0822 Trouble List records=none";
+    QTest::newRow("output activation") << 0x0244 << false << QByteArray("01 02 0103 01")
+                                       << "P>K 0244 Output Activation partitions=[2] output=3 status=1";
+    QTest::newRow("display text") << 0x0F02 << false << QByteArray("0100 0100 0100 02 00 04 00 002A 002A")
+                                  << "P>K 0F02 Display Text type=0 line=2 col=0 length=4";
+    QTest::newRow("cursor") << 0x0F03 << false << QByteArray("0100 0100 02 02 05")
+                            << "P>K 0F03 Cursor cursor=2 line=2 col=5";
     QTest::newRow("trouble change") << 0x0823 << false << QByteArray("0100 0184 0100 01 0101 0102 0103 01")
                                     << "P>K 0823 Trouble Change 0:132 module=0 status=1; 1:2 module=3 status=1";
 }
@@ -119,6 +128,10 @@ void TestMessageDescriber::accessCodesNeverShow_data()
     QTest::newRow("unknown command") << true << QByteArray("0999 01 9876") << "(";
     QTest::newRow("panel's request access") << false << QByteArray("060E 04 98769876") << "not shown";
     QTest::newRow("access codes reply") << false << QByteArray("4736 0101 0101 02 9876") << "not shown";
+    QTest::newRow("key press") << true << QByteArray("0F01 00 0100 09") << "key=hidden";
+    QTest::newRow("display text") << false << QByteArray("0F02 0100 0100 0100 01 00 08 00 0039 0038 0037 0036")
+                                  << "length=8";
+    QTest::newRow("activate output with a code") << true << QByteArray("0902 01 0101 0101 00 9876") << "code=given";
     QTest::newRow("remote reset code") << false << QByteArray("0242 0100 010F 0101 02 9876") << "not shown";
 }
 

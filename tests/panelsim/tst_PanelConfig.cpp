@@ -32,6 +32,8 @@ private slots:
     void badEntriesAreLeftOutWithAWarningThatShowsNoCode_data();
     void badEntriesAreLeftOutWithAWarningThatShowsNoCode();
     void missingFileKeepsTheModel();
+    void globalKeypadEmergencyKeysAndArmedPartitions();
+    void outputLabelsOfThePartitions();
 };
 
 void TestPanelConfig::builtInPanelHasTwoPartitionsSixteenZonesAndAMaster()
@@ -57,6 +59,11 @@ void TestPanelConfig::builtInPanelHasTwoPartitionsSixteenZonesAndAMaster()
         QVERIFY(!partition.alarmMemory && !partition.fireAlarmMemory && !partition.coAlarmMemory);
     for (const PanelModel::Zone& zone : model.zones)
         QVERIFY(!zone.alarmMemory);
+    // All three emergency keys, an ordinary keypad, nothing armed.
+    QCOMPARE(model.emergencyKeys, 7);
+    QVERIFY(!model.globalKeypad);
+    for (const PanelModel::Partition& partition : model.partitions)
+        QVERIFY(!partition.isArmed());
 }
 
 void TestPanelConfig::fileDescribesThePanel()
@@ -127,6 +134,12 @@ void TestPanelConfig::badEntriesAreLeftOutWithAWarningThatShowsNoCode_data()
         << QByteArray("[zone9]\npartition=2\n[partition1]\nalarmMemory=9\n") << "partition1/alarmMemory: \"9\"" << 0;
     QTest::newRow("alarm memory word") << QByteArray("[partition2]\nalarmMemory=smoke\n")
                                        << "partition2/alarmMemory: \"smoke\"" << 0;
+    QTest::newRow("label of an output the panel does not have")
+        << QByteArray("[panel]\noutputs=2\n[partition1]\noutput3=Siren\n") << "partition1/output3" << 0;
+    QTest::newRow("output label without outputs") << QByteArray("[partition2]\noutput1=Gate\n")
+                                                  << "partition2/output1" << 0;
+    QTest::newRow("output label beyond the four the broadcast names")
+        << QByteArray("[panel]\noutputs=8\n[partition1]\noutput5=Siren\n") << "partition1/output5" << 0;
     QTest::newRow("session code") << QByteArray("[session]\nkeypadAccessCode=98761\n") << "session/keypadAccessCode" << 0;
     QTest::newRow("session code with a letter beyond ASCII")
         << QByteArray("[session]\naccessCode=98761\xe9" "00\n") << "session/accessCode" << 0;
@@ -156,6 +169,48 @@ void TestPanelConfig::missingFileKeepsTheModel()
     QVERIFY(!PanelConfig::load(QStringLiteral("/nonexistent/panel.ini"), &model, &warnings));
     QCOMPARE(warnings.size(), 1);
     QCOMPARE(model.zones.size(), 16);
+}
+
+void TestPanelConfig::globalKeypadEmergencyKeysAndArmedPartitions()
+{
+    PanelModel model;
+    QStringList warnings;
+    QVERIFY(loadText("[panel]\npartitions=4\nglobalKeypad=true\nemergencyKeys=fire, Panic\n"
+                     "[partition1]\narmed=away\n[partition2]\narmed=stay\n[partition3]\narmed=night\n",
+                     &model, &warnings));
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    QVERIFY(model.globalKeypad);
+    QVERIFY(!model.keypadUnlocked);
+    QCOMPARE(model.emergencyKeys, 0x05);
+    QCOMPARE(model.partition(1)->armBits, PanelModel::armBitsFor(2));
+    QCOMPARE(model.partition(2)->armBits, PanelModel::armBitsFor(1));
+    QCOMPARE(model.partition(3)->armBits, PanelModel::armBitsFor(4));
+    QVERIFY(!model.partition(1)->exitDelay);
+    QVERIFY(!model.partition(4)->isArmed());
+
+    // No keys at all; words it does not know are left out with a warning.
+    QVERIFY(loadText("[panel]\nemergencyKeys=\n", &model, &warnings));
+    QCOMPARE(model.emergencyKeys, 0);
+    QVERIFY(loadText("[panel]\nemergencyKeys=fire, police\n[partition1]\narmed=yes\n", &model, &warnings));
+    QCOMPARE(model.emergencyKeys, 0x01);
+    QCOMPARE(warnings.size(), 2);
+    QVERIFY(warnings.at(0).contains("panel/emergencyKeys: \"police\""));
+    QVERIFY(warnings.at(1).contains("partition1/armed: \"yes\""));
+    QVERIFY(!model.partition(1)->isArmed());
+}
+
+void TestPanelConfig::outputLabelsOfThePartitions()
+{
+    PanelModel model;
+    QStringList warnings;
+    QVERIFY(loadText("[panel]\noutputs=4\n[partition1]\noutput1=Porch Light\noutput4=\"Gate, Front\"\n", &model,
+                     &warnings));
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    QCOMPARE(model.outputs, 4);
+    QCOMPARE(model.partition(1)->outputLabels,
+             (QMap<int, QString>{{1, QStringLiteral("Porch Light")}, {4, QStringLiteral("Gate, Front")}}));
+    QVERIFY(model.partition(2)->outputLabels.isEmpty());
+    QCOMPARE(PanelModel::outputLabelItem(2, 3), 7);
 }
 
 QTEST_GUILESS_MAIN(TestPanelConfig)

@@ -32,6 +32,16 @@ panelsim::PanelModel testPanel()
     return model;
 }
 
+// A line of the virtual keypad's display as the panel sends it: 16
+// characters, 16 bits each, most significant byte first.
+QByteArray displayLine(int line, const QString& text)
+{
+    QByteArray bytes = hex("0F02 0100 0100 0100") + char(line) + hex("00 20 00");
+    for (QChar c : text.leftJustified(16, QLatin1Char(' ')))
+        bytes += char(c.unicode() >> 8) + QByteArray(1, char(c.unicode() & 0xFF));
+    return bytes;
+}
+
 // The keypad's Open Session with application sequence 0x07.
 const char kKeypadOpen[] = "060A 07 81 0000 0200 0208 FFFF FFFF 0001 00";
 
@@ -59,8 +69,21 @@ private slots:
     void doorChimeToggleIsPushed();
     void bypassingTheOpenZoneMakesThePartitionReady();
     void modesAreAnnounced();
+    void emergencyAlarms_data();
+    void emergencyAlarms();
+    void partitionSwitch_data();
+    void partitionSwitch();
+    void emergencyKeyOptionsAreBroadcast();
+    void globalKeypadLocksUnlocksAndPushesAllPartitions();
+    void ordinaryKeypadIsNeverUnlocked();
     void eachRequestIsReportedHandledOnce();
     void intervalsGivenBeforeListeningApply();
+    void virtualKeypadMenuFollowsTheKeys();
+    void outputActivation_data();
+    void outputActivation();
+    void outputLabelsAreBroadcast();
+    void zoneStatusCallSendsWhatAPanelSends();
+    void bypassModeReportsTheZoneBypasses();
 
 private:
     // Runs the keypad-initiated handshake to the end and forgets what the
@@ -258,10 +281,13 @@ void TestPanelSimulator::requestsAreAnswered_data()
     QTest::newRow("exit mode of no partition") << hex("0701 05 0103") << hex("0502 05 14");
     QTest::newRow("exit mode cut short") << hex("0701 05") << hex("0501 0701 01");
 
-    QTest::newRow("not modelled: fire alarm") << hex("0908 21 0101 01") << hex("0502 21 17");
+    QTest::newRow("emergency keys option") << hex("0800 05 0771 0121 0101 0103")
+                                           << hex("0771 0121 0101 0101 0101 01 0121 0102 0102 0101 01 "
+                                                  "0121 0103 0103 0101 01");
+    QTest::newRow("not modelled: quick exit") << hex("0910 21 0101") << hex("0502 21 17");
     QTest::newRow("not modelled: read configuration") << hex("0721 22 00 0005") << hex("0502 22 17");
     QTest::newRow("not modelled: event buffer") << hex("0100 23 02") << hex("0502 23 17");
-    QTest::newRow("not modelled: virtual keypad") << hex("0F00 24 0100 0100 02") << hex("0502 24 17");
+    QTest::newRow("not modelled: virtual keypad LED request") << hex("0F04 24 00") << hex("0502 24 17");
     QTest::newRow("not modelled: access level") << hex("0401 25 00") << hex("0502 25 17");
     QTest::newRow("not modelled: module status outside a request") << hex("0811 26") << hex("0502 26 17");
     QTest::newRow("not modelled: enrolment of another type") << hex("0615 27 0105") << hex("0502 27 17");
@@ -369,6 +395,162 @@ void TestPanelSimulator::modesAreAnnounced()
     QVERIFY(link.written.at(1).startsWith(hex("0702 0101 01 0100 00 02")));   // lead-out
 }
 
+// Status of both partitions after an emergency alarm of partition 1 (zone 3
+// is open: Not Ready): in alarm with the bell, besides the trouble flag.
+const char kPartition1InAlarm[] = "0812 01 03 03 08 43 00 02 22 00";
+
+void TestPanelSimulator::emergencyAlarms_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QList<QByteArray>>("answers");
+    QTest::addColumn<bool>("alarm");
+
+    QTest::newRow("fire") << hex("0908 20 0101 01") << QList<QByteArray>{hex("0502 20 00"), hex(kPartition1InAlarm)}
+                          << true;
+    QTest::newRow("auxiliary") << hex("0908 20 0101 02")
+                               << QList<QByteArray>{hex("0502 20 00"), hex(kPartition1InAlarm)} << true;
+    QTest::newRow("panic") << hex("0908 20 0101 03") << QList<QByteArray>{hex("0502 20 00"), hex(kPartition1InAlarm)}
+                           << true;
+    QTest::newRow("another kind") << hex("0908 20 0101 04") << QList<QByteArray>{hex("0502 20 01")} << false;
+    QTest::newRow("kind 0") << hex("0908 20 0101 00") << QList<QByteArray>{hex("0502 20 01")} << false;
+    QTest::newRow("unknown partition") << hex("0908 20 0103 01") << QList<QByteArray>{hex("0502 20 14")} << false;
+    QTest::newRow("no partition") << hex("0908 20 00 01") << QList<QByteArray>{hex("0502 20 14")} << false;
+    QTest::newRow("cut short") << hex("0908 20 0101") << QList<QByteArray>{hex("0501 0908 01")} << false;
+}
+
+void TestPanelSimulator::emergencyAlarms()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QList<QByteArray>, answers);
+    QFETCH(bool, alarm);
+
+    FakePacketDevice link;
+    PanelSimulator simulator(testPanel());
+    simulator.attach(&link);
+    link.inject(request);
+    QCOMPARE(link.written, answers);
+    QCOMPARE(simulator.model().partition(1)->alarm, alarm);
+    QVERIFY(!simulator.model().partition(2)->alarm);
+}
+
+void TestPanelSimulator::partitionSwitch_data()
+{
+    QTest::addColumn<bool>("global");
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QList<QByteArray>>("answers");
+
+    // The switched notification, then the status of that partition alone.
+    const QList<QByteArray> toGarage = {hex("0502 21 00"), hex("02A0 0102"), hex("0812 01 02 03 02 22 00")};
+    QTest::newRow("to partition 2") << false << hex("09A0 21 0102") << toGarage;
+    QTest::newRow("with the master's code") << false << hex("09A0 21 0102 1234") << toGarage;
+    QTest::newRow("code of a user without it") << false << hex("09A0 21 0102 5555")
+                                               << QList<QByteArray>{hex("0502 21 11")};
+    QTest::newRow("code of nobody") << false << hex("09A0 21 0102 9999") << QList<QByteArray>{hex("0502 21 11")};
+    QTest::newRow("unknown partition") << false << hex("09A0 21 0103") << QList<QByteArray>{hex("0502 21 14")};
+    QTest::newRow("all partitions, ordinary keypad") << false << hex("09A0 21 0100")
+                                                     << QList<QByteArray>{hex("0502 21 14")};
+    QTest::newRow("all partitions, global keypad") << true << hex("09A0 21 0100")
+                                                   << QList<QByteArray>{hex("0502 21 00")};
+    QTest::newRow("cut short") << false << hex("09A0 21 01") << QList<QByteArray>{hex("0501 09A0 01")};
+}
+
+void TestPanelSimulator::partitionSwitch()
+{
+    QFETCH(bool, global);
+    QFETCH(QByteArray, request);
+    QFETCH(QList<QByteArray>, answers);
+
+    panelsim::PanelModel model = testPanel();
+    model.globalKeypad = global;
+    panelsim::PanelModel::User user;
+    user.number = 2;
+    user.code = QStringLiteral("5555");
+    user.partitions = {1};
+    model.users.append(user);
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.attach(&link);
+    link.inject(request);
+    QCOMPARE(link.written, answers);
+}
+
+void TestPanelSimulator::emergencyKeyOptionsAreBroadcast()
+{
+    // Fire and panic only: option 2 goes out as 0, before the keypad's
+    // partition option.
+    panelsim::PanelModel model = testPanel();
+    model.emergencyKeys = 0x05;
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.attach(&link);
+    link.inject(hex(kKeypadOpen));
+    link.inject(hex("0502 00 00"));
+    link.inject(hex("060E 08 04 12345678"));
+    link.written.clear();
+    link.inject(hex("0502 01 00"));
+    const QByteArray options = hex("0121 0101 0101 0101 01 0121 0102 0102 0101 00 0121 0103 0103 0101 01 "
+                                   "0121 0154 0154 0101 01");
+    bool found = false;
+    for (const QByteArray& message : link.written)
+        found = found || (PanelMessage::commandOf(message) == 0x0771 && message.endsWith(options));
+    QVERIFY(found);
+}
+
+void TestPanelSimulator::globalKeypadLocksUnlocksAndPushesAllPartitions()
+{
+    panelsim::PanelModel model = testPanel();
+    model.zones[2].open = false;
+    model.globalKeypad = true;
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.attach(&link);
+    simulator.setExitDelay(0);
+    link.inject(hex(kKeypadOpen));
+    link.inject(hex("0502 00 00"));
+    link.inject(hex("060E 08 04 12345678"));
+    link.written.clear();
+    link.inject(hex("0502 01 00"));
+
+    // Locked, said before the status; the status in the form for all eight
+    // partitions (bitmap 0), empty records for those the panel lacks.
+    const QByteArray locked = hex("0242 0100 0115 0100");
+    const QByteArray empty = QByteArray(" 000000").repeated(6);
+    const QByteArray allEight = hex(("0812 01 00 03 02 02 00 02 22 00" + empty).constData());
+    const int lockedAt = link.written.indexOf(locked);
+    QVERIFY(lockedAt >= 0);
+    QCOMPARE(link.written.indexOf(allEight), lockedAt + 1);
+    for (const QByteArray& message : link.written)
+        QVERIFY(PanelMessage::commandOf(message) != 0x0812 || message == allEight);
+
+    // The unlock request: answered, unlocked, and the status again.
+    link.written.clear();
+    link.inject(hex("0912 30 0101 18"));
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0502 30 00"), hex("0242 0100 0115 0101"), allEight}));
+    QVERIFY(simulator.model().keypadUnlocked);
+
+    // Arming pushes all eight as well.
+    link.written.clear();
+    link.inject(hex("0900 31 0101 02 1234"));
+    QCOMPARE(link.written.last(), hex(("0812 01 00 03 05 02 00 02 22 00" + empty).constData()));
+
+    // Locked again by the test's call.
+    link.written.clear();
+    simulator.lockGlobalKeypad();
+    QCOMPARE(link.written, QList<QByteArray>{locked});
+    QVERIFY(!simulator.model().keypadUnlocked);
+}
+
+void TestPanelSimulator::ordinaryKeypadIsNeverUnlocked()
+{
+    FakePacketDevice link;
+    PanelSimulator simulator(testPanel());
+    simulator.attach(&link);
+    link.inject(hex("0912 30 0101 18"));
+    QCOMPARE(link.written, QList<QByteArray>{hex("0502 30 00")});
+    simulator.lockGlobalKeypad();
+    QCOMPARE(link.written.size(), 1);
+}
+
 void TestPanelSimulator::eachRequestIsReportedHandledOnce()
 {
     FakePacketDevice link;
@@ -393,6 +575,158 @@ void TestPanelSimulator::intervalsGivenBeforeListeningApply()
     QCOMPARE(simulator.session()->pollInterval(), 21);
     QCOMPARE(simulator.protocol()->replyTimeout(), 22);
     QCOMPARE(simulator.transport()->resendInterval(), 23);
+}
+
+void TestPanelSimulator::virtualKeypadMenuFollowsTheKeys()
+{
+    FakePacketDevice link;
+    PanelSimulator simulator(testPanel());
+    simulator.attach(&link);
+    const QByteArray blinkAt = hex("0F03 0100 0100 02 02");
+
+    // Keys before the keypad is on: no display.
+    link.inject(hex("0F01 00 0100 05"));
+    QVERIFY(link.written.isEmpty());
+
+    // On: accepted, then the first screen with a blinking cursor on line 2.
+    link.inject(hex("0F00 30 0100 0100 02"));
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0502 30 00"), displayLine(1, "Enter Your Code"),
+                                              displayLine(2, ""), blinkAt + hex("00")}));
+    QVERIFY(simulator.keypadMenu().isOn());
+
+    // Digits show masked, the cursor after them.
+    link.written.clear();
+    link.inject(hex("0F01 00 0100 05"));
+    link.inject(hex("0F01 00 0100 00"));
+    QCOMPARE(link.written.mid(3), (QList<QByteArray>{displayLine(1, "Enter Your Code"), displayLine(2, "**"),
+                                                     blinkAt + hex("02")}));
+
+    // '*': the second screen without a cursor; digits do nothing there.
+    link.written.clear();
+    link.inject(hex("0F01 00 0100 0A"));
+    QCOMPARE(link.written, (QList<QByteArray>{displayLine(1, "Function Menu"), displayLine(2, "Press # to Exit"),
+                                              hex("0F03 0100 0100 00 01 00")}));
+    link.written.clear();
+    link.inject(hex("0F01 00 0100 07"));
+    QVERIFY(link.written.isEmpty());
+
+    // '#': the first screen, cleared.
+    link.inject(hex("0F01 00 0100 0B"));
+    QCOMPARE(link.written, (QList<QByteArray>{displayLine(1, "Enter Your Code"), displayLine(2, ""),
+                                              blinkAt + hex("00")}));
+
+    // At most 15 digits: the cursor stays on the line.
+    for (int i = 0; i < 20; ++i)
+        link.inject(hex("0F01 00 0100 01"));
+    QCOMPARE(link.written.last(), blinkAt + hex("0F"));
+
+    // Off: accepted, nothing shown, keys ignored again.
+    link.written.clear();
+    link.inject(hex("0F00 31 0100 0100 00"));
+    link.inject(hex("0F01 00 0100 01"));
+    QCOMPARE(link.written, QList<QByteArray>{hex("0502 31 00")});
+    QVERIFY(!simulator.keypadMenu().isOn());
+
+    // A switch request cut short is refused.
+    link.written.clear();
+    link.inject(hex("0F00 32 0100"));
+    QCOMPARE(link.written, QList<QByteArray>{hex("0501 0F00 01")});
+}
+
+void TestPanelSimulator::outputActivation_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QList<QByteArray>>("answer");
+
+    QTest::newRow("output 2 of partition 1")
+        << hex("0902 40 0101 0102 00") << QList<QByteArray>{hex("0502 40 00"), hex("0244 01 01 0102 01")};
+    QTest::newRow("with a code") << hex("0902 41 0102 0101 00 1234")
+                                 << QList<QByteArray>{hex("0502 41 00"), hex("0244 01 02 0101 01")};
+    QTest::newRow("the keypad's partition") << hex("0902 42 00 0101 00")
+                                            << QList<QByteArray>{hex("0502 42 00"), hex("0244 01 01 0101 01")};
+    QTest::newRow("an output the partition does not have") << hex("0902 43 0101 0103 00")
+                                                           << QList<QByteArray>{hex("0502 43 01")};
+    QTest::newRow("output 0") << hex("0902 44 0101 0100 00") << QList<QByteArray>{hex("0502 44 01")};
+    QTest::newRow("no such partition") << hex("0902 45 0103 0101 00") << QList<QByteArray>{hex("0502 45 14")};
+    QTest::newRow("cut short") << hex("0902 46 0101") << QList<QByteArray>{hex("0501 0902 01")};
+}
+
+void TestPanelSimulator::outputActivation()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QList<QByteArray>, answer);
+
+    panelsim::PanelModel model = testPanel();
+    model.outputs = 2;
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.attach(&link);
+    link.inject(request);
+    QCOMPARE(link.written, answer);
+}
+
+void TestPanelSimulator::outputLabelsAreBroadcast()
+{
+    panelsim::PanelModel model = testPanel();
+    model.outputs = 2;
+    model.partitions[1].outputLabels.insert(2, QStringLiteral("Gate"));
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.attach(&link);
+    link.inject(hex(kKeypadOpen));
+    link.inject(hex("0502 00 00"));
+    link.inject(hex("060E 08 04 12345678"));
+    link.inject(hex("0502 01 00"));
+    QVERIFY(simulator.isConnected());
+
+    // Section 212, item (2 - 1) * 4 + 2 = 6, the label in 16-bit characters.
+    const QByteArray record = hex("01D4 0106 0106 0108 0047 0061 0074 0065");
+    int found = 0;
+    for (const QByteArray& message : link.written)
+        found += message.startsWith(hex("0771")) && message.contains(record);
+    QCOMPARE(found, 1);
+    QVERIFY(link.written.contains(hex("0613 0110 0120 0102 0100 0100 0102")));
+}
+
+void TestPanelSimulator::zoneStatusCallSendsWhatAPanelSends()
+{
+    FakePacketDevice link;
+    PanelSimulator simulator(testPanel());
+    simulator.attach(&link);
+
+    // Zone 5 opens: its status, then every partition's.
+    QVERIFY(simulator.setZoneStatus(5, true, false));
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0811 0105 0101 01 01"), hex("0812 01 03 03 08 02 00 02 22 00")}));
+
+    // In alarm: the alarm bit, and partition 1 in alarm.
+    link.written.clear();
+    QVERIFY(simulator.setZoneStatus(5, false, true));
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0811 0105 0101 01 20"), hex("0812 01 03 03 08 43 00 02 22 00")}));
+    QVERIFY(simulator.model().partition(1)->alarm);
+
+    // Back to normal: the partition's alarm ends with its last zone's.
+    link.written.clear();
+    QVERIFY(simulator.setZoneStatus(5, false, false));
+    QCOMPARE(link.written.first(), hex("0811 0105 0101 01 00"));
+    QVERIFY(!simulator.model().partition(1)->alarm);
+
+    QVERIFY(!simulator.setZoneStatus(17, true, false));
+    QVERIFY(!simulator.setZoneStatus(0, true, false));
+}
+
+void TestPanelSimulator::bypassModeReportsTheZoneBypasses()
+{
+    panelsim::PanelModel model = testPanel();
+    model.zones[1].bypassed = true;
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.attach(&link);
+    link.inject(hex("0704 12 0101 03 02 1234 00"));
+    QCOMPARE(link.written.size(), 3);
+    QCOMPARE(link.written.at(0), hex("0502 12 00"));
+    QVERIFY(link.written.at(1).startsWith(hex("0702 0101 00 0101 00 03")));   // lead-in, user 1, mode 3
+    // Partition 1, zone 2 bypassed, zones 1-8 its own.
+    QCOMPARE(link.written.at(2), hex("0813 0101 0200 FF00"));
 }
 
 QTEST_GUILESS_MAIN(TestPanelSimulator)

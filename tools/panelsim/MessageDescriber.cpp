@@ -207,6 +207,10 @@ QString fromKeypadFields(const PanelProtocol::Incoming& message)
         const int partition = in.readVarNumber();
         return QStringLiteral(" partition=%1 %2").arg(partition).arg(given(!atEnd(in)));
     }
+    case 0x0908: {
+        const int partition = in.readVarNumber();
+        return QStringLiteral(" partition=%1 kind=%2").arg(partition).arg(byte(in));
+    }
     case 0x0912: {
         const int partition = in.readVarNumber();
         const int type = byte(in);
@@ -242,6 +246,20 @@ QString fromKeypadFields(const PanelProtocol::Incoming& message)
         const int first = in.readVarNumber();
         return QStringLiteral(" first=%1 count=%2").arg(first).arg(in.readVarNumber());
     }
+    case 0x0902: {
+        const int partition = in.readVarNumber();
+        const int output = in.readVarNumber();
+        const int state = byte(in);
+        return QStringLiteral(" partition=%1 output=%2 state=%3 %4").arg(partition).arg(output).arg(state).arg(given(!atEnd(in)));
+    }
+    case 0x0F00: {
+        in.readVarNumber();
+        in.readVarNumber();
+        return QStringLiteral(" state=%1").arg(byte(in));
+    }
+    case 0x0F01:
+        // The keys type access codes.
+        return QStringLiteral(" key=hidden");
     case PanelProtocol::CommandError: {
         const quint16 command = word(in);
         return QStringLiteral(" command=%1 code=%2").arg(hex4(command)).arg(byte(in));
@@ -293,6 +311,8 @@ QString toKeypadFields(quint16 command, const QByteArray& data)
     case 0x0234:
     case 0x0236:
         return QStringLiteral(" value=%1").arg(byte(in));
+    case 0x02A0:
+        return QStringLiteral(" partition=%1").arg(in.readVarNumber());
     case 0x023C:
     case 0x023F: {
         const int partition = in.readVarNumber();
@@ -333,6 +353,27 @@ QString toKeypadFields(quint16 command, const QByteArray& data)
             records.append(QStringLiteral("%1:%2 module=%3 status=%4").arg(type).arg(number).arg(module).arg(byte(in)));
         }
         return QLatin1Char(' ') + records.join(QStringLiteral("; "));
+    }
+    case 0x0244: {
+        const QList<int> partitions = WireFormat::readRequestBitSet(in);
+        const int output = in.readVarNumber();
+        return QStringLiteral(" partitions=%1 output=%2 status=%3").arg(numbers(partitions)).arg(output).arg(byte(in));
+    }
+    case 0x0F02: {
+        // Where and how long, not what: a display can show what is typed.
+        in.readVarNumber();
+        in.readVarNumber();
+        const int type = in.readVarNumber();
+        const int line = byte(in);
+        const int column = byte(in);
+        return QStringLiteral(" type=%1 line=%2 col=%3 length=%4").arg(type).arg(line).arg(column).arg(byte(in));
+    }
+    case 0x0F03: {
+        in.readVarNumber();
+        in.readVarNumber();
+        const int type = byte(in);
+        const int line = byte(in);
+        return QStringLiteral(" cursor=%1 line=%2 col=%3").arg(type).arg(line).arg(byte(in));
     }
     case 0x0811: {
         const int first = in.readVarNumber();

@@ -74,6 +74,19 @@ QByteArray NoticeEncoder::partitionFlag(int partition, bool flag)
     return bytes;
 }
 
+QByteArray NoticeEncoder::generalActivity(int partition, int type, int state)
+{
+    QByteArray bytes = WireFormat::varNumber(static_cast<quint32>(partition));
+    bytes.append(WireFormat::varNumber(static_cast<quint32>(type)));
+    bytes.append(WireFormat::varNumber(static_cast<quint32>(state)));
+    return bytes;
+}
+
+QByteArray NoticeEncoder::partitionSwitched(int partition)
+{
+    return WireFormat::varNumber(static_cast<quint32>(partition));
+}
+
 QByteArray NoticeEncoder::modeAnnouncement(int partition, bool leadIn, int user, int mode, const QDateTime& time)
 {
     QByteArray bytes;
@@ -106,18 +119,39 @@ QByteArray NoticeEncoder::configBroadcast(const PanelModel& model, int section, 
         for (int n = std::max(first, 1); n <= std::min({last, model.partitions.size(), MaxPartitionLabel}); ++n)
             writeRecord(out, section, n, utf16(model.partition(n)->label));
         break;
+    case OutputLabels:
+        for (const PanelModel::Partition& partition : model.partitions) {
+            for (auto it = partition.outputLabels.constBegin(); it != partition.outputLabels.constEnd(); ++it) {
+                const int item = PanelModel::outputLabelItem(partition.number, it.key());
+                if (item >= first && item <= last)
+                    writeRecord(out, section, item, utf16(it.value()));
+            }
+        }
+        break;
     case UserLabels:
         for (const PanelModel::User& user : model.users)
             if (user.number >= first && user.number <= last)
                 writeRecord(out, section, user.number, utf16(user.label));
         break;
     case OptionsSection:
+        for (int option = std::max(first, int(FireKeyOption)); option <= std::min(last, int(PanicKeyOption)); ++option)
+            writeRecord(out, section, option, byteValue((model.emergencyKeys >> (option - FireKeyOption)) & 1));
         if (first <= KeypadPartitionOption && KeypadPartitionOption <= last)
             writeRecord(out, section, KeypadPartitionOption, byteValue(model.keypadPartition));
         break;
     default:
         break;
     }
+    return bytes;
+}
+
+QByteArray NoticeEncoder::outputActivation(int partition, int output, bool on)
+{
+    QByteArray bytes;
+    Stream out(&bytes, QIODevice::WriteOnly);
+    out.writeBitSet({partition}, true);
+    out.writeVarNumber(static_cast<quint32>(output));
+    out << static_cast<quint8>(on ? 1 : 0);
     return bytes;
 }
 

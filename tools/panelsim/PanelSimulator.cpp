@@ -22,6 +22,11 @@ using Stream = kivo::Application::KivoDataStream;
 // Label broadcasts are split into messages of about this size.
 constexpr int BroadcastChunk = 200;
 
+// The general activity that locks (state 0) and unlocks (1) a global
+// keypad, and the user activity by which the keypad asks to be unlocked.
+constexpr int GlobalKeypadActivity = 21;
+constexpr quint8 UnlockGlobalKeypad = 24;
+
 quint8 group(quint16 command)
 {
     return static_cast<quint8>((command >> 8) & 0xBF);
@@ -163,8 +168,11 @@ void PanelSimulator::received(const Incoming& message)
     case 0x09:
         control(message);
         break;
+    case 0x0F:
+        virtualKeypad(message);
+        break;
     default:
-        // Logging, virtual keypad, access level and updates are not modelled;
+        // Logging, access level and updates are not modelled;
         // what awaits an answer is told so, the rest needs none.
         if (message.hasSeq)
             m_protocol->respond(message.seq, PanelModel::NotAvailable);
@@ -182,6 +190,9 @@ void PanelSimulator::sessionConnected()
     m_protocol->send(0x0234, NoticeEncoder::byteValue(m_model.enrolled ? 1 : 0));
     pushLabels();
     m_protocol->send(0x0220, NoticeEncoder::timeBroadcast(now));
+    // A global keypad learns it is one before the status arrives.
+    if (m_model.globalKeypad)
+        announceGlobalKeypad();
     pushPartitionStatus();
     for (const PanelModel::Partition& partition : m_model.partitions) {
         m_protocol->send(0x023F, NoticeEncoder::partitionFlag(partition.number, !m_model.troubles.isEmpty()));
@@ -201,8 +212,15 @@ void PanelSimulator::pushLabels()
         records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::PartitionLabels, n, n));
     for (int n = 1; n <= m_model.zones.size(); ++n)
         records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::ZoneLabels, n, n));
+    for (const PanelModel::Partition& partition : m_model.partitions) {
+        for (auto it = partition.outputLabels.constBegin(); it != partition.outputLabels.constEnd(); ++it) {
+            const int item = PanelModel::outputLabelItem(partition.number, it.key());
+            records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::OutputLabels, item, item));
+        }
+    }
+    // The emergency keys' options, then the keypad's partition.
     records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::OptionsSection,
-                                                  NoticeEncoder::KeypadPartitionOption,
+                                                  NoticeEncoder::FireKeyOption,
                                                   NoticeEncoder::KeypadPartitionOption));
     QByteArray message;
     for (const QByteArray& record : records) {
@@ -219,8 +237,22 @@ void PanelSimulator::pushLabels()
 void PanelSimulator::pushPartitionStatus()
 {
     // Every partition at once: a push naming one partition would make the
-    // keypad show that partition.
-    m_protocol->send(0x0812, StatusEncoder::partitionBlock(m_model, m_model.partitionNumbers()));
+    // keypad show that partition (and leave a global keypad's mode).
+    m_protocol->send(0x0812, StatusEncoder::pushedPartitionBlock(m_model));
+}
+
+void PanelSimulator::announceGlobalKeypad()
+{
+    m_protocol->send(0x0242, NoticeEncoder::generalActivity(0, GlobalKeypadActivity,
+                                                            m_model.keypadUnlocked ? 1 : 0));
+}
+
+void PanelSimulator::lockGlobalKeypad()
+{
+    if (!m_model.globalKeypad)
+        return;
+    m_model.keypadUnlocked = false;
+    announceGlobalKeypad();
 }
 
 void PanelSimulator::control(const Incoming& message)
@@ -237,6 +269,15 @@ void PanelSimulator::control(const Incoming& message)
         break;
     case 0x0917:
         doorChime(message);
+        break;
+    case 0x0908:
+        emergencyAlarm(message);
+        break;
+    case 0x09A0:
+        switchPartition(message);
+        break;
+    case 0x0902:
+        activateOutput(message);
         break;
     default:
         m_protocol->respond(message.seq, PanelModel::NotAvailable);
@@ -347,6 +388,14 @@ void PanelSimulator::userActivity(const Incoming& message)
         return;
     }
     m_protocol->respond(message.seq, PanelModel::Ok);
+    if (type == UnlockGlobalKeypad && m_model.globalKeypad) {
+        // The keypad shows its global page with every button waiting for
+        // status: the panel sends it.
+        m_model.keypadUnlocked = true;
+        announceGlobalKeypad();
+        pushPartitionStatus();
+        return;
+    }
     constexpr quint8 CancelArming = 2;
     if (type != CancelArming)
         return;   // keep-alive, end of activity, wake and the rest change nothing here
@@ -359,6 +408,40 @@ void PanelSimulator::userActivity(const Incoming& message)
     }
     if (cancelled)
         pushPartitionStatus();
+}
+
+void PanelSimulator::emergencyAlarm(const Incoming& message)
+{
+    Stream in(message.data);
+    const int partition = in.readVarNumber();
+    quint8 kind = 0;
+    in >> kind;
+    if (!WireFormat::readOk(in)) {
+        m_protocol->refuse(message.command, 1);
+        return;
+    }
+    const int result = m_model.raiseEmergency(partition, kind);
+    m_protocol->respond(message.seq, static_cast<quint8>(result));
+    // The partition is in alarm, its bell sounding, as after a burglary.
+    if (result == PanelModel::Ok)
+        pushPartitionStatus();
+}
+
+void PanelSimulator::switchPartition(const Incoming& message)
+{
+    Stream in(message.data);
+    const int partition = in.readVarNumber();
+    if (!WireFormat::readOk(in)) {
+        m_protocol->refuse(message.command, 1);
+        return;
+    }
+    const int result = m_model.checkSwitch(partition, WireFormat::readRest(in));
+    m_protocol->respond(message.seq, static_cast<quint8>(result));
+    if (result != PanelModel::Ok || partition == 0)
+        return;
+    // The status of that partition alone makes the keypad show it.
+    m_protocol->send(0x02A0, NoticeEncoder::partitionSwitched(partition));
+    m_protocol->send(0x0812, StatusEncoder::partitionBlock(m_model, {partition}));
 }
 
 void PanelSimulator::doorChime(const Incoming& message)
@@ -444,6 +527,11 @@ void PanelSimulator::enterMode(const Incoming& message)
     m_model.partition(target)->mode = mode;
     m_protocol->send(0x0702, NoticeEncoder::modeAnnouncement(target, true, verdict.user, mode,
                                                              QDateTime::currentDateTime()));
+    // In its bypass mode a panel reports the partition's zone bypass status
+    // (the keypad's code page closes on it).
+    constexpr int UserBypassMode = 3;
+    if (mode == UserBypassMode)
+        m_protocol->send(0x0813, StatusEncoder::zoneBypassStatus(m_model, target));
 }
 
 void PanelSimulator::exitMode(const Incoming& message)
@@ -488,6 +576,90 @@ void PanelSimulator::bypassZone(const Incoming& message)
         z->bypassed = bypass != 0;
         pushPartitionStatus();
     }
+}
+
+void PanelSimulator::virtualKeypad(const Incoming& message)
+{
+    Stream in(message.data);
+    QList<VirtualKeypadMenu::Message> screen;
+    switch (message.command) {
+    case 0x0F00: {   // on (2) or off (0)
+        in.readVarNumber();
+        in.readVarNumber();
+        quint8 state = 0;
+        in >> state;
+        if (!WireFormat::readOk(in)) {
+            m_protocol->refuse(message.command, 1);
+            return;
+        }
+        m_protocol->respond(message.seq, PanelModel::Ok);
+        screen = m_keypadMenu.enable(state != 0);
+        break;
+    }
+    case 0x0F01: {   // a key; no answer
+        quint8 ignored = 0;
+        quint8 key = 0;
+        in >> ignored;
+        in.readVarNumber();
+        in >> key;
+        if (!WireFormat::readOk(in))
+            return;
+        screen = m_keypadMenu.keyPress(key);
+        break;
+    }
+    default:
+        if (message.hasSeq)
+            m_protocol->respond(message.seq, PanelModel::NotAvailable);
+        return;
+    }
+    for (const VirtualKeypadMenu::Message& out : qAsConst(screen))
+        m_protocol->send(out.command, out.data);
+}
+
+void PanelSimulator::activateOutput(const Incoming& message)
+{
+    Stream in(message.data);
+    const int partition = in.readVarNumber();
+    const int output = in.readVarNumber();
+    quint8 state = 0;
+    in >> state;
+    if (!WireFormat::readOk(in)) {
+        m_protocol->refuse(message.command, 1);
+        return;
+    }
+    const int target = partition == 0 ? m_model.keypadPartition : partition;
+    if (!m_model.partition(target)) {
+        m_protocol->respond(message.seq, PanelModel::InvalidPartition);
+        return;
+    }
+    constexpr quint8 OutputNotDefined = 1;
+    if (output < 1 || output > m_model.outputs) {
+        m_protocol->respond(message.seq, OutputNotDefined);
+        return;
+    }
+    m_protocol->respond(message.seq, PanelModel::Ok);
+    m_protocol->send(0x0244, NoticeEncoder::outputActivation(target, output, true));
+}
+
+bool PanelSimulator::setZoneStatus(int zone, bool open, bool alarm)
+{
+    PanelModel::Zone* z = m_model.zone(zone);
+    if (!z)
+        return false;
+    z->open = open;
+    z->alarm = alarm;
+    PanelModel::Partition* partition = m_model.partition(z->partition);
+    if (partition) {
+        bool anyAlarm = false;
+        for (int n : m_model.zonesOf(partition->number))
+            anyAlarm = anyAlarm || m_model.zone(n)->alarm;
+        partition->alarm = anyAlarm;
+    }
+    if (m_protocol) {
+        m_protocol->send(0x0811, StatusEncoder::zoneStatus(m_model, zone, 1));
+        pushPartitionStatus();
+    }
+    return true;
 }
 
 } // namespace panelsim

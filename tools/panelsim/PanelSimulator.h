@@ -3,6 +3,7 @@
 #include "tools/panelsim/FaultInjector.h"
 #include "tools/panelsim/PanelModel.h"
 #include "tools/panelsim/PanelProtocol.h"
+#include "tools/panelsim/VirtualKeypadMenu.h"
 
 #include <QHash>
 #include <QHostAddress>
@@ -64,6 +65,17 @@ public:
     void setHandshakeGuard(int ms);
     void setResendInterval(int ms);
 
+    // A global keypad: the panel locks it again (the keypad shows its lock
+    // page). Nothing on a panel whose keypad is not global.
+    void lockGlobalKeypad();
+
+    // What a panel sends when a zone opens or closes, or goes into or out of
+    // alarm: the zone's status and the status of every partition. False for
+    // a zone the panel does not have.
+    bool setZoneStatus(int zone, bool open, bool alarm);
+    // The virtual keypad's display and menu.
+    const VirtualKeypadMenu& keypadMenu() const { return m_keypadMenu; }
+
 signals:
     // Every readable line: messages both ways, session events, faults.
     void traffic(const QString& line);
@@ -84,15 +96,21 @@ private:
     void arm(const Incoming& message);
     void disarm(const Incoming& message);
     void userActivity(const Incoming& message);
+    void emergencyAlarm(const Incoming& message);
+    void switchPartition(const Incoming& message);
     void doorChime(const Incoming& message);
     void enterMode(const Incoming& message);
     void exitMode(const Incoming& message);
     void bypassZone(const Incoming& message);
     void enrol(const Incoming& message);
+    void virtualKeypad(const Incoming& message);
+    void activateOutput(const Incoming& message);
 
     void finishExitDelay(int partition);
     void stopArming(int partition);
     void pushPartitionStatus();
+    // The global keypad's lock state as the panel announces it.
+    void announceGlobalKeypad();
     void pushLabels();
     QTimer* exitTimer(int partition);
 
@@ -102,6 +120,7 @@ private:
     PanelProtocol* m_protocol = nullptr;
     PanelSession* m_session = nullptr;
     QHash<int, QTimer*> m_exitTimers;
+    VirtualKeypadMenu m_keypadMenu;
     int m_exitDelayMs;
     // Settings given before listen() or attach().
     int m_pollMs;

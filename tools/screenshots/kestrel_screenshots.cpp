@@ -14,17 +14,28 @@
 #include "devices/ui/Calibrate.h"
 #include "devices/ui/EULAView.h"
 #include "devices/ui/FirmwareUpdatePage.h"
+#include "kivo/Application.h"
+#include "kivo/ModuleStatusSet.h"
 #include "kivo/UDPSocket.h"
+#include "screens/status/EmergencyPage.h"
+#include "screens/status/HomePageKeypad.h"
+#include "screens/status/VirtualKeypadPage.h"
+#include "screens/status/ZoneStatusPage.h"
+#include "secpanel/CurPartition.h"
 #include "secpanel/Panel.h"
 #include "secpanel/SecpanelMetaTypes.h"
+#include "secpanel/UserBypass.h"
+#include "secpanel/Zone.h"
 #include "tools/LiveKeypad.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QHostAddress>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
@@ -126,6 +137,60 @@ private:
     Camera* m_camera;
     QTimer m_timer;
 };
+
+// Runs the event loop until done() holds, at most limitMs; whether it does.
+template <typename Done>
+bool settleUntil(Done done, int limitMs = 3000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < limitMs)
+        settle(SettleMs / 5);
+    return done();
+}
+
+// The zone page in the panel's bypass mode with a zone bypassed, and the
+// virtual keypad with the panel's display and its cursor in the "on" phase
+// of its blinking. Both modes are entered and left at the panel as the
+// keypad does; the bypass mode takes the panel file's master code.
+void zonesAndKeypad(MainPage* main, Camera& camera)
+{
+    secpanel::UserBypass* bypass = main->curPartition()->userBypass();
+    auto* zones = main->findChild<ZoneStatusPage*>();
+    if (bypass && zones && bypass->enter(QStringLiteral("1234"), nullptr, nullptr)
+        && settleUntil([bypass] { return bypass->state == secpanel::Activity::Entered; })) {
+        const QVector<secpanel::Zone*> list = main->curPartition()->zones();
+        if (list.size() > 1)
+            bypass->bypassZone(list.at(1), true, nullptr, nullptr);
+        main->showPage(zones);
+        settle(SettleMs);
+        camera.shoot(QStringLiteral("ZoneStatusPage-bypass"));
+        main->goHome(true);
+        settle(SettleMs);
+    } else {
+        std::fprintf(stderr, "kestrel_screenshots: the panel did not enter its bypass mode\n");
+    }
+
+    auto* keypad = main->findChild<VirtualKeypadPage*>();
+    main->doNav(PageManager::NavVirtualKeypad);
+    if (keypad && settleUntil([main, keypad] { return main->currentPage() == keypad; })) {
+        settle(SettleMs);
+        for (const char* key : {"m_btn1", "m_btn2", "m_btn3"}) {
+            keypad->findChild<QPushButton*>(QLatin1String(key))->click();
+            settle(SettleMs / 5);
+        }
+        settle(SettleMs);
+        keypad->blinkTimer()->stop();
+        if (!keypad->blinkOn())
+            keypad->cursorBlinkTimeout();
+        camera.shoot(QStringLiteral("VirtualKeypadPage-cursor"));
+        keypad->blinkTimer()->start();
+        main->goHome(true);
+        settle(SettleMs);
+    } else {
+        std::fprintf(stderr, "kestrel_screenshots: the panel did not switch its keypad on\n");
+    }
+}
 
 struct Options
 {
@@ -242,6 +307,69 @@ void walk(MainPage* main, Camera& camera)
     settle(SettleMs / 5);
 }
 
+// The home pages in the states the walk does not meet: on a global keypad
+// the lock page waiting for the panel's answer, then the global page the
+// unlock brings; otherwise the contemporary home page with its centre in
+// each look, and the notice of an emergency alarm the panel refused.
+bool homePages(KeypadProgram& program, Camera& camera)
+{
+    MainPage* main = program.mainPage();
+    main->goHome(true);
+    settle(SettleMs / 5);
+    if (main->panel()->isGlobalKeypad()) {
+        auto* lock = main->findChild<HomePageKeypad*>();
+        auto* unlock = lock ? lock->findChild<QPushButton*>(QStringLiteral("btn_gkpd")) : nullptr;
+        if (!unlock)
+            return false;
+        unlock->click();
+        camera.shoot(QStringLiteral("HomePageKeypadClass-wait"));
+        // The answer, the unlock, the status, and a partition in alarm
+        // blinking.
+        settle(SettleMs * 4);
+        camera.shoot(pageName(main->currentPage()) + QStringLiteral("-unlocked"));
+        return true;
+    }
+
+    // The choice shows when the keypad next comes home.
+    main->setAltHomePage(true);
+    main->showPage(main->partStatusPage());
+    main->goHome(true);
+    settle(SettleMs / 5);
+    camera.shoot(pageName(main->home()) + QStringLiteral("-panel"));
+    // The current partition's status as the panel's status message gives
+    // it: armed, then not ready.
+    const int number = main->curPartition()->number();
+    kivo::ModuleStatusSet* status = program.application()->moduleStatusSet;
+    const struct
+    {
+        const char* name;
+        int armState;
+    } looks[] = {{"armed", 2}, {"notready", 10}};
+    for (const auto& look : looks) {
+        kivo::ModuleStatusSet::PartitionStatus record = main->curPartition()->status();
+        record.armState = look.armState;
+        emit status->partitionStatus({{number, record}});
+        settle(SettleMs / 5);
+        camera.shoot(pageName(main->home()) + QLatin1Char('-') + QLatin1String(look.name));
+    }
+    // The panel's own status again.
+    status->requestPartitionStatus({number}, nullptr, nullptr);
+    settle(SettleMs);
+
+    // The panel refuses an emergency alarm (invalid partition).
+    auto* emergency = main->findChild<EmergencyPage*>();
+    if (!emergency || !QMetaObject::invokeMethod(emergency, "alarmResult", Q_ARG(int, 20)))
+        return false;
+    settle(SettleMs / 5);
+    camera.shoot(pageName(main->home()) + QStringLiteral("-alarm-not-sent"));
+    for (AlertPage* alert : main->findChildren<AlertPage*>())
+        alert->hide();
+    main->setAltHomePage(false);
+    main->showPage(main->partStatusPage());
+    main->goHome(true);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -282,5 +410,10 @@ int main(int argc, char** argv)
 
     Camera camera(main, options.folder);
     walk(main, camera);
+    zonesAndKeypad(main, camera);
+    if (!homePages(program, camera)) {
+        std::fprintf(stderr, "kestrel_screenshots: the home pages could not be pictured\n");
+        return 1;
+    }
     return 0;
 }

@@ -403,7 +403,8 @@ void TestCodePage::logsNoCode()
     rig.request(requester);
     rig.type("9898");
     QCOMPARE(requester.codes.size(), 2);
-    const QString lines = log.matching("CodeP").join('\n');
+    // The page's own lines: "CodePage::", not the test's folder name.
+    const QString lines = log.matching("CodePage::").join('\n');
     QVERIFY(lines.contains("partial code with length=2"));
     QVERIFY2(!lines.contains('9') && !lines.contains('8') && !lines.contains("FF"),
              qPrintable(lines));
