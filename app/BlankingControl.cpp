@@ -235,17 +235,23 @@ void BlankingControl::showLumenStatus(int status)
     MainPage& m = *m_main;
     switch (status) {
     case 1:
-        m.showStatus(MainPage::tr("Lumen Fault detected."), 0, 0, false);
+        // The fault has a status page of its own, held while the fault
+        // stands: a command's status comes and goes above it, and no timer,
+        // back or home key takes it away.
+        m.m_linkFaultPage->setText(MainPage::tr("Lumen Fault detected."));
+        m.m_linkFaultPage->setHeld(true);
+        if (!m.isInHistory(m.m_linkFaultPage))
+            m.showPage(m.m_linkFaultPage);
         m.setHomeTimeout(-1);
         m.m_lumenFault = true;
         m.setPageOptions();
         break;
     case 0:
-        // An update keeps its own status page and timer.
-        if (!m.m_firmwareUpdate) {
-            m.hideStatus();
+        m.m_linkFaultPage->setHeld(false);
+        m.pageClosed(m.m_linkFaultPage);
+        // An update keeps its status page and its timer.
+        if (!m.m_firmwareUpdate)
             m.setHomeTimeout(IdleHomeTimeoutMs);
-        }
         m.m_lumenFault = false;
         m.setPageOptions();
         break;

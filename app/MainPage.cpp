@@ -130,6 +130,7 @@ MainPage::MainPage(secpanel::Panel* panel, QWidget* parent)
 
     m_statusPage = new StatusPage(this, nullptr);
     m_lockedStatusPage = new StatusPage(this, nullptr);
+    m_linkFaultPage = new StatusPage(this, nullptr);
     // The popup of panel commands, here rather than on the first key press.
     GeneralCmd::buildStatusPage(this);
     m_alert = new AlertPage(this);
