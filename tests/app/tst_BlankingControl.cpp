@@ -22,15 +22,13 @@ namespace {
 
 constexpr quint16 UserActivityCommand = 0x0912;
 
-// The main page with its firmware-update flag, lockout and home timer in
-// reach, counting the failing of all pending commands.
+// The main page with its home timer in reach, counting the failing of all
+// pending commands.
 class BlankingMainPage : public MainPage
 {
 public:
     using MainPage::MainPage;
 
-    void setFirmwareUpdate(bool on) { m_firmwareUpdate = on; }
-    bool lockedOut() const { return m_locked; }
     QTimer* homeTimer() const { return m_homeTimer; }
     int failAllCalls = 0;
 
@@ -287,7 +285,7 @@ void TestBlankingControl::lockoutShowsLitStatusPageNoKeyLeaves()
     main.showPage(zones);
 
     emit rig.panel.systemLockedout(true);
-    QVERIFY(main.lockedOut());
+    QVERIFY(main.modes()->locked());
     // Home first, then the lockout page over it.
     QVERIFY(!main.isInHistory(zones));
     QCOMPARE(main.currentPageName(), QStringLiteral("SystemLockedPage"));
@@ -304,7 +302,7 @@ void TestBlankingControl::lockoutShowsLitStatusPageNoKeyLeaves()
     QCOMPARE(main.currentPageName(), QStringLiteral("SystemLockedPage"));
 
     emit rig.panel.systemLockedout(false);
-    QVERIFY(!main.lockedOut());
+    QVERIFY(!main.modes()->locked());
     QVERIFY(!main.isInHistory(locked));
     QCOMPARE(main.currentPageName(), QStringLiteral("OutputsPageClass"));
     QCOMPARE(rig.child("m_btnOptions")->isEnabled(), true);
@@ -479,7 +477,7 @@ void TestBlankingControl::lumenFault()
     BlankingMainPage& main = rig.build();
     main.showPage(main.findChild<Page*>("ZoneStatusPageClass"));
     if (update) {
-        main.setFirmwareUpdate(true);
+        main.modes()->setFirmwareUpdate(true);
         main.showStatus(QStringLiteral("FW Upgrade in Progress..."), 0, 0, false);
     }
     auto shownText = [&main] { return main.currentPage()->findChild<QLabel*>("m_lblText")->text(); };
