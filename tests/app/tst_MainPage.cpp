@@ -204,8 +204,9 @@ void TestMainPage::pagesInStackAndPopupsOutside()
     };
     for (const QString& name : expected)
         QVERIFY2(inStack.contains(name), qPrintable(name));
-    // The status page, the locked one and the panel commands' popup.
-    QCOMPARE(inStack.count("StatusPageClass"), 3);
+    // The status page, the locked one, the link fault's and the panel
+    // commands' popup.
+    QCOMPARE(inStack.count("StatusPageClass"), 4);
     // Each page once.
     for (const QString& name : inStack)
         QVERIFY2(inStack.count(name) == 1 || name == "StatusPageClass", qPrintable(name));
