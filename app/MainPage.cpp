@@ -128,6 +128,7 @@ void MainPage::buildPages()
     m_enrollPage = new EnrollPage(this, nullptr);
     m_statusPage = new StatusPage(this, nullptr);
     m_lockedStatusPage = new StatusPage(this, nullptr);
+    m_linkFaultPage = new StatusPage(this, nullptr);
     // The popup of panel commands, here rather than on the first key press.
     GeneralCmd::buildStatusPage(this);
     m_alert = new AlertPage(this);
@@ -153,7 +154,8 @@ void MainPage::buildHelpers()
 {
     m_sideMenu = new SideMenu(this, m_form, m_modes, {m_codePage, m_trbAlrPage, m_optionsPage});
     m_blanking = new BlankingControl(this, m_form, m_modes, m_ledWorker,
-                                     {m_bannerPage, m_bannerBlankPage, m_bannerPhotoPage, m_lockedStatusPage, m_alert});
+                                     {m_bannerPage, m_bannerBlankPage, m_bannerPhotoPage, m_lockedStatusPage,
+                                      m_linkFaultPage, m_alert});
     m_notices = std::make_unique<PanelNotices>(*this, m_modes, m_ledWorker,
                                                PanelNotices::Pages {m_delayPage, m_remoteResetPage});
 

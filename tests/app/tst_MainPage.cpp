@@ -205,8 +205,9 @@ void TestMainPage::pagesInStackAndPopupsOutside()
     };
     for (const QString& name : expected)
         QVERIFY2(inStack.contains(name), qPrintable(name));
-    // The status page, the locked one and the panel commands' popup.
-    QCOMPARE(inStack.count("StatusPageClass"), 3);
+    // The status page, the locked one, the link fault's and the panel
+    // commands' popup.
+    QCOMPARE(inStack.count("StatusPageClass"), 4);
     // Each page once; the auto-arm and late-to-open schedules share a form.
     QCOMPARE(inStack.count("AutoArmTimePageClass"), 2);
     for (const QString& name : inStack)
