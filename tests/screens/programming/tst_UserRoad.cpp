@@ -5,6 +5,7 @@
 #include "secpanel/CurPartition.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
+#include "tests/support/LogCapture.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -72,6 +73,8 @@ void TestUserRoad::initTestCase()
 
 void TestUserRoad::codeTagAndLabelForUserTwo()
 {
+    // Every line, debug included: the new code never reaches one.
+    LogCapture log(QStringLiteral("*.debug=true\nqt.*.debug=false"));
     KeypadLook look;
     Keypad keypad(tagPanel());
     QVERIFY(keypad.link.ok);
@@ -117,7 +120,8 @@ void TestUserRoad::codeTagAndLabelForUserTwo()
     QVERIFY(keypad.traffic("2580").isEmpty());
     keypad.grab("4-code-set");
 
-    // A tag for user 2.
+    // A tag for user 2, once the result popup has gone.
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.alert(), QString(), 5000);
     click(users->findChild<QAbstractButton*>("m_btnSelect"));
     QTRY_COMPARE(keypad.top(), menu);
     click(keypad.item("Prox Tag Prog"));
@@ -163,6 +167,8 @@ void TestUserRoad::codeTagAndLabelForUserTwo()
     QTRY_COMPARE(keypad.top(), keypad.home());
     keypad.grab("8-disarmed");
     delete users;
+    QVERIFY(log.lines().size() > 100);
+    QVERIFY2(log.matching(QStringLiteral("2580")).isEmpty(), qPrintable(log.matching(QStringLiteral("2580")).join('\n')));
 }
 
 QTEST_MAIN(TestUserRoad)
