@@ -2,6 +2,7 @@
 
 #include "app/framework/PageManager.h"
 #include "screens/status/ArmButton.h"
+#include "screens/status/TemperatureLabels.h"
 #include "secpanel/CurPartition.h"
 #include "secpanel/Panel.h"
 #include "ui_ArmButton.h"
@@ -30,15 +31,16 @@ namespace {
 constexpr int NotReadyState = 10;
 constexpr int WalkTestState = 11;
 constexpr int EngineerResetText = 12;
-
-QString stateText(int state)
-{
-    if (state < 0 || state >= HomePageA::StateTextCount || !*HomePageA::s_stateText[state])
-        return QString();
-    return HomePageA::tr(HomePageA::s_stateText[state]);
-}
+constexpr const char* Context = "HomePageA";
 
 } // namespace
+
+QString HomePageA::stateText(int index, const char* context)
+{
+    if (index < 0 || index >= StateTextCount || !*s_stateText[index])
+        return QString();
+    return QCoreApplication::translate(context, s_stateText[index]);
+}
 
 HomePageA::HomePageA(PageManager* manager, QWidget* parent)
     : Page(manager, parent, true)
@@ -46,6 +48,8 @@ HomePageA::HomePageA(PageManager* manager, QWidget* parent)
     , m_navGroup(new QButtonGroup(this))
 {
     m_ui->setupUi(this);
+    m_temperatures.reset(new TemperatureLabels(m_ui->m_lblIndoor, m_ui->m_lblTempIndoor, m_ui->m_lblOutdoor,
+                                               m_ui->m_lblTempOutdoor));
     connectBeeps();
 
     m_navButtons = {{m_ui->m_btnNav1, m_ui->m_lblNav1}, {m_ui->m_btnNav2, m_ui->m_lblNav2},
@@ -120,7 +124,7 @@ void HomePageA::setArmed()
     button->setPartition(partition->label());
     if (armed) {
         look->m_lblDisarmAction->setText(tr("Disarm"));
-        look->m_lblDisarmStatus->setText(bell.isEmpty() ? stateText(state) : bell);
+        look->m_lblDisarmStatus->setText(bell.isEmpty() ? stateText(state, Context) : bell);
         look->m_lblArmed->setText(tr("Armed"));
         button->setEnabled(true);
         button->update();
@@ -129,24 +133,24 @@ void HomePageA::setArmed()
         const QString status = bell.isEmpty() ? tr("Not Ready") : bell;
         look->m_lblArmStatus->setText(status);
         look->m_lblDisarmStatus->setText(status);
-        look->m_lblArmAction->setText(stateText(NotReadyState));
+        look->m_lblArmAction->setText(stateText(NotReadyState, Context));
         look->m_lblArmed->clear();
     } else {
         button->setArmed(false);
         look->m_lblArmAction->setText(tr("Away Arm"));
-        look->m_lblArmStatus->setText(bell.isEmpty() ? stateText(state) : bell);
+        look->m_lblArmStatus->setText(bell.isEmpty() ? stateText(state, Context) : bell);
         button->setEnabled(true);
         button->update();
     }
     if (m_engineerReset)
-        look->m_lblArmStatus->setText(stateText(EngineerResetText));
+        look->m_lblArmStatus->setText(stateText(EngineerResetText, Context));
 }
 
 void HomePageA::engineersResetSetState(bool set)
 {
     m_engineerReset = set;
     if (set)
-        m_ui->m_btnArm->form()->m_lblArmStatus->setText(stateText(EngineerResetText));
+        m_ui->m_btnArm->form()->m_lblArmStatus->setText(stateText(EngineerResetText, Context));
     else
         setArmed();
 }
@@ -165,31 +169,17 @@ void HomePageA::processCoAlarmDataNotification(int active)
 
 void HomePageA::displayTemperature(const QString& text, bool isOutdoor)
 {
-    (isOutdoor ? m_ui->m_lblTempOutdoor : m_ui->m_lblTempIndoor)->setText(text);
+    m_temperatures->display(text, isOutdoor);
 }
 
 void HomePageA::displayLocalTempCtrl(bool show)
 {
-    m_localTemp = show;
-    for (QWidget* label : {m_ui->m_lblIndoor, m_ui->m_lblTempIndoor, m_ui->m_lblOutdoor,
-                           m_ui->m_lblTempOutdoor})
-        label->setVisible(show);
+    m_temperatures->setLocal(show);
 }
 
 void HomePageA::displayInOutdoorTempCtrl(int mode)
 {
-    if (!m_localTemp) {
-        displayLocalTempCtrl(false);
-        return;
-    }
-    const bool indoor = mode == 1 || mode == 3;
-    const bool outdoor = mode != 1;
-    m_ui->m_lblIndoor->setVisible(indoor);
-    m_ui->m_lblTempIndoor->setVisible(indoor);
-    m_ui->m_lblOutdoor->setVisible(outdoor);
-    m_ui->m_lblTempOutdoor->setVisible(outdoor);
-    if (mode < 1 || mode > 3)
-        m_ui->m_lblTempOutdoor->setText(QStringLiteral("--"));
+    m_temperatures->setMode(mode);
 }
 
 void HomePageA::setNavButtons(const QVector<NavItem>& items)
@@ -208,11 +198,7 @@ void HomePageA::setNavButtons(const QVector<NavItem>& items)
 
 void HomePageA::retranslate()
 {
-    const QString placeholder = QCoreApplication::translate("HomePageAClass", "--\u200c°C");
-    m_ui->m_lblTempIndoor->setText(placeholder);
-    m_ui->m_lblTempOutdoor->setText(placeholder);
-    m_ui->m_lblIndoor->setText(QCoreApplication::translate("HomePageAClass", "Indoor:"));
-    m_ui->m_lblOutdoor->setText(QCoreApplication::translate("HomePageAClass", "Outdoor:"));
+    m_temperatures->retranslate("HomePageAClass");
     Ui::ArmButtonClass* look = m_ui->m_btnArm->form();
     look->m_lblDisarmed->setText(QCoreApplication::translate("ArmButtonClass", "Disarmed"));
     look->m_lblArmed->setText(QCoreApplication::translate("ArmButtonClass", "Armed"));

@@ -9,6 +9,7 @@
 
 class ArmButton;
 class QButtonGroup;
+class TemperatureLabels;
 class QLabel;
 class QPushButton;
 
@@ -29,6 +30,9 @@ public:
     // Status texts by partition state; the last entry is the engineer reset.
     static constexpr int StateTextCount = 13;
     static const char* const s_stateText[StateTextCount];
+    // Entry index of the table translated in context (each page that shows
+    // the texts has its own); empty for entry 0 and outside the table.
+    static QString stateText(int index, const char* context);
 
     HomePageA(PageManager* manager, QWidget* parent);
     ~HomePageA() override;
@@ -45,11 +49,12 @@ signals:
 
 public slots:
     void setArmed();
-
-private slots:
+    // The main page's temperature reports and the panel's display options.
     void displayTemperature(const QString& text, bool isOutdoor);
     void displayLocalTempCtrl(bool show);
     void displayInOutdoorTempCtrl(int mode);
+
+private slots:
     void engineersResetSetState(bool set);
     void processFireAlarmDataNotification(int active);
     void processCoAlarmDataNotification(int active);
@@ -60,7 +65,7 @@ private:
 
     std::unique_ptr<Ui::HomePageAClass> m_ui;
     QVector<QPair<QPushButton*, QLabel*>> m_navButtons;
-    bool m_localTemp = false;
+    std::unique_ptr<TemperatureLabels> m_temperatures;
     bool m_engineerReset = false;
     bool m_fireBellSilenced = false;
     bool m_coBellSilenced = false;

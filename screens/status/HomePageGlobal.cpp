@@ -1,17 +1,226 @@
 #include "screens/status/HomePageGlobal.h"
 
-#include "app/framework/PageTitle.h"
+#include "app/commands/ArmCmd.h"
+#include "app/framework/PageManager.h"
+#include "screens/status/ScreensLog.h"
+#include "screens/status/StatusTiming.h"
+#include "screens/status/TemperatureLabels.h"
+#include "secpanel/Panel.h"
+#include "secpanel/Partition.h"
+#include "ui_HomePageGlobal.h"
+
+#include <QButtonGroup>
+#include <QTimer>
+
+namespace {
+
+constexpr int AwayMode = 2;
+constexpr int ExitDelayType = 1;
+constexpr int EntryDelayType = 2;
+constexpr int ReadyToArmState = 8;
+constexpr int ReadyToForceArmState = 9;
+
+struct LookImages
+{
+    const char* normal;
+    const char* icon;
+};
+
+// By HomePageGlobal::Look.
+const LookImages kLooks[] = {
+    {":/images/SquareBtn-disabled.png", ""},
+    {":/images/GlobalPage_Ready_bcgnd.png", ":/images/GlobalPage_Icon_Exit-Delay.png"},
+    {":/images/GlobalPage_Armed_bcgnd.png", ":/images/GlobalPage_Icon_Entry-Delay.png"},
+    {":/images/GlobalPage_Armed_bcgnd.png", ":/images/GlobalPage_Status_Armed.png"},
+    {":/images/GlobalPage_Ready_bcgnd.png", ":/images/GlobalPage_Status-Disarmed.png"},
+    {":/images/GlobalPage_Not ready_bgnd.png", ":/images/GLobalPage_icon_Not_ready.png"},
+    {":/images/GlobalPage_Armed_bcgnd.png", ":/images/GlobalPage_Alarm_A.png"},
+    {":/images/GlobalPage_Armed_bcgnd.png", ":/images/GlobalPage_Alarm_B.png"},
+};
+
+// The panel pads labels with blanks; the name ends at the last character.
+QString withoutTrailingBlanks(QString label)
+{
+    while (label.endsWith(QLatin1Char(' ')))
+        label.chop(1);
+    return label;
+}
+
+// A partition the user can arm from here: the panel decides what an away
+// arm does to one that is armed, counting down or in alarm.
+bool takesArming(const secpanel::Partition* partition)
+{
+    const int delay = partition->delayInfo().state;
+    const int state = partition->status().armState;
+    return delay == ExitDelayType || delay == EntryDelayType || partition->status().alarm || partition->isArmed()
+           || state == ReadyToArmState || state == ReadyToForceArmState;
+}
+
+} // namespace
 
 HomePageGlobal::HomePageGlobal(PageManager* manager, QWidget* parent)
     : Page(manager, parent, true)
-    , m_title(new PageTitle(tr("All Partitions"), this))
+    , m_ui(new Ui::HomePageGlobalClass)
+    , m_group(new QButtonGroup(this))
+    , m_blinkTimer(new QTimer(this))
 {
-    setObjectName(QStringLiteral("HomePageGlobalClass"));
+    m_ui->setupUi(this);
+    connectBeeps();
+    m_temperatures.reset(new TemperatureLabels(m_ui->m_lblIndoor, m_ui->m_lblTempIndoor, m_ui->m_lblOutdoor,
+                                               m_ui->m_lblTempOutdoor));
+
+    m_buttons = {{m_ui->m_btnNav1, m_ui->m_lblNav1}, {m_ui->m_btnNav2, m_ui->m_lblNav2},
+                 {m_ui->m_btnNav3, m_ui->m_lblNav3}, {m_ui->m_btnNav4, m_ui->m_lblNav4},
+                 {m_ui->m_btnNav5, m_ui->m_lblNav5}, {m_ui->m_btnNav6, m_ui->m_lblNav6},
+                 {m_ui->m_btnNav7, m_ui->m_lblNav7}, {m_ui->m_btnNav8, m_ui->m_lblNav8}};
+    for (int i = 0; i < m_buttons.size(); ++i)
+        m_group->addButton(m_buttons[i].first, i);
+    connect(m_group, &QButtonGroup::idClicked, this, &HomePageGlobal::onButtonClicked);
+    connect(m_manager->panel(), &secpanel::Panel::partStatusReady, this, &HomePageGlobal::setStatus);
+    connect(m_ui->m_btnArmAll, &QPushButton::clicked, this, &HomePageGlobal::onBtnArmAllClicked);
+    connect(m_ui->m_btnDisarmAll, &QPushButton::clicked, this, &HomePageGlobal::onBtnDisarmAllClicked);
+
+    m_blinkTimer->setObjectName(QStringLiteral("m_blinkTimer"));
+    m_blinkTimer->setInterval(GlobalAlarmBlinkMs);
+    connect(m_blinkTimer, &QTimer::timeout, this, &HomePageGlobal::onTimeout);
+
+    m_temperatures->setLocal(false);
+    m_ui->m_btnArmAll->setIcon(QIcon(QStringLiteral(":/images/GLobalPage_Icon_GlobalArm.png")));
+    m_ui->m_btnDisarmAll->setIcon(QIcon(QStringLiteral(":/images/GlobalPage_Icon_GlobalDisarm.png")));
+    // Until the panel reports, no partition button takes a tap: a button of
+    // a partition number the panel does not have would otherwise stay
+    // enabled until the page is first shown.
+    resetButtons();
 }
 
-void HomePageGlobal::retranslate()
+HomePageGlobal::~HomePageGlobal() = default;
+
+QString HomePageGlobal::lookImage(Look look)
 {
-    m_title->setText(tr("All Partitions"));
+    return QLatin1String(kLooks[look].normal);
+}
+
+QString HomePageGlobal::lookIcon(Look look)
+{
+    return QLatin1String(kLooks[look].icon);
+}
+
+void HomePageGlobal::setLook(int index, Look look)
+{
+    QPushButton* button = m_buttons.at(index).first;
+    if (look == Disabled) {
+        button->setEnabled(false);
+        button->setIcon(QIcon());
+        button->setStyleSheet(QStringLiteral("NavButton { border-image: url(\"%1\") 12 12 19 18; border-width: 0; }")
+                                  .arg(lookImage(look)));
+        return;
+    }
+    button->setIcon(QIcon(lookIcon(look)));
+    button->setStyleSheet(QStringLiteral("NavButton { border-image: url(\"%1\") 10 16 21 16; border-width: 0; }\n"
+                                         "NavButton:pressed { border-image: "
+                                         "url(:/images/MainPage-NavBtn-down.png) 10 16 21 16; }")
+                              .arg(lookImage(look)));
+}
+
+void HomePageGlobal::resetButtons()
+{
+    for (int i = 0; i < m_buttons.size(); ++i)
+        setLook(i, Disabled);
+}
+
+void HomePageGlobal::setBlinkInterval(int ms)
+{
+    m_blinkTimer->setInterval(ms);
+}
+
+void HomePageGlobal::setButtonStatus()
+{
+    m_blinkTimer->stop();
+    bool noneArmed = true;
+    bool allArmed = true;
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        m_alarm[i] = false;
+        const secpanel::Partition* partition = m_manager->partition(i + 1);
+        if (!partition)
+            continue;
+        m_buttons.at(i).second->setText(withoutTrailingBlanks(partition->label()));
+        if (!partition->isValid()) {
+            setLook(i, Disabled);
+            continue;
+        }
+        m_buttons.at(i).first->setEnabled(true);
+        const int delay = partition->delayInfo().state;
+        const int state = partition->status().armState;
+        if (partition->status().alarm) {
+            // The alarm looks come with the blink's next step.
+            m_alarm[i] = true;
+            m_blinkTimer->start();
+        } else if (delay == ExitDelayType) {
+            setLook(i, ExitDelay);
+        } else if (delay == EntryDelayType) {
+            setLook(i, EntryDelay);
+        } else if (partition->isArmed()) {
+            setLook(i, Armed);
+        } else if (state == ReadyToArmState || state == ReadyToForceArmState) {
+            setLook(i, Ready);
+        } else {
+            setLook(i, NotReady);
+        }
+        if (partition->isArmed())
+            noneArmed = false;
+        else
+            allArmed = false;
+    }
+    m_ui->m_btnArmAll->setEnabled(!allArmed);
+    m_ui->m_btnDisarmAll->setEnabled(!noneArmed);
+    if (noneArmed)
+        emit globalDisarmInProgress(false);
+}
+
+void HomePageGlobal::setStatus()
+{
+    secpanel::Partition::retranslateStateNames();
+    setButtonStatus();
+}
+
+void HomePageGlobal::onTimeout()
+{
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        if (m_alarm[i])
+            setLook(i, m_blinkPhase ? AlarmA : AlarmB);
+    }
+    m_blinkPhase = !m_blinkPhase;
+}
+
+void HomePageGlobal::onButtonClicked(int index)
+{
+    // A button of a partition number the panel does not have stays
+    // disabled; should a tap reach here all the same, there is nothing to
+    // read its state from, so nothing is sent.
+    const secpanel::Partition* partition = m_manager->partition(index + 1);
+    if (!partition) {
+        qCWarning(lcScreens, "HomePageGlobal: no partition %d, tap ignored", index + 1);
+        return;
+    }
+    if (!takesArming(partition)) {
+        emit selectPart(index);
+        return;
+    }
+    auto* command = new ArmCmd(m_manager, AwayMode, index + 1, nullptr);
+    connect(command, &GeneralCmd::complete, command, &QObject::deleteLater);
+    connect(m_manager->panel(), &secpanel::Panel::proxSwiped, command, &GeneralCmd::proxSwiped);
+    command->execute();
+}
+
+void HomePageGlobal::onBtnArmAllClicked()
+{
+    m_manager->doNav(PageManager::NavGlobalArm);
+}
+
+void HomePageGlobal::onBtnDisarmAllClicked()
+{
+    m_manager->doNav(PageManager::NavGlobalDisarm);
+    emit globalDisarmInProgress(true);
 }
 
 void HomePageGlobal::onEnter()
@@ -21,13 +230,31 @@ void HomePageGlobal::onEnter()
 
 void HomePageGlobal::setup()
 {
+    for (int n = 1; n <= ButtonCount; ++n) {
+        secpanel::Partition* partition = m_manager->partition(n);
+        if (!partition)
+            continue;
+        for (auto signal : {&secpanel::Partition::busyChanged, &secpanel::Partition::alarmChanged,
+                            &secpanel::Partition::alarmMemoryChanged, &secpanel::Partition::readyStatusChanged})
+            connect(partition, signal, this, &HomePageGlobal::setButtonStatus, Qt::UniqueConnection);
+        connect(partition, &secpanel::Partition::stateChanged, this, &HomePageGlobal::setButtonStatus,
+                Qt::UniqueConnection);
+        connect(partition, &secpanel::Partition::delayChanged, this, &HomePageGlobal::setButtonStatus,
+                Qt::UniqueConnection);
+        connect(partition, &secpanel::Partition::partitionArmStateChangedToDisarmWithIndex, this,
+                &HomePageGlobal::partitionArmStateChangedToDisarmWithIndex, Qt::UniqueConnection);
+    }
+    for (QWidget* child : findChildren<QWidget*>())
+        child->setFocusPolicy(Qt::NoFocus);
 }
 
-void HomePageGlobal::setNavButtons(const QVector<NavItem>& items)
+void HomePageGlobal::setNavButtons(const QVector<NavItem>&)
 {
-    m_navItems = items;
+    setButtonStatus();
 }
 
-void HomePageGlobal::resetButtons()
+void HomePageGlobal::retranslate()
 {
+    m_temperatures->retranslate("HomePageGlobalClass");
+    m_ui->m_btnArmAll->setText(QString());
 }

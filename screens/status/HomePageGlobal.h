@@ -2,28 +2,68 @@
 
 #include "app/framework/Page.h"
 
-class PageTitle;
+#include <QPair>
+#include <QVector>
 
-// The global keypad's home page: the state of every partition, with
-// partition buttons and arm-all and disarm-all keys in the full page.
+#include <memory>
+
+class QButtonGroup;
+class QLabel;
+class QPushButton;
+class QTimer;
+class TemperatureLabels;
+
+namespace Ui {
+class HomePageGlobalClass;
+}
+
+// The global keypad's home page once it is unlocked: partitions 1 to 8 as
+// square buttons whose look tells each partition's state (a partition in
+// alarm blinks), and Arm All and Disarm All. A tap on a partition that is
+// armed, ready, in a delay or in alarm sends it an away arm (the panel
+// decides what that does); a tap on any other one asks to switch the keypad
+// to it (selectPart).
 class HomePageGlobal : public Page
 {
     Q_OBJECT
 
 public:
+    // The looks of a partition button.
+    enum Look {
+        Disabled,
+        ExitDelay,
+        EntryDelay,
+        Armed,
+        Ready,
+        NotReady,
+        AlarmA,   // the two steps of the alarm blink
+        AlarmB,
+    };
+    Q_ENUM(Look)
+
+    static constexpr int ButtonCount = 8;
+
     HomePageGlobal(PageManager* manager, QWidget* parent);
+    ~HomePageGlobal() override;
 
     void retranslate() override;
     void onEnter() override;
     void setup() override;
+    // The global page shows partitions, not navigation items: a change of
+    // the items only refreshes it.
     void setNavButtons(const QVector<NavItem>& items) override;
 
-    // The partition buttons wait for new partition status.
+    // Every partition button disabled until fresh status arrives.
     void resetButtons();
+    void setBlinkInterval(int ms);
+
+    // The normal border image and the icon (empty for none) of a look.
+    static QString lookImage(Look look);
+    static QString lookIcon(Look look);
 
 signals:
     void onEnterHomePageGlobal();
-    // index 0..7: a partition to switch to.
+    // index 0..7: the keypad is to switch to partition index + 1.
     void selectPart(int index);
     void partitionArmStateChangedToDisarmWithIndex(int index);
     void globalDisarmInProgress(bool inProgress);
@@ -31,7 +71,22 @@ signals:
     void nav(int position);
     void arm();
 
+public slots:
+    void onButtonClicked(int partition);
+    void onBtnArmAllClicked();
+    void onBtnDisarmAllClicked();
+    void setButtonStatus();
+    void setStatus();
+    void onTimeout();
+
 private:
-    PageTitle* m_title;
-    QVector<NavItem> m_navItems;
+    void setLook(int index, Look look);
+
+    std::unique_ptr<Ui::HomePageGlobalClass> m_ui;
+    std::unique_ptr<TemperatureLabels> m_temperatures;
+    QVector<QPair<QPushButton*, QLabel*>> m_buttons;   // partition 1 to 8
+    QButtonGroup* m_group;
+    QTimer* m_blinkTimer;
+    bool m_blinkPhase = true;
+    bool m_alarm[ButtonCount] = {};
 };

@@ -1,25 +1,129 @@
 #include "screens/status/PartStatusPage.h"
 
+#include "app/commands/PartitionSwitchCmd.h"
+#include "app/framework/PageManager.h"
+#include "app/framework/TitleBar.h"
+#include "screens/status/HomePageA.h"
 #include "screens/status/ScreensLog.h"
+#include "secpanel/Panel.h"
+#include "secpanel/Partition.h"
+
+#include <QButtonGroup>
+
+namespace {
+
+constexpr int MaxPartitions = 8;
+constexpr int StateTexts = 12;   // the engineer reset text is not a state
+constexpr const char* Context = "PartStatusPage";
+
+// The state texts of the classic home page's table, marked here under
+// this page's own context so that they are translated for it.
+[[maybe_unused]] const char* const kStateTexts[] = {
+    QT_TRANSLATE_NOOP("PartStatusPage", "Stay Armed"),
+    QT_TRANSLATE_NOOP("PartStatusPage", "Away Armed"),
+    QT_TRANSLATE_NOOP("PartStatusPage", "Night Armed"),
+    QT_TRANSLATE_NOOP("PartStatusPage", "Armed, No Delay"),
+    QT_TRANSLATE_NOOP("PartStatusPage", "Stay Armed, No Delay"),
+    QT_TRANSLATE_NOOP("PartStatusPage", "Away Armed, No Delay"),
+    QT_TRANSLATE_NOOP("PartStatusPage", "Night Armed, No Delay"),
+    QT_TRANSLATE_NOOP("PartStatusPage", "Ready to Arm"),
+    QT_TRANSLATE_NOOP("PartStatusPage", "Secure or Arm"),
+    QT_TRANSLATE_NOOP("PartStatusPage", "Not Ready"),
+    QT_TRANSLATE_NOOP("PartStatusPage", "Walk Test"),
+};
+
+// The panel pads labels with blanks; the name ends at the last character.
+QString withoutTrailingBlanks(QString label)
+{
+    while (label.endsWith(QLatin1Char(' ')))
+        label.chop(1);
+    return label;
+}
+
+} // namespace
 
 PartStatusPage::PartStatusPage(PageManager* manager, QWidget* parent)
     : ButtonPage(manager, parent)
 {
     setObjectName(QStringLiteral("PartStatusPageClass"));
     retranslate();
-}
-
-void PartStatusPage::setup()
-{
+    // After ButtonPage's own connection, which has already left the page.
+    connect(findChild<TitleBar*>(QStringLiteral("m_title")), &TitleBar::back, this, &PartStatusPage::backhometPart);
+    connect(m_group, &QButtonGroup::idClicked, this, &PartStatusPage::selectPart);
+    connect(m_manager->panel(), &secpanel::Panel::partStatusReady, this, &PartStatusPage::setStatus);
+    setStyleSheet(QStringLiteral("LargeButton { font: 15px; }"));
 }
 
 void PartStatusPage::retranslate()
 {
-    setTitle(tr("Partition Status"));
+    setTitle(tr("PARTITION STATUS & SELECT"));
+}
+
+void PartStatusPage::setup()
+{
+    for (int n = 1; n <= MaxPartitions; ++n) {
+        secpanel::Partition* partition = m_manager->partition(n);
+        if (!partition)
+            continue;
+        connect(partition, &secpanel::Partition::stateChanged, this, &PartStatusPage::setStatus,
+                Qt::UniqueConnection);
+        connect(partition, &secpanel::Partition::delayChanged, this, &PartStatusPage::setStatus,
+                Qt::UniqueConnection);
+    }
+}
+
+void PartStatusPage::setStatus()
+{
+    secpanel::Partition::retranslateStateNames();
+    QList<ButtonDef> items;
+    for (int n = 1; n <= MaxPartitions; ++n) {
+        const secpanel::Partition* partition = m_manager->partition(n);
+        if (!partition)
+            continue;
+        QString name = withoutTrailingBlanks(partition->label());
+        if (name.isEmpty())
+            name = tr("Partition ") + QString::number(n);
+        ButtonDef item;
+        if (partition->isValid()) {
+            const int state = partition->status().armState;
+            item.text = QStringLiteral("%1\n%2").arg(
+                name, state < StateTexts ? HomePageA::stateText(state, Context) : QString());
+        } else {
+            // Nothing reported yet: the name only, and no switch to it.
+            item.text = name;
+            item.disabled = true;
+        }
+        items.append(item);
+    }
+    buildButtons(items);
 }
 
 void PartStatusPage::selectPart(int index)
 {
-    // The partition-switch command comes with the full page.
-    qCDebug(lcScreens, "Partition %d selected", index + 1);
+    const int number = index + 1;
+    if (!m_manager->partition(number)) {
+        qCWarning(lcScreens, "PartStatusPage: no partition %d, no switch sent", number);
+        return;
+    }
+    auto* command = new PartitionSwitchCmd(m_manager, quint8(number), this);
+    connect(command, &GeneralCmd::complete, command, &QObject::deleteLater);
+    connect(command, &GeneralCmd::succeeded, this, &PartStatusPage::setGoHome);
+    command->execute();
+}
+
+void PartStatusPage::backhometPart()
+{
+    secpanel::Panel* panel = m_manager->panel();
+    const quint8 target = panel->isGlobalKeypad() ? 0 : quint8(panel->currentPartition()->number());
+    auto* command = new PartitionSwitchCmd(m_manager, target, this);
+    connect(command, &GeneralCmd::complete, command, &QObject::deleteLater);
+    // The popup of this command is then the top page.
+    PageManager* manager = m_manager;
+    connect(command, &GeneralCmd::succeeded, manager, [manager] { manager->back(); });
+    command->execute();
+}
+
+void PartStatusPage::setGoHome()
+{
+    m_manager->goHome(false);
 }

@@ -22,3 +22,15 @@ constexpr int BypassWarningMs = 2500;
 // Longest code wait the panel can announce that the code page takes, in
 // seconds; a larger value is clamped before it becomes milliseconds.
 constexpr int MaxPanelWaitSeconds = 24 * 3600;
+
+// An emergency key raises its alarm once it has been held this long.
+constexpr int EmergencyHoldMs = 2000;
+
+// The emergency page leaves after this long without a key press.
+constexpr int EmergencyPageMs = 30000;
+
+// The notice of an emergency alarm that did not go out shows this long.
+constexpr int AlarmNotSentMs = 2000;
+
+// A partition in alarm on the global home page blinks at this step.
+constexpr int GlobalAlarmBlinkMs = 500;

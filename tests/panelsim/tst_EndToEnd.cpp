@@ -436,11 +436,11 @@ void TestEndToEnd::unmodelledRequestIsAnsweredAtOnce()
     QVERIFY(link.ok);
     QVERIFY(connectKeypad(link));
     CallbackRecorder recorder;
-    // Event buffer information, remote programming and emergency alarms are
-    // not modelled.
+    // Event buffer information, remote programming and quick exit are not
+    // modelled.
     QVERIFY(link.app->loggingSet->readBufferInfo(&recorder, SLOT(onResult(int))));
     QVERIFY(link.app->moduleControlSet->toggleCrane(QString(), &recorder, SLOT(onResult(int))));
-    QVERIFY(link.app->moduleControlSet->fapAlarm(1, 3, &recorder, SLOT(onResult(int))));
+    QVERIFY(link.app->moduleControlSet->quickExit(1, &recorder, SLOT(onResult(int))));
     QVERIFY(recorder.waitFor(3, 5000));
     // Answered, not timed out (-2).
     QCOMPARE(recorder.results(), (QList<int>{23, 23, 23}));

@@ -32,6 +32,7 @@ private slots:
     void badEntriesAreLeftOutWithAWarningThatShowsNoCode_data();
     void badEntriesAreLeftOutWithAWarningThatShowsNoCode();
     void missingFileKeepsTheModel();
+    void globalKeypadEmergencyKeysAndArmedPartitions();
     void outputLabelsOfThePartitions();
 };
 
@@ -58,6 +59,11 @@ void TestPanelConfig::builtInPanelHasTwoPartitionsSixteenZonesAndAMaster()
         QVERIFY(!partition.alarmMemory && !partition.fireAlarmMemory && !partition.coAlarmMemory);
     for (const PanelModel::Zone& zone : model.zones)
         QVERIFY(!zone.alarmMemory);
+    // All three emergency keys, an ordinary keypad, nothing armed.
+    QCOMPARE(model.emergencyKeys, 7);
+    QVERIFY(!model.globalKeypad);
+    for (const PanelModel::Partition& partition : model.partitions)
+        QVERIFY(!partition.isArmed());
 }
 
 void TestPanelConfig::fileDescribesThePanel()
@@ -163,6 +169,34 @@ void TestPanelConfig::missingFileKeepsTheModel()
     QVERIFY(!PanelConfig::load(QStringLiteral("/nonexistent/panel.ini"), &model, &warnings));
     QCOMPARE(warnings.size(), 1);
     QCOMPARE(model.zones.size(), 16);
+}
+
+void TestPanelConfig::globalKeypadEmergencyKeysAndArmedPartitions()
+{
+    PanelModel model;
+    QStringList warnings;
+    QVERIFY(loadText("[panel]\npartitions=4\nglobalKeypad=true\nemergencyKeys=fire, Panic\n"
+                     "[partition1]\narmed=away\n[partition2]\narmed=stay\n[partition3]\narmed=night\n",
+                     &model, &warnings));
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    QVERIFY(model.globalKeypad);
+    QVERIFY(!model.keypadUnlocked);
+    QCOMPARE(model.emergencyKeys, 0x05);
+    QCOMPARE(model.partition(1)->armBits, PanelModel::armBitsFor(2));
+    QCOMPARE(model.partition(2)->armBits, PanelModel::armBitsFor(1));
+    QCOMPARE(model.partition(3)->armBits, PanelModel::armBitsFor(4));
+    QVERIFY(!model.partition(1)->exitDelay);
+    QVERIFY(!model.partition(4)->isArmed());
+
+    // No keys at all; words it does not know are left out with a warning.
+    QVERIFY(loadText("[panel]\nemergencyKeys=\n", &model, &warnings));
+    QCOMPARE(model.emergencyKeys, 0);
+    QVERIFY(loadText("[panel]\nemergencyKeys=fire, police\n[partition1]\narmed=yes\n", &model, &warnings));
+    QCOMPARE(model.emergencyKeys, 0x01);
+    QCOMPARE(warnings.size(), 2);
+    QVERIFY(warnings.at(0).contains("panel/emergencyKeys: \"police\""));
+    QVERIFY(warnings.at(1).contains("partition1/armed: \"yes\""));
+    QVERIFY(!model.partition(1)->isArmed());
 }
 
 void TestPanelConfig::outputLabelsOfThePartitions()

@@ -69,6 +69,13 @@ private slots:
     void doorChimeToggleIsPushed();
     void bypassingTheOpenZoneMakesThePartitionReady();
     void modesAreAnnounced();
+    void emergencyAlarms_data();
+    void emergencyAlarms();
+    void partitionSwitch_data();
+    void partitionSwitch();
+    void emergencyKeyOptionsAreBroadcast();
+    void globalKeypadLocksUnlocksAndPushesAllPartitions();
+    void ordinaryKeypadIsNeverUnlocked();
     void eachRequestIsReportedHandledOnce();
     void intervalsGivenBeforeListeningApply();
     void virtualKeypadMenuFollowsTheKeys();
@@ -274,7 +281,10 @@ void TestPanelSimulator::requestsAreAnswered_data()
     QTest::newRow("exit mode of no partition") << hex("0701 05 0103") << hex("0502 05 14");
     QTest::newRow("exit mode cut short") << hex("0701 05") << hex("0501 0701 01");
 
-    QTest::newRow("not modelled: fire alarm") << hex("0908 21 0101 01") << hex("0502 21 17");
+    QTest::newRow("emergency keys option") << hex("0800 05 0771 0121 0101 0103")
+                                           << hex("0771 0121 0101 0101 0101 01 0121 0102 0102 0101 01 "
+                                                  "0121 0103 0103 0101 01");
+    QTest::newRow("not modelled: quick exit") << hex("0910 21 0101") << hex("0502 21 17");
     QTest::newRow("not modelled: read configuration") << hex("0721 22 00 0005") << hex("0502 22 17");
     QTest::newRow("not modelled: event buffer") << hex("0100 23 02") << hex("0502 23 17");
     QTest::newRow("not modelled: virtual keypad LED request") << hex("0F04 24 00") << hex("0502 24 17");
@@ -383,6 +393,162 @@ void TestPanelSimulator::modesAreAnnounced()
     link.inject(hex("0701 11 0101"));
     QCOMPARE(link.written.size(), 2);
     QVERIFY(link.written.at(1).startsWith(hex("0702 0101 01 0100 00 02")));   // lead-out
+}
+
+// Status of both partitions after an emergency alarm of partition 1 (zone 3
+// is open: Not Ready): in alarm with the bell, besides the trouble flag.
+const char kPartition1InAlarm[] = "0812 01 03 03 08 43 00 02 22 00";
+
+void TestPanelSimulator::emergencyAlarms_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QList<QByteArray>>("answers");
+    QTest::addColumn<bool>("alarm");
+
+    QTest::newRow("fire") << hex("0908 20 0101 01") << QList<QByteArray>{hex("0502 20 00"), hex(kPartition1InAlarm)}
+                          << true;
+    QTest::newRow("auxiliary") << hex("0908 20 0101 02")
+                               << QList<QByteArray>{hex("0502 20 00"), hex(kPartition1InAlarm)} << true;
+    QTest::newRow("panic") << hex("0908 20 0101 03") << QList<QByteArray>{hex("0502 20 00"), hex(kPartition1InAlarm)}
+                           << true;
+    QTest::newRow("another kind") << hex("0908 20 0101 04") << QList<QByteArray>{hex("0502 20 01")} << false;
+    QTest::newRow("kind 0") << hex("0908 20 0101 00") << QList<QByteArray>{hex("0502 20 01")} << false;
+    QTest::newRow("unknown partition") << hex("0908 20 0103 01") << QList<QByteArray>{hex("0502 20 14")} << false;
+    QTest::newRow("no partition") << hex("0908 20 00 01") << QList<QByteArray>{hex("0502 20 14")} << false;
+    QTest::newRow("cut short") << hex("0908 20 0101") << QList<QByteArray>{hex("0501 0908 01")} << false;
+}
+
+void TestPanelSimulator::emergencyAlarms()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QList<QByteArray>, answers);
+    QFETCH(bool, alarm);
+
+    FakePacketDevice link;
+    PanelSimulator simulator(testPanel());
+    simulator.attach(&link);
+    link.inject(request);
+    QCOMPARE(link.written, answers);
+    QCOMPARE(simulator.model().partition(1)->alarm, alarm);
+    QVERIFY(!simulator.model().partition(2)->alarm);
+}
+
+void TestPanelSimulator::partitionSwitch_data()
+{
+    QTest::addColumn<bool>("global");
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QList<QByteArray>>("answers");
+
+    // The switched notification, then the status of that partition alone.
+    const QList<QByteArray> toGarage = {hex("0502 21 00"), hex("02A0 0102"), hex("0812 01 02 03 02 22 00")};
+    QTest::newRow("to partition 2") << false << hex("09A0 21 0102") << toGarage;
+    QTest::newRow("with the master's code") << false << hex("09A0 21 0102 1234") << toGarage;
+    QTest::newRow("code of a user without it") << false << hex("09A0 21 0102 5555")
+                                               << QList<QByteArray>{hex("0502 21 11")};
+    QTest::newRow("code of nobody") << false << hex("09A0 21 0102 9999") << QList<QByteArray>{hex("0502 21 11")};
+    QTest::newRow("unknown partition") << false << hex("09A0 21 0103") << QList<QByteArray>{hex("0502 21 14")};
+    QTest::newRow("all partitions, ordinary keypad") << false << hex("09A0 21 0100")
+                                                     << QList<QByteArray>{hex("0502 21 14")};
+    QTest::newRow("all partitions, global keypad") << true << hex("09A0 21 0100")
+                                                   << QList<QByteArray>{hex("0502 21 00")};
+    QTest::newRow("cut short") << false << hex("09A0 21 01") << QList<QByteArray>{hex("0501 09A0 01")};
+}
+
+void TestPanelSimulator::partitionSwitch()
+{
+    QFETCH(bool, global);
+    QFETCH(QByteArray, request);
+    QFETCH(QList<QByteArray>, answers);
+
+    panelsim::PanelModel model = testPanel();
+    model.globalKeypad = global;
+    panelsim::PanelModel::User user;
+    user.number = 2;
+    user.code = QStringLiteral("5555");
+    user.partitions = {1};
+    model.users.append(user);
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.attach(&link);
+    link.inject(request);
+    QCOMPARE(link.written, answers);
+}
+
+void TestPanelSimulator::emergencyKeyOptionsAreBroadcast()
+{
+    // Fire and panic only: option 2 goes out as 0, before the keypad's
+    // partition option.
+    panelsim::PanelModel model = testPanel();
+    model.emergencyKeys = 0x05;
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.attach(&link);
+    link.inject(hex(kKeypadOpen));
+    link.inject(hex("0502 00 00"));
+    link.inject(hex("060E 08 04 12345678"));
+    link.written.clear();
+    link.inject(hex("0502 01 00"));
+    const QByteArray options = hex("0121 0101 0101 0101 01 0121 0102 0102 0101 00 0121 0103 0103 0101 01 "
+                                   "0121 0154 0154 0101 01");
+    bool found = false;
+    for (const QByteArray& message : link.written)
+        found = found || (PanelMessage::commandOf(message) == 0x0771 && message.endsWith(options));
+    QVERIFY(found);
+}
+
+void TestPanelSimulator::globalKeypadLocksUnlocksAndPushesAllPartitions()
+{
+    panelsim::PanelModel model = testPanel();
+    model.zones[2].open = false;
+    model.globalKeypad = true;
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.attach(&link);
+    simulator.setExitDelay(0);
+    link.inject(hex(kKeypadOpen));
+    link.inject(hex("0502 00 00"));
+    link.inject(hex("060E 08 04 12345678"));
+    link.written.clear();
+    link.inject(hex("0502 01 00"));
+
+    // Locked, said before the status; the status in the form for all eight
+    // partitions (bitmap 0), empty records for those the panel lacks.
+    const QByteArray locked = hex("0242 0100 0115 0100");
+    const QByteArray empty = QByteArray(" 000000").repeated(6);
+    const QByteArray allEight = hex(("0812 01 00 03 02 02 00 02 22 00" + empty).constData());
+    const int lockedAt = link.written.indexOf(locked);
+    QVERIFY(lockedAt >= 0);
+    QCOMPARE(link.written.indexOf(allEight), lockedAt + 1);
+    for (const QByteArray& message : link.written)
+        QVERIFY(PanelMessage::commandOf(message) != 0x0812 || message == allEight);
+
+    // The unlock request: answered, unlocked, and the status again.
+    link.written.clear();
+    link.inject(hex("0912 30 0101 18"));
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0502 30 00"), hex("0242 0100 0115 0101"), allEight}));
+    QVERIFY(simulator.model().keypadUnlocked);
+
+    // Arming pushes all eight as well.
+    link.written.clear();
+    link.inject(hex("0900 31 0101 02 1234"));
+    QCOMPARE(link.written.last(), hex(("0812 01 00 03 05 02 00 02 22 00" + empty).constData()));
+
+    // Locked again by the test's call.
+    link.written.clear();
+    simulator.lockGlobalKeypad();
+    QCOMPARE(link.written, QList<QByteArray>{locked});
+    QVERIFY(!simulator.model().keypadUnlocked);
+}
+
+void TestPanelSimulator::ordinaryKeypadIsNeverUnlocked()
+{
+    FakePacketDevice link;
+    PanelSimulator simulator(testPanel());
+    simulator.attach(&link);
+    link.inject(hex("0912 30 0101 18"));
+    QCOMPARE(link.written, QList<QByteArray>{hex("0502 30 00")});
+    simulator.lockGlobalKeypad();
+    QCOMPARE(link.written.size(), 1);
 }
 
 void TestPanelSimulator::eachRequestIsReportedHandledOnce()

@@ -5,8 +5,9 @@
 #include <QtTest>
 
 // scripts/screenshots as a developer runs it: every picture it leaves is an
-// 800 x 480 image with something drawn on it, and the panels with troubles
-// and with an alarm get a picture of every page the default panel does.
+// 800 x 480 image with something drawn on it, the panels with troubles
+// and with an alarm get a picture of every page the default panel does, and
+// the global keypad's panel gets its own home pages.
 class TestScreenshots : public QObject
 {
     Q_OBJECT
@@ -78,11 +79,22 @@ void TestScreenshots::everyPageIsPictured()
                              "SideMenu-indicator-trouble", "EULAViewClass", "FirmwareUpdatePageClass",
                              "ZoneStatusPage-bypass", "VirtualKeypadPage-cursor"})
         QVERIFY2(plain.contains(QLatin1String(page)), page);
+    // The contemporary home page in each look of its centre, and a refused
+    // emergency alarm's notice over it.
+    for (const char* page : {"HomePageBClass-panel", "HomePageBClass-armed", "HomePageBClass-notready",
+                             "HomePageBClass-alarm-not-sent"})
+        QVERIFY2(plain.contains(QLatin1String(page)), page);
     for (const char* state : {"troubles", "alarm"}) {
         const QSet<QString> other = pictures(QDir(out.filePath(QLatin1String(state))));
         QVERIFY2(!other.isEmpty(), state);
         QCOMPARE(other, plain);
     }
+    // The global keypad: its lock page waiting for the panel, the global
+    // page as the walk and as the unlock show it.
+    const QSet<QString> global = pictures(QDir(out.filePath(QStringLiteral("global"))));
+    for (const char* page : {"HomePageKeypadClass", "HomePageKeypadClass-wait", "HomePageGlobalClass",
+                             "HomePageGlobalClass-unlocked", "CodePageClass"})
+        QVERIFY2(global.contains(QLatin1String(page)), page);
 }
 
 QTEST_GUILESS_MAIN(TestScreenshots)

@@ -75,6 +75,21 @@ bool FakePartition::toggleDoorChimeExtended(QObject* receiver, const char* slot,
     return requests->add(QStringLiteral("doorChime"), {code}, receiver, slot);
 }
 
+bool FakePartition::activateFireAlarm(QObject* receiver, const char* slot)
+{
+    return requests->add(QStringLiteral("fireAlarm"), {}, receiver, slot);
+}
+
+bool FakePartition::activateAuxAlarm(QObject* receiver, const char* slot)
+{
+    return requests->add(QStringLiteral("auxAlarm"), {}, receiver, slot);
+}
+
+bool FakePartition::activatePanicAlarm(QObject* receiver, const char* slot)
+{
+    return requests->add(QStringLiteral("panicAlarm"), {}, receiver, slot);
+}
+
 bool FakePartition::quickExit(QObject* receiver, const char* slot)
 {
     return requests->add(QStringLiteral("quickExit"), {}, receiver, slot);

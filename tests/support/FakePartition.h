@@ -86,7 +86,8 @@ private:
 };
 
 // A partition whose requests are recorded: "disarm" (code, global),
-// "doorChime" (code), "quickExit", and the enter and exit of its activities
+// "doorChime" (code), "quickExit", "fireAlarm", "auxAlarm", "panicAlarm",
+// and the enter and exit of its activities
 // ("arm", "cancel", "wake", "localPgm", "remoteReset", "unlockGlobal",
 // "unlockPartSelect"); arm(mode, partition) calls are listed in armCalls.
 class FakePartition : public secpanel::Partition
@@ -122,9 +123,9 @@ public:
     bool sendAction0904(QObject*, const char*, int) override { return false; }
     bool toggle0904(QObject*, const char*) override { return false; }
     bool toggleDoorChimeExtended(QObject* receiver, const char* slot, const QString& code) override;
-    bool activateFireAlarm(QObject*, const char*) override { return false; }
-    bool activateAuxAlarm(QObject*, const char*) override { return false; }
-    bool activatePanicAlarm(QObject*, const char*) override { return false; }
+    bool activateFireAlarm(QObject* receiver, const char* slot) override;
+    bool activateAuxAlarm(QObject* receiver, const char* slot) override;
+    bool activatePanicAlarm(QObject* receiver, const char* slot) override;
     bool quickExit(QObject* receiver, const char* slot) override;
     bool send0911(QObject*, const char*) override { return false; }
     bool requestZoneAssignment(QObject*, const char*) override { return false; }

@@ -207,6 +207,10 @@ QString fromKeypadFields(const PanelProtocol::Incoming& message)
         const int partition = in.readVarNumber();
         return QStringLiteral(" partition=%1 %2").arg(partition).arg(given(!atEnd(in)));
     }
+    case 0x0908: {
+        const int partition = in.readVarNumber();
+        return QStringLiteral(" partition=%1 kind=%2").arg(partition).arg(byte(in));
+    }
     case 0x0912: {
         const int partition = in.readVarNumber();
         const int type = byte(in);
@@ -307,6 +311,8 @@ QString toKeypadFields(quint16 command, const QByteArray& data)
     case 0x0234:
     case 0x0236:
         return QStringLiteral(" value=%1").arg(byte(in));
+    case 0x02A0:
+        return QStringLiteral(" partition=%1").arg(in.readVarNumber());
     case 0x023C:
     case 0x023F: {
         const int partition = in.readVarNumber();

@@ -74,6 +74,19 @@ QByteArray NoticeEncoder::partitionFlag(int partition, bool flag)
     return bytes;
 }
 
+QByteArray NoticeEncoder::generalActivity(int partition, int type, int state)
+{
+    QByteArray bytes = WireFormat::varNumber(static_cast<quint32>(partition));
+    bytes.append(WireFormat::varNumber(static_cast<quint32>(type)));
+    bytes.append(WireFormat::varNumber(static_cast<quint32>(state)));
+    return bytes;
+}
+
+QByteArray NoticeEncoder::partitionSwitched(int partition)
+{
+    return WireFormat::varNumber(static_cast<quint32>(partition));
+}
+
 QByteArray NoticeEncoder::modeAnnouncement(int partition, bool leadIn, int user, int mode, const QDateTime& time)
 {
     QByteArray bytes;
@@ -121,6 +134,8 @@ QByteArray NoticeEncoder::configBroadcast(const PanelModel& model, int section, 
                 writeRecord(out, section, user.number, utf16(user.label));
         break;
     case OptionsSection:
+        for (int option = std::max(first, int(FireKeyOption)); option <= std::min(last, int(PanicKeyOption)); ++option)
+            writeRecord(out, section, option, byteValue((model.emergencyKeys >> (option - FireKeyOption)) & 1));
         if (first <= KeypadPartitionOption && KeypadPartitionOption <= last)
             writeRecord(out, section, KeypadPartitionOption, byteValue(model.keypadPartition));
         break;

@@ -15,6 +15,8 @@ class NoticeEncoder
 public:
     // Configuration sections the simulator answers broadcasts for.
     static constexpr int OptionsSection = 33;
+    static constexpr int FireKeyOption = 1;   // 2 auxiliary, 3 panic
+    static constexpr int PanicKeyOption = 3;
     static constexpr int KeypadPartitionOption = 84;
     static constexpr int ZoneLabels = 209;
     static constexpr int PartitionLabels = 211;
@@ -31,6 +33,11 @@ public:
     static QByteArray byteValue(int value);
     // 0x023C alarm in memory and 0x023F troubles of a partition.
     static QByteArray partitionFlag(int partition, bool flag);
+    // 0x0242: the general activity of a partition (the keypad skips the
+    // number): one record of type and state.
+    static QByteArray generalActivity(int partition, int type, int state);
+    // 0x02A0: the partition the keypad now shows.
+    static QByteArray partitionSwitched(int partition);
     // 0x0244: the partition (as a bit set), output, status (1 on, 0 off).
     static QByteArray outputActivation(int partition, int output, bool on);
     // 0x0702: partition, lead (0 in, 1 out), user, access, mode, time.

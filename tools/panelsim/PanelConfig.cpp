@@ -1,6 +1,7 @@
 #include "tools/panelsim/PanelConfig.h"
 
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSettings>
 
@@ -112,6 +113,18 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
     loaded.outputs = integer(ini, QStringLiteral("outputs"), 0, 0, 255, warnings);
     loaded.exitDelaySeconds = integer(ini, QStringLiteral("exitDelay"), 10, 0, 255, warnings);
     loaded.pollSeconds = integer(ini, QStringLiteral("pollInterval"), 15, 1, 50, warnings);
+    loaded.globalKeypad = flag(ini, QStringLiteral("globalKeypad"), false);
+    if (ini.contains(QStringLiteral("emergencyKeys"))) {
+        loaded.emergencyKeys = 0;
+        const QStringList keys = {QStringLiteral("fire"), QStringLiteral("medical"), QStringLiteral("panic")};
+        for (const QString& item : list(ini.value(QStringLiteral("emergencyKeys")))) {
+            const int bit = keys.indexOf(item.toLower());
+            if (bit >= 0)
+                loaded.emergencyKeys |= 1 << bit;
+            else
+                warnings->append(QStringLiteral("panel/emergencyKeys: \"%1\" is not fire, medical or panic, left out").arg(item));
+        }
+    }
     for (const QString& item : list(ini.value(QStringLiteral("troubles")))) {
         bool ok = false;
         const int code = item.toInt(&ok, 0);
@@ -157,6 +170,17 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
         partition.label = ini.contains(QStringLiteral("label")) ? text(ini.value(QStringLiteral("label")))
                                                                 : QStringLiteral("Partition %1").arg(n);
         partition.chime = flag(ini, QStringLiteral("chime"), false);
+        // Armed from the start, exit delay over: "stay", "away" or "night".
+        const QString armed = text(ini.value(QStringLiteral("armed"))).trimmed().toLower();
+        static const QMap<QString, int> armModes = {
+            {QStringLiteral("stay"), 1}, {QStringLiteral("away"), 2}, {QStringLiteral("night"), 4}};
+        if (armModes.contains(armed)) {
+            partition.armBits = PanelModel::armBitsFor(armModes.value(armed));
+            partition.armingType = PanelModel::armingTypeFor(armModes.value(armed));
+        } else if (!armed.isEmpty()) {
+            warnings->append(QStringLiteral("partition%1/armed: \"%2\" is not stay, away or night, left disarmed")
+                                 .arg(n).arg(armed));
+        }
         // outputN: the label of output N; only outputs the partition has, and
         // only the first four, which the label broadcast can name.
         for (const QString& key : ini.childKeys()) {

@@ -206,6 +206,31 @@ PanelModel::Verdict PanelModel::checkDisarm(int partitionNumber, const QByteArra
     return checkCode(partitionNumber, packedCode);
 }
 
+int PanelModel::checkSwitch(int partitionNumber, const QByteArray& packedCode) const
+{
+    if (partitionNumber == 0)
+        return globalKeypad ? Ok : InvalidPartition;
+    if (!partition(partitionNumber))
+        return InvalidPartition;
+    if (packedCode.isEmpty())
+        return Ok;
+    const User* owner = user(userForCode(packedCode));
+    return owner && owner->partitions.contains(partitionNumber) ? Ok : InvalidCode;
+}
+
+int PanelModel::raiseEmergency(int number, int kind)
+{
+    Partition* p = partition(number);
+    if (!p)
+        return InvalidPartition;
+    constexpr int Fire = 1;
+    constexpr int Panic = 3;
+    if (kind < Fire || kind > Panic)
+        return InvalidAlarmType;
+    p->alarm = true;
+    return Ok;
+}
+
 void PanelModel::startArming(int number, int mode)
 {
     if (Partition* p = partition(number)) {

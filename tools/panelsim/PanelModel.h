@@ -19,6 +19,7 @@ public:
     enum Result {
         Ok = 0,
         NotReady = 1,           // a zone of the partition is open and not bypassed
+        InvalidAlarmType = 1,   // an emergency alarm of a kind the panel does not have
         InvalidMode = 2,
         InvalidCode = 17,
         CodeRequired = 18,
@@ -88,6 +89,13 @@ public:
     int outputs = 0;
     int exitDelaySeconds = 10;
     int pollSeconds = 15;
+    // Panel options 1 to 3, the keypad's emergency keys: bit 0 fire, bit 1
+    // auxiliary (medical), bit 2 panic.
+    int emergencyKeys = 0x07;
+    // The keypad is a global keypad, not tied to one partition, and whether
+    // it is unlocked now.
+    bool globalKeypad = false;
+    bool keypadUnlocked = false;
     QVector<Partition> partitions;
     QVector<Zone> zones;
     QVector<User> users;
@@ -133,6 +141,13 @@ public:
     Verdict checkDisarm(int partition, const QByteArray& packedCode) const;
     // A code that must be valid for the partition (0: any partition).
     Verdict checkCode(int partition, const QByteArray& packedCode) const;
+    // The keypad asks to show another partition: any partition the panel
+    // has (a code, when one is given, must be valid for it), and 0, all of
+    // them, on a global keypad.
+    int checkSwitch(int partition, const QByteArray& packedCode) const;
+    // A fire (1), auxiliary (2) or panic (3) alarm of the partition: on
+    // success the partition is in alarm.
+    int raiseEmergency(int partition, int kind);
 
     void startArming(int partition, int mode);
     void finishExitDelay(int partition);

@@ -22,6 +22,11 @@ using Stream = kivo::Application::KivoDataStream;
 // Label broadcasts are split into messages of about this size.
 constexpr int BroadcastChunk = 200;
 
+// The general activity that locks (state 0) and unlocks (1) a global
+// keypad, and the user activity by which the keypad asks to be unlocked.
+constexpr int GlobalKeypadActivity = 21;
+constexpr quint8 UnlockGlobalKeypad = 24;
+
 quint8 group(quint16 command)
 {
     return static_cast<quint8>((command >> 8) & 0xBF);
@@ -185,6 +190,9 @@ void PanelSimulator::sessionConnected()
     m_protocol->send(0x0234, NoticeEncoder::byteValue(m_model.enrolled ? 1 : 0));
     pushLabels();
     m_protocol->send(0x0220, NoticeEncoder::timeBroadcast(now));
+    // A global keypad learns it is one before the status arrives.
+    if (m_model.globalKeypad)
+        announceGlobalKeypad();
     pushPartitionStatus();
     for (const PanelModel::Partition& partition : m_model.partitions) {
         m_protocol->send(0x023F, NoticeEncoder::partitionFlag(partition.number, !m_model.troubles.isEmpty()));
@@ -210,8 +218,9 @@ void PanelSimulator::pushLabels()
             records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::OutputLabels, item, item));
         }
     }
+    // The emergency keys' options, then the keypad's partition.
     records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::OptionsSection,
-                                                  NoticeEncoder::KeypadPartitionOption,
+                                                  NoticeEncoder::FireKeyOption,
                                                   NoticeEncoder::KeypadPartitionOption));
     QByteArray message;
     for (const QByteArray& record : records) {
@@ -228,8 +237,22 @@ void PanelSimulator::pushLabels()
 void PanelSimulator::pushPartitionStatus()
 {
     // Every partition at once: a push naming one partition would make the
-    // keypad show that partition.
-    m_protocol->send(0x0812, StatusEncoder::partitionBlock(m_model, m_model.partitionNumbers()));
+    // keypad show that partition (and leave a global keypad's mode).
+    m_protocol->send(0x0812, StatusEncoder::pushedPartitionBlock(m_model));
+}
+
+void PanelSimulator::announceGlobalKeypad()
+{
+    m_protocol->send(0x0242, NoticeEncoder::generalActivity(0, GlobalKeypadActivity,
+                                                            m_model.keypadUnlocked ? 1 : 0));
+}
+
+void PanelSimulator::lockGlobalKeypad()
+{
+    if (!m_model.globalKeypad)
+        return;
+    m_model.keypadUnlocked = false;
+    announceGlobalKeypad();
 }
 
 void PanelSimulator::control(const Incoming& message)
@@ -246,6 +269,12 @@ void PanelSimulator::control(const Incoming& message)
         break;
     case 0x0917:
         doorChime(message);
+        break;
+    case 0x0908:
+        emergencyAlarm(message);
+        break;
+    case 0x09A0:
+        switchPartition(message);
         break;
     case 0x0902:
         activateOutput(message);
@@ -359,6 +388,14 @@ void PanelSimulator::userActivity(const Incoming& message)
         return;
     }
     m_protocol->respond(message.seq, PanelModel::Ok);
+    if (type == UnlockGlobalKeypad && m_model.globalKeypad) {
+        // The keypad shows its global page with every button waiting for
+        // status: the panel sends it.
+        m_model.keypadUnlocked = true;
+        announceGlobalKeypad();
+        pushPartitionStatus();
+        return;
+    }
     constexpr quint8 CancelArming = 2;
     if (type != CancelArming)
         return;   // keep-alive, end of activity, wake and the rest change nothing here
@@ -371,6 +408,40 @@ void PanelSimulator::userActivity(const Incoming& message)
     }
     if (cancelled)
         pushPartitionStatus();
+}
+
+void PanelSimulator::emergencyAlarm(const Incoming& message)
+{
+    Stream in(message.data);
+    const int partition = in.readVarNumber();
+    quint8 kind = 0;
+    in >> kind;
+    if (!WireFormat::readOk(in)) {
+        m_protocol->refuse(message.command, 1);
+        return;
+    }
+    const int result = m_model.raiseEmergency(partition, kind);
+    m_protocol->respond(message.seq, static_cast<quint8>(result));
+    // The partition is in alarm, its bell sounding, as after a burglary.
+    if (result == PanelModel::Ok)
+        pushPartitionStatus();
+}
+
+void PanelSimulator::switchPartition(const Incoming& message)
+{
+    Stream in(message.data);
+    const int partition = in.readVarNumber();
+    if (!WireFormat::readOk(in)) {
+        m_protocol->refuse(message.command, 1);
+        return;
+    }
+    const int result = m_model.checkSwitch(partition, WireFormat::readRest(in));
+    m_protocol->respond(message.seq, static_cast<quint8>(result));
+    if (result != PanelModel::Ok || partition == 0)
+        return;
+    // The status of that partition alone makes the keypad show it.
+    m_protocol->send(0x02A0, NoticeEncoder::partitionSwitched(partition));
+    m_protocol->send(0x0812, StatusEncoder::partitionBlock(m_model, {partition}));
 }
 
 void PanelSimulator::doorChime(const Incoming& message)

@@ -65,6 +65,10 @@ public:
     void setHandshakeGuard(int ms);
     void setResendInterval(int ms);
 
+    // A global keypad: the panel locks it again (the keypad shows its lock
+    // page). Nothing on a panel whose keypad is not global.
+    void lockGlobalKeypad();
+
     // What a panel sends when a zone opens or closes, or goes into or out of
     // alarm: the zone's status and the status of every partition. False for
     // a zone the panel does not have.
@@ -92,6 +96,8 @@ private:
     void arm(const Incoming& message);
     void disarm(const Incoming& message);
     void userActivity(const Incoming& message);
+    void emergencyAlarm(const Incoming& message);
+    void switchPartition(const Incoming& message);
     void doorChime(const Incoming& message);
     void enterMode(const Incoming& message);
     void exitMode(const Incoming& message);
@@ -103,6 +109,8 @@ private:
     void finishExitDelay(int partition);
     void stopArming(int partition);
     void pushPartitionStatus();
+    // The global keypad's lock state as the panel announces it.
+    void announceGlobalKeypad();
     void pushLabels();
     QTimer* exitTimer(int partition);
 

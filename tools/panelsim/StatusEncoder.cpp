@@ -115,6 +115,26 @@ QByteArray StatusEncoder::partitionBlock(const PanelModel& model, const QList<in
     return bytes;
 }
 
+QByteArray StatusEncoder::allPartitionsBlock(const PanelModel& model)
+{
+    QByteArray bytes;
+    Stream out(&bytes, QIODevice::WriteOnly);
+    out << quint8(1) << quint8(0) << quint8(3);
+    for (int p = 1; p <= 8; ++p) {
+        const PanelModel::Partition* partition = model.partition(p);
+        if (partition)
+            out << model.statusByte1(*partition) << model.statusByte2(*partition) << quint8(0);
+        else
+            out << quint8(0) << quint8(0) << quint8(0);
+    }
+    return bytes;
+}
+
+QByteArray StatusEncoder::pushedPartitionBlock(const PanelModel& model)
+{
+    return model.globalKeypad ? allPartitionsBlock(model) : partitionBlock(model, model.partitionNumbers());
+}
+
 QByteArray StatusEncoder::globalStatus(const PanelModel& model, const QDateTime& time)
 {
     QByteArray bytes;
@@ -122,7 +142,7 @@ QByteArray StatusEncoder::globalStatus(const PanelModel& model, const QDateTime&
         Stream out(&bytes, QIODevice::WriteOnly);
         out.writePackedDateTime(time);
     }
-    bytes.append(partitionBlock(model, model.partitionNumbers()));
+    bytes.append(pushedPartitionBlock(model));
     QList<int> alarms;
     for (const PanelModel::Zone& zone : model.zones)
         if (zone.alarm)

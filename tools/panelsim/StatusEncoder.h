@@ -26,7 +26,15 @@ public:
     static QByteArray zoneStatus(const PanelModel& model, int first, int count);
     // The partition status block of the partitions given (at most 8).
     static QByteArray partitionBlock(const PanelModel& model, const QList<int>& partitions);
-    // 0x0810: time, block of every partition, zone alarm bits.
+    // The block with bitmap 0, which stands for all eight partitions: a
+    // record each, of zeros (no entry) for a partition the panel lacks. The
+    // panel's pushes to a global keypad take this form; any other bitmap in
+    // a push ends the keypad's global mode.
+    static QByteArray allPartitionsBlock(const PanelModel& model);
+    // The block the panel pushes with every partition's status: the one
+    // above for a global keypad.
+    static QByteArray pushedPartitionBlock(const PanelModel& model);
+    // 0x0810: time, block of every partition (as pushed), zone alarm bits.
     static QByteArray globalStatus(const PanelModel& model, const QDateTime& time);
     // 0x0813: partition, bypass bits, and for a partition its zone mask.
     static QByteArray zoneBypassStatus(const PanelModel& model, int partition);

@@ -14,7 +14,11 @@
 #include "devices/ui/Calibrate.h"
 #include "devices/ui/EULAView.h"
 #include "devices/ui/FirmwareUpdatePage.h"
+#include "kivo/Application.h"
+#include "kivo/ModuleStatusSet.h"
 #include "kivo/UDPSocket.h"
+#include "screens/status/EmergencyPage.h"
+#include "screens/status/HomePageKeypad.h"
 #include "screens/status/VirtualKeypadPage.h"
 #include "screens/status/ZoneStatusPage.h"
 #include "secpanel/CurPartition.h"
@@ -303,6 +307,69 @@ void walk(MainPage* main, Camera& camera)
     settle(SettleMs / 5);
 }
 
+// The home pages in the states the walk does not meet: on a global keypad
+// the lock page waiting for the panel's answer, then the global page the
+// unlock brings; otherwise the contemporary home page with its centre in
+// each look, and the notice of an emergency alarm the panel refused.
+bool homePages(KeypadProgram& program, Camera& camera)
+{
+    MainPage* main = program.mainPage();
+    main->goHome(true);
+    settle(SettleMs / 5);
+    if (main->panel()->isGlobalKeypad()) {
+        auto* lock = main->findChild<HomePageKeypad*>();
+        auto* unlock = lock ? lock->findChild<QPushButton*>(QStringLiteral("btn_gkpd")) : nullptr;
+        if (!unlock)
+            return false;
+        unlock->click();
+        camera.shoot(QStringLiteral("HomePageKeypadClass-wait"));
+        // The answer, the unlock, the status, and a partition in alarm
+        // blinking.
+        settle(SettleMs * 4);
+        camera.shoot(pageName(main->currentPage()) + QStringLiteral("-unlocked"));
+        return true;
+    }
+
+    // The choice shows when the keypad next comes home.
+    main->setAltHomePage(true);
+    main->showPage(main->partStatusPage());
+    main->goHome(true);
+    settle(SettleMs / 5);
+    camera.shoot(pageName(main->home()) + QStringLiteral("-panel"));
+    // The current partition's status as the panel's status message gives
+    // it: armed, then not ready.
+    const int number = main->curPartition()->number();
+    kivo::ModuleStatusSet* status = program.application()->moduleStatusSet;
+    const struct
+    {
+        const char* name;
+        int armState;
+    } looks[] = {{"armed", 2}, {"notready", 10}};
+    for (const auto& look : looks) {
+        kivo::ModuleStatusSet::PartitionStatus record = main->curPartition()->status();
+        record.armState = look.armState;
+        emit status->partitionStatus({{number, record}});
+        settle(SettleMs / 5);
+        camera.shoot(pageName(main->home()) + QLatin1Char('-') + QLatin1String(look.name));
+    }
+    // The panel's own status again.
+    status->requestPartitionStatus({number}, nullptr, nullptr);
+    settle(SettleMs);
+
+    // The panel refuses an emergency alarm (invalid partition).
+    auto* emergency = main->findChild<EmergencyPage*>();
+    if (!emergency || !QMetaObject::invokeMethod(emergency, "alarmResult", Q_ARG(int, 20)))
+        return false;
+    settle(SettleMs / 5);
+    camera.shoot(pageName(main->home()) + QStringLiteral("-alarm-not-sent"));
+    for (AlertPage* alert : main->findChildren<AlertPage*>())
+        alert->hide();
+    main->setAltHomePage(false);
+    main->showPage(main->partStatusPage());
+    main->goHome(true);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -344,5 +411,9 @@ int main(int argc, char** argv)
     Camera camera(main, options.folder);
     walk(main, camera);
     zonesAndKeypad(main, camera);
+    if (!homePages(program, camera)) {
+        std::fprintf(stderr, "kestrel_screenshots: the home pages could not be pictured\n");
+        return 1;
+    }
     return 0;
 }

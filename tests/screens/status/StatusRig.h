@@ -1,16 +1,19 @@
 #pragma once
 
-// A page manager for the status screens' tests: the stub page manager with
-// the mode flags a test sets, a home page at the bottom of the history, and
+// A page manager for the status screens' tests: the stub page manager (whose
+// modes() a test sets), a home page at the bottom of the history, and
 // a panel with partitions and zones whose status a test sets directly.
 // Header-only.
 
 #include "secpanel/CurPartition.h"
 #include "secpanel/KivoPartition.h"
 #include "secpanel/KivoZone.h"
+#include "tests/support/PanelMessage.h"
 #include "tests/support/StubPageManager.h"
 
 #include "kivo/ConnectionSet.h"
+
+#include <QtTest>
 
 class StatusPageManager : public StubPageManager
 {
@@ -21,28 +24,12 @@ public:
     {
     }
 
-    bool blanked = false;
-    bool blanking = false;
-    bool preUnblanking = false;
-    bool lowTemp = false;
-    bool highTemp = false;
-    bool userModeOn = false;
-    bool codePageModeOn = false;
-    bool delayPageModeOn = false;
     int hideStatusCalls = 0;
     int homeTimeout = 0;
+    QList<int> navActions;   // doNav(NavOptions) calls
 
-    bool isBlanked() override { return blanked; }
-    bool inBlanking() override { return blanking; }
-    bool preUnblank() override { return preUnblanking; }
-    bool lowTempWarning() override { return lowTemp; }
-    bool highTempWarning() override { return highTemp; }
-    bool userMode() override { return userModeOn; }
-    void setUserMode(bool on) override { userModeOn = on; }
-    void setCodePageMode(bool on) override { codePageModeOn = on; }
-    bool delayPageMode() override { return delayPageModeOn; }
-    void setDelayPageMode(bool on) override { delayPageModeOn = on; }
     void hideStatus() override { ++hideStatusCalls; }
+    void doNav(PageManager::NavOptions action) override { navActions << action; }
     void setHomeTimeout(int ms) override
     {
         homeTimeout = ms;
@@ -75,6 +62,25 @@ struct StatusRig
     {
         return static_cast<secpanel::KivoPartition*>(manager.rig.panel.currentPartition());
     }
+    // Answers "not available" to the requests the model sends on its own
+    // (zone assignment, status), one at a time as the link allows, until the
+    // link is quiet: a request a test makes then goes out at once.
+    void answerModelRequests()
+    {
+        FakePacketDevice& lower = manager.rig.lower;
+        for (int step = 0; step < 200; ++step) {
+            QTest::qWait(2);
+            if (lower.written.size() == answered) {
+                QTest::qWait(20);
+                if (lower.written.size() == answered)
+                    return;
+                continue;
+            }
+            answered = lower.written.size();
+            lower.inject(PanelMessage::commandResponse(lower.lastSequence(), NotAvailable));
+        }
+    }
+
     // The current partition takes this status record.
     void setStatus(const secpanel::Partition::Status& status) const
     {
@@ -83,4 +89,6 @@ struct StatusRig
 
     StatusPageManager manager;
     Page home;
+    int answered = 0;   // messages written when answerModelRequests() last answered
+    static constexpr quint8 NotAvailable = 23;
 };

@@ -1,0 +1,308 @@
+#include "app/commands/GeneralCmd.h"
+#include "screens/status/HomePageGlobal.h"
+#include "tests/screens/status/StatusRig.h"
+#include "tests/support/KeypadLook.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/PanelMessage.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+using Look = HomePageGlobal::Look;
+
+namespace {
+
+constexpr quint16 ArmCommand = 0x0900;
+
+struct GlobalRig : StatusRig
+{
+    explicit GlobalRig(int partitions = 1)
+        : StatusRig(partitions)
+        , page(&manager, nullptr)
+    {
+        page.setup();
+        manager.show();
+        manager.showPage(&page);
+        answerModelRequests();
+    }
+    // The arm commands have no parent: none may outlive the manager.
+    ~GlobalRig() { GeneralCmd::failAllPending(); }
+
+    void status(int number, int state, int delay = 0, bool alarm = false) const
+    {
+        secpanel::Partition::Status record;
+        record.armState = state;
+        record.delayState = delay;
+        record.alarm = alarm;
+        partition(number)->updateStatus(number, record);
+    }
+    QPushButton* button(int n) const { return page.findChild<QPushButton*>(QStringLiteral("m_btnNav%1").arg(n)); }
+    QLabel* caption(int n) const { return page.findChild<QLabel*>(QStringLiteral("m_lblNav%1").arg(n)); }
+    QPushButton* armAll() const { return page.findChild<QPushButton*>("m_btnArmAll"); }
+    QPushButton* disarmAll() const { return page.findChild<QPushButton*>("m_btnDisarmAll"); }
+    QTimer* blink() const { return page.findChild<QTimer*>("m_blinkTimer"); }
+    // The arm requests the keypad wrote, as "partition mode".
+    QStringList arms() const
+    {
+        QStringList found;
+        for (const QByteArray& message : manager.rig.lower.written)
+            if (PanelMessage::commandOf(message) == ArmCommand)
+                found << QString::fromLatin1(message.mid(3).toHex(' '));
+        return found;
+    }
+
+    HomePageGlobal page;
+};
+
+// The button shows the look's border picture and icon.
+bool hasLook(const QPushButton* button, Look look)
+{
+    if (!button->styleSheet().contains(HomePageGlobal::lookImage(look)))
+        return false;
+    const QString icon = HomePageGlobal::lookIcon(look);
+    if (icon.isEmpty())
+        return button->icon().isNull();
+    return !button->icon().isNull()
+           && button->icon().pixmap(96, 96).toImage() == QIcon(icon).pixmap(96, 96).toImage();
+}
+
+} // namespace
+
+class TestHomePageGlobal : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void form();
+    void missingPartitionsDisabledFromConstruction();
+    void looks_data();
+    void looks();
+    void alarmBlinks();
+    void tapRouting();
+    void tapOnAPartitionThePanelLacksDoesNothing();
+    void armAllAndDisarmAll();
+    void labelLosesTrailingBlanksOnly();
+    void resetButtonsDisablesUntilStatus();
+    void picture();
+};
+
+void TestHomePageGlobal::initTestCase()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+void TestHomePageGlobal::form()
+{
+    GlobalRig rig;
+    QCOMPARE(rig.page.objectName(), QStringLiteral("HomePageGlobalClass"));
+    QCOMPARE(rig.page.size(), QSize(688, 480));
+    for (int n = 1; n <= 8; ++n) {
+        QCOMPARE(rig.button(n)->metaObject()->className(), "NavButton");
+        QCOMPARE(rig.button(n)->iconSize(), QSize(130, 130));
+        QCOMPARE(rig.caption(n)->textFormat(), Qt::PlainText);
+    }
+    QCOMPARE(rig.armAll()->iconSize(), QSize(70, 55));
+    QVERIFY(!rig.armAll()->icon().isNull());
+    QVERIFY(rig.armAll()->text().isEmpty());
+    QVERIFY(rig.disarmAll()->styleSheet().contains("url(\":/images/GLobalPage_StandardBtn down.png\")"));
+    for (const char* name : {"m_lblIndoor", "m_lblTempIndoor", "m_lblOutdoor", "m_lblTempOutdoor"})
+        QVERIFY(rig.page.findChild<QWidget*>(name)->isHidden());
+    QCOMPARE(rig.blink()->interval(), 500);
+}
+
+void TestHomePageGlobal::missingPartitionsDisabledFromConstruction()
+{
+    GlobalRig rig(2);
+    for (int n = 1; n <= 8; ++n) {
+        QVERIFY(!rig.button(n)->isEnabled());
+        QVERIFY(hasLook(rig.button(n), HomePageGlobal::Disabled));
+    }
+    rig.status(1, 8);
+    rig.status(2, 10);
+    QVERIFY(rig.button(1)->isEnabled());
+    QVERIFY(rig.button(2)->isEnabled());
+    for (int n = 3; n <= 8; ++n) {
+        QVERIFY(!rig.button(n)->isEnabled());
+        QVERIFY(rig.caption(n)->text().isEmpty());
+    }
+}
+
+void TestHomePageGlobal::looks_data()
+{
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("delay");
+    QTest::addColumn<bool>("alarm");
+    QTest::addColumn<int>("look");
+    QTest::addColumn<bool>("armAll");
+    QTest::addColumn<bool>("disarmAll");
+    QTest::addColumn<bool>("noDisarmInProgress");   // globalDisarmInProgress(false) emitted
+
+    QTest::newRow("not valid") << false << 0 << 0 << false << int(HomePageGlobal::Disabled) << false << false
+                               << true;
+    // Alarm wins over everything; its look comes with the blink.
+    QTest::newRow("alarm while armed") << true << 2 << 1 << true << int(HomePageGlobal::AlarmA) << false << true
+                                       << false;
+    QTest::newRow("exit delay") << true << 2 << 1 << false << int(HomePageGlobal::ExitDelay) << false << true
+                                << false;
+    QTest::newRow("entry delay") << true << 2 << 2 << false << int(HomePageGlobal::EntryDelay) << false << true
+                                 << false;
+    QTest::newRow("armed") << true << 2 << 0 << false << int(HomePageGlobal::Armed) << false << true << false;
+    QTest::newRow("armed, no delay") << true << 6 << 0 << false << int(HomePageGlobal::Armed) << false << true
+                                     << false;
+    QTest::newRow("ready to arm") << true << 8 << 0 << false << int(HomePageGlobal::Ready) << true << false << true;
+    QTest::newRow("ready to force arm") << true << 9 << 0 << false << int(HomePageGlobal::Ready) << true << false
+                                        << true;
+    QTest::newRow("not ready") << true << 10 << 0 << false << int(HomePageGlobal::NotReady) << true << false
+                               << true;
+    QTest::newRow("walk test") << true << 11 << 0 << false << int(HomePageGlobal::NotReady) << true << false
+                               << true;
+}
+
+void TestHomePageGlobal::looks()
+{
+    QFETCH(bool, valid);
+    QFETCH(int, state);
+    QFETCH(int, delay);
+    QFETCH(bool, alarm);
+    QFETCH(int, look);
+    QFETCH(bool, armAll);
+    QFETCH(bool, disarmAll);
+    QFETCH(bool, noDisarmInProgress);
+
+    GlobalRig rig;
+    QSignalSpy inProgress(&rig.page, &HomePageGlobal::globalDisarmInProgress);
+    if (valid)
+        rig.status(1, state, delay, alarm);
+    rig.page.setButtonStatus();
+    if (alarm) {
+        QVERIFY(rig.blink()->isActive());
+        QMetaObject::invokeMethod(rig.blink(), "timeout");
+    }
+    QVERIFY(hasLook(rig.button(1), Look(look)));
+    QCOMPARE(rig.button(1)->isEnabled(), valid);
+    QCOMPARE(rig.armAll()->isEnabled(), armAll);
+    QCOMPARE(rig.disarmAll()->isEnabled(), disarmAll);
+    QCOMPARE(inProgress.contains(QVariantList{false}), noDisarmInProgress);
+    QVERIFY(!inProgress.contains(QVariantList{true}));
+}
+
+void TestHomePageGlobal::alarmBlinks()
+{
+    GlobalRig rig(2);
+    rig.status(2, 8);
+    rig.status(1, 8);
+    QVERIFY(hasLook(rig.button(1), HomePageGlobal::Ready));
+    rig.status(1, 8, 0, true);
+    // The previous look until the first step.
+    QVERIFY(rig.blink()->isActive());
+    QVERIFY(hasLook(rig.button(1), HomePageGlobal::Ready));
+    const Look steps[] = {HomePageGlobal::AlarmA, HomePageGlobal::AlarmB, HomePageGlobal::AlarmA};
+    for (Look step : steps) {
+        QMetaObject::invokeMethod(rig.blink(), "timeout");
+        QVERIFY(hasLook(rig.button(1), step));
+        QVERIFY(hasLook(rig.button(2), HomePageGlobal::Ready));
+    }
+    // Out of alarm: the blink stops at the refresh.
+    rig.status(1, 8, 0, false);
+    QVERIFY(!rig.blink()->isActive());
+    QVERIFY(hasLook(rig.button(1), HomePageGlobal::Ready));
+}
+
+void TestHomePageGlobal::tapRouting()
+{
+    GlobalRig rig(3);
+    rig.status(1, 8);    // ready: arm it
+    rig.status(2, 10);   // not ready: switch to it
+    rig.status(3, 2);    // armed: the panel decides
+    QSignalSpy select(&rig.page, &HomePageGlobal::selectPart);
+
+    QTest::mouseClick(rig.button(2), Qt::LeftButton);
+    QCOMPARE(select.count(), 1);
+    QCOMPARE(select.first().first().toInt(), 1);
+    QTest::qWait(10);
+    QCOMPARE(rig.arms(), QStringList());
+
+    QTest::mouseClick(rig.button(1), Qt::LeftButton);
+    // Partition 1, away mode 2, no code.
+    QTRY_COMPARE(rig.arms(), QStringList{"01 01 02"});
+    rig.manager.rig.lower.inject(PanelMessage::commandResponse(rig.manager.rig.lower.lastSequence(), 0));
+    rig.answerModelRequests();
+    QTest::mouseClick(rig.button(3), Qt::LeftButton);
+    QTRY_COMPARE(rig.arms().size(), 2);
+    QCOMPARE(rig.arms().last(), QString("01 03 02"));
+    QCOMPARE(select.count(), 1);
+}
+
+void TestHomePageGlobal::tapOnAPartitionThePanelLacksDoesNothing()
+{
+    GlobalRig rig(2);
+    LogCapture log(QStringLiteral("screens.debug=true"));
+    QSignalSpy select(&rig.page, &HomePageGlobal::selectPart);
+    rig.page.onButtonClicked(5);
+    QTest::qWait(10);
+    QCOMPARE(select.count(), 0);
+    QCOMPARE(rig.arms(), QStringList());
+    QCOMPARE(log.matching("no partition 6").size(), 1);
+}
+
+void TestHomePageGlobal::armAllAndDisarmAll()
+{
+    GlobalRig rig(2);
+    rig.status(1, 2);
+    rig.status(2, 8);
+    QSignalSpy inProgress(&rig.page, &HomePageGlobal::globalDisarmInProgress);
+    QVERIFY(rig.armAll()->isEnabled());
+    QVERIFY(rig.disarmAll()->isEnabled());
+    QTest::mouseClick(rig.armAll(), Qt::LeftButton);
+    QCOMPARE(rig.manager.navActions, QList<int>{PageManager::NavGlobalArm});
+    QTest::mouseClick(rig.disarmAll(), Qt::LeftButton);
+    QCOMPARE(rig.manager.navActions, (QList<int>{PageManager::NavGlobalArm, PageManager::NavGlobalDisarm}));
+    QCOMPARE(inProgress.count(), 1);
+    QCOMPARE(inProgress.first().first().toBool(), true);
+}
+
+void TestHomePageGlobal::labelLosesTrailingBlanksOnly()
+{
+    GlobalRig rig;
+    rig.partition(1)->updateLabel(QStringLiteral(" <b>Home</b>") + QString(10, QLatin1Char(' ')));
+    rig.status(1, 8);
+    QCOMPARE(rig.caption(1)->text(), QString(" <b>Home</b>"));
+}
+
+void TestHomePageGlobal::resetButtonsDisablesUntilStatus()
+{
+    GlobalRig rig;
+    rig.status(1, 8);
+    QVERIFY(rig.button(1)->isEnabled());
+    rig.page.resetButtons();
+    QVERIFY(!rig.button(1)->isEnabled());
+    QVERIFY(hasLook(rig.button(1), HomePageGlobal::Disabled));
+    emit rig.manager.rig.panel.partStatusReady();
+    QVERIFY(hasLook(rig.button(1), HomePageGlobal::Ready));
+}
+
+void TestHomePageGlobal::picture()
+{
+    KeypadLook look;
+    GlobalRig rig(6);
+    const char* labels[] = {"House", "Garage", "Office", "Shed", "Studio", "Cellar"};
+    for (int n = 1; n <= 6; ++n)
+        rig.partition(n)->updateLabel(labels[n - 1]);
+    rig.status(1, 2);
+    rig.status(2, 8);
+    rig.status(3, 10);
+    rig.status(4, 2, 1);
+    rig.status(5, 8, 0, true);
+    QMetaObject::invokeMethod(rig.blink(), "timeout");
+    rig.page.retranslate();
+    QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("HomePageGlobal.png")));
+}
+
+QTEST_MAIN(TestHomePageGlobal)
+#include "tst_HomePageGlobal.moc"

@@ -1,0 +1,191 @@
+#include "app/commands/GeneralCmd.h"
+#include "kivo/NotificationSet.h"
+#include "screens/status/PartStatusPage.h"
+#include "tests/screens/status/StatusRig.h"
+#include "tests/support/KeypadLook.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/PanelMessage.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+constexpr quint16 SwitchPartitionCommand = 0x09A0;
+constexpr int GlobalKeypadActivity = 21;
+
+// Three partitions: House ready, the second without a label and armed, the
+// third (Garage) not reported yet. The page shows over the home page.
+struct PartRig : StatusRig
+{
+    PartRig()
+        : StatusRig(3)
+        , page(&manager, nullptr)
+    {
+        page.setup();
+        partition(1)->updateLabel("House");
+        partition(3)->updateLabel("Garage");
+        status(1, 8);
+        status(2, 0);
+        // As after the panel's answer to a status request for all of them.
+        emit manager.rig.panel.partStatusReady();
+        manager.show();
+        manager.showPage(&page);
+        answerModelRequests();
+    }
+
+    void status(int number, int state) const
+    {
+        secpanel::Partition::Status record;
+        record.armState = state;
+        partition(number)->updateStatus(number, record);
+    }
+    QPushButton* button(int n) const { return page.findChild<QPushButton*>(QStringLiteral("m_btn%1").arg(n)); }
+    // The switch requests the keypad wrote, as the partition numbers they carry.
+    QList<int> switches() const
+    {
+        QList<int> targets;
+        for (const QByteArray& message : manager.rig.lower.written)
+            if (PanelMessage::commandOf(message) == SwitchPartitionCommand)
+                targets << quint8(message.at(message.size() - 1));
+        return targets;
+    }
+    void answer(quint8 code)
+    {
+        manager.rig.lower.inject(PanelMessage::commandResponse(manager.rig.lower.lastSequence(), code));
+    }
+
+    PartStatusPage page;
+};
+
+} // namespace
+
+class TestPartStatusPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void itemsFollowThePartitions();
+    void rebuiltOnStatusReady();
+    void selectSwitchesAndGoesHome();
+    void failedSwitchStays();
+    void selectOfAPartitionThePanelLacksSendsNothing();
+    void backSwitchesToTheCurrentPartition_data();
+    void backSwitchesToTheCurrentPartition();
+    void picture();
+};
+
+void TestPartStatusPage::initTestCase()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+void TestPartStatusPage::cleanup()
+{
+    GeneralCmd::failAllPending();
+}
+
+void TestPartStatusPage::itemsFollowThePartitions()
+{
+    PartRig rig;
+    QCOMPARE(rig.page.objectName(), QStringLiteral("PartStatusPageClass"));
+    QCOMPARE(rig.button(1)->text(), QString("House\nReady to Arm"));
+    QVERIFY(rig.button(1)->isEnabled());
+    // No label: the number; state 0 has no text.
+    QCOMPARE(rig.button(2)->text(), QString("Partition 2\n"));
+    QVERIFY(rig.button(2)->isEnabled());
+    // Not reported yet: the name alone, and no switch to it.
+    QCOMPARE(rig.button(3)->text(), QString("Garage"));
+    QVERIFY(!rig.button(3)->isEnabled());
+    for (int n = 4; n <= 8; ++n)
+        QVERIFY(rig.button(n)->isHidden());
+
+    // A label padded with blanks shows without them; leading ones stay.
+    rig.partition(1)->updateLabel("  House          ");
+    rig.status(1, 10);
+    QCOMPARE(rig.button(1)->text(), QString("  House\nNot Ready"));
+}
+
+void TestPartStatusPage::rebuiltOnStatusReady()
+{
+    PartRig rig;
+    rig.partition(3)->setValid(true);
+    QVERIFY(!rig.button(3)->isEnabled());
+    emit rig.manager.rig.panel.partStatusReady();
+    QVERIFY(rig.button(3)->isEnabled());
+    QCOMPARE(rig.button(3)->text(), QString("Garage\n"));
+}
+
+void TestPartStatusPage::selectSwitchesAndGoesHome()
+{
+    PartRig rig;
+    QTest::mouseClick(rig.button(2), Qt::LeftButton);
+    QTRY_COMPARE(rig.switches(), QList<int>{2});
+    QCOMPARE(rig.manager.currentPage()->objectName(), QStringLiteral("StatusPageClass"));
+    rig.answer(0);
+    QTRY_COMPARE(rig.manager.currentPage(), &rig.home);
+    QCOMPARE(rig.manager.alerts, QStringList());
+}
+
+void TestPartStatusPage::failedSwitchStays()
+{
+    PartRig rig;
+    QTest::mouseClick(rig.button(1), Qt::LeftButton);
+    QTRY_COMPARE(rig.switches(), QList<int>{1});
+    rig.answer(1);
+    QTRY_COMPARE(rig.manager.alerts, QStringList{"Partition Switch failure"});
+    QTRY_COMPARE(rig.manager.currentPage(), &rig.page);
+}
+
+void TestPartStatusPage::selectOfAPartitionThePanelLacksSendsNothing()
+{
+    PartRig rig;
+    LogCapture log(QStringLiteral("screens.debug=true"));
+    rig.page.selectPart(7);
+    rig.page.selectPart(-1);
+    QTest::qWait(20);
+    QCOMPARE(rig.switches(), QList<int>());
+    QCOMPARE(log.matching("no partition 8").size(), 1);
+    QCOMPARE(log.matching("no partition 0").size(), 1);
+    QCOMPARE(rig.manager.currentPage(), &rig.page);
+}
+
+void TestPartStatusPage::backSwitchesToTheCurrentPartition_data()
+{
+    QTest::addColumn<bool>("global");
+    QTest::addColumn<int>("target");
+    // The panel's current partition starts as the second.
+    QTest::newRow("keypad on partition 2") << false << 2;
+    QTest::newRow("global keypad") << true << 0;
+}
+
+void TestPartStatusPage::backSwitchesToTheCurrentPartition()
+{
+    QFETCH(bool, global);
+    QFETCH(int, target);
+    PartRig rig;
+    if (global)
+        emit rig.manager.rig.app.notificationSet->activity(GlobalKeypadActivity << 16 | 1);
+    QCOMPARE(rig.manager.panel()->isGlobalKeypad(), global);
+    QCOMPARE(rig.current()->number(), 2);
+    QTest::mouseClick(rig.page.findChild<QPushButton*>("m_btnBack"), Qt::LeftButton);
+    QTRY_COMPARE(rig.switches(), QList<int>{target});
+    // The page has gone; the command's popup is on top until the answer.
+    QCOMPARE(rig.manager.currentPage()->objectName(), QStringLiteral("StatusPageClass"));
+    rig.answer(0);
+    QTRY_COMPARE(rig.manager.currentPage(), &rig.home);
+}
+
+void TestPartStatusPage::picture()
+{
+    KeypadLook look;
+    PartRig rig;
+    rig.page.retranslate();
+    QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("PartStatusPage.png")));
+}
+
+QTEST_MAIN(TestPartStatusPage)
+#include "tst_PartStatusPage.moc"
