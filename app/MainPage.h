@@ -110,7 +110,7 @@ public:
     bool isAtHome() const;
     // Panel keep-alive and a restart of a running return-home timer (pages
     // call it on their own key presses).
-    void keepPanelAlive();
+    void keepPanelAlive() override;
 
     Page* home() const;
     Photos* photos() const { return m_photos; }
@@ -120,7 +120,7 @@ public:
 
     // The navigation action of an id, for pages that list them; null when
     // there is none.
-    INavAction* navAction(int id) const;
+    INavAction* navAction(int id) const override;
     // The home buttons as last built by updateNav().
     const QVector<NavItem>& navItems() const;
     // The home page whose buttons run navigation actions and arm: the
@@ -128,7 +128,7 @@ public:
     Page* navigationPage() const { return m_navPage; }
     void showPhotoPage();
     // mode 0: slide-show photos, 1: the background.
-    void showPhotoSelectPage(int mode);
+    void showPhotoSelectPage(int mode) override;
     // The arm button's debounce and the settle time after a partition switch.
     void setHomeArmingDelays(int armMs, int curPartChangedMs);
 
@@ -157,7 +157,7 @@ public slots:
     void setZoneIcon(int state);
     void refreshZoneIcon();
     void toggleChime(bool on);
-    void updateNav();
+    void updateNav() override;
     void functionKeysChanged(secpanel::Panel::FunctionKeyMap keys);
 
     // Page modes and pages.
@@ -228,7 +228,6 @@ signals:
     void partitionFuncKey(OptionsPage::FUNCTIONS_SRC source, int index);
     void proxStatusInvalid();
     void FuncKeyExitCodePage();
-    void initHomeFunctions();
     void invalidCode();
     void systemWarningNotification();
     void authorizeUpdateChanged(bool waiting);

@@ -315,6 +315,23 @@ QObject* PageManager::createExitModeCmd(secpanel::Activity*, QObject*)
     return nullptr;
 }
 
+INavAction* PageManager::navAction(int) const
+{
+    return nullptr;
+}
+
+void PageManager::keepPanelAlive()
+{
+}
+
+void PageManager::showPhotoSelectPage(int)
+{
+}
+
+void PageManager::updateNav()
+{
+}
+
 void PageManager::processSTMLEDPattern(int pattern, int led)
 {
     if (m_ledWorker->isOverridden()) {

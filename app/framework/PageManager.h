@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class BuzzerWorker;
+class INavAction;
 class LEDWorker;
 class Page;
 class QTimer;
@@ -189,6 +190,16 @@ public:
     virtual QObject* createCancelActivityCmd();
     virtual QObject* createExitModeCmd(secpanel::Activity* activity, QObject* parent);
 
+    // What the settings pages ask of the main page; the defaults do nothing.
+    // The navigation action of an id, for pages that list them; null when
+    // there is none.
+    virtual INavAction* navAction(int id) const;
+    // Panel keep-alive and a restart of a running return-home timer (pages
+    // call it on their own slider moves).
+    virtual void keepPanelAlive();
+    // mode 0: slide-show photos, 1: the background.
+    virtual void showPhotoSelectPage(int mode);
+
 public slots:
     // Implemented by the main page: logs, then pagesBack(page); true.
     virtual bool back(Page* page = nullptr) = 0;
@@ -212,9 +223,14 @@ public slots:
     // Cancels the panel's current user activity and waits for the result;
     // true when cancelling failed.
     bool exitPageActivity();
+    // Rebuilds the home navigation buttons from the settings.
+    virtual void updateNav();
 
 signals:
     void vkShowBackButton(bool show);
+    // The keypad was enrolled, or an update started: the home function
+    // buttons go back to their default.
+    void initHomeFunctions();
 
 protected:
     secpanel::Panel* const m_panel;

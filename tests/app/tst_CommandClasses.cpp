@@ -8,6 +8,7 @@
 #include "app/commands/CommandTexts.h"
 #include "app/commands/CraneToggleCmd.h"
 #include "app/commands/DisarmCmd.h"
+#include "app/commands/EnrollCmd.h"
 #include "app/commands/EnterUserBypassCmd.h"
 #include "app/commands/ExitModeCmd.h"
 #include "app/commands/GlobalDisarmCmd.h"
@@ -101,13 +102,15 @@ GeneralCmd* make(const QString& cls, CommandPageManager& m, FakeActivity* output
         return new ToggleZoneBypassCmd(&m, nullptr, &m);
     if (cls == "VirtualKeypadDisableCmd")
         return new VirtualKeypadDisableCmd(&m, &m);
+    if (cls == "EnrollCmd")
+        return new EnrollCmd(&m, &m);
     return nullptr;
 }
 
 // Every command class the program builds.
 const QStringList kCommandClasses = {
     "ActivateOutputCmd", "ArmCmd", "AutoArmToggleCmd", "BypassGroupCmd", "BypassRecallCmd",
-    "CancelActivityCmd", "CancelArmingCmd", "CraneToggleCmd", "DisarmCmd", "EnterUserBypassCmd",
+    "CancelActivityCmd", "CancelArmingCmd", "CraneToggleCmd", "DisarmCmd", "EnrollCmd", "EnterUserBypassCmd",
     "ExitModeCmd", "GlobalDisarmCmd", "KeyPressedCmd", "LateToOpenTimeGetCmd", "LateToOpenToggleCmd",
     "LocalPGMCmd", "PartitionStatusCmd", "PartitionSwitchCmd", "PhoneNumberGetCmd", "QuickExitCmd",
     "RemoteResetCmd", "ToggleDoorChimeCmd", "ToggleZoneBypassCmd", "UnlockGlobalKeypadCmd",
@@ -171,6 +174,8 @@ void TestCommandClasses::commands_data()
     QTest::newRow("LateToOpenToggleCmd 2") << "LateToOpenToggleCmd" << false << "toggleLateToOpen" << QVariantList() << "Changing Late To Open" << 2 << QVariantList() << bad << QStringList{"Late to Open Disabled"} << int(Failed) << QString();
     QTest::newRow("PhoneNumberGetCmd 0") << "PhoneNumberGetCmd" << false << "getPhoneNumber" << QVariantList{2} << "Retrieving Phone Number #2" << 0 << QVariantList{QStringLiteral("5551234")} << none << QStringList() << int(Succeeded) << QString();
     QTest::newRow("PhoneNumberGetCmd -2") << "PhoneNumberGetCmd" << false << "getPhoneNumber" << QVariantList{2} << "Retrieving Phone Number #2" << -2 << QVariantList{QString()} << bad << QStringList{"Failed to Get Phone Number"} << int(Failed) << QString();
+    QTest::newRow("EnrollCmd 2") << "EnrollCmd" << false << "enroll" << QVariantList() << "Enrolling" << 2 << QVariantList() << ok << QStringList() << int(Failed) << QString();
+    QTest::newRow("EnrollCmd refused") << "EnrollCmd" << true << "enroll" << QVariantList() << "Enrolling" << kNoAnswer << QVariantList() << none << QStringList{"Enroll Failed"} << int(Failed) << QString();
     QTest::newRow("LateToOpenTimeGetCmd 0") << "LateToOpenTimeGetCmd" << false << "getLateToOpenTimes" << QVariantList() << "Retrieving Late to Open Times" << 0 << QVariantList{QVariant::fromValue(QVector<QTime>{QTime(8, 30)})} << none << QStringList() << int(Succeeded) << QString();
 }
 
