@@ -4,6 +4,11 @@
 #include "devices/ui/Calibrate.h"
 #include "devices/ui/EULAView.h"
 #include "devices/ui/FirmwareUpdatePage.h"
+#include "screens/programming/KeypadConfigPage.h"
+#include "screens/programming/KeypadOptsPage.h"
+#include "screens/programming/LabelEditPage.h"
+#include "screens/programming/LabelsPage.h"
+#include "screens/programming/SelectFuncPage.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/ScreenLook.h"
@@ -102,15 +107,28 @@ void TestLook::everyWindowIsDarkWithReadableText_data()
         return n == 1 ? base : QStringLiteral("%1-%2").arg(base).arg(n);
     };
 
-    // Every page of the main window, as it is, and the update page, which the
-    // keypad programming menu builds on demand.
+    // Every page of the main window, as it is, and the pages the programming
+    // menus build on demand: the update page, the keypad configuration pages
+    // and the label pages.
     auto* pages = main->findChild<QStackedWidget*>(QStringLiteral("m_pages"));
     QVERIFY(pages);
-    bool update = false;
-    for (int i = 0; i < pages->count(); ++i)
-        update = update || pages->widget(i)->inherits("FirmwareUpdatePage");
-    if (!update)
+    auto holds = [pages](const char* className) {
+        for (int i = 0; i < pages->count(); ++i) {
+            if (pages->widget(i)->inherits(className))
+                return true;
+        }
+        return false;
+    };
+    if (!holds("FirmwareUpdatePage"))
         main->addPage(new FirmwareUpdatePage(main, nullptr));
+    if (!holds("KeypadConfigPage"))
+        new KeypadConfigPage(main, nullptr);
+    if (!holds("KeypadOptsPage"))
+        new KeypadOptsPage(main, nullptr);
+    if (!holds("SelectFuncPage"))
+        new SelectFuncPage(main, nullptr);
+    if (!holds("LabelsPage"))
+        new LabelsPage(main, nullptr);
     for (int i = 0; i < pages->count(); ++i) {
         QWidget* page = pages->widget(i);
         m_windows.append({name(page), [main, page] {
@@ -153,6 +171,22 @@ void TestLook::everyWindowIsDarkWithReadableText_data()
                           agreement->show();
                           return static_cast<QWidget*>(agreement);
                       }});
+    // The label editor, a window of its own over the main window, with its
+    // on-screen keyboard and with its character map.
+    for (const bool charMap : {false, true}) {
+        m_windows.append({charMap ? QStringLiteral("LabelEditPageClass-charmap") : QStringLiteral("LabelEditPageClass"),
+                          [main, charMap] {
+                              auto* labels = main->findChild<LabelsPage*>();
+                              main->showPage(labels);
+                              labels->showNode(labels->root());
+                              labels->btnClicked(1);   // Zones
+                              labels->btnClicked(0);   // zone 1
+                              LabelEditPage* editor = labels->editor();
+                              if (charMap)
+                                  editor->findChild<QAbstractButton*>(QStringLiteral("m_btnMode"))->click();
+                              return static_cast<QWidget*>(editor);
+                          }});
+    }
     m_windows.append({QStringLiteral("CalibrateClass"), [main] {
                           devices::Calibrate* calibrate = devices::Calibrate::instance(main);
                           calibrate->setIdleInterval(3600 * 1000);

@@ -4,6 +4,7 @@
 #include "tests/support/ScreenLook.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -121,11 +122,16 @@ void TestStyle::focusIsNeverFramed()
     button->setFocusPolicy(Qt::StrongFocus);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QImage plain = window.grab().toImage();
     QApplication::setActiveWindow(&window);
+    // The only focusable widget takes the focus as its window shows.
+    button->clearFocus();
+    QTRY_VERIFY(!button->hasFocus());
+    const QImage plain = window.grab().toImage();
     button->setFocus();
     QTRY_VERIFY(button->hasFocus());
-    QCOMPARE(window.grab().toImage(), plain);
+    const QImage focused = window.grab().toImage();
+    focused.save(QDir::current().filePath(QString("Style-focus-%1.png").arg(QString(QTest::currentDataTag()).replace(' ', '-'))));
+    QCOMPARE(focused, plain);
 }
 
 void TestStyle::disabledPictureKeepsItsColoursWhenAsked()

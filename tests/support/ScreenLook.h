@@ -54,7 +54,7 @@ inline int distance(QRgb a, QRgb b)
 }
 
 // The most frequent colour of the pixels of area that are neither in
-// masked nor within 96 of avoid (a text's own colour), colours counted in
+// masked nor within 24 of avoid (a text's own colour), colours counted in
 // buckets of 16 levels a channel (gradients spread over neighbouring
 // values); the mean colour of that bucket. Without avoid, no pixel is left
 // out for its colour.
@@ -72,7 +72,7 @@ inline QRgb dominantColour(const QImage& picture, const QRect& area, const QRegi
             if (!masked.isEmpty() && masked.contains(QPoint(x, y)))
                 continue;
             const QRgb p = picture.pixel(x, y);
-            if (avoid && distance(p, *avoid) <= 96)
+            if (avoid && distance(p, *avoid) <= 24)
                 continue;
             Bucket& bucket = buckets[(qRed(p) >> 4) << 8 | (qGreen(p) >> 4) << 4 | (qBlue(p) >> 4)];
             bucket.r += qRed(p);
