@@ -151,8 +151,10 @@ void TestStyle::disabledPictureKeepsItsColoursWhenAsked()
     window.setEnabled(false);
     const QImage picture = window.grab().toImage();
     QCOMPARE(QColor(picture.pixel(10, 10)), QColor(40, 160, 90));
+    // The other is drawn disabled: its green is gone (a grey toned after
+    // the palette's slate window colour).
     const QColor grey = picture.pixel(40, 10);
-    QVERIFY(qAbs(grey.red() - grey.green()) < 10 && qAbs(grey.green() - grey.blue()) < 10);
+    QVERIFY2(grey.hsvSaturation() < 80 && grey.green() - grey.red() < 40, qPrintable(grey.name()));
 }
 
 QTEST_MAIN(TestStyle)

@@ -165,12 +165,17 @@ inline QVector<Text> texts(QWidget* window, const QWidget* base, const QImage& p
                                                   : widget->objectName();
         t.text = text;
         t.ink = widget->palette().color(widget->foregroundRole()).rgb();
-        for (int y = area.top(); y <= area.bottom() && !t.drawn; ++y) {
-            for (int x = area.left(); x <= area.right() && !t.drawn; ++x)
-                t.drawn = distance(picture.pixel(x, y), t.ink) <= 24;
-        }
         t.background = dominantColour(picture, area, QRegion(), &t.ink);
         t.contrast = contrast(t.ink, t.background);
+        // Drawn in its colour: some pixel comes close to the ink, nearer to
+        // it than to the background (a thin glyph such as "`" is all
+        // smoothed edge and may never reach the ink itself).
+        int nearest = 3 * 255;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x)
+                nearest = std::min(nearest, distance(picture.pixel(x, y), t.ink));
+        }
+        t.drawn = nearest <= std::max(24, distance(t.ink, t.background) / 3);
         out.append(t);
     }
     return out;
