@@ -54,9 +54,15 @@ QSet<QString> pictures(const QDir& folder)
 }
 
 // Pictures of pages that show what the panel reports: each differs
-// between the default, the troubles and the alarm panel.
-const char* const kPanelStatePages[] = {"HomePageAClass", "DelayPage-exit", "DelayPage-entry",
-                                        "ZoneStatusPageClass", "HomePageBClass-panel"};
+// between the default, the troubles and the alarm panel, but the delay
+// page, which shows an alarm and no trouble (the side menu hides its
+// trouble indicator while a delay runs): it differs for the alarm.
+const struct
+{
+    const char* page;
+    bool showsTroubles;
+} kPanelStatePages[] = {{"HomePageAClass", true},   {"HomePageBClass-panel", true},  {"ZoneStatusPageClass", true},
+                        {"TrbAlrPageClass", true},  {"DelayPage-exit", false},       {"DelayPage-entry", false}};
 
 // Whether two pictures show the same, the side menu's clock and date aside
 // (they move on between the panels' runs).
@@ -126,13 +132,17 @@ void TestScreenshots::everyPageIsPictured()
     // Where the panel's state shows, the three panels give three pictures.
     const QStringList panels = {out.path(), out.filePath(QStringLiteral("troubles")),
                                 out.filePath(QStringLiteral("alarm"))};
-    for (const char* page : kPanelStatePages) {
-        const QString file = QLatin1String(page) + QStringLiteral(".png");
-        QVERIFY2(plain.contains(QLatin1String(page)), page);
+    for (const auto& state : kPanelStatePages) {
+        const QString file = QLatin1String(state.page) + QStringLiteral(".png");
+        QVERIFY2(plain.contains(QLatin1String(state.page)), state.page);
         for (int i = 0; i < panels.size(); ++i) {
-            for (int j = i + 1; j < panels.size(); ++j)
+            for (int j = i + 1; j < panels.size(); ++j) {
+                // The default and the troubles panel differ in troubles only.
+                if (!state.showsTroubles && j == 1)
+                    continue;
                 QVERIFY2(!samePicture(QDir(panels.at(i)).filePath(file), QDir(panels.at(j)).filePath(file)),
                          qPrintable(QStringLiteral("%1 is the same in %2 and %3").arg(file, panels.at(i), panels.at(j))));
+            }
         }
     }
     // The global keypad: its lock page waiting for the panel, the global
