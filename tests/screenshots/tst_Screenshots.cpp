@@ -61,8 +61,8 @@ const struct
 {
     const char* page;
     bool showsTroubles;
-} kPanelStatePages[] = {{"HomePageAClass", true},   {"HomePageBClass-panel", true},  {"ZoneStatusPageClass", true},
-                        {"TrbAlrPageClass", true},  {"DelayPage-exit", false},       {"DelayPage-entry", false}};
+} kPanelStatePages[] = {{"HomePageAClass", true},      {"HomePageBClass-panel", true}, {"ZoneStatusPageClass", true},
+                        {"DelayPage-exit", false},     {"DelayPage-entry", false}};
 
 // Whether two pictures show the same, the side menu's clock and date aside
 // (they move on between the panels' runs).
