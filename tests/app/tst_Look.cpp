@@ -4,11 +4,16 @@
 #include "devices/ui/Calibrate.h"
 #include "devices/ui/EULAView.h"
 #include "devices/ui/FirmwareUpdatePage.h"
+#include "screens/programming/AutoArmTimePage.h"
+#include "screens/programming/DateTimePage.h"
+#include "screens/programming/EventBufferPage.h"
 #include "screens/programming/KeypadConfigPage.h"
 #include "screens/programming/KeypadOptsPage.h"
 #include "screens/programming/LabelEditPage.h"
 #include "screens/programming/LabelsPage.h"
+#include "screens/programming/PhoneEditPage.h"
 #include "screens/programming/SelectFuncPage.h"
+#include "screens/programming/SmsProgPage.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/ScreenLook.h"
@@ -129,6 +134,18 @@ void TestLook::everyWindowIsDarkWithReadableText_data()
         new SelectFuncPage(main, nullptr);
     if (!holds("LabelsPage"))
         new LabelsPage(main, nullptr);
+    if (!holds("DateTimePage"))
+        new DateTimePage(main, nullptr);
+    if (!holds("AutoArmTimePage")) {
+        new AutoArmTimePage(main, nullptr, true);
+        new AutoArmTimePage(main, nullptr, false);
+    }
+    if (!holds("EventBufferPage"))
+        new EventBufferPage(main, nullptr);
+    if (!holds("SmsProgPage"))
+        new SmsProgPage(main, nullptr);
+    if (!holds("PhoneEditPage"))
+        new PhoneEditPage(main, nullptr);
     for (int i = 0; i < pages->count(); ++i) {
         QWidget* page = pages->widget(i);
         m_windows.append({name(page), [main, page] {
