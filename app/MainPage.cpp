@@ -27,6 +27,7 @@
 #include "screens/programming/EnrollPage.h"
 #include "screens/programming/OutputsPage.h"
 #include "screens/programming/RemoteResetPage.h"
+#include "screens/programming/UserFunctionsPage.h"
 #include "screens/status/BannerBlankPage.h"
 #include "screens/status/BannerPage.h"
 #include "screens/status/BannerPhotoPage.h"
@@ -130,6 +131,7 @@ void MainPage::buildPages()
     m_enrollPage = new EnrollPage(this, nullptr);
     m_statusPage = new StatusPage(this, nullptr);
     m_lockedStatusPage = new StatusPage(this, nullptr);
+    m_linkFaultPage = new StatusPage(this, nullptr);
     // The popup of panel commands, here rather than on the first key press.
     GeneralCmd::buildStatusPage(this);
     m_alert = new AlertPage(this);
@@ -155,7 +157,8 @@ void MainPage::buildHelpers()
 {
     m_sideMenu = new SideMenu(this, m_form, m_modes, {m_codePage, m_trbAlrPage, m_optionsPage});
     m_blanking = new BlankingControl(this, m_form, m_modes, m_ledWorker,
-                                     {m_bannerPage, m_bannerBlankPage, m_bannerPhotoPage, m_lockedStatusPage, m_alert});
+                                     {m_bannerPage, m_bannerBlankPage, m_bannerPhotoPage, m_lockedStatusPage,
+                                      m_linkFaultPage, m_alert});
     m_notices = std::make_unique<PanelNotices>(*this, m_modes, m_ledWorker,
                                                PanelNotices::Pages {m_delayPage, m_remoteResetPage});
 
@@ -272,6 +275,11 @@ void MainPage::wirePages()
     connect(m_codePage, &CodePage::closeDelayPage, this, &MainPage::closeDelayPage);
     connect(m_optionsPage, &OptionsPage::chimChanged, m_codePage, &CodePage::forceExitCodepage);
     connect(m_optionsPage, &OptionsPage::forceExitCodepage, m_codePage, &CodePage::forceExitCodepage);
+    connect(this, &MainPage::userFuncKey, m_optionsPage, &OptionsPage::requestForUserFunctions);
+    connect(this, &MainPage::requestForAccessCodes, m_optionsPage, &OptionsPage::requestForAccessCodes);
+    connect(this, &MainPage::partitionFuncKey, m_optionsPage, &OptionsPage::requestForPartitionStatus);
+    connect(this, &MainPage::authorizeUpdateChanged, m_optionsPage->userFunctionsPage(),
+            &UserFunctionsPage::setAuthorizeUpdateButtonStatus);
 
     connectCodePage(m_delayPage);
     connect(m_delayPage, &DelayPage::InAlarmCheckInBlank, this, &MainPage::InAlarmCheckInBlank);

@@ -18,6 +18,14 @@ constexpr int Failure = CommandTexts::Failure;
 // popup, an empty message marks a known result without a popup. The
 // contexts are spelled out, so that lupdate finds every text.
 const Row kRows[] = {
+    {"AccessCodeGetCmd", Status, QT_TRANSLATE_NOOP("AccessCodeGetCmd", "Retrieving Access Code")},
+    {"AccessCodeGetCmd", Failure, QT_TRANSLATE_NOOP("AccessCodeGetCmd", "Failed to Get Access Code")},
+
+    {"AccessCodeSetCmd", Status, QT_TRANSLATE_NOOP("AccessCodeSetCmd", "Setting Access Code")},
+    {"AccessCodeSetCmd", Failure, QT_TRANSLATE_NOOP("AccessCodeSetCmd", "Failed to Set Access Code")},
+    {"AccessCodeSetCmd", 0, QT_TRANSLATE_NOOP("AccessCodeSetCmd", "Access Code Set")},
+    {"AccessCodeSetCmd", 2, QT_TRANSLATE_NOOP("AccessCodeSetCmd", "Invalid Access Code")},
+
     {"ActivateOutputCmd", Status, QT_TRANSLATE_NOOP("ActivateOutputCmd", "Command Output in Progress")},
     {"ActivateOutputCmd", Failure, QT_TRANSLATE_NOOP("ActivateOutputCmd", "Output Failed")},
     {"ActivateOutputCmd", 1, QT_TRANSLATE_NOOP("ActivateOutputCmd", "Output not Defined")},
@@ -25,6 +33,9 @@ const Row kRows[] = {
     {"ArmCmd", Status, QT_TRANSLATE_NOOP("ArmCmd", "Please Wait")},
     {"ArmCmd", Failure, QT_TRANSLATE_NOOP("ArmCmd", "Failed")},
     {"ArmCmd", 2, QT_TRANSLATE_NOOP("ArmCmd", "Invalid Mode")},
+
+    {"AuthorizeUpdateCmd", Status, QT_TRANSLATE_NOOP("AuthorizeUpdateCmd", "Performing Authorize Update")},
+    {"AuthorizeUpdateCmd", Failure, QT_TRANSLATE_NOOP("AuthorizeUpdateCmd", "Authorize Update Failed")},
 
     {"AutoArmTimeGetCmd", Status, QT_TRANSLATE_NOOP("AutoArmTimeGetCmd", "Retrieving Auto Arm Times")},
     {"AutoArmTimeGetCmd", Failure, QT_TRANSLATE_NOOP("AutoArmTimeGetCmd", "Failed to Get Auto Arm Times")},
@@ -47,6 +58,11 @@ const Row kRows[] = {
     {"BypassRecallCmd", 0, QT_TRANSLATE_NOOP("BypassRecallCmd", "Bypsass Recalled Zone Bypassed")},
     {"BypassRecallCmd", 3, QT_TRANSLATE_NOOP("BypassRecallCmd", "Cannot Bypass Recall")},
 
+    {"CallupEnableCmd", Status, QT_TRANSLATE_NOOP("CallupEnableCmd", "Initiating User Callup")},
+    {"CallupEnableCmd", Failure, QT_TRANSLATE_NOOP("CallupEnableCmd", "User Callup Failed")},
+    {"CallupEnableCmd", 0, QT_TRANSLATE_NOOP("CallupEnableCmd", "User Callup Initiated")},
+    {"CallupEnableCmd", 1, QT_TRANSLATE_NOOP("CallupEnableCmd", "User Cannot Initiate User Callup")},
+
     {"CancelActivityCmd", Status, QT_TRANSLATE_NOOP("CancelActivityCmd", "Sending cancel activity command")},
     {"CancelActivityCmd", Failure, QT_TRANSLATE_NOOP("CancelActivityCmd", "Failed to send cancel activity command")},
 
@@ -59,6 +75,10 @@ const Row kRows[] = {
     {"CraneToggleCmd", 2, QT_TRANSLATE_NOOP("CraneToggleCmd", "Crane Enabled")},
     {"CraneToggleCmd", 3, QT_TRANSLATE_NOOP("CraneToggleCmd", "Crane Disabled")},
 
+    {"DeleteUserCmd", Status, QT_TRANSLATE_NOOP("DeleteUserCmd", "Deleting User")},
+    {"DeleteUserCmd", Failure, QT_TRANSLATE_NOOP("DeleteUserCmd", "Failed to Delete User")},
+    {"DeleteUserCmd", 0, QT_TRANSLATE_NOOP("DeleteUserCmd", "User Deleted")},
+
     {"DisarmCmd", Status, QT_TRANSLATE_NOOP("DisarmCmd", "Disarming, Please Wait")},
     {"DisarmCmd", Failure, QT_TRANSLATE_NOOP("DisarmCmd", "Failed to Disarm")},
 
@@ -66,8 +86,17 @@ const Row kRows[] = {
     {"EnrollCmd", Failure, QT_TRANSLATE_NOOP("EnrollCmd", "Enroll Failed")},
     {"EnrollCmd", 2, ""},
 
+    {"EnterAccessCodesCmd", Status, QT_TRANSLATE_NOOP("EnterAccessCodesCmd", "Accessing User Programming")},
+    {"EnterAccessCodesCmd", Failure, QT_TRANSLATE_NOOP("EnterAccessCodesCmd", "Failed to Access User Programming")},
+
+    {"EnterInstallerFuncsCmd", Status, QT_TRANSLATE_NOOP("EnterInstallerFuncsCmd", "Entering Installer Mode")},
+    {"EnterInstallerFuncsCmd", Failure, QT_TRANSLATE_NOOP("EnterInstallerFuncsCmd", "Failed to Enter Installer Mode")},
+
     {"EnterUserBypassCmd", Status, QT_TRANSLATE_NOOP("EnterUserBypassCmd", "Entering Bypass Mode")},
     {"EnterUserBypassCmd", Failure, QT_TRANSLATE_NOOP("EnterUserBypassCmd", "Failed to Enter Bypass Mode")},
+
+    {"EnterUserFuncsCmd", Status, QT_TRANSLATE_NOOP("EnterUserFuncsCmd", "Accessing User Functions")},
+    {"EnterUserFuncsCmd", Failure, QT_TRANSLATE_NOOP("EnterUserFuncsCmd", "Failed to Enter User Functions")},
 
     {"ExitModeCmd", Status, QT_TRANSLATE_NOOP("ExitModeCmd", "Exiting")},
     {"ExitModeCmd", Failure, QT_TRANSLATE_NOOP("ExitModeCmd", "Failed to Exit Mode")},
@@ -89,6 +118,9 @@ const Row kRows[] = {
     {"LocalPGMCmd", Status, QT_TRANSLATE_NOOP("LocalPGMCmd", "Sending local PGM command")},
     {"LocalPGMCmd", Failure, QT_TRANSLATE_NOOP("LocalPGMCmd", "Failed to send local PGM command")},
 
+    {"PartModeUserWalkTestSetCmd", Status, QT_TRANSLATE_NOOP("PartModeUserWalkTestSetCmd", "Sending User Walk Test command")},
+    {"PartModeUserWalkTestSetCmd", Failure, QT_TRANSLATE_NOOP("PartModeUserWalkTestSetCmd", "Failed to send User Walk Test command")},
+
     {"PartitionStatusCmd", Status, QT_TRANSLATE_NOOP("PartitionStatusCmd", "Request Global Partition Status")},
     {"PartitionStatusCmd", Failure, QT_TRANSLATE_NOOP("PartitionStatusCmd", "Request Global Partition Status failure")},
 
@@ -102,6 +134,15 @@ const Row kRows[] = {
     {"PhoneNumberSetCmd", Failure, QT_TRANSLATE_NOOP("PhoneNumberSetCmd", "Failed to Set Phone Number")},
     {"PhoneNumberSetCmd", 0, QT_TRANSLATE_NOOP("PhoneNumberSetCmd", "Phone Number Set")},
 
+    {"ProxTagDeleteCmd", Status, QT_TRANSLATE_NOOP("ProxTagDeleteCmd", "Deleting Prox Tag")},
+    {"ProxTagDeleteCmd", Failure, QT_TRANSLATE_NOOP("ProxTagDeleteCmd", "Failed To Delete Prox Tag")},
+
+    {"ProxTagReadCmd", Status, QT_TRANSLATE_NOOP("ProxTagReadCmd", "Getting Prox Tag")},
+    {"ProxTagReadCmd", Failure, QT_TRANSLATE_NOOP("ProxTagReadCmd", "Failed to Get Prox Tag")},
+
+    {"ProxTagWriteCmd", Status, QT_TRANSLATE_NOOP("ProxTagWriteCmd", "Setting Prox Tag")},
+    {"ProxTagWriteCmd", Failure, QT_TRANSLATE_NOOP("ProxTagWriteCmd", "Failed To Set Prox Tag")},
+
     {"QuickExitCmd", Status, QT_TRANSLATE_NOOP("QuickExitCmd", "Performing Quick Exit")},
     {"QuickExitCmd", Failure, QT_TRANSLATE_NOOP("QuickExitCmd", "Quick Exit Failed")},
     {"QuickExitCmd", 1, QT_TRANSLATE_NOOP("QuickExitCmd", "Cannot Perform Quick Exit")},
@@ -111,6 +152,9 @@ const Row kRows[] = {
 
     {"RemoteResetCmd", Status, QT_TRANSLATE_NOOP("RemoteResetCmd", "Sending remote reset code")},
     {"RemoteResetCmd", Failure, QT_TRANSLATE_NOOP("RemoteResetCmd", "Failed to send remote reset code")},
+
+    {"SystemTestStartCmd", Status, QT_TRANSLATE_NOOP("SystemTestStartCmd", "Sending system test command")},
+    {"SystemTestStartCmd", Failure, QT_TRANSLATE_NOOP("SystemTestStartCmd", "Failed to send system test command")},
 
     {"TimeWriteTrbCmd", Status, QT_TRANSLATE_NOOP("TimeWriteTrbCmd", "Setting Time")},
     {"TimeWriteTrbCmd", Failure, QT_TRANSLATE_NOOP("TimeWriteTrbCmd", "Failed to Set Time")},
@@ -130,6 +174,24 @@ const Row kRows[] = {
 
     {"UnlockPartSelectPageCmd", Status, QT_TRANSLATE_NOOP("UnlockPartSelectPageCmd", "")},
     {"UnlockPartSelectPageCmd", Failure, QT_TRANSLATE_NOOP("UnlockPartSelectPageCmd", "")},
+
+    {"UserAttributesGetCmd", Status, QT_TRANSLATE_NOOP("UserAttributesGetCmd", "Retrieving User Attributes")},
+    {"UserAttributesGetCmd", Failure, QT_TRANSLATE_NOOP("UserAttributesGetCmd", "Failed to Get User Attributes")},
+
+    {"UserAttributesSetCmd", Status, QT_TRANSLATE_NOOP("UserAttributesSetCmd", "Settings User Attributes")},
+    {"UserAttributesSetCmd", Failure, QT_TRANSLATE_NOOP("UserAttributesSetCmd", "Failed to Set User Attributes")},
+    {"UserAttributesSetCmd", 0, QT_TRANSLATE_NOOP("UserAttributesSetCmd", "User Attributes Set")},
+
+    {"UserLabelSetCmd", Status, QT_TRANSLATE_NOOP("UserLabelSetCmd", "Setting User Label")},
+    {"UserLabelSetCmd", Failure, QT_TRANSLATE_NOOP("UserLabelSetCmd", "Failed to Set User Label")},
+    {"UserLabelSetCmd", 0, QT_TRANSLATE_NOOP("UserLabelSetCmd", "User Label Set")},
+
+    {"UserPartsGetCmd", Status, QT_TRANSLATE_NOOP("UserPartsGetCmd", "Retrieving User Partition Attributes")},
+    {"UserPartsGetCmd", Failure, QT_TRANSLATE_NOOP("UserPartsGetCmd", "Failed to Get User Partition Attributes")},
+
+    {"UserPartsSetCmd", Status, QT_TRANSLATE_NOOP("UserPartsSetCmd", "Settings User Partitions")},
+    {"UserPartsSetCmd", Failure, QT_TRANSLATE_NOOP("UserPartsSetCmd", "Failed to Set User Partitions")},
+    {"UserPartsSetCmd", 0, QT_TRANSLATE_NOOP("UserPartsSetCmd", "User Partitions Set")},
 
     {"VirtualKeypadDisableCmd", Status, QT_TRANSLATE_NOOP("VirtualKeypadDisableCmd", "Exiting Keypad Mode")},
     {"VirtualKeypadDisableCmd", Failure, QT_TRANSLATE_NOOP("VirtualKeypadDisableCmd", "Failed to Exit Keypad Mode")},

@@ -412,11 +412,11 @@ void TestSideMenu::menuButtonsOpenTheirPages()
     main.goHome(false);
 
     QTest::mouseClick(rig.child<QAbstractButton>("m_btnOptions"), Qt::LeftButton);
-    QCOMPARE(main.currentPageName(), QStringLiteral("OptionsPageClass"));
+    QCOMPARE(main.currentPageName(), QStringLiteral("OptionsPage"));
     // Options already open further down: back down to it, not a second copy.
     main.showPage(main.findChild<Page*>("ZoneStatusPageClass"));
     main.showOptionsPage();
-    QCOMPARE(main.currentPageName(), QStringLiteral("OptionsPageClass"));
+    QCOMPARE(main.currentPageName(), QStringLiteral("OptionsPage"));
     main.back();
     QVERIFY(main.isAtHome());
 

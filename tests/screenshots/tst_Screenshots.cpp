@@ -124,7 +124,15 @@ void TestScreenshots::everyPageIsPictured()
     for (const char* page :
          {"LabelsPage", "LabelsPage-Zones", "LabelEditPage-de-shift-altgr", "LabelEditPage-charmap-down"})
         QVERIFY2(plain.contains(QLatin1String(page)), page);
-    for (const char* state : {"troubles", "alarm"}) {
+    // User programming: the selection page after its read, two users' menus,
+    // user 2's attribute and partition pages, the tag and delete popups and
+    // the code prompt (with option 28 on in "display-code").
+    for (const char* page : {"SelectUserPage-read", "UserSettingsPage-user-1", "UserSettingsPage-user-2",
+                             "UserAttributesPage-user-2", "UserPartPage-user-2", "UserSettingsPage-present-tag",
+                             "UserSettingsPage-delete-user", "UserSettingsPage-code-prompt", "SelectUserPageClass",
+                             "UserSettingsPage", "UserAttributesPage", "UserPartPage"})
+        QVERIFY2(plain.contains(QLatin1String(page)), page);
+    for (const char* state : {"troubles", "alarm", "display-code"}) {
         const QSet<QString> other = pictures(QDir(out.filePath(QLatin1String(state))));
         QVERIFY2(!other.isEmpty(), state);
         QCOMPARE(other, plain);

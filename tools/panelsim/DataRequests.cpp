@@ -1,6 +1,7 @@
 #include "tools/panelsim/DataRequests.h"
 
 #include "kivo/KivoDataStream.h"
+#include "tools/panelsim/ModeRequests.h"
 #include "tools/panelsim/NoticeEncoder.h"
 #include "tools/panelsim/StatusEncoder.h"
 #include "tools/panelsim/WireFormat.h"
@@ -161,7 +162,7 @@ bool DataRequests::configurationRead(PanelProtocol* protocol, const PanelModel& 
     const quint16 reply = message.command | ReplyBit;
     switch (message.command) {
     case 0x0732:
-        protocol->send(reply);   // late-to-open on for no partition
+        protocol->send(reply, ModeRequests::lateToOpenBitmap(model));
         return true;
     case 0x0735:
         protocol->send(reply, StatusEncoder::zoneBypassStatus(model, in.readVarNumber()));

@@ -148,6 +148,8 @@ QByteArray NoticeEncoder::configBroadcast(const PanelModel& model, int section, 
             writeRecord(out, section, option, byteValue((model.emergencyKeys >> (option - FireKeyOption)) & 1));
         if (first <= ClockModeOption && ClockModeOption <= last)
             writeRecord(out, section, ClockModeOption, byteValue(model.clock24Hour ? 1 : 0));
+        if (first <= DisplayCodeOption && DisplayCodeOption <= last)
+            writeRecord(out, section, DisplayCodeOption, byteValue(model.displayCode ? 1 : 0));
         if (first <= KeypadPartitionOption && KeypadPartitionOption <= last)
             writeRecord(out, section, KeypadPartitionOption, byteValue(model.keypadPartition));
         break;
@@ -169,7 +171,7 @@ QByteArray NoticeEncoder::outputActivation(int partition, int output, bool on)
 
 QByteArray NoticeEncoder::userPartitions(const PanelModel& model, int first, int count)
 {
-    count = std::max(0, std::min(count, model.userCapacity - first + 1));
+    count = std::max(0, std::min(count, model.highestUser() - first + 1));
     const int perUser = (model.partitions.size() + 7) / 8;
     QByteArray bytes;
     Stream out(&bytes, QIODevice::WriteOnly);

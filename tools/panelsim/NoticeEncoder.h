@@ -20,6 +20,7 @@ public:
     static constexpr int PanicKeyOption = 3;
     static constexpr int ClockModeOption = 10;   // 1: a 24-hour clock
     static constexpr int KeypadPartitionOption = 84;
+    static constexpr int DisplayCodeOption = 28;
     static constexpr int ZoneLabels = 209;
     static constexpr int PartitionLabels = 211;
     static constexpr int OutputLabels = 212;

@@ -145,6 +145,7 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
     loaded.codeLength = integer(ini, QStringLiteral("codeLength"), 4, 1, 16, warnings);
     loaded.enrolled = flag(ini, QStringLiteral("enrolled"), true);
     loaded.forceEnroll = flag(ini, QStringLiteral("forceEnroll"), true);
+    loaded.displayCode = flag(ini, QStringLiteral("displayCode"), false);
     loaded.keypadPartition = integer(ini, QStringLiteral("keypadPartition"), 1, 1, partitionCount, warnings);
     loaded.fobs = integer(ini, QStringLiteral("fobs"), 0, 0, 1000, warnings);
     loaded.prox = integer(ini, QStringLiteral("prox"), 0, 0, 1000, warnings);
@@ -153,6 +154,9 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
     loaded.pollSeconds = integer(ini, QStringLiteral("pollInterval"), 15, 1, 50, warnings);
     loaded.clock24Hour = flag(ini, QStringLiteral("clock24Hour"), false);
     loaded.globalKeypad = flag(ini, QStringLiteral("globalKeypad"), false);
+    const QString installerCode = text(ini.value(QStringLiteral("installerCode"))).trimmed();
+    loaded.masterUser = integer(ini, QStringLiteral("masterUser"), 1, 1, loaded.userCapacity, warnings);
+    loaded.remoteServiceAllowed = flag(ini, QStringLiteral("remoteServiceAllowed"), true);
     if (ini.contains(QStringLiteral("emergencyKeys"))) {
         loaded.emergencyKeys = 0;
         const QStringList keys = {QStringLiteral("fire"), QStringLiteral("medical"), QStringLiteral("panic")};
@@ -313,6 +317,8 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
                                                            : QStringLiteral("User %1").arg(number);
         user.code = text(ini.value(QStringLiteral("code"))).trimmed();
         const QStringList partitions = list(ini.value(QStringLiteral("partitions")));
+        const QStringList attributes = list(ini.value(QStringLiteral("attributes")));
+        user.prox = flag(ini, QStringLiteral("prox"), false);
         ini.endGroup();
         if (!allDigits(user.code) || user.code.size() != loaded.codeLength) {
             warnings->append(QStringLiteral("%1: the code must be %2 digits, user left out").arg(group).arg(loaded.codeLength));
@@ -327,6 +333,13 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
             else
                 warnings->append(QStringLiteral("%1/partitions: \"%2\" is not a partition, left out").arg(group, item));
         }
+        for (const QString& item : attributes) {
+            const int a = item.toInt(&ok);
+            if (ok && a >= 1 && a <= 8 && !user.attributes.contains(a))
+                user.attributes.append(a);
+            else
+                warnings->append(QStringLiteral("%1/attributes: \"%2\" is not an attribute (1-8), left out").arg(group, item));
+        }
         bool duplicate = false;
         for (const PanelModel::User& other : loaded.users)
             duplicate = duplicate || other.code == user.code;
@@ -338,6 +351,20 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
     }
     std::sort(loaded.users.begin(), loaded.users.end(),
               [](const PanelModel::User& a, const PanelModel::User& b) { return a.number < b.number; });
+
+    // The installer code, checked once the users' codes are known; the code
+    // itself never reaches a warning.
+    if (!installerCode.isEmpty()) {
+        bool taken = false;
+        for (const PanelModel::User& user : qAsConst(loaded.users))
+            taken = taken || user.code == installerCode;
+        if (!allDigits(installerCode) || installerCode.size() != loaded.codeLength)
+            warnings->append(QStringLiteral("panel/installerCode: the code must be %1 digits, left out").arg(loaded.codeLength));
+        else if (taken)
+            warnings->append(QStringLiteral("panel/installerCode: the code is a user's code too, left out"));
+        else
+            loaded.installerCode = installerCode;
+    }
 
     *model = loaded;
     return true;

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVector>
 
+#include <algorithm>
+
 namespace panelsim {
 
 // The small alarm system the simulator plays: partitions, zones, users with
@@ -53,8 +55,10 @@ public:
     {
         int number = 0;
         QString label;
-        QString code;           // digits; never printed
+        QString code;           // digits; never printed; empty: no code
         QList<int> partitions;
+        QList<int> attributes;  // 1-8
+        bool prox = false;      // a proximity tag is assigned
     };
 
     static constexpr int ScheduleBytes = 14;
@@ -75,6 +79,9 @@ public:
         bool fireAlarmMemory = false;
         bool coAlarmMemory = false;
         int mode = -1;          // programming mode entered, -1 for none
+        bool autoArm = false;
+        bool lateToOpen = false;
+        bool userWalkTest = false;   // started in user functions, ends with them
         QMap<int, QString> outputLabels;   // by output number 1-4
         // Auto-arm and late-to-open times, Sunday first: an hour and a
         // minute byte per day, 99 99 for a day switched off.
@@ -98,6 +105,13 @@ public:
     // While not enrolled: the keypad may ask to be enrolled.
     bool forceEnroll = true;
     int keypadPartition = 1;
+    // Panel option 28: the keypad shows access codes while they are
+    // programmed.
+    bool displayCode = false;
+    // A proximity tag enrolment: the user waiting for a tag (0: none) and
+    // the state of the tag presented for it (-1: none yet).
+    int proxEnrolUser = 0;
+    int proxPresented = -1;
     int userCapacity = 32;
     int fobs = 0;
     int prox = 0;
@@ -130,6 +144,15 @@ public:
     QMap<int, QString> outputLabels;
     QMap<int, QString> systemLabels;
 
+    // Programming modes: the installer code (codeLength digits, never
+    // printed; empty: installer programming takes no code) and the user
+    // whose code enters access-code programming and user functions.
+    QString installerCode;
+    int masterUser = 1;
+    // Remote service (the crane) may be switched on from the keypad, and is.
+    bool remoteServiceAllowed = true;
+    bool remoteService = false;
+
     // User functions.
     bool clock24Hour = false;           // panel option 10
     qint64 clockOffsetSeconds = 0;      // the panel's clock ahead of the machine's
@@ -150,6 +173,13 @@ public:
     Zone* zone(int number);
     const Zone* zone(int number) const;
     const User* user(int number) const;
+    User* user(int number);
+    // The highest user number the keypad asks about: it numbers the users
+    // 1 to capacity - 1, then the master as 40 (or the capacity if higher).
+    int highestUser() const { return std::max(userCapacity, 40); }
+    // The user, added (on every partition, without a code) when the panel
+    // has none of that number yet; null outside 1 to highestUser().
+    User* userToWrite(int number);
     QList<int> zonesOf(int partition) const;
     QList<int> partitionNumbers() const;
 

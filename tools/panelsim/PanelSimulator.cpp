@@ -3,11 +3,13 @@
 #include "kivo/KivoDataStream.h"
 #include "tools/panelsim/DataRequests.h"
 #include "tools/panelsim/LabelWrites.h"
+#include "tools/panelsim/ModeRequests.h"
 #include "tools/panelsim/NoticeEncoder.h"
 #include "tools/panelsim/PanelLink.h"
 #include "tools/panelsim/PanelSession.h"
 #include "tools/panelsim/PanelTransport.h"
 #include "tools/panelsim/SimTiming.h"
+#include "tools/panelsim/UserRequests.h"
 #include "tools/panelsim/StatusEncoder.h"
 #include "tools/panelsim/UserFunctionRequests.h"
 #include "tools/panelsim/WireFormat.h"
@@ -27,6 +29,7 @@ constexpr int BroadcastChunk = 200;
 // Activity type of the force-enrol notice: state 0 the keypad may ask to be
 // enrolled, 1 it may not.
 constexpr int ForceEnrolActivity = 2;
+constexpr int ProximityActivity = 3;
 
 // The general activity that locks (state 0) and unlocks (1) a global
 // keypad, and the user activity by which the keypad asks to be unlocked.
@@ -45,6 +48,7 @@ PanelSimulator::PanelSimulator(const PanelModel& model, QObject* parent)
     , m_model(model)
     , m_exitDelayMs(model.exitDelaySeconds * 1000)
     , m_enrolTimer(new QTimer(this))
+    , m_systemTestTimer(new QTimer(this))
     , m_pollMs(model.pollSeconds * 1000)
     , m_announceMs(timing::AnnounceMs)
     , m_replyTimeoutMs(timing::ReplyTimeoutMs)
@@ -54,6 +58,9 @@ PanelSimulator::PanelSimulator(const PanelModel& model, QObject* parent)
     m_enrolTimer->setSingleShot(true);
     m_enrolTimer->setInterval(timing::EnrolDelayMs);
     connect(m_enrolTimer, &QTimer::timeout, this, &PanelSimulator::finishEnrolment);
+    m_systemTestTimer->setSingleShot(true);
+    m_systemTestTimer->setInterval(timing::SystemTestMs);
+    connect(m_systemTestTimer, &QTimer::timeout, this, &PanelSimulator::endSystemTest);
 }
 
 PanelSimulator::~PanelSimulator() = default;
@@ -125,6 +132,17 @@ void PanelSimulator::setExitDelay(int ms)
 void PanelSimulator::setEnrolDelay(int ms)
 {
     m_enrolTimer->setInterval(ms);
+}
+
+void PanelSimulator::setSystemTestDuration(int ms)
+{
+    m_systemTestTimer->setInterval(ms);
+}
+
+void PanelSimulator::sendFirmwareStatus(int status)
+{
+    if (m_protocol)
+        m_protocol->send(0x0306, QByteArray(1, char(status)));
 }
 
 void PanelSimulator::refuseNextEnrolment()
@@ -320,6 +338,14 @@ void PanelSimulator::control(const Incoming& message)
         break;
     case 0x0902:
         activateOutput(message);
+        break;
+    case 0x0916:
+        partitionMode(message);
+        break;
+    case 0x0905:
+    case 0x0906:
+    case 0x0907:
+        userFunctionControl(message);
         break;
     default:
         m_protocol->respond(message.seq, PanelModel::NotAvailable);
@@ -551,6 +577,9 @@ void PanelSimulator::configuration(const Incoming& message)
     case 0x074A:
         bypassZone(message);
         return;
+    case 0x0742:
+        lateToOpenControl(message);
+        return;
     case 0x0731:   // the user functions' date and time, schedules and phone numbers
     case 0x0741:
     case 0x0733:
@@ -569,6 +598,8 @@ void PanelSimulator::configuration(const Incoming& message)
         m_protocol->respond(message.seq, PanelModel::Ok);
         return;
     default:
+        if (UserRequests::handle(m_protocol, m_model, message))
+            return;
         if (!DataRequests::configurationRead(m_protocol, m_model, message))
             m_protocol->respond(message.seq, PanelModel::NotAvailable);
         return;
@@ -588,7 +619,7 @@ void PanelSimulator::enterMode(const Incoming& message)
         return;
     }
     rest.chop(1);   // the flag byte after the code
-    const PanelModel::Verdict verdict = m_model.checkCode(partition, rest);
+    const PanelModel::Verdict verdict = ModeRequests::checkEntry(m_model, partition, mode, rest);
     m_protocol->respond(message.seq, static_cast<quint8>(verdict.result));
     if (verdict.result != PanelModel::Ok)
         return;
@@ -620,6 +651,89 @@ void PanelSimulator::exitMode(const Incoming& message)
         return;
     m_protocol->send(0x0702, NoticeEncoder::modeAnnouncement(p->number, false, 0, p->mode, m_model.now()));
     p->mode = -1;
+    // A user walk test ends with the user functions it was started from.
+    if (p->userWalkTest) {
+        p->userWalkTest = false;
+        m_protocol->send(0x023A, ModeRequests::testNotice(p->number, ModeRequests::UserWalkTestType, false));
+    }
+}
+
+void PanelSimulator::partitionMode(const Incoming& message)
+{
+    Stream in(message.data);
+    const int partition = in.readVarNumber();
+    quint8 mode = 0;
+    quint8 flag = 0;
+    in >> mode >> flag;
+    if (!WireFormat::readOk(in)) {
+        m_protocol->refuse(message.command, 1);
+        return;
+    }
+    PanelModel::Partition* p = m_model.partition(partition == 0 ? 1 : partition);
+    if (!p) {
+        m_protocol->respond(message.seq, PanelModel::InvalidPartition);
+        return;
+    }
+    switch (mode) {
+    case ModeRequests::SystemTestPartitionMode:
+        m_protocol->respond(message.seq, PanelModel::Ok);
+        m_systemTestPartition = p->number;
+        m_protocol->send(0x023A, ModeRequests::testNotice(p->number, ModeRequests::SystemTestType, true));
+        m_systemTestTimer->start();
+        return;
+    case ModeRequests::UserWalkTestPartitionMode:
+        m_protocol->respond(message.seq, PanelModel::Ok);
+        p->userWalkTest = true;
+        m_protocol->send(0x023A, ModeRequests::testNotice(p->number, ModeRequests::UserWalkTestType, true));
+        return;
+    default:
+        m_protocol->respond(message.seq, PanelModel::NotAvailable);
+        return;
+    }
+}
+
+void PanelSimulator::endSystemTest()
+{
+    if (m_protocol)
+        m_protocol->send(0x023A,
+                         ModeRequests::testNotice(m_systemTestPartition, ModeRequests::SystemTestType, false));
+}
+
+void PanelSimulator::userFunctionControl(const Incoming& message)
+{
+    switch (message.command) {
+    case 0x0905:   // remote service: the code, if any, is not checked
+        m_protocol->respond(message.seq, static_cast<quint8>(ModeRequests::remoteService(m_model)));
+        return;
+    case 0x0906:   // user call-up: the call is not modelled
+        m_protocol->respond(message.seq, PanelModel::Ok);
+        return;
+    default: {     // 0x0907 auto-arm control: action, partitions
+        Stream in(message.data);
+        quint8 action = 0;
+        in >> action;
+        const QList<int> partitions = WireFormat::readRequestBitSet(in);
+        if (!WireFormat::readOk(in)) {
+            m_protocol->refuse(message.command, 1);
+            return;
+        }
+        m_protocol->respond(message.seq, static_cast<quint8>(ModeRequests::autoArm(m_model, action, partitions)));
+        return;
+    }
+    }
+}
+
+void PanelSimulator::lateToOpenControl(const Incoming& message)
+{
+    Stream in(message.data);
+    quint8 action = 0;
+    in >> action;
+    const QList<int> partitions = WireFormat::readRequestBitSet(in);
+    if (!WireFormat::readOk(in)) {
+        m_protocol->refuse(message.command, 1);
+        return;
+    }
+    m_protocol->respond(message.seq, static_cast<quint8>(ModeRequests::lateToOpen(m_model, action, partitions)));
 }
 
 void PanelSimulator::bypassZone(const Incoming& message)
@@ -726,6 +840,19 @@ bool PanelSimulator::setZoneStatus(int zone, bool open, bool alarm)
         m_protocol->send(0x0811, StatusEncoder::zoneStatus(m_model, zone, 1));
         pushPartitionStatus();
     }
+    return true;
+}
+
+} // namespace panelsim
+
+namespace panelsim {
+
+bool PanelSimulator::presentTag(int status)
+{
+    if (m_model.proxEnrolUser == 0)
+        return false;
+    m_model.proxPresented = status;
+    m_protocol->send(0x0235, NoticeEncoder::activity(ProximityActivity, status));
     return true;
 }
 

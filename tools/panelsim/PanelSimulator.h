@@ -72,6 +72,10 @@ public:
     // A global keypad: the panel locks it again (the keypad shows its lock
     // page). Nothing on a panel whose keypad is not global.
     void lockGlobalKeypad();
+    // A proximity tag presented while a tag enrolment waits: the proximity
+    // activity with that state (0: accepted). False, and nothing sent,
+    // without an enrolment.
+    bool presentTag(int status);
 
     // What a panel sends when a zone opens or closes, or goes into or out of
     // alarm: the zone's status and the status of every partition. False for
@@ -84,6 +88,11 @@ public:
     // waits for reply, as many digits, in a user activity. Told to the
     // keypad now when the session stands, else when it comes to stand.
     void startRemoteReset(const QString& code, const QString& reply);
+
+    // How long a system test started from the keypad runs.
+    void setSystemTestDuration(int ms);
+    // The panel reports the state of a firmware update (0x0306), e.g. 4.
+    void sendFirmwareStatus(int status);
 
 signals:
     // Every readable line: messages both ways, session events, faults.
@@ -115,6 +124,12 @@ private:
     void finishEnrolment();
     void virtualKeypad(const Incoming& message);
     void activateOutput(const Incoming& message);
+    // Set Partition Mode (0x0916): the system test and the user walk test.
+    void partitionMode(const Incoming& message);
+    void endSystemTest();
+    // Remote service, user call-up and auto-arm control (0x0905 to 0x0907).
+    void userFunctionControl(const Incoming& message);
+    void lateToOpenControl(const Incoming& message);
 
     void finishExitDelay(int partition);
     void stopArming(int partition);
@@ -133,6 +148,8 @@ private:
     VirtualKeypadMenu m_keypadMenu;
     int m_exitDelayMs;
     QTimer* m_enrolTimer;
+    QTimer* m_systemTestTimer;
+    int m_systemTestPartition = 0;
     bool m_refuseEnrolment = false;
     // Settings given before listen() or attach().
     int m_pollMs;

@@ -29,14 +29,19 @@
 #include "screens/programming/KeypadOptsPage.h"
 #include "screens/programming/LabelEditPage.h"
 #include "screens/programming/LabelsPage.h"
+#include "screens/programming/OptionsPage.h"
 #include "screens/programming/PhoneEditPage.h"
 #include "screens/programming/RemoteResetPage.h"
 #include "screens/programming/SelectFuncPage.h"
+#include "screens/programming/SelectUserPage.h"
 #include "screens/programming/SmsProgPage.h"
+#include "screens/programming/UserFunctionsPage.h"
+#include "screens/programming/UserSettingsPage.h"
 #include "screens/status/EmergencyPage.h"
 #include "screens/status/HomePageKeypad.h"
 #include "screens/status/VirtualKeypadPage.h"
 #include "screens/status/ZoneStatusPage.h"
+#include "secpanel/AccessCodes.h"
 #include "secpanel/CurPartition.h"
 #include "secpanel/Panel.h"
 #include "secpanel/SecpanelMetaTypes.h"
@@ -115,15 +120,6 @@ private:
 QString pageName(const QWidget* page)
 {
     return page->objectName().isEmpty() ? QString::fromLatin1(page->metaObject()->className()) : page->objectName();
-}
-
-bool stackHolds(QStackedWidget* pages, const char* className)
-{
-    for (int i = 0; i < pages->count(); ++i) {
-        if (pages->widget(i)->inherits(className))
-            return true;
-    }
-    return false;
 }
 
 // A dialog that runs its own event loop (a command's result, raised when
@@ -258,20 +254,6 @@ T* pageOf(MainPage* main)
     return main->findChild<T*>();
 }
 
-// The user functions' pages, which the user functions menu will build, as
-// the stack holds them for the walk.
-void addUserFunctionPages(MainPage* main, QStackedWidget* pages)
-{
-    if (!stackHolds(pages, "DateTimePage"))
-        new DateTimePage(main, nullptr);
-    if (!stackHolds(pages, "AutoArmTimePage")) {
-        new AutoArmTimePage(main, nullptr, true);
-        new AutoArmTimePage(main, nullptr, false);
-    }
-    if (!stackHolds(pages, "EventBufferPage"))
-        new EventBufferPage(main, nullptr);
-}
-
 void setClockMode(bool twentyFourHour)
 {
     Settings* settings = Settings::instance();
@@ -338,18 +320,6 @@ void userFunctionPictures(MainPage* main, Camera& camera)
     reset->setResetCode(QString());
     main->goHome(true);
     settle(SettleMs / 5);
-}
-
-// The keypad configuration pages, which the user functions and keypad
-// programming menus will build.
-void addKeypadConfigurationPages(MainPage* main, QStackedWidget* pages)
-{
-    if (!stackHolds(pages, "KeypadConfigPage"))
-        new KeypadConfigPage(main, nullptr);
-    if (!stackHolds(pages, "KeypadOptsPage"))
-        new KeypadOptsPage(main, nullptr);
-    if (!stackHolds(pages, "SelectFuncPage"))
-        new SelectFuncPage(main, nullptr);
 }
 
 // States of the keypad configuration and enrolment pages a plain showPage
@@ -471,16 +441,141 @@ void labelPictures(MainPage* main, Camera& camera)
     settle(SettleMs / 5);
 }
 
+// The options menu's enabling states and the user functions' further
+// screens: on a global keypad the menu with the global home page on, else
+// with option 84 (the keypad's partition) off; the user functions' second
+// and third screens, and "Authorize Update" enabled as the panel's pending
+// update makes it.
+void optionsMenuPictures(MainPage* main, Camera& camera)
+{
+    auto* options = main->findChild<OptionsPage*>();
+    if (!options)
+        return;
+    Settings* settings = Settings::instance();
+    if (main->panel()->isGlobalKeypad()) {
+        const bool globalHome = main->onHomePageGlobal();
+        main->modes()->setOnHomePageGlobal(true);
+        main->showPage(options);
+        settle(SettleMs / 5);
+        camera.shoot(QStringLiteral("OptionsPage-global-home"));
+        main->modes()->setOnHomePageGlobal(globalHome);
+    } else {
+        const int assigned = settings->keypadAssignedPartition;
+        settings->keypadAssignedPartition = 0;
+        main->showPage(options);
+        settle(SettleMs / 5);
+        camera.shoot(QStringLiteral("OptionsPage-option84-off"));
+        settings->keypadAssignedPartition = assigned;
+    }
+    main->goHome(true);
+    settle(SettleMs / 5);
+
+    UserFunctionsPage* functions = options->userFunctionsPage();
+    main->showPage(functions);
+    functions->pageDown();
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("UserFunctionsPage-2"));
+    functions->pageDown();
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("UserFunctionsPage-3"));
+    emit main->authorizeUpdateChanged(true);
+    functions->refresh();
+    functions->pageDown();
+    functions->pageDown();
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("UserFunctionsPage-3-authorize-update"));
+    emit main->authorizeUpdateChanged(false);
+    main->goHome(true);
+    settle(SettleMs / 5);
+}
+
+// User programming as a master user goes through it: the selection page
+// once the users' flags are read, the menu of user 1 and of user 2, user
+// 2's attribute and partition pages, "Present Prox Tag", the delete
+// confirmation, and the code prompt of user 1 (with panel option 28 on it
+// shows the current code). Access-code programming is entered at the panel
+// with the panel file's master code, as the options menu will.
+void userPictures(MainPage* main, Camera& camera, ModalGuard& guard)
+{
+    auto* users = main->findChild<SelectUserPage*>();
+    secpanel::AccessCodes* codes = main->curPartition()->accessCodes();
+    if (!users || !codes)
+        return;
+    UserSettingsPage* menu = users->settingsPage();
+    auto item = [main](const QString& text) -> QAbstractButton* {
+        for (QAbstractButton* button : main->currentPage()->findChildren<QAbstractButton*>())
+            if (button->isVisible() && button->isEnabled() && button->text() == text)
+                return button;
+        return nullptr;
+    };
+    // A command's status popup closes when the panel has answered.
+    auto answered = [main](Page* page) { return settleUntil([main, page] { return main->currentPage() == page; }); };
+
+    codes->enter(QStringLiteral("1234"), nullptr, nullptr);
+    settleUntil([codes] { return codes->state == secpanel::Activity::Entered; });
+    main->showPage(users);
+    settleUntil([users] { return users->loadedCount() > 0; });
+    answered(users);
+    camera.shoot(QStringLiteral("SelectUserPage-read"));
+
+    users->select();   // user 1
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("UserSettingsPage-user-1"));
+    if (QAbstractButton* setCode = item(QObject::tr("Set Access Code"))) {
+        setCode->click();
+        settleUntil([main] { return main->currentPageName() == QLatin1String("CodePageClass"); });
+        settle(SettleMs / 5);
+        camera.shoot(QStringLiteral("UserSettingsPage-code-prompt"));
+        main->back();
+        answered(menu);
+    }
+    main->back();
+    answered(users);
+
+    users->nextUser();   // user 2
+    users->select();
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("UserSettingsPage-user-2"));
+    for (const char* text : {"User Attributes", "Partition Attributes"}) {
+        if (QAbstractButton* button = item(QObject::tr(text))) {
+            button->click();
+            settleUntil([main, menu] { return main->currentPage() != menu && main->currentPage()->inherits("UserSetPage"); });
+            settle(SettleMs / 5);
+            camera.shoot(pageName(main->currentPage()) + QStringLiteral("-user-2"));
+            main->back();
+            answered(menu);
+        }
+    }
+    if (QAbstractButton* tag = item(QObject::tr("Prox Tag Prog"))) {
+        tag->click();
+        settleUntil([menu] { return menu->proxAwaited(); });
+        settle(SettleMs / 5);
+        camera.shoot(QStringLiteral("UserSettingsPage-present-tag"));
+        main->hideStatus();
+    }
+    if (QAbstractButton* remove = item(QObject::tr("Delete User"))) {
+        guard.setPaused(true);
+        QTimer::singleShot(SettleMs / 2, main, [main, &camera] {
+            for (AlertPage* alert : main->findChildren<AlertPage*>()) {
+                if (alert->isVisible()) {
+                    camera.shoot(QStringLiteral("UserSettingsPage-delete-user"));
+                    alert->reject();
+                }
+            }
+        });
+        remove->click();
+        guard.setPaused(false);
+    }
+    for (AlertPage* alert : main->findChildren<AlertPage*>())
+        alert->hide();
+    main->goHome(true);
+    settleUntil([codes] { return codes->state == secpanel::Activity::Idle; });
+    settle(SettleMs / 5);
+}
+
 void walk(MainPage* main, Camera& camera)
 {
     auto* pages = main->findChild<QStackedWidget*>(QStringLiteral("m_pages"));
-    // Screens the main page does not build yet, shown as it will.
-    if (!stackHolds(pages, "FirmwareUpdatePage"))
-        main->addPage(new FirmwareUpdatePage(main, nullptr));
-    addUserFunctionPages(main, pages);
-    addKeypadConfigurationPages(main, pages);
-    if (!stackHolds(pages, "LabelsPage"))
-        new LabelsPage(main, nullptr);
 
     ModalGuard guard(&camera, main);
 
@@ -510,6 +605,7 @@ void walk(MainPage* main, Camera& camera)
 
     userFunctionPictures(main, camera);
     labelPictures(main, camera);
+    optionsMenuPictures(main, camera);
 
     // Popups over the home page.
     main->showAlertNoWait(QObject::tr("Are you sure?"), QMessageBox::Yes | QMessageBox::No, 0);
@@ -547,6 +643,7 @@ void walk(MainPage* main, Camera& camera)
     main->setUserMode(false);
 
     shootKeypadConfigurationStates(main, camera, guard);
+    userPictures(main, camera, guard);
 
     // Dialogs.
     EULAView agreement(main);
