@@ -71,6 +71,9 @@ const char* const MainPage::DarkTextStyleSheet =
 MainPage::MainPage(secpanel::Panel* panel, QWidget* parent)
     : PageManager(panel, parent)
 {
+    // The partition state names in the language in force, before any page
+    // shows one; changeEvent() renews them with every language.
+    secpanel::Partition::retranslateStateNames();
     m_form.setupUi(this);
     initMenu();
     connect(m_modes, &PageModes::changed, this, &MainPage::pageModeHasChanged);
@@ -344,6 +347,8 @@ void MainPage::initMenu()
 
 void MainPage::changeEvent(QEvent* event)
 {
+    if (event->type() == QEvent::LanguageChange)
+        secpanel::Partition::retranslateStateNames();
     if (event->type() == QEvent::LanguageChange && m_ready) {
         qCDebug(lcApp, "Language has changed!");
         m_panel->setLanguage(PLocales::currentLocaleName().section(QLatin1Char('_'), 0, 0));

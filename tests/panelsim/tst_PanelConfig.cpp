@@ -60,6 +60,9 @@ void TestPanelConfig::builtInPanelHasTwoPartitionsSixteenZonesAndAMaster()
         QVERIFY(!partition.alarmMemory && !partition.fireAlarmMemory && !partition.coAlarmMemory);
     for (const PanelModel::Zone& zone : model.zones)
         QVERIFY(!zone.alarmMemory);
+    // Five function keys: stay arm, night arm, door chime, quick exit,
+    // trouble display.
+    QCOMPARE(model.functionKeys, (QMap<int, int>{{1, 3}, {2, 33}, {3, 6}, {4, 16}, {5, 45}}));
     // All three emergency keys, an ordinary keypad, nothing armed.
     QCOMPARE(model.emergencyKeys, 7);
     QVERIFY(!model.globalKeypad);
@@ -129,6 +132,9 @@ void TestPanelConfig::badEntriesAreLeftOutWithAWarningThatShowsNoCode_data()
     QTest::newRow("partition of a user") << QByteArray("[user1]\ncode=9876\npartitions=1, 7\n")
                                          << "user1/partitions: \"7\"" << 1;
     QTest::newRow("trouble code") << QByteArray("[panel]\ntroubles=ac\n") << "panel/troubles" << 0;
+    QTest::newRow("function code") << QByteArray("[panel]\nfunctionKeys=3, stay\n") << "panel/functionKeys: \"stay\"" << 0;
+    QTest::newRow("function code beyond a byte") << QByteArray("[panel]\nfunctionKeys=300\n")
+                                                 << "panel/functionKeys: \"300\"" << 0;
     QTest::newRow("devices of an unlisted trouble") << QByteArray("[panel]\ntroubles=132\n[troubleDevices]\n0x10002=3\n")
                                                     << "troubleDevices/0x10002" << 0;
     QTest::newRow("device number") << QByteArray("[panel]\ntroubles=132\n[troubleDevices]\n132=0\n")

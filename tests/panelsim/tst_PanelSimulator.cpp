@@ -74,6 +74,7 @@ private slots:
     void partitionSwitch_data();
     void partitionSwitch();
     void emergencyKeyOptionsAreBroadcast();
+    void functionKeysAreBroadcast();
     void globalKeypadLocksUnlocksAndPushesAllPartitions();
     void ordinaryKeypadIsNeverUnlocked();
     void unenrolledPanelTellsWhetherTheKeypadMayEnrol_data();
@@ -278,6 +279,8 @@ void TestPanelSimulator::requestsAreAnswered_data()
     QTest::newRow("zone assignment of no partition") << hex("0800 05 0770 0103") << hex("0502 05 14");
     QTest::newRow("keypad partition option") << hex("0800 05 0771 0121 0154 0154") << hex("0771 0121 0154 0154 0101 01");
     QTest::newRow("section without data") << hex("0800 05 0771 0122 0101 0101") << hex("0771");
+    QTest::newRow("function keys 2 to 3") << hex("0800 05 0771 0120 0102 0103")
+                                          << hex("0771 0120 0102 0102 0101 21 0120 0103 0103 0101 06");
     QTest::newRow("unknown request") << hex("0800 05 0899") << hex("0502 05 17");
     QTest::newRow("cut short") << hex("0800 05 0811 01") << hex("0501 0800 01");
     QTest::newRow("zone assignment cut short") << hex("0800 05 0770") << hex("0501 0800 01");
@@ -498,6 +501,25 @@ void TestPanelSimulator::emergencyKeyOptionsAreBroadcast()
     bool found = false;
     for (const QByteArray& message : link.written)
         found = found || (PanelMessage::commandOf(message) == 0x0771 && message.endsWith(options));
+    QVERIFY(found);
+}
+
+void TestPanelSimulator::functionKeysAreBroadcast()
+{
+    // The built-in panel's five keys, one record each, key 1 first.
+    FakePacketDevice link;
+    PanelSimulator simulator(testPanel());
+    simulator.attach(&link);
+    link.inject(hex(kKeypadOpen));
+    link.inject(hex("0502 00 00"));
+    link.inject(hex("060E 08 04 12345678"));
+    link.written.clear();
+    link.inject(hex("0502 01 00"));
+    const QByteArray keys = hex("0120 0101 0101 0101 03 0120 0102 0102 0101 21 0120 0103 0103 0101 06 "
+                                "0120 0104 0104 0101 10 0120 0105 0105 0101 2D");
+    bool found = false;
+    for (const QByteArray& message : link.written)
+        found = found || (PanelMessage::commandOf(message) == 0x0771 && message.contains(keys));
     QVERIFY(found);
 }
 

@@ -6,8 +6,9 @@
 
 // scripts/screenshots as a developer runs it: every picture it leaves is an
 // 800 x 480 image with something drawn on it, the panels with troubles
-// and with an alarm get a picture of every page the default panel does, and
-// the global keypad's panel gets its own home pages.
+// and with an alarm get a picture of every page the default panel does and
+// differ from it where the panel's state shows, and the global keypad's
+// panel gets its own home pages.
 class TestScreenshots : public QObject
 {
     Q_OBJECT
@@ -50,6 +51,35 @@ QSet<QString> pictures(const QDir& folder)
             pages.insert(file.chopped(4));
     }
     return pages;
+}
+
+// Pictures of pages that show what the panel reports: each differs
+// between the default, the troubles and the alarm panel, but the delay
+// page, which shows an alarm and no trouble (the side menu hides its
+// trouble indicator while a delay runs): it differs for the alarm.
+const struct
+{
+    const char* page;
+    bool showsTroubles;
+} kPanelStatePages[] = {{"HomePageAClass", true},      {"HomePageBClass-panel", true}, {"ZoneStatusPageClass", true},
+                        {"DelayPage-exit", false},     {"DelayPage-entry", false}};
+
+// Whether two pictures show the same, the side menu's clock and date aside
+// (they move on between the panels' runs).
+bool samePicture(const QString& a, const QString& b)
+{
+    const QImage one = QImage(a).convertToFormat(QImage::Format_RGB32);
+    const QImage other = QImage(b).convertToFormat(QImage::Format_RGB32);
+    if (one.size() != other.size())
+        return false;
+    const QRect clock(688, 0, 112, 110);
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) {
+            if (!clock.contains(x, y) && one.pixel(x, y) != other.pixel(x, y))
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -106,6 +136,22 @@ void TestScreenshots::everyPageIsPictured()
         const QSet<QString> other = pictures(QDir(out.filePath(QLatin1String(state))));
         QVERIFY2(!other.isEmpty(), state);
         QCOMPARE(other, plain);
+    }
+    // Where the panel's state shows, the three panels give three pictures.
+    const QStringList panels = {out.path(), out.filePath(QStringLiteral("troubles")),
+                                out.filePath(QStringLiteral("alarm"))};
+    for (const auto& state : kPanelStatePages) {
+        const QString file = QLatin1String(state.page) + QStringLiteral(".png");
+        QVERIFY2(plain.contains(QLatin1String(state.page)), state.page);
+        for (int i = 0; i < panels.size(); ++i) {
+            for (int j = i + 1; j < panels.size(); ++j) {
+                // The default and the troubles panel differ in troubles only.
+                if (!state.showsTroubles && j == 1)
+                    continue;
+                QVERIFY2(!samePicture(QDir(panels.at(i)).filePath(file), QDir(panels.at(j)).filePath(file)),
+                         qPrintable(QStringLiteral("%1 is the same in %2 and %3").arg(file, panels.at(i), panels.at(j))));
+            }
+        }
     }
     // The global keypad: its lock page waiting for the panel, the global
     // page as the walk and as the unlock show it.

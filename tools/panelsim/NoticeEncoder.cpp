@@ -138,6 +138,11 @@ QByteArray NoticeEncoder::configBroadcast(const PanelModel& model, int section, 
             if (user.number >= first && user.number <= last)
                 writeRecord(out, section, user.number, utf16(user.label));
         break;
+    case FunctionKeys:
+        for (auto it = model.functionKeys.constBegin(); it != model.functionKeys.constEnd(); ++it)
+            if (it.key() >= first && it.key() <= last)
+                writeRecord(out, section, it.key(), byteValue(it.value()));
+        break;
     case OptionsSection:
         for (int option = std::max(first, int(FireKeyOption)); option <= std::min(last, int(PanicKeyOption)); ++option)
             writeRecord(out, section, option, byteValue((model.emergencyKeys >> (option - FireKeyOption)) & 1));

@@ -14,6 +14,7 @@ class NoticeEncoder
 {
 public:
     // Configuration sections the simulator answers broadcasts for.
+    static constexpr int FunctionKeys = 32;
     static constexpr int OptionsSection = 33;
     static constexpr int FireKeyOption = 1;   // 2 auxiliary, 3 panic
     static constexpr int PanicKeyOption = 3;

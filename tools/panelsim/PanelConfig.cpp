@@ -168,6 +168,16 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
                 warnings->append(QStringLiteral("panel/emergencyKeys: \"%1\" is not fire, medical or panic, left out").arg(item));
         }
     }
+    const QStringList functions = list(ini.value(QStringLiteral("functionKeys")));
+    for (int n = 0; n < functions.size(); ++n) {
+        bool ok = false;
+        const int code = functions.at(n).toInt(&ok, 0);
+        if (ok && code >= 0 && code <= 0xFF)
+            loaded.functionKeys.insert(n + 1, code);
+        else
+            warnings->append(QStringLiteral("panel/functionKeys: \"%1\" is not a function code from 0 to 255, left out")
+                                 .arg(functions.at(n)));
+    }
     for (const QString& item : list(ini.value(QStringLiteral("troubles")))) {
         bool ok = false;
         const int code = item.toInt(&ok, 0);

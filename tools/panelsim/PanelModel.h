@@ -128,6 +128,9 @@ public:
     QVector<Partition> partitions;
     QVector<Zone> zones;
     QVector<User> users;
+    // The function each of the keypad's function keys carries (a panel
+    // function code), by key position from 1.
+    QMap<int, int> functionKeys;
     QList<int> troubles;        // trouble codes: device type << 16 | trouble number
     // Devices (zones, modules) concerned by a trouble, by trouble code.
     QMap<int, QList<int>> troubleDevices;

@@ -274,6 +274,10 @@ void PanelSimulator::pushLabels()
             records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::OutputLabels, item, item));
         }
     }
+    // The function keys' functions.
+    if (!m_model.functionKeys.isEmpty())
+        records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::FunctionKeys, m_model.functionKeys.firstKey(),
+                                                      m_model.functionKeys.lastKey()));
     // The emergency keys' options, the clock mode, then the keypad's partition.
     records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::OptionsSection,
                                                   NoticeEncoder::FireKeyOption,

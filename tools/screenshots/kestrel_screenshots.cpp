@@ -18,6 +18,7 @@
 #include "devices/ui/FirmwareUpdatePage.h"
 #include "kivo/Application.h"
 #include "kivo/ModuleStatusSet.h"
+#include "kivo/NotificationSet.h"
 #include "kivo/UDPSocket.h"
 #include "screens/programming/AutoArmTimePage.h"
 #include "screens/programming/DateTimePage.h"
@@ -591,6 +592,10 @@ void walk(MainPage* main, Camera& camera)
         auto* page = dynamic_cast<Page*>(widget);
         if (!page || page == main->home())
             continue;
+        // Shown by their callers with what they give them: pictured through
+        // those entry points (entryPoints()).
+        if (page->inherits("CodePage") || page->inherits("StatusPage"))
+            continue;
         main->showPage(page);
         settle(SettleMs);
         camera.shoot(pageName(page));
@@ -655,6 +660,43 @@ void walk(MainPage* main, Camera& camera)
     camera.shoot(pageName(calibrate));
     calibrate->close();
     settle(SettleMs / 5);
+}
+
+// Pages as their callers show them: the code page through getCode with
+// the prompt a command gives it, the delay page as the panel's notices of
+// an exit delay and then of an entry delay bring it up (each ended again),
+// and a message popup without buttons.
+void entryPoints(KeypadProgram& program, Camera& camera)
+{
+    MainPage* main = program.mainPage();
+    main->goHome(true);
+    settle(SettleMs / 5);
+    main->getCode(nullptr, nullptr, nullptr, QString(), QObject::tr("Enter User Code"));
+    settle(SettleMs / 5);
+    camera.shoot(pageName(main->currentPage()));
+    main->goHome(true);
+    settle(SettleMs / 5);
+
+    kivo::NotificationSet* notices = program.application()->notificationSet;
+    const int number = main->curPartition()->number();
+    emit notices->exitDelay(number, true, true, false, false, 30);
+    settle(SettleMs);
+    camera.shoot(QStringLiteral("DelayPage-exit"));
+    emit notices->exitDelay(number, false, false, false, false, 0);
+    settle(SettleMs / 5);
+    emit notices->entryDelay(number, 1, 30);
+    settle(SettleMs);
+    camera.shoot(QStringLiteral("DelayPage-entry"));
+    emit notices->entryDelay(number, 0, 0);
+    settle(SettleMs / 5);
+    main->goHome(true);
+    settle(SettleMs / 5);
+
+    main->showAlert(QObject::tr("No Troubles"), 0, 0, false);
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("AlertPage-message"));
+    for (AlertPage* alert : main->findChildren<AlertPage*>())
+        alert->hide();
 }
 
 // The home pages in the states the walk does not meet: on a global keypad
@@ -760,6 +802,7 @@ int main(int argc, char** argv)
 
     Camera camera(main, options.folder);
     walk(main, camera);
+    entryPoints(program, camera);
     zonesAndKeypad(main, camera);
     if (!homePages(program, camera)) {
         std::fprintf(stderr, "kestrel_screenshots: the home pages could not be pictured\n");
