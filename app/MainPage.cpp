@@ -112,8 +112,8 @@ void MainPage::buildPages()
     updateNav();
 
     m_photos = new Photos(this);
-    m_photoSelectPage = new PhotoSelectPage(this, nullptr);
-    m_photoPage = new PhotoPage(this, nullptr);
+    m_photoSelectPage = new PhotoSelectPage(this, m_photos, nullptr);
+    m_photoPage = new PhotoPage(this, m_photos, nullptr);
     setDefaultBackground();
 
     m_emergencyPage = new EmergencyPage(this, nullptr);
