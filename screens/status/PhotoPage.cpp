@@ -70,6 +70,7 @@ void PhotoPage::showNext()
     }
     if (m_photos->scansInProgress() > 0) {
         // The library's next change resets the slideshow.
+        m_slideTimer->stop();
         m_photoScan->show();
         return;
     }

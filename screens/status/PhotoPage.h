@@ -1,11 +1,11 @@
 #pragma once
 
+#include "devices/ui/Photo.h"
 #include "screens/status/ExtBlankPage.h"
 
 #include <QList>
 #include <QPointer>
 
-class Photo;
 class Photos;
 class PhotoScanAlert;
 class QTimer;

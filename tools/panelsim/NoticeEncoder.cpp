@@ -4,6 +4,7 @@
 #include "tools/panelsim/WireFormat.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace panelsim {
 
@@ -141,12 +142,29 @@ QByteArray NoticeEncoder::configBroadcast(const PanelModel& model, int section, 
     case OptionsSection:
         for (int option = std::max(first, int(FireKeyOption)); option <= std::min(last, int(PanicKeyOption)); ++option)
             writeRecord(out, section, option, byteValue((model.emergencyKeys >> (option - FireKeyOption)) & 1));
+        for (int option : {DisplayTemperatureOption, TemperaturesOption}) {
+            if (first <= option && option <= last)
+                writeRecord(out, section, option,
+                            byteValue(option == TemperaturesOption ? model.temperatures
+                                                                   : (model.displayTemperature ? 1 : 0)));
+        }
         if (first <= KeypadPartitionOption && KeypadPartitionOption <= last)
             writeRecord(out, section, KeypadPartitionOption, byteValue(model.keypadPartition));
         break;
     default:
         break;
     }
+    return bytes;
+}
+
+QByteArray NoticeEncoder::temperature(bool outdoor, int unit, int number, int degrees)
+{
+    QByteArray bytes;
+    Stream out(&bytes, QIODevice::WriteOnly);
+    out << static_cast<quint8>((outdoor ? 0x80 : 0) | (unit & 3));
+    out.writeVarNumber(static_cast<quint32>(number));
+    const int magnitude = std::min(std::abs(degrees), 0x7FFF);
+    out << static_cast<quint16>((degrees < 0 ? 0x8000 : 0) | magnitude);
     return bytes;
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVector>
 
+#include <optional>
+
 namespace panelsim {
 
 // The small alarm system the simulator plays: partitions, zones, users with
@@ -99,6 +101,15 @@ public:
     // it is unlocked now.
     bool globalKeypad = false;
     bool keypadUnlocked = false;
+    // Panel options 25 (the keypad may show temperatures) and 26 (which:
+    // 1 indoor, 2 outdoor, 3 both), and the temperatures the panel reports
+    // at connection, in whole degrees of the unit (0 Celsius, 1 Fahrenheit,
+    // 2 Kelvin); none reported when absent.
+    bool displayTemperature = false;
+    int temperatures = 0;
+    std::optional<int> indoorTemperature;
+    std::optional<int> outdoorTemperature;
+    int temperatureUnit = 0;
     QVector<Partition> partitions;
     QVector<Zone> zones;
     QVector<User> users;

@@ -210,6 +210,7 @@ void PanelSimulator::sessionConnected()
     if (!m_model.enrolled)
         m_protocol->send(0x0235, NoticeEncoder::activity(ForceEnrolActivity, m_model.forceEnroll ? 0 : 1));
     pushLabels();
+    pushTemperatures();
     m_protocol->send(0x0220, NoticeEncoder::timeBroadcast(now));
     // A global keypad learns it is one before the status arrives.
     if (m_model.globalKeypad)
@@ -253,6 +254,16 @@ void PanelSimulator::pushLabels()
     }
     if (!message.isEmpty())
         m_protocol->send(0x0771, message);
+}
+
+void PanelSimulator::pushTemperatures()
+{
+    if (m_model.indoorTemperature)
+        m_protocol->send(0x0221, NoticeEncoder::temperature(false, m_model.temperatureUnit, 1,
+                                                            *m_model.indoorTemperature));
+    if (m_model.outdoorTemperature)
+        m_protocol->send(0x0221, NoticeEncoder::temperature(true, m_model.temperatureUnit, 1,
+                                                            *m_model.outdoorTemperature));
 }
 
 void PanelSimulator::pushPartitionStatus()

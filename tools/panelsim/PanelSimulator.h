@@ -113,6 +113,8 @@ private:
 
     void finishExitDelay(int partition);
     void stopArming(int partition);
+    // The indoor and outdoor temperatures the panel file gives (0x0221).
+    void pushTemperatures();
     void pushPartitionStatus();
     // The global keypad's lock state as the panel announces it.
     void announceGlobalKeypad();
