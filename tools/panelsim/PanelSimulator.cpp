@@ -44,6 +44,7 @@ PanelSimulator::PanelSimulator(const PanelModel& model, QObject* parent)
     , m_model(model)
     , m_exitDelayMs(model.exitDelaySeconds * 1000)
     , m_enrolTimer(new QTimer(this))
+    , m_temperatureMs(timing::TemperatureReportMs)
     , m_pollMs(model.pollSeconds * 1000)
     , m_announceMs(timing::AnnounceMs)
     , m_replyTimeoutMs(timing::ReplyTimeoutMs)
@@ -258,6 +259,16 @@ void PanelSimulator::pushLabels()
 
 void PanelSimulator::pushTemperatures()
 {
+    if (!m_model.indoorTemperature && !m_model.outdoorTemperature)
+        return;
+    if (!m_temperatureTimer) {
+        m_temperatureTimer = new QTimer(this);
+        connect(m_temperatureTimer, &QTimer::timeout, this, [this] {
+            if (isConnected())
+                pushTemperatures();
+        });
+    }
+    m_temperatureTimer->start(m_temperatureMs);
     if (m_model.indoorTemperature)
         m_protocol->send(0x0221, NoticeEncoder::temperature(false, m_model.temperatureUnit, 1,
                                                             *m_model.indoorTemperature));

@@ -30,6 +30,7 @@
 #include "screens/programming/LabelEditPage.h"
 #include "screens/programming/LabelsPage.h"
 #include "screens/programming/SelectFuncPage.h"
+#include "screens/status/BannerPhotoPage.h"
 #include "screens/status/EmergencyPage.h"
 #include "screens/status/HomePageKeypad.h"
 #include "screens/status/PhotoPage.h"
@@ -50,6 +51,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
@@ -582,6 +584,14 @@ void idleAndPhotoPictures(MainPage* main, Camera& camera)
     settleUntil([photos] { return photos->scansInProgress() == 0; }, 10000);
     main->goHome(true);
     settle(SettleMs / 5);
+
+    // The panel reports its temperatures again a while after the keypad
+    // got ready: the strip shows them once they came.
+    auto* photoIdle = main->findChild<BannerPhotoPage*>();
+    if (auto* indoor = photoIdle ? photoIdle->findChild<QLabel*>(QStringLiteral("m_lblTempIndoor")) : nullptr) {
+        if (!indoor->isHidden())
+            settleUntil([indoor] { return indoor->text() != QLatin1String("--"); }, 12000);
+    }
 
     const int mode = settings->ssMode();
     const char* const idleScreens[] = {"BannerPageClass", "BannerBlankPageClass", "BannerPhotoPageClass"};
