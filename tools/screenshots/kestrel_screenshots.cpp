@@ -33,7 +33,6 @@
 #include "screens/status/BannerPhotoPage.h"
 #include "screens/status/EmergencyPage.h"
 #include "screens/status/HomePageKeypad.h"
-#include "screens/status/PhotoPage.h"
 #include "screens/status/PhotoSelectPage.h"
 #include "screens/status/VirtualKeypadPage.h"
 #include "screens/status/ZoneStatusPage.h"

@@ -51,6 +51,7 @@ private slots:
     void screensOfTwentyWithUpAndDown();
     void refillSetsTheCheckedStateBeforeConnecting();
     void untickingDisablesAtOnce();
+    void invalidPhotoTakesNoButton();
     void backgroundModeSetsAnyTouchAndSavesOnHide();
     void emptyLibraryLeavesWithNoPhotosFound();
     void cardPulledWhileShownLeaves();
@@ -172,6 +173,26 @@ void TestPhotoSelectPage::untickingDisablesAtOnce()
     QVERIFY(rig.alert().isEmpty());
     QTest::mouseClick(rig.button(2), Qt::LeftButton);
     QVERIFY(rig.photo(1)->isEnabled());
+}
+
+void TestPhotoSelectPage::invalidPhotoTakesNoButton()
+{
+    SelectRig rig;
+    QVERIFY(PhotoRig::writePhotos(3));
+    PHOTO_RIG_BUILD(rig);
+    // The second picture's file went bad after the scan.
+    QVERIFY(FileBytes::write(PhotoRig::photoPath(1), "not a picture"));
+    QVERIFY(rig.photo(1)->loadPixmap().isNull());
+    QVERIFY(!rig.photo(1)->isValid());
+
+    LogCapture log(QStringLiteral("screens.debug=true"));
+    rig.main->showPhotoSelectPage(0);
+    QCOMPARE(rig.visibleButtons(), 2);
+    QCOMPARE(log.matching("Invalid photo in the photo list").size(), 1);
+    QVERIFY(log.matching("Invalid photo in the photo list").first().contains("photo01.jpg"));
+    // The second button is the third picture.
+    QTest::mouseClick(rig.button(2), Qt::LeftButton);
+    QVERIFY(!rig.photo(2)->isEnabled());
 }
 
 void TestPhotoSelectPage::backgroundModeSetsAnyTouchAndSavesOnHide()
