@@ -481,8 +481,8 @@ void TestPanelSimulator::partitionSwitch()
 
 void TestPanelSimulator::emergencyKeyOptionsAreBroadcast()
 {
-    // Fire and panic only: option 2 goes out as 0, before the keypad's
-    // partition option.
+    // Fire and panic only: option 2 goes out as 0, before the clock mode
+    // (option 10, a 12-hour clock) and the keypad's partition option.
     panelsim::PanelModel model = testPanel();
     model.emergencyKeys = 0x05;
     FakePacketDevice link;
@@ -494,7 +494,8 @@ void TestPanelSimulator::emergencyKeyOptionsAreBroadcast()
     link.written.clear();
     link.inject(hex("0502 01 00"));
     const QByteArray options = hex("0121 0101 0101 0101 01 0121 0102 0102 0101 00 0121 0103 0103 0101 01 "
-                                   "0121 0119 0119 0101 00 0121 011A 011A 0101 00 0121 0154 0154 0101 01");
+                                   "0121 010A 010A 0101 00 0121 0119 0119 0101 00 0121 011A 011A 0101 00 "
+                                   "0121 0154 0154 0101 01");
     bool found = false;
     for (const QByteArray& message : link.written)
         found = found || (PanelMessage::commandOf(message) == 0x0771 && message.endsWith(options));

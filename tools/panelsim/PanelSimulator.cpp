@@ -9,6 +9,7 @@
 #include "tools/panelsim/PanelTransport.h"
 #include "tools/panelsim/SimTiming.h"
 #include "tools/panelsim/StatusEncoder.h"
+#include "tools/panelsim/UserFunctionRequests.h"
 #include "tools/panelsim/WireFormat.h"
 
 #include <QDateTime>
@@ -160,6 +161,14 @@ void PanelSimulator::setHandshakeGuard(int ms)
         m_session->setHandshakeGuard(ms);
 }
 
+void PanelSimulator::startRemoteReset(const QString& code, const QString& reply)
+{
+    m_model.remoteResetCode = code;
+    m_model.remoteResetReply = reply;
+    if (isConnected())
+        m_protocol->send(0x0242, UserFunctionRequests::remoteResetRequired(code));
+}
+
 void PanelSimulator::setResendInterval(int ms)
 {
     m_resendMs = ms;
@@ -170,6 +179,12 @@ void PanelSimulator::setResendInterval(int ms)
 void PanelSimulator::received(const Incoming& message)
 {
     switch (group(message.command)) {
+    case 0x01:
+        if (message.command == 0x01A2)
+            UserFunctionRequests::singleEvent(m_protocol, m_model, message);
+        else if (message.hasSeq)
+            m_protocol->respond(message.seq, PanelModel::NotAvailable);
+        break;
     case 0x06:
         if (message.command == 0x0615)
             enrol(message);
@@ -204,7 +219,7 @@ void PanelSimulator::received(const Incoming& message)
 
 void PanelSimulator::sessionConnected()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = m_model.now();
     m_protocol->send(0x0613, StatusEncoder::capabilities(m_model));
     m_protocol->send(0x0236, NoticeEncoder::byteValue(m_model.codeLength));
     m_protocol->send(0x0234, NoticeEncoder::byteValue(m_model.enrolled ? 1 : 0));
@@ -223,6 +238,8 @@ void PanelSimulator::sessionConnected()
     }
     if (!m_model.troubles.isEmpty())
         m_protocol->send(0x0823, StatusEncoder::troubleChanges(m_model));
+    if (!m_model.remoteResetCode.isEmpty())
+        m_protocol->send(0x0242, UserFunctionRequests::remoteResetRequired(m_model.remoteResetCode));
     emit connected();
 }
 
@@ -241,7 +258,7 @@ void PanelSimulator::pushLabels()
             records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::OutputLabels, item, item));
         }
     }
-    // The emergency keys' options, then the keypad's partition.
+    // The emergency keys' options, the clock mode, then the keypad's partition.
     records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::OptionsSection,
                                                   NoticeEncoder::FireKeyOption,
                                                   NoticeEncoder::KeypadPartitionOption));
@@ -430,6 +447,10 @@ void PanelSimulator::userActivity(const Incoming& message)
         m_protocol->respond(message.seq, PanelModel::InvalidPartition);
         return;
     }
+    if (type == UserFunctionRequests::RemoteResetActivity) {
+        UserFunctionRequests::remoteResetReply(m_protocol, m_model, message, WireFormat::readRest(in));
+        return;
+    }
     m_protocol->respond(message.seq, PanelModel::Ok);
     if (type == UnlockGlobalKeypad && m_model.globalKeypad) {
         // The keypad shows its global page with every button waiting for
@@ -548,11 +569,20 @@ void PanelSimulator::configuration(const Incoming& message)
     case 0x074A:
         bypassZone(message);
         return;
+    case 0x0731:   // the user functions' date and time, schedules and phone numbers
+    case 0x0741:
+    case 0x0733:
+    case 0x0743:
+    case 0x0739:
+    case 0x0749:
+    case 0x0734:
+    case 0x0744:
+        UserFunctionRequests::configuration(m_protocol, m_model, message);
+        return;
     case 0x0722:   // labels are kept; other configuration writes (options) are taken, not kept
         LabelWrites::apply(m_model, message.data);
         m_protocol->respond(message.seq, PanelModel::Ok);
         return;
-    case 0x0741:   // the date and time are taken, not kept
     case 0x074F:
         m_protocol->respond(message.seq, PanelModel::Ok);
         return;
@@ -582,8 +612,7 @@ void PanelSimulator::enterMode(const Incoming& message)
         return;
     const int target = partition == 0 ? 1 : partition;
     m_model.partition(target)->mode = mode;
-    m_protocol->send(0x0702, NoticeEncoder::modeAnnouncement(target, true, verdict.user, mode,
-                                                             QDateTime::currentDateTime()));
+    m_protocol->send(0x0702, NoticeEncoder::modeAnnouncement(target, true, verdict.user, mode, m_model.now()));
     // In its bypass mode a panel reports the partition's zone bypass status
     // (the keypad's code page closes on it).
     constexpr int UserBypassMode = 3;
@@ -607,8 +636,7 @@ void PanelSimulator::exitMode(const Incoming& message)
     m_protocol->respond(message.seq, PanelModel::Ok);
     if (p->mode < 0)
         return;
-    m_protocol->send(0x0702, NoticeEncoder::modeAnnouncement(p->number, false, 0, p->mode,
-                                                             QDateTime::currentDateTime()));
+    m_protocol->send(0x0702, NoticeEncoder::modeAnnouncement(p->number, false, 0, p->mode, m_model.now()));
     p->mode = -1;
 }
 
