@@ -258,7 +258,8 @@ void PanelSimulator::pushLabels()
             records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::OutputLabels, item, item));
         }
     }
-    // The emergency keys' options, the clock mode, then the keypad's partition.
+    // The emergency keys' options, the clock mode, the temperature display,
+    // then the keypad's partition.
     records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::OptionsSection,
                                                   NoticeEncoder::FireKeyOption,
                                                   NoticeEncoder::KeypadPartitionOption));
