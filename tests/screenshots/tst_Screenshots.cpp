@@ -111,8 +111,8 @@ void TestScreenshots::everyPageIsPictured()
     for (const char* page :
          {"LabelsPage", "LabelsPage-Zones", "LabelEditPage-de-shift-altgr", "LabelEditPage-charmap-down"})
         QVERIFY2(plain.contains(QLatin1String(page)), page);
-    // The idle screens of modes 0 to 2.
-    for (const char* page : {"BannerPageClass-idle", "BannerBlankPageClass-idle", "BannerPhotoPageClass-idle"})
+    // The blank and photo idle screens (modes 1 and 2).
+    for (const char* page : {"BannerBlankPageClass-idle", "BannerPhotoPageClass-idle"})
         QVERIFY2(plain.contains(QLatin1String(page)), page);
     for (const char* state : {"troubles", "alarm"}) {
         const QSet<QString> other = pictures(QDir(out.filePath(QLatin1String(state))));
@@ -127,8 +127,7 @@ void TestScreenshots::everyPageIsPictured()
         QVERIFY2(global.contains(QLatin1String(page)), page);
     // On mains power with a card of pictures: the photo pages at work.
     const QSet<QString> photos = pictures(QDir(out.filePath(QStringLiteral("photos"))));
-    for (const char* page : {"BannerPageClass-idle", "BannerBlankPageClass-idle", "BannerPhotoPageClass-idle",
-                             "BannerPhotoPageClass-idle-no-photos", "PhotoSelectPage-photos",
+    for (const char* page : {"BannerBlankPageClass-idle", "BannerPhotoPageClass-idle", "BannerPhotoPageClass-idle-no-photos", "PhotoSelectPage-photos",
                              "PhotoSelectPage-photos-one-off", "PhotoSelectPage-background",
                              "PhotoSelectPage-scanning", "PhotoPage-slideshow"})
         QVERIFY2(photos.contains(QLatin1String(page)), page);

@@ -670,7 +670,7 @@ bool makePhotos(const QString& folder)
     return true;
 }
 
-// The idle screens of each mode as the screen saver shows them, then, when
+// The blank and photo idle screens as the screen saver shows them, then, when
 // the library holds pictures, the photo selection in both modes, its
 // scanning notice, the photo frame with a picture and the photo idle
 // screen without any picture to show.
@@ -691,8 +691,9 @@ void idleAndPhotoPictures(MainPage* main, Camera& camera)
     }
 
     const int mode = settings->ssMode();
+    // Idle screen 0, the banner page, is pictured with the banners.
     const char* const idleScreens[] = {"BannerPageClass", "BannerBlankPageClass", "BannerPhotoPageClass"};
-    for (int idle = 0; idle < 3; ++idle) {
+    for (int idle = 1; idle < 3; ++idle) {
         settings->setSSMode(idle);
         main->startScreenSaver(true);
         // Full screen as on the keypad: the offscreen screen is larger.
