@@ -127,7 +127,8 @@ void TestScreenshots::everyPageIsPictured()
         QVERIFY2(global.contains(QLatin1String(page)), page);
     // On mains power with a card of pictures: the photo pages at work.
     const QSet<QString> photos = pictures(QDir(out.filePath(QStringLiteral("photos"))));
-    for (const char* page : {"BannerBlankPageClass-idle", "BannerPhotoPageClass-idle", "BannerPhotoPageClass-idle-no-photos", "PhotoSelectPage-photos",
+    for (const char* page : {"BannerBlankPageClass-idle", "BannerPhotoPageClass-idle",
+                             "BannerPhotoPageClass-idle-no-photos", "PhotoSelectPage-photos",
                              "PhotoSelectPage-photos-one-off", "PhotoSelectPage-background",
                              "PhotoSelectPage-scanning", "PhotoPage-slideshow"})
         QVERIFY2(photos.contains(QLatin1String(page)), page);
