@@ -694,6 +694,9 @@ void idleAndPhotoPictures(MainPage* main, Camera& camera)
     // Idle screen 0, the banner page, is pictured with the banners.
     const char* const idleScreens[] = {"BannerPageClass", "BannerBlankPageClass", "BannerPhotoPageClass"};
     for (int idle = 1; idle < 3; ++idle) {
+        // Notices the panel raised meanwhile are not part of the idle screen.
+        for (AlertPage* alert : main->findChildren<AlertPage*>())
+            alert->hide();
         settings->setSSMode(idle);
         main->startScreenSaver(true);
         // Full screen as on the keypad: the offscreen screen is larger.
