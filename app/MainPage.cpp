@@ -116,8 +116,8 @@ void MainPage::buildPages()
     updateNav();
 
     m_photos = new Photos(this);
-    m_photoSelectPage = new PhotoSelectPage(this, nullptr);
-    m_photoPage = new PhotoPage(this, nullptr);
+    m_photoSelectPage = new PhotoSelectPage(this, m_photos, nullptr);
+    m_photoPage = new PhotoPage(this, m_photos, nullptr);
     setDefaultBackground();
 
     m_emergencyPage = new EmergencyPage(this, nullptr);
@@ -143,7 +143,7 @@ void MainPage::buildPages()
     m_bannerPage = new BannerPage(this, this);
     m_bannerScrolling = new BannerScrolling(this, nullptr);
     m_bannerBlankPage = new BannerBlankPage(this, nullptr);
-    m_bannerPhotoPage = new BannerPhotoPage(this, this);
+    m_bannerPhotoPage = new BannerPhotoPage(this, m_photos, this);
     m_trbAlrPage = new TrbAlrPage(this, nullptr);
     m_trbAlrPage->setup();
     m_codePage = new CodePage(this, nullptr);
@@ -260,6 +260,11 @@ void MainPage::wirePages()
     connect(this, &MainPage::showTemperature, m_homeB, &HomePageB::displayTemperature);
     connect(this, &MainPage::displayLocalTempCtrl, m_homeB, &HomePageB::displayLocalTempCtrl);
     connect(this, &MainPage::displayInOutdoorTempCtrl, m_homeB, &HomePageB::displayInOutdoorTempCtrl);
+    connect(this, &MainPage::showTemperature, m_bannerPhotoPage, &BannerPhotoPage::displayTemperature);
+    connect(this, &MainPage::displayLocalTempCtrl, m_bannerPhotoPage, &BannerPhotoPage::displayLocalTempCtrl);
+    connect(this, &MainPage::displayInOutdoorTempCtrl, m_bannerPhotoPage,
+            &BannerPhotoPage::displayInOutdoorTempCtrl);
+    connect(this, &MainPage::updateLangId, m_bannerPhotoPage, &BannerPhotoPage::updateLangId);
 
     connect(m_enrollPage, &EnrollPage::enrollPageExit, this, &MainPage::initHomeFunctions);
     connect(m_vkPage, &VirtualKeypadPage::inVKMode, this, &MainPage::toggleVKMode);
@@ -296,6 +301,9 @@ void MainPage::wirePages()
 
 MainPage::~MainPage()
 {
+    // Hidden while whole: the pages' hide events still reach the main page
+    // (the photo frame puts the background back and asks for the saver).
+    hide();
     // The blank idle screen is a top-level dialog with no parent.
     delete m_bannerBlankPage;
 }

@@ -34,3 +34,10 @@ constexpr int AlarmNotSentMs = 2000;
 
 // A partition in alarm on the global home page blinks at this step.
 constexpr int GlobalAlarmBlinkMs = 500;
+
+// The photo pages' notices ("No photos found", "AC required to view
+// photos") show this long.
+constexpr int NoPhotosMessageMs = 2000;
+
+// The photo idle screen's clock is read again at this step.
+constexpr int IdleClockMs = 10000;

@@ -34,6 +34,7 @@ private slots:
     void missingFileKeepsTheModel();
     void globalKeypadEmergencyKeysAndArmedPartitions();
     void outputLabelsOfThePartitions();
+    void temperaturesAndTheirDisplayOptions();
 };
 
 void TestPanelConfig::builtInPanelHasTwoPartitionsSixteenZonesAndAMaster()
@@ -149,6 +150,9 @@ void TestPanelConfig::badEntriesAreLeftOutWithAWarningThatShowsNoCode_data()
                                                   << "partition2/output1" << 0;
     QTest::newRow("output label beyond the four the broadcast names")
         << QByteArray("[panel]\noutputs=8\n[partition1]\noutput5=Siren\n") << "partition1/output5" << 0;
+    QTest::newRow("temperature display") << QByteArray("[panel]\ntemperatures=4\n") << "panel/temperatures" << 0;
+    QTest::newRow("temperature beyond 15 bits") << QByteArray("[panel]\noutdoorTemperature=40000\n")
+                                                << "panel/outdoorTemperature" << 0;
     QTest::newRow("session code") << QByteArray("[session]\nkeypadAccessCode=98761\n") << "session/keypadAccessCode" << 0;
     QTest::newRow("session code with a letter beyond ASCII")
         << QByteArray("[session]\naccessCode=98761\xe9" "00\n") << "session/accessCode" << 0;
@@ -220,6 +224,27 @@ void TestPanelConfig::outputLabelsOfThePartitions()
              (QMap<int, QString>{{1, QStringLiteral("Porch Light")}, {4, QStringLiteral("Gate, Front")}}));
     QVERIFY(model.partition(2)->outputLabels.isEmpty());
     QCOMPARE(PanelModel::outputLabelItem(2, 3), 7);
+}
+
+void TestPanelConfig::temperaturesAndTheirDisplayOptions()
+{
+    PanelModel model;
+    QStringList warnings;
+    QVERIFY(loadText("[panel]\n", &model, &warnings));
+    QVERIFY(!model.displayTemperature);
+    QCOMPARE(model.temperatures, 0);
+    QVERIFY(!model.indoorTemperature);
+    QVERIFY(!model.outdoorTemperature);
+
+    QVERIFY(loadText("[panel]\ndisplayTemperature=true\ntemperatures=3\nindoorTemperature=21\n"
+                     "outdoorTemperature=-5\ntemperatureUnit=1\n",
+                     &model, &warnings));
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    QVERIFY(model.displayTemperature);
+    QCOMPARE(model.temperatures, 3);
+    QCOMPARE(model.indoorTemperature, std::optional<int>(21));
+    QCOMPARE(model.outdoorTemperature, std::optional<int>(-5));
+    QCOMPARE(model.temperatureUnit, 1);
 }
 
 QTEST_GUILESS_MAIN(TestPanelConfig)

@@ -75,6 +75,7 @@ private slots:
     void partitionSwitch();
     void emergencyKeyOptionsAreBroadcast();
     void functionKeysAreBroadcast();
+    void temperaturesAndTheirDisplayOptionsAreSent();
     void globalKeypadLocksUnlocksAndPushesAllPartitions();
     void ordinaryKeypadIsNeverUnlocked();
     void unenrolledPanelTellsWhetherTheKeypadMayEnrol_data();
@@ -497,7 +498,8 @@ void TestPanelSimulator::emergencyKeyOptionsAreBroadcast()
     link.written.clear();
     link.inject(hex("0502 01 00"));
     const QByteArray options = hex("0121 0101 0101 0101 01 0121 0102 0102 0101 00 0121 0103 0103 0101 01 "
-                                   "0121 010A 010A 0101 00 0121 011C 011C 0101 00 0121 0154 0154 0101 01");
+                                   "0121 010A 010A 0101 00 0121 0119 0119 0101 00 0121 011A 011A 0101 00 "
+                                   "0121 011C 011C 0101 00 0121 0154 0154 0101 01");
     bool found = false;
     for (const QByteArray& message : link.written)
         found = found || (PanelMessage::commandOf(message) == 0x0771 && message.endsWith(options));
@@ -521,6 +523,36 @@ void TestPanelSimulator::functionKeysAreBroadcast()
     for (const QByteArray& message : link.written)
         found = found || (PanelMessage::commandOf(message) == 0x0771 && message.contains(keys));
     QVERIFY(found);
+}
+
+void TestPanelSimulator::temperaturesAndTheirDisplayOptionsAreSent()
+{
+    // Options 25 (show temperatures) and 26 (both), then 21 degrees
+    // indoor and -5 outdoor, Celsius, sensor 1, sign and magnitude.
+    panelsim::PanelModel model = testPanel();
+    model.displayTemperature = true;
+    model.temperatures = 3;
+    model.indoorTemperature = 21;
+    model.outdoorTemperature = -5;
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.attach(&link);
+    link.inject(hex(kKeypadOpen));
+    link.inject(hex("0502 00 00"));
+    link.inject(hex("060E 08 04 12345678"));
+    link.written.clear();
+    link.inject(hex("0502 01 00"));
+    const QByteArray options = hex("0121 0119 0119 0101 01 0121 011A 011A 0101 03 0121 011C 011C 0101 00 0121 0154 0154 0101 01");
+    bool found = false;
+    for (const QByteArray& message : link.written)
+        found = found || (PanelMessage::commandOf(message) == 0x0771 && message.endsWith(options));
+    QVERIFY(found);
+    QList<QByteArray> temperatures;
+    for (const QByteArray& message : link.written) {
+        if (PanelMessage::commandOf(message) == 0x0221)
+            temperatures << message;
+    }
+    QCOMPARE(temperatures, (QList<QByteArray>{hex("0221 00 0101 0015"), hex("0221 80 0101 8005")}));
 }
 
 void TestPanelSimulator::globalKeypadLocksUnlocksAndPushesAllPartitions()

@@ -33,6 +33,21 @@ bool showsSomething(const QImage& image)
     return other > qint64(image.width()) * image.height() / 200;
 }
 
+// The blank idle screen is one colour by design; any other pixel means it
+// did not show, or showed something.
+bool blankIdleScreen(const QImage& image)
+{
+    const QRgb blank = qRgb(0x4c, 0x4b, 0x4d);
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (line[x] != blank)
+                return false;
+        }
+    }
+    return true;
+}
+
 // The pages pictured in folder, each checked. What the keypad showed on its
 // own ("Shown-<page>") depends on the panel, and popups a command raised
 // when the panel answered ("<dialog>-over-<page>") come and go with its
@@ -42,8 +57,10 @@ QSet<QString> pictures(const QDir& folder)
     QSet<QString> pages;
     for (const QString& file : folder.entryList({QStringLiteral("*.png")}, QDir::Files)) {
         const QImage image(folder.filePath(file));
+        const bool blank = file.startsWith(QLatin1String("BannerBlankPageClass"));
+        const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
         if (image.isNull() || image.size() != QSize(800, 480)
-            || !showsSomething(image.convertToFormat(QImage::Format_RGB32))) {
+            || !(blank ? blankIdleScreen(rgb) : showsSomething(rgb))) {
             qWarning("%s is not a picture of the screen", qPrintable(folder.filePath(file)));
             return {};
         }
@@ -132,6 +149,9 @@ void TestScreenshots::everyPageIsPictured()
                              "UserSettingsPage-delete-user", "UserSettingsPage-code-prompt", "SelectUserPageClass",
                              "UserSettingsPage", "UserAttributesPage", "UserPartPage"})
         QVERIFY2(plain.contains(QLatin1String(page)), page);
+    // The blank and photo idle screens (modes 1 and 2).
+    for (const char* page : {"BannerBlankPageClass-idle", "BannerPhotoPageClass-idle"})
+        QVERIFY2(plain.contains(QLatin1String(page)), page);
     for (const char* state : {"troubles", "alarm", "display-code"}) {
         const QSet<QString> other = pictures(QDir(out.filePath(QLatin1String(state))));
         QVERIFY2(!other.isEmpty(), state);
@@ -159,6 +179,13 @@ void TestScreenshots::everyPageIsPictured()
     for (const char* page : {"HomePageKeypadClass", "HomePageKeypadClass-wait", "HomePageGlobalClass",
                              "HomePageGlobalClass-unlocked", "CodePageClass"})
         QVERIFY2(global.contains(QLatin1String(page)), page);
+    // On mains power with a card of pictures: the photo pages at work.
+    const QSet<QString> photos = pictures(QDir(out.filePath(QStringLiteral("photos"))));
+    for (const char* page : {"BannerBlankPageClass-idle", "BannerPhotoPageClass-idle",
+                             "BannerPhotoPageClass-idle-no-photos", "PhotoSelectPage-photos",
+                             "PhotoSelectPage-photos-one-off", "PhotoSelectPage-background",
+                             "PhotoSelectPage-scanning", "PhotoPage-slideshow"})
+        QVERIFY2(photos.contains(QLatin1String(page)), page);
 }
 
 QTEST_GUILESS_MAIN(TestScreenshots)

@@ -178,6 +178,15 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
             warnings->append(QStringLiteral("panel/functionKeys: \"%1\" is not a function code from 0 to 255, left out")
                                  .arg(functions.at(n)));
     }
+    loaded.displayTemperature = flag(ini, QStringLiteral("displayTemperature"), false);
+    loaded.temperatures = integer(ini, QStringLiteral("temperatures"), 0, 0, 3, warnings);
+    loaded.temperatureUnit = integer(ini, QStringLiteral("temperatureUnit"), 0, 0, 2, warnings);
+    for (const QString& key : {QStringLiteral("indoorTemperature"), QStringLiteral("outdoorTemperature")}) {
+        if (!ini.contains(key))
+            continue;
+        const int degrees = integer(ini, key, 0, -0x7FFF, 0x7FFF, warnings);
+        (key.startsWith(QLatin1String("in")) ? loaded.indoorTemperature : loaded.outdoorTemperature) = degrees;
+    }
     for (const QString& item : list(ini.value(QStringLiteral("troubles")))) {
         bool ok = false;
         const int code = item.toInt(&ok, 0);

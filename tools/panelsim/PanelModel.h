@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <optional>
 
 namespace panelsim {
 
@@ -125,6 +126,15 @@ public:
     // it is unlocked now.
     bool globalKeypad = false;
     bool keypadUnlocked = false;
+    // Panel options 25 (the keypad may show temperatures) and 26 (which:
+    // 1 indoor, 2 outdoor, 3 both), and the temperatures the panel reports
+    // at connection, in whole degrees of the unit (0 Celsius, 1 Fahrenheit,
+    // 2 Kelvin); none reported when absent.
+    bool displayTemperature = false;
+    int temperatures = 0;
+    std::optional<int> indoorTemperature;
+    std::optional<int> outdoorTemperature;
+    int temperatureUnit = 0;
     QVector<Partition> partitions;
     QVector<Zone> zones;
     QVector<User> users;

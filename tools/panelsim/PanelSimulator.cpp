@@ -49,6 +49,7 @@ PanelSimulator::PanelSimulator(const PanelModel& model, QObject* parent)
     , m_exitDelayMs(model.exitDelaySeconds * 1000)
     , m_enrolTimer(new QTimer(this))
     , m_systemTestTimer(new QTimer(this))
+    , m_temperatureMs(timing::TemperatureReportMs)
     , m_pollMs(model.pollSeconds * 1000)
     , m_announceMs(timing::AnnounceMs)
     , m_replyTimeoutMs(timing::ReplyTimeoutMs)
@@ -243,6 +244,7 @@ void PanelSimulator::sessionConnected()
     if (!m_model.enrolled)
         m_protocol->send(0x0235, NoticeEncoder::activity(ForceEnrolActivity, m_model.forceEnroll ? 0 : 1));
     pushLabels();
+    pushTemperatures();
     m_protocol->send(0x0220, NoticeEncoder::timeBroadcast(now));
     // A global keypad learns it is one before the status arrives.
     if (m_model.globalKeypad)
@@ -278,7 +280,8 @@ void PanelSimulator::pushLabels()
     if (!m_model.functionKeys.isEmpty())
         records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::FunctionKeys, m_model.functionKeys.firstKey(),
                                                       m_model.functionKeys.lastKey()));
-    // The emergency keys' options, the clock mode, then the keypad's partition.
+    // The emergency keys' options, the clock mode, the temperature display,
+    // whether codes show, then the keypad's partition.
     records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::OptionsSection,
                                                   NoticeEncoder::FireKeyOption,
                                                   NoticeEncoder::KeypadPartitionOption));
@@ -292,6 +295,26 @@ void PanelSimulator::pushLabels()
     }
     if (!message.isEmpty())
         m_protocol->send(0x0771, message);
+}
+
+void PanelSimulator::pushTemperatures()
+{
+    if (!m_model.indoorTemperature && !m_model.outdoorTemperature)
+        return;
+    if (!m_temperatureTimer) {
+        m_temperatureTimer = new QTimer(this);
+        connect(m_temperatureTimer, &QTimer::timeout, this, [this] {
+            if (isConnected())
+                pushTemperatures();
+        });
+    }
+    m_temperatureTimer->start(m_temperatureMs);
+    if (m_model.indoorTemperature)
+        m_protocol->send(0x0221, NoticeEncoder::temperature(false, m_model.temperatureUnit, 1,
+                                                            *m_model.indoorTemperature));
+    if (m_model.outdoorTemperature)
+        m_protocol->send(0x0221, NoticeEncoder::temperature(true, m_model.temperatureUnit, 1,
+                                                            *m_model.outdoorTemperature));
 }
 
 void PanelSimulator::pushPartitionStatus()

@@ -54,6 +54,8 @@ public:
     PanelProtocol* protocol() const { return m_protocol; }
     PanelSession* session() const { return m_session; }
     bool isConnected() const;
+    // How often the temperatures are reported again.
+    void setTemperatureInterval(int ms) { m_temperatureMs = ms; }
     // The exit delay of the partition is counting down.
     bool exitDelayRunning(int partition) const;
 
@@ -133,6 +135,10 @@ private:
 
     void finishExitDelay(int partition);
     void stopArming(int partition);
+    // The indoor and outdoor temperatures the panel file gives (0x0221),
+    // at connection and again every temperature interval: a keypad reads
+    // them only once its panel model is ready.
+    void pushTemperatures();
     void pushPartitionStatus();
     // The global keypad's lock state as the panel announces it.
     void announceGlobalKeypad();
@@ -150,6 +156,8 @@ private:
     QTimer* m_enrolTimer;
     QTimer* m_systemTestTimer;
     int m_systemTestPartition = 0;
+    QTimer* m_temperatureTimer = nullptr;
+    int m_temperatureMs;
     bool m_refuseEnrolment = false;
     // Settings given before listen() or attach().
     int m_pollMs;

@@ -5,6 +5,8 @@
 // saves the 800 x 480 window (dialogs drawn over it) as "<page>.png" in DIR.
 // scripts/screenshots starts the simulator and runs this.
 // Usage: kestrel_screenshots --panel PORT --port PORT --out DIR
+//        kestrel_screenshots --make-photos DIR   (a few pictures for the
+//        photo library, written into DIR)
 
 #include "app/commands/GeneralCmd.h"
 #include "app/framework/AlertPage.h"
@@ -15,7 +17,10 @@
 #include "app/MainPage.h"
 #include "devices/ui/Calibrate.h"
 #include "devices/ui/EULAView.h"
+#include "devices/SDMon.h"
 #include "devices/ui/FirmwareUpdatePage.h"
+#include "devices/ui/Photo.h"
+#include "devices/ui/Photos.h"
 #include "kivo/Application.h"
 #include "kivo/ModuleStatusSet.h"
 #include "kivo/NotificationSet.h"
@@ -37,8 +42,10 @@
 #include "screens/programming/SmsProgPage.h"
 #include "screens/programming/UserFunctionsPage.h"
 #include "screens/programming/UserSettingsPage.h"
+#include "screens/status/BannerPhotoPage.h"
 #include "screens/status/EmergencyPage.h"
 #include "screens/status/HomePageKeypad.h"
+#include "screens/status/PhotoSelectPage.h"
 #include "screens/status/VirtualKeypadPage.h"
 #include "screens/status/ZoneStatusPage.h"
 #include "secpanel/AccessCodes.h"
@@ -55,7 +62,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHostAddress>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
@@ -762,11 +771,144 @@ bool homePages(KeypadProgram& program, Camera& camera)
     return true;
 }
 
+// A few landscapes for the photo library: sky, hills and a sun, each in
+// its own light. JPEG, as the library takes.
+bool makePhotos(const QString& folder)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    const struct
+    {
+        QColor sky;
+        QColor hill;
+        QColor sun;
+    } scenes[] = {{QColor(90, 160, 230), QColor(60, 140, 70), QColor(250, 220, 80)},
+                  {QColor(240, 140, 90), QColor(120, 80, 60), QColor(255, 240, 200)},
+                  {QColor(30, 40, 90), QColor(40, 60, 50), QColor(230, 230, 240)},
+                  {QColor(170, 210, 230), QColor(220, 220, 225), QColor(255, 255, 180)}};
+    int n = 0;
+    for (const auto& scene : scenes) {
+        QImage image(400, 240, QImage::Format_RGB32);
+        QPainter painter(&image);
+        QLinearGradient sky(0, 0, 0, 240);
+        sky.setColorAt(0, scene.sky.lighter(130));
+        sky.setColorAt(1, scene.sky.darker(110));
+        painter.fillRect(image.rect(), sky);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(scene.sun);
+        painter.drawEllipse(QPointF(300 - n * 50, 70), 28, 28);
+        painter.setBrush(scene.hill.lighter(115));
+        painter.drawEllipse(QRectF(-120, 150, 420, 220));
+        painter.setBrush(scene.hill);
+        painter.drawEllipse(QRectF(140, 170, 420, 200));
+        painter.end();
+        if (!image.save(QDir(folder).filePath(QStringLiteral("IMG_%1.jpg").arg(++n, 4, 10, QLatin1Char('0'))), "JPG"))
+            return false;
+    }
+    return true;
+}
+
+// The blank and photo idle screens as the screen saver shows them, then, when
+// the library holds pictures, the photo selection in both modes, its
+// scanning notice, the photo frame with a picture and the photo idle
+// screen without any picture to show.
+void idleAndPhotoPictures(MainPage* main, Camera& camera)
+{
+    Settings* settings = Settings::instance();
+    Photos* photos = main->photos();
+    settleUntil([photos] { return photos->scansInProgress() == 0; }, 10000);
+    main->goHome(true);
+    settle(SettleMs / 5);
+
+    // The panel reports its temperatures again a while after the keypad
+    // got ready: the strip shows them once they came.
+    auto* photoIdle = main->findChild<BannerPhotoPage*>();
+    if (auto* indoor = photoIdle ? photoIdle->findChild<QLabel*>(QStringLiteral("m_lblTempIndoor")) : nullptr) {
+        if (!indoor->isHidden())
+            settleUntil([indoor] { return indoor->text() != QLatin1String("--"); }, 12000);
+    }
+
+    const int mode = settings->ssMode();
+    // Idle screen 0, the banner page, is pictured with the banners.
+    const char* const idleScreens[] = {"BannerPageClass", "BannerBlankPageClass", "BannerPhotoPageClass"};
+    for (int idle = 1; idle < 3; ++idle) {
+        // Notices the panel raised meanwhile are not part of the idle screen.
+        for (AlertPage* alert : main->findChildren<AlertPage*>())
+            alert->hide();
+        settings->setSSMode(idle);
+        main->startScreenSaver(true);
+        // Full screen as on the keypad: the offscreen screen is larger.
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->inherits("QDialog"))
+                window->move(main->geometry().topLeft());
+        }
+        settle(SettleMs);
+        camera.shoot(QLatin1String(idleScreens[idle]) + QStringLiteral("-idle"));
+        main->startScreenSaver(false);
+        for (AlertPage* alert : main->findChildren<AlertPage*>())
+            alert->hide();
+        settle(SettleMs / 5);
+    }
+    settings->setSSMode(mode);
+    if (photos->photoList().isEmpty())
+        return;
+
+    main->showPhotoSelectPage(0);
+    settle(SettleMs);
+    camera.shoot(QStringLiteral("PhotoSelectPage-photos"));
+    // One picture left out of the slideshows.
+    if (auto* second = main->findChild<PhotoSelectPage*>()->findChild<QPushButton*>(QStringLiteral("m_btn2")))
+        second->click();
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("PhotoSelectPage-photos-one-off"));
+    main->goHome(true);
+    main->showPhotoSelectPage(1);
+    settle(SettleMs);
+    camera.shoot(QStringLiteral("PhotoSelectPage-background"));
+    main->goHome(true);
+    for (AlertPage* alert : main->findChildren<AlertPage*>())
+        alert->hide();
+
+    main->showPhotoPage();
+    settle(SettleMs);
+    camera.shoot(QStringLiteral("PhotoPage-slideshow"));
+    main->goHome(true);
+    settle(SettleMs / 5);
+
+    // No picture to show: the configured background under the strip.
+    for (Photo* photo : photos->photoList())
+        photo->setEnabled(false);
+    settings->setSSMode(2);
+    main->startScreenSaver(true);
+    settle(SettleMs);
+    camera.shoot(QStringLiteral("BannerPhotoPageClass-idle-no-photos"));
+    main->startScreenSaver(false);
+    settings->setSSMode(mode);
+    for (Photo* photo : photos->photoList())
+        photo->setEnabled(true);
+
+    // The card taken out and put back: the selection waits for the scan.
+    // Its result arrives through the event loop, so the notice is pictured
+    // before the loop runs again.
+    const QString card = QFileInfo(photos->photoList().first()->file().path()).filePath();
+    const QString mediaDir = QStringLiteral("/media/") + QFileInfo(card).fileName();
+    emit photos->sdMon()->dirRemoved(mediaDir);
+    emit photos->sdMon()->dirAdded(mediaDir);
+    main->showPhotoSelectPage(0);
+    camera.shoot(QStringLiteral("PhotoSelectPage-scanning"));
+    settleUntil([photos] { return photos->scansInProgress() == 0; }, 10000);
+    main->goHome(true);
+    settle(SettleMs / 5);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--make-photos") == 0)
+        return makePhotos(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     const Options options = parse(argc, argv);
     // The pictures, not the traces, are what this program makes.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
@@ -804,6 +946,7 @@ int main(int argc, char** argv)
     walk(main, camera);
     entryPoints(program, camera);
     zonesAndKeypad(main, camera);
+    idleAndPhotoPictures(main, camera);
     if (!homePages(program, camera)) {
         std::fprintf(stderr, "kestrel_screenshots: the home pages could not be pictured\n");
         return 1;
