@@ -157,6 +157,9 @@ MainPage::MainPage(secpanel::Panel* panel, QWidget* parent)
     connect(m_panel, &secpanel::Panel::powerSaveStatusChanged, this, &MainPage::handlePowerSaveStatusChanged);
 
     m_bannerPage = new BannerPage(this, this);
+    connect(this, &MainPage::showTemperature, m_bannerPage, &BannerPage::displayTemperature);
+    connect(this, &MainPage::displayLocalTempCtrl, m_bannerPage, &BannerPage::displayLocalTempCtrl);
+    connect(this, &MainPage::displayInOutdoorTempCtrl, m_bannerPage, &BannerPage::displayInOutdoorTempCtrl);
     m_bannerScrolling = new BannerScrolling(this, nullptr);
     m_bannerBlankPage = new BannerBlankPage(this, nullptr);
     m_bannerPhotoPage = new BannerPhotoPage(this, this);

@@ -1,3 +1,4 @@
+#include "kivo/KivoDataStream.h"
 #include "tests/support/FakePacketDevice.h"
 #include "tests/support/Hex.h"
 #include "tests/support/PanelMessage.h"
@@ -84,6 +85,10 @@ private slots:
     void outputLabelsAreBroadcast();
     void zoneStatusCallSendsWhatAPanelSends();
     void bypassModeReportsTheZoneBypasses();
+    void bannerGoesOutLineByLineAndClears();
+    void troublesAreAcknowledged();
+    void clockWriteClearsTheLossOfClock();
+    void zoneDetailsAndBellsFromATest();
 
 private:
     // Runs the keypad-initiated handshake to the end and forgets what the
@@ -489,7 +494,7 @@ void TestPanelSimulator::emergencyKeyOptionsAreBroadcast()
     link.written.clear();
     link.inject(hex("0502 01 00"));
     const QByteArray options = hex("0121 0101 0101 0101 01 0121 0102 0102 0101 00 0121 0103 0103 0101 01 "
-                                   "0121 0154 0154 0101 01");
+                                   "0121 0113 0113 0101 00 0121 0154 0154 0101 01");
     bool found = false;
     for (const QByteArray& message : link.written)
         found = found || (PanelMessage::commandOf(message) == 0x0771 && message.endsWith(options));

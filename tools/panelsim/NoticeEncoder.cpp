@@ -136,6 +136,8 @@ QByteArray NoticeEncoder::configBroadcast(const PanelModel& model, int section, 
     case OptionsSection:
         for (int option = std::max(first, int(FireKeyOption)); option <= std::min(last, int(PanicKeyOption)); ++option)
             writeRecord(out, section, option, byteValue((model.emergencyKeys >> (option - FireKeyOption)) & 1));
+        if (first <= AckTroublesOption && AckTroublesOption <= last)
+            writeRecord(out, section, AckTroublesOption, byteValue(model.ackTroubles ? 1 : 0));
         if (first <= KeypadPartitionOption && KeypadPartitionOption <= last)
             writeRecord(out, section, KeypadPartitionOption, byteValue(model.keypadPartition));
         break;

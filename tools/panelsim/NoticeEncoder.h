@@ -17,6 +17,7 @@ public:
     static constexpr int OptionsSection = 33;
     static constexpr int FireKeyOption = 1;   // 2 auxiliary, 3 panic
     static constexpr int PanicKeyOption = 3;
+    static constexpr int AckTroublesOption = 19;
     static constexpr int KeypadPartitionOption = 84;
     static constexpr int ZoneLabels = 209;
     static constexpr int PartitionLabels = 211;

@@ -8,6 +8,7 @@
 #include "tools/panelsim/PanelTransport.h"
 #include "tools/panelsim/SimTiming.h"
 #include "tools/panelsim/StatusEncoder.h"
+#include "tools/panelsim/SystemMessages.h"
 #include "tools/panelsim/WireFormat.h"
 
 #include <QDateTime>
@@ -200,6 +201,8 @@ void PanelSimulator::sessionConnected()
     }
     if (!m_model.troubles.isEmpty())
         m_protocol->send(0x0823, StatusEncoder::troubleChanges(m_model));
+    if (!m_model.banner.isEmpty())
+        sendBanner();
     emit connected();
 }
 
@@ -218,7 +221,8 @@ void PanelSimulator::pushLabels()
             records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::OutputLabels, item, item));
         }
     }
-    // The emergency keys' options, then the keypad's partition.
+    // The emergency keys' options, acknowledging all troubles, then the
+    // keypad's partition.
     records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::OptionsSection,
                                                   NoticeEncoder::FireKeyOption,
                                                   NoticeEncoder::KeypadPartitionOption));
@@ -388,6 +392,16 @@ void PanelSimulator::userActivity(const Incoming& message)
         return;
     }
     m_protocol->respond(message.seq, PanelModel::Ok);
+    constexpr quint8 AckTroubles = 7;
+    constexpr quint8 ClearBanner = 16;
+    if (type == AckTroubles) {
+        ++m_model.troubleAcknowledgements;
+        return;
+    }
+    if (type == ClearBanner) {
+        postBanner({});
+        return;
+    }
     if (type == UnlockGlobalKeypad && m_model.globalKeypad) {
         // The keypad shows its global page with every button waiting for
         // status: the panel sends it.
@@ -494,8 +508,11 @@ void PanelSimulator::configuration(const Incoming& message)
     case 0x074A:
         bypassZone(message);
         return;
+    case 0x0741:   // the date and time is not kept, but it sets the clock
+        m_protocol->respond(message.seq, PanelModel::Ok);
+        clockWritten();
+        return;
     case 0x0722:   // configuration writes (options, labels) are taken but not kept
-    case 0x0741:   // nor is the date and time
     case 0x074F:
         m_protocol->respond(message.seq, PanelModel::Ok);
         return;
@@ -639,6 +656,48 @@ void PanelSimulator::activateOutput(const Incoming& message)
     }
     m_protocol->respond(message.seq, PanelModel::Ok);
     m_protocol->send(0x0244, NoticeEncoder::outputActivation(target, output, true));
+}
+
+void PanelSimulator::clockWritten()
+{
+    if (!SystemMessages::clearLossOfClock(m_model))
+        return;
+    m_model.troubleDevices.remove(SystemMessages::LossOfClock);
+    m_protocol->send(0x0823, SystemMessages::troubleCleared(SystemMessages::LossOfClock));
+    if (m_model.troubles.isEmpty()) {
+        for (const PanelModel::Partition& partition : m_model.partitions)
+            m_protocol->send(0x023F, NoticeEncoder::partitionFlag(partition.number, false));
+    }
+}
+
+void PanelSimulator::postBanner(const QList<PanelModel::BannerLine>& lines)
+{
+    m_model.banner = lines.mid(0, PanelModel::MaxBannerLines);
+    if (isConnected())
+        sendBanner();
+}
+
+void PanelSimulator::sendBanner()
+{
+    if (m_model.banner.isEmpty()) {
+        m_protocol->send(0x0245, SystemMessages::bannerClear());
+        return;
+    }
+    // One message a line; the last one publishes the banner.
+    for (int i = 0; i < m_model.banner.size(); ++i)
+        m_protocol->send(0x0245, SystemMessages::bannerLine(i + 1, m_model.banner.at(i), i + 1 == m_model.banner.size()));
+}
+
+void PanelSimulator::sendZoneTroubleDetails(quint32 flags)
+{
+    if (isConnected())
+        m_protocol->send(0x0247, SystemMessages::zoneTroubleDetails(flags));
+}
+
+void PanelSimulator::sendBellSilenced(bool fire, bool silenced)
+{
+    if (isConnected())
+        m_protocol->send(0x0242, SystemMessages::bellSilenced(fire, silenced));
 }
 
 bool PanelSimulator::setZoneStatus(int zone, bool open, bool alarm)
