@@ -1,6 +1,9 @@
+#include "app/commands/AckTroublesCmd.h"
 #include "app/commands/ActivateOutputCmd.h"
+#include "app/commands/AlarmMemoryGetCmd.h"
 #include "app/commands/ArmCmd.h"
 #include "app/commands/AutoArmToggleCmd.h"
+#include "app/commands/BannerClearCmd.h"
 #include "app/commands/BypassGroupCmd.h"
 #include "app/commands/BypassRecallCmd.h"
 #include "app/commands/CancelActivityCmd.h"
@@ -19,6 +22,10 @@
 #include "app/commands/PartitionSwitchCmd.h"
 #include "app/commands/PhoneNumberGetCmd.h"
 #include "app/commands/QuickExitCmd.h"
+#include "app/commands/ReadDeviceTroublesCmd.h"
+#include "app/commands/ReadSubTroublesCmd.h"
+#include "app/commands/ReadTroublesCmd.h"
+#include "app/commands/RefreshTroublesCmd.h"
 #include "app/commands/RemoteResetCmd.h"
 #include "app/commands/ToggleDoorChimeCmd.h"
 #include "app/commands/ToggleZoneBypassCmd.h"
@@ -29,6 +36,7 @@
 #include "app/commands/WakeCmd.h"
 #include "app/framework/StatusPage.h"
 #include "tests/support/CommandPageManager.h"
+#include "tests/support/FakeTroubles.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -39,9 +47,39 @@ namespace {
 enum Outcome { Running, Succeeded, Failed };
 const int kNoAnswer = -1000;
 
-GeneralCmd* make(const QString& cls, CommandPageManager& m, FakeActivity* output)
+// The troubles objects the trouble commands work on.
+struct TroubleFakes
+{
+    explicit TroubleFakes(ModelRequests* requests)
+        : troubles(requests)
+        , group(0x20000084, FakeTrouble::Sub, requests)
+        , devices(0x10001, FakeTrouble::Devices, requests)
+    {
+        troubles.setState(secpanel::Activity::Entered);
+    }
+
+    FakeTroubles troubles;
+    FakeTrouble group;
+    FakeTrouble devices;
+};
+
+GeneralCmd* make(const QString& cls, CommandPageManager& m, FakeActivity* output, TroubleFakes& t)
 {
     FakePartition& p = m.partition();
+    if (cls == "AckTroublesCmd")
+        return new AckTroublesCmd(&m, output, &m);
+    if (cls == "AlarmMemoryGetCmd")
+        return new AlarmMemoryGetCmd(&m, output, &m);
+    if (cls == "BannerClearCmd")
+        return new BannerClearCmd(&m, output, &m);
+    if (cls == "ReadTroublesCmd")
+        return new ReadTroublesCmd(&m, &t.troubles, &m);
+    if (cls == "RefreshTroublesCmd")
+        return new RefreshTroublesCmd(&m, &t.troubles, &m);
+    if (cls == "ReadSubTroublesCmd")
+        return new ReadSubTroublesCmd(&m, &t.group, &m);
+    if (cls == "ReadDeviceTroublesCmd")
+        return new ReadDeviceTroublesCmd(&m, &t.devices, &m);
     if (cls == "CancelActivityCmd")
         return new CancelActivityCmd(&m, &p.cancelActivity, &m);
     if (cls == "WakeCmd")
@@ -106,10 +144,11 @@ GeneralCmd* make(const QString& cls, CommandPageManager& m, FakeActivity* output
 
 // Every command class the program builds.
 const QStringList kCommandClasses = {
-    "ActivateOutputCmd", "ArmCmd", "AutoArmToggleCmd", "BypassGroupCmd", "BypassRecallCmd",
-    "CancelActivityCmd", "CancelArmingCmd", "CraneToggleCmd", "DisarmCmd", "EnterUserBypassCmd",
-    "ExitModeCmd", "GlobalDisarmCmd", "KeyPressedCmd", "LateToOpenTimeGetCmd", "LateToOpenToggleCmd",
-    "LocalPGMCmd", "PartitionStatusCmd", "PartitionSwitchCmd", "PhoneNumberGetCmd", "QuickExitCmd",
+    "AckTroublesCmd", "ActivateOutputCmd", "AlarmMemoryGetCmd", "ArmCmd", "AutoArmToggleCmd", "BannerClearCmd",
+    "BypassGroupCmd", "BypassRecallCmd", "CancelActivityCmd", "CancelArmingCmd", "CraneToggleCmd", "DisarmCmd",
+    "EnterUserBypassCmd", "ExitModeCmd", "GlobalDisarmCmd", "KeyPressedCmd", "LateToOpenTimeGetCmd",
+    "LateToOpenToggleCmd", "LocalPGMCmd", "PartitionStatusCmd", "PartitionSwitchCmd", "PhoneNumberGetCmd",
+    "QuickExitCmd", "ReadDeviceTroublesCmd", "ReadSubTroublesCmd", "ReadTroublesCmd", "RefreshTroublesCmd",
     "RemoteResetCmd", "ToggleDoorChimeCmd", "ToggleZoneBypassCmd", "UnlockGlobalKeypadCmd",
     "UnlockPartSelectPageCmd", "VirtualKeypadDisableCmd", "VirtualKeypadEnableCmd", "WakeCmd",
 };
@@ -124,6 +163,7 @@ private slots:
     void commands_data();
     void commands();
     void readsHandTheirValuesOn();
+    void failedTroublesReadLeavesTheMode();
     void textsTableHoldsEveryCommandOnce();
 };
 
@@ -171,6 +211,18 @@ void TestCommandClasses::commands_data()
     QTest::newRow("LateToOpenToggleCmd 2") << "LateToOpenToggleCmd" << false << "toggleLateToOpen" << QVariantList() << "Changing Late To Open" << 2 << QVariantList() << bad << QStringList{"Late to Open Disabled"} << int(Failed) << QString();
     QTest::newRow("PhoneNumberGetCmd 0") << "PhoneNumberGetCmd" << false << "getPhoneNumber" << QVariantList{2} << "Retrieving Phone Number #2" << 0 << QVariantList{QStringLiteral("5551234")} << none << QStringList() << int(Succeeded) << QString();
     QTest::newRow("PhoneNumberGetCmd -2") << "PhoneNumberGetCmd" << false << "getPhoneNumber" << QVariantList{2} << "Retrieving Phone Number #2" << -2 << QVariantList{QString()} << bad << QStringList{"Failed to Get Phone Number"} << int(Failed) << QString();
+    QTest::newRow("AckTroublesCmd 0") << "AckTroublesCmd" << false << "output.enter" << noCode << "Sending acknowledge troubles" << 0 << QVariantList() << ok << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("AlarmMemoryGetCmd 0") << "AlarmMemoryGetCmd" << false << "output.enter" << noCode << "Retrieving Alarms" << 0 << QVariantList() << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("AlarmMemoryGetCmd 24") << "AlarmMemoryGetCmd" << false << "output.enter" << noCode << "Retrieving Alarms" << 24 << QVariantList() << bad << QStringList{"Failed to Get Alarm Memory"} << int(Failed) << QString();
+    QTest::newRow("BannerClearCmd 0") << "BannerClearCmd" << false << "output.enter" << noCode << "Sending Banner clear" << 0 << QVariantList() << ok << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("BannerClearCmd 24") << "BannerClearCmd" << false << "output.enter" << noCode << "Sending Banner clear" << 24 << QVariantList() << bad << QStringList{"Failed to send banner clear"} << int(Failed) << QString();
+    QTest::newRow("ReadTroublesCmd 0") << "ReadTroublesCmd" << false << "troubles.enter" << noCode << "Retrieving Troubles" << 0 << QVariantList() << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("ReadTroublesCmd 18") << "ReadTroublesCmd" << false << "troubles.enter" << noCode << "Retrieving Troubles" << 18 << QVariantList() << none << QStringList() << int(Running) << "Enter User Code";
+    QTest::newRow("RefreshTroublesCmd 0") << "RefreshTroublesCmd" << false << "troubles.refresh" << QVariantList() << "Reading Troubles" << 0 << QVariantList() << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("ReadSubTroublesCmd 0") << "ReadSubTroublesCmd" << false << "readSubTroubles" << QVariantList{0x20000084} << "Reading Troubles" << 0 << QVariantList() << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("ReadSubTroublesCmd refused") << "ReadSubTroublesCmd" << true << "readSubTroubles" << QVariantList{0x20000084} << "Reading Troubles" << kNoAnswer << QVariantList() << none << QStringList{"Failed to Get Troubles"} << int(Failed) << QString();
+    QTest::newRow("ReadDeviceTroublesCmd 0") << "ReadDeviceTroublesCmd" << false << "readDevices" << QVariantList{0x10001} << "Reading Devices" << 0 << QVariantList() << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("ReadDeviceTroublesCmd -2") << "ReadDeviceTroublesCmd" << false << "readDevices" << QVariantList{0x10001} << "Reading Devices" << -2 << QVariantList() << bad << QStringList{"Failed to Get Devices"} << int(Failed) << QString();
     QTest::newRow("LateToOpenTimeGetCmd 0") << "LateToOpenTimeGetCmd" << false << "getLateToOpenTimes" << QVariantList() << "Retrieving Late to Open Times" << 0 << QVariantList{QVariant::fromValue(QVector<QTime>{QTime(8, 30)})} << none << QStringList() << int(Succeeded) << QString();
 }
 
@@ -190,8 +242,9 @@ void TestCommandClasses::commands()
 
     CommandPageManager manager;
     FakeActivity output(QStringLiteral("output"), &manager.requests());
+    TroubleFakes troubles(&manager.requests());
     manager.requests().accept = !refused;
-    GeneralCmd* command = make(cls, manager, &output);
+    GeneralCmd* command = make(cls, manager, &output, troubles);
     QVERIFY(command);
     QCOMPARE(command->name(), cls.toLatin1().constData());
     QSignalSpy completions(command, &GeneralCmd::complete);
@@ -249,16 +302,41 @@ void TestCommandClasses::readsHandTheirValuesOn()
     QCOMPARE(timeValues.at(0).at(0).value<QVector<QTime>>(), expected);
 }
 
+void TestCommandClasses::failedTroublesReadLeavesTheMode()
+{
+    CommandPageManager manager;
+    TroubleFakes fakes(&manager.requests());
+    auto* read = new ReadTroublesCmd(&manager, &fakes.troubles, &manager);
+    QSignalSpy done(read, &GeneralCmd::complete);
+    read->execute();
+    QVERIFY(manager.requests().answer(24));
+    QTRY_COMPARE(done.size(), 1);
+    QCOMPARE(manager.requests().ops(), (QStringList{"troubles.enter", "troubles.exit"}));
+
+    // One that never ran (ended while it waited behind another) asked for
+    // nothing, so it ends nothing either.
+    manager.requests().requests.clear();
+    auto* first = new ReadTroublesCmd(&manager, &fakes.troubles, &manager);
+    auto* waiting = new ReadTroublesCmd(&manager, &fakes.troubles, &manager);
+    QSignalSpy waited(waiting, &GeneralCmd::complete);
+    first->execute();
+    waiting->execute();
+    GeneralCmd::failAllPending();
+    QCOMPARE(waited.size(), 1);
+    QCOMPARE(manager.requests().ops(), (QStringList{"troubles.enter", "troubles.exit"}));
+}
+
 void TestCommandClasses::textsTableHoldsEveryCommandOnce()
 {
     CommandPageManager manager;
     FakeActivity output(QStringLiteral("output"), &manager.requests());
+    TroubleFakes troubles(&manager.requests());
 
     // The texts contexts the built commands use (a subclass may share its
     // base's).
     QSet<QString> used;
     for (const QString& cls : kCommandClasses) {
-        GeneralCmd* command = make(cls, manager, &output);
+        GeneralCmd* command = make(cls, manager, &output, troubles);
         QVERIFY2(command, qPrintable(cls));
         used.insert(QString::fromLatin1(command->name()));
         delete command;

@@ -200,7 +200,8 @@ void TestMainPage::pagesInStackAndPopupsOutside()
         "PhotoPageClass",    "EmergencyPageClass",   "PartStatusPageClass",    "OptionsPageClass",
         "EnrollPageClass",   "StatusPageClass",      "VirtualKeypadPageClass", "ZoneStatusPageClass",
         "BannerScrollingClass", "TrbAlrPageClass",   "CodePageClass",          "DelayPage",
-        "OutputsPageClass",  "RemoteResetPageClass",
+        "OutputsPageClass",  "RemoteResetPageClass", "TroublePage",         "TroubleDevicesPage",
+        "AlarmMemoryPage",
     };
     for (const QString& name : expected)
         QVERIFY2(inStack.contains(name), qPrintable(name));

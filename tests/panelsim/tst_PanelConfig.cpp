@@ -219,7 +219,7 @@ void TestPanelConfig::bannerAndTroubleAcknowledgement()
     PanelModel model;
     QStringList warnings;
     QVERIFY(loadText("[panel]\nackTroubles=true\ntroubles=63\n"
-                     "[banner]\nline1=Service visit, Friday\ntime1=5\nline2=Call 555 0100\nline3=Thank you\n"
+                     "[banner]\nline1=\"Service visit, Friday\"\ntime1=5\nline2=Call 555 0100\nline3=Thank you\n"
                      "time3=70000\nline5=Left out\ntime4=3\n",
                      &model, &warnings));
     QVERIFY(model.ackTroubles);

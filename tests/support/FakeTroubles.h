@@ -11,6 +11,7 @@
 #include "secpanel/SubTrouble.h"
 #include "secpanel/Trouble.h"
 #include "secpanel/Troubles.h"
+#include "secpanel/Zone.h"
 #include "tests/support/FakePartition.h"
 
 #include <QVector>

@@ -356,8 +356,11 @@ void PanelSimulator::stopArming(int partition)
     m_model.disarm(partition);
     if (delayRunning)
         m_protocol->send(0x0230, NoticeEncoder::exitDelay(partition, false, 0));
-    if (hadAlarm)
+    if (hadAlarm) {
         m_protocol->send(0x023C, NoticeEncoder::partitionFlag(partition, true));
+        // The alarm memory itself, so the keypad can show it without asking.
+        m_protocol->send(0x0815, StatusEncoder::alarmMemory(m_model, partition));
+    }
 }
 
 void PanelSimulator::disarm(const Incoming& message)

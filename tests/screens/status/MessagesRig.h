@@ -8,7 +8,7 @@
 // commands. Header-only.
 
 #include "app/framework/Page.h"
-#include "tests/support/FakeCommand.h"
+#include "tests/support/FakeExitCommand.h"
 #include "tests/support/FakeTroubles.h"
 #include "tests/support/StubPageManager.h"
 
@@ -28,11 +28,11 @@ public:
         showPage(home);
         exitModeCmd = [this](secpanel::Activity* activity, QObject* parent) {
             exitedActivities.append(activity);
-            return new FakeCommand(activity, exitSucceeds, parent);
+            return new FakeExitCommand(activity, exitSucceeds, parent);
         };
         cancelActivityCmd = [this] {
             ++cancels;
-            return new FakeCommand(nullptr, cancelSucceeds, this);
+            return new FakeExitCommand(nullptr, cancelSucceeds, this);
         };
     }
 

@@ -139,7 +139,7 @@ void TestTroublePage::mainListShowsEveryTrouble()
     QCOMPARE(rig.page->ackShown(), ackOption);
     QVERIFY(rig.manager.codePageMode);
     QVERIFY(rig.requests().requests.isEmpty());
-    QVERIFY(rig.manager.grab().save(QDir::current().filePath(
+    QVERIFY(keypadPicture(&rig.manager).save(QDir::current().filePath(
         QStringLiteral("TroublePage-%1.png").arg(ackOption ? "acknowledge" : "list"))));
 }
 
@@ -213,7 +213,7 @@ void TestTroublePage::backFromASubLevelRefreshesAndStays()
     rig.show();
     rig.page->btnClicked(TroubleRig::AcGroup);
     QCOMPARE(rig.title(rig.page.get()), QStringLiteral("AC Trouble"));
-    QVERIFY(rig.manager.grab().save(QDir::current().filePath("TroublePage-sub-level.png")));
+    QVERIFY(keypadPicture(&rig.manager).save(QDir::current().filePath("TroublePage-sub-level.png")));
 
     rig.manager.back();
     // The main list is read again ("Reading Troubles") and shown.
@@ -322,7 +322,7 @@ void TestTroublePage::zoneDevicesShowDetailsThenLabels()
     const QStringList warnings = log.matching(QStringLiteral("zone 40"));
     QCOMPARE(warnings.size(), 1);
     QVERIFY(!warnings.first().contains(QStringLiteral("Door")));
-    QVERIFY(rig.manager.grab().save(QDir::current().filePath("TroubleDevicesPage-zones.png")));
+    QVERIFY(keypadPicture(&rig.manager).save(QDir::current().filePath("TroubleDevicesPage-zones.png")));
 
     // Another device type lists numbers, after no wait.
     rig.manager.back();

@@ -10,12 +10,12 @@ class Activity;
 // waits run (slot execute(), signal complete(bool)): it completes from the
 // event loop with the outcome given, and on success leaves the activity
 // (when there is one) idle, as the panel's answer would.
-class FakeCommand : public QObject
+class FakeExitCommand : public QObject
 {
     Q_OBJECT
 
 public:
-    FakeCommand(secpanel::Activity* activity, bool success, QObject* parent);
+    FakeExitCommand(secpanel::Activity* activity, bool success, QObject* parent);
 
 public slots:
     void execute();

@@ -1,18 +1,18 @@
-#include "tests/support/FakeCommand.h"
+#include "tests/support/FakeExitCommand.h"
 
 #include "secpanel/Activity.h"
 
 #include <QPointer>
 #include <QTimer>
 
-FakeCommand::FakeCommand(secpanel::Activity* activity, bool success, QObject* parent)
+FakeExitCommand::FakeExitCommand(secpanel::Activity* activity, bool success, QObject* parent)
     : QObject(parent)
     , m_activity(activity)
     , m_success(success)
 {
 }
 
-void FakeCommand::execute()
+void FakeExitCommand::execute()
 {
     const QPointer<secpanel::Activity> activity(m_activity);
     QTimer::singleShot(0, this, [this, activity] {
