@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
 
@@ -52,6 +53,21 @@ QSet<QString> pictures(const QDir& folder)
     return pages;
 }
 
+// The pages of every panel: the pictures of the system messages, which
+// depend on the panel file, left out.
+QSet<QString> withoutMessages(QSet<QString> pages)
+{
+    static const QRegularExpression messages(
+        QStringLiteral("^(TroublePage|TroubleDevicesPage|AlarmMemoryPage|BannerPageClass|BannerScrolling)-"));
+    for (auto it = pages.begin(); it != pages.end();) {
+        if (messages.match(*it).hasMatch())
+            it = pages.erase(it);
+        else
+            ++it;
+    }
+    return pages;
+}
+
 } // namespace
 
 void TestScreenshots::everyPageIsPictured()
@@ -84,10 +100,18 @@ void TestScreenshots::everyPageIsPictured()
     for (const char* page : {"HomePageBClass-panel", "HomePageBClass-armed", "HomePageBClass-notready",
                              "HomePageBClass-alarm-not-sent"})
         QVERIFY2(plain.contains(QLatin1String(page)), page);
-    for (const char* state : {"troubles", "alarm"}) {
-        const QSet<QString> other = pictures(QDir(out.filePath(QLatin1String(state))));
-        QVERIFY2(!other.isEmpty(), state);
-        QCOMPARE(other, plain);
+    // The system messages each panel file gives: the banner, the trouble
+    // list down to a zone trouble's zones, the alarm history.
+    for (const char* page : {"BannerPageClass-banner", "BannerScrolling-banner", "TroublePage-list"})
+        QVERIFY2(plain.contains(QLatin1String(page)), page);
+    const QSet<QString> troubles = pictures(QDir(out.filePath(QStringLiteral("troubles"))));
+    for (const char* page : {"TroublePage-list", "TroublePage-sub-level", "TroubleDevicesPage-zones"})
+        QVERIFY2(troubles.contains(QLatin1String(page)), page);
+    const QSet<QString> alarm = pictures(QDir(out.filePath(QStringLiteral("alarm"))));
+    QVERIFY(alarm.contains(QStringLiteral("AlarmMemoryPage-history")));
+    for (const QSet<QString>& other : {troubles, alarm}) {
+        QVERIFY(!other.isEmpty());
+        QCOMPARE(withoutMessages(other), withoutMessages(plain));
     }
     // The global keypad: its lock page waiting for the panel, the global
     // page as the walk and as the unlock show it.
