@@ -6,6 +6,7 @@
 #include "app/framework/AppTiming.h"
 #include "app/framework/Settings.h"
 #include "app/framework/StatusPage.h"
+#include "app/MainForm.h"
 #include "app/MainPage.h"
 #include "devices/LEDWorker.h"
 #include "devices/ui/ScreenSaver.h"
@@ -17,9 +18,14 @@
 
 #include <QPushButton>
 
-BlankingControl::BlankingControl(MainPage* main)
+BlankingControl::BlankingControl(MainPage* main, const MainForm& form, PageModes* modes, LEDWorker* leds,
+                                 const Pages& pages)
     : QObject(main)
     , m_main(main)
+    , m_form(form)
+    , m_modes(modes)
+    , m_leds(leds)
+    , m_pages(pages)
 {
 }
 
@@ -41,24 +47,23 @@ void BlankingControl::setDark(QPushButton* cover, bool dark)
 void BlankingControl::blank(bool active)
 {
     qCDebug(lcApp, "XYZblank: blank state changed to %d Received", int(active));
-    m_main->m_inBlanking = active;
+    m_modes->setInBlanking(active);
     m_main->setPageOptions();
-    doBlank(m_main->m_inBlanking);
+    doBlank(m_modes->inBlanking());
 }
 
 void BlankingControl::doBlank(bool active)
 {
-    MainPage& m = *m_main;
     qCDebug(lcApp, "XYZblank: doBlank called with active-state=%d", int(active));
     // A locked-out keypad stays lit so its lockout shows.
-    if (active && !m.m_locked) {
-        setDark(m.m_blankCover, true);
+    if (active && !m_modes->locked()) {
+        setDark(m_form.blankCover, true);
         ScreenSaver::setEnabled(false);
         qCDebug(lcApp, "XYZblank: ---Blank Mode Is Activated");
-        if (m.m_testRunning)
-            m.m_ledWorker->restoreLEDPattern();
+        if (m_modes->testRunning())
+            m_leds->restoreLEDPattern();
     } else {
-        setDark(m.m_blankCover, false);
+        setDark(m_form.blankCover, false);
         qCDebug(lcApp, "XYZblank: ---Blank Mode Is DeActivated");
     }
 }
@@ -67,9 +72,9 @@ void BlankingControl::wakeUp()
 {
     MainPage& m = *m_main;
     qCDebug(lcApp, "XYZblank: WakeUp command called to Deactivate Blanking");
-    if (secpanel::Activity* activity = m.m_curPartition->wake()) {
+    if (secpanel::Activity* activity = m.curPartition()->wake()) {
         auto* command = new WakeCmd(&m, activity, &m);
-        connect(m.m_panel, &secpanel::Panel::proxSwiped, command, &GeneralCmd::proxSwiped);
+        connect(m.panel(), &secpanel::Panel::proxSwiped, command, &GeneralCmd::proxSwiped);
         connect(command, &GeneralCmd::complete, command, &QObject::deleteLater);
         connect(command, &GeneralCmd::complete, &m, &MainPage::wakeResult, Qt::QueuedConnection);
         command->execute();
@@ -78,13 +83,6 @@ void BlankingControl::wakeUp()
     }
     // The screen lights while the panel answers.
     doBlank(false);
-}
-
-void BlankingControl::wakeUpInCleanMode()
-{
-    qCDebug(lcApp, "XYZblank: Cleaning command queue before issuing WakeUp command!");
-    m_main->failAllPendingCommands();
-    wakeUp();
 }
 
 void BlankingControl::wakeResult(bool ok)
@@ -97,28 +95,38 @@ void BlankingControl::wakeResult(bool ok)
         qCDebug(lcApp, "XYZblank: WakeUp command was successful, Keypad will stay in UnBlank:");
         return;
     }
-    if (!m.m_inBlanking)
+    if (!m_modes->inBlanking())
         return;
     qCDebug(lcApp,
             "XYZblank: WakeUp command was NOT successful [or blank disabled], Keypad will try to go back to "
             "blank unless m_inAlarmCheckInBlank%d==1",
-            int(m.m_inAlarmCheckInBlank));
-    if (m.m_inAlarmCheckInBlank) {
-        if (m.m_codeDoneAlert)
+            int(m_inAlarmCheckInBlank));
+    if (m_inAlarmCheckInBlank) {
+        if (m_codeDoneAlert)
             qCDebug(lcApp, "XYZblank: BLANK NOT RESTORED...ALARM PRESENT prevented to enter in Blank Mode!");
         else
             qCDebug(lcApp, "XYZblank: BLANK NOT RESTORED...Blank filter active!");
-        m.m_inAlarmCheckInBlank = false;
+        m_inAlarmCheckInBlank = false;
         return;
     }
     qCDebug(lcApp, "XYZblank: FORCE BLANK ON...OVERRIDING generic alarm filter!");
-    m.m_codeDoneAlert = false;
+    m_codeDoneAlert = false;
     doBlank(true);
+}
+
+void BlankingControl::setCodeDoneAlert()
+{
+    m_codeDoneAlert = true;
+}
+
+void BlankingControl::setInAlarmCheckInBlank(bool inAlarm)
+{
+    m_inAlarmCheckInBlank = inAlarm;
 }
 
 void BlankingControl::delayPageOnExitCheckInBlank()
 {
-    if (!m_main->m_inBlanking)
+    if (!m_modes->inBlanking())
         return;
     qCDebug(lcApp, "XYZblank:  doBlank is called at the end of delaypage");
     doBlank(true);
@@ -129,9 +137,9 @@ void BlankingControl::handlePowerSaveStatusChanged(bool on)
     qCDebug(lcApp, "received signal PowerSaveStatusChanged to %d from ST", int(on));
     if (on) {
         ScreenSaver::setEnabled(false);
-        setDark(m_main->m_powerSaveCover, true);
+        setDark(m_form.powerSaveCover, true);
     } else {
-        setDark(m_main->m_powerSaveCover, false);
+        setDark(m_form.powerSaveCover, false);
         // Away from home the idle screen would start over an open menu.
         ScreenSaver::setEnabled(m_main->isAtHome());
     }
@@ -149,18 +157,17 @@ void BlankingControl::wakeUpFromPowerSave()
 
 bool BlankingControl::startScreenSaver(bool on)
 {
-    MainPage& m = *m_main;
     QWidget* shown = nullptr;
     if (on) {
         switch (Settings::instance()->ssMode()) {
         case 0:
-            shown = m.m_bannerPage;
+            shown = m_pages.bannerPage;
             break;
         case 1:
-            shown = m.m_bannerBlankPage;
+            shown = m_pages.bannerBlankPage;
             break;
         case 2:
-            shown = m.m_bannerPhotoPage;
+            shown = m_pages.bannerPhotoPage;
             break;
         case 3:
             break;
@@ -169,7 +176,9 @@ bool BlankingControl::startScreenSaver(bool on)
             break;
         }
     }
-    for (QWidget* idle : std::initializer_list<QWidget*>{m.m_bannerPage, m.m_bannerBlankPage, m.m_bannerPhotoPage}) {
+    const std::initializer_list<QWidget*> idleScreens = {m_pages.bannerPage, m_pages.bannerBlankPage,
+                                                         m_pages.bannerPhotoPage};
+    for (QWidget* idle : idleScreens) {
         if (idle != shown)
             idle->setVisible(false);
     }
@@ -181,10 +190,10 @@ bool BlankingControl::startScreenSaver(bool on)
 void BlankingControl::screenSaverRequest(bool allow, QObject* requester)
 {
     if (allow) {
-        m_main->m_screenSaverRequesters.insert(requester);
+        m_screenSaverRequesters.insert(requester);
         qCDebug(lcApp, "[fn] -- %s: %d", "void MainPage::setScreenSaver(QObject*)", __LINE__);
     } else {
-        m_main->m_screenSaverRequesters.remove(requester);
+        m_screenSaverRequesters.remove(requester);
         qCDebug(lcApp, "[fn] -- %s: %d", "void MainPage::clrScreenSaver(QObject*)", __LINE__);
     }
     checkScreenSaver();
@@ -204,7 +213,7 @@ void BlankingControl::currentActivity(secpanel::Activity* activity)
 {
     MainPage& m = *m_main;
     // No return home while a panel activity runs.
-    screenSaverRequest(activity != nullptr, m.m_panel);
+    screenSaverRequest(activity != nullptr, m.panel());
     if (activity)
         m.setHomeTimeout(-1);
     else
@@ -217,16 +226,16 @@ void BlankingControl::setSystemLockedout(bool active)
     if (active) {
         m.goHome(false);
         m.showStatus(MainPage::tr("Keypad Lockout"), 0, LockoutStatusMs, true);
-        m.m_locked = true;
+        m_modes->setLocked(true);
         m.setPageOptions();
         ScreenSaver::setEnabled(false);
-        if (m.m_inBlanking)
+        if (m_modes->inBlanking())
             doBlank(false);
     } else {
-        m.m_locked = false;
-        m.back(m.m_lockedStatusPage);
+        m_modes->setLocked(false);
+        m.back(m_pages.lockedStatusPage);
         m.setPageOptions();
-        doBlank(m.m_inBlanking);
+        doBlank(m_modes->inBlanking());
     }
 }
 
@@ -237,16 +246,16 @@ void BlankingControl::showLumenStatus(int status)
     case 1:
         m.showStatus(MainPage::tr("Lumen Fault detected."), 0, 0, false);
         m.setHomeTimeout(-1);
-        m.m_lumenFault = true;
+        m_modes->setBusFault(true);
         m.setPageOptions();
         break;
     case 0:
         // An update keeps its own status page and timer.
-        if (!m.m_firmwareUpdate) {
+        if (!m_modes->firmwareUpdate()) {
             m.hideStatus();
             m.setHomeTimeout(IdleHomeTimeoutMs);
         }
-        m.m_lumenFault = false;
+        m_modes->setBusFault(false);
         m.setPageOptions();
         break;
     default:
@@ -258,5 +267,5 @@ void BlankingControl::showLumenStatus(int status)
 void BlankingControl::lumenRestored()
 {
     qCDebug(lcApp, "\n ---------- Mainpage::lumenRestored() -----------\n ");
-    m_main->m_alert->hide();
+    m_pages.alert->hide();
 }

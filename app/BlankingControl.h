@@ -1,9 +1,18 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
 
+class AlertPage;
+class BannerBlankPage;
+class BannerPage;
+class BannerPhotoPage;
+class LEDWorker;
+class MainForm;
 class MainPage;
+class PageModes;
 class QPushButton;
+class StatusPage;
 
 namespace secpanel {
 class Activity;
@@ -16,21 +25,35 @@ class Activity;
 // sends, the idle screen dialogs, the lockout status page and the bus-fault
 // status. The idle screen may start only while the keypad is at home.
 //
-// It works on the main page's form and state; the main page's slots of the
-// same names forward here.
+// It works on the main page's covers and the page modes; the main page's
+// slots of the same names forward here.
 class BlankingControl : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit BlankingControl(MainPage* main);
+    // The idle screens, the lockout status page and the popup it closes.
+    struct Pages
+    {
+        BannerPage* bannerPage;
+        BannerBlankPage* bannerBlankPage;
+        BannerPhotoPage* bannerPhotoPage;
+        StatusPage* lockedStatusPage;
+        AlertPage* alert;
+    };
+
+    BlankingControl(MainPage* main, const MainForm& form, PageModes* modes, LEDWorker* leds, const Pages& pages);
 
     void blank(bool active);
     // Dark (cover, backlight and nightlight off) unless locked out.
     void doBlank(bool active);
     void wakeUp();
-    void wakeUpInCleanMode();
     void wakeResult(bool ok);
+    // A code entry ended (told apart in the log of a failed wake).
+    void setCodeDoneAlert();
+    // The delay page reports an alarm: a failed wake leaves the keypad lit
+    // once.
+    void setInAlarmCheckInBlank(bool inAlarm);
     void delayPageOnExitCheckInBlank();
     void handlePowerSaveStatusChanged(bool on);
     void wakeUpFromPowerSave();
@@ -46,4 +69,11 @@ private:
     void setDark(QPushButton* cover, bool dark);
 
     MainPage* const m_main;
+    const MainForm& m_form;
+    PageModes* const m_modes;
+    LEDWorker* const m_leds;
+    const Pages m_pages;
+    QSet<QObject*> m_screenSaverRequesters;
+    bool m_inAlarmCheckInBlank = false;
+    bool m_codeDoneAlert = false;
 };

@@ -16,6 +16,7 @@
 #include "app/framework/StatusPage.h"
 #include "app/NavActions.h"
 #include "app/NavLauncher.h"
+#include "app/PanelNotices.h"
 #include "app/PanelClock.h"
 #include "app/SideMenu.h"
 #include "devices/ui/Buttons.h"
@@ -69,11 +70,23 @@ const char* const MainPage::DarkTextStyleSheet =
 MainPage::MainPage(secpanel::Panel* panel, QWidget* parent)
     : PageManager(panel, parent)
 {
-    m_curPartTimer = new QTimer(this);
-
-    setupForm();
+    m_form.setupUi(this);
     initMenu();
+    connect(m_modes, &PageModes::changed, this, &MainPage::pageModeHasChanged);
 
+    buildPages();
+    buildHelpers();
+    wirePanel();
+    wirePages();
+
+    showPage(m_home);
+    // Hidden until the side menu's next pass, which shows it on a global
+    // keypad.
+    m_form.btnPartitions->hide();
+}
+
+void MainPage::buildPages()
+{
     Settings* settings = Settings::instance();
 
     // Home pages; the one in use depends on the panel and the settings.
@@ -81,13 +94,6 @@ MainPage::MainPage(secpanel::Panel* panel, QWidget* parent)
     m_homeB = new HomePageB(this, nullptr);
     m_homeGlobal = new HomePageGlobal(this, nullptr);
     m_homeKeypad = new HomePageKeypad(this, nullptr);
-    // The temperatures the home pages show.
-    connect(this, &MainPage::showTemperature, m_homeA, &HomePageA::displayTemperature);
-    connect(this, &MainPage::displayLocalTempCtrl, m_homeA, &HomePageA::displayLocalTempCtrl);
-    connect(this, &MainPage::displayInOutdoorTempCtrl, m_homeA, &HomePageA::displayInOutdoorTempCtrl);
-    connect(this, &MainPage::showTemperature, m_homeB, &HomePageB::displayTemperature);
-    connect(this, &MainPage::displayLocalTempCtrl, m_homeB, &HomePageB::displayLocalTempCtrl);
-    connect(this, &MainPage::displayInOutdoorTempCtrl, m_homeB, &HomePageB::displayInOutdoorTempCtrl);
     if (m_panel->isGlobalKeypad())
         m_home = m_homeKeypad;
     else if (settings->altHomePage())
@@ -99,10 +105,8 @@ MainPage::MainPage(secpanel::Panel* panel, QWidget* parent)
     // A global keypad navigates from the global home page, whichever page
     // shows first.
     setNavigator(m_panel->isGlobalKeypad() ? static_cast<Page*>(m_homeGlobal) : m_home);
-
     qCDebug(lcApp, "Setting up navigation map...");
     initNavigation();
-
     if (settings->darkText())
         setStyleSheet(QLatin1String(DarkTextStyleSheet));
     updateNav();
@@ -114,20 +118,13 @@ MainPage::MainPage(secpanel::Panel* panel, QWidget* parent)
 
     m_emergencyPage = new EmergencyPage(this, nullptr);
     addPage(m_emergencyPage);
-    connect(m_btnFAP, &QAbstractButton::clicked, this, &MainPage::doFAP);
     // The panel's options correct these once it reports them.
     settings->setEmergencyOptions(7);
-    connect(settings, &Settings::emergencyOptionsChanged, this, &MainPage::setEmergencyOptions);
 
     m_partStatusPage = new PartStatusPage(this, nullptr);
     m_optionsPage = new OptionsPage(this, nullptr);
     m_optionsPage->setup();
-    connect(m_btnOptions, &QAbstractButton::clicked, this, &MainPage::showOptionsPage);
-
     m_enrollPage = new EnrollPage(this, nullptr);
-    connect(m_panel, &secpanel::Panel::enrolled, this, &MainPage::processEnrolledNotification);
-    connect(m_enrollPage, &EnrollPage::enrollPageExit, this, &MainPage::initHomeFunctions);
-
     m_statusPage = new StatusPage(this, nullptr);
     m_lockedStatusPage = new StatusPage(this, nullptr);
     // The popup of panel commands, here rather than on the first key press.
@@ -136,26 +133,8 @@ MainPage::MainPage(secpanel::Panel* panel, QWidget* parent)
     m_alert2 = new AlertPage(this);
     m_vkPage = new VirtualKeypadPage(this, nullptr);
     addPage(m_vkPage);
-    connect(m_vkPage, &VirtualKeypadPage::inVKMode, this, &MainPage::toggleVKMode);
-    connect(this, &PageManager::vkShowBackButton, m_vkPage, &VirtualKeypadPage::vkShowBackButton);
-
     m_zoneStatusPage = new ZoneStatusPage(this, nullptr);
     m_zoneStatusPage->setup();
-    connect(m_zoneStatusPage, &ZoneStatusPage::zonesStatusChanged, this, &MainPage::setZoneIcon);
-    connect(m_curPartition, &secpanel::Partition::stateChanged, this, &MainPage::refreshZoneIcon);
-    connect(m_zoneStatusPage, &ZoneStatusPage::partUpdateZoneDone, this, &MainPage::refreshZoneIcon);
-    setZoneIcon(m_zoneStatusPage->m_lastState);
-
-    for (QPushButton** cover : {&m_blankCover, &m_powerSaveCover}) {
-        *cover = new QPushButton(this);
-        (*cover)->setGeometry(rect());
-        (*cover)->setStyleSheet(QStringLiteral("background-color: black; border: 0px;"));
-        (*cover)->hide();
-    }
-    connect(m_blankCover, &QPushButton::clicked, this, &MainPage::wakeUpInCleanMode);
-    connect(m_powerSaveCover, &QPushButton::clicked, this, &MainPage::wakeUpFromPowerSave);
-    connect(m_panel, &secpanel::Panel::powerSaveStatusChanged, this, &MainPage::handlePowerSaveStatusChanged);
-
     m_bannerPage = new BannerPage(this, this);
     connect(this, &MainPage::showTemperature, m_bannerPage, &BannerPage::displayTemperature);
     connect(this, &MainPage::displayLocalTempCtrl, m_bannerPage, &BannerPage::displayLocalTempCtrl);
@@ -163,78 +142,22 @@ MainPage::MainPage(secpanel::Panel* panel, QWidget* parent)
     m_bannerScrolling = new BannerScrolling(this, nullptr);
     m_bannerBlankPage = new BannerBlankPage(this, nullptr);
     m_bannerPhotoPage = new BannerPhotoPage(this, this);
-    connect(m_panel, &secpanel::Panel::bannerReady, this, &MainPage::bannerPost);
-    connect(m_panel, &secpanel::Panel::clearBanner, this, &MainPage::bannerClear);
-
-    // The indicator shows nothing until the first trouble check.
-    m_stkBtns->setCurrentIndex(m_stkBtns->addWidget(new QWidget(m_stkBtns)));
-
     m_trbAlrPage = new TrbAlrPage(this, nullptr);
     m_trbAlrPage->setup();
-    for (ImageButton* button : {m_btnTrouble, m_btnAlarm, m_btnBanner})
-        connect(button, &QAbstractButton::clicked, this, &MainPage::trouble);
-    connect(m_curPartition, &secpanel::Partition::troublesChanged, this, &MainPage::checkTrbIcon);
-    connect(m_curPartition, &secpanel::Partition::alarmMemoryChanged, this, &MainPage::checkTrbIcon);
-    connect(m_panel, &secpanel::Panel::bannerReady, this, &MainPage::checkTrbIcon);
-    connect(m_panel, &secpanel::Panel::clearBanner, this, &MainPage::checkTrbIcon);
-    connect(m_curPartition, &secpanel::Partition::keypadBlankingChanged, this, &MainPage::blank);
-    connect(m_curPartition, &secpanel::Partition::keypadBlankingChanged, m_homeA, &HomePageA::setArmed);
-    connect(m_curPartition, &secpanel::Partition::keypadPreBlankingChanged, this,
-            &MainPage::onKeypadPreBlankingChanged);
-    connect(m_panel, &secpanel::Panel::clearBanner, m_trbAlrPage, &TrbAlrPage::updateTrbAlrPage);
-    connect(this, &MainPage::pageModeHasChanged, this, &MainPage::setPageOptions);
-
-    m_trbToggleTimer = new QTimer(this);
-    m_trbToggleTimer->setInterval(IndicatorToggleMs);
-    connect(m_trbToggleTimer, &QTimer::timeout, this, &MainPage::toggleStack);
-
     m_codePage = new CodePage(this, nullptr);
     m_codePage->setTimeout(CodePageTimeoutMs);
-    connectCodePage(m_codePage);
-    connect(m_codePage, &CodePage::back, this, [this] { back(nullptr); });
-    connect(m_codePage, &CodePage::codeDone, m_homeA, &HomePageA::setArmed);
-    connect(m_codePage, &CodePage::codeDone, m_homeB, &HomePageB::setArmed);
-    connect(m_codePage, &CodePage::codeDone, this, &MainPage::onCodeDoneAlertBlankingMode);
-    connect(m_codePage, &CodePage::closeDelayPage, this, &MainPage::closeDelayPage);
-    connect(m_panel, &secpanel::Panel::systemLockedout, this, &MainPage::setSystemLockedout);
-    connect(m_optionsPage, &OptionsPage::chimChanged, m_codePage, &CodePage::forceExitCodepage);
-    connect(m_panel, &secpanel::Panel::userActivityLeadout, this, &MainPage::handleUserActivityLeadOut);
-    connect(m_curPartition, &secpanel::Partition::alarmMemoryChanged, this, &MainPage::setPageOptions);
-
     m_delayPage = new DelayPage(this, nullptr);
-    connectCodePage(m_delayPage);
-    connect(m_delayPage, &DelayPage::InAlarmCheckInBlank, this, &MainPage::InAlarmCheckInBlank);
-    connect(m_delayPage, &DelayPage::delayPageOnExitCheckInBlank, this, &MainPage::delayPageOnExitCheckInBlank);
-
     m_outputsPage = new OutputsPage(this, nullptr);
-    connect(m_btnOutputs, &QAbstractButton::clicked, this, &MainPage::showOutputsPage);
-    connect(m_curPartition, &secpanel::Partition::outputActivationChanged, m_outputsPage,
-            &OutputsPage::outputActivationChanged);
+    m_remoteResetPage = new RemoteResetPage(this, nullptr);
+}
 
-    // The home key, which also keeps the watchdog fed; it leaves the window
-    // server's filters when it is destroyed.
-    m_buttons = new devices::Buttons(this);
-    WindowServer::addKeyboardFilter(m_buttons);
-
-    m_sideMenu = new SideMenu(this);
-    m_blanking = new BlankingControl(this);
-    showPage(m_home);
-
-    connect(m_panel, &secpanel::Panel::communicationsCancelled, this, &MainPage::cancelAlarm);
-    connect(m_panel, &secpanel::Panel::partFailedToArm, this, &MainPage::showPartFailedToArm);
-    connect(m_panel, &secpanel::Panel::currentActivity, this, &MainPage::currentActivity, Qt::QueuedConnection);
-    connect(m_panel, &secpanel::Panel::ready, this, &MainPage::setup);
-    connect(m_panel, &secpanel::Panel::dateTimeUpdate, this, &MainPage::setPanelTime);
-    connect(m_panel, &secpanel::Panel::firmwareUpdateStatus, this, &MainPage::showFirmwareStatus);
-    connect(m_panel, &secpanel::Panel::commandError, this, &MainPage::showCommandError);
-    connect(m_panel, &secpanel::Panel::busLumenStatus, this, &MainPage::showLumenStatus);
-    connect(m_panel, &secpanel::Panel::lumenPollRestored, this, &MainPage::lumenRestored);
-    connect(settings, &Settings::darkTextChanged, this, &MainPage::setDarkText);
-
-    auto* clock = new QTimer(this);
-    connect(clock, &QTimer::timeout, this, &MainPage::updateTime);
-    clock->start(ClockTickMs);
-    updateTime();
+void MainPage::buildHelpers()
+{
+    m_sideMenu = new SideMenu(this, m_form, m_modes, {m_codePage, m_trbAlrPage, m_optionsPage});
+    m_blanking = new BlankingControl(this, m_form, m_modes, m_ledWorker,
+                                     {m_bannerPage, m_bannerBlankPage, m_bannerPhotoPage, m_lockedStatusPage, m_alert});
+    m_notices = std::make_unique<PanelNotices>(*this, m_modes, m_ledWorker,
+                                               PanelNotices::Pages {m_delayPage, m_remoteResetPage});
 
     m_langTimer = new QTimer(this);
     m_langTimer->setObjectName(QStringLiteral("m_langTimer"));
@@ -247,33 +170,120 @@ MainPage::MainPage(secpanel::Panel* panel, QWidget* parent)
     m_armTimer->setSingleShot(true);
     connect(m_armTimer, &QTimer::timeout, this, &MainPage::doArmDelay);
 
-    connect(m_panel, &secpanel::Panel::proxSwiped, this, &MainPage::proxSwiped);
-    connect(m_curPartition, &secpanel::Partition::bypassesChanged, this, &MainPage::warningBypassInInstantArming);
-    connect(m_panel, &secpanel::Panel::remoteResetNotification, this, &MainPage::processRemoteResetNotification);
+    m_curPartTimer = new QTimer(this);
+    m_curPartTimer->setInterval(CurPartChangedMs);
+    m_curPartTimer->setSingleShot(true);
+    connect(m_curPartTimer, &QTimer::timeout, this, &MainPage::timerCurPartChangedExpired);
 
-    m_remoteResetPage = new RemoteResetPage(this, nullptr);
-    connect(m_remoteResetPage, &RemoteResetPage::codeDigitComplete, this, &MainPage::sendRemoteResetCode);
-    connect(m_panel, &secpanel::Panel::systemWarningNotification, this, &MainPage::onSystemWarningNotification);
+    auto* clock = new QTimer(this);
+    connect(clock, &QTimer::timeout, this, &MainPage::updateTime);
+    clock->start(ClockTickMs);
+    updateTime();
+
+    // The home key, which also keeps the watchdog fed; it leaves the window
+    // server's filters when it is destroyed.
+    m_buttons = new devices::Buttons(this);
+    WindowServer::addKeyboardFilter(m_buttons);
+}
+
+// The panel model's and the settings' signals, in the order each signal's
+// receivers run.
+void MainPage::wirePanel()
+{
+    using secpanel::Panel;
+    using secpanel::Partition;
+    Settings* settings = Settings::instance();
+    connect(settings, &Settings::emergencyOptionsChanged, this, &MainPage::setEmergencyOptions);
+    connect(settings, &Settings::darkTextChanged, this, &MainPage::setDarkText);
+
+    connect(m_panel, &Panel::enrolled, this, &MainPage::processEnrolledNotification);
+    connect(m_panel, &Panel::powerSaveStatusChanged, this, &MainPage::handlePowerSaveStatusChanged);
+    connect(m_panel, &Panel::bannerReady, this, &MainPage::bannerPost);
+    connect(m_panel, &Panel::bannerReady, this, &MainPage::checkTrbIcon);
+    connect(m_panel, &Panel::clearBanner, this, &MainPage::bannerClear);
+    connect(m_panel, &Panel::clearBanner, this, &MainPage::checkTrbIcon);
+    connect(m_panel, &Panel::clearBanner, m_trbAlrPage, &TrbAlrPage::updateTrbAlrPage);
+    connect(m_panel, &Panel::systemLockedout, this, &MainPage::setSystemLockedout);
+    connect(m_panel, &Panel::userActivityLeadout, this, &MainPage::handleUserActivityLeadOut);
+    connect(m_panel, &Panel::communicationsCancelled, this, &MainPage::cancelAlarm);
+    connect(m_panel, &Panel::partFailedToArm, this, &MainPage::showPartFailedToArm);
+    connect(m_panel, &Panel::currentActivity, this, &MainPage::currentActivity, Qt::QueuedConnection);
+    connect(m_panel, &Panel::ready, this, &MainPage::setup);
+    connect(m_panel, &Panel::dateTimeUpdate, this, &MainPage::setPanelTime);
+    connect(m_panel, &Panel::firmwareUpdateStatus, this, &MainPage::showFirmwareStatus);
+    connect(m_panel, &Panel::commandError, this, &MainPage::showCommandError);
+    connect(m_panel, &Panel::busLumenStatus, this, &MainPage::showLumenStatus);
+    connect(m_panel, &Panel::lumenPollRestored, this, &MainPage::lumenRestored);
+    connect(m_panel, &Panel::proxSwiped, this, &MainPage::proxSwiped);
+    connect(m_panel, &Panel::remoteResetNotification, this, &MainPage::processRemoteResetNotification);
+    connect(m_panel, &Panel::systemWarningNotification, this, &MainPage::onSystemWarningNotification);
     if (auto* kivoPanel = qobject_cast<secpanel::KivoPanel*>(m_panel))
         connect(kivoPanel, qOverload<bool>(&secpanel::KivoPanel::isGlobalKeypad), this,
                 &MainPage::onGlobalKeypadChanged);
-
-    m_btnPartitions->hide();
-    connect(m_btnPartitions, &QAbstractButton::clicked, this, &MainPage::onBtnPartitionsClicked);
-    connect(m_panel, &secpanel::Panel::unlockGlobalKeypadNotification, this,
+    connect(m_panel, &Panel::unlockGlobalKeypadNotification, this,
             &MainPage::processUnlockGlobalKeypadNotification);
-    connect(m_homeGlobal, &HomePageGlobal::onEnterHomePageGlobal, this, &MainPage::onEnterHomePageGlobal);
+    connect(m_panel, &Panel::curPartChanged, this, &MainPage::curPartChanged);
+
+    connect(m_curPartition, &Partition::stateChanged, this, &MainPage::refreshZoneIcon);
+    connect(m_curPartition, &Partition::troublesChanged, this, &MainPage::checkTrbIcon);
+    connect(m_curPartition, &Partition::alarmMemoryChanged, this, &MainPage::checkTrbIcon);
+    connect(m_curPartition, &Partition::alarmMemoryChanged, this, &MainPage::setPageOptions);
+    connect(m_curPartition, &Partition::keypadBlankingChanged, this, &MainPage::blank);
+    connect(m_curPartition, &Partition::keypadBlankingChanged, m_homeA, &HomePageA::setArmed);
+    connect(m_curPartition, &Partition::keypadPreBlankingChanged, this, &MainPage::onKeypadPreBlankingChanged);
+    connect(m_curPartition, &Partition::outputActivationChanged, m_outputsPage,
+            &OutputsPage::outputActivationChanged);
+    connect(m_curPartition, &Partition::bypassesChanged, this, &MainPage::warningBypassInInstantArming);
+}
+
+// The form's buttons, the pages' signals and the main page's own.
+void MainPage::wirePages()
+{
+    connect(m_form.btnFAP, &QAbstractButton::clicked, this, &MainPage::doFAP);
+    connect(m_form.btnOptions, &QAbstractButton::clicked, this, &MainPage::showOptionsPage);
+    connect(m_form.btnOutputs, &QAbstractButton::clicked, this, &MainPage::showOutputsPage);
+    connect(m_form.btnPartitions, &QAbstractButton::clicked, this, &MainPage::onBtnPartitionsClicked);
+    for (ImageButton* button : {m_form.btnTrouble, m_form.btnAlarm, m_form.btnBanner})
+        connect(button, &QAbstractButton::clicked, this, &MainPage::trouble);
+    connect(m_form.blankCover, &QPushButton::clicked, this, &MainPage::wakeUpInCleanMode);
+    connect(m_form.powerSaveCover, &QPushButton::clicked, this, &MainPage::wakeUpFromPowerSave);
+    connect(this, &MainPage::pageModeHasChanged, this, &MainPage::setPageOptions);
+    connect(this, &PageManager::vkShowBackButton, m_vkPage, &VirtualKeypadPage::vkShowBackButton);
+
+    // The temperatures the home pages show.
+    connect(this, &MainPage::showTemperature, m_homeA, &HomePageA::displayTemperature);
+    connect(this, &MainPage::displayLocalTempCtrl, m_homeA, &HomePageA::displayLocalTempCtrl);
+    connect(this, &MainPage::displayInOutdoorTempCtrl, m_homeA, &HomePageA::displayInOutdoorTempCtrl);
+    connect(this, &MainPage::showTemperature, m_homeB, &HomePageB::displayTemperature);
+    connect(this, &MainPage::displayLocalTempCtrl, m_homeB, &HomePageB::displayLocalTempCtrl);
+    connect(this, &MainPage::displayInOutdoorTempCtrl, m_homeB, &HomePageB::displayInOutdoorTempCtrl);
+
+    connect(m_enrollPage, &EnrollPage::enrollPageExit, this, &MainPage::initHomeFunctions);
+    connect(m_vkPage, &VirtualKeypadPage::inVKMode, this, &MainPage::toggleVKMode);
+    connect(m_zoneStatusPage, &ZoneStatusPage::zonesStatusChanged, this, &MainPage::setZoneIcon);
+    connect(m_zoneStatusPage, &ZoneStatusPage::partUpdateZoneDone, this, &MainPage::refreshZoneIcon);
+    setZoneIcon(m_zoneStatusPage->m_lastState);
+
+    connectCodePage(m_codePage);
+    connect(m_codePage, &CodePage::back, this, [this] { back(nullptr); });
+    connect(m_codePage, &CodePage::codeDone, m_homeA, &HomePageA::setArmed);
+    connect(m_codePage, &CodePage::codeDone, m_homeB, &HomePageB::setArmed);
+    connect(m_codePage, &CodePage::codeDone, this, &MainPage::onCodeDoneAlertBlankingMode);
+    connect(m_codePage, &CodePage::closeDelayPage, this, &MainPage::closeDelayPage);
+    connect(m_optionsPage, &OptionsPage::chimChanged, m_codePage, &CodePage::forceExitCodepage);
     connect(m_optionsPage, &OptionsPage::forceExitCodepage, m_codePage, &CodePage::forceExitCodepage);
+
+    connectCodePage(m_delayPage);
+    connect(m_delayPage, &DelayPage::InAlarmCheckInBlank, this, &MainPage::InAlarmCheckInBlank);
+    connect(m_delayPage, &DelayPage::delayPageOnExitCheckInBlank, this, &MainPage::delayPageOnExitCheckInBlank);
+    connect(m_remoteResetPage, &RemoteResetPage::codeDigitComplete, this, &MainPage::sendRemoteResetCode);
+
+    connect(m_homeGlobal, &HomePageGlobal::onEnterHomePageGlobal, this, &MainPage::onEnterHomePageGlobal);
     connect(m_homeGlobal, &HomePageGlobal::selectPart, m_partStatusPage, &PartStatusPage::selectPart);
     connect(m_homeGlobal, &HomePageGlobal::partitionArmStateChangedToDisarmWithIndex, m_trbAlrPage,
             &TrbAlrPage::checkAlarmMemWithIndex);
     connect(m_homeGlobal, &HomePageGlobal::globalDisarmInProgress, m_trbAlrPage,
             &TrbAlrPage::globalDisarmInProgress);
-    connect(m_panel, &secpanel::Panel::curPartChanged, this, &MainPage::curPartChanged);
-
-    m_curPartTimer->setInterval(CurPartChangedMs);
-    m_curPartTimer->setSingleShot(true);
-    connect(m_curPartTimer, &QTimer::timeout, this, &MainPage::timerCurPartChangedExpired);
 }
 
 MainPage::~MainPage()
@@ -318,143 +328,12 @@ void MainPage::setup()
 
 // ---- Form ----------------------------------------------------------------
 
-ImageButton* MainPage::menuButton(const char* name, QWidget* parent, const QRect& geometry,
-                                  const QString& icon, const QSize& iconSize)
-{
-    auto* button = new ImageButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
-    QIcon images;
-    images.addFile(QStringLiteral(":/images/%1.png").arg(icon), QSize(), QIcon::Normal, QIcon::Off);
-    images.addFile(QStringLiteral(":/images/%1-down.png").arg(icon), QSize(), QIcon::Normal, QIcon::On);
-    images.addFile(QStringLiteral(":/images/%1_disabled.png").arg(icon), QSize(), QIcon::Disabled, QIcon::Off);
-    button->setIcon(images);
-    button->setIconSize(iconSize);
-    return button;
-}
-
-void MainPage::setupForm()
-{
-    setObjectName(QStringLiteral("mainPage"));
-    resize(800, 480);
-    QPalette colours = palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        colours.setColor(group, QPalette::Base, Qt::white);
-        colours.setColor(group, QPalette::Window, Qt::black);
-    }
-    colours.setColor(QPalette::Disabled, QPalette::Base, Qt::black);
-    colours.setColor(QPalette::Disabled, QPalette::Window, Qt::black);
-    setPalette(colours);
-
-    // Bottom to top: background, page area, side menu.
-    m_lblBG = new QLabel(this);
-    m_lblBG->setObjectName(QStringLiteral("m_lblBG"));
-    m_lblBG->setGeometry(0, 0, 800, 480);
-    m_lblBG->setAlignment(Qt::AlignCenter);
-
-    m_stkFAP = new QStackedWidget(this);
-    m_stkFAP->setObjectName(QStringLiteral("m_stkFAP"));
-    m_stkFAP->setGeometry(0, 0, 688, 470);
-    m_pagePages = new QWidget();
-    m_pagePages->setObjectName(QStringLiteral("m_pagePages"));
-    m_stkFAP->addWidget(m_pagePages);
-    m_pages = new QStackedWidget(m_pagePages);
-    m_pages->setObjectName(QStringLiteral("m_pages"));
-    m_pages->setGeometry(0, 0, 688, 480);
-
-    m_frmMenu = new QWidget(this);
-    m_frmMenu->setObjectName(QStringLiteral("m_frmMenu"));
-    m_frmMenu->setGeometry(688, 0, 112, 480);
-    m_frmMenu->setStyleSheet(QStringLiteral("#m_frmMenu {\n\tbackground-color: rgba(0,0,0,153)\n}"));
-
-    m_lblLogo = new QLabel(m_frmMenu);
-    m_lblLogo->setObjectName(QStringLiteral("label"));
-    m_lblLogo->setGeometry(20, 18, 77, 16);
-    m_lblLogo->setPixmap(QPixmap(QStringLiteral(":/images/Varden-logo.png")));
-
-    auto label = [this](const char* name, const QRect& geometry, const char* css, Qt::Alignment align) {
-        auto* l = new QLabel(m_frmMenu);
-        l->setObjectName(QLatin1String(name));
-        l->setGeometry(geometry);
-        l->setStyleSheet(QLatin1String(css));
-        l->setAlignment(align);
-        l->setWordWrap(true);
-        return l;
-    };
-    m_lblTime = label("m_lblTime", QRect(0, 40, 112, 38), "font: 30px;", Qt::AlignHCenter | Qt::AlignTop);
-    m_lblDate = label("m_lblDate", QRect(0, 80, 112, 25), "font: 15px;", Qt::AlignHCenter | Qt::AlignTop);
-    m_lblTempOut = label("m_lblTempOut", QRect(0, 90, 41, 20), "font: 15px;", Qt::AlignLeft | Qt::AlignTop);
-    m_lblTempIn = label("m_lblTempIn", QRect(64, 90, 41, 20), "font: 15px;", Qt::AlignLeft | Qt::AlignTop);
-
-    m_stkBtns = new QStackedWidget(m_frmMenu);
-    m_stkBtns->setObjectName(QStringLiteral("m_stkBtns"));
-    m_stkBtns->setGeometry(6, 120, 101, 78);
-    m_stkBtns->setFocusPolicy(Qt::StrongFocus);
-    const QRect indicator(0, 0, 101, 78);
-    const QSize menuIcon(57, 72);
-    struct IndicatorPage
-    {
-        const char* page;
-        const char* button;
-        const char* icon;
-        ImageButton** member;
-    };
-    const IndicatorPage pages[] = {
-        {"m_pageTrouble", "m_btnTrouble", "Sidebar_Trouble", &m_btnTrouble},
-        {"m_pageAlarm", "m_btnAlarm", "Sidebar_Alarm", &m_btnAlarm},
-        {"m_pageBanner", "m_btnBanner", "Osprey_BannerMsg", &m_btnBanner},
-    };
-    for (const IndicatorPage& page : pages) {
-        auto* holder = new QWidget();
-        holder->setObjectName(QLatin1String(page.page));
-        *page.member = menuButton(page.button, holder, indicator, QLatin1String(page.icon), menuIcon);
-        m_stkBtns->addWidget(holder);
-    }
-    // Their down pictures are named differently; the banner has one picture.
-    QIcon trouble;
-    trouble.addFile(QStringLiteral(":/images/Sidebar_Trouble.png"), QSize(), QIcon::Normal, QIcon::Off);
-    trouble.addFile(QStringLiteral(":/images/Sidebar_trouble-down.png"), QSize(), QIcon::Normal, QIcon::On);
-    trouble.addFile(QStringLiteral(":/images/Sidebar_Trouble_disabled.png"), QSize(), QIcon::Disabled, QIcon::Off);
-    m_btnTrouble->setIcon(trouble);
-    m_btnBanner->setIcon(QIcon(QStringLiteral(":/images/Osprey_BannerMsg.png")));
-    m_btnBanner->parentWidget()->setFocusPolicy(Qt::NoFocus);
-    QFont bannerFont = m_btnBanner->font();
-    bannerFont.setPointSize(12);
-    m_btnBanner->setFont(bannerFont);
-    m_stkBtns->setCurrentIndex(2);
-
-    m_btnOutputs = menuButton("m_btnOutputs", m_frmMenu, QRect(6, 208, 101, 78), "Sidebar_Outputs", menuIcon);
-    m_btnOutputs->setStyleSheet(QString());
-    m_btnPartitions = menuButton("m_btnPartitions", m_frmMenu, QRect(6, 208, 101, 78), "Sidebar_Outputs", menuIcon);
-    m_btnPartitions->setStyleSheet(QString());
-    m_btnOptions = menuButton("m_btnOptions", m_frmMenu, QRect(6, 296, 101, 78), "Sidebar_Settings", menuIcon);
-    m_btnFAP = menuButton("m_btnFAP", m_frmMenu, QRect(6, 384, 101, 78), "Sidebar_Emergency", QSize(72, 76));
-
-    retranslateForm();
-    QMetaObject::connectSlotsByName(this);
-}
-
-void MainPage::retranslateForm()
-{
-    setWindowTitle(tr("Security"));
-    m_lblTime->setText(tr("--/--"));
-    m_btnFAP->setText(tr("Emergency"));
-    m_btnOutputs->setText(tr("Outputs"));
-    m_btnOptions->setText(tr("Options"));
-    m_lblDate->setText(tr("----"));
-    m_btnTrouble->setText(tr("Troubles"));
-    m_btnAlarm->setText(tr("Alarms"));
-    m_btnBanner->setText(tr("Banner"));
-    m_lblTempOut->setText(QString());
-    m_lblTempIn->setText(QString());
-    m_btnPartitions->setText(tr("Partitions"));
-}
-
 void MainPage::initMenu()
 {
-    m_lblDate->setText(QStringLiteral("----"));
-    m_lblTime->setText(QStringLiteral("--/--"));
-    for (QAbstractButton* button : findChildren<QAbstractButton*>())
+    m_form.lblDate->setText(QStringLiteral("----"));
+    m_form.lblTime->setText(QStringLiteral("--/--"));
+    // The side menu's buttons beep; the black covers do not.
+    for (QAbstractButton* button : m_form.frmMenu->findChildren<QAbstractButton*>())
         connect(button, &QAbstractButton::clicked, this, &MainPage::btnBeep);
 }
 
@@ -463,11 +342,11 @@ void MainPage::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange && m_ready) {
         qCDebug(lcApp, "Language has changed!");
         m_panel->setLanguage(PLocales::currentLocaleName().section(QLatin1Char('_'), 0, 0));
-        for (int i = 0; i < m_pages->count(); ++i) {
-            if (auto* page = dynamic_cast<Page*>(m_pages->widget(i)))
+        for (int i = 0; i < m_form.pages->count(); ++i) {
+            if (auto* page = dynamic_cast<Page*>(m_form.pages->widget(i)))
                 page->retranslate();
         }
-        retranslateForm();
+        m_form.retranslateUi(this);
     }
     PageManager::changeEvent(event);
 }
@@ -476,8 +355,8 @@ void MainPage::changeEvent(QEvent* event)
 
 void MainPage::addPage(QWidget* page)
 {
-    if (m_pages->indexOf(page) < 0)
-        m_pages->addWidget(page);
+    if (m_form.pages->indexOf(page) < 0)
+        m_form.pages->addWidget(page);
 }
 
 void MainPage::getCode(QObject* receiver, const char* codeSlot, const char* cancelSlot, const QString& show,
@@ -565,43 +444,10 @@ bool MainPage::isEnrolled()
     return m_panel->m_enrolled;
 }
 
-void MainPage::setMode(bool& flag, bool on)
-{
-    if (flag == on)
-        return;
-    flag = on;
-    emit pageModeHasChanged();
-}
-
-void MainPage::setInstallerMode(bool on)
-{
-    setMode(m_installerMode, on);
-}
-
-void MainPage::setUserMode(bool on)
-{
-    setMode(m_userMode, on);
-}
-
-void MainPage::setEmergencyMode(bool on)
-{
-    setMode(m_emergencyMode, on);
-}
-
-void MainPage::setCodePageMode(bool on)
-{
-    setMode(m_codePageMode, on);
-}
-
-void MainPage::setDelayPageMode(bool on)
-{
-    setMode(m_delayPageMode, on);
-}
-
 void MainPage::toggleVKMode(bool on)
 {
     qCDebug(lcApp, "VK mode is: %s", on ? "TRUE" : "FALSE");
-    m_vkMode = on;
+    m_modes->setVkMode(on);
 }
 
 void MainPage::stopCodePageTimeout()
@@ -661,9 +507,9 @@ void MainPage::setDefaultBackground()
 void MainPage::setBackground(QPixmap background, bool stretch, bool isDefault)
 {
     if (background.isNull())
-        m_lblBG->setPixmap(background);
+        m_form.lblBG->setPixmap(background);
     else
-        m_lblBG->setPixmap(background.scaled(m_lblBG->size(),
+        m_form.lblBG->setPixmap(background.scaled(m_form.lblBG->size(),
                                              stretch ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio,
                                              Qt::FastTransformation));
     m_bgIsDefault = isDefault;
@@ -672,7 +518,7 @@ void MainPage::setBackground(QPixmap background, bool stretch, bool isDefault)
 void MainPage::saveBackground()
 {
     Settings* settings = Settings::instance();
-    const QPixmap shown = m_lblBG->pixmap(Qt::ReturnByValue);
+    const QPixmap shown = m_form.lblBG->pixmap(Qt::ReturnByValue);
     if (!m_bgIsDefault) {
         if (shown.save(RootPath::map(QLatin1String(SavedBackgroundFile)))) {
             settings->setBgImagePath(QLatin1String(SavedBackgroundFile));
@@ -693,7 +539,7 @@ void MainPage::showVirtualKeypadPage()
 
 bool MainPage::homeBlocked() const
 {
-    if (m_inBlanking || m_lumenFault)
+    if (m_modes->inBlanking() || m_modes->busFault())
         return true;
     if (m_panel->isGlobalKeypad())
         return false;
@@ -721,7 +567,7 @@ void MainPage::onHomeButton()
 
 void MainPage::setCurrentPage(QWidget* page)
 {
-    m_pages->setCurrentWidget(page);
+    m_form.pages->setCurrentWidget(page);
     setPageOptions();
     printHistory();
     if (isAtHome())
@@ -730,7 +576,7 @@ void MainPage::setCurrentPage(QWidget* page)
 
 bool MainPage::isAtHome() const
 {
-    QWidget* shown = m_pages->currentWidget();
+    QWidget* shown = m_form.pages->currentWidget();
     if (m_history.size() == 1 && shown == m_home)
         return true;
     return m_remoteResetPage && shown == m_remoteResetPage;
@@ -759,20 +605,20 @@ void MainPage::closeDelayPage()
 void MainPage::onEnterHomePageGlobal()
 {
     enableMenu();
-    m_onHomePageGlobal = true;
+    m_modes->setOnHomePageGlobal(true);
 }
 
 void MainPage::setEmergencyOptions(int options)
 {
     qCDebug(lcApp, "FAP option set to: 0x%X", unsigned(options));
-    m_btnFAP->setVisible(options != 0);
+    m_form.btnFAP->setVisible(options != 0);
 }
 
 void MainPage::bannerPost(const secpanel::Banner& banner)
 {
     m_bannerPage->setBanner(banner);
     m_bannerScrolling->setBanner(banner);
-    m_hasBanner = true;
+    m_modes->setHasBanner(true);
 }
 
 void MainPage::bannerClear()
@@ -780,7 +626,7 @@ void MainPage::bannerClear()
     qCDebug(lcApp, "Banner has been cleared!");
     m_bannerPage->clearBanner();
     m_bannerScrolling->clearBanner();
-    m_hasBanner = false;
+    m_modes->setHasBanner(false);
     if (currentPage() == m_bannerScrolling)
         goHome(false);
 }
@@ -818,7 +664,7 @@ void MainPage::initNavigation()
     connect(m_navLauncher, &NavLauncher::userFuncKey, this, &MainPage::userFuncKey);
     connect(m_navLauncher, &NavLauncher::requestForAccessCodes, this, &MainPage::requestForAccessCodes);
     connect(m_navLauncher, &NavLauncher::partitionFuncKey, this, &MainPage::partitionFuncKey);
-    connect(m_navLauncher, &NavLauncher::systemTestKey, this, [this] { m_sysTestByFuncKey = true; });
+    connect(m_navLauncher, &NavLauncher::systemTestKey, this, [this] { m_notices->setSystemTestByFunctionKey(); });
     connect(m_navLauncher, &NavLauncher::openTroubles, this, [this] { m_trbAlrPage->openTroubles(); });
     connect(m_navLauncher, &NavLauncher::openAlarmMemory, this, [this] { m_trbAlrPage->openAlarmMemory(0); });
     connect(m_navLauncher, &NavLauncher::showPhotoPage, this, &MainPage::showPhotoPage);
@@ -970,11 +816,11 @@ void MainPage::processUnlockGlobalKeypadNotification(bool unlock)
 {
     qCDebug(lcApp, "void MainPage::processUnlockGlobalKeypadNotification(bool enabled=%d),-----", unlock);
     if (!unlock) {
-        m_onHomePageGlobal = false;
+        m_modes->setOnHomePageGlobal(false);
         goHome(false);
         return;
     }
-    if (m_vkMode)
+    if (m_modes->vkMode())
         return;
     goHome(false);
     m_homeGlobal->resetButtons();
@@ -1125,7 +971,7 @@ void MainPage::blank(bool on)
 void MainPage::onKeypadPreBlankingChanged(bool on)
 {
     qCDebug(lcApp, "--- PreUnBlank=%d", int(on));
-    m_preUnblank = on;
+    m_modes->setPreUnblank(on);
 }
 
 void MainPage::wakeUp()
@@ -1135,7 +981,9 @@ void MainPage::wakeUp()
 
 void MainPage::wakeUpInCleanMode()
 {
-    m_blanking->wakeUpInCleanMode();
+    qCDebug(lcApp, "XYZblank: Cleaning command queue before issuing WakeUp command!");
+    failAllPendingCommands();
+    m_blanking->wakeUp();
 }
 
 void MainPage::wakeResult(bool ok)
@@ -1155,12 +1003,12 @@ void MainPage::handlePowerSaveStatusChanged(bool on)
 
 void MainPage::onCodeDoneAlertBlankingMode()
 {
-    m_codeDoneAlert = true;
+    m_blanking->setCodeDoneAlert();
 }
 
 void MainPage::InAlarmCheckInBlank(bool inAlarm)
 {
-    m_inAlarmCheckInBlank = inAlarm;
+    m_blanking->setInAlarmCheckInBlank(inAlarm);
 }
 
 void MainPage::delayPageOnExitCheckInBlank()
@@ -1197,13 +1045,13 @@ void MainPage::setPanelTime(QDateTime time)
 
 void MainPage::updateTime()
 {
-    m_lblTime->setText(PanelClock::timeText(QTime::currentTime(), m_is24Hour));
-    m_lblDate->setText(PanelClock::dateText(QDate::currentDate(), PanelLanguage::code(m_langId)));
+    m_form.lblTime->setText(PanelClock::timeText(QTime::currentTime(), is24HourClock()));
+    m_form.lblDate->setText(PanelClock::dateText(QDate::currentDate(), PanelLanguage::code(m_langId)));
 }
 
 void MainPage::clockDisplayModeCtrl(bool twentyFourHour)
 {
-    m_is24Hour = twentyFourHour;
+    m_modes->set24HourClock(twentyFourHour);
     updateTime();
 }
 
@@ -1224,9 +1072,9 @@ void MainPage::showTemp(Temperature* temperature, bool outdoor)
 void MainPage::onSystemWarningNotification(int warning)
 {
     if (warning == 0x130000 || warning == 0x130001)
-        m_lowTempWarning = warning == 0x130000;
+        m_modes->setLowTempWarning(warning == 0x130000);
     else if (warning == 0x130002 || warning == 0x130003)
-        m_highTempWarning = warning == 0x130002;
+        m_modes->setHighTempWarning(warning == 0x130002);
     emit systemWarningNotification();
 }
 
@@ -1297,21 +1145,21 @@ void MainPage::handleWalkTest(bool on)
 {
     if (!on)
         stopWalkTest();
-    else if (!m_testRunning)
+    else if (!m_modes->testRunning())
         startWalkTest();
 }
 
 // The panel notices' own logic is in PanelNotices.
-void MainPage::processIsHome() { m_notices.processIsHome(); }
-void MainPage::startSystemTest() { m_notices.startSystemTest(); }
-void MainPage::stopSystemTest() { m_notices.stopSystemTest(); }
-void MainPage::startWalkTest() { m_notices.startWalkTest(); }
-void MainPage::stopWalkTest() { m_notices.stopWalkTest(); }
-void MainPage::handleUserActivityLeadOut() { m_notices.handleUserActivityLeadOut(); }
-void MainPage::showFirmwareStatus(int status) { m_notices.showFirmwareStatus(status); }
-void MainPage::showCommandError(int error) { m_notices.showCommandError(error); }
+void MainPage::processIsHome() { m_notices->processIsHome(); }
+void MainPage::startSystemTest() { m_notices->startSystemTest(); }
+void MainPage::stopSystemTest() { m_notices->stopSystemTest(); }
+void MainPage::startWalkTest() { m_notices->startWalkTest(); }
+void MainPage::stopWalkTest() { m_notices->stopWalkTest(); }
+void MainPage::handleUserActivityLeadOut() { m_notices->handleUserActivityLeadOut(); }
+void MainPage::showFirmwareStatus(int status) { m_notices->showFirmwareStatus(status); }
+void MainPage::showCommandError(int error) { m_notices->showCommandError(error); }
 void MainPage::processRemoteResetNotification(int data, QString resetCode)
 {
-    m_notices.processRemoteResetNotification(data, resetCode);
+    m_notices->processRemoteResetNotification(data, resetCode);
 }
-void MainPage::sendRemoteResetCode(QString& code) { m_notices.sendRemoteResetCode(code); }
+void MainPage::sendRemoteResetCode(QString& code) { m_notices->sendRemoteResetCode(code); }

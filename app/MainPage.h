@@ -1,13 +1,14 @@
 #pragma once
 
 #include "app/framework/PageManager.h"
-#include "app/PanelNotices.h"
+#include "app/MainForm.h"
 #include "app/Temperature.h"
 #include "screens/programming/OptionsPage.h"
 #include "secpanel/Panel.h"
 
 #include <QDateTime>
-#include <QSet>
+
+#include <memory>
 
 class BannerBlankPage;
 class BlankingControl;
@@ -22,19 +23,16 @@ class HomePageA;
 class HomePageB;
 class HomePageGlobal;
 class HomePageKeypad;
-class ImageButton;
 class INavAction;
 class AlertPage;
 class OutputsPage;
 class NavActions;
 class NavLauncher;
+class PanelNotices;
 class PartStatusPage;
 class PhotoPage;
 class PhotoSelectPage;
 class Photos;
-class QLabel;
-class QPushButton;
-class QStackedWidget;
 class QTimer;
 class RemoteResetPage;
 class SideMenu;
@@ -56,8 +54,10 @@ class Banner;
 // the page stack on the left and the side menu on the right. It builds every
 // shared page, routes the panel model's signals to itself and to the pages,
 // and implements what pages and commands ask of the main window: popups,
-// status pages, code prompts, going back and home, the page modes and the
-// background picture. setup() adds what needs a live model once the panel
+// status pages, code prompts, going back and home and the background
+// picture. The page modes live in the page manager's PageModes, the form's
+// widgets in MainForm; the side menu, the blanking and the panel notices are
+// helpers of their own. setup() adds what needs a live model once the panel
 // reports ready.
 class MainPage : public PageManager
 {
@@ -91,36 +91,16 @@ public:
     void notifyInvalidCode() override;
     bool startScreenSaver(bool show) override;
     void screenSaverRequest(bool allow, QObject* requester) override;
-    bool hasBanner() override { return m_hasBanner; }
     void showBannerScrollingPage() override;
     void setAltHomePage(bool alt) override;
     bool isEnrolled() override;
-    bool inBlanking() override { return m_inBlanking; }
-    bool installerMode() override { return m_installerMode; }
-    void setInstallerMode(bool on) override;
-    bool userMode() override { return m_userMode; }
-    void setUserMode(bool on) override;
-    bool emergencyMode() override { return m_emergencyMode; }
-    void setEmergencyMode(bool on) override;
-    bool vkMode() override { return m_vkMode; }
-    void setCodePageMode(bool on) override;
-    bool codePageMode() const { return m_codePageMode; }
-    bool delayPageMode() override { return m_delayPageMode; }
-    void setDelayPageMode(bool on) override;
-    bool isBlanked() override { return m_inBlanking; }
     void stopCodePageTimeout() override;
-    int trbAlrState() override { return m_trbAlrState; }
-    bool is24HourClock() override { return m_is24Hour; }
     void startSystemTest() override;
     void stopSystemTest() override;
     void funcKeyExitCodePage() override;
     void startWalkTest() override;
     void stopWalkTest() override;
-    bool lowTempWarning() override { return m_lowTempWarning; }
-    bool highTempWarning() override { return m_highTempWarning; }
     Page* partStatusPage() override;
-    bool onHomePageGlobal() override { return m_onHomePageGlobal; }
-    bool preUnblank() override { return m_preUnblank; }
     void setCurrentPage(QWidget* page) override;
     QObject* createCancelActivityCmd() override;
     QObject* createExitModeCmd(secpanel::Activity* activity, QObject* parent) override;
@@ -130,7 +110,7 @@ public:
     bool isAtHome() const;
     // Panel keep-alive and a restart of a running return-home timer (pages
     // call it on their own key presses).
-    void keepPanelAlive();
+    void keepPanelAlive() override;
 
     Page* home() const;
     Photos* photos() const { return m_photos; }
@@ -140,7 +120,7 @@ public:
 
     // The navigation action of an id, for pages that list them; null when
     // there is none.
-    INavAction* navAction(int id) const;
+    INavAction* navAction(int id) const override;
     // The home buttons as last built by updateNav().
     const QVector<NavItem>& navItems() const;
     // The home page whose buttons run navigation actions and arm: the
@@ -148,7 +128,7 @@ public:
     Page* navigationPage() const { return m_navPage; }
     void showPhotoPage();
     // mode 0: slide-show photos, 1: the background.
-    void showPhotoSelectPage(int mode);
+    void showPhotoSelectPage(int mode) override;
     // The arm button's debounce and the settle time after a partition switch.
     void setHomeArmingDelays(int armMs, int curPartChangedMs);
 
@@ -177,7 +157,7 @@ public slots:
     void setZoneIcon(int state);
     void refreshZoneIcon();
     void toggleChime(bool on);
-    void updateNav();
+    void updateNav() override;
     void functionKeysChanged(secpanel::Panel::FunctionKeyMap keys);
 
     // Page modes and pages.
@@ -248,7 +228,6 @@ signals:
     void partitionFuncKey(OptionsPage::FUNCTIONS_SRC source, int index);
     void proxStatusInvalid();
     void FuncKeyExitCodePage();
-    void initHomeFunctions();
     void invalidCode();
     void systemWarningNotification();
     void authorizeUpdateChanged(bool waiting);
@@ -269,12 +248,13 @@ protected:
     virtual void processIsHome();
 
 private:
-    void setupForm();
-    void retranslateForm();
+    // The constructor's steps.
+    void buildPages();
+    void buildHelpers();
+    void wirePanel();
+    void wirePages();
+
     void initMenu();
-    ImageButton* menuButton(const char* name, QWidget* parent, const QRect& geometry,
-                            const QString& icon, const QSize& iconSize);
-    void setMode(bool& flag, bool on);
     bool homeBlocked() const;
     void initNavigation();
     // The main page's signals a code entry page follows.
@@ -286,25 +266,7 @@ private:
     // Emits the temperature's text, unless no report arrived yet.
     void showTemp(Temperature* temperature, bool outdoor = false);
 
-    // Form.
-    QLabel* m_lblBG = nullptr;
-    QStackedWidget* m_stkFAP = nullptr;
-    QWidget* m_pagePages = nullptr;
-    QStackedWidget* m_pages = nullptr;
-    QWidget* m_frmMenu = nullptr;
-    QLabel* m_lblLogo = nullptr;
-    QLabel* m_lblTime = nullptr;
-    QLabel* m_lblDate = nullptr;
-    QLabel* m_lblTempOut = nullptr;
-    QLabel* m_lblTempIn = nullptr;
-    QStackedWidget* m_stkBtns = nullptr;
-    ImageButton* m_btnTrouble = nullptr;
-    ImageButton* m_btnAlarm = nullptr;
-    ImageButton* m_btnBanner = nullptr;
-    ImageButton* m_btnOutputs = nullptr;
-    ImageButton* m_btnPartitions = nullptr;
-    ImageButton* m_btnOptions = nullptr;
-    ImageButton* m_btnFAP = nullptr;
+    MainForm m_form;
 
     // Pages.
     HomePageA* m_homeA = nullptr;
@@ -334,56 +296,24 @@ private:
     Photos* m_photos = nullptr;
     PhotoSelectPage* m_photoSelectPage = nullptr;
     PhotoPage* m_photoPage = nullptr;
-    QPushButton* m_blankCover = nullptr;
-    QPushButton* m_powerSaveCover = nullptr;
     devices::Buttons* m_buttons = nullptr;
 
-    QSet<QObject*> m_screenSaverRequesters;
-
-    QTimer* m_trbToggleTimer = nullptr;
     QTimer* m_langTimer = nullptr;
     QTimer* m_armTimer = nullptr;
     QTimer* m_curPartTimer = nullptr;
 
-    bool m_installerMode = false;
-    bool m_userMode = false;
-    bool m_emergencyMode = false;
-    bool m_codePageMode = false;
-    bool m_delayPageMode = false;
-    bool m_vkMode = false;
-
     bool m_ready = false;
-    bool m_inBlanking = false;
-    bool m_lumenFault = false;
-    bool m_testRunning = false;
-    bool m_sysTestByFuncKey = false;
-    bool m_inAlarmCheckInBlank = false;
-    bool m_codeDoneAlert = false;
-    bool m_hasBanner = false;
-    bool m_is24Hour = false;
-    bool m_lowTempWarning = false;
-    bool m_highTempWarning = false;
-    bool m_onHomePageGlobal = false;
     bool m_curPartJustChanged = false;
-    bool m_preUnblank = false;
-    bool m_remoteResetActive = false;
     bool m_bgIsDefault = false;
-
-    quint8 m_trbAlrState = 0;
     int m_langId = 1;
-    QString m_remoteResetCode;
 
     NavActions* m_navActions = nullptr;
     NavLauncher* m_navLauncher = nullptr;
     Page* m_navPage = nullptr;
 
-    // The side menu and the blanking logic work on the form and state above.
-    friend class SideMenu;
-    friend class BlankingControl;
     SideMenu* m_sideMenu = nullptr;
     BlankingControl* m_blanking = nullptr;
+    std::unique_ptr<PanelNotices> m_notices;
     Temperature m_outdoorTemp;
     Temperature m_indoorTemp;
-    friend class PanelNotices;
-    PanelNotices m_notices {*this};
 };

@@ -2,6 +2,7 @@
 
 #include "app/commands/RemoteResetCmd.h"
 #include "app/framework/AppLog.h"
+#include "app/framework/PageModes.h"
 #include "app/MainPage.h"
 #include "devices/LEDWorker.h"
 #include "screens/programming/RemoteResetPage.h"
@@ -28,25 +29,33 @@ void overrideStatusLeds(LEDWorker* leds, LEDPattern pattern, bool keepAc)
 
 } // namespace
 
+PanelNotices::PanelNotices(MainPage& main, PageModes* modes, LEDWorker* leds, const Pages& pages)
+    : m_main(main)
+    , m_modes(modes)
+    , m_leds(leds)
+    , m_pages(pages)
+{
+}
+
 void PanelNotices::showFirmwareStatus(int status)
 {
     switch (status) {
     case 1:
-        m_main.m_firmwareUpdate = true;
+        m_modes->setFirmwareUpdate(true);
         m_main.setHomeTimeout(-1);
         m_main.showStatus(MainPage::tr("FW Upgrade in Progress..."), 0, 0, false);
-        overrideStatusLeds(m_main.m_ledWorker, LEDTable::PatternBlink, false);
+        overrideStatusLeds(m_leds, LEDTable::PatternBlink, false);
         emit m_main.authorizeUpdateChanged(false);
         break;
     case 2:
     case 3:
         // Cleared first, so the return-home timer can start again.
-        m_main.m_firmwareUpdate = false;
+        m_modes->setFirmwareUpdate(false);
         m_main.setHomeTimeout(30000);
         m_main.hideStatus();
         m_main.showAlert(status == 2 ? QStringLiteral("FW Upgrade completed") : QStringLiteral("FW Upgrade cancelled"),
                          QMessageBox::Ok, 4000, false);
-        m_main.m_ledWorker->restoreLEDPattern();
+        m_leds->restoreLEDPattern();
         emit m_main.authorizeUpdateChanged(false);
         break;
     case 4:
@@ -88,55 +97,55 @@ void PanelNotices::showCommandError(int code)
 
 void PanelNotices::handleUserActivityLeadOut()
 {
-    if (m_main.m_vkMode || m_main.m_delayPage->m_onPage)
+    if (m_modes->vkMode() || m_pages.delayPage->m_onPage)
         return;
-    secpanel::Troubles* troubles = m_main.m_panel->currentPartition()->troubles();
+    secpanel::Troubles* troubles = m_main.panel()->currentPartition()->troubles();
     if (troubles && troubles->state != secpanel::Activity::Idle)
         troubles->finish();
-    if (!m_main.m_panel->isGlobalKeypad())
+    if (!m_main.panel()->isGlobalKeypad())
         m_main.goHome(false);
 }
 
 void PanelNotices::startSystemTest()
 {
     qCDebug(lcApp, "[fn] -- %s: %d", "virtual void MainPage::startSystemTest()", __LINE__);
-    m_main.m_testRunning = true;
+    m_modes->setTestRunning(true);
     if (m_main.isBlanked())
         return;
     m_main.showStatus(MainPage::tr("System test in progress"), 0, 0, false);
-    overrideStatusLeds(m_main.m_ledWorker, LEDTable::PatternTest, false);
+    overrideStatusLeds(m_leds, LEDTable::PatternTest, false);
     m_main.setBuzzer(Buzzer::SystemTest);
 }
 
 void PanelNotices::stopSystemTest()
 {
     qCDebug(lcApp, "[fn] -- %s: %d", "virtual void MainPage::stopSystemTest()", __LINE__);
-    m_main.m_testRunning = false;
+    m_modes->setTestRunning(false);
     if (m_main.isBlanked())
         return;
-    m_main.m_ledWorker->restoreLEDPattern();
+    m_leds->restoreLEDPattern();
     m_main.setBuzzer(Buzzer::Stop);
     m_main.hideStatus();
-    if (m_main.m_sysTestByFuncKey) {
+    if (m_sysTestByFuncKey) {
         m_main.funcKeyExitCodePage();
-        m_main.m_sysTestByFuncKey = false;
+        m_sysTestByFuncKey = false;
     }
 }
 
 void PanelNotices::startWalkTest()
 {
     qCDebug(lcApp, "[fn] -- %s: %d", "virtual void MainPage::startWalkTest()", __LINE__);
-    m_main.m_testRunning = true;
+    m_modes->setTestRunning(true);
     if (!m_main.isBlanked())
-        overrideStatusLeds(m_main.m_ledWorker, LEDTable::PatternTest, true);
+        overrideStatusLeds(m_leds, LEDTable::PatternTest, true);
 }
 
 void PanelNotices::stopWalkTest()
 {
     qCDebug(lcApp, "[fn] -- %s: %d", "virtual void MainPage::stopWalkTest()", __LINE__);
-    m_main.m_testRunning = false;
+    m_modes->setTestRunning(false);
     if (!m_main.isBlanked())
-        m_main.m_ledWorker->restoreLEDPattern();
+        m_leds->restoreLEDPattern();
 }
 
 void PanelNotices::processRemoteResetNotification(int state, const QString& code)
@@ -144,20 +153,20 @@ void PanelNotices::processRemoteResetNotification(int state, const QString& code
     switch (state) {
     case 0:
         qCDebug(lcApp, "--RemoteResetStateActivate,str=%s", qPrintable(code));
-        m_main.m_remoteResetActive = true;
+        m_remoteResetActive = true;
         break;
     case 1:
         qCDebug(lcApp, "--RemoteResetStateActivateAndSendCode,str=%s", qPrintable(code));
-        m_main.m_remoteResetActive = true;
-        m_main.m_remoteResetCode = code;
+        m_remoteResetActive = true;
+        m_remoteResetCode = code;
         if (m_main.isAtHome())
-            m_main.processIsHome();
+            processIsHome();
         break;
     case 2:
         qCDebug(lcApp, "--RemoteResetStateDeActivate,str=%s", qPrintable(code));
-        m_main.m_remoteResetActive = false;
-        m_main.m_remoteResetCode.clear();
-        m_main.m_remoteResetPage->close();
+        m_remoteResetActive = false;
+        m_remoteResetCode.clear();
+        m_pages.remoteResetPage->close();
         break;
     default:
         qCDebug(lcApp, "--It should not happen!!!,processRemoteResetNotification,state=%d,str=%s", state,
@@ -169,16 +178,16 @@ void PanelNotices::processRemoteResetNotification(int state, const QString& code
 void PanelNotices::processIsHome()
 {
     qCDebug(lcApp, "XYZblank: processIsHome is called");
-    if (!m_main.m_remoteResetActive)
+    if (!m_remoteResetActive)
         return;
-    m_main.m_remoteResetPage->setResetCode(m_main.m_remoteResetCode);
-    m_main.showPage(m_main.m_remoteResetPage);
+    m_pages.remoteResetPage->setResetCode(m_remoteResetCode);
+    m_main.showPage(m_pages.remoteResetPage);
 }
 
 void PanelNotices::sendRemoteResetCode(const QString& code)
 {
-    auto* command = new RemoteResetCmd(&m_main, m_main.m_panel->currentPartition()->remoteReset(), code, &m_main);
-    RemoteResetPage* page = m_main.m_remoteResetPage;
+    auto* command = new RemoteResetCmd(&m_main, m_main.panel()->currentPartition()->remoteReset(), code, &m_main);
+    RemoteResetPage* page = m_pages.remoteResetPage;
     QObject::connect(command, &GeneralCmd::complete, command, &QObject::deleteLater);
     QObject::connect(command, &GeneralCmd::complete, page, &QWidget::close);
     command->execute();

@@ -2,8 +2,10 @@
 
 #include "app/commands/PartitionStatusCmd.h"
 #include "app/framework/AppLog.h"
+#include "app/framework/AppTiming.h"
 #include "app/framework/ImageButton.h"
 #include "app/framework/Settings.h"
+#include "app/MainForm.h"
 #include "app/MainPage.h"
 #include "devices/ui/ScreenSaver.h"
 #include "screens/programming/OptionsPage.h"
@@ -26,30 +28,36 @@ using Widgets = std::initializer_list<QWidget*>;
 
 } // namespace
 
-SideMenu::SideMenu(MainPage* main)
+SideMenu::SideMenu(MainPage* main, const MainForm& form, PageModes* modes, const Pages& pages)
     : QObject(main)
     , m_main(main)
+    , m_form(form)
+    , m_modes(modes)
+    , m_pages(pages)
+    , m_toggleTimer(new QTimer(this))
 {
+    m_toggleTimer->setInterval(IndicatorToggleMs);
+    connect(m_toggleTimer, &QTimer::timeout, this, &SideMenu::toggleStack);
 }
 
 bool SideMenu::arming() const
 {
-    return m_main->m_curPartition->delayInfo().state == 4;
+    return m_main->curPartition()->delayInfo().state == 4;
 }
 
 void SideMenu::globalOrLocalButtons()
 {
     MainPage& m = *m_main;
-    if (m.m_panel->isGlobalKeypad()) {
+    if (m.panel()->isGlobalKeypad()) {
         const QString top = m.currentPageName();
-        m.m_btnPartitions->setEnabled(top == QLatin1String(kGlobalHome));
-        m.m_stkBtns->setEnabled(top == QLatin1String(kGlobalLock));
-        m.m_btnPartitions->show();
-        m.m_btnOutputs->hide();
+        m_form.btnPartitions->setEnabled(top == QLatin1String(kGlobalHome));
+        m_form.stkBtns->setEnabled(top == QLatin1String(kGlobalLock));
+        m_form.btnPartitions->show();
+        m_form.btnOutputs->hide();
     } else {
-        m.m_btnOutputs->show();
-        m.m_btnOutputs->setEnabled(true);
-        m.m_btnPartitions->hide();
+        m_form.btnOutputs->show();
+        m_form.btnOutputs->setEnabled(true);
+        m_form.btnPartitions->hide();
     }
 }
 
@@ -60,33 +68,34 @@ void SideMenu::setPageOptions()
             qPrintable(m.currentPageName()));
 
     if (!m.isEnrolled()) {
-        for (QWidget* item : Widgets{m.m_stkBtns, m.m_btnOutputs, m.m_btnOptions, m.m_btnFAP, m.m_btnPartitions})
+        for (QWidget* item :
+             Widgets{m_form.stkBtns, m_form.btnOutputs, m_form.btnOptions, m_form.btnFAP, m_form.btnPartitions})
             item->hide();
     } else {
-        for (QWidget* item : Widgets{m.m_stkBtns, m.m_btnOptions, m.m_btnFAP}) {
+        for (QWidget* item : Widgets{m_form.stkBtns, m_form.btnOptions, m_form.btnFAP}) {
             item->setEnabled(true);
             item->show();
         }
         globalOrLocalButtons();
-        m.m_codePage->showBackButton(true);
+        m_pages.codePage->showBackButton(true);
         if (Settings::instance()->emergencyOptions() == 0)
-            m.m_btnFAP->hide();
+            m_form.btnFAP->hide();
 
-        m.checkTrbIcon();
+        checkTrbIcon();
 
         // Locked out, dark, bus fault or arming: no way into the menus.
-        const bool blocked = m.m_locked || m.m_inBlanking || m.m_lumenFault || arming();
-        const bool menuMode = m.m_installerMode || m.m_userMode || m.m_codePageMode;
-        if (blocked || menuMode || m.m_emergencyMode || m.m_delayPageMode) {
-            for (QWidget* item : Widgets{m.m_stkBtns, m.m_btnOutputs, m.m_btnPartitions, m.m_btnOptions})
+        const bool blocked = m_modes->locked() || m_modes->inBlanking() || m_modes->busFault() || arming();
+        const bool menuMode = m_modes->installerMode() || m_modes->userMode() || m_modes->codePageMode();
+        if (blocked || menuMode || m_modes->emergencyMode() || m_modes->delayPageMode()) {
+            for (QWidget* item : Widgets{m_form.stkBtns, m_form.btnOutputs, m_form.btnPartitions, m_form.btnOptions})
                 item->setEnabled(false);
         }
         if (menuMode)
-            m.m_stkBtns->hide();
-        if (m.m_emergencyMode || m.m_lumenFault || m.m_installerMode)
-            m.m_btnFAP->setEnabled(false);
+            m_form.stkBtns->hide();
+        if (m_modes->emergencyMode() || m_modes->busFault() || m_modes->installerMode())
+            m_form.btnFAP->setEnabled(false);
         if (blocked)
-            m.m_codePage->showBackButton(false);
+            m_pages.codePage->showBackButton(false);
     }
 
     ScreenSaver::setEnabled(m.isAtHome());
@@ -94,70 +103,67 @@ void SideMenu::setPageOptions()
 
 void SideMenu::enableMenu()
 {
-    MainPage& m = *m_main;
-    m.m_btnOptions->setEnabled(true);
-    m.m_stkBtns->setEnabled(true);
+    m_form.btnOptions->setEnabled(true);
+    m_form.stkBtns->setEnabled(true);
     globalOrLocalButtons();
-    m.m_btnFAP->setEnabled(true);
+    m_form.btnFAP->setEnabled(true);
 }
 
 quint8 SideMenu::indicatorState() const
 {
     MainPage& m = *m_main;
-    const bool troubles = m.m_curPartition->status().troubles;
+    const bool troubles = m.curPartition()->status().troubles;
     bool alarmMemory = false;
-    if (m.m_panel->isGlobalKeypad()) {
+    if (m.panel()->isGlobalKeypad()) {
         for (int n = 1; n <= Settings::MaxPartitions && !alarmMemory; ++n) {
             const secpanel::Partition* part = m.partition(n);
             alarmMemory = part && part->isValid() && part->status().alarmMemory;
         }
     } else {
-        alarmMemory = m.m_curPartition->status().alarmMemory
-                      && !(m.m_curPartition->isArmed() && !Settings::instance()->displayAlarm());
+        alarmMemory = m.curPartition()->status().alarmMemory
+                      && !(m.curPartition()->isArmed() && !Settings::instance()->displayAlarm());
     }
-    return (troubles ? TroublesBit : 0) | (alarmMemory ? AlarmMemoryBit : 0) | (m.hasBanner() ? BannerBit : 0);
+    return (troubles ? TroublesBit : 0) | (alarmMemory ? AlarmMemoryBit : 0) | (m_modes->hasBanner() ? BannerBit : 0);
 }
 
 void SideMenu::setIndicatorPage(int page)
 {
-    m_main->m_stkBtns->setCurrentIndex(page);
+    m_form.stkBtns->setCurrentIndex(page);
 }
 
 void SideMenu::checkTrbIcon()
 {
-    MainPage& m = *m_main;
-    m.m_trbAlrState = indicatorState();
-    switch (m.m_trbAlrState) {
+    const quint8 state = indicatorState();
+    m_modes->setTrbAlrState(state);
+    switch (state) {
     case 0:
         setIndicatorPage(TroublesPage);
-        m.m_trbToggleTimer->stop();
-        m.m_stkBtns->hide();
+        m_toggleTimer->stop();
+        m_form.stkBtns->hide();
         return;
     case TroublesBit:
     case AlarmMemoryBit:
     case BannerBit:
-        setIndicatorPage(m.m_trbAlrState == TroublesBit ? TroublesPage
-                         : m.m_trbAlrState == AlarmMemoryBit ? AlarmsPage
-                                                              : BannerPage);
-        m.m_trbToggleTimer->stop();
+        setIndicatorPage(state == TroublesBit ? TroublesPage : state == AlarmMemoryBit ? AlarmsPage : BannerPage);
+        m_toggleTimer->stop();
         toggleStack();
-        m.m_stkBtns->show();
+        m_form.stkBtns->show();
         return;
     default:
         // Each check moves the indicator on by two steps; the timer then
         // moves it on every interval.
         toggleStack();
         toggleStack();
-        m.m_stkBtns->show();
-        m.m_trbToggleTimer->start();
+        m_form.stkBtns->show();
+        m_toggleTimer->start();
         return;
     }
 }
 
 void SideMenu::toggleStack()
 {
-    const int i = m_main->m_stkBtns->currentIndex();
-    switch (m_main->m_trbAlrState) {
+    const int i = m_form.stkBtns->currentIndex();
+    switch (m_modes->trbAlrState()) {
     case TroublesBit | AlarmMemoryBit:
         setIndicatorPage(i < 2 ? 1 - i : TroublesPage);
         break;
@@ -178,12 +184,12 @@ void SideMenu::toggleStack()
 
 bool SideMenu::isRotating() const
 {
-    return m_main->m_trbToggleTimer->isActive();
+    return m_toggleTimer->isActive();
 }
 
 void SideMenu::setToggleInterval(int ms)
 {
-    m_main->m_trbToggleTimer->setInterval(ms);
+    m_toggleTimer->setInterval(ms);
 }
 
 void SideMenu::trouble()
@@ -197,21 +203,21 @@ void SideMenu::trouble()
     qCDebug(lcApp, "currentPage=%s, run trouble function", qPrintable(top));
     qCDebug(lcApp, "[fn] - %s", "void MainPage::trouble()");
     qCDebug(lcApp, "Going to trouble/alarm selection page...");
-    m.m_trbAlrPage->retranslate();
-    m.showPage(m.m_trbAlrPage, true);
+    m_pages.trbAlrPage->retranslate();
+    m.showPage(m_pages.trbAlrPage, true);
 }
 
 void SideMenu::showOptionsPage()
 {
     MainPage& m = *m_main;
-    if (m.isInHistory(m.m_optionsPage)) {
+    if (m.isInHistory(m_pages.optionsPage)) {
         qCDebug(lcApp, "In History: going back to Options");
-        m.backTo(m.m_optionsPage);
+        m.backTo(m_pages.optionsPage);
         return;
     }
     qCDebug(lcApp, "Entering OptionsPage");
-    m.m_optionsPage->onEnter();
-    m.showPage(m.m_optionsPage);
+    m_pages.optionsPage->onEnter();
+    m.showPage(m_pages.optionsPage);
 }
 
 void SideMenu::onBtnPartitionsClicked()

@@ -2,7 +2,13 @@
 
 #include <QObject>
 
+class CodePage;
+class MainForm;
 class MainPage;
+class OptionsPage;
+class PageModes;
+class QTimer;
+class TrbAlrPage;
 
 // The main window's side menu: which of its buttons (the indicator,
 // Outputs or Partitions, Options, Emergency) show and which may be pressed
@@ -10,8 +16,8 @@ class MainPage;
 // fault; the indicator of troubles, alarm memory and a posted banner, which
 // rotates through what is present; and where its buttons lead.
 //
-// It works on the main page's form and state; the main page's slots of the
-// same names forward here.
+// It works on the main page's form and the page modes; the main page's slots
+// of the same names forward here.
 class SideMenu : public QObject
 {
     Q_OBJECT
@@ -19,10 +25,18 @@ class SideMenu : public QObject
 public:
     // Pages of the indicator stack.
     enum IndicatorPage { TroublesPage = 0, AlarmsPage = 1, BannerPage = 2, EmptyPage = 3 };
-    // Bits of the indicator state (MainPage::trbAlrState()).
+    // Bits of the indicator state (PageManager::trbAlrState()).
     enum IndicatorBit { TroublesBit = 1, AlarmMemoryBit = 2, BannerBit = 4 };
 
-    explicit SideMenu(MainPage* main);
+    // The pages its buttons open or whose back button it governs.
+    struct Pages
+    {
+        CodePage* codePage;
+        TrbAlrPage* trbAlrPage;
+        OptionsPage* optionsPage;
+    };
+
+    SideMenu(MainPage* main, const MainForm& form, PageModes* modes, const Pages& pages);
 
     void setPageOptions();
     void enableMenu();
@@ -46,4 +60,8 @@ private:
     void setIndicatorPage(int page);
 
     MainPage* const m_main;
+    const MainForm& m_form;
+    PageModes* const m_modes;
+    const Pages m_pages;
+    QTimer* const m_toggleTimer;   // moves the indicator on while several are present
 };

@@ -63,6 +63,12 @@ void WindowServer::sendKeyEvent(int unicode, int keycode, int modifiers, bool is
     QCoreApplication::sendEvent(target, &event);
 }
 
+void WindowServer::processKeyEvent(int unicode, int keycode, int modifiers, bool isPress, bool autoRepeat)
+{
+    if (!instance()->filterKey(unicode, keycode, modifiers, isPress, autoRepeat))
+        sendKeyEvent(unicode, keycode, modifiers, isPress, autoRepeat);
+}
+
 void WindowServer::setScreenSaver(ScreenSaverBase* saver)
 {
     instance()->m_saver->setSaver(saver);
@@ -128,16 +134,19 @@ bool WindowServer::eventFilter(QObject* watched, QEvent* event)
 
 bool WindowServer::keyEvent(QKeyEvent* event)
 {
-    const bool isPress = event->type() == QEvent::KeyPress;
+    const QString text = event->text();
+    return filterKey(text.isEmpty() ? 0xffff : text.at(0).unicode(), event->key(), int(event->modifiers()),
+                     event->type() == QEvent::KeyPress, event->isAutoRepeat());
+}
+
+bool WindowServer::filterKey(int unicode, int keycode, int modifiers, bool isPress, bool autoRepeat)
+{
     if (m_saver->input(ScreenSaverHost::Key, isPress))
         return true;
-    const QString text = event->text();
-    const int unicode = text.isEmpty() ? 0xffff : text.at(0).unicode();
     // A filter may open a modal dialog, and filters may come and go meanwhile.
     const QList<KeyboardFilter*> filters = m_keyFilters;
     for (KeyboardFilter* filter : filters) {
-        if (m_keyFilters.contains(filter)
-            && filter->filter(unicode, event->key(), int(event->modifiers()), isPress, event->isAutoRepeat()))
+        if (m_keyFilters.contains(filter) && filter->filter(unicode, keycode, modifiers, isPress, autoRepeat))
             return true;
     }
     return false;

@@ -20,7 +20,8 @@ class ScreenSaverHost;
 //   added first, and drops a key a filter takes;
 // - remaps pointer positions through the pointer calibration.
 // Key injection (sendKeyEvent) goes straight to the focus widget and passes
-// neither filters nor saver. Touch events pass unmapped: the widgets take
+// neither filters nor saver; a keyboard of our own hands its keys to
+// processKeyEvent, which treats them as keys from the keyboard. Touch events pass unmapped: the widgets take
 // the mouse events Qt makes of them, which are mapped.
 //
 // The one instance is made on first use, as a child of the application.
@@ -37,6 +38,10 @@ public:
     static void removeKeyboardFilter(KeyboardFilter* filter);
 
     static void sendKeyEvent(int unicode, int keycode, int modifiers, bool isPress, bool autoRepeat);
+    // A key from a keyboard: the saver and the keyboard filters see it as
+    // they see a key of the window system, and unless they take it the
+    // focus widget gets it. unicode 0xffff: a key without a character.
+    static void processKeyEvent(int unicode, int keycode, int modifiers, bool isPress, bool autoRepeat);
 
     static void setScreenSaver(ScreenSaverBase* saver);
     static void removeScreenSaver(ScreenSaverBase* saver);
@@ -56,6 +61,8 @@ private:
     ~WindowServer() override;
 
     bool keyEvent(QKeyEvent* event);
+    // True when the saver or a filter takes the key.
+    bool filterKey(int unicode, int keycode, int modifiers, bool isPress, bool autoRepeat);
     bool mouseEvent(QWindow* window, QMouseEvent* event);
 
     static WindowServer* s_instance;

@@ -1,10 +1,10 @@
 #include "app/commands/CommandTexts.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QtGlobal>
 
 #include <iterator>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -64,6 +64,10 @@ const Row kRows[] = {
 
     {"DisarmCmd", Status, QT_TRANSLATE_NOOP("DisarmCmd", "Disarming, Please Wait")},
     {"DisarmCmd", Failure, QT_TRANSLATE_NOOP("DisarmCmd", "Failed to Disarm")},
+
+    {"EnrollCmd", Status, QT_TRANSLATE_NOOP("EnrollCmd", "Enrolling")},
+    {"EnrollCmd", Failure, QT_TRANSLATE_NOOP("EnrollCmd", "Enroll Failed")},
+    {"EnrollCmd", 2, ""},
 
     {"EnterUserBypassCmd", Status, QT_TRANSLATE_NOOP("EnterUserBypassCmd", "Entering Bypass Mode")},
     {"EnterUserBypassCmd", Failure, QT_TRANSLATE_NOOP("EnterUserBypassCmd", "Failed to Enter Bypass Mode")},
@@ -146,7 +150,7 @@ struct Built
     std::vector<ResultMessage> results;
 };
 
-const Built* build(const char* name)
+std::unique_ptr<const Built> build(const char* name)
 {
     auto built = std::make_unique<Built>();
     bool found = false;
@@ -165,7 +169,7 @@ const Built* build(const char* name)
         return nullptr;
     built->results.push_back({0, nullptr});
     built->descriptor.results = built->results.data();
-    return built.release();
+    return built;
 }
 
 } // namespace
@@ -173,13 +177,13 @@ const Built* build(const char* name)
 const CommandDescriptor* CommandTexts::descriptor(const char* name)
 {
     // Built once per class and kept for the program's life, like the
-    // static tables they replace.
-    static QHash<QByteArray, const Built*> s_built;
+    // static tables they replace (owned here, so they go at its end).
+    static std::map<QByteArray, std::unique_ptr<const Built>> s_built;
     const QByteArray key(name);
     auto it = s_built.find(key);
     if (it == s_built.end())
-        it = s_built.insert(key, build(name));
-    return *it ? &(*it)->descriptor : nullptr;
+        it = s_built.emplace(key, build(name)).first;
+    return it->second ? &it->second->descriptor : nullptr;
 }
 
 QVector<CommandTexts::Row> CommandTexts::rows()

@@ -29,6 +29,7 @@ PageManager::PageManager(secpanel::Panel* panel, QWidget* parent)
     , m_homeTimer(new QTimer(this))
     , m_ledWorker(LEDWorker::instance(this))
     , m_buzzerWorker(new BuzzerWorker(this))
+    , m_modes(new PageModes(this))
 {
     instance = this;
 
@@ -53,7 +54,7 @@ PageManager::~PageManager()
 
 void PageManager::setHomeTimeout(int ms)
 {
-    if (ms < 1 || m_firmwareUpdate)
+    if (ms < 1 || m_modes->firmwareUpdate())
         m_homeTimer->stop();
     else
         m_homeTimer->start(ms);
@@ -95,7 +96,7 @@ void PageManager::showPage(Page* page, bool clearToHome)
     if (!m_history.isEmpty() && m_history.last() == page)
         return;
 
-    if (m_locked) {
+    if (m_modes->locked()) {
         showPageSystemLockedMode(page, clearToHome);
     } else {
         if (m_panel->isGlobalKeypad() && onHomePageGlobal())
@@ -139,11 +140,11 @@ void PageManager::showPageSystemLockedMode(Page* page, bool clear)
 void PageManager::pagesBack(Page* page)
 {
     const bool emergency = emergencyMode();
-    if (!emergency && !m_locked)
+    if (!emergency && !m_modes->locked())
         pagesBackNormal();
     else if (emergency && page && page->objectName() == QLatin1String(kEmergencyPage))
         pagesBackNormal();
-    else if (emergency && m_locked)
+    else if (emergency && m_modes->locked())
         pagesBackWithIdx(m_history.size() - 3);
     else
         pagesBackWithIdx(m_history.size() - 2);
@@ -202,7 +203,7 @@ void PageManager::pagesBackWithIdx(int index)
 
 void PageManager::goHome(bool)
 {
-    if (m_locked)
+    if (m_modes->locked())
         return;
     qCDebug(lcApp, "[fn] -- %s: %d", "virtual void PageManager::goHome(bool)", 409);
     if (m_history.size() <= 1)
@@ -312,6 +313,23 @@ QObject* PageManager::createCancelActivityCmd()
 QObject* PageManager::createExitModeCmd(secpanel::Activity*, QObject*)
 {
     return nullptr;
+}
+
+INavAction* PageManager::navAction(int) const
+{
+    return nullptr;
+}
+
+void PageManager::keepPanelAlive()
+{
+}
+
+void PageManager::showPhotoSelectPage(int)
+{
+}
+
+void PageManager::updateNav()
+{
 }
 
 void PageManager::processSTMLEDPattern(int pattern, int led)

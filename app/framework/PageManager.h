@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/framework/PageModes.h"
 #include "devices/Buzzer.h"
 
 #include <QList>
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 class BuzzerWorker;
+class INavAction;
 class LEDWorker;
 class Page;
 class QTimer;
@@ -22,7 +24,8 @@ class Partition;
 // The main window's page logic: the page history and the rules by which
 // pages are shown, left with Back and dropped on the way home, the
 // return-home timer, the waits that leave or cancel a panel activity, and
-// the routing of the panel's LED and tone requests. Everything else that
+// the routing of the panel's LED and tone requests. It owns the page modes
+// (PageModes), which pages read and set through it. Everything else that
 // pages and commands ask of the main window is declared here and
 // implemented by the main page. Reached by pages through their manager
 // pointer and by other code through PageManager::instance.
@@ -110,35 +113,39 @@ public:
     // update, stops it.
     virtual void setHomeTimeout(int ms);
 
-    virtual bool hasBanner() = 0;
     virtual void showBannerScrollingPage() = 0;
     virtual void setAltHomePage(bool alt) = 0;
     virtual bool isEnrolled() = 0;
-    virtual bool inBlanking() = 0;
-    virtual bool installerMode() = 0;
-    virtual void setInstallerMode(bool on) = 0;
-    virtual bool userMode() = 0;
-    virtual void setUserMode(bool on) = 0;
-    virtual bool emergencyMode() = 0;
-    virtual void setEmergencyMode(bool on) = 0;
-    virtual bool vkMode() = 0;
-    virtual void setCodePageMode(bool on) = 0;
-    virtual bool delayPageMode() = 0;
-    virtual void setDelayPageMode(bool on) = 0;
-    virtual bool isBlanked() = 0;
     virtual void stopCodePageTimeout() = 0;
-    virtual int trbAlrState() = 0;
-    virtual bool is24HourClock() = 0;
     virtual void startSystemTest() = 0;
     virtual void stopSystemTest() = 0;
     virtual void funcKeyExitCodePage() = 0;
     virtual void startWalkTest() = 0;
     virtual void stopWalkTest() = 0;
-    virtual bool lowTempWarning() = 0;
-    virtual bool highTempWarning() = 0;
     virtual Page* partStatusPage() = 0;
-    virtual bool onHomePageGlobal() = 0;
-    virtual bool preUnblank() = 0;
+
+    // The page modes and the keypad state pages ask about.
+    PageModes* modes() const { return m_modes; }
+    bool hasBanner() const { return m_modes->hasBanner(); }
+    bool inBlanking() const { return m_modes->inBlanking(); }
+    bool isBlanked() const { return m_modes->inBlanking(); }
+    bool installerMode() const { return m_modes->installerMode(); }
+    void setInstallerMode(bool on) { m_modes->setInstallerMode(on); }
+    bool userMode() const { return m_modes->userMode(); }
+    void setUserMode(bool on) { m_modes->setUserMode(on); }
+    bool emergencyMode() const { return m_modes->emergencyMode(); }
+    void setEmergencyMode(bool on) { m_modes->setEmergencyMode(on); }
+    bool vkMode() const { return m_modes->vkMode(); }
+    bool codePageMode() const { return m_modes->codePageMode(); }
+    void setCodePageMode(bool on) { m_modes->setCodePageMode(on); }
+    bool delayPageMode() const { return m_modes->delayPageMode(); }
+    void setDelayPageMode(bool on) { m_modes->setDelayPageMode(on); }
+    int trbAlrState() const { return m_modes->trbAlrState(); }
+    bool is24HourClock() const { return m_modes->is24HourClock(); }
+    bool lowTempWarning() const { return m_modes->lowTempWarning(); }
+    bool highTempWarning() const { return m_modes->highTempWarning(); }
+    bool onHomePageGlobal() const { return m_modes->onHomePageGlobal(); }
+    bool preUnblank() const { return m_modes->preUnblank(); }
 
     // Makes a page current in the page stack (the top of the history).
     virtual void setCurrentPage(QWidget* page) = 0;
@@ -183,6 +190,16 @@ public:
     virtual QObject* createCancelActivityCmd();
     virtual QObject* createExitModeCmd(secpanel::Activity* activity, QObject* parent);
 
+    // What the settings pages ask of the main page; the defaults do nothing.
+    // The navigation action of an id, for pages that list them; null when
+    // there is none.
+    virtual INavAction* navAction(int id) const;
+    // Panel keep-alive and a restart of a running return-home timer (pages
+    // call it on their own slider moves).
+    virtual void keepPanelAlive();
+    // mode 0: slide-show photos, 1: the background.
+    virtual void showPhotoSelectPage(int mode);
+
 public slots:
     // Implemented by the main page: logs, then pagesBack(page); true.
     virtual bool back(Page* page = nullptr) = 0;
@@ -206,9 +223,14 @@ public slots:
     // Cancels the panel's current user activity and waits for the result;
     // true when cancelling failed.
     bool exitPageActivity();
+    // Rebuilds the home navigation buttons from the settings.
+    virtual void updateNav();
 
 signals:
     void vkShowBackButton(bool show);
+    // The keypad was enrolled, or an update started: the home function
+    // buttons go back to their default.
+    void initHomeFunctions();
 
 protected:
     secpanel::Panel* const m_panel;
@@ -217,8 +239,7 @@ protected:
     QTimer* const m_homeTimer;   // single-shot; its expiry goes home
     LEDWorker* const m_ledWorker;
     BuzzerWorker* const m_buzzerWorker;
-    bool m_locked = false;          // the panel reports the system locked out
-    bool m_firmwareUpdate = false;  // no return home while an update runs
+    PageModes* const m_modes;
 
 private slots:
     // The panel's LED requests: shown at once, or kept for the end of an

@@ -616,10 +616,14 @@ bool Settings::cache(QString& slot, const QString& text)
     return true;
 }
 
-void Settings::writeToPanel(int id, int index, const QString& text, int maxBytes, bool fromPanel)
+bool Settings::writeToPanel(int id, int index, const QString& text, int maxBytes, bool fromPanel)
 {
-    if (!fromPanel)
-        m_panel->writeIndexedLabel(id, index, text, maxBytes, nullptr, nullptr);
+    if (fromPanel || m_panel->writeIndexedLabel(id, index, text, maxBytes, nullptr, nullptr))
+        return true;
+    // Kept as the panel has it: the keypad never shows a name the panel did
+    // not get (the model sends labels only in installer programming).
+    qCWarning(lcApp, "Settings: label %d/%d not sent to the panel, the old text kept", id, index);
+    return false;
 }
 
 void Settings::setZoneLabel(int zone, const QString& text, bool fromPanel)
@@ -628,9 +632,10 @@ void Settings::setZoneLabel(int zone, const QString& text, bool fromPanel)
         qCWarning(lcApp, "Settings: zone label %d out of range, ignored", zone);
         return;
     }
-    if (!cache(m_zoneLabels[zone - 1], text))
+    QString& slot = m_zoneLabels[zone - 1];
+    if (slot == text || !writeToPanel(ZoneLabelId, zone, text, ZoneLabelLength, fromPanel))
         return;
-    writeToPanel(ZoneLabelId, zone, text, ZoneLabelLength, fromPanel);
+    slot = text;
     emit zoneLabelChanged(zone, text);
 }
 
@@ -640,9 +645,11 @@ void Settings::setPartitionLabel(int partition, const QString& text, bool fromPa
         qCWarning(lcApp, "Settings: partition label %d out of range, ignored", partition);
         return;
     }
-    if (!cache(m_partitionLabels[partition - 1], text))
+    QString& slot = m_partitionLabels[partition - 1];
+    if (slot == text
+        || !writeToPanel(FirstPartitionLabelId + partition, NoIndex, text, PartitionLabelLength, fromPanel))
         return;
-    writeToPanel(FirstPartitionLabelId + partition, NoIndex, text, PartitionLabelLength, fromPanel);
+    slot = text;
     emit partitionLabelChanged(partition, text);
 }
 
@@ -652,28 +659,30 @@ void Settings::setOutputLabel(int partition, int output, const QString& text, bo
         qCWarning(lcApp, "Settings: output label %d/%d out of range, ignored", partition, output);
         return;
     }
-    if (!cache(m_outputLabels[(partition - 1) * OutputsPerPartition + output - 1], text))
+    QString& slot = m_outputLabels[(partition - 1) * OutputsPerPartition + output - 1];
+    if (slot == text || !writeToPanel(FirstOutputLabelId + partition, output, text, OutputLabelLength, fromPanel))
         return;
-    writeToPanel(FirstOutputLabelId + partition, output, text, OutputLabelLength, fromPanel);
+    slot = text;
     emit outputLabelChanged(partition, output, text);
 }
 
 void Settings::setFireZoneLabel(const QString& text, bool fromPanel)
 {
-    if (cache(m_fireZoneLabel, text))
-        writeToPanel(FireZoneLabelId, NoIndex, text, FireZoneLabelLength, fromPanel);
+    if (m_fireZoneLabel != text && writeToPanel(FireZoneLabelId, NoIndex, text, FireZoneLabelLength, fromPanel))
+        m_fireZoneLabel = text;
 }
 
 void Settings::setFailedToArmLabel(const QString& text, bool fromPanel)
 {
-    if (cache(m_failedToArmLabel, text))
-        writeToPanel(FailedToArmLabelId, NoIndex, text, SystemLabelLength, fromPanel);
+    if (m_failedToArmLabel != text && writeToPanel(FailedToArmLabelId, NoIndex, text, SystemLabelLength, fromPanel))
+        m_failedToArmLabel = text;
 }
 
 void Settings::setAlarmWhenArmedLabel(const QString& text, bool fromPanel)
 {
-    if (cache(m_alarmWhenArmedLabel, text))
-        writeToPanel(AlarmWhenArmedLabelId, NoIndex, text, SystemLabelLength, fromPanel);
+    if (m_alarmWhenArmedLabel != text
+        && writeToPanel(AlarmWhenArmedLabelId, NoIndex, text, SystemLabelLength, fromPanel))
+        m_alarmWhenArmedLabel = text;
 }
 
 void Settings::setUserLabel(int user, const QString& text, bool fromPanel)

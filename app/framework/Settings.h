@@ -114,8 +114,9 @@ public:
     QString phoneNumber(int index) const;
 
     // A label setter ignores numbers out of range (logged) and a text equal
-    // to the cached one; otherwise it caches the text, writes it to the panel
-    // unless it came from there, and announces it.
+    // to the cached one; otherwise it writes the text to the panel unless it
+    // came from there, caches it and announces it. A write the panel model
+    // does not take (logged) leaves the cached text as it was.
     void setLabel(int type, int index, const QString& text, bool fromPanel);
     void setZoneLabel(int zone, const QString& text, bool fromPanel);
     void setPartitionLabel(int partition, const QString& text, bool fromPanel);
@@ -188,7 +189,9 @@ private:
     void writeArray(const QString& name, const QVector<int>& values);
     // Caches text at slot unless equal; true when it changed.
     static bool cache(QString& slot, const QString& text);
-    void writeToPanel(int id, int index, const QString& text, int maxBytes, bool fromPanel);
+    // True when the label may be kept: it came from the panel, or the
+    // panel model queued the write.
+    bool writeToPanel(int id, int index, const QString& text, int maxBytes, bool fromPanel);
     void writeHardware(QFile& file, int value);
 
     QSettings* m_user;

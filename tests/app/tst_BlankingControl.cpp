@@ -22,15 +22,13 @@ namespace {
 
 constexpr quint16 UserActivityCommand = 0x0912;
 
-// The main page with its firmware-update flag, lockout and home timer in
-// reach, counting the failing of all pending commands.
+// The main page with its home timer in reach, counting the failing of all
+// pending commands.
 class BlankingMainPage : public MainPage
 {
 public:
     using MainPage::MainPage;
 
-    void setFirmwareUpdate(bool on) { m_firmwareUpdate = on; }
-    bool lockedOut() const { return m_locked; }
     QTimer* homeTimer() const { return m_homeTimer; }
     int failAllCalls = 0;
 
@@ -286,7 +284,7 @@ void TestBlankingControl::lockoutShowsLitStatusPageNoKeyLeaves()
     main.showPage(zones);
 
     emit rig.panel.systemLockedout(true);
-    QVERIFY(main.lockedOut());
+    QVERIFY(main.modes()->locked());
     // Home first, then the lockout page over it.
     QVERIFY(!main.isInHistory(zones));
     QCOMPARE(main.currentPageName(), QStringLiteral("SystemLockedPage"));
@@ -303,7 +301,7 @@ void TestBlankingControl::lockoutShowsLitStatusPageNoKeyLeaves()
     QCOMPARE(main.currentPageName(), QStringLiteral("SystemLockedPage"));
 
     emit rig.panel.systemLockedout(false);
-    QVERIFY(!main.lockedOut());
+    QVERIFY(!main.modes()->locked());
     QVERIFY(!main.isInHistory(locked));
     QCOMPARE(main.currentPageName(), QStringLiteral("OutputsPageClass"));
     QCOMPARE(rig.child("m_btnOptions")->isEnabled(), true);
@@ -487,7 +485,7 @@ void TestBlankingControl::lumenFault()
     QVERIFY(!rig.child("m_btnFAP")->isEnabled());
 
     if (update)
-        main.setFirmwareUpdate(true);
+        main.modes()->setFirmwareUpdate(true);
     emit rig.panel.busLumenStatus(0);
     // The fault is gone either way; an update keeps its status page and
     // its timer.

@@ -11,6 +11,7 @@
 #include "app/commands/CommandTexts.h"
 #include "app/commands/CraneToggleCmd.h"
 #include "app/commands/DisarmCmd.h"
+#include "app/commands/EnrollCmd.h"
 #include "app/commands/EnterUserBypassCmd.h"
 #include "app/commands/ExitModeCmd.h"
 #include "app/commands/GlobalDisarmCmd.h"
@@ -139,6 +140,8 @@ GeneralCmd* make(const QString& cls, CommandPageManager& m, FakeActivity* output
         return new ToggleZoneBypassCmd(&m, nullptr, &m);
     if (cls == "VirtualKeypadDisableCmd")
         return new VirtualKeypadDisableCmd(&m, &m);
+    if (cls == "EnrollCmd")
+        return new EnrollCmd(&m, &m);
     return nullptr;
 }
 
@@ -146,7 +149,7 @@ GeneralCmd* make(const QString& cls, CommandPageManager& m, FakeActivity* output
 const QStringList kCommandClasses = {
     "AckTroublesCmd", "ActivateOutputCmd", "AlarmMemoryGetCmd", "ArmCmd", "AutoArmToggleCmd", "BannerClearCmd",
     "BypassGroupCmd", "BypassRecallCmd", "CancelActivityCmd", "CancelArmingCmd", "CraneToggleCmd", "DisarmCmd",
-    "EnterUserBypassCmd", "ExitModeCmd", "GlobalDisarmCmd", "KeyPressedCmd", "LateToOpenTimeGetCmd",
+    "EnrollCmd", "EnterUserBypassCmd", "ExitModeCmd", "GlobalDisarmCmd", "KeyPressedCmd", "LateToOpenTimeGetCmd",
     "LateToOpenToggleCmd", "LocalPGMCmd", "PartitionStatusCmd", "PartitionSwitchCmd", "PhoneNumberGetCmd",
     "QuickExitCmd", "ReadDeviceTroublesCmd", "ReadSubTroublesCmd", "ReadTroublesCmd", "RefreshTroublesCmd",
     "RemoteResetCmd", "ToggleDoorChimeCmd", "ToggleZoneBypassCmd", "UnlockGlobalKeypadCmd",
@@ -223,6 +226,8 @@ void TestCommandClasses::commands_data()
     QTest::newRow("ReadSubTroublesCmd refused") << "ReadSubTroublesCmd" << true << "readSubTroubles" << QVariantList{0x20000084} << "Reading Troubles" << kNoAnswer << QVariantList() << none << QStringList{"Failed to Get Troubles"} << int(Failed) << QString();
     QTest::newRow("ReadDeviceTroublesCmd 0") << "ReadDeviceTroublesCmd" << false << "readDevices" << QVariantList{0x10001} << "Reading Devices" << 0 << QVariantList() << none << QStringList() << int(Succeeded) << QString();
     QTest::newRow("ReadDeviceTroublesCmd -2") << "ReadDeviceTroublesCmd" << false << "readDevices" << QVariantList{0x10001} << "Reading Devices" << -2 << QVariantList() << bad << QStringList{"Failed to Get Devices"} << int(Failed) << QString();
+    QTest::newRow("EnrollCmd 2") << "EnrollCmd" << false << "enroll" << QVariantList() << "Enrolling" << 2 << QVariantList() << ok << QStringList() << int(Failed) << QString();
+    QTest::newRow("EnrollCmd refused") << "EnrollCmd" << true << "enroll" << QVariantList() << "Enrolling" << kNoAnswer << QVariantList() << none << QStringList{"Enroll Failed"} << int(Failed) << QString();
     QTest::newRow("LateToOpenTimeGetCmd 0") << "LateToOpenTimeGetCmd" << false << "getLateToOpenTimes" << QVariantList() << "Retrieving Late to Open Times" << 0 << QVariantList{QVariant::fromValue(QVector<QTime>{QTime(8, 30)})} << none << QStringList() << int(Succeeded) << QString();
 }
 

@@ -191,11 +191,11 @@ void TestPageManager::history()
     manager.setHistory(start);
 
     const QStringList modeList = modes.split(',', Qt::SkipEmptyParts);
-    manager.setLocked(modeList.contains("locked"));
-    manager.emergency = modeList.contains("emergency");
+    manager.modes()->setLocked(modeList.contains("locked"));
+    manager.modes()->setEmergencyMode(modeList.contains("emergency"));
     if (modeList.contains("global") || modeList.contains("globalKeypad"))
         emit manager.rig.app.moduleStatusSet->isGlobalKeypad(true);
-    manager.globalHome = modeList.contains("global");
+    manager.modes()->setOnHomePageGlobal(modeList.contains("global"));
     for (const QString& name : refusing.split(',', Qt::SkipEmptyParts))
         pages[name]->refuse = true;
 
@@ -253,7 +253,7 @@ void TestPageManager::closeIsRefusedWhileThePageStaysOnTop()
         start << pages[name].get();
     }
     manager.setHistory(start);
-    manager.emergency = emergency;
+    manager.modes()->setEmergencyMode(emergency);
     manager.setCurrentPage(start.last());
     manager.show();
     QVERIFY(QTest::qWaitForWindowExposed(&manager));
@@ -311,7 +311,7 @@ void TestPageManager::homeTimer()
     QVERIFY(!timer->isActive());
 
     manager.setHomeTimeout(120000);
-    manager.setFirmwareUpdate(true);
+    manager.modes()->setFirmwareUpdate(true);
     manager.setHomeTimeout(30000);
     QVERIFY(!timer->isActive());
 }

@@ -417,8 +417,11 @@ void TestPanelNotices::enrolmentGoesHome()
     MainPageRig rig;
     MainPage& main = rig.build();
     main.showPage(main.partStatusPage());
+    // Not enrolled: the enrolment page takes the screen.
     emit rig.panel.enrolled(false);
-    QCOMPARE(rig.currentPageName(), QStringLiteral("PartStatusPageClass"));
+    QCOMPARE(rig.currentPageName(), QStringLiteral("EnrollPageClass"));
+    // Enrolled: home, from whatever page shows.
+    main.showPage(main.partStatusPage());
     emit rig.panel.enrolled(true);
     QVERIFY(main.isAtHome());
 }

@@ -136,6 +136,8 @@ private slots:
     void labelWrites_data();
     void labelWrites();
     void keypadEditIsWrittenOnceAndThePanelEchoIsSilent();
+    void labelThePanelModelDoesNotTakeKeepsTheOldText_data();
+    void labelThePanelModelDoesNotTakeKeepsTheOldText();
     void outOfRangeLabelsChangeNothing_data();
     void outOfRangeLabelsChangeNothing();
     void phoneNumbersStayOnTheKeypad();
@@ -568,6 +570,46 @@ void TestSettings::keypadEditIsWrittenOnceAndThePanelEchoIsSilent()
     QCOMPARE(rig.panel.labelWrites.size(), 1);
     QCOMPARE(settings.zoneLabel(5), QStringLiteral("SHED"));
     QCOMPARE(emitted(log).last(), QStringLiteral("zoneLabelChanged(int,QString) 5 SHED"));
+}
+
+void TestSettings::labelThePanelModelDoesNotTakeKeepsTheOldText_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("warning");
+
+    QTest::newRow("zone 5") << 0 << 5 << "Settings: label 1/5 not sent to the panel, the old text kept";
+    QTest::newRow("partition 2") << 1 << 2 << "Settings: label 102/-1 not sent to the panel, the old text kept";
+    QTest::newRow("output 7") << 2 << 7 << "Settings: label 202/3 not sent to the panel, the old text kept";
+    QTest::newRow("fire zone") << 3 << 0 << "Settings: label 65/-1 not sent to the panel, the old text kept";
+    QTest::newRow("alarm when armed") << 4 << 0 << "Settings: label 67/-1 not sent to the panel, the old text kept";
+    QTest::newRow("failed to arm") << 5 << 0 << "Settings: label 66/-1 not sent to the panel, the old text kept";
+}
+
+void TestSettings::labelThePanelModelDoesNotTakeKeepsTheOldText()
+{
+    QFETCH(int, type);
+    QFETCH(int, index);
+    QFETCH(QString, warning);
+
+    Rig rig(Rig::NoFiles);
+    Settings& settings = rig.build();
+    QString old = QStringLiteral("HALL");
+    emit rig.panel.labelChangedFromPanel(type, index, old);
+    SignalLog log(&settings);
+
+    // Installer programming has ended: the model sends nothing.
+    rig.panel.queueLabelWrites = false;
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+    settings.setLabel(type, index, QStringLiteral("GARAGE"), false);
+    QCOMPARE(settings.label(type, index), QStringLiteral("HALL"));
+    QCOMPARE(emitted(log), QStringList());
+
+    // Once it is taken, the text is kept and announced.
+    rig.panel.queueLabelWrites = true;
+    settings.setLabel(type, index, QStringLiteral("GARAGE"), false);
+    QCOMPARE(settings.label(type, index), QStringLiteral("GARAGE"));
+    QCOMPARE(rig.panel.labelWrites.size(), 1);
 }
 
 void TestSettings::outOfRangeLabelsChangeNothing_data()

@@ -14,15 +14,13 @@
 
 namespace {
 
-// Records the idle screen the saver asks for and answers whether the panel
-// blanks the keypad.
+// Records the idle screen the saver asks for; whether the panel blanks the
+// keypad is set in its modes.
 class SaverPages : public StubPageManager
 {
 public:
-    bool blanking = false;
     QVector<bool> idleScreens;   // startScreenSaver() calls
 
-    bool inBlanking() override { return blanking; }
     bool startScreenSaver(bool show) override
     {
         idleScreens << show;
@@ -101,7 +99,7 @@ void TestScreenSaver::init()
     WindowServer::screenSaverActivate(false);
     ScreenSaver::setInterval(0);
     emit m_pages->panel()->systemLockedout(false);
-    m_pages->blanking = false;
+    m_pages->modes()->setInBlanking(false);
     ScreenSaver::setEnabled(true);
     setMains(true);
     ScreenSaver::instance()->setStandbyInterval(devices::timing::StandbyMs);
@@ -162,7 +160,7 @@ void TestScreenSaver::enablingIsRefusedWhileLockedOutOrBlanked()
     QCOMPARE(WindowServer::screenSaverInterval(), 0);
 
     emit m_pages->panel()->systemLockedout(lockedOut);
-    m_pages->blanking = blanked;
+    m_pages->modes()->setInBlanking(blanked);
     LogCapture log(QStringLiteral("devices.debug=true"));
     ScreenSaver::setEnabled(true);
     QVERIFY(!ScreenSaver::isEnabled());
@@ -174,7 +172,7 @@ void TestScreenSaver::enablingIsRefusedWhileLockedOutOrBlanked()
              1);
 
     emit m_pages->panel()->systemLockedout(false);
-    m_pages->blanking = false;
+    m_pages->modes()->setInBlanking(false);
     ScreenSaver::setEnabled(true);
     QVERIFY(ScreenSaver::isEnabled());
     QCOMPARE(WindowServer::screenSaverInterval(), 5000);

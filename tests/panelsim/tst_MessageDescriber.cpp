@@ -80,6 +80,7 @@ void TestMessageDescriber::panelMessagesAreDescribed_data()
     QTest::newRow("zone status") << 0x0811 << false << QByteArray("0101 0102 01 01 80")
                                  << "P>K 0811 Zone Status first=1 count=2 status=01 80";
     QTest::newRow("open session") << 0x060A << true << QByteArray("01 0000 0100") << "P>K 060A Open Session seq=0 [01 00 00 01 00]";
+    QTest::newRow("force enrol allowed") << 0x0235 << false << QByteArray("0102 0100") << "P>K 0235 Activity type=2 state=0";
     QTest::newRow("poll") << 0x0600 << false << QByteArray() << "P>K 0600 Poll";
     QTest::newRow("alarm memory") << 0x0815 << false << QByteArray("0101 01 1200")
                                   << "P>K 0815 Alarm Memory partition=1 fire=1 co=0 zones=[2,5]";

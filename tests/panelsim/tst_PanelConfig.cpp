@@ -44,6 +44,7 @@ void TestPanelConfig::builtInPanelHasTwoPartitionsSixteenZonesAndAMaster()
     QCOMPARE(model.zones.size(), 16);
     QCOMPARE(model.codeLength, 4);
     QVERIFY(model.enrolled);
+    QVERIFY(model.forceEnroll);
     QCOMPARE(model.users.size(), 1);
     QCOMPARE(model.users.first().partitions, (QList<int>{1, 2}));
     QCOMPARE(model.zonesOf(1).size(), 8);
@@ -71,7 +72,8 @@ void TestPanelConfig::fileDescribesThePanel()
 {
     PanelModel model;
     QStringList warnings;
-    QVERIFY(loadText("[panel]\npartitions=3\nzones=4\ncodeLength=6\nenrolled=false\nkeypadPartition=2\n"
+    QVERIFY(loadText("[panel]\npartitions=3\nzones=4\ncodeLength=6\nenrolled=false\nforceEnroll=false\n"
+                     "keypadPartition=2\n"
                      "troubles=132, 0x1C0086\nexitDelay=30\npollInterval=12\n"
                      "[session]\naccessCode=0A0B0C0D\nkeypadAccessCode=12345678\n"
                      "[troubleDevices]\n0x1C0086=3, 1\n"
@@ -85,6 +87,7 @@ void TestPanelConfig::fileDescribesThePanel()
     QCOMPARE(model.zones.size(), 4);
     QCOMPARE(model.codeLength, 6);
     QVERIFY(!model.enrolled);
+    QVERIFY(!model.forceEnroll);
     QCOMPARE(model.keypadPartition, 2);
     QCOMPARE(model.troubles, (QList<int>{132, 0x1C0086}));
     QCOMPARE(model.troubleDevices, (QMap<int, QList<int>>{{0x1C0086, {1, 3}}}));

@@ -77,6 +77,10 @@ private slots:
     void emergencyKeyOptionsAreBroadcast();
     void globalKeypadLocksUnlocksAndPushesAllPartitions();
     void ordinaryKeypadIsNeverUnlocked();
+    void unenrolledPanelTellsWhetherTheKeypadMayEnrol_data();
+    void unenrolledPanelTellsWhetherTheKeypadMayEnrol();
+    void enrolmentIsUnderWayThenReported();
+    void refusedEnrolmentLeavesThePanelUnenrolled();
     void eachRequestIsReportedHandledOnce();
     void intervalsGivenBeforeListeningApply();
     void virtualKeypadMenuFollowsTheKeys();
@@ -555,6 +559,97 @@ void TestPanelSimulator::ordinaryKeypadIsNeverUnlocked()
     QCOMPARE(link.written, QList<QByteArray>{hex("0502 30 00")});
     simulator.lockGlobalKeypad();
     QCOMPARE(link.written.size(), 1);
+}
+
+void TestPanelSimulator::unenrolledPanelTellsWhetherTheKeypadMayEnrol_data()
+{
+    QTest::addColumn<bool>("enrolled");
+    QTest::addColumn<bool>("forceEnroll");
+    QTest::addColumn<QByteArray>("notice");   // after the enrolment status; empty: none
+
+    QTest::newRow("enrolled: no notice") << true << true << QByteArray();
+    QTest::newRow("not enrolled, may enrol") << false << true << hex("0235 0102 0100");
+    QTest::newRow("not enrolled, may not enrol") << false << false << hex("0235 0102 0101");
+}
+
+void TestPanelSimulator::unenrolledPanelTellsWhetherTheKeypadMayEnrol()
+{
+    QFETCH(bool, enrolled);
+    QFETCH(bool, forceEnroll);
+    QFETCH(QByteArray, notice);
+
+    panelsim::PanelModel model = testPanel();
+    model.enrolled = enrolled;
+    model.forceEnroll = forceEnroll;
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.attach(&link);
+    link.inject(hex(kKeypadOpen));
+    link.inject(hex("0502 00 00"));
+    link.inject(hex("060E 08 04 12345678"));
+    link.written.clear();
+    link.inject(hex("0502 01 00"));
+
+    const int status = commands(link.written).indexOf(0x0234);
+    QVERIFY(status >= 0);
+    QCOMPARE(link.written.at(status), enrolled ? hex("0234 01") : hex("0234 00"));
+    if (notice.isEmpty()) {
+        QVERIFY(!commands(link.written).contains(0x0235));
+    } else {
+        QCOMPARE(link.written.at(status + 1), notice);
+        QCOMPARE(commands(link.written).count(0x0235), 1);
+    }
+}
+
+void TestPanelSimulator::enrolmentIsUnderWayThenReported()
+{
+    panelsim::PanelModel model = testPanel();
+    model.enrolled = false;
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.attach(&link);
+    simulator.setEnrolDelay(30);
+    QStringList traffic;
+    QObject::connect(&simulator, &PanelSimulator::traffic, [&traffic](const QString& line) { traffic << line; });
+
+    // Keypad enrolment (type 32): under way at once, the outcome later.
+    link.inject(hex("0615 09 0120"));
+    QCOMPARE(link.written, QList<QByteArray>{hex("0502 09 02")});
+    QVERIFY(!simulator.model().enrolled);
+    QTRY_COMPARE(link.written.size(), 2);
+    QCOMPARE(link.written.at(1), hex("0234 01"));
+    QVERIFY(simulator.model().enrolled);
+    QVERIFY2(!traffic.filter(QRegularExpression("P>K 0502 Command Response seq=9 code=2$")).isEmpty(),
+             qPrintable(traffic.join('\n')));
+    QVERIFY2(!traffic.filter(QRegularExpression("P>K 0234 Enrolment Status value=1$")).isEmpty(),
+             qPrintable(traffic.join('\n')));
+}
+
+void TestPanelSimulator::refusedEnrolmentLeavesThePanelUnenrolled()
+{
+    panelsim::PanelModel model = testPanel();
+    model.enrolled = false;
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.attach(&link);
+    simulator.setEnrolDelay(10);
+    QStringList traffic;
+    QObject::connect(&simulator, &PanelSimulator::traffic, [&traffic](const QString& line) { traffic << line; });
+
+    simulator.refuseNextEnrolment();
+    link.inject(hex("0615 09 0120"));
+    QTRY_COMPARE(link.written.size(), 2);
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0502 09 02"), hex("0234 00")}));
+    QVERIFY(!simulator.model().enrolled);
+    QVERIFY2(!traffic.filter(QRegularExpression("P>K 0234 Enrolment Status value=0$")).isEmpty(),
+             qPrintable(traffic.join('\n')));
+
+    // Only the next one: the request after it enrols.
+    link.written.clear();
+    link.inject(hex("0615 0A 0120"));
+    QTRY_COMPARE(link.written.size(), 2);
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0502 0A 02"), hex("0234 01")}));
+    QVERIFY(simulator.model().enrolled);
 }
 
 void TestPanelSimulator::eachRequestIsReportedHandledOnce()

@@ -49,6 +49,7 @@ private slots:
     void filtersSeeKeysNewestFirstAndAClaimedKeyNeverReachesAWidget();
     void destroyedFilterIsNotCalled();
     void injectedKeysReachTheFocusWidgetPastTheFilters();
+    void processedKeysPassTheFiltersLikeKeyboardKeys();
     void pointerEventsFollowTheCalibration();
 
 private:
@@ -117,6 +118,20 @@ void TestWindowServer::injectedKeysReachTheFocusWidgetPastTheFilters()
     WindowServer::sendKeyEvent(0xffff, Qt::Key_Backspace, Qt::NoModifier, true, false);
     QCOMPARE(m_widget->keys, QStringList({"press 58x", "release 58x", "press 1000003"}));
     QVERIFY(m_log.isEmpty());
+}
+
+void TestWindowServer::processedKeysPassTheFiltersLikeKeyboardKeys()
+{
+    RecordingFilter home("home", &m_log, Qt::Key_Home);
+    WindowServer::addKeyboardFilter(&home);
+    WindowServer::processKeyEvent('x', Qt::Key_X, Qt::NoModifier, true, false);
+    WindowServer::processKeyEvent('x', Qt::Key_X, Qt::NoModifier, false, false);
+    WindowServer::processKeyEvent(0xffff, Qt::Key_Home, Qt::NoModifier, true, false);
+    WindowServer::processKeyEvent(0xffff, Qt::Key_Home, Qt::NoModifier, false, false);
+    QCOMPARE(m_log, QStringList({"home 58 78 press", "home 58 78 release", "home 1000010 ffff press",
+                                 "home 1000010 ffff release"}));
+    // The key the filter took never reaches the widget.
+    QCOMPARE(m_widget->keys, QStringList({"press 58x", "release 58x"}));
 }
 
 void TestWindowServer::pointerEventsFollowTheCalibration()

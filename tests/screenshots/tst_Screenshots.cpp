@@ -100,6 +100,16 @@ void TestScreenshots::everyPageIsPictured()
     for (const char* page : {"HomePageBClass-panel", "HomePageBClass-armed", "HomePageBClass-notready",
                              "HomePageBClass-alarm-not-sent"})
         QVERIFY2(plain.contains(QLatin1String(page)), page);
+    // The keypad configuration pages and the states a plain showing does not reach.
+    for (const char* page : {"KeypadConfigPage", "KeypadConfigPage-clean-mode", "BacklightPageClass",
+                             "KeypadOptsPage-extra-power", "HomeFuncsPageClass-from-slot",
+                             "EnrollPageClass-force-enrol-off", "EnrollPageClass-force-enrol-on",
+                             "EnrollPageClass-enrolling"})
+        QVERIFY2(plain.contains(QLatin1String(page)), page);
+    // The label page and its editor, a window of its own.
+    for (const char* page :
+         {"LabelsPage", "LabelsPage-Zones", "LabelEditPage-de-shift-altgr", "LabelEditPage-charmap-down"})
+        QVERIFY2(plain.contains(QLatin1String(page)), page);
     // The system messages each panel file gives: the banner, the trouble
     // list down to a zone trouble's zones, the alarm history.
     for (const char* page : {"BannerPageClass-banner", "BannerScrolling-banner", "TroublePage-list"})

@@ -18,6 +18,8 @@ bool FakePanel::setOption(int option, const QVariant& value)
 
 bool FakePanel::writeLabel(int id, const QString& text, QObject* receiver, const char* slot)
 {
+    if (!queueLabelWrites)
+        return false;
     labelWrites.append({id, -1, text, 0});
     kivo::Application::Message::callBack(receiver, slot, 0);
     return true;
@@ -26,6 +28,8 @@ bool FakePanel::writeLabel(int id, const QString& text, QObject* receiver, const
 bool FakePanel::writeIndexedLabel(int id, int index, const QString& text, int maxBytes, QObject* receiver,
                                   const char* slot)
 {
+    if (!queueLabelWrites)
+        return false;
     labelWrites.append({id, index, text, maxBytes});
     kivo::Application::Message::callBack(receiver, slot, 0);
     return true;

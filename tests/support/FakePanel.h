@@ -9,8 +9,8 @@
 // the panel's signals and call its operations. Tests emit the panel's signals
 // directly; the operations record what they were asked or answer from
 // `options`. Requests are refused (false, no callback), but label writes,
-// which are recorded and succeed (true, result 0 later); currentPartition()
-// is null.
+// which are recorded and succeed (true, result 0 later) unless
+// queueLabelWrites is false; currentPartition() is null.
 class FakePanel : public secpanel::Panel
 {
 public:
@@ -32,6 +32,8 @@ public:
 
     QMap<int, QVariant> options;         // getOption() answers from here
     QVector<LabelWrite> labelWrites;     // writeLabel() (index -1) and writeIndexedLabel()
+    bool queueLabelWrites = true;        // false: label writes refused, as outside installer programming
+    MerlCodec* panelCodec = nullptr;     // what codec() gives (not owned)
     QStringList languages;               // setLanguage() calls
     QVector<int> keys;                   // keyPress() calls
     int keepAlives = 0;
@@ -58,7 +60,7 @@ public:
     bool writeLabel(int id, const QString& text, QObject* receiver, const char* slot) override;
     bool writeIndexedLabel(int id, int index, const QString& text, int maxBytes, QObject* receiver,
                            const char* slot) override;
-    MerlCodec* codec() const override { return nullptr; }
+    MerlCodec* codec() const override { return panelCodec; }
     bool authorizeUpdate() override { return false; }
     bool requestUserLabel(int, int) override { return false; }
     bool isGlobalKeypad() const override { return false; }

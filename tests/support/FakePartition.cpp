@@ -110,6 +110,11 @@ bool CommandPanel::virtualKeypadEnable(bool on, QObject* receiver, const char* s
     return requests.add(QStringLiteral("virtualKeypad"), {on}, receiver, slot);
 }
 
+bool CommandPanel::enroll(QObject* receiver, const char* slot)
+{
+    return requests.add(QStringLiteral("enroll"), {}, receiver, slot);
+}
+
 void CommandPanel::getGbPartStatus()
 {
     requests.add(QStringLiteral("partStatus"), {}, nullptr, nullptr);

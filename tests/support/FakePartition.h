@@ -169,6 +169,7 @@ public:
     secpanel::Partition* currentPartition() const override;
     bool isGlobalKeypad() const override { return global; }
     bool virtualKeypadEnable(bool on, QObject* receiver, const char* slot) override;
+    bool enroll(QObject* receiver, const char* slot) override;
     void getGbPartStatus() override;
     bool switchPartition(int partition, QObject* receiver, const char* slot, const QString& code) override;
 };

@@ -3,7 +3,7 @@
 // A page manager for tests of pages and of the page framework: the main
 // page's operations are plain recordings, the page stack is a
 // QStackedWidget, and the panel is protocol-bound over a fake wire. The
-// history and the mode flags can be set directly. The LED and buzzer files
+// history can be set directly, the mode flags through modes(). The LED and buzzer files
 // are below a private root. Header-only; link app and testsupport.
 
 #include "app/framework/Page.h"
@@ -92,8 +92,6 @@ public:
         return names;
     }
     void setHistory(const QList<Page*>& pages) { m_history = pages; }
-    void setLocked(bool locked) { m_locked = locked; }
-    void setFirmwareUpdate(bool running) { m_firmwareUpdate = running; }
 
     // Recorded calls.
     QWidget* current = nullptr;   // last setCurrentPage
@@ -104,10 +102,6 @@ public:
     QStringList statuses;
     int goHomeCalls = 0;
     int beeps = 0;
-
-    // Mode flags.
-    bool emergency = false;
-    bool globalHome = false;
 
     // The commands the framework's waits run; null without a test's own.
     std::function<QObject*()> cancelActivityCmd;
@@ -137,35 +131,16 @@ public:
     {
         screenSaverRequests << qMakePair(allow, requester);
     }
-    bool hasBanner() override { return false; }
     void showBannerScrollingPage() override {}
     void setAltHomePage(bool) override {}
     bool isEnrolled() override { return true; }
-    bool inBlanking() override { return false; }
-    bool installerMode() override { return false; }
-    void setInstallerMode(bool) override {}
-    bool userMode() override { return false; }
-    void setUserMode(bool) override {}
-    bool emergencyMode() override { return emergency; }
-    void setEmergencyMode(bool on) override { emergency = on; }
-    bool vkMode() override { return false; }
-    void setCodePageMode(bool) override {}
-    bool delayPageMode() override { return false; }
-    void setDelayPageMode(bool) override {}
-    bool isBlanked() override { return false; }
     void stopCodePageTimeout() override {}
-    int trbAlrState() override { return 0; }
-    bool is24HourClock() override { return true; }
     void startSystemTest() override {}
     void stopSystemTest() override {}
     void funcKeyExitCodePage() override {}
     void startWalkTest() override {}
     void stopWalkTest() override {}
-    bool lowTempWarning() override { return false; }
-    bool highTempWarning() override { return false; }
     Page* partStatusPage() override { return nullptr; }
-    bool onHomePageGlobal() override { return globalHome; }
-    bool preUnblank() override { return false; }
     void setCurrentPage(QWidget* page) override
     {
         current = page;

@@ -2,6 +2,7 @@
 
 #include "kivo/FrameCodec.h"
 #include "kivo/KivoDataStream.h"
+#include "tools/panelsim/LabelWrites.h"
 #include "tools/panelsim/WireFormat.h"
 
 #include <QHash>
@@ -239,6 +240,8 @@ QString fromKeypadFields(const PanelProtocol::Incoming& message)
         const int zone = in.readVarNumber();
         return QStringLiteral(" partition=%1 zone=%2 bypass=%3").arg(partition).arg(zone).arg(byte(in));
     }
+    case 0x0722:
+        return LabelWrites::describe(message.data);
     case 0x0736:
     case 0x0737:
     case 0x0738:
@@ -311,6 +314,10 @@ QString toKeypadFields(quint16 command, const QByteArray& data)
     case 0x0234:
     case 0x0236:
         return QStringLiteral(" value=%1").arg(byte(in));
+    case 0x0235: {
+        const int type = in.readVarNumber();
+        return QStringLiteral(" type=%1 state=%2").arg(type).arg(in.readVarNumber());
+    }
     case 0x02A0:
         return QStringLiteral(" partition=%1").arg(in.readVarNumber());
     case 0x023C:

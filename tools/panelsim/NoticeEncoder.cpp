@@ -67,6 +67,11 @@ QByteArray NoticeEncoder::byteValue(int value)
     return QByteArray(1, static_cast<char>(value));
 }
 
+QByteArray NoticeEncoder::activity(int type, int state)
+{
+    return WireFormat::varNumber(static_cast<quint32>(type)) + WireFormat::varNumber(static_cast<quint32>(state));
+}
+
 QByteArray NoticeEncoder::partitionFlag(int partition, bool flag)
 {
     QByteArray bytes = WireFormat::varNumber(static_cast<quint32>(partition));

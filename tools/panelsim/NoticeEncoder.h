@@ -32,6 +32,8 @@ public:
     static QByteArray arming(int partition, int type, bool withCode, int user);
     // 0x0234 enrolment and 0x0236 code length: one byte.
     static QByteArray byteValue(int value);
+    // 0x0235: one activity record, type and state.
+    static QByteArray activity(int type, int state);
     // 0x023C alarm in memory and 0x023F troubles of a partition.
     static QByteArray partitionFlag(int partition, bool flag);
     // 0x0242: the general activity of a partition (the keypad skips the

@@ -136,6 +136,7 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
     loaded.userCapacity = integer(ini, QStringLiteral("users"), 32, 1, 1000, warnings);
     loaded.codeLength = integer(ini, QStringLiteral("codeLength"), 4, 1, 16, warnings);
     loaded.enrolled = flag(ini, QStringLiteral("enrolled"), true);
+    loaded.forceEnroll = flag(ini, QStringLiteral("forceEnroll"), true);
     loaded.keypadPartition = integer(ini, QStringLiteral("keypadPartition"), 1, 1, partitionCount, warnings);
     loaded.fobs = integer(ini, QStringLiteral("fobs"), 0, 0, 1000, warnings);
     loaded.prox = integer(ini, QStringLiteral("prox"), 0, 0, 1000, warnings);

@@ -21,6 +21,7 @@ public:
         NotReady = 1,           // a zone of the partition is open and not bypassed
         InvalidAlarmType = 1,   // an emergency alarm of a kind the panel does not have
         InvalidMode = 2,
+        UnderWay = 2,           // enrolment: taken, the outcome follows as a notification
         InvalidCode = 17,
         CodeRequired = 18,
         InvalidPartition = 20,
@@ -82,6 +83,8 @@ public:
 
     int codeLength = 4;
     bool enrolled = true;
+    // While not enrolled: the keypad may ask to be enrolled.
+    bool forceEnroll = true;
     int keypadPartition = 1;
     int userCapacity = 32;
     int fobs = 0;
@@ -119,6 +122,11 @@ public:
     // the keypad must send (empty: not checked). Never printed.
     QByteArray panelAccessCode = QByteArray(4, '\0');
     QByteArray keypadAccessCode;
+    // Labels the keypad wrote that no broadcast of ours carries yet: the
+    // outputs' by (partition - 1) * 4 + output, the fire zone (65), failed
+    // to arm (66) and alarm while armed (67) by label id.
+    QMap<int, QString> outputLabels;
+    QMap<int, QString> systemLabels;
 
     Partition* partition(int number);
     const Partition* partition(int number) const;

@@ -2,6 +2,7 @@
 
 #include "kivo/KivoDataStream.h"
 #include "tools/panelsim/DataRequests.h"
+#include "tools/panelsim/LabelWrites.h"
 #include "tools/panelsim/NoticeEncoder.h"
 #include "tools/panelsim/PanelLink.h"
 #include "tools/panelsim/PanelSession.h"
@@ -23,6 +24,10 @@ using Stream = kivo::Application::KivoDataStream;
 // Label broadcasts are split into messages of about this size.
 constexpr int BroadcastChunk = 200;
 
+// Activity type of the force-enrol notice: state 0 the keypad may ask to be
+// enrolled, 1 it may not.
+constexpr int ForceEnrolActivity = 2;
+
 // The general activity that locks (state 0) and unlocks (1) a global
 // keypad, and the user activity by which the keypad asks to be unlocked.
 constexpr int GlobalKeypadActivity = 21;
@@ -39,12 +44,16 @@ PanelSimulator::PanelSimulator(const PanelModel& model, QObject* parent)
     : QObject(parent)
     , m_model(model)
     , m_exitDelayMs(model.exitDelaySeconds * 1000)
+    , m_enrolTimer(new QTimer(this))
     , m_pollMs(model.pollSeconds * 1000)
     , m_announceMs(timing::AnnounceMs)
     , m_replyTimeoutMs(timing::ReplyTimeoutMs)
     , m_guardMs(timing::HandshakeGuardMs)
     , m_resendMs(timing::ResendMs)
 {
+    m_enrolTimer->setSingleShot(true);
+    m_enrolTimer->setInterval(timing::EnrolDelayMs);
+    connect(m_enrolTimer, &QTimer::timeout, this, &PanelSimulator::finishEnrolment);
 }
 
 PanelSimulator::~PanelSimulator() = default;
@@ -111,6 +120,16 @@ bool PanelSimulator::isConnected() const
 void PanelSimulator::setExitDelay(int ms)
 {
     m_exitDelayMs = ms;
+}
+
+void PanelSimulator::setEnrolDelay(int ms)
+{
+    m_enrolTimer->setInterval(ms);
+}
+
+void PanelSimulator::refuseNextEnrolment()
+{
+    m_refuseEnrolment = true;
 }
 
 void PanelSimulator::setPollInterval(int ms)
@@ -189,6 +208,8 @@ void PanelSimulator::sessionConnected()
     m_protocol->send(0x0613, StatusEncoder::capabilities(m_model));
     m_protocol->send(0x0236, NoticeEncoder::byteValue(m_model.codeLength));
     m_protocol->send(0x0234, NoticeEncoder::byteValue(m_model.enrolled ? 1 : 0));
+    if (!m_model.enrolled)
+        m_protocol->send(0x0235, NoticeEncoder::activity(ForceEnrolActivity, m_model.forceEnroll ? 0 : 1));
     pushLabels();
     m_protocol->send(0x0220, NoticeEncoder::timeBroadcast(now));
     // A global keypad learns it is one before the status arrives.
@@ -494,7 +515,18 @@ void PanelSimulator::enrol(const Incoming& message)
         m_protocol->respond(message.seq, PanelModel::NotAvailable);
         return;
     }
-    m_protocol->respond(message.seq, PanelModel::Ok);
+    // As a panel does: taken at once, the outcome follows.
+    m_protocol->respond(message.seq, PanelModel::UnderWay);
+    m_enrolTimer->start();
+}
+
+void PanelSimulator::finishEnrolment()
+{
+    if (m_refuseEnrolment) {
+        m_refuseEnrolment = false;
+        m_protocol->send(0x0234, NoticeEncoder::byteValue(0));
+        return;
+    }
     m_model.enrolled = true;
     m_protocol->send(0x0234, NoticeEncoder::byteValue(1));
 }
@@ -515,7 +547,10 @@ void PanelSimulator::configuration(const Incoming& message)
         m_protocol->respond(message.seq, PanelModel::Ok);
         clockWritten();
         return;
-    case 0x0722:   // configuration writes (options, labels) are taken but not kept
+    case 0x0722:   // labels are kept; other configuration writes (options) are taken, not kept
+        LabelWrites::apply(m_model, message.data);
+        m_protocol->respond(message.seq, PanelModel::Ok);
+        return;
     case 0x074F:
         m_protocol->respond(message.seq, PanelModel::Ok);
         return;

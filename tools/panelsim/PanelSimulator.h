@@ -59,6 +59,10 @@ public:
 
     void setExitDelay(int ms);
     int exitDelay() const { return m_exitDelayMs; }
+    // From an enrolment request to its outcome.
+    void setEnrolDelay(int ms);
+    // The next enrolment request fails: its outcome is "not enrolled".
+    void refuseNextEnrolment();
     void setPollInterval(int ms);
     void setAnnounceInterval(int ms);
     void setReplyTimeout(int ms);
@@ -112,6 +116,7 @@ private:
     void exitMode(const Incoming& message);
     void bypassZone(const Incoming& message);
     void enrol(const Incoming& message);
+    void finishEnrolment();
     void virtualKeypad(const Incoming& message);
     void activateOutput(const Incoming& message);
 
@@ -134,6 +139,8 @@ private:
     QHash<int, QTimer*> m_exitTimers;
     VirtualKeypadMenu m_keypadMenu;
     int m_exitDelayMs;
+    QTimer* m_enrolTimer;
+    bool m_refuseEnrolment = false;
     // Settings given before listen() or attach().
     int m_pollMs;
     int m_announceMs;

@@ -11,6 +11,7 @@ constexpr int ReplyTimeoutMs = 5000;     // our Open Session and Request Access 
 constexpr int HandshakeGuardMs = 20000;  // a handshake that has not finished by then is dropped
 constexpr int ResendMs = 1000;           // transport retransmission
 constexpr int ExitDelayMs = 10000;       // exit delay of an arming
+constexpr int EnrolDelayMs = 1000;       // an enrolment request until its outcome
 constexpr int LostAfterGiveUps = 2;      // transport give-ups in a row that end the session
 
 } // namespace timing

@@ -81,6 +81,8 @@ int main(int argc, char** argv)
          QStringLiteral("seconds")},
         {QStringLiteral("exit-delay"), QStringLiteral("Seconds of exit delay when arming (default from the panel file, 10)."),
          QStringLiteral("seconds")},
+        {QStringLiteral("enrol-delay"),
+         QStringLiteral("Seconds from an enrolment request to its outcome (default 1)."), QStringLiteral("seconds")},
         {QStringLiteral("announce"),
          QStringLiteral("Seconds between our Open Sessions while no session stands; 0 only waits (default 5)."),
          QStringLiteral("seconds")},
@@ -128,12 +130,15 @@ int main(int argc, char** argv)
     int pollMs = model.pollSeconds * 1000;
     int exitDelayMs = model.exitDelaySeconds * 1000;
     int announceMs = -1;
+    int enrolDelayMs = -1;
     if (!parseSeconds(parser, QStringLiteral("poll"), 1, &pollMs))
         return fail(QStringLiteral("--poll needs seconds from 1"));
     if (!parseSeconds(parser, QStringLiteral("exit-delay"), 0, &exitDelayMs))
         return fail(QStringLiteral("--exit-delay needs seconds from 0"));
     if (!parseSeconds(parser, QStringLiteral("announce"), 0, &announceMs))
         return fail(QStringLiteral("--announce needs seconds from 0"));
+    if (!parseSeconds(parser, QStringLiteral("enrol-delay"), 0, &enrolDelayMs))
+        return fail(QStringLiteral("--enrol-delay needs seconds from 0"));
 
     panelsim::PanelSimulator simulator(model);
     QTextStream out(stdout);
@@ -151,6 +156,8 @@ int main(int argc, char** argv)
     simulator.setExitDelay(exitDelayMs);
     if (announceMs >= 0)
         simulator.setAnnounceInterval(announceMs);
+    if (enrolDelayMs >= 0)
+        simulator.setEnrolDelay(enrolDelayMs);
 
     out << "panelsim: partitions " << model.partitions.size() << ", zones " << model.zones.size() << ", users "
         << model.users.size() << "; listening on " << bindAddress.toString() << ':'

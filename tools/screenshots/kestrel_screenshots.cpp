@@ -18,6 +18,13 @@
 #include "kivo/Application.h"
 #include "kivo/ModuleStatusSet.h"
 #include "kivo/UDPSocket.h"
+#include "screens/programming/EnrollPage.h"
+#include "screens/programming/HomeFuncsPage.h"
+#include "screens/programming/KeypadConfigPage.h"
+#include "screens/programming/KeypadOptsPage.h"
+#include "screens/programming/LabelEditPage.h"
+#include "screens/programming/LabelsPage.h"
+#include "screens/programming/SelectFuncPage.h"
 #include "screens/status/AlarmMemoryPage.h"
 #include "screens/status/BannerScrolling.h"
 #include "screens/status/EmergencyPage.h"
@@ -38,8 +45,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QLoggingCategory>
 #include <QMessageBox>
@@ -139,6 +146,14 @@ public:
 
     // A popup the walk shows itself, without a loop of its own.
     void setOwn(QDialog* dialog) { m_own = dialog; }
+    // While the walk answers a dialog itself.
+    void setPaused(bool paused)
+    {
+        if (paused)
+            m_timer.stop();
+        else
+            m_timer.start();
+    }
 
 private:
     QDialog* m_own = nullptr;
@@ -323,12 +338,146 @@ Options parse(int argc, char** argv)
     return options;
 }
 
+// The keypad configuration pages, which the user functions and keypad
+// programming menus will build.
+void addKeypadConfigurationPages(MainPage* main, QStackedWidget* pages)
+{
+    if (!stackHolds(pages, "KeypadConfigPage"))
+        new KeypadConfigPage(main, nullptr);
+    if (!stackHolds(pages, "KeypadOptsPage"))
+        new KeypadOptsPage(main, nullptr);
+    if (!stackHolds(pages, "SelectFuncPage"))
+        new SelectFuncPage(main, nullptr);
+}
+
+// States of the keypad configuration and enrolment pages a plain showPage
+// does not reach.
+void shootKeypadConfigurationStates(MainPage* main, Camera& camera, ModalGuard& guard)
+{
+    if (auto* config = main->findChild<KeypadConfigPage*>()) {
+        main->showPage(config);
+        config->showCleanPage();
+        settle(SettleMs / 5);
+        camera.shoot(QStringLiteral("KeypadConfigPage-clean-mode"));
+        main->goHome(true);
+        settle(SettleMs / 5);
+    }
+
+    if (auto* options = main->findChild<KeypadOptsPage*>()) {
+        main->showPage(options);
+        settle(SettleMs / 5);
+        auto* extraPower = options->findChild<QAbstractButton*>(QStringLiteral("m_opt1"));
+        if (extraPower && !extraPower->isChecked()) {
+            guard.setPaused(true);
+            QTimer::singleShot(SettleMs / 5, main, [main, &camera] {
+                if (auto* agreement = main->findChild<EULAView*>()) {
+                    camera.shoot(QStringLiteral("KeypadOptsPage-extra-power"));
+                    agreement->reject();
+                }
+            });
+            extraPower->click();
+            guard.setPaused(false);
+        }
+        main->goHome(true);
+        settle(SettleMs / 5);
+    }
+
+    if (auto* select = main->findChild<SelectFuncPage*>()) {
+        main->showPage(select);
+        select->selectSlot(0);
+        settle(SettleMs / 5);
+        camera.shoot(pageName(select->homeFuncsPage()) + QStringLiteral("-from-slot"));
+        main->goHome(true);
+        settle(SettleMs / 5);
+    }
+
+    if (auto* enrolment = main->findChild<EnrollPage*>()) {
+        main->showPage(enrolment);
+        for (bool allowed : {false, true}) {
+            emit main->panel()->forceEnroll(allowed);
+            settle(SettleMs / 5);
+            camera.shoot(QStringLiteral("EnrollPageClass-force-enrol-") + (allowed ? QStringLiteral("on")
+                                                                                  : QStringLiteral("off")));
+        }
+        // The panel takes the request and reports the outcome a second
+        // later: "Enrolling" shows meanwhile.
+        enrolment->findChild<QPushButton*>(QStringLiteral("m_btnEnroll"))->click();
+        settle(SettleMs * 2);
+        camera.shoot(QStringLiteral("EnrollPageClass-enrolling"));
+        settle(SettleMs * 5);
+        for (AlertPage* alert : main->findChildren<AlertPage*>())
+            alert->hide();
+        main->goHome(true);
+        settle(SettleMs / 5);
+    }
+}
+
+// The label page on Zones, and its editor (a window of its own over the
+// main window) opened on zone 1: the keyboard in several languages and
+// modifiers, the character map on its first and a later page.
+void labelPictures(MainPage* main, Camera& camera)
+{
+    auto* labels = main->findChild<LabelsPage*>();
+    Settings* settings = Settings::instance();
+    if (!labels || !settings)
+        return;
+    main->showPage(labels);
+    labels->showNode(labels->root());
+    labels->btnClicked(1);   // Zones
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("LabelsPage-Zones"));
+
+    labels->btnClicked(0);   // zone 1
+    LabelEditPage* editor = labels->editor();
+    if (!editor)
+        return;
+    auto button = [editor](const char* name) { return editor->findChild<QAbstractButton*>(QLatin1String(name)); };
+    struct Look
+    {
+        const char* language;
+        const char* checked[2];
+        const char* name;
+    };
+    const Look looks[] = {
+        {"en", {}, "LabelEditPage-en"},
+        {"de", {"m_btnLShift", "m_btnAltGr"}, "LabelEditPage-de-shift-altgr"},
+        {"fr", {}, "LabelEditPage-fr"},
+        {"el", {}, "LabelEditPage-el"},
+        {"ru", {}, "LabelEditPage-ru"},
+        {"en", {"m_btnCaps"}, "LabelEditPage-en-caps"},
+    };
+    for (const Look& look : looks) {
+        // As the panel changes the language: the label page (at its root
+        // again) hands it to the open editor.
+        settings->setLanguage(QLatin1String(look.language));
+        for (const char* name : look.checked)
+            if (name)
+                button(name)->click();
+        settle(SettleMs / 5);
+        camera.shoot(QLatin1String(look.name));
+        editor->setLabel(0, 1, 1);   // Shift, AltGr and Caps released
+    }
+    button("m_btnMode")->click();
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("LabelEditPage-charmap"));
+    for (QAbstractButton* down : editor->findChildren<QAbstractButton*>(QStringLiteral("m_btnDown")))
+        down->click();
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("LabelEditPage-charmap-down"));
+    editor->hide();
+    main->goHome(true);
+    settle(SettleMs / 5);
+}
+
 void walk(MainPage* main, Camera& camera)
 {
     auto* pages = main->findChild<QStackedWidget*>(QStringLiteral("m_pages"));
     // Screens the main page does not build yet, shown as it will.
     if (!stackHolds(pages, "FirmwareUpdatePage"))
         main->addPage(new FirmwareUpdatePage(main, nullptr));
+    addKeypadConfigurationPages(main, pages);
+    if (!stackHolds(pages, "LabelsPage"))
+        new LabelsPage(main, nullptr);
 
     ModalGuard guard(&camera, main);
 
@@ -351,6 +500,8 @@ void walk(MainPage* main, Camera& camera)
         main->goHome(true);
         settle(SettleMs / 5);
     }
+
+    labelPictures(main, camera);
 
     // Popups over the home page.
     main->showAlertNoWait(QObject::tr("Are you sure?"), QMessageBox::Yes | QMessageBox::No, 0);
@@ -386,6 +537,8 @@ void walk(MainPage* main, Camera& camera)
     settle(SettleMs / 5);
     camera.shoot(QStringLiteral("SideMenu-user"));
     main->setUserMode(false);
+
+    shootKeypadConfigurationStates(main, camera, guard);
 
     // Dialogs.
     EULAView agreement(main);

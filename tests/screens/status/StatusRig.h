@@ -1,7 +1,7 @@
 #pragma once
 
-// A page manager for the status screens' tests: the stub page manager with
-// the mode flags a test sets, a home page at the bottom of the history, and
+// A page manager for the status screens' tests: the stub page manager (whose
+// modes() a test sets), a home page at the bottom of the history, and
 // a panel with partitions and zones whose status a test sets directly.
 // Header-only.
 
@@ -24,28 +24,10 @@ public:
     {
     }
 
-    bool blanked = false;
-    bool blanking = false;
-    bool preUnblanking = false;
-    bool lowTemp = false;
-    bool highTemp = false;
-    bool userModeOn = false;
-    bool codePageModeOn = false;
-    bool delayPageModeOn = false;
     int hideStatusCalls = 0;
     int homeTimeout = 0;
     QList<int> navActions;   // doNav(NavOptions) calls
 
-    bool isBlanked() override { return blanked; }
-    bool inBlanking() override { return blanking; }
-    bool preUnblank() override { return preUnblanking; }
-    bool lowTempWarning() override { return lowTemp; }
-    bool highTempWarning() override { return highTemp; }
-    bool userMode() override { return userModeOn; }
-    void setUserMode(bool on) override { userModeOn = on; }
-    void setCodePageMode(bool on) override { codePageModeOn = on; }
-    bool delayPageMode() override { return delayPageModeOn; }
-    void setDelayPageMode(bool on) override { delayPageModeOn = on; }
     void hideStatus() override { ++hideStatusCalls; }
     void doNav(PageManager::NavOptions action) override { navActions << action; }
     void setHomeTimeout(int ms) override

@@ -117,14 +117,14 @@ void TestCodePage::completeCodeGoesToTheRequesterAtOnce()
     PageRig::Requester requester;
     rig.request(requester);
     QCOMPARE(rig.page.findChild<QLabel*>("m_lblTitle")->text(), QString("Enter User Code"));
-    QVERIFY(rig.manager.codePageModeOn);
+    QVERIFY(rig.manager.codePageMode());
     rig.type("4321");
     QCOMPARE(requester.codes, QStringList{"4321"});
     // The page is left by the requester or the main page, not by itself.
     QVERIFY(rig.onTop());
     rig.manager.back();
     QCOMPARE(requester.cancels, 0);
-    QVERIFY(!rig.manager.codePageModeOn);
+    QVERIFY(!rig.manager.codePageMode());
 }
 
 void TestCodePage::backOrTimeOut_data()
@@ -213,7 +213,7 @@ void TestCodePage::pageNotificationSetsTheWait()
     PageRig rig;
     PageRig::Requester requester;
     rig.request(requester);
-    rig.manager.blanked = blanked;
+    rig.manager.modes()->setInBlanking(blanked);
     emit rig.manager.rig.panel.pageChangeDataNotification(CodePage::PanelCodePage, seconds);
     QCOMPARE(rig.page.inactivityInterval(), interval);
     QVERIFY(rig.page.inactivityRunning());

@@ -124,7 +124,7 @@ void TestDelayPage::stateTable()
 
     DelayRig rig;
     QSignalSpy alarmSpy(&rig.page, &DelayPage::InAlarmCheckInBlank);
-    rig.manager.highTemp = tempWarning;
+    rig.manager.modes()->setHighTempWarning(tempWarning);
     secpanel::Partition::Status status;
     status.delayState = delay;
     status.bypasses = bypasses;
@@ -142,7 +142,7 @@ void TestDelayPage::stateTable()
     QCOMPARE(rig.visible("m_lblBypassActive"), bypassWarning);
     QVERIFY(!rig.visible("m_btnCancel"));
     QCOMPARE(!alarmSpy.isEmpty() && alarmSpy.last().at(0).toBool(), inAlarm);
-    QCOMPARE(rig.manager.delayPageModeOn, alarm || tempWarning);
+    QCOMPARE(rig.manager.delayPageMode(), alarm || tempWarning);
     QCOMPARE(rig.manager.homeTimeout, -1);
     QVERIFY(rig.page.m_onPage);
     if (overlay) {
@@ -289,7 +289,7 @@ void TestDelayPage::leavingReportsToTheBlankingLogic()
     rig.manager.goHome();
     QCOMPARE(alarm.count(), 1);
     QCOMPARE(alarm.last().at(0).toBool(), false);
-    QVERIFY(!rig.manager.codePageModeOn);
+    QVERIFY(!rig.manager.codePageMode());
     QCOMPARE(cancelled.count(), 0);
     QCOMPARE(done.count(), 0);
 }

@@ -95,7 +95,7 @@ void TestEmergencyPage::form()
 void TestEmergencyPage::entering()
 {
     EmergencyRig rig;
-    QVERIFY(rig.manager.emergency);
+    QVERIFY(rig.manager.emergencyMode());
     QVERIFY(rig.timer("m_exitTimer")->isActive());
 }
 
@@ -108,7 +108,7 @@ void TestEmergencyPage::releasedBeforeTwoSecondsSendsNothing()
     QVERIFY(!rig.timer("m_auxTimer")->isActive());
     QCOMPARE(rig.sent(), QStringList());
     QVERIFY(rig.shown());
-    QVERIFY(rig.manager.emergency);
+    QVERIFY(rig.manager.emergencyMode());
 }
 
 void TestEmergencyPage::heldTwoSecondsSendsOnceAndLeaves_data()
@@ -132,7 +132,7 @@ void TestEmergencyPage::heldTwoSecondsSendsOnceAndLeaves()
     QCOMPARE(rig.sent(), QStringList{request});
     QVERIFY(!rig.shown());
     QCOMPARE(rig.manager.currentPage(), rig.manager.home);
-    QVERIFY(!rig.manager.emergency);
+    QVERIFY(!rig.manager.emergencyMode());
     QTest::mouseRelease(rig.key(qPrintable(key)), Qt::LeftButton);
     QCOMPARE(rig.sent().size(), 1);
     // The panel raised it: nothing more to say.
@@ -181,7 +181,7 @@ void TestEmergencyPage::pageTimerAndBackLeaveWithoutSending()
         EmergencyRig rig;
         EmergencyRig::step(rig.timer("m_exitTimer"));
         QVERIFY(!rig.shown());
-        QVERIFY(!rig.manager.emergency);
+        QVERIFY(!rig.manager.emergencyMode());
     }
     EmergencyRig rig;
     QTest::mousePress(rig.key("m_btnF"), Qt::LeftButton);

@@ -21,21 +21,12 @@
 
 namespace {
 
-// A page manager whose page-mode flags and return-home time-outs the test
-// reads and sets.
+// A page manager whose return-home time-outs the test reads.
 class KeypadManager : public StubPageManager
 {
 public:
-    bool vk = false;
-    bool installer = false;
-    bool user = false;
     QList<int> timeouts;
 
-    bool vkMode() override { return vk; }
-    bool installerMode() override { return installer; }
-    void setInstallerMode(bool on) override { installer = on; }
-    bool userMode() override { return user; }
-    void setUserMode(bool on) override { user = on; }
     void setHomeTimeout(int ms) override
     {
         timeouts << ms;
@@ -354,13 +345,13 @@ void TestVirtualKeypadPage::homeTimeoutAfterAKey()
     QFETCH(QList<int>, timeouts);
 
     KeypadRig rig;
-    rig.manager.vk = true;
+    rig.manager.modes()->setVkMode(true);
     if (service)
         emit rig.manager.rig.panel.interactiveServiceNotification(false);
     if (installerLeadIn) {
         emit rig.manager.curPartition()->leadInChanged(VirtualKeypadPage::InstallerMode);
         QCOMPARE(rig.manager.timeouts.last(), -1);
-        QVERIFY(rig.manager.installer);
+        QVERIFY(rig.manager.installerMode());
     }
     rig.manager.timeouts.clear();
     QTest::mouseClick(rig.key("m_btn1"), Qt::LeftButton);
@@ -369,7 +360,7 @@ void TestVirtualKeypadPage::homeTimeoutAfterAKey()
     if (installerLeadIn) {
         // After the lead-out the keys restart the 30 s again.
         emit rig.manager.curPartition()->leadOutChanged(VirtualKeypadPage::InstallerMode);
-        QVERIFY(!rig.manager.installer);
+        QVERIFY(!rig.manager.installerMode());
         QCOMPARE(rig.manager.timeouts.last(), VirtualKeypadPage::PageTimeoutMs);
         rig.manager.timeouts.clear();
         QTest::mouseClick(rig.key("m_btn1"), Qt::LeftButton);
@@ -385,22 +376,22 @@ void TestVirtualKeypadPage::leadInAndOutOnlyInKeypadMode()
     for (int mode : {0, 1, 2})
         emit partition->leadInChanged(mode);
     emit rig.manager.rig.panel.userActivityLeadIn();
-    QVERIFY(!rig.manager.installer);
-    QVERIFY(!rig.manager.user);
+    QVERIFY(!rig.manager.installerMode());
+    QVERIFY(!rig.manager.userMode());
     QVERIFY(rig.manager.timeouts.isEmpty());
 
-    rig.manager.vk = true;
+    rig.manager.modes()->setVkMode(true);
     for (int mode : {1, 2, 3}) {
         emit partition->leadInChanged(mode);
-        QCOMPARE(rig.manager.user, mode != 3);
+        QCOMPARE(rig.manager.userMode(), mode != 3);
         emit partition->leadOutChanged(mode);
-        QVERIFY(!rig.manager.user);
+        QVERIFY(!rig.manager.userMode());
     }
     emit rig.manager.rig.panel.userActivityLeadIn();
-    QVERIFY(rig.manager.user);
+    QVERIFY(rig.manager.userMode());
     emit rig.manager.rig.panel.userActivityLeadout();
-    QVERIFY(!rig.manager.user);
-    QVERIFY(!rig.manager.installer);
+    QVERIFY(!rig.manager.userMode());
+    QVERIFY(!rig.manager.installerMode());
     QVERIFY(rig.manager.timeouts.isEmpty());
 }
 
@@ -436,8 +427,8 @@ void TestVirtualKeypadPage::enteringSetsTheModeAndLeavingSwitchesTheKeypadOff()
     rig.manager.showPage(&rig.page);
     QCOMPARE(mode.count(), 1);
     QCOMPARE(mode.first().first().toBool(), true);
-    rig.manager.vk = true;
-    rig.manager.user = true;
+    rig.manager.modes()->setVkMode(true);
+    rig.manager.setUserMode(true);
 
     QTest::mouseClick(rig.key("m_btnClose"), Qt::LeftButton);
     QVERIFY(!rig.manager.isInHistory(&rig.page));
@@ -452,13 +443,13 @@ void TestVirtualKeypadPage::enteringSetsTheModeAndLeavingSwitchesTheKeypadOff()
     if (modeLeft) {
         QTRY_COMPARE(mode.count(), 2);
         QCOMPARE(mode.last().first().toBool(), false);
-        QVERIFY(!rig.manager.user);
+        QVERIFY(!rig.manager.userMode());
         QCOMPARE(rig.manager.timeouts, QList<int>{VirtualKeypadPage::PageTimeoutMs});
     } else {
         QTRY_COMPARE(rig.manager.alerts, QStringList{alert});
         QCoreApplication::processEvents();
         QCOMPARE(mode.count(), 1);
-        QVERIFY(rig.manager.user);
+        QVERIFY(rig.manager.userMode());
     }
 }
 

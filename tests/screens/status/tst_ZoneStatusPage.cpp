@@ -51,14 +51,6 @@ private:
 
 namespace {
 
-// The status screens' page manager with the virtual keypad mode a test sets.
-class ZoneManager : public StatusPageManager
-{
-public:
-    bool vk = false;
-    bool vkMode() override { return vk; }
-};
-
 // A panel with partitions and zones, and the zone page on a manager with a
 // home page; with caps false the panel has not reported its partitions yet.
 struct ZoneRig
@@ -148,7 +140,7 @@ struct ZoneRig
     }
     bool onTop() const { return manager.currentPage() == &page; }
 
-    ZoneManager manager;
+    StatusPageManager manager;
     Page home;
     ZoneStatusPage page;
     int exitCommands = 0;
@@ -361,7 +353,7 @@ void TestZoneStatusPage::leadOut()
     QFETCH(bool, closes);
 
     ZoneRig rig(3);
-    rig.manager.vk = vkMode;
+    rig.manager.modes()->setVkMode(vkMode);
     rig.partition(1)->userBypass()->setState(Activity::Entered);
     if (shown)
         rig.manager.showPage(&rig.page);

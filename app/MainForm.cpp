@@ -1,0 +1,154 @@
+#include "app/MainForm.h"
+
+#include "app/framework/ImageButton.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+
+namespace {
+
+ImageButton* menuButton(const char* name, QWidget* parent, const QRect& geometry, const QString& icon,
+                        const QSize& iconSize)
+{
+    auto* button = new ImageButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(geometry);
+    QIcon images;
+    images.addFile(QStringLiteral(":/images/%1.png").arg(icon), QSize(), QIcon::Normal, QIcon::Off);
+    images.addFile(QStringLiteral(":/images/%1-down.png").arg(icon), QSize(), QIcon::Normal, QIcon::On);
+    images.addFile(QStringLiteral(":/images/%1_disabled.png").arg(icon), QSize(), QIcon::Disabled, QIcon::Off);
+    button->setIcon(images);
+    button->setIconSize(iconSize);
+    return button;
+}
+
+} // namespace
+
+void MainForm::setupUi(QWidget* mainPage)
+{
+    mainPage->setObjectName(QStringLiteral("mainPage"));
+    mainPage->resize(800, 480);
+    QPalette colours = mainPage->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        colours.setColor(group, QPalette::Base, Qt::white);
+        colours.setColor(group, QPalette::Window, Qt::black);
+    }
+    colours.setColor(QPalette::Disabled, QPalette::Base, Qt::black);
+    colours.setColor(QPalette::Disabled, QPalette::Window, Qt::black);
+    mainPage->setPalette(colours);
+
+    // Bottom to top: background, page area, side menu.
+    lblBG = new QLabel(mainPage);
+    lblBG->setObjectName(QStringLiteral("m_lblBG"));
+    lblBG->setGeometry(0, 0, 800, 480);
+    lblBG->setAlignment(Qt::AlignCenter);
+
+    stkFAP = new QStackedWidget(mainPage);
+    stkFAP->setObjectName(QStringLiteral("m_stkFAP"));
+    stkFAP->setGeometry(0, 0, 688, 470);
+    pagePages = new QWidget();
+    pagePages->setObjectName(QStringLiteral("m_pagePages"));
+    stkFAP->addWidget(pagePages);
+    pages = new QStackedWidget(pagePages);
+    pages->setObjectName(QStringLiteral("m_pages"));
+    pages->setGeometry(0, 0, 688, 480);
+
+    frmMenu = new QWidget(mainPage);
+    frmMenu->setObjectName(QStringLiteral("m_frmMenu"));
+    frmMenu->setGeometry(688, 0, 112, 480);
+    frmMenu->setStyleSheet(QStringLiteral("#m_frmMenu {\n\tbackground-color: rgba(0,0,0,153)\n}"));
+
+    lblLogo = new QLabel(frmMenu);
+    lblLogo->setObjectName(QStringLiteral("label"));
+    lblLogo->setGeometry(20, 18, 77, 16);
+    lblLogo->setPixmap(QPixmap(QStringLiteral(":/images/Varden-logo.png")));
+
+    auto label = [this](const char* name, const QRect& geometry, const char* css, Qt::Alignment align) {
+        auto* l = new QLabel(frmMenu);
+        l->setObjectName(QLatin1String(name));
+        l->setGeometry(geometry);
+        l->setStyleSheet(QLatin1String(css));
+        l->setAlignment(align);
+        l->setWordWrap(true);
+        return l;
+    };
+    lblTime = label("m_lblTime", QRect(0, 40, 112, 38), "font: 30px;", Qt::AlignHCenter | Qt::AlignTop);
+    lblDate = label("m_lblDate", QRect(0, 80, 112, 25), "font: 15px;", Qt::AlignHCenter | Qt::AlignTop);
+    lblTempOut = label("m_lblTempOut", QRect(0, 90, 41, 20), "font: 15px;", Qt::AlignLeft | Qt::AlignTop);
+    lblTempIn = label("m_lblTempIn", QRect(64, 90, 41, 20), "font: 15px;", Qt::AlignLeft | Qt::AlignTop);
+
+    stkBtns = new QStackedWidget(frmMenu);
+    stkBtns->setObjectName(QStringLiteral("m_stkBtns"));
+    stkBtns->setGeometry(6, 120, 101, 78);
+    stkBtns->setFocusPolicy(Qt::StrongFocus);
+    const QRect indicator(0, 0, 101, 78);
+    const QSize menuIcon(57, 72);
+    struct IndicatorPage
+    {
+        const char* page;
+        const char* button;
+        const char* icon;
+        ImageButton** member;
+    };
+    const IndicatorPage indicatorPages[] = {
+        {"m_pageTrouble", "m_btnTrouble", "Sidebar_Trouble", &btnTrouble},
+        {"m_pageAlarm", "m_btnAlarm", "Sidebar_Alarm", &btnAlarm},
+        {"m_pageBanner", "m_btnBanner", "Osprey_BannerMsg", &btnBanner},
+    };
+    for (const IndicatorPage& page : indicatorPages) {
+        auto* holder = new QWidget();
+        holder->setObjectName(QLatin1String(page.page));
+        *page.member = menuButton(page.button, holder, indicator, QLatin1String(page.icon), menuIcon);
+        stkBtns->addWidget(holder);
+    }
+    // Their down pictures are named differently; the banner has one picture.
+    QIcon trouble;
+    trouble.addFile(QStringLiteral(":/images/Sidebar_Trouble.png"), QSize(), QIcon::Normal, QIcon::Off);
+    trouble.addFile(QStringLiteral(":/images/Sidebar_trouble-down.png"), QSize(), QIcon::Normal, QIcon::On);
+    trouble.addFile(QStringLiteral(":/images/Sidebar_Trouble_disabled.png"), QSize(), QIcon::Disabled, QIcon::Off);
+    btnTrouble->setIcon(trouble);
+    btnBanner->setIcon(QIcon(QStringLiteral(":/images/Osprey_BannerMsg.png")));
+    btnBanner->parentWidget()->setFocusPolicy(Qt::NoFocus);
+    QFont bannerFont = btnBanner->font();
+    bannerFont.setPointSize(12);
+    btnBanner->setFont(bannerFont);
+    // The indicator shows nothing until the first trouble check.
+    stkBtns->setCurrentIndex(stkBtns->addWidget(new QWidget(stkBtns)));
+
+    btnOutputs = menuButton("m_btnOutputs", frmMenu, QRect(6, 208, 101, 78), "Sidebar_Outputs", menuIcon);
+    btnOutputs->setStyleSheet(QString());
+    btnPartitions = menuButton("m_btnPartitions", frmMenu, QRect(6, 208, 101, 78), "Sidebar_Outputs", menuIcon);
+    btnPartitions->setStyleSheet(QString());
+    btnOptions = menuButton("m_btnOptions", frmMenu, QRect(6, 296, 101, 78), "Sidebar_Settings", menuIcon);
+    btnFAP = menuButton("m_btnFAP", frmMenu, QRect(6, 384, 101, 78), "Sidebar_Emergency", QSize(72, 76));
+
+    // Hidden until the panel blanks the keypad or the bus saves power.
+    for (QPushButton** cover : {&blankCover, &powerSaveCover}) {
+        *cover = new QPushButton(mainPage);
+        (*cover)->setGeometry(mainPage->rect());
+        (*cover)->setStyleSheet(QStringLiteral("background-color: black; border: 0px;"));
+        (*cover)->hide();
+    }
+
+    retranslateUi(mainPage);
+    QMetaObject::connectSlotsByName(mainPage);
+}
+
+void MainForm::retranslateUi(QWidget* mainPage)
+{
+    // The texts keep the main page's translation context.
+    mainPage->setWindowTitle(QCoreApplication::translate("MainPage", "Security"));
+    lblTime->setText(QCoreApplication::translate("MainPage", "--/--"));
+    btnFAP->setText(QCoreApplication::translate("MainPage", "Emergency"));
+    btnOutputs->setText(QCoreApplication::translate("MainPage", "Outputs"));
+    btnOptions->setText(QCoreApplication::translate("MainPage", "Options"));
+    lblDate->setText(QCoreApplication::translate("MainPage", "----"));
+    btnTrouble->setText(QCoreApplication::translate("MainPage", "Troubles"));
+    btnAlarm->setText(QCoreApplication::translate("MainPage", "Alarms"));
+    btnBanner->setText(QCoreApplication::translate("MainPage", "Banner"));
+    lblTempOut->setText(QString());
+    lblTempIn->setText(QString());
+    btnPartitions->setText(QCoreApplication::translate("MainPage", "Partitions"));
+}

@@ -1,0 +1,122 @@
+#include "app/commands/GeneralCmd.h"
+#include "app/framework/StatusPage.h"
+#include "screens/programming/EnrollPage.h"
+#include "secpanel/CurPartition.h"
+#include "tests/support/KeypadLook.h"
+#include "tests/support/LiveMainPage.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// The keypad against a panel that has not enrolled it; the pictures are
+// EnrolmentRoad-<step>.png.
+struct Keypad : LiveMainPage
+{
+    Keypad()
+        : LiveMainPage(unenrolledPanel())
+    {
+        // Long enough to see the popup under emulation too.
+        link.simulator.setEnrolDelay(1000);
+    }
+
+    static panelsim::PanelModel unenrolledPanel()
+    {
+        panelsim::PanelModel model = panelsim::PanelConfig::builtIn();
+        model.enrolled = false;
+        return model;
+    }
+
+    EnrollPage* enrolment() const { return main->findChild<EnrollPage*>(); }
+    QString message() const { return enrolment()->findChild<QLabel*>("m_lblMessage")->text(); }
+    QPushButton* enrollButton() const { return enrolment()->findChild<QPushButton*>("m_btnEnroll"); }
+    // The page's own "Enrolling" popup is on top (the command has ended and
+    // closed its popup of the same text).
+    bool enrolling() const
+    {
+        auto* page = qobject_cast<StatusPage*>(top());
+        return page && page != GeneralCmd::statusPage()
+               && page->findChild<QLabel*>("m_lblText")->text() == QLatin1String("Enrolling");
+    }
+    void grab(const QString& name) const { LiveMainPage::grab("EnrolmentRoad-" + name); }
+};
+
+} // namespace
+
+class TestEnrolmentRoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void enrolWithTheMouse();
+    void refusedEnrolmentShowsThePageAgain();
+};
+
+void TestEnrolmentRoad::initTestCase()
+{
+    Q_INIT_RESOURCE(resources);
+    QLoggingCategory::setFilterRules(QStringLiteral(
+        "kivo.debug=false\nsecpanel.debug=false\npanelsim.debug=false\napp.debug=false\nscreens.debug=false"));
+}
+
+void TestEnrolmentRoad::enrolWithTheMouse()
+{
+    KeypadLook look;
+    Keypad keypad;
+    QVERIFY(keypad.link.ok);
+
+    // The panel has not enrolled the keypad but lets it ask.
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), static_cast<Page*>(keypad.enrolment()), 8000);
+    QTRY_COMPARE(keypad.message(), QStringLiteral("Press to Enroll"));
+    QVERIFY(keypad.enrollButton()->isEnabled());
+    QVERIFY(!keypad.panel->m_enrolled);
+    keypad.grab("1-not-enrolled");
+
+    // Enroll: the panel takes it, the keypad waits for the outcome.
+    QTest::mouseClick(keypad.enrollButton(), Qt::LeftButton);
+    QTRY_VERIFY(!keypad.traffic("P>K 0502 Command Response seq=\\d+ code=2$").isEmpty());
+    QVERIFY(!keypad.traffic("K>P 0615 Enrolment seq=\\d+ type=32").isEmpty());
+    QTRY_VERIFY(keypad.enrolling());
+    keypad.grab("2-enrolling");
+
+    // Enrolled: home, with the simulator's partition.
+    QTRY_COMPARE(keypad.alert(), QStringLiteral("Enrollment Successful"));
+    QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.home()));
+    QVERIFY(keypad.panel->m_enrolled);
+    QVERIFY(keypad.link.simulator.model().enrolled);
+    secpanel::CurPartition* partition = keypad.main->curPartition();
+    QTRY_COMPARE(keypad.label("m_lblArmPart"), partition->label());
+    QCOMPARE(partition->label(), keypad.link.simulator.model().partition(partition->number())->label);
+    QTRY_COMPARE(keypad.label("m_lblArmStatus"), QStringLiteral("Ready to Arm"));
+    keypad.grab("3-enrolled");
+}
+
+void TestEnrolmentRoad::refusedEnrolmentShowsThePageAgain()
+{
+    KeypadLook look;
+    Keypad keypad;
+    QVERIFY(keypad.link.ok);
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), static_cast<Page*>(keypad.enrolment()), 8000);
+    QTRY_VERIFY(keypad.enrollButton()->isEnabled());
+
+    keypad.link.simulator.refuseNextEnrolment();
+    QTest::mouseClick(keypad.enrollButton(), Qt::LeftButton);
+    QTRY_VERIFY(keypad.enrolling());
+    QTRY_COMPARE(keypad.alert(), QStringLiteral("Enrollment Failure"));
+    QCOMPARE(keypad.top(), static_cast<Page*>(keypad.enrolment()));
+    QVERIFY(!keypad.panel->m_enrolled);
+    QVERIFY(!keypad.traffic("P>K 0234 Enrolment Status value=0$").isEmpty());
+    keypad.grab("4-refused");
+
+    // A second try enrols.
+    QTest::mouseClick(keypad.enrollButton(), Qt::LeftButton);
+    QTRY_COMPARE(keypad.alert(), QStringLiteral("Enrollment Successful"));
+    QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.home()));
+}
+
+QTEST_MAIN(TestEnrolmentRoad)
+#include "tst_EnrolmentRoad.moc"
