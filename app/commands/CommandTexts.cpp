@@ -32,6 +32,12 @@ const Row kRows[] = {
     {"ArmCmd", Failure, QT_TRANSLATE_NOOP("ArmCmd", "Failed")},
     {"ArmCmd", 2, QT_TRANSLATE_NOOP("ArmCmd", "Invalid Mode")},
 
+    {"AutoArmTimeGetCmd", Status, QT_TRANSLATE_NOOP("AutoArmTimeGetCmd", "Retrieving Auto Arm Times")},
+    {"AutoArmTimeGetCmd", Failure, QT_TRANSLATE_NOOP("AutoArmTimeGetCmd", "Failed to Get Auto Arm Times")},
+
+    {"AutoArmTimeSetCmd", Status, QT_TRANSLATE_NOOP("AutoArmTimeSetCmd", "Setting Auto Arm Times")},
+    {"AutoArmTimeSetCmd", Failure, QT_TRANSLATE_NOOP("AutoArmTimeSetCmd", "Failed to Set Auto Arm Times")},
+
     {"AutoArmToggleCmd", Status, QT_TRANSLATE_NOOP("AutoArmToggleCmd", "Changing Auto Arm")},
     {"AutoArmToggleCmd", Failure, QT_TRANSLATE_NOOP("AutoArmToggleCmd", "Failed to Change Auto Arm")},
     {"AutoArmToggleCmd", 2, QT_TRANSLATE_NOOP("AutoArmToggleCmd", "Auto Arm Enabled")},
@@ -81,6 +87,9 @@ const Row kRows[] = {
     {"LateToOpenTimeGetCmd", Status, QT_TRANSLATE_NOOP("LateToOpenTimeGetCmd", "Retrieving Late to Open Times")},
     {"LateToOpenTimeGetCmd", Failure, QT_TRANSLATE_NOOP("LateToOpenTimeGetCmd", "Failed to Get Late to Open Times")},
 
+    {"LateToOpenTimeSetCmd", Status, QT_TRANSLATE_NOOP("LateToOpenTimeSetCmd", "Setting Late to Open times")},
+    {"LateToOpenTimeSetCmd", Failure, QT_TRANSLATE_NOOP("LateToOpenTimeSetCmd", "Failed to Set Late to Open Times")},
+
     {"LateToOpenToggleCmd", Status, QT_TRANSLATE_NOOP("LateToOpenToggleCmd", "Changing Late To Open")},
     {"LateToOpenToggleCmd", Failure, QT_TRANSLATE_NOOP("LateToOpenToggleCmd", "Failed to Change Late To Open")},
     {"LateToOpenToggleCmd", 1, QT_TRANSLATE_NOOP("LateToOpenToggleCmd", "Late to Open Enabled")},
@@ -98,6 +107,10 @@ const Row kRows[] = {
     {"PhoneNumberGetCmd", Status, QT_TRANSLATE_NOOP("PhoneNumberGetCmd", "Retrieving Phone Number")},
     {"PhoneNumberGetCmd", Failure, QT_TRANSLATE_NOOP("PhoneNumberGetCmd", "Failed to Get Phone Number")},
 
+    {"PhoneNumberSetCmd", Status, QT_TRANSLATE_NOOP("PhoneNumberSetCmd", "Setting Phone Number")},
+    {"PhoneNumberSetCmd", Failure, QT_TRANSLATE_NOOP("PhoneNumberSetCmd", "Failed to Set Phone Number")},
+    {"PhoneNumberSetCmd", 0, QT_TRANSLATE_NOOP("PhoneNumberSetCmd", "Phone Number Set")},
+
     {"QuickExitCmd", Status, QT_TRANSLATE_NOOP("QuickExitCmd", "Performing Quick Exit")},
     {"QuickExitCmd", Failure, QT_TRANSLATE_NOOP("QuickExitCmd", "Quick Exit Failed")},
     {"QuickExitCmd", 1, QT_TRANSLATE_NOOP("QuickExitCmd", "Cannot Perform Quick Exit")},
@@ -108,6 +121,9 @@ const Row kRows[] = {
     {"ReadSubTroublesCmd", Status, QT_TRANSLATE_NOOP("ReadSubTroublesCmd", "Reading Troubles")},
     {"ReadSubTroublesCmd", Failure, QT_TRANSLATE_NOOP("ReadSubTroublesCmd", "Failed to Get Troubles")},
 
+    {"ReadTimeCmd", Status, QT_TRANSLATE_NOOP("ReadTimeCmd", "Retrieving Time")},
+    {"ReadTimeCmd", Failure, QT_TRANSLATE_NOOP("ReadTimeCmd", "Failed to Get Time")},
+
     {"ReadTroublesCmd", Status, QT_TRANSLATE_NOOP("ReadTroublesCmd", "Retrieving Troubles")},
     {"ReadTroublesCmd", Failure, QT_TRANSLATE_NOOP("ReadTroublesCmd", "Failed to Get Troubles")},
 
@@ -116,6 +132,9 @@ const Row kRows[] = {
 
     {"RemoteResetCmd", Status, QT_TRANSLATE_NOOP("RemoteResetCmd", "Sending remote reset code")},
     {"RemoteResetCmd", Failure, QT_TRANSLATE_NOOP("RemoteResetCmd", "Failed to send remote reset code")},
+
+    {"TimeWriteTrbCmd", Status, QT_TRANSLATE_NOOP("TimeWriteTrbCmd", "Setting Time")},
+    {"TimeWriteTrbCmd", Failure, QT_TRANSLATE_NOOP("TimeWriteTrbCmd", "Failed to Set Time")},
 
     {"ToggleDoorChimeCmd", Status, QT_TRANSLATE_NOOP("ToggleDoorChimeCmd", "Changing Door Chime")},
     {"ToggleDoorChimeCmd", Failure, QT_TRANSLATE_NOOP("ToggleDoorChimeCmd", "Failed to Change Door Chime")},

@@ -2,6 +2,8 @@
 #include "app/commands/ActivateOutputCmd.h"
 #include "app/commands/AlarmMemoryGetCmd.h"
 #include "app/commands/ArmCmd.h"
+#include "app/commands/AutoArmTimeGetCmd.h"
+#include "app/commands/AutoArmTimeSetCmd.h"
 #include "app/commands/AutoArmToggleCmd.h"
 #include "app/commands/BannerClearCmd.h"
 #include "app/commands/BypassGroupCmd.h"
@@ -17,17 +19,21 @@
 #include "app/commands/GlobalDisarmCmd.h"
 #include "app/commands/KeyPressedCmd.h"
 #include "app/commands/LateToOpenTimeGetCmd.h"
+#include "app/commands/LateToOpenTimeSetCmd.h"
 #include "app/commands/LateToOpenToggleCmd.h"
 #include "app/commands/LocalPGMCmd.h"
 #include "app/commands/PartitionStatusCmd.h"
 #include "app/commands/PartitionSwitchCmd.h"
 #include "app/commands/PhoneNumberGetCmd.h"
+#include "app/commands/PhoneNumberSetCmd.h"
 #include "app/commands/QuickExitCmd.h"
 #include "app/commands/ReadDeviceTroublesCmd.h"
 #include "app/commands/ReadSubTroublesCmd.h"
 #include "app/commands/ReadTroublesCmd.h"
 #include "app/commands/RefreshTroublesCmd.h"
+#include "app/commands/ReadTimeCmd.h"
 #include "app/commands/RemoteResetCmd.h"
+#include "app/commands/TimeWriteTrbCmd.h"
 #include "app/commands/ToggleDoorChimeCmd.h"
 #include "app/commands/ToggleZoneBypassCmd.h"
 #include "app/commands/UnlockGlobalKeypadCmd.h"
@@ -140,6 +146,19 @@ GeneralCmd* make(const QString& cls, CommandPageManager& m, FakeActivity* output
         return new ToggleZoneBypassCmd(&m, nullptr, &m);
     if (cls == "VirtualKeypadDisableCmd")
         return new VirtualKeypadDisableCmd(&m, &m);
+    // The user functions' reads and writes (their behaviour: tst_UserFunctionCommands).
+    if (cls == "ReadTimeCmd")
+        return new ReadTimeCmd(&m, &m);
+    if (cls == "TimeWriteTrbCmd")
+        return new TimeWriteTrbCmd(&m, nullptr, QDateTime(), &m);
+    if (cls == "AutoArmTimeGetCmd")
+        return new AutoArmTimeGetCmd(&m, &m);
+    if (cls == "AutoArmTimeSetCmd")
+        return new AutoArmTimeSetCmd(&m, QVector<QTime>(7), &m);
+    if (cls == "LateToOpenTimeSetCmd")
+        return new LateToOpenTimeSetCmd(&m, QVector<QTime>(7), &m);
+    if (cls == "PhoneNumberSetCmd")
+        return new PhoneNumberSetCmd(&m, 1, QStringLiteral("5551234"), &m);
     if (cls == "EnrollCmd")
         return new EnrollCmd(&m, &m);
     return nullptr;
@@ -154,6 +173,8 @@ const QStringList kCommandClasses = {
     "QuickExitCmd", "ReadDeviceTroublesCmd", "ReadSubTroublesCmd", "ReadTroublesCmd", "RefreshTroublesCmd",
     "RemoteResetCmd", "ToggleDoorChimeCmd", "ToggleZoneBypassCmd", "UnlockGlobalKeypadCmd",
     "UnlockPartSelectPageCmd", "VirtualKeypadDisableCmd", "VirtualKeypadEnableCmd", "WakeCmd",
+    "AutoArmTimeGetCmd", "AutoArmTimeSetCmd", "LateToOpenTimeSetCmd", "PhoneNumberSetCmd", "ReadTimeCmd",
+    "TimeWriteTrbCmd",
 };
 
 } // namespace

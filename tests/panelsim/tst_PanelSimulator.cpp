@@ -486,8 +486,8 @@ void TestPanelSimulator::partitionSwitch()
 
 void TestPanelSimulator::emergencyKeyOptionsAreBroadcast()
 {
-    // Fire and panic only: option 2 goes out as 0, before the keypad's
-    // partition option.
+    // Fire and panic only: option 2 goes out as 0, before the clock mode
+    // (option 10, a 12-hour clock) and the keypad's partition option.
     panelsim::PanelModel model = testPanel();
     model.emergencyKeys = 0x05;
     FakePacketDevice link;
@@ -499,7 +499,7 @@ void TestPanelSimulator::emergencyKeyOptionsAreBroadcast()
     link.written.clear();
     link.inject(hex("0502 01 00"));
     const QByteArray options = hex("0121 0101 0101 0101 01 0121 0102 0102 0101 00 0121 0103 0103 0101 01 "
-                                   "0121 0113 0113 0101 00 0121 0154 0154 0101 01");
+                                   "0121 010A 010A 0101 00 0121 0113 0113 0101 00 0121 0154 0154 0101 01");
     bool found = false;
     for (const QByteArray& message : link.written)
         found = found || (PanelMessage::commandOf(message) == 0x0771 && message.endsWith(options));
@@ -905,17 +905,23 @@ void TestPanelSimulator::clockWriteClearsTheLossOfClock()
     QCOMPARE(link.written.size(), 1);
     QCOMPARE(PanelMessage::commandOf(link.written.first()), quint16(0x4731));
 
-    // ... and written: 0, the trouble gone, and with none left every
+    // A date the panel refuses (month 13) leaves the trouble...
+    link.written.clear();
+    link.inject(hex("0741 0B 6DAF31AF"));
+    QCOMPARE(link.written, QList<QByteArray>{hex("0502 0B 01")});
+    QCOMPARE(simulator.model().troubles, QList<int>{0x3F});
+
+    // ... one it takes: 0, the trouble gone, and with none left every
     // partition's trouble flag off.
     link.written.clear();
-    link.inject(hex("0741 08 07EA 0C 0D 0B 1E 00"));
+    link.inject(hex("0741 08 6DAF306F"));
     QCOMPARE(link.written, (QList<QByteArray>{hex("0502 08 00"), hex("0823 0100 013F 0100 00"),
                                               hex("023F 0101 00"), hex("023F 0102 00")}));
     QVERIFY(simulator.model().troubles.isEmpty());
 
     // A second write has nothing to clear; the end of the activity is 0.
     link.written.clear();
-    link.inject(hex("0741 09 07EA 0C 0D 0B 1F 00"));
+    link.inject(hex("0741 09 6DAF306F"));
     link.inject(hex("0912 0A 0101 03"));
     QCOMPARE(link.written, (QList<QByteArray>{hex("0502 09 00"), hex("0502 0A 00")}));
 }

@@ -1,8 +1,39 @@
 #include "tests/support/FakePartition.h"
 
 FakeUserFunctions::FakeUserFunctions(ModelRequests* requests)
-    : m_requests(requests)
+    : events(requests)
+    , m_requests(requests)
 {
+}
+
+bool FakeUserFunctions::getDateTime(QObject* receiver, const char* slot)
+{
+    return m_requests->add(QStringLiteral("getDateTime"), {}, receiver, slot);
+}
+
+bool FakeUserFunctions::setDateTime(const QDateTime& time, QObject* receiver, const char* slot)
+{
+    return m_requests->add(QStringLiteral("setDateTime"), {time}, receiver, slot);
+}
+
+bool FakeUserFunctions::setLateToOpenTimes(const QVector<QTime>& times, QObject* receiver, const char* slot)
+{
+    return m_requests->add(QStringLiteral("setLateToOpenTimes"), {QVariant::fromValue(times)}, receiver, slot);
+}
+
+bool FakeUserFunctions::setPhoneNumber(int index, const QString& number, QObject* receiver, const char* slot)
+{
+    return m_requests->add(QStringLiteral("setPhoneNumber"), {index, number}, receiver, slot);
+}
+
+bool FakeUserFunctions::getAutoArmTimes(QObject* receiver, const char* slot)
+{
+    return m_requests->add(QStringLiteral("getAutoArmTimes"), {}, receiver, slot);
+}
+
+bool FakeUserFunctions::setAutoArmTimes(const QVector<QTime>& times, QObject* receiver, const char* slot)
+{
+    return m_requests->add(QStringLiteral("setAutoArmTimes"), {QVariant::fromValue(times)}, receiver, slot);
 }
 
 bool FakeUserFunctions::toggleLateToOpen(QObject* receiver, const char* slot)
@@ -56,6 +87,7 @@ FakePartition::FakePartition(ModelRequests* requests)
     , unlockPartSelectActivity(QStringLiteral("unlockPartSelect"), requests)
     , functions(requests)
     , bypass(requests)
+    , troublesActivity(requests)
 {
 }
 

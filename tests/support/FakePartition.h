@@ -3,7 +3,10 @@
 // Fake model objects for tests of the panel commands: every request is
 // recorded in one ModelRequests and answered by the test.
 
+#include "secpanel/EventIterator.h"
+#include "secpanel/LossOfTimeTrouble.h"
 #include "secpanel/Partition.h"
+#include "secpanel/Troubles.h"
 #include "secpanel/UserBypass.h"
 #include "secpanel/UserFunctions.h"
 #include "tests/support/FakePanel.h"
@@ -37,33 +40,104 @@ private:
     ModelRequests* const m_requests;
 };
 
+// The event log's reads: "event.next" and "event.previous" (first, page).
+class FakeEventIterator : public secpanel::EventIterator
+{
+public:
+    explicit FakeEventIterator(ModelRequests* requests)
+        : m_requests(requests)
+    {
+    }
+
+    bool previous(bool first, int page, QObject* receiver, const char* slot) override
+    {
+        return m_requests->add(QStringLiteral("event.previous"), {first, page}, receiver, slot);
+    }
+    bool next(bool first, int page, QObject* receiver, const char* slot) override
+    {
+        return m_requests->add(QStringLiteral("event.next"), {first, page}, receiver, slot);
+    }
+
+private:
+    ModelRequests* const m_requests;
+};
+
+// The user functions: the reads and writes of the time, the schedules and
+// the phone numbers are recorded under their operation's name. The state is
+// the test's to set.
 class FakeUserFunctions : public secpanel::UserFunctions
 {
 public:
     explicit FakeUserFunctions(ModelRequests* requests);
 
+    FakeEventIterator events;
+
     bool enter(const QString&, QObject*, const char*) override { return false; }
     bool exit(QObject*, const char*) override { return false; }
     void keepAlive() override {}
-    bool getDateTime(QObject*, const char*) override { return false; }
-    bool setDateTime(const QDateTime&, QObject*, const char*) override { return false; }
+    bool getDateTime(QObject* receiver, const char* slot) override;
+    bool setDateTime(const QDateTime& time, QObject* receiver, const char* slot) override;
     bool flag18() const override { return false; }
     bool getLateToOpen(QObject*, const char*) override { return false; }
     bool setLateToOpen(int, QObject*, const char*) override { return false; }
     bool toggleLateToOpen(QObject* receiver, const char* slot) override;
     bool getLateToOpenTimes(QObject* receiver, const char* slot) override;
-    bool setLateToOpenTimes(const QVector<QTime>&, QObject*, const char*) override { return false; }
+    bool setLateToOpenTimes(const QVector<QTime>& times, QObject* receiver, const char* slot) override;
     bool getPhoneNumber(int index, QObject* receiver, const char* slot) override;
-    bool setPhoneNumber(int, const QString&, QObject*, const char*) override { return false; }
+    bool setPhoneNumber(int index, const QString& number, QObject* receiver, const char* slot) override;
     bool flag26() const override { return false; }
     bool flag27() const override { return false; }
     bool setAutoArm(int, QObject*, const char*) override { return false; }
     bool toggleAutoArm(QObject* receiver, const char* slot) override;
-    bool getAutoArmTimes(QObject*, const char*) override { return false; }
-    bool setAutoArmTimes(const QVector<QTime>&, QObject*, const char*) override { return false; }
+    bool getAutoArmTimes(QObject* receiver, const char* slot) override;
+    bool setAutoArmTimes(const QVector<QTime>& times, QObject* receiver, const char* slot) override;
     bool toggleCrane(QObject* receiver, const char* slot, const QString& code) override;
     bool userCallup(QObject*, const char*, const QString&) override { return false; }
-    secpanel::EventIterator* eventIterator() override { return nullptr; }
+    secpanel::EventIterator* eventIterator() override { return &events; }
+
+private:
+    ModelRequests* const m_requests;
+};
+
+// The troubles mode: finish() is recorded as "troubles.finish"; the state
+// is the test's to set.
+class FakeTroubles : public secpanel::Troubles
+{
+public:
+    explicit FakeTroubles(ModelRequests* requests)
+        : m_requests(requests)
+    {
+    }
+
+    bool enter(const QString&, QObject*, const char*) override { return false; }
+    bool exit(QObject*, const char*) override { return false; }
+    void keepAlive() override {}
+    bool refresh(QObject*, const char*) override { return false; }
+    void finish() override { m_requests->add(QStringLiteral("troubles.finish"), {}, nullptr, nullptr); }
+
+private:
+    ModelRequests* const m_requests;
+};
+
+// The loss-of-time trouble: "trouble.readTime" (code) and
+// "trouble.setTime" (time, code).
+class FakeLossOfTimeTrouble : public secpanel::LossOfTimeTrouble
+{
+public:
+    explicit FakeLossOfTimeTrouble(ModelRequests* requests)
+        : m_requests(requests)
+    {
+    }
+
+    bool readTime(const QString& code, QObject* receiver, const char* slot) override
+    {
+        return m_requests->add(QStringLiteral("trouble.readTime"), {code}, receiver, slot);
+    }
+    bool setTime(const QDateTime& time, const QString& code, QObject* receiver, const char* slot) override
+    {
+        return m_requests->add(QStringLiteral("trouble.setTime"), {time, code}, receiver, slot);
+    }
+    bool finish(QObject*, const char*) override { return false; }
 
 private:
     ModelRequests* const m_requests;
@@ -90,6 +164,7 @@ private:
 // and the enter and exit of its activities
 // ("arm", "cancel", "wake", "localPgm", "remoteReset", "unlockGlobal",
 // "unlockPartSelect"); arm(mode, partition) calls are listed in armCalls.
+// Its user functions and troubles mode are fakes as well.
 class FakePartition : public secpanel::Partition
 {
 public:
@@ -105,6 +180,7 @@ public:
     FakeActivity unlockPartSelectActivity;
     FakeUserFunctions functions;
     FakeUserBypass bypass;
+    FakeTroubles troublesActivity;
     QList<QPair<int, int>> armCalls;
 
     int number() const override { return 1; }
@@ -117,7 +193,7 @@ public:
     secpanel::UserFunctions* userFunctions() override { return &functions; }
     secpanel::UserBypass* userBypass() override { return &bypass; }
     secpanel::AlarmMemory* alarmMemory() override { return nullptr; }
-    secpanel::Troubles* troubles() override { return nullptr; }
+    secpanel::Troubles* troubles() override { return &troublesActivity; }
     secpanel::Activity* arm(int mode, int partition) override;
     bool disarm(QObject* receiver, const char* slot, const QString& code, bool global) override;
     bool sendAction0904(QObject*, const char*, int) override { return false; }

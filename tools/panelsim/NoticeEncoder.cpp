@@ -141,6 +141,8 @@ QByteArray NoticeEncoder::configBroadcast(const PanelModel& model, int section, 
     case OptionsSection:
         for (int option = std::max(first, int(FireKeyOption)); option <= std::min(last, int(PanicKeyOption)); ++option)
             writeRecord(out, section, option, byteValue((model.emergencyKeys >> (option - FireKeyOption)) & 1));
+        if (first <= ClockModeOption && ClockModeOption <= last)
+            writeRecord(out, section, ClockModeOption, byteValue(model.clock24Hour ? 1 : 0));
         if (first <= AckTroublesOption && AckTroublesOption <= last)
             writeRecord(out, section, AckTroublesOption, byteValue(model.ackTroubles ? 1 : 0));
         if (first <= KeypadPartitionOption && KeypadPartitionOption <= last)
@@ -177,18 +179,6 @@ QByteArray NoticeEncoder::userPartitions(const PanelModel& model, int first, int
         out.writeRawData(bits.constData(), perUser);
     }
     return bytes;
-}
-
-QByteArray NoticeEncoder::unsetTimes(int partition)
-{
-    QByteArray bytes = WireFormat::varNumber(static_cast<quint32>(partition));
-    bytes.append(QByteArray(14, static_cast<char>(99)));
-    return bytes;
-}
-
-QByteArray NoticeEncoder::emptyPhoneNumber()
-{
-    return QByteArray(16, static_cast<char>(0xFF));
 }
 
 } // namespace panelsim

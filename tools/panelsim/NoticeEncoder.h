@@ -17,6 +17,7 @@ public:
     static constexpr int OptionsSection = 33;
     static constexpr int FireKeyOption = 1;   // 2 auxiliary, 3 panic
     static constexpr int PanicKeyOption = 3;
+    static constexpr int ClockModeOption = 10;   // 1: a 24-hour clock
     static constexpr int AckTroublesOption = 19;
     static constexpr int KeypadPartitionOption = 84;
     static constexpr int ZoneLabels = 209;
@@ -52,10 +53,6 @@ public:
     static QByteArray configBroadcast(const PanelModel& model, int section, int first, int last);
     // 0x4738: first, count, bytes per user, partitions of each user.
     static QByteArray userPartitions(const PanelModel& model, int first, int count);
-    // 0x4733 and 0x4739: partition and seven unset times.
-    static QByteArray unsetTimes(int partition);
-    // 0x4734: an empty phone number (all F).
-    static QByteArray emptyPhoneNumber();
 };
 
 } // namespace panelsim

@@ -1,5 +1,7 @@
 #include "tools/panelsim/PanelConfig.h"
 
+#include "tools/panelsim/UserFunctionRequests.h"
+
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
@@ -111,6 +113,41 @@ void banner(QSettings& ini, PanelModel* model, QStringList* warnings)
     ini.endGroup();
 }
 
+// Phone numbers 1-9 (up to 32 digits) and a pending remote reset.
+void userFunctions(QSettings& ini, PanelModel* model, QStringList* warnings)
+{
+    ini.beginGroup(QStringLiteral("phoneNumbers"));
+    for (const QString& key : ini.childKeys()) {
+        bool ok = false;
+        const int index = key.toInt(&ok);
+        const QString digits = UserFunctionRequests::phoneNumberDigits(text(ini.value(key)).trimmed());
+        if (!ok || index < 1 || index > PanelModel::PhoneNumbers || digits.isEmpty()) {
+            warnings->append(QStringLiteral("phoneNumbers/%1: expected number 1 to %2 with 1 to %3 digits, left out")
+                                 .arg(key).arg(PanelModel::PhoneNumbers).arg(PanelModel::PhoneDigits));
+            continue;
+        }
+        model->phoneNumbers[index - 1] = digits;
+    }
+    ini.endGroup();
+
+    ini.beginGroup(QStringLiteral("remoteReset"));
+    const QString code = text(ini.value(QStringLiteral("code"))).trimmed();
+    const QString reply = text(ini.value(QStringLiteral("reply"))).trimmed();
+    ini.endGroup();
+    if (code.isEmpty() && reply.isEmpty())
+        return;
+    // The keypad shows at most five digits of the code and answers with as
+    // many as it shows.
+    static const QRegularExpression fourOrFiveDigits(QStringLiteral("^[0-9]{4,5}$"));
+    if (!fourOrFiveDigits.match(code).hasMatch() || !fourOrFiveDigits.match(reply).hasMatch()
+        || reply.size() != code.size()) {
+        warnings->append(QStringLiteral("remoteReset: code and reply must be 4 or 5 digits each, the same count; left out"));
+        return;
+    }
+    model->remoteResetCode = code;
+    model->remoteResetReply = reply;
+}
+
 } // namespace
 
 bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warnings)
@@ -143,6 +180,7 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
     loaded.outputs = integer(ini, QStringLiteral("outputs"), 0, 0, 255, warnings);
     loaded.exitDelaySeconds = integer(ini, QStringLiteral("exitDelay"), 10, 0, 255, warnings);
     loaded.pollSeconds = integer(ini, QStringLiteral("pollInterval"), 15, 1, 50, warnings);
+    loaded.clock24Hour = flag(ini, QStringLiteral("clock24Hour"), false);
     loaded.globalKeypad = flag(ini, QStringLiteral("globalKeypad"), false);
     if (ini.contains(QStringLiteral("emergencyKeys"))) {
         loaded.emergencyKeys = 0;
@@ -190,6 +228,7 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
     ini.endGroup();
 
     banner(ini, &loaded, warnings);
+    userFunctions(ini, &loaded, warnings);
 
     ini.beginGroup(QStringLiteral("session"));
     sessionCode(ini, QStringLiteral("accessCode"), &loaded.panelAccessCode, warnings);

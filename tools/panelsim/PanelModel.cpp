@@ -266,4 +266,9 @@ void PanelModel::disarm(int number)
     }
 }
 
+QDateTime PanelModel::now() const
+{
+    return QDateTime::currentDateTime().addSecs(clockOffsetSeconds);
+}
+
 } // namespace panelsim

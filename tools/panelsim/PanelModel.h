@@ -1,6 +1,9 @@
 #pragma once
 
+#include "tools/panelsim/EventLog.h"
+
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -54,6 +57,11 @@ public:
         QList<int> partitions;
     };
 
+    static constexpr int ScheduleBytes = 14;
+    static constexpr int NoTime = 99;
+    static constexpr int PhoneNumbers = 9;
+    static constexpr int PhoneDigits = 32;
+
     struct Partition
     {
         int number = 0;
@@ -68,6 +76,10 @@ public:
         bool coAlarmMemory = false;
         int mode = -1;          // programming mode entered, -1 for none
         QMap<int, QString> outputLabels;   // by output number 1-4
+        // Auto-arm and late-to-open times, Sunday first: an hour and a
+        // minute byte per day, 99 99 for a day switched off.
+        QByteArray autoArmTimes = QByteArray(ScheduleBytes, char(NoTime));
+        QByteArray lateToOpenTimes = QByteArray(ScheduleBytes, char(NoTime));
 
         bool isArmed() const { return armBits != 0; }
     };
@@ -127,6 +139,21 @@ public:
     // to arm (66) and alarm while armed (67) by label id.
     QMap<int, QString> outputLabels;
     QMap<int, QString> systemLabels;
+
+    // User functions.
+    bool clock24Hour = false;           // panel option 10
+    qint64 clockOffsetSeconds = 0;      // the panel's clock ahead of the machine's
+    // Phone numbers 1-9 as the panel keeps them: 32 hex digits, a shorter
+    // number filled up with F.
+    QVector<QString> phoneNumbers = QVector<QString>(PhoneNumbers, QString(PhoneDigits, QLatin1Char('F')));
+    EventLog eventLog;
+    // A pending remote reset: the code the panel gives and the reply it
+    // wants, digits of the same count; empty when none is pending.
+    QString remoteResetCode;
+    QString remoteResetReply;
+
+    // The panel's clock: the machine's, moved by the last date write.
+    QDateTime now() const;
 
     Partition* partition(int number);
     const Partition* partition(int number) const;

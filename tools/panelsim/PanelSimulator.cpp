@@ -10,6 +10,7 @@
 #include "tools/panelsim/SimTiming.h"
 #include "tools/panelsim/StatusEncoder.h"
 #include "tools/panelsim/SystemMessages.h"
+#include "tools/panelsim/UserFunctionRequests.h"
 #include "tools/panelsim/WireFormat.h"
 
 #include <QDateTime>
@@ -160,6 +161,14 @@ void PanelSimulator::setHandshakeGuard(int ms)
         m_session->setHandshakeGuard(ms);
 }
 
+void PanelSimulator::startRemoteReset(const QString& code, const QString& reply)
+{
+    m_model.remoteResetCode = code;
+    m_model.remoteResetReply = reply;
+    if (isConnected())
+        m_protocol->send(0x0242, UserFunctionRequests::remoteResetRequired(code));
+}
+
 void PanelSimulator::setResendInterval(int ms)
 {
     m_resendMs = ms;
@@ -170,6 +179,12 @@ void PanelSimulator::setResendInterval(int ms)
 void PanelSimulator::received(const Incoming& message)
 {
     switch (group(message.command)) {
+    case 0x01:
+        if (message.command == 0x01A2)
+            UserFunctionRequests::singleEvent(m_protocol, m_model, message);
+        else if (message.hasSeq)
+            m_protocol->respond(message.seq, PanelModel::NotAvailable);
+        break;
     case 0x06:
         if (message.command == 0x0615)
             enrol(message);
@@ -204,7 +219,7 @@ void PanelSimulator::received(const Incoming& message)
 
 void PanelSimulator::sessionConnected()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = m_model.now();
     m_protocol->send(0x0613, StatusEncoder::capabilities(m_model));
     m_protocol->send(0x0236, NoticeEncoder::byteValue(m_model.codeLength));
     m_protocol->send(0x0234, NoticeEncoder::byteValue(m_model.enrolled ? 1 : 0));
@@ -224,6 +239,8 @@ void PanelSimulator::sessionConnected()
         m_protocol->send(0x0823, StatusEncoder::troubleChanges(m_model));
     if (!m_model.banner.isEmpty())
         sendBanner();
+    if (!m_model.remoteResetCode.isEmpty())
+        m_protocol->send(0x0242, UserFunctionRequests::remoteResetRequired(m_model.remoteResetCode));
     emit connected();
 }
 
@@ -242,8 +259,8 @@ void PanelSimulator::pushLabels()
             records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::OutputLabels, item, item));
         }
     }
-    // The emergency keys' options, acknowledging all troubles, then the
-    // keypad's partition.
+    // The emergency keys' options, the clock mode, acknowledging all
+    // troubles, then the keypad's partition.
     records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::OptionsSection,
                                                   NoticeEncoder::FireKeyOption,
                                                   NoticeEncoder::KeypadPartitionOption));
@@ -415,6 +432,10 @@ void PanelSimulator::userActivity(const Incoming& message)
         m_protocol->respond(message.seq, PanelModel::InvalidPartition);
         return;
     }
+    if (type == UserFunctionRequests::RemoteResetActivity) {
+        UserFunctionRequests::remoteResetReply(m_protocol, m_model, message, WireFormat::readRest(in));
+        return;
+    }
     m_protocol->respond(message.seq, PanelModel::Ok);
     constexpr quint8 AckTroubles = 7;
     constexpr quint8 ClearBanner = 16;
@@ -543,9 +564,23 @@ void PanelSimulator::configuration(const Incoming& message)
     case 0x074A:
         bypassZone(message);
         return;
-    case 0x0741:   // the date and time is not kept, but it sets the clock
-        m_protocol->respond(message.seq, PanelModel::Ok);
-        clockWritten();
+    case 0x0741: {
+        // A date and time the panel takes also ends its loss-of-clock trouble.
+        Stream in(message.data);
+        const bool taken = in.readPackedDateTime().isValid() && WireFormat::readOk(in);
+        UserFunctionRequests::configuration(m_protocol, m_model, message);
+        if (taken)
+            clockWritten();
+        return;
+    }
+    case 0x0731:   // the user functions' date and time, schedules and phone numbers
+    case 0x0733:
+    case 0x0743:
+    case 0x0739:
+    case 0x0749:
+    case 0x0734:
+    case 0x0744:
+        UserFunctionRequests::configuration(m_protocol, m_model, message);
         return;
     case 0x0722:   // labels are kept; other configuration writes (options) are taken, not kept
         LabelWrites::apply(m_model, message.data);
@@ -580,8 +615,7 @@ void PanelSimulator::enterMode(const Incoming& message)
         return;
     const int target = partition == 0 ? 1 : partition;
     m_model.partition(target)->mode = mode;
-    m_protocol->send(0x0702, NoticeEncoder::modeAnnouncement(target, true, verdict.user, mode,
-                                                             QDateTime::currentDateTime()));
+    m_protocol->send(0x0702, NoticeEncoder::modeAnnouncement(target, true, verdict.user, mode, m_model.now()));
     // In its bypass mode a panel reports the partition's zone bypass status
     // (the keypad's code page closes on it).
     constexpr int UserBypassMode = 3;
@@ -605,8 +639,7 @@ void PanelSimulator::exitMode(const Incoming& message)
     m_protocol->respond(message.seq, PanelModel::Ok);
     if (p->mode < 0)
         return;
-    m_protocol->send(0x0702, NoticeEncoder::modeAnnouncement(p->number, false, 0, p->mode,
-                                                             QDateTime::currentDateTime()));
+    m_protocol->send(0x0702, NoticeEncoder::modeAnnouncement(p->number, false, 0, p->mode, m_model.now()));
     p->mode = -1;
 }
 

@@ -89,6 +89,11 @@ public:
     // The virtual keypad's display and menu.
     const VirtualKeypadMenu& keypadMenu() const { return m_keypadMenu; }
 
+    // The panel asks for a remote reset: it sends code (4 or 5 digits) and
+    // waits for reply, as many digits, in a user activity. Told to the
+    // keypad now when the session stands, else when it comes to stand.
+    void startRemoteReset(const QString& code, const QString& reply);
+
 signals:
     // Every readable line: messages both ways, session events, faults.
     void traffic(const QString& line);

@@ -6,6 +6,7 @@
 // scripts/screenshots starts the simulator and runs this.
 // Usage: kestrel_screenshots --panel PORT --port PORT --out DIR
 
+#include "app/commands/GeneralCmd.h"
 #include "app/framework/AlertPage.h"
 #include "app/framework/Page.h"
 #include "app/framework/Settings.h"
@@ -18,13 +19,19 @@
 #include "kivo/Application.h"
 #include "kivo/ModuleStatusSet.h"
 #include "kivo/UDPSocket.h"
+#include "screens/programming/AutoArmTimePage.h"
+#include "screens/programming/DateTimePage.h"
 #include "screens/programming/EnrollPage.h"
+#include "screens/programming/EventBufferPage.h"
 #include "screens/programming/HomeFuncsPage.h"
 #include "screens/programming/KeypadConfigPage.h"
 #include "screens/programming/KeypadOptsPage.h"
 #include "screens/programming/LabelEditPage.h"
 #include "screens/programming/LabelsPage.h"
+#include "screens/programming/PhoneEditPage.h"
+#include "screens/programming/RemoteResetPage.h"
 #include "screens/programming/SelectFuncPage.h"
+#include "screens/programming/SmsProgPage.h"
 #include "screens/status/AlarmMemoryPage.h"
 #include "screens/status/BannerScrolling.h"
 #include "screens/status/EmergencyPage.h"
@@ -38,6 +45,7 @@
 #include "secpanel/Panel.h"
 #include "secpanel/SecpanelMetaTypes.h"
 #include "secpanel/UserBypass.h"
+#include "secpanel/UserFunctions.h"
 #include "secpanel/Zone.h"
 #include "tools/LiveKeypad.h"
 
@@ -338,6 +346,94 @@ Options parse(int argc, char** argv)
     return options;
 }
 
+template <typename T>
+T* pageOf(MainPage* main)
+{
+    return main->findChild<T*>();
+}
+
+// The user functions' pages, which the user functions menu will build, as
+// the stack holds them for the walk.
+void addUserFunctionPages(MainPage* main, QStackedWidget* pages)
+{
+    if (!stackHolds(pages, "DateTimePage"))
+        new DateTimePage(main, nullptr);
+    if (!stackHolds(pages, "AutoArmTimePage")) {
+        new AutoArmTimePage(main, nullptr, true);
+        new AutoArmTimePage(main, nullptr, false);
+    }
+    if (!stackHolds(pages, "EventBufferPage"))
+        new EventBufferPage(main, nullptr);
+}
+
+void setClockMode(bool twentyFourHour)
+{
+    Settings* settings = Settings::instance();
+    settings->m_24HourClock = twentyFourHour;
+    emit settings->clockModeChanged(twentyFourHour);
+}
+
+// The user functions' pages in the states worth seeing: the date page on
+// both clocks, a schedule with a day off, an event of three lines, the phone
+// list and a long number on the digit pad, and the remote reset's entry.
+void userFunctionPictures(MainPage* main, Camera& camera)
+{
+    auto* date = pageOf<DateTimePage>(main);
+    const bool hr24 = Settings::instance()->is24HourClock();
+    for (const bool mode : {false, true}) {
+        setClockMode(mode);
+        main->showPage(date);
+        settle(SettleMs / 5);
+        camera.shoot(mode ? QStringLiteral("DateTimePage-24h") : QStringLiteral("DateTimePage-12h"));
+        main->goHome(true);
+    }
+    setClockMode(hr24);
+
+    auto* schedule = pageOf<AutoArmTimePage>(main);
+    schedule->setTimes({QTime(), QTime(22, 0), QTime(22, 0), QTime(), QTime(22, 0), QTime(22, 30), QTime()});
+    main->showPage(schedule);
+    schedule->selectDay(Qt::Tuesday);
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("AutoArmTimePage-day-on"));
+    schedule->selectDay(Qt::Wednesday);
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("AutoArmTimePage-day-off"));
+    main->goHome(true);
+
+    secpanel::UserFunctions* functions = main->curPartition()->userFunctions();
+    auto* events = pageOf<EventBufferPage>(main);
+    main->showPage(events);
+    events->setIterator(functions->eventIterator());
+    auto* prev = events->findChild<QAbstractButton*>(QStringLiteral("m_btnPrev"));
+    settleUntil([prev] { return prev->isEnabled(); }, 10 * SettleMs);
+    camera.shoot(QStringLiteral("EventBufferPage-three-lines"));
+    main->goHome(true);
+
+    auto* phones = new SmsProgPage(main, nullptr);
+    main->showPage(phones);
+    settleUntil([] { return GeneralCmd::pendingList().isEmpty(); }, 40 * SettleMs);
+    settle(SettleMs);
+    camera.shoot(QStringLiteral("SmsProgPage"));
+    phones->setPhoneNumber(1);
+    for (int i = 0; i < 20; ++i)
+        phones->editor()->digit((i + 5) % 10);
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("PhoneEditPage-20-digits"));
+    main->goHome(true);
+    settleUntil([] { return GeneralCmd::pendingList().isEmpty(); }, 10 * SettleMs);
+
+    auto* reset = pageOf<RemoteResetPage>(main);
+    reset->setResetCode(QStringLiteral("12345"));
+    main->showPage(reset);
+    for (int d : {5, 4, 3})
+        reset->digit(d);
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("RemoteResetPage-5-digit-code"));
+    reset->setResetCode(QString());
+    main->goHome(true);
+    settle(SettleMs / 5);
+}
+
 // The keypad configuration pages, which the user functions and keypad
 // programming menus will build.
 void addKeypadConfigurationPages(MainPage* main, QStackedWidget* pages)
@@ -475,6 +571,7 @@ void walk(MainPage* main, Camera& camera)
     // Screens the main page does not build yet, shown as it will.
     if (!stackHolds(pages, "FirmwareUpdatePage"))
         main->addPage(new FirmwareUpdatePage(main, nullptr));
+    addUserFunctionPages(main, pages);
     addKeypadConfigurationPages(main, pages);
     if (!stackHolds(pages, "LabelsPage"))
         new LabelsPage(main, nullptr);
@@ -501,6 +598,7 @@ void walk(MainPage* main, Camera& camera)
         settle(SettleMs / 5);
     }
 
+    userFunctionPictures(main, camera);
     labelPictures(main, camera);
 
     // Popups over the home page.
