@@ -24,6 +24,7 @@
 #include "devices/ui/ScreenSaver.h"
 #include "platform/RootPath.h"
 #include "platform/WindowServer.h"
+#include "screens/programming/DateTimePage.h"
 #include "screens/programming/EnrollPage.h"
 #include "screens/programming/OutputsPage.h"
 #include "screens/programming/RemoteResetPage.h"
@@ -42,6 +43,7 @@
 #include "screens/status/PhotoPage.h"
 #include "screens/status/PhotoSelectPage.h"
 #include "screens/status/TrbAlrPage.h"
+#include "screens/status/TroublePage.h"
 #include "screens/status/VirtualKeypadPage.h"
 #include "screens/status/ZoneStatusPage.h"
 #include "secpanel/Banner.h"
@@ -144,6 +146,13 @@ void MainPage::buildPages()
     m_bannerPhotoPage = new BannerPhotoPage(this, this);
     m_trbAlrPage = new TrbAlrPage(this, nullptr);
     m_trbAlrPage->setup();
+    // The trouble page's own date and time page, for a loss-of-clock trouble.
+    TroublePage* troubles = m_trbAlrPage->troublePage();
+    auto* troubleClock = new DateTimePage(this, troubles);
+    troubles->setDateTimePage(troubleClock);
+    connect(troubles, &TroublePage::lossOfTimeTrouble, troubleClock, &DateTimePage::setTrouble);
+    connect(troubleClock, &DateTimePage::complete, troubles, &QWidget::close, Qt::QueuedConnection);
+    connect(troubleClock, &DateTimePage::complete, troubles, &TroublePage::exitTroublePage, Qt::QueuedConnection);
     m_codePage = new CodePage(this, nullptr);
     m_codePage->setTimeout(CodePageTimeoutMs);
     m_delayPage = new DelayPage(this, nullptr);

@@ -3,6 +3,7 @@
 #include "app/commands/AckTroublesCmd.h"
 #include "app/commands/ReadDeviceTroublesCmd.h"
 #include "app/commands/ReadSubTroublesCmd.h"
+#include "app/commands/ReadTimeTrbCmd.h"
 #include "app/commands/RefreshTroublesCmd.h"
 #include "app/framework/PageManager.h"
 #include "app/framework/Settings.h"
@@ -202,7 +203,32 @@ void TroublePage::btnClicked(int id)
         connect(command, &GeneralCmd::complete, command, &QObject::deleteLater);
         connect(command, &GeneralCmd::succeeded, this, [this, command] { gotDevTrb(command->trouble()); });
         command->execute();
+    } else if (trouble->lossOfTimeTrouble()) {
+        readTime(trouble);
     }
+}
+
+void TroublePage::readTime(secpanel::Trouble* trouble)
+{
+    auto* command = new ReadTimeTrbCmd(m_manager, trouble, this);
+    // The date page writes the time it shows through the same trouble.
+    emit lossOfTimeTrouble(trouble->lossOfTimeTrouble());
+    connect(m_manager->panel(), &secpanel::Panel::proxSwiped, command, &GeneralCmd::proxSwiped);
+    connect(command, &GeneralCmd::complete, command, &QObject::deleteLater);
+    connect(command, &GeneralCmd::complete, this, &TroublePage::showTimePage, Qt::QueuedConnection);
+    command->execute();
+}
+
+void TroublePage::showTimePage(bool ok)
+{
+    if (!ok) {
+        close();
+        return;
+    }
+    if (m_dateTimePage)
+        m_manager->showPage(m_dateTimePage, false);
+    else
+        qCWarning(lcScreens, "TroublePage: no date and time page to set the clock on");
 }
 
 void TroublePage::gotSubTrb(secpanel::Trouble* trouble)

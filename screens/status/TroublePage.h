@@ -2,6 +2,7 @@
 
 #include "app/framework/ButtonPage.h"
 #include "screens/status/TroubleNames.h"
+#include "secpanel/LossOfTimeTrouble.h"
 
 #include <QPointer>
 #include <QVector>
@@ -42,6 +43,12 @@ public:
     // Opens the trouble's sub-troubles as a new level.
     void trbClicked(secpanel::Trouble* trouble);
 
+    // The date and time page a loss-of-clock trouble opens, a child of this
+    // page; whoever builds the two connects lossOfTimeTrouble() to the date
+    // page's trouble and its completion to close() and exitTroublePage(),
+    // both queued.
+    void setDateTimePage(Page* page) { m_dateTimePage = page; }
+    Page* dateTimePage() const { return m_dateTimePage; }
     TroubleDevicesPage* devicesPage() const { return m_devicesPage; }
     // Open sub-levels; 0 at the main level.
     int level() const { return m_trbStack.size(); }
@@ -50,14 +57,21 @@ public:
     // The wait before a zone trouble's zones are listed.
     void setZoneDetailWait(int ms) { m_zoneDetailWaitMs = ms; }
 
+signals:
+    // The loss-of-clock trouble whose time the date page is to write.
+    void lossOfTimeTrouble(secpanel::LossOfTimeTrouble* trouble);
+
 public slots:
     void retranslate() override;
+    // The date page completed: the troubles mode ends and the keypad goes
+    // home.
+    void exitTroublePage();
 
 private slots:
     void gotSubTrb(secpanel::Trouble* trouble);
+    void showTimePage(bool ok);
     void gotDevTrb(secpanel::Trouble* trouble);
     void showMainTroubles();
-    void exitTroublePage();
     void ackTroublesCtrl(bool on);
     void processZoneTrblExtraInfoNotification(quint32 flags);
 
@@ -69,11 +83,15 @@ private:
     QVector<secpanel::Trouble*> levelTroubles() const;
     void showList(const QVector<secpanel::Trouble*>& list, bool mainLevel);
     void showDevices(secpanel::Trouble* trouble);
+    // Reads the panel's time for a loss-of-clock trouble, then opens the
+    // date page.
+    void readTime(secpanel::Trouble* trouble);
     // The text of a zone for its number; the number itself for a zone the
     // panel does not have.
     QString zoneText(int zone) const;
 
     QVector<TroubleList> m_trbStack;
+    Page* m_dateTimePage = nullptr;
     TroubleDevicesPage* m_devicesPage;
     bool m_ackShown = false;
     int m_trbCount = 0;

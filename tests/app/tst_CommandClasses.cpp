@@ -32,6 +32,7 @@
 #include "app/commands/ReadTroublesCmd.h"
 #include "app/commands/RefreshTroublesCmd.h"
 #include "app/commands/ReadTimeCmd.h"
+#include "app/commands/ReadTimeTrbCmd.h"
 #include "app/commands/RemoteResetCmd.h"
 #include "app/commands/TimeWriteTrbCmd.h"
 #include "app/commands/ToggleDoorChimeCmd.h"
@@ -42,6 +43,7 @@
 #include "app/commands/VirtualKeypadEnableCmd.h"
 #include "app/commands/WakeCmd.h"
 #include "app/framework/StatusPage.h"
+#include "platform/SystemClock.h"
 #include "tests/support/CommandPageManager.h"
 #include "tests/support/FakeTroubles.h"
 
@@ -61,6 +63,7 @@ struct TroubleFakes
         : troubles(requests)
         , group(0x20000084, FakeTrouble::Sub, requests)
         , devices(0x10001, FakeTrouble::Devices, requests)
+        , clock(0x3F, FakeTrouble::Clock, requests)
     {
         troubles.setState(secpanel::Activity::Entered);
     }
@@ -68,6 +71,7 @@ struct TroubleFakes
     FakeTroubles troubles;
     FakeTrouble group;
     FakeTrouble devices;
+    FakeTrouble clock;
 };
 
 GeneralCmd* make(const QString& cls, CommandPageManager& m, FakeActivity* output, TroubleFakes& t)
@@ -149,6 +153,8 @@ GeneralCmd* make(const QString& cls, CommandPageManager& m, FakeActivity* output
     // The user functions' reads and writes (their behaviour: tst_UserFunctionCommands).
     if (cls == "ReadTimeCmd")
         return new ReadTimeCmd(&m, &m);
+    if (cls == "ReadTimeTrbCmd")
+        return new ReadTimeTrbCmd(&m, &t.clock, &m);
     if (cls == "TimeWriteTrbCmd")
         return new TimeWriteTrbCmd(&m, nullptr, QDateTime(), &m);
     if (cls == "AutoArmTimeGetCmd")
@@ -173,7 +179,7 @@ const QStringList kCommandClasses = {
     "QuickExitCmd", "ReadDeviceTroublesCmd", "ReadSubTroublesCmd", "ReadTroublesCmd", "RefreshTroublesCmd",
     "RemoteResetCmd", "ToggleDoorChimeCmd", "ToggleZoneBypassCmd", "UnlockGlobalKeypadCmd",
     "UnlockPartSelectPageCmd", "VirtualKeypadDisableCmd", "VirtualKeypadEnableCmd", "WakeCmd",
-    "AutoArmTimeGetCmd", "AutoArmTimeSetCmd", "LateToOpenTimeSetCmd", "PhoneNumberSetCmd", "ReadTimeCmd",
+    "AutoArmTimeGetCmd", "AutoArmTimeSetCmd", "LateToOpenTimeSetCmd", "PhoneNumberSetCmd", "ReadTimeCmd", "ReadTimeTrbCmd",
     "TimeWriteTrbCmd",
 };
 
@@ -188,6 +194,8 @@ private slots:
     void commands();
     void readsHandTheirValuesOn();
     void failedTroublesReadLeavesTheMode();
+    void timeReadThroughTheTrouble_data();
+    void timeReadThroughTheTrouble();
     void textsTableHoldsEveryCommandOnce();
 };
 
@@ -350,6 +358,47 @@ void TestCommandClasses::failedTroublesReadLeavesTheMode()
     GeneralCmd::failAllPending();
     QCOMPARE(waited.size(), 1);
     QCOMPARE(manager.requests().ops(), (QStringList{"troubles.enter", "troubles.exit"}));
+}
+
+void TestCommandClasses::timeReadThroughTheTrouble_data()
+{
+    QTest::addColumn<int>("rsp");
+    QTest::addColumn<bool>("clockSet");
+    QTest::addColumn<QStringList>("ops");
+    QTest::addColumn<QStringList>("popups");
+
+    QTest::newRow("read") << 0 << true << QStringList{"readTime"} << QStringList();
+    QTest::newRow("refused: the trouble's activity ends")
+        << 24 << false << QStringList{"readTime", "finish"} << QStringList{"Failed to Get Time"};
+}
+
+void TestCommandClasses::timeReadThroughTheTrouble()
+{
+    QFETCH(int, rsp);
+    QFETCH(bool, clockSet);
+    QFETCH(QStringList, ops);
+    QFETCH(QStringList, popups);
+
+    QList<qint64> set;
+    SystemClock::setSetter([&set](qint64 seconds) {
+        set << seconds;
+        return true;
+    });
+    CommandPageManager manager;
+    TroubleFakes fakes(&manager.requests());
+    auto* read = new ReadTimeTrbCmd(&manager, &fakes.clock, &manager);
+    QSignalSpy done(read, &GeneralCmd::complete);
+    read->execute();
+    QCOMPARE(manager.requests().ops(), QStringList{"readTime"});
+    QCOMPARE(manager.requests().requests.at(0).args, QVariantList{QString()});
+    const QDateTime time(QDate(2026, 12, 24), QTime(18, 0), Qt::UTC);
+    QVERIFY(manager.requests().answer(rsp, {time}));
+    QTRY_COMPARE(done.size(), 1);
+    QCOMPARE(done.at(0).at(0).toBool(), rsp == 0);
+    QCOMPARE(manager.requests().ops(), ops);
+    QCOMPARE(set, clockSet ? QList<qint64>{time.toSecsSinceEpoch()} : QList<qint64>());
+    QCOMPARE(manager.alerts, popups);
+    SystemClock::setSetter({});
 }
 
 void TestCommandClasses::textsTableHoldsEveryCommandOnce()

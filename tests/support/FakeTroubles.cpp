@@ -49,6 +49,12 @@ bool FakeTroubles::exit(QObject* receiver, const char* slot)
     return m_requests->add(QStringLiteral("troubles.exit"), {}, receiver, slot);
 }
 
+void FakeTroubles::finish()
+{
+    m_requests->add(QStringLiteral("troubles.finish"), {}, nullptr, nullptr);
+    setState(Idle);
+}
+
 bool FakeTroubles::refresh(QObject* receiver, const char* slot)
 {
     if (state == Idle)

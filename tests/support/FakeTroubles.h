@@ -50,24 +50,6 @@ private:
     ModelRequests* const m_requests;
 };
 
-// The troubles mode: "troubles.enter" (code), "troubles.exit",
-// "troubles.refresh" (refused while idle, as the model does). The list
-// and the state are the test's to set.
-class FakeTroubles : public secpanel::Troubles
-{
-public:
-    explicit FakeTroubles(ModelRequests* requests);
-
-    bool enter(const QString& code, QObject* receiver, const char* slot) override;
-    bool exit(QObject* receiver, const char* slot) override;
-    void keepAlive() override {}
-    bool refresh(QObject* receiver, const char* slot) override;
-    void finish() override { setState(Idle); }
-
-private:
-    ModelRequests* const m_requests;
-};
-
 // The alarm memory: entries and a cursor between them; "alarmMemory.enter"
 // (code) and "alarmMemory.exit".
 class FakeAlarmMemory : public secpanel::AlarmMemory

@@ -3,8 +3,8 @@
 // A page manager for the tests of the trouble, alarm memory and banner
 // pages: the stub page manager on a panel of fake troubles and alarm
 // memory (every request recorded and answered by the test), a home page at
-// the bottom of the history, the indicator state and banner flag a test
-// sets, and the framework's exit and cancel waits answered by fake
+// the bottom of the history (the indicator state and banner flag a test
+// sets through modes()), and the framework's exit and cancel waits answered by fake
 // commands. Header-only.
 
 #include "app/framework/Page.h"
@@ -38,10 +38,7 @@ public:
 
     Page* const home;
 
-    int trbAlr = 0;
-    bool banner = false;
     int homeTimeout = 0;
-    bool codePageMode = false;
     int bannerPages = 0;
     QList<int> tones;
     bool exitSucceeds = true;
@@ -52,14 +49,11 @@ public:
     ModelRequests& requests() { return model.requests; }
     MessagesPartition& partition() { return model.current(); }
 
-    int trbAlrState() override { return trbAlr; }
-    bool hasBanner() override { return banner; }
     void showBannerScrollingPage() override { ++bannerPages; }
     void setHomeTimeout(int ms) override
     {
         homeTimeout = ms;
         PageManager::setHomeTimeout(ms);
     }
-    void setCodePageMode(bool on) override { codePageMode = on; }
     void setBuzzer(quint8 tone) override { tones << tone; }
 };

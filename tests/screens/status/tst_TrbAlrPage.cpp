@@ -136,11 +136,11 @@ void TestTrbAlrPage::titleByMask()
     QFETCH(QString, title);
 
     MenuRig rig;
-    rig.manager.trbAlr = mask;
+    rig.manager.modes()->setTrbAlrState(mask);
     rig.page->retranslate();
     QCOMPARE(rig.title(), title);
     // An empty mask keeps the title.
-    rig.manager.trbAlr = 0;
+    rig.manager.modes()->setTrbAlrState(0);
     LogCapture log(QStringLiteral("screens.debug=true"));
     rig.page->retranslate();
     QCOMPARE(rig.title(), title);
@@ -169,8 +169,8 @@ void TestTrbAlrPage::menuListsWhatThereIs()
     KeypadLook look;
     MenuRig rig;
     rig.setFlags(troubles, alarmMemory);
-    rig.manager.banner = banner;
-    rig.manager.trbAlr = (troubles ? 1 : 0) | (alarmMemory ? 2 : 0) | (banner ? 4 : 0);
+    rig.manager.modes()->setHasBanner(banner);
+    rig.manager.modes()->setTrbAlrState((troubles ? 1 : 0) | (alarmMemory ? 2 : 0) | (banner ? 4 : 0));
     rig.open();
     QCOMPARE(rig.manager.currentPage(), rig.page.get());
     QCOMPARE(rig.buttons(), buttons);
@@ -189,7 +189,7 @@ void TestTrbAlrPage::menuListsWhatThereIs()
 void TestTrbAlrPage::oneItemInTheHistoryPressesItselfAndCloses()
 {
     MenuRig rig;
-    rig.manager.banner = true;
+    rig.manager.modes()->setHasBanner(true);
     // Outside the history the list is only built.
     rig.page->updateTrbAlrPage();
     QCOMPARE(rig.manager.bannerPages, 0);
@@ -207,7 +207,7 @@ void TestTrbAlrPage::oneItemInTheHistoryPressesItselfAndCloses()
     rig.setFlags(true, false);
     rig.open();
     QCOMPARE(rig.buttons(), (QStringList{"Troubles", "Banner"}));
-    rig.manager.banner = false;
+    rig.manager.modes()->setHasBanner(false);
     rig.page->updateTrbAlrPage();
     QCOMPARE(rig.requests().ops(), QStringList{"troubles.enter"});
     QVERIFY(!rig.manager.isInHistory(rig.page.get()));
@@ -217,7 +217,7 @@ void TestTrbAlrPage::troublesAreReadThenListed()
 {
     MenuRig rig;
     rig.setFlags(true, true);
-    rig.manager.banner = true;
+    rig.manager.modes()->setHasBanner(true);
     FakeTrouble ac(0x20000084, FakeTrouble::Sub, &rig.requests());
     rig.open();
     QTest::mouseClick(rig.button("Troubles"), Qt::LeftButton);

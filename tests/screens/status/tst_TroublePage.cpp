@@ -1,5 +1,7 @@
 #include "app/framework/Settings.h"
 #include "app/framework/TitleBar.h"
+#include "platform/SystemClock.h"
+#include "screens/programming/DateTimePage.h"
 #include "screens/status/TroubleDevicesPage.h"
 #include "screens/status/TroublePage.h"
 #include "tests/screens/status/MessagesRig.h"
@@ -28,6 +30,19 @@ namespace {
 // 4 a trouble of no facet (and no name).
 struct TroubleRig
 {
+    // A main list of the loss-of-clock trouble alone, and the trouble
+    // page's date page wired as the main page wires it.
+    void lossOfClockOnly()
+    {
+        troubles().troubles = {&clock};
+        datePage = new DateTimePage(&manager, page.get());
+        page->setDateTimePage(datePage);
+        QObject::connect(page.get(), &TroublePage::lossOfTimeTrouble, datePage, &DateTimePage::setTrouble);
+        QObject::connect(datePage, &DateTimePage::complete, page.get(), &QWidget::close, Qt::QueuedConnection);
+        QObject::connect(datePage, &DateTimePage::complete, page.get(), &TroublePage::exitTroublePage,
+                         Qt::QueuedConnection);
+    }
+
     enum { AcGroup, Tampers, PowerSupply, Ftc, Plain };
 
     TroubleRig()
@@ -84,7 +99,24 @@ struct TroubleRig
     FakeTrouble powerSupply;
     FakeTrouble ftc;
     FakeTrouble plain;
+    FakeTrouble clock{0x3F, FakeTrouble::Clock, &requests()};
     std::unique_ptr<TroublePage> page;
+    DateTimePage* datePage = nullptr;
+};
+
+// Records what the keypad would give the system clock.
+struct ClockRecorder
+{
+    ClockRecorder()
+    {
+        SystemClock::setSetter([this](qint64 seconds) {
+            set << seconds;
+            return true;
+        });
+    }
+    ~ClockRecorder() { SystemClock::setSetter({}); }
+
+    QList<qint64> set;
 };
 
 } // namespace
@@ -105,6 +137,9 @@ private slots:
     void acknowledgeButtonNeverOnASubLevelNorAddedToAListShown();
     void zoneDevicesShowDetailsThenLabels();
     void leavingDuringTheZoneWaitShowsNothing();
+    void lossOfClockReadsTheTime_data();
+    void lossOfClockReadsTheTime();
+    void completedDatePageClosesAndEndsTheMode();
 };
 
 void TestTroublePage::initTestCase()
@@ -137,7 +172,7 @@ void TestTroublePage::mainListShowsEveryTrouble()
     QCOMPARE(rig.title(rig.page.get()), QStringLiteral("Troubles"));
     QCOMPARE(rig.page->troubleCount(), 5);
     QCOMPARE(rig.page->ackShown(), ackOption);
-    QVERIFY(rig.manager.codePageMode);
+    QVERIFY(rig.manager.codePageMode());
     QVERIFY(rig.requests().requests.isEmpty());
     QVERIFY(keypadPicture(&rig.manager).save(QDir::current().filePath(
         QStringLiteral("TroublePage-%1.png").arg(ackOption ? "acknowledge" : "list"))));
@@ -244,7 +279,7 @@ void TestTroublePage::backFromTheMainLevelLeavesAndEndsTheMode()
     QCOMPARE(rig.manager.currentPageName(), QStringLiteral("HomePage"));
     QCOMPARE(rig.manager.exitedActivities, QList<Activity*>{&rig.troubles()});
     QCOMPARE(rig.troubles().state, int(Activity::Idle));
-    QVERIFY(!rig.manager.codePageMode);
+    QVERIFY(!rig.manager.codePageMode());
     QCOMPARE(rig.manager.homeTimeout, -1);
 
     // With the mode already over nothing is left.
@@ -342,6 +377,60 @@ void TestTroublePage::leavingDuringTheZoneWaitShowsNothing()
     QTimer::singleShot(10, &rig.manager, [&rig] { rig.manager.goHome(); });
     rig.page->btnClicked(0);
     QCOMPARE(rig.manager.currentPageName(), QStringLiteral("HomePage"));
+}
+
+void TestTroublePage::lossOfClockReadsTheTime_data()
+{
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QStringList>("ops");
+    QTest::addColumn<QString>("top");
+
+    QTest::newRow("read: the date page") << 0 << QStringList{"readTime"} << "DateTimePageClass";
+    QTest::newRow("refused: the activity ends, the list closes")
+        << 24 << QStringList{"readTime", "finish"} << "HomePage";
+}
+
+void TestTroublePage::lossOfClockReadsTheTime()
+{
+    QFETCH(int, result);
+    QFETCH(QStringList, ops);
+    QFETCH(QString, top);
+
+    ClockRecorder clock;
+    TroubleRig rig;
+    rig.lossOfClockOnly();
+    rig.show();
+    QCOMPARE(rig.buttons(rig.page.get()), QStringList{"Service Req.\nLoss of Clock *"});
+    rig.page->btnClicked(0);
+    QCOMPARE(rig.requests().ops(), QStringList{"readTime"});
+    QCOMPARE(rig.manager.currentPageName(), QStringLiteral("StatusPageClass"));   // "Retrieving Time"
+    const QDateTime panelTime(QDate(2026, 12, 13), QTime(9, 15), Qt::UTC);
+    QVERIFY(rig.requests().answer(result, {panelTime}));
+    QTRY_COMPARE(rig.manager.currentPageName(), top);
+    QCOMPARE(rig.requests().ops(), ops);
+    // The panel's time set the keypad's clock.
+    QCOMPARE(clock.set, result == 0 ? QList<qint64>{panelTime.toSecsSinceEpoch()} : QList<qint64>());
+}
+
+void TestTroublePage::completedDatePageClosesAndEndsTheMode()
+{
+    ClockRecorder clock;
+    TroubleRig rig;
+    rig.lossOfClockOnly();
+    rig.show();
+    rig.page->btnClicked(0);
+    QVERIFY(rig.requests().answer(0, {QDateTime::currentDateTimeUtc()}));
+    QTRY_COMPARE(rig.manager.currentPageName(), QStringLiteral("DateTimePageClass"));
+
+    // Saved: the time goes to the panel through the trouble, and once that
+    // write completes the trouble page is gone and the troubles mode ended.
+    rig.requests().requests.clear();
+    QTest::mouseClick(rig.datePage->findChild<QAbstractButton*>("m_btnSave"), Qt::LeftButton);
+    QCOMPARE(rig.requests().ops(), (QStringList{"setTime", "troubles.finish"}));
+    QVERIFY(rig.requests().answer(0, {}, 0));
+    QTRY_VERIFY(!rig.manager.isInHistory(rig.page.get()));
+    QTRY_COMPARE(rig.manager.currentPageName(), QStringLiteral("HomePage"));
+    QCOMPARE(rig.troubles().state, int(Activity::Idle));
 }
 
 QTEST_MAIN(TestTroublePage)

@@ -1,3 +1,5 @@
+#include "platform/SystemClock.h"
+#include "screens/programming/DateTimePage.h"
 #include "screens/status/AlarmMemoryPage.h"
 #include "screens/status/BannerScrolling.h"
 #include "screens/status/TrbAlrPage.h"
@@ -83,6 +85,7 @@ private slots:
     void initTestCase();
     void indicatorOpensTheTroublesDownToTheDetail();
     void acknowledgementReachesThePanel();
+    void lossOfClockIsClearedByTheTimeWritten();
     void postedBannerIsReadAndClearedByAHold();
     void disarmAfterAnAlarmOpensTheAlarmHistory();
 };
@@ -141,6 +144,49 @@ void TestTroublesRoad::acknowledgementReachesThePanel()
     QTRY_COMPARE(keypad.link.simulator.model().troubleAcknowledgements, 1);
     QVERIFY(!keypad.traffic("User Activity .* type=7").isEmpty());
     QTRY_COMPARE(keypad.top(), keypad.troubles());
+}
+
+void TestTroublesRoad::lossOfClockIsClearedByTheTimeWritten()
+{
+    KeypadLook look;
+    // The panel lost its clock; the keypad's own clock is left alone.
+    QList<qint64> clockSet;
+    SystemClock::setSetter([&clockSet](qint64 seconds) {
+        clockSet << seconds;
+        return true;
+    });
+    panelsim::PanelModel model = panelsim::PanelConfig::builtIn();
+    model.troubles = {0x3F};
+    Keypad keypad(model);
+    QVERIFY(keypad.ready());
+    QTRY_VERIFY(keypad.main->curPartition()->status().troubles);
+
+    // Filed under "Service Required", whose own list holds it.
+    QVERIFY(keypad.openTroubles());
+    QCOMPARE(Keypad::buttons(keypad.troubles()), QStringList{"Service Required"});
+    QTest::mouseClick(Keypad::button(keypad.troubles(), "Service Required"), Qt::LeftButton);
+    QTRY_COMPARE(keypad.troubles()->level(), 1);
+    QTRY_COMPARE(Keypad::buttons(keypad.troubles()), QStringList{"Service Req.\nLoss of Clock *"});
+
+    // The panel's time is read and set as the keypad's; the date page opens.
+    QTest::mouseClick(Keypad::button(keypad.troubles(), "Service Req.\nLoss of Clock *"), Qt::LeftButton);
+    auto* datePage = qobject_cast<DateTimePage*>(keypad.troubles()->dateTimePage());
+    QVERIFY(datePage);
+    QTRY_COMPARE(keypad.top(), static_cast<Page*>(datePage));
+    QCOMPARE(keypad.traffic("Read Date/Time").size(), 1);
+    QCOMPARE(clockSet.size(), 1);
+    keypad.grab("7-loss-of-clock-date");
+
+    // Saved: the time goes to the panel, which clears the trouble; the
+    // troubles mode is over and the keypad home.
+    QTest::mouseClick(datePage->findChild<QAbstractButton*>("m_btnSave"), Qt::LeftButton);
+    QTRY_VERIFY(keypad.link.simulator.model().troubles.isEmpty());
+    QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.home()));
+    QTRY_VERIFY(!keypad.main->curPartition()->status().troubles);
+    QCOMPARE(keypad.traffic("Write Date/Time").size(), 1);
+    QVERIFY(!keypad.main->isInHistory(keypad.troubles()));
+    keypad.grab("8-loss-of-clock-cleared");
+    SystemClock::setSetter({});
 }
 
 void TestTroublesRoad::postedBannerIsReadAndClearedByAHold()
