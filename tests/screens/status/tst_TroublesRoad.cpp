@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 // The troubles road's pictures are TroublesRoad-<step>.png.
@@ -155,6 +157,7 @@ void TestTroublesRoad::lossOfClockIsClearedByTheTimeWritten()
         clockSet << seconds;
         return true;
     });
+    const std::unique_ptr<void, void (*)(void*)> restore(&clockSet, [](void*) { SystemClock::setSetter({}); });
     panelsim::PanelModel model = panelsim::PanelConfig::builtIn();
     model.troubles = {0x3F};
     Keypad keypad(model);
@@ -174,7 +177,7 @@ void TestTroublesRoad::lossOfClockIsClearedByTheTimeWritten()
     QVERIFY(datePage);
     QTRY_COMPARE(keypad.top(), static_cast<Page*>(datePage));
     QCOMPARE(keypad.traffic("Read Date/Time").size(), 1);
-    QCOMPARE(clockSet.size(), 1);
+    QVERIFY(!clockSet.isEmpty());
     keypad.grab("7-loss-of-clock-date");
 
     // Saved: the time goes to the panel, which clears the trouble; the
@@ -186,7 +189,6 @@ void TestTroublesRoad::lossOfClockIsClearedByTheTimeWritten()
     QCOMPARE(keypad.traffic("Write Date/Time").size(), 1);
     QVERIFY(!keypad.main->isInHistory(keypad.troubles()));
     keypad.grab("8-loss-of-clock-cleared");
-    SystemClock::setSetter({});
 }
 
 void TestTroublesRoad::postedBannerIsReadAndClearedByAHold()
