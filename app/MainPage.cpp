@@ -24,6 +24,7 @@
 #include "devices/ui/ScreenSaver.h"
 #include "platform/RootPath.h"
 #include "platform/WindowServer.h"
+#include "screens/programming/DateTimePage.h"
 #include "screens/programming/EnrollPage.h"
 #include "screens/programming/OutputsPage.h"
 #include "screens/programming/RemoteResetPage.h"
@@ -43,6 +44,7 @@
 #include "screens/status/PhotoPage.h"
 #include "screens/status/PhotoSelectPage.h"
 #include "screens/status/TrbAlrPage.h"
+#include "screens/status/TroublePage.h"
 #include "screens/status/VirtualKeypadPage.h"
 #include "screens/status/ZoneStatusPage.h"
 #include "secpanel/Banner.h"
@@ -141,11 +143,21 @@ void MainPage::buildPages()
     m_zoneStatusPage = new ZoneStatusPage(this, nullptr);
     m_zoneStatusPage->setup();
     m_bannerPage = new BannerPage(this, this);
+    connect(this, &MainPage::showTemperature, m_bannerPage, &BannerPage::displayTemperature);
+    connect(this, &MainPage::displayLocalTempCtrl, m_bannerPage, &BannerPage::displayLocalTempCtrl);
+    connect(this, &MainPage::displayInOutdoorTempCtrl, m_bannerPage, &BannerPage::displayInOutdoorTempCtrl);
     m_bannerScrolling = new BannerScrolling(this, nullptr);
     m_bannerBlankPage = new BannerBlankPage(this, nullptr);
     m_bannerPhotoPage = new BannerPhotoPage(this, m_photos, this);
     m_trbAlrPage = new TrbAlrPage(this, nullptr);
     m_trbAlrPage->setup();
+    // The trouble page's own date and time page, for a loss-of-clock trouble.
+    TroublePage* troubles = m_trbAlrPage->troublePage();
+    auto* troubleClock = new DateTimePage(this, troubles);
+    troubles->setDateTimePage(troubleClock);
+    connect(troubles, &TroublePage::lossOfTimeTrouble, troubleClock, &DateTimePage::setTrouble);
+    connect(troubleClock, &DateTimePage::complete, troubles, &QWidget::close, Qt::QueuedConnection);
+    connect(troubleClock, &DateTimePage::complete, troubles, &TroublePage::exitTroublePage, Qt::QueuedConnection);
     m_codePage = new CodePage(this, nullptr);
     m_codePage->setTimeout(CodePageTimeoutMs);
     m_delayPage = new DelayPage(this, nullptr);

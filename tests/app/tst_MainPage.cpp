@@ -202,6 +202,7 @@ void TestMainPage::pagesInStackAndPopupsOutside()
         "BannerScrollingClass", "TrbAlrPageClass",   "CodePageClass",          "DelayPage",
         "OutputsPageClass",  "RemoteResetPageClass", "UserFunctionsPage",      "InstallerProgPage",
         "KeypadProgPage",    "FirmwareUpdatePageClass", "LabelsPage",          "KeypadConfigPage",
+        "TroublePage",       "TroubleDevicesPage",  "AlarmMemoryPage",
     };
     for (const QString& name : expected)
         QVERIFY2(inStack.contains(name), qPrintable(name));

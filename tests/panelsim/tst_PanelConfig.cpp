@@ -35,6 +35,7 @@ private slots:
     void globalKeypadEmergencyKeysAndArmedPartitions();
     void outputLabelsOfThePartitions();
     void temperaturesAndTheirDisplayOptions();
+    void bannerAndTroubleAcknowledgement();
 };
 
 void TestPanelConfig::builtInPanelHasTwoPartitionsSixteenZonesAndAMaster()
@@ -245,6 +246,36 @@ void TestPanelConfig::temperaturesAndTheirDisplayOptions()
     QCOMPARE(model.indoorTemperature, std::optional<int>(21));
     QCOMPARE(model.outdoorTemperature, std::optional<int>(-5));
     QCOMPARE(model.temperatureUnit, 1);
+}
+
+void TestPanelConfig::bannerAndTroubleAcknowledgement()
+{
+    PanelModel model;
+    QStringList warnings;
+    QVERIFY(loadText("[panel]\nackTroubles=true\ntroubles=63\n"
+                     "[banner]\nline1=\"Service visit, Friday\"\ntime1=5\nline2=Call 555 0100\nline3=Thank you\n"
+                     "time3=70000\nline5=Left out\ntime4=3\n",
+                     &model, &warnings));
+    QVERIFY(model.ackTroubles);
+    QCOMPARE(model.troubles, QList<int>{63});
+    // Three lines; line 2 without a time stays until the banner changes.
+    QCOMPARE(model.banner.size(), 3);
+    QCOMPARE(model.banner.at(0).text, QStringLiteral("Service visit, Friday"));
+    QCOMPARE(model.banner.at(0).seconds, 5);
+    QCOMPARE(model.banner.at(1).seconds, 0);
+    QCOMPARE(model.banner.at(2).text, QStringLiteral("Thank you"));
+    // A time beyond 16 bits, a line after a gap and the time of a missing
+    // line are reported.
+    QCOMPARE(model.banner.at(2).seconds, 0);
+    QCOMPARE(warnings.filter(QStringLiteral("banner/")).size(), 3);
+
+    // None by default; a long line is cut to what one message carries.
+    PanelModel plain;
+    QVERIFY(loadText("[banner]\nline1=" + QByteArray(200, 'x') + "\n", &plain, &warnings));
+    QVERIFY(!plain.ackTroubles);
+    QCOMPARE(plain.banner.size(), 1);
+    QCOMPARE(plain.banner.at(0).text.size(), PanelConfig::MaxBannerText);
+    QVERIFY(PanelConfig::builtIn().banner.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestPanelConfig)

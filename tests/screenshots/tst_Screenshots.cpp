@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
 
@@ -99,6 +100,21 @@ bool samePicture(const QString& a, const QString& b)
     return true;
 }
 
+// The pages of every panel: the pictures of the system messages, which
+// depend on the panel file, left out.
+QSet<QString> withoutMessages(QSet<QString> pages)
+{
+    static const QRegularExpression messages(
+        QStringLiteral("^(TroublePage|TroubleDevicesPage|AlarmMemoryPage|BannerPageClass|BannerScrolling)-"));
+    for (auto it = pages.begin(); it != pages.end();) {
+        if (messages.match(*it).hasMatch())
+            it = pages.erase(it);
+        else
+            ++it;
+    }
+    return pages;
+}
+
 } // namespace
 
 void TestScreenshots::everyPageIsPictured()
@@ -152,10 +168,19 @@ void TestScreenshots::everyPageIsPictured()
     // The blank and photo idle screens (modes 1 and 2).
     for (const char* page : {"BannerBlankPageClass-idle", "BannerPhotoPageClass-idle"})
         QVERIFY2(plain.contains(QLatin1String(page)), page);
+    // The system messages each panel file gives: the banner, the trouble
+    // list down to a zone trouble's zones, the alarm history.
+    for (const char* page : {"BannerPageClass-banner", "BannerScrolling-banner", "TroublePage-list"})
+        QVERIFY2(plain.contains(QLatin1String(page)), page);
+    const QSet<QString> troubles = pictures(QDir(out.filePath(QStringLiteral("troubles"))));
+    for (const char* page : {"TroublePage-list", "TroublePage-sub-level", "TroubleDevicesPage-zones"})
+        QVERIFY2(troubles.contains(QLatin1String(page)), page);
+    const QSet<QString> alarm = pictures(QDir(out.filePath(QStringLiteral("alarm"))));
+    QVERIFY(alarm.contains(QStringLiteral("AlarmMemoryPage-history")));
     for (const char* state : {"troubles", "alarm", "display-code"}) {
         const QSet<QString> other = pictures(QDir(out.filePath(QLatin1String(state))));
         QVERIFY2(!other.isEmpty(), state);
-        QCOMPARE(other, plain);
+        QCOMPARE(withoutMessages(other), withoutMessages(plain));
     }
     // Where the panel's state shows, the three panels give three pictures.
     const QStringList panels = {out.path(), out.filePath(QStringLiteral("troubles")),

@@ -149,6 +149,8 @@ QByteArray NoticeEncoder::configBroadcast(const PanelModel& model, int section, 
             writeRecord(out, section, option, byteValue((model.emergencyKeys >> (option - FireKeyOption)) & 1));
         if (first <= ClockModeOption && ClockModeOption <= last)
             writeRecord(out, section, ClockModeOption, byteValue(model.clock24Hour ? 1 : 0));
+        if (first <= AckTroublesOption && AckTroublesOption <= last)
+            writeRecord(out, section, AckTroublesOption, byteValue(model.ackTroubles ? 1 : 0));
         for (int option : {DisplayTemperatureOption, TemperaturesOption}) {
             if (first <= option && option <= last)
                 writeRecord(out, section, option,

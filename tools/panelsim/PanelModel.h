@@ -135,6 +135,19 @@ public:
     std::optional<int> indoorTemperature;
     std::optional<int> outdoorTemperature;
     int temperatureUnit = 0;
+    // Panel option 19: the keypad may acknowledge all troubles at once; and
+    // how often it did.
+    bool ackTroubles = false;
+    int troubleAcknowledgements = 0;
+    // The banner the panel posts: up to four lines, each shown for its
+    // display time (seconds, 0: until the banner changes). Empty: none.
+    struct BannerLine
+    {
+        QString text;
+        int seconds = 0;
+    };
+    static constexpr int MaxBannerLines = 4;
+    QList<BannerLine> banner;
     QVector<Partition> partitions;
     QVector<Zone> zones;
     QVector<User> users;

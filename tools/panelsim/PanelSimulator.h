@@ -83,6 +83,15 @@ public:
     // alarm: the zone's status and the status of every partition. False for
     // a zone the panel does not have.
     bool setZoneStatus(int zone, bool open, bool alarm);
+    // Posts a banner of up to four lines (kept as the panel's banner, sent
+    // at once while a session stands, else when it starts); an empty list
+    // clears the banner.
+    void postBanner(const QList<PanelModel::BannerLine>& lines);
+    // The panel's zone trouble detail report: flag bits 0-5 (gas, heat, CO,
+    // freeze, probe disconnected, fire).
+    void sendZoneTroubleDetails(quint32 flags);
+    // The fire (or CO) bell silenced, or no longer.
+    void sendBellSilenced(bool fire, bool silenced);
     // The virtual keypad's display and menu.
     const VirtualKeypadMenu& keypadMenu() const { return m_keypadMenu; }
 
@@ -143,6 +152,9 @@ private:
     // The global keypad's lock state as the panel announces it.
     void announceGlobalKeypad();
     void pushLabels();
+    void sendBanner();
+    // A date and time write: the loss-of-clock trouble clears.
+    void clockWritten();
     QTimer* exitTimer(int partition);
 
     PanelModel m_model;

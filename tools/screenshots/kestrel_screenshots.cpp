@@ -42,10 +42,15 @@
 #include "screens/programming/SmsProgPage.h"
 #include "screens/programming/UserFunctionsPage.h"
 #include "screens/programming/UserSettingsPage.h"
+#include "screens/status/AlarmMemoryPage.h"
 #include "screens/status/BannerPhotoPage.h"
+#include "screens/status/BannerScrolling.h"
 #include "screens/status/EmergencyPage.h"
 #include "screens/status/HomePageKeypad.h"
 #include "screens/status/PhotoSelectPage.h"
+#include "screens/status/TrbAlrPage.h"
+#include "screens/status/TroubleDevicesPage.h"
+#include "screens/status/TroublePage.h"
 #include "screens/status/VirtualKeypadPage.h"
 #include "screens/status/ZoneStatusPage.h"
 #include "secpanel/AccessCodes.h"
@@ -59,6 +64,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -220,6 +226,95 @@ void zonesAndKeypad(MainPage* main, Camera& camera)
         settle(SettleMs);
     } else {
         std::fprintf(stderr, "kestrel_screenshots: the panel did not switch its keypad on\n");
+    }
+}
+
+// The enabled, shown list button of a button page whose text starts with
+// text (any such button for an empty text); null without one.
+QAbstractButton* listButton(const QWidget* page, const QString& text)
+{
+    for (const QButtonGroup* group : page->findChildren<QButtonGroup*>()) {
+        for (QAbstractButton* button : group->buttons()) {
+            if (!button->isHidden() && button->isEnabled() && button->text().startsWith(text))
+                return button;
+        }
+    }
+    return nullptr;
+}
+
+// Leaves every page, as often as a page keeps itself (a trouble sub-level
+// climbs one level a time).
+void backHome(MainPage* main)
+{
+    for (int i = 0; i < 4 && main->currentPage() != main->home(); ++i) {
+        main->goHome(true);
+        settle(SettleMs);
+    }
+}
+
+// The system messages the panel file gives: the trouble list read through
+// the troubles menu, a trouble group's own troubles and a zone trouble's
+// zones; the alarm history; the banner as idle screen 0 and on its own page.
+void messages(MainPage* main, Camera& camera)
+{
+    auto* menu = main->findChild<TrbAlrPage*>();
+    if (!menu)
+        return;
+    TroublePage* troubles = menu->troublePage();
+    if (main->curPartition()->status().troubles) {
+        menu->openTroubles();
+        if (settleUntil([main, troubles] { return main->currentPage() == troubles; })) {
+            settle(SettleMs);
+            camera.shoot(QStringLiteral("TroublePage-list"));
+            // Down the zone faults to their zones, when the panel has them.
+            if (QAbstractButton* group = listButton(troubles, QStringLiteral("Device Faults"))) {
+                group->click();
+                if (settleUntil([troubles] { return troubles->level() == 1; })) {
+                    settle(SettleMs);
+                    camera.shoot(QStringLiteral("TroublePage-sub-level"));
+                    if (QAbstractButton* devices = listButton(troubles, QString())) {
+                        devices->click();
+                        if (settleUntil([main, troubles] { return main->currentPage() == troubles->devicesPage(); }))
+                            camera.shoot(QStringLiteral("TroubleDevicesPage-zones"));
+                    }
+                }
+            }
+        } else {
+            std::fprintf(stderr, "kestrel_screenshots: the troubles could not be read\n");
+        }
+        backHome(main);
+    }
+
+    AlarmMemoryPage* history = menu->alarmMemoryPage();
+    if (main->curPartition()->status().alarmMemory) {
+        menu->openAlarmMemory(0);
+        if (settleUntil([main, history] { return main->currentPage() == history; })) {
+            settle(SettleMs);
+            camera.shoot(QStringLiteral("AlarmMemoryPage-history"));
+            if (auto* next = history->findChild<QAbstractButton*>(QStringLiteral("m_btnRight")); next && next->isEnabled()) {
+                next->click();
+                settle(SettleMs / 5);
+                camera.shoot(QStringLiteral("AlarmMemoryPage-next"));
+            }
+        } else {
+            std::fprintf(stderr, "kestrel_screenshots: the alarm memory could not be read\n");
+        }
+        backHome(main);
+    }
+
+    if (main->hasBanner()) {
+        Settings* settings = Settings::instance();
+        const int mode = settings->ssMode();
+        settings->setSSMode(0);
+        main->startScreenSaver(true);
+        settle(SettleMs);
+        camera.shoot(QStringLiteral("BannerPageClass-banner"));
+        main->startScreenSaver(false);
+        settings->setSSMode(mode);
+        main->showBannerScrollingPage();
+        settle(SettleMs);
+        camera.shoot(QStringLiteral("BannerScrolling-banner"));
+        backHome(main);
     }
 }
 
@@ -947,6 +1042,7 @@ int main(int argc, char** argv)
     entryPoints(program, camera);
     zonesAndKeypad(main, camera);
     idleAndPhotoPictures(main, camera);
+    messages(main, camera);
     if (!homePages(program, camera)) {
         std::fprintf(stderr, "kestrel_screenshots: the home pages could not be pictured\n");
         return 1;
