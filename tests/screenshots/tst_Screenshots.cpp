@@ -170,7 +170,7 @@ void TestScreenshots::everyPageIsPictured()
         QVERIFY2(plain.contains(QLatin1String(page)), page);
     // The system messages each panel file gives: the banner, the trouble
     // list down to a zone trouble's zones, the alarm history.
-    for (const char* page : {"BannerPageClass-banner", "BannerScrolling-banner", "TroublePage-list"})
+    for (const char* page : {"BannerPageClass-banner", "BannerScrolling-banner"})
         QVERIFY2(plain.contains(QLatin1String(page)), page);
     const QSet<QString> troubles = pictures(QDir(out.filePath(QStringLiteral("troubles"))));
     for (const char* page : {"TroublePage-list", "TroublePage-sub-level", "TroubleDevicesPage-zones"})
