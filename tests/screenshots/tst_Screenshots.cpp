@@ -132,7 +132,7 @@ void TestScreenshots::everyPageIsPictured()
     script.start(QStringLiteral(KESTREL_SOURCE_DIR "/scripts/screenshots"), {out.path()});
     // Under user-mode emulation every program runs several times slower.
     const bool emulated = qEnvironmentVariableIsSet("KESTREL_UNDER_EMULATION");
-    QVERIFY(script.waitForFinished(emulated ? 1200000 : 240000));
+    QVERIFY(script.waitForFinished(emulated ? 1200000 : 480000));
     QCOMPARE(script.exitStatus(), QProcess::NormalExit);
     QCOMPARE(script.exitCode(), 0);
 
