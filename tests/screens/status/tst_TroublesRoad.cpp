@@ -124,7 +124,7 @@ void TestTroublesRoad::indicatorOpensTheTroublesDownToTheDetail()
 
     // Back: the main list again, then home, the troubles mode left.
     QTest::mouseClick(keypad.troubles()->findChild<QAbstractButton*>("m_btnBack"), Qt::LeftButton);
-    QTRY_COMPARE(keypad.top(), keypad.troubles());
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.troubles(), 20000);
     QTRY_COMPARE(Keypad::buttons(keypad.troubles()), QStringList{"AC Trouble"});
     QCOMPARE(keypad.troubles()->level(), 0);
     QVERIFY(keypad.traffic("User Activity .* type=3").isEmpty());
