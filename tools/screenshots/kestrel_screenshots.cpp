@@ -706,6 +706,10 @@ void walk(MainPage* main, Camera& camera)
         settle(SettleMs);
         camera.shoot(pageName(page));
         main->goHome(true);
+        // A notice the page left behind (the photo frame's "No photos
+        // found") would stand over the next page's picture.
+        for (AlertPage* alert : main->findChildren<AlertPage*>())
+            alert->hide();
         settle(SettleMs / 5);
     }
 
