@@ -26,9 +26,15 @@ const Row kRows[] = {
     {"AccessCodeSetCmd", 0, QT_TRANSLATE_NOOP("AccessCodeSetCmd", "Access Code Set")},
     {"AccessCodeSetCmd", 2, QT_TRANSLATE_NOOP("AccessCodeSetCmd", "Invalid Access Code")},
 
+    {"AckTroublesCmd", Status, QT_TRANSLATE_NOOP("AckTroublesCmd", "Sending acknowledge troubles")},
+    {"AckTroublesCmd", Failure, QT_TRANSLATE_NOOP("AckTroublesCmd", "Failed to send acknowledge troubles")},
+
     {"ActivateOutputCmd", Status, QT_TRANSLATE_NOOP("ActivateOutputCmd", "Command Output in Progress")},
     {"ActivateOutputCmd", Failure, QT_TRANSLATE_NOOP("ActivateOutputCmd", "Output Failed")},
     {"ActivateOutputCmd", 1, QT_TRANSLATE_NOOP("ActivateOutputCmd", "Output not Defined")},
+
+    {"AlarmMemoryGetCmd", Status, QT_TRANSLATE_NOOP("AlarmMemoryGetCmd", "Retrieving Alarms")},
+    {"AlarmMemoryGetCmd", Failure, QT_TRANSLATE_NOOP("AlarmMemoryGetCmd", "Failed to Get Alarm Memory")},
 
     {"ArmCmd", Status, QT_TRANSLATE_NOOP("ArmCmd", "Please Wait")},
     {"ArmCmd", Failure, QT_TRANSLATE_NOOP("ArmCmd", "Failed")},
@@ -47,6 +53,9 @@ const Row kRows[] = {
     {"AutoArmToggleCmd", Failure, QT_TRANSLATE_NOOP("AutoArmToggleCmd", "Failed to Change Auto Arm")},
     {"AutoArmToggleCmd", 2, QT_TRANSLATE_NOOP("AutoArmToggleCmd", "Auto Arm Enabled")},
     {"AutoArmToggleCmd", 3, QT_TRANSLATE_NOOP("AutoArmToggleCmd", "Auto Arm Disabled")},
+
+    {"BannerClearCmd", Status, QT_TRANSLATE_NOOP("BannerClearCmd", "Sending Banner clear")},
+    {"BannerClearCmd", Failure, QT_TRANSLATE_NOOP("BannerClearCmd", "Failed to send banner clear")},
 
     {"BypassGroupCmd", Status, QT_TRANSLATE_NOOP("BypassGroupCmd", "Sending Bypass Group Command")},
     {"BypassGroupCmd", Failure, QT_TRANSLATE_NOOP("BypassGroupCmd", "Failed to Send Bypass Group Command")},
@@ -147,8 +156,20 @@ const Row kRows[] = {
     {"QuickExitCmd", Failure, QT_TRANSLATE_NOOP("QuickExitCmd", "Quick Exit Failed")},
     {"QuickExitCmd", 1, QT_TRANSLATE_NOOP("QuickExitCmd", "Cannot Perform Quick Exit")},
 
+    {"ReadDeviceTroublesCmd", Status, QT_TRANSLATE_NOOP("ReadDeviceTroublesCmd", "Reading Devices")},
+    {"ReadDeviceTroublesCmd", Failure, QT_TRANSLATE_NOOP("ReadDeviceTroublesCmd", "Failed to Get Devices")},
+
+    {"ReadSubTroublesCmd", Status, QT_TRANSLATE_NOOP("ReadSubTroublesCmd", "Reading Troubles")},
+    {"ReadSubTroublesCmd", Failure, QT_TRANSLATE_NOOP("ReadSubTroublesCmd", "Failed to Get Troubles")},
+
     {"ReadTimeCmd", Status, QT_TRANSLATE_NOOP("ReadTimeCmd", "Retrieving Time")},
     {"ReadTimeCmd", Failure, QT_TRANSLATE_NOOP("ReadTimeCmd", "Failed to Get Time")},
+
+    {"ReadTroublesCmd", Status, QT_TRANSLATE_NOOP("ReadTroublesCmd", "Retrieving Troubles")},
+    {"ReadTroublesCmd", Failure, QT_TRANSLATE_NOOP("ReadTroublesCmd", "Failed to Get Troubles")},
+
+    {"RefreshTroublesCmd", Status, QT_TRANSLATE_NOOP("RefreshTroublesCmd", "Reading Troubles")},
+    {"RefreshTroublesCmd", Failure, QT_TRANSLATE_NOOP("RefreshTroublesCmd", "Failed to Get Troubles")},
 
     {"RemoteResetCmd", Status, QT_TRANSLATE_NOOP("RemoteResetCmd", "Sending remote reset code")},
     {"RemoteResetCmd", Failure, QT_TRANSLATE_NOOP("RemoteResetCmd", "Failed to send remote reset code")},

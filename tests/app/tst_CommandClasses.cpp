@@ -1,11 +1,14 @@
 #include "app/commands/AccessCodeGetCmd.h"
 #include "app/commands/AccessCodeSetCmd.h"
+#include "app/commands/AckTroublesCmd.h"
 #include "app/commands/ActivateOutputCmd.h"
+#include "app/commands/AlarmMemoryGetCmd.h"
 #include "app/commands/ArmCmd.h"
 #include "app/commands/AuthorizeUpdateCmd.h"
 #include "app/commands/AutoArmTimeGetCmd.h"
 #include "app/commands/AutoArmTimeSetCmd.h"
 #include "app/commands/AutoArmToggleCmd.h"
+#include "app/commands/BannerClearCmd.h"
 #include "app/commands/BypassGroupCmd.h"
 #include "app/commands/BypassRecallCmd.h"
 #include "app/commands/CallupEnableCmd.h"
@@ -36,7 +39,12 @@
 #include "app/commands/ProxTagReadCmd.h"
 #include "app/commands/ProxTagWriteCmd.h"
 #include "app/commands/QuickExitCmd.h"
+#include "app/commands/ReadDeviceTroublesCmd.h"
+#include "app/commands/ReadSubTroublesCmd.h"
+#include "app/commands/ReadTroublesCmd.h"
+#include "app/commands/RefreshTroublesCmd.h"
 #include "app/commands/ReadTimeCmd.h"
+#include "app/commands/ReadTimeTrbCmd.h"
 #include "app/commands/RemoteResetCmd.h"
 #include "app/commands/SystemTestStartCmd.h"
 #include "app/commands/TimeWriteTrbCmd.h"
@@ -53,7 +61,9 @@
 #include "app/commands/VirtualKeypadEnableCmd.h"
 #include "app/commands/WakeCmd.h"
 #include "app/framework/StatusPage.h"
+#include "platform/SystemClock.h"
 #include "tests/support/CommandPageManager.h"
+#include "tests/support/FakeTroubles.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -64,9 +74,41 @@ namespace {
 enum Outcome { Running, Succeeded, Failed };
 const int kNoAnswer = -1000;
 
-GeneralCmd* make(const QString& cls, CommandPageManager& m, FakeActivity* output)
+// The troubles objects the trouble commands work on.
+struct TroubleFakes
+{
+    explicit TroubleFakes(ModelRequests* requests)
+        : troubles(requests)
+        , group(0x20000084, FakeTrouble::Sub, requests)
+        , devices(0x10001, FakeTrouble::Devices, requests)
+        , clock(0x3F, FakeTrouble::Clock, requests)
+    {
+        troubles.setState(secpanel::Activity::Entered);
+    }
+
+    FakeTroubles troubles;
+    FakeTrouble group;
+    FakeTrouble devices;
+    FakeTrouble clock;
+};
+
+GeneralCmd* make(const QString& cls, CommandPageManager& m, FakeActivity* output, TroubleFakes& t)
 {
     FakePartition& p = m.partition();
+    if (cls == "AckTroublesCmd")
+        return new AckTroublesCmd(&m, output, &m);
+    if (cls == "AlarmMemoryGetCmd")
+        return new AlarmMemoryGetCmd(&m, output, &m);
+    if (cls == "BannerClearCmd")
+        return new BannerClearCmd(&m, output, &m);
+    if (cls == "ReadTroublesCmd")
+        return new ReadTroublesCmd(&m, &t.troubles, &m);
+    if (cls == "RefreshTroublesCmd")
+        return new RefreshTroublesCmd(&m, &t.troubles, &m);
+    if (cls == "ReadSubTroublesCmd")
+        return new ReadSubTroublesCmd(&m, &t.group, &m);
+    if (cls == "ReadDeviceTroublesCmd")
+        return new ReadDeviceTroublesCmd(&m, &t.devices, &m);
     if (cls == "CancelActivityCmd")
         return new CancelActivityCmd(&m, &p.cancelActivity, &m);
     if (cls == "WakeCmd")
@@ -129,6 +171,8 @@ GeneralCmd* make(const QString& cls, CommandPageManager& m, FakeActivity* output
     // The user functions' reads and writes (their behaviour: tst_UserFunctionCommands).
     if (cls == "ReadTimeCmd")
         return new ReadTimeCmd(&m, &m);
+    if (cls == "ReadTimeTrbCmd")
+        return new ReadTimeTrbCmd(&m, &t.clock, &m);
     if (cls == "TimeWriteTrbCmd")
         return new TimeWriteTrbCmd(&m, nullptr, QDateTime(), &m);
     if (cls == "AutoArmTimeGetCmd")
@@ -184,13 +228,15 @@ GeneralCmd* make(const QString& cls, CommandPageManager& m, FakeActivity* output
 const QStringList kCommandClasses = {
     "AccessCodeGetCmd", "AccessCodeSetCmd", "DeleteUserCmd", "ProxTagDeleteCmd", "ProxTagReadCmd",
     "ProxTagWriteCmd", "UserAttributesGetCmd", "UserAttributesSetCmd", "UserLabelSetCmd", "UserPartsGetCmd",
-    "UserPartsSetCmd", "ActivateOutputCmd", "ArmCmd", "AutoArmToggleCmd", "BypassGroupCmd", "BypassRecallCmd",
-    "CancelActivityCmd", "CancelArmingCmd", "CraneToggleCmd", "DisarmCmd", "EnrollCmd", "EnterUserBypassCmd",
-    "ExitModeCmd", "GlobalDisarmCmd", "KeyPressedCmd", "LateToOpenTimeGetCmd", "LateToOpenToggleCmd",
-    "LocalPGMCmd", "PartitionStatusCmd", "PartitionSwitchCmd", "PhoneNumberGetCmd", "QuickExitCmd",
+    "UserPartsSetCmd",
+    "AckTroublesCmd", "ActivateOutputCmd", "AlarmMemoryGetCmd", "ArmCmd", "AutoArmToggleCmd", "BannerClearCmd",
+    "BypassGroupCmd", "BypassRecallCmd", "CancelActivityCmd", "CancelArmingCmd", "CraneToggleCmd", "DisarmCmd",
+    "EnrollCmd", "EnterUserBypassCmd", "ExitModeCmd", "GlobalDisarmCmd", "KeyPressedCmd", "LateToOpenTimeGetCmd",
+    "LateToOpenToggleCmd", "LocalPGMCmd", "PartitionStatusCmd", "PartitionSwitchCmd", "PhoneNumberGetCmd",
+    "QuickExitCmd", "ReadDeviceTroublesCmd", "ReadSubTroublesCmd", "ReadTroublesCmd", "RefreshTroublesCmd",
     "RemoteResetCmd", "ToggleDoorChimeCmd", "ToggleZoneBypassCmd", "UnlockGlobalKeypadCmd",
     "UnlockPartSelectPageCmd", "VirtualKeypadDisableCmd", "VirtualKeypadEnableCmd", "WakeCmd",
-    "AutoArmTimeGetCmd", "AutoArmTimeSetCmd", "LateToOpenTimeSetCmd", "PhoneNumberSetCmd", "ReadTimeCmd",
+    "AutoArmTimeGetCmd", "AutoArmTimeSetCmd", "LateToOpenTimeSetCmd", "PhoneNumberSetCmd", "ReadTimeCmd", "ReadTimeTrbCmd",
     "TimeWriteTrbCmd",
     "AuthorizeUpdateCmd", "CallupEnableCmd", "EnterAccessCodesCmd", "EnterInstallerFuncsCmd", "EnterUserFuncsCmd",
     "PartModeUserWalkTestSetCmd", "SystemTestStartCmd",
@@ -206,6 +252,9 @@ private slots:
     void commands_data();
     void commands();
     void readsHandTheirValuesOn();
+    void failedTroublesReadLeavesTheMode();
+    void timeReadThroughTheTrouble_data();
+    void timeReadThroughTheTrouble();
     void textsTableHoldsEveryCommandOnce();
 };
 
@@ -253,6 +302,18 @@ void TestCommandClasses::commands_data()
     QTest::newRow("LateToOpenToggleCmd 2") << "LateToOpenToggleCmd" << false << "toggleLateToOpen" << QVariantList() << "Changing Late To Open" << 2 << QVariantList() << bad << QStringList{"Late to Open Disabled"} << int(Failed) << QString();
     QTest::newRow("PhoneNumberGetCmd 0") << "PhoneNumberGetCmd" << false << "getPhoneNumber" << QVariantList{2} << "Retrieving Phone Number #2" << 0 << QVariantList{QStringLiteral("5551234")} << none << QStringList() << int(Succeeded) << QString();
     QTest::newRow("PhoneNumberGetCmd -2") << "PhoneNumberGetCmd" << false << "getPhoneNumber" << QVariantList{2} << "Retrieving Phone Number #2" << -2 << QVariantList{QString()} << bad << QStringList{"Failed to Get Phone Number"} << int(Failed) << QString();
+    QTest::newRow("AckTroublesCmd 0") << "AckTroublesCmd" << false << "output.enter" << noCode << "Sending acknowledge troubles" << 0 << QVariantList() << ok << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("AlarmMemoryGetCmd 0") << "AlarmMemoryGetCmd" << false << "output.enter" << noCode << "Retrieving Alarms" << 0 << QVariantList() << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("AlarmMemoryGetCmd 24") << "AlarmMemoryGetCmd" << false << "output.enter" << noCode << "Retrieving Alarms" << 24 << QVariantList() << bad << QStringList{"Failed to Get Alarm Memory"} << int(Failed) << QString();
+    QTest::newRow("BannerClearCmd 0") << "BannerClearCmd" << false << "output.enter" << noCode << "Sending Banner clear" << 0 << QVariantList() << ok << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("BannerClearCmd 24") << "BannerClearCmd" << false << "output.enter" << noCode << "Sending Banner clear" << 24 << QVariantList() << bad << QStringList{"Failed to send banner clear"} << int(Failed) << QString();
+    QTest::newRow("ReadTroublesCmd 0") << "ReadTroublesCmd" << false << "troubles.enter" << noCode << "Retrieving Troubles" << 0 << QVariantList() << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("ReadTroublesCmd 18") << "ReadTroublesCmd" << false << "troubles.enter" << noCode << "Retrieving Troubles" << 18 << QVariantList() << none << QStringList() << int(Running) << "Enter User Code";
+    QTest::newRow("RefreshTroublesCmd 0") << "RefreshTroublesCmd" << false << "troubles.refresh" << QVariantList() << "Reading Troubles" << 0 << QVariantList() << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("ReadSubTroublesCmd 0") << "ReadSubTroublesCmd" << false << "readSubTroubles" << QVariantList{0x20000084} << "Reading Troubles" << 0 << QVariantList() << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("ReadSubTroublesCmd refused") << "ReadSubTroublesCmd" << true << "readSubTroubles" << QVariantList{0x20000084} << "Reading Troubles" << kNoAnswer << QVariantList() << none << QStringList{"Failed to Get Troubles"} << int(Failed) << QString();
+    QTest::newRow("ReadDeviceTroublesCmd 0") << "ReadDeviceTroublesCmd" << false << "readDevices" << QVariantList{0x10001} << "Reading Devices" << 0 << QVariantList() << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("ReadDeviceTroublesCmd -2") << "ReadDeviceTroublesCmd" << false << "readDevices" << QVariantList{0x10001} << "Reading Devices" << -2 << QVariantList() << bad << QStringList{"Failed to Get Devices"} << int(Failed) << QString();
     QTest::newRow("EnrollCmd 2") << "EnrollCmd" << false << "enroll" << QVariantList() << "Enrolling" << 2 << QVariantList() << ok << QStringList() << int(Failed) << QString();
     QTest::newRow("EnrollCmd refused") << "EnrollCmd" << true << "enroll" << QVariantList() << "Enrolling" << kNoAnswer << QVariantList() << none << QStringList{"Enroll Failed"} << int(Failed) << QString();
     QTest::newRow("EnterAccessCodesCmd 18") << "EnterAccessCodesCmd" << false << "output.enter" << noCode << "Accessing User Programming" << 18 << QVariantList() << none << QStringList() << int(Running) << "Enter Master Code";
@@ -309,8 +370,9 @@ void TestCommandClasses::commands()
 
     CommandPageManager manager;
     FakeActivity output(QStringLiteral("output"), &manager.requests());
+    TroubleFakes troubles(&manager.requests());
     manager.requests().accept = !refused;
-    GeneralCmd* command = make(cls, manager, &output);
+    GeneralCmd* command = make(cls, manager, &output, troubles);
     QVERIFY(command);
     QCOMPARE(command->name(), cls.toLatin1().constData());
     QSignalSpy completions(command, &GeneralCmd::complete);
@@ -368,16 +430,82 @@ void TestCommandClasses::readsHandTheirValuesOn()
     QCOMPARE(timeValues.at(0).at(0).value<QVector<QTime>>(), expected);
 }
 
+void TestCommandClasses::failedTroublesReadLeavesTheMode()
+{
+    CommandPageManager manager;
+    TroubleFakes fakes(&manager.requests());
+    auto* read = new ReadTroublesCmd(&manager, &fakes.troubles, &manager);
+    QSignalSpy done(read, &GeneralCmd::complete);
+    read->execute();
+    QVERIFY(manager.requests().answer(24));
+    QTRY_COMPARE(done.size(), 1);
+    QCOMPARE(manager.requests().ops(), (QStringList{"troubles.enter", "troubles.exit"}));
+
+    // One that never ran (ended while it waited behind another) asked for
+    // nothing, so it ends nothing either.
+    manager.requests().requests.clear();
+    auto* first = new ReadTroublesCmd(&manager, &fakes.troubles, &manager);
+    auto* waiting = new ReadTroublesCmd(&manager, &fakes.troubles, &manager);
+    QSignalSpy waited(waiting, &GeneralCmd::complete);
+    first->execute();
+    waiting->execute();
+    GeneralCmd::failAllPending();
+    QCOMPARE(waited.size(), 1);
+    QCOMPARE(manager.requests().ops(), (QStringList{"troubles.enter", "troubles.exit"}));
+}
+
+void TestCommandClasses::timeReadThroughTheTrouble_data()
+{
+    QTest::addColumn<int>("rsp");
+    QTest::addColumn<bool>("clockSet");
+    QTest::addColumn<QStringList>("ops");
+    QTest::addColumn<QStringList>("popups");
+
+    QTest::newRow("read") << 0 << true << QStringList{"readTime"} << QStringList();
+    QTest::newRow("refused: the trouble's activity ends")
+        << 24 << false << QStringList{"readTime", "finish"} << QStringList{"Failed to Get Time"};
+}
+
+void TestCommandClasses::timeReadThroughTheTrouble()
+{
+    QFETCH(int, rsp);
+    QFETCH(bool, clockSet);
+    QFETCH(QStringList, ops);
+    QFETCH(QStringList, popups);
+
+    QList<qint64> set;
+    SystemClock::setSetter([&set](qint64 seconds) {
+        set << seconds;
+        return true;
+    });
+    CommandPageManager manager;
+    TroubleFakes fakes(&manager.requests());
+    auto* read = new ReadTimeTrbCmd(&manager, &fakes.clock, &manager);
+    QSignalSpy done(read, &GeneralCmd::complete);
+    read->execute();
+    QCOMPARE(manager.requests().ops(), QStringList{"readTime"});
+    QCOMPARE(manager.requests().requests.at(0).args, QVariantList{QString()});
+    const QDateTime time(QDate(2026, 12, 24), QTime(18, 0), Qt::UTC);
+    QVERIFY(manager.requests().answer(rsp, {time}));
+    QTRY_COMPARE(done.size(), 1);
+    QCOMPARE(done.at(0).at(0).toBool(), rsp == 0);
+    QCOMPARE(manager.requests().ops(), ops);
+    QCOMPARE(set, clockSet ? QList<qint64>{time.toSecsSinceEpoch()} : QList<qint64>());
+    QCOMPARE(manager.alerts, popups);
+    SystemClock::setSetter({});
+}
+
 void TestCommandClasses::textsTableHoldsEveryCommandOnce()
 {
     CommandPageManager manager;
     FakeActivity output(QStringLiteral("output"), &manager.requests());
+    TroubleFakes troubles(&manager.requests());
 
     // The texts contexts the built commands use (a subclass may share its
     // base's).
     QSet<QString> used;
     for (const QString& cls : kCommandClasses) {
-        GeneralCmd* command = make(cls, manager, &output);
+        GeneralCmd* command = make(cls, manager, &output, troubles);
         QVERIFY2(command, qPrintable(cls));
         used.insert(QString::fromLatin1(command->name()));
         delete command;

@@ -202,15 +202,21 @@ void TestMainPage::pagesInStackAndPopupsOutside()
         "BannerScrollingClass", "TrbAlrPageClass",   "CodePageClass",          "DelayPage",
         "OutputsPageClass",  "RemoteResetPageClass", "UserFunctionsPage",      "InstallerProgPage",
         "KeypadProgPage",    "FirmwareUpdatePageClass", "LabelsPage",          "KeypadConfigPage",
+        "TroublePage",       "TroubleDevicesPage",  "AlarmMemoryPage",
     };
     for (const QString& name : expected)
         QVERIFY2(inStack.contains(name), qPrintable(name));
-    // The status page, the locked one and the panel commands' popup.
-    QCOMPARE(inStack.count("StatusPageClass"), 3);
-    // Each page once; the auto-arm and late-to-open schedules share a form.
+    // The status page, the locked one, the link fault's and the panel
+    // commands' popup.
+    QCOMPARE(inStack.count("StatusPageClass"), 4);
+    // Each page once; the auto-arm and late-to-open schedules share a form,
+    // and the user functions and the loss-of-clock trouble each have their
+    // date and time page.
     QCOMPARE(inStack.count("AutoArmTimePageClass"), 2);
+    QCOMPARE(inStack.count("DateTimePageClass"), 2);
     for (const QString& name : inStack)
-        QVERIFY2(inStack.count(name) == 1 || name == "StatusPageClass" || name == "AutoArmTimePageClass",
+        QVERIFY2(inStack.count(name) == 1 || name == "StatusPageClass" || name == "AutoArmTimePageClass"
+                     || name == "DateTimePageClass",
                  qPrintable(name));
 
     // Popups and idle screens are dialogs outside the stack.

@@ -380,7 +380,10 @@ void TestSideMenu::troubleOpensTheMenuFromHome()
 
     MenuRig rig;
     MainPage& main = rig.build();
-    rig.setIndicator({true, false, false});
+    // Two kinds of message, so the menu stays rather than open the one;
+    // the indicator stays on troubles for the test's length.
+    rig.sideMenu()->setToggleInterval(3600 * 1000);
+    rig.setIndicator({true, false, true});
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     if (top == "status")

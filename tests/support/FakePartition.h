@@ -102,21 +102,20 @@ private:
     ModelRequests* const m_requests;
 };
 
-// The troubles mode: finish() is recorded as "troubles.finish"; the state
-// is the test's to set.
+// The troubles mode: "troubles.enter" (code), "troubles.exit",
+// "troubles.refresh" (refused while idle, as the model does) and
+// "troubles.finish" (which leaves the mode, as the model does). The list
+// and the state are the test's to set. Defined in FakeTroubles.cpp.
 class FakeTroubles : public secpanel::Troubles
 {
 public:
-    explicit FakeTroubles(ModelRequests* requests)
-        : m_requests(requests)
-    {
-    }
+    explicit FakeTroubles(ModelRequests* requests);
 
-    bool enter(const QString&, QObject*, const char*) override { return false; }
-    bool exit(QObject*, const char*) override { return false; }
+    bool enter(const QString& code, QObject* receiver, const char* slot) override;
+    bool exit(QObject* receiver, const char* slot) override;
     void keepAlive() override {}
-    bool refresh(QObject*, const char*) override { return false; }
-    void finish() override { m_requests->add(QStringLiteral("troubles.finish"), {}, nullptr, nullptr); }
+    bool refresh(QObject* receiver, const char* slot) override;
+    void finish() override;
 
 private:
     ModelRequests* const m_requests;

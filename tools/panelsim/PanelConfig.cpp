@@ -84,6 +84,35 @@ bool allDigits(const QString& code)
     return !code.isEmpty();
 }
 
+// The banner: line1 to line4 with their display times time1 to time4
+// (seconds, default 0). The lines in use run from line1 without a gap.
+void banner(QSettings& ini, PanelModel* model, QStringList* warnings)
+{
+    ini.beginGroup(QStringLiteral("banner"));
+    for (int n = 1; n <= PanelModel::MaxBannerLines; ++n) {
+        const QString key = QStringLiteral("line%1").arg(n);
+        if (!ini.contains(key))
+            break;
+        PanelModel::BannerLine line;
+        line.text = text(ini.value(key));
+        if (line.text.size() > PanelConfig::MaxBannerText) {
+            warnings->append(QStringLiteral("banner/%1: longer than %2 characters, cut").arg(key).arg(PanelConfig::MaxBannerText));
+            line.text.truncate(PanelConfig::MaxBannerText);
+        }
+        line.seconds = integer(ini, QStringLiteral("time%1").arg(n), 0, 0, 0xFFFF, warnings);
+        model->banner.append(line);
+    }
+    for (const QString& key : ini.childKeys()) {
+        bool ok = false;
+        const int n = key.mid(4).toInt(&ok);
+        if ((!key.startsWith(QLatin1String("line")) && !key.startsWith(QLatin1String("time"))) || !ok || n < 1
+            || n > model->banner.size())
+            warnings->append(QStringLiteral("banner/%1: not a line of the banner (line1 to line%2 without a gap), left out")
+                                 .arg(key).arg(PanelModel::MaxBannerLines));
+    }
+    ini.endGroup();
+}
+
 // Phone numbers 1-9 (up to 32 digits) and a pending remote reset.
 void userFunctions(QSettings& ini, PanelModel* model, QStringList* warnings)
 {
@@ -168,6 +197,26 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
                 warnings->append(QStringLiteral("panel/emergencyKeys: \"%1\" is not fire, medical or panic, left out").arg(item));
         }
     }
+    const QStringList functions = list(ini.value(QStringLiteral("functionKeys")));
+    for (int n = 0; n < functions.size(); ++n) {
+        bool ok = false;
+        const int code = functions.at(n).toInt(&ok, 0);
+        if (ok && code >= 0 && code <= 0xFF)
+            loaded.functionKeys.insert(n + 1, code);
+        else
+            warnings->append(QStringLiteral("panel/functionKeys: \"%1\" is not a function code from 0 to 255, left out")
+                                 .arg(functions.at(n)));
+    }
+    loaded.displayTemperature = flag(ini, QStringLiteral("displayTemperature"), false);
+    loaded.temperatures = integer(ini, QStringLiteral("temperatures"), 0, 0, 3, warnings);
+    loaded.temperatureUnit = integer(ini, QStringLiteral("temperatureUnit"), 0, 0, 2, warnings);
+    for (const QString& key : {QStringLiteral("indoorTemperature"), QStringLiteral("outdoorTemperature")}) {
+        if (!ini.contains(key))
+            continue;
+        const int degrees = integer(ini, key, 0, -0x7FFF, 0x7FFF, warnings);
+        (key.startsWith(QLatin1String("in")) ? loaded.indoorTemperature : loaded.outdoorTemperature) = degrees;
+    }
+    loaded.ackTroubles = flag(ini, QStringLiteral("ackTroubles"), false);
     for (const QString& item : list(ini.value(QStringLiteral("troubles")))) {
         bool ok = false;
         const int code = item.toInt(&ok, 0);
@@ -201,6 +250,7 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
     }
     ini.endGroup();
 
+    banner(ini, &loaded, warnings);
     userFunctions(ini, &loaded, warnings);
 
     ini.beginGroup(QStringLiteral("session"));

@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <optional>
 
 namespace panelsim {
 
@@ -125,9 +126,34 @@ public:
     // it is unlocked now.
     bool globalKeypad = false;
     bool keypadUnlocked = false;
+    // Panel options 25 (the keypad may show temperatures) and 26 (which:
+    // 1 indoor, 2 outdoor, 3 both), and the temperatures the panel reports
+    // at connection, in whole degrees of the unit (0 Celsius, 1 Fahrenheit,
+    // 2 Kelvin); none reported when absent.
+    bool displayTemperature = false;
+    int temperatures = 0;
+    std::optional<int> indoorTemperature;
+    std::optional<int> outdoorTemperature;
+    int temperatureUnit = 0;
+    // Panel option 19: the keypad may acknowledge all troubles at once; and
+    // how often it did.
+    bool ackTroubles = false;
+    int troubleAcknowledgements = 0;
+    // The banner the panel posts: up to four lines, each shown for its
+    // display time (seconds, 0: until the banner changes). Empty: none.
+    struct BannerLine
+    {
+        QString text;
+        int seconds = 0;
+    };
+    static constexpr int MaxBannerLines = 4;
+    QList<BannerLine> banner;
     QVector<Partition> partitions;
     QVector<Zone> zones;
     QVector<User> users;
+    // The function each of the keypad's function keys carries (a panel
+    // function code), by key position from 1.
+    QMap<int, int> functionKeys;
     QList<int> troubles;        // trouble codes: device type << 16 | trouble number
     // Devices (zones, modules) concerned by a trouble, by trouble code.
     QMap<int, QList<int>> troubleDevices;

@@ -11,6 +11,7 @@
 #include "tools/panelsim/SimTiming.h"
 #include "tools/panelsim/UserRequests.h"
 #include "tools/panelsim/StatusEncoder.h"
+#include "tools/panelsim/SystemMessages.h"
 #include "tools/panelsim/UserFunctionRequests.h"
 #include "tools/panelsim/WireFormat.h"
 
@@ -49,6 +50,7 @@ PanelSimulator::PanelSimulator(const PanelModel& model, QObject* parent)
     , m_exitDelayMs(model.exitDelaySeconds * 1000)
     , m_enrolTimer(new QTimer(this))
     , m_systemTestTimer(new QTimer(this))
+    , m_temperatureMs(timing::TemperatureReportMs)
     , m_pollMs(model.pollSeconds * 1000)
     , m_announceMs(timing::AnnounceMs)
     , m_replyTimeoutMs(timing::ReplyTimeoutMs)
@@ -243,6 +245,7 @@ void PanelSimulator::sessionConnected()
     if (!m_model.enrolled)
         m_protocol->send(0x0235, NoticeEncoder::activity(ForceEnrolActivity, m_model.forceEnroll ? 0 : 1));
     pushLabels();
+    pushTemperatures();
     m_protocol->send(0x0220, NoticeEncoder::timeBroadcast(now));
     // A global keypad learns it is one before the status arrives.
     if (m_model.globalKeypad)
@@ -254,6 +257,8 @@ void PanelSimulator::sessionConnected()
     }
     if (!m_model.troubles.isEmpty())
         m_protocol->send(0x0823, StatusEncoder::troubleChanges(m_model));
+    if (!m_model.banner.isEmpty())
+        sendBanner();
     if (!m_model.remoteResetCode.isEmpty())
         m_protocol->send(0x0242, UserFunctionRequests::remoteResetRequired(m_model.remoteResetCode));
     emit connected();
@@ -274,7 +279,13 @@ void PanelSimulator::pushLabels()
             records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::OutputLabels, item, item));
         }
     }
-    // The emergency keys' options, the clock mode, then the keypad's partition.
+    // The function keys' functions.
+    if (!m_model.functionKeys.isEmpty())
+        records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::FunctionKeys, m_model.functionKeys.firstKey(),
+                                                      m_model.functionKeys.lastKey()));
+    // The emergency keys' options, the clock mode, acknowledging all
+    // troubles, the temperature display, whether codes show, then the
+    // keypad's partition.
     records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::OptionsSection,
                                                   NoticeEncoder::FireKeyOption,
                                                   NoticeEncoder::KeypadPartitionOption));
@@ -288,6 +299,26 @@ void PanelSimulator::pushLabels()
     }
     if (!message.isEmpty())
         m_protocol->send(0x0771, message);
+}
+
+void PanelSimulator::pushTemperatures()
+{
+    if (!m_model.indoorTemperature && !m_model.outdoorTemperature)
+        return;
+    if (!m_temperatureTimer) {
+        m_temperatureTimer = new QTimer(this);
+        connect(m_temperatureTimer, &QTimer::timeout, this, [this] {
+            if (isConnected())
+                pushTemperatures();
+        });
+    }
+    m_temperatureTimer->start(m_temperatureMs);
+    if (m_model.indoorTemperature)
+        m_protocol->send(0x0221, NoticeEncoder::temperature(false, m_model.temperatureUnit, 1,
+                                                            *m_model.indoorTemperature));
+    if (m_model.outdoorTemperature)
+        m_protocol->send(0x0221, NoticeEncoder::temperature(true, m_model.temperatureUnit, 1,
+                                                            *m_model.outdoorTemperature));
 }
 
 void PanelSimulator::pushPartitionStatus()
@@ -416,8 +447,11 @@ void PanelSimulator::stopArming(int partition)
     m_model.disarm(partition);
     if (delayRunning)
         m_protocol->send(0x0230, NoticeEncoder::exitDelay(partition, false, 0));
-    if (hadAlarm)
+    if (hadAlarm) {
         m_protocol->send(0x023C, NoticeEncoder::partitionFlag(partition, true));
+        // The alarm memory itself, so the keypad can show it without asking.
+        m_protocol->send(0x0815, StatusEncoder::alarmMemory(m_model, partition));
+    }
 }
 
 void PanelSimulator::disarm(const Incoming& message)
@@ -456,6 +490,16 @@ void PanelSimulator::userActivity(const Incoming& message)
         return;
     }
     m_protocol->respond(message.seq, PanelModel::Ok);
+    constexpr quint8 AckTroubles = 7;
+    constexpr quint8 ClearBanner = 16;
+    if (type == AckTroubles) {
+        ++m_model.troubleAcknowledgements;
+        return;
+    }
+    if (type == ClearBanner) {
+        postBanner({});
+        return;
+    }
     if (type == UnlockGlobalKeypad && m_model.globalKeypad) {
         // The keypad shows its global page with every button waiting for
         // status: the panel sends it.
@@ -576,8 +620,16 @@ void PanelSimulator::configuration(const Incoming& message)
     case 0x0742:
         lateToOpenControl(message);
         return;
+    case 0x0741: {
+        // A date and time the panel takes also ends its loss-of-clock trouble.
+        Stream in(message.data);
+        const bool taken = in.readPackedDateTime().isValid() && WireFormat::readOk(in);
+        UserFunctionRequests::configuration(m_protocol, m_model, message);
+        if (taken)
+            clockWritten();
+        return;
+    }
     case 0x0731:   // the user functions' date and time, schedules and phone numbers
-    case 0x0741:
     case 0x0733:
     case 0x0743:
     case 0x0739:
@@ -816,6 +868,48 @@ void PanelSimulator::activateOutput(const Incoming& message)
     }
     m_protocol->respond(message.seq, PanelModel::Ok);
     m_protocol->send(0x0244, NoticeEncoder::outputActivation(target, output, true));
+}
+
+void PanelSimulator::clockWritten()
+{
+    if (!SystemMessages::clearLossOfClock(m_model))
+        return;
+    m_model.troubleDevices.remove(SystemMessages::LossOfClock);
+    m_protocol->send(0x0823, SystemMessages::troubleCleared(SystemMessages::LossOfClock));
+    if (m_model.troubles.isEmpty()) {
+        for (const PanelModel::Partition& partition : m_model.partitions)
+            m_protocol->send(0x023F, NoticeEncoder::partitionFlag(partition.number, false));
+    }
+}
+
+void PanelSimulator::postBanner(const QList<PanelModel::BannerLine>& lines)
+{
+    m_model.banner = lines.mid(0, PanelModel::MaxBannerLines);
+    if (isConnected())
+        sendBanner();
+}
+
+void PanelSimulator::sendBanner()
+{
+    if (m_model.banner.isEmpty()) {
+        m_protocol->send(0x0245, SystemMessages::bannerClear());
+        return;
+    }
+    // One message a line; the last one publishes the banner.
+    for (int i = 0; i < m_model.banner.size(); ++i)
+        m_protocol->send(0x0245, SystemMessages::bannerLine(i + 1, m_model.banner.at(i), i + 1 == m_model.banner.size()));
+}
+
+void PanelSimulator::sendZoneTroubleDetails(quint32 flags)
+{
+    if (isConnected())
+        m_protocol->send(0x0247, SystemMessages::zoneTroubleDetails(flags));
+}
+
+void PanelSimulator::sendBellSilenced(bool fire, bool silenced)
+{
+    if (isConnected())
+        m_protocol->send(0x0242, SystemMessages::bellSilenced(fire, silenced));
 }
 
 bool PanelSimulator::setZoneStatus(int zone, bool open, bool alarm)

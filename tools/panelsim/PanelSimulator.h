@@ -54,6 +54,8 @@ public:
     PanelProtocol* protocol() const { return m_protocol; }
     PanelSession* session() const { return m_session; }
     bool isConnected() const;
+    // How often the temperatures are reported again.
+    void setTemperatureInterval(int ms) { m_temperatureMs = ms; }
     // The exit delay of the partition is counting down.
     bool exitDelayRunning(int partition) const;
 
@@ -81,6 +83,15 @@ public:
     // alarm: the zone's status and the status of every partition. False for
     // a zone the panel does not have.
     bool setZoneStatus(int zone, bool open, bool alarm);
+    // Posts a banner of up to four lines (kept as the panel's banner, sent
+    // at once while a session stands, else when it starts); an empty list
+    // clears the banner.
+    void postBanner(const QList<PanelModel::BannerLine>& lines);
+    // The panel's zone trouble detail report: flag bits 0-5 (gas, heat, CO,
+    // freeze, probe disconnected, fire).
+    void sendZoneTroubleDetails(quint32 flags);
+    // The fire (or CO) bell silenced, or no longer.
+    void sendBellSilenced(bool fire, bool silenced);
     // The virtual keypad's display and menu.
     const VirtualKeypadMenu& keypadMenu() const { return m_keypadMenu; }
 
@@ -133,10 +144,17 @@ private:
 
     void finishExitDelay(int partition);
     void stopArming(int partition);
+    // The indoor and outdoor temperatures the panel file gives (0x0221),
+    // at connection and again every temperature interval: a keypad reads
+    // them only once its panel model is ready.
+    void pushTemperatures();
     void pushPartitionStatus();
     // The global keypad's lock state as the panel announces it.
     void announceGlobalKeypad();
     void pushLabels();
+    void sendBanner();
+    // A date and time write: the loss-of-clock trouble clears.
+    void clockWritten();
     QTimer* exitTimer(int partition);
 
     PanelModel m_model;
@@ -150,6 +168,8 @@ private:
     QTimer* m_enrolTimer;
     QTimer* m_systemTestTimer;
     int m_systemTestPartition = 0;
+    QTimer* m_temperatureTimer = nullptr;
+    int m_temperatureMs;
     bool m_refuseEnrolment = false;
     // Settings given before listen() or attach().
     int m_pollMs;

@@ -5,6 +5,7 @@
 #include "secpanel/CurPartition.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
+#include "tests/support/LogCapture.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -72,6 +73,8 @@ void TestUserRoad::initTestCase()
 
 void TestUserRoad::codeTagAndLabelForUserTwo()
 {
+    // Every line, debug included: the new code never reaches one.
+    LogCapture log(QStringLiteral("*.debug=true\nqt.*.debug=false"));
     KeypadLook look;
     Keypad keypad(tagPanel());
     QVERIFY(keypad.link.ok);
@@ -81,17 +84,21 @@ void TestUserRoad::codeTagAndLabelForUserTwo()
     QTRY_COMPARE(partition->status().armState, int(Partition::ReadyToArm));
 
     // Access-code programming, entered through the model: the options menu
-    // that enters it comes later.
+    // answers the panel's lead-in with its user selection page.
     secpanel::AccessCodes* codes = partition->accessCodes();
     QVERIFY(codes);
     QVERIFY(codes->enter("1234", nullptr, nullptr));
     QTRY_COMPARE(codes->state, int(secpanel::Activity::Entered));
 
-    auto* users = new SelectUserPage(keypad.main.get(), nullptr);
+    auto* users = keypad.main->findChild<SelectUserPage*>();
+    QVERIFY(users);
+    // The lead-in's page comes 800 ms later; on a busy machine it may not
+    // have come yet, and the road goes on from the same page shown directly.
+    if (!QTest::qWaitFor([&] { return keypad.top() == users; }, 3000))
+        keypad.main->showPage(users);
+    QTRY_COMPARE(keypad.top(), users);
     UserSettingsPage* menu = users->settingsPage();
     menu->delayedCodeTimer()->setInterval(50);
-    keypad.main->showPage(users);
-    QTRY_COMPARE(keypad.top(), users);
     QVERIFY(!keypad.panel->m_users.isEmpty());
     QTRY_COMPARE(users->loadedCount(), int(keypad.panel->m_users.size()));
     QVERIFY(users->hasCode());   // the master
@@ -117,7 +124,8 @@ void TestUserRoad::codeTagAndLabelForUserTwo()
     QVERIFY(keypad.traffic("2580").isEmpty());
     keypad.grab("4-code-set");
 
-    // A tag for user 2.
+    // A tag for user 2, once the result popup has gone.
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.alert(), QString(), 5000);
     click(users->findChild<QAbstractButton*>("m_btnSelect"));
     QTRY_COMPARE(keypad.top(), menu);
     click(keypad.item("Prox Tag Prog"));
@@ -163,6 +171,8 @@ void TestUserRoad::codeTagAndLabelForUserTwo()
     QTRY_COMPARE(keypad.top(), keypad.home());
     keypad.grab("8-disarmed");
     delete users;
+    QVERIFY(log.lines().size() > 100);
+    QVERIFY2(log.matching(QStringLiteral("2580")).isEmpty(), qPrintable(log.matching(QStringLiteral("2580")).join('\n')));
 }
 
 QTEST_MAIN(TestUserRoad)
