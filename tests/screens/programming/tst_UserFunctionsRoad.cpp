@@ -9,10 +9,12 @@
 #include "screens/programming/PhoneEditPage.h"
 #include "screens/programming/RemoteResetPage.h"
 #include "screens/programming/SmsProgPage.h"
+#include "screens/programming/UserFunctionsPage.h"
 #include "secpanel/CurPartition.h"
 #include "secpanel/UserFunctions.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
+#include "tests/support/Road.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -86,6 +88,7 @@ class TestUserFunctionsRoad : public QObject
 private slots:
     void initTestCase();
 
+    void setTheDate();
     void userFunctions();
     void remoteReset();
 };
@@ -96,6 +99,72 @@ void TestUserFunctionsRoad::initTestCase()
     qRegisterMetaType<QVector<QTime>>("QVector<QTime>");
     QLoggingCategory::setFilterRules(QStringLiteral(
         "kivo.debug=false\nsecpanel.debug=false\npanelsim.debug=false\napp.debug=false\nscreens.debug=false"));
+}
+
+void TestUserFunctionsRoad::setTheDate()
+{
+    KeypadLook look;
+    Keypad keypad;
+    Road road(keypad, QStringLiteral("set-the-date"));
+    QVERIFY(keypad.link.ok);
+    QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
+    QVERIFY(ready.wait(5000));
+    QTRY_COMPARE(keypad.label("m_lblArmStatus"), QStringLiteral("Ready to Arm"));
+
+    road.step(QStringLiteral("options"));
+    Keypad::click(keypad.main->findChild<QAbstractButton*>("m_btnOptions"));
+    QTRY_VERIFY(road.button(QStringLiteral("User Functions")));
+    road.grab();
+
+    // User functions want the master's code.
+    road.step(QStringLiteral("master-code"));
+    QVERIFY(road.tap(QStringLiteral("User Functions")));
+    QVERIFY(road.reach(keypad.code()));
+    road.grab();
+    keypad.type(keypad.code(), "1234");
+    road.step(QStringLiteral("user-functions"));
+    auto* menu = keypad.main->findChild<UserFunctionsPage*>();
+    QVERIFY(road.reach(menu));
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    road.grab();
+
+    // Time & Date reads the panel's time, which sets the keypad's clock.
+    road.step(QStringLiteral("time-and-date"));
+    keypad.clock.clear();
+    QVERIFY(road.tap(QStringLiteral("Time && Date")));
+    QTRY_VERIFY(qobject_cast<DateTimePage*>(keypad.top()));
+    auto* datePage = static_cast<DateTimePage*>(keypad.top());
+    QCOMPARE(keypad.traffic("Read Date/Time").size(), 1);
+    QCOMPARE(keypad.clock.size(), 1);
+    DateTimeEdit* dateEdit = Keypad::child<DateTimeEdit>(datePage, "m_date");
+    const QDate today = dateEdit->dateTime().date();
+    QCOMPARE(Keypad::child(dateEdit, "m_btn2")->text(), QString::number(today.day()));
+    road.grab();
+
+    // The day one up.
+    road.step(QStringLiteral("day-up"));
+    Keypad::click(Keypad::child(dateEdit, "m_btn2"));
+    Keypad::click(Keypad::child(dateEdit, "m_btnUp"));
+    QCOMPARE(Keypad::child(dateEdit, "m_btn2")->text(), QString::number(today.addDays(1).day()));
+    QCOMPARE(dateEdit->dateTime().date(), today.addDays(1));
+    road.grab();
+
+    // SAVE: the panel's clock a day ahead, the menu again.
+    road.step(QStringLiteral("saved"));
+    Keypad::click(Keypad::child(datePage, "m_btnSave"));
+    QTRY_COMPARE(keypad.traffic("Write Date/Time").size(), 1);
+    QTRY_VERIFY(qAbs(keypad.panelModel().clockOffsetSeconds - 24 * 3600) <= 2);
+    QVERIFY(road.reach(menu));
+    QVERIFY(keypad.alert() != QStringLiteral("Failed to Set Time"));
+    road.grab();
+
+    // Opened again, the page reads the panel's new date into the clock.
+    road.step(QStringLiteral("read-back"));
+    keypad.clock.clear();
+    QVERIFY(road.tap(QStringLiteral("Time && Date")));
+    QTRY_VERIFY(qobject_cast<DateTimePage*>(keypad.top()));
+    QTRY_COMPARE(keypad.clock.size(), 1);
+    QCOMPARE(QDateTime::fromSecsSinceEpoch(keypad.clock.first()).date(), today.addDays(1));
 }
 
 void TestUserFunctionsRoad::userFunctions()

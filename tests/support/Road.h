@@ -1,0 +1,164 @@
+#pragma once
+
+// A person's road through the keypad's screens, walked on a LiveMainPage:
+// names each step, grabs the screen at a step as Road-<road>-<n>-<step>.png
+// in the working folder (the test's output folder), and when the test fails
+// on the way says at which step, with a grab of the screen, what is on it
+// (the page on top, a popup's text, other windows) and the simulator's last
+// lines. Declare it after the keypad, so that it reports before the keypad
+// goes. Header-only.
+
+#include "app/framework/AlertPage.h"
+#include "app/framework/Page.h"
+#include "tests/support/LiveMainPage.h"
+#include "tools/panelsim/PanelConfig.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QSettings>
+#include <QVariantMap>
+#include <QtTest>
+
+class Road
+{
+public:
+    // The simulator's lines a failure report shows.
+    static constexpr int ReportedLines = 20;
+
+    Road(const LiveMainPage& keypad, const QString& name)
+        : m_keypad(keypad)
+        , m_name(name)
+    {
+    }
+    ~Road()
+    {
+        if (QTest::currentTestFailed())
+            report();
+    }
+    Road(const Road&) = delete;
+    Road& operator=(const Road&) = delete;
+
+    // Starts the next step; its name goes into the pictures and the report.
+    void step(const QString& name)
+    {
+        ++m_number;
+        m_step = name;
+    }
+    QString stepName() const { return QStringLiteral("%1 \"%2\"").arg(m_number).arg(m_step); }
+
+    // The screen as the person sees it now: Road-<road>-<n>-<step>.png.
+    void grab() const { m_keypad.grab(fileName()); }
+
+    // The visible, enabled button with that text (lines as "\n", without a
+    // last empty line) on the page on top, or on the window in front such
+    // as the label editor; null when none.
+    QAbstractButton* button(const QString& text) const
+    {
+        QWidget* page = front();
+        if (!page)
+            return nullptr;
+        for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && button->isEnabled() && button->text().trimmed() == text)
+                return button;
+        }
+        return nullptr;
+    }
+    // Taps the button with that text; false when the screen has none.
+    bool tap(const QString& text) const
+    {
+        QAbstractButton* target = button(text);
+        if (!target) {
+            QStringList shown;
+            if (QWidget* page = front()) {
+                for (const QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
+                    if (button->isVisible() && !button->text().isEmpty())
+                        shown << QLatin1Char('"') + button->text().trimmed().replace(QLatin1Char('\n'), QLatin1String("\\n"))
+                                     + (button->isEnabled() ? "\"" : "\" (disabled)");
+                }
+            }
+            qWarning().noquote() << "no button" << text << "on" << screen() << "among" << shown.join(QLatin1String(", "));
+            return false;
+        }
+        QTest::mouseClick(target, Qt::LeftButton);
+        return true;
+    }
+    // Waits until page is on top; false when another page or a popup stays.
+    bool reach(const QWidget* page, int ms = 5000) const
+    {
+        return QTest::qWaitFor([&] { return m_keypad.top() == page; }, ms);
+    }
+
+    // What the screen shows: the page on top, the popup's text, other
+    // windows in front.
+    QString screen() const
+    {
+        const Page* top = m_keypad.top();
+        QStringList parts{QStringLiteral("page %1 (%2)")
+                              .arg(top ? top->metaObject()->className() : "none",
+                                   top ? top->objectName() : QString())};
+        const QString alert = m_keypad.alert();
+        if (!alert.isEmpty())
+            parts << QStringLiteral("popup \"%1\"").arg(alert);
+        for (const QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window != m_keypad.main.get() && !qobject_cast<const AlertPage*>(window))
+                parts << QStringLiteral("window %1").arg(window->metaObject()->className());
+        }
+        return parts.join(QStringLiteral(", "));
+    }
+
+    // The built-in panel with the keys of changes ("group/key" = value),
+    // written as the panel file Road-<road>.ini in the working folder and
+    // read back as the simulator reads a file given with --config.
+    static panelsim::PanelModel panelFile(const QString& road, const QVariantMap& changes)
+    {
+        const QString path = QDir::current().filePath(QStringLiteral("Road-%1.ini").arg(road));
+        QFile::remove(path);
+        panelsim::PanelModel model;
+        if (!QFile::copy(QLatin1String(panelsim::PanelConfig::BuiltInPath), path)
+            || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther)) {
+            qWarning().noquote() << "cannot write" << path;
+            return model;
+        }
+        {
+            QSettings ini(path, QSettings::IniFormat);
+            for (auto change = changes.cbegin(); change != changes.cend(); ++change)
+                ini.setValue(change.key(), change.value());
+        }
+        QStringList warnings;
+        if (!panelsim::PanelConfig::load(path, &model, &warnings) || !warnings.isEmpty())
+            qWarning().noquote() << path << warnings.join(QLatin1Char('\n'));
+        return model;
+    }
+
+private:
+    QString fileName() const { return QStringLiteral("Road-%1-%2-%3").arg(m_name).arg(m_number).arg(m_step); }
+
+    // The window in front: a top-level page over the main window, or the
+    // page on top of the main window.
+    QWidget* front() const
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->isActiveWindow() && dynamic_cast<Page*>(window))
+                return window;
+        }
+        return m_keypad.top();
+    }
+
+    void report() const
+    {
+        m_keypad.grab(fileName() + QStringLiteral("-failed"));
+        const QStringList& lines = m_keypad.link.traffic;
+        qWarning().noquote() << QStringLiteral("Road %1 failed at step %2; on screen: %3 (%4-failed.png); "
+                                               "the simulator's last lines:\n%5")
+                                    .arg(m_name, stepName(), screen(), fileName(),
+                                         lines.mid(qMax(0, lines.size() - ReportedLines)).join(QLatin1Char('\n')));
+    }
+
+    const LiveMainPage& m_keypad;
+    QString m_name;
+    QString m_step = QStringLiteral("start");
+    int m_number = 0;
+};
