@@ -22,6 +22,8 @@
 #include <QVariantMap>
 #include <QtTest>
 
+#include <algorithm>
+
 class Road
 {
 public:
@@ -79,14 +81,19 @@ public:
                                      + (button->isEnabled() ? "\"" : "\" (disabled)");
                 }
             }
-            qWarning().noquote() << "no button" << text << "on" << screen() << "among" << shown.join(QLatin1String(", "));
+            QTest::qWarn(qPrintable(QStringLiteral("no button \"%1\" on %2 among %3")
+                                        .arg(text, screen(), shown.join(QLatin1String(", ")))));
             return false;
         }
         QTest::mouseClick(target, Qt::LeftButton);
         return true;
     }
+    // A bound of ms on this machine, longer under user-mode emulation (about
+    // ten times slower), where a wait of the road may take that much longer.
+    static int bound(int ms) { return qEnvironmentVariableIsSet("KESTREL_UNDER_EMULATION") ? ms * 5 : ms; }
+
     // Waits until page is on top; false when another page or a popup stays.
-    bool reach(const QWidget* page, int ms = 5000) const
+    bool reach(const QWidget* page, int ms = bound(10000)) const
     {
         return QTest::qWaitFor([&] { return m_keypad.top() == page; }, ms);
     }
@@ -119,7 +126,7 @@ public:
         panelsim::PanelModel model;
         if (!QFile::copy(QLatin1String(panelsim::PanelConfig::BuiltInPath), path)
             || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther)) {
-            qWarning().noquote() << "cannot write" << path;
+            QTest::qWarn(qPrintable(QStringLiteral("cannot write ") + path));
             return model;
         }
         {
@@ -129,7 +136,7 @@ public:
         }
         QStringList warnings;
         if (!panelsim::PanelConfig::load(path, &model, &warnings) || !warnings.isEmpty())
-            qWarning().noquote() << path << warnings.join(QLatin1Char('\n'));
+            QTest::qWarn(qPrintable(path + QLatin1Char(' ') + warnings.join(QLatin1Char('\n'))));
         return model;
     }
 
@@ -150,11 +157,17 @@ private:
     void report() const
     {
         m_keypad.grab(fileName() + QStringLiteral("-failed"));
-        const QStringList& lines = m_keypad.link.traffic;
-        qWarning().noquote() << QStringLiteral("Road %1 failed at step %2; on screen: %3 (%4-failed.png); "
-                                               "the simulator's last lines:\n%5")
+        // The polls of both sides would hide what happened.
+        QStringList lines = m_keypad.link.traffic;
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [](const QString& line) { return line.contains(QLatin1String(" 0600 Poll")); }),
+                    lines.end());
+        // Straight to the test's output: a test may have taken the message
+        // handler (LogCapture).
+        QTest::qWarn(qPrintable(QStringLiteral("Road %1 failed at step %2; on screen: %3 (%4-failed.png); "
+                                               "the simulator's last lines but polls:\n%5")
                                     .arg(m_name, stepName(), screen(), fileName(),
-                                         lines.mid(qMax(0, lines.size() - ReportedLines)).join(QLatin1Char('\n')));
+                                         lines.mid(qMax(0, lines.size() - ReportedLines)).join(QLatin1Char('\n')))));
     }
 
     const LiveMainPage& m_keypad;

@@ -81,15 +81,15 @@ void TestUserRoad::codeTagAndLabelForUserTwo()
     QVERIFY(road.reach(keypad.code()));
     road.grab();
     keypad.type(keypad.code(), "1234");
-    secpanel::AccessCodes* codes = partition->accessCodes();
-    QVERIFY(codes);
-    QTRY_COMPARE(codes->state, int(secpanel::Activity::Entered));
-    QVERIFY(!keypad.traffic(" Enter Mode seq=\\d+ partition=\\d+ mode=1 code=given").isEmpty());
 
     road.step(QStringLiteral("users"));
     auto* users = keypad.main->findChild<SelectUserPage*>();
     QVERIFY(users);
-    QVERIFY(road.reach(users, 10000));
+    QVERIFY(road.reach(users));
+    secpanel::AccessCodes* codes = partition->accessCodes();
+    QVERIFY(codes);
+    QCOMPARE(codes->state, int(secpanel::Activity::Entered));
+    QVERIFY(!keypad.traffic(" Enter Mode seq=\\d+ partition=\\d+ mode=1 code=given").isEmpty());
     UserSettingsPage* menu = users->settingsPage();
     menu->delayedCodeTimer()->setInterval(50);
     QVERIFY(!keypad.panel->m_users.isEmpty());
