@@ -10,6 +10,7 @@
 
 #include "app/framework/AlertPage.h"
 #include "app/framework/Page.h"
+#include "secpanel/CurPartition.h"
 #include "tests/support/LiveMainPage.h"
 #include "tools/panelsim/PanelConfig.h"
 
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QVariantMap>
 #include <QtTest>
@@ -96,6 +98,40 @@ public:
     bool reach(const QWidget* page, int ms = bound(10000)) const
     {
         return QTest::qWaitFor([&] { return m_keypad.top() == page; }, ms);
+    }
+
+    // Waits until the keypad's start-up reads of each partition's status
+    // are answered and taken. A status of one partition alone moves the
+    // keypad to that partition, so until then the partition it stands on
+    // may change under the road (a mode entered on one partition, its
+    // lead-in relayed from another). Not for a global keypad, which stays
+    // on the first.
+    bool settled(int ms = bound(10000)) const
+    {
+        static const QRegularExpression request(QStringLiteral("K>P 0800 .* 0812 Partition Status partitions=\\[(\\d+)\\]"));
+        const int count = m_keypad.panel->m_partitions.size();
+        return QTest::qWaitFor(
+            [&] {
+                const QStringList& lines = m_keypad.link.traffic;
+                int requests = 0;
+                int last = -1;
+                int number = 0;
+                for (int k = 0; k < lines.size(); ++k) {
+                    const QRegularExpressionMatch match = request.match(lines.at(k));
+                    if (match.hasMatch()) {
+                        ++requests;
+                        last = k;
+                        number = match.captured(1).toInt();
+                    }
+                }
+                if (count == 0 || requests < count)
+                    return false;
+                bool answered = false;
+                for (int k = last + 1; k < lines.size() && !answered; ++k)
+                    answered = lines.at(k).contains(QLatin1String("P>K 0812 Partition Status"));
+                return answered && m_keypad.main->curPartition()->number() == number;
+            },
+            ms);
     }
 
     // What the screen shows: the page on top, the popup's text, other

@@ -67,6 +67,7 @@ void TestLabelRename::renameZoneOne()
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
+    QVERIFY(road.settled());
     // The zone labels have come in from the panel.
     const QString before = keypad.link.simulator.model().zone(1)->label;
     QTRY_COMPARE(keypad.settings->zoneLabel(1), before);

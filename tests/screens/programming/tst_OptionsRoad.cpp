@@ -91,6 +91,7 @@ void TestOptionsRoad::userFunctionsWithTheMasterCode()
     road.step(QStringLiteral("options"));
     QVERIFY(keypad.link.ok);
     QVERIFY(keypad.ready());
+    QVERIFY(road.settled());
 
     keypad.tapSide("m_btnOptions");
     QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
@@ -141,6 +142,7 @@ void TestOptionsRoad::installerMenuWithTheInstallerCode()
     road.step(QStringLiteral("installer-wrong-code"));
     QVERIFY(keypad.link.ok);
     QVERIFY(keypad.ready());
+    QVERIFY(road.settled());
 
     keypad.tapSide("m_btnOptions");
     QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
@@ -204,6 +206,7 @@ void TestOptionsRoad::accessCodesShowTheUserSelection()
     road.step(QStringLiteral("select-user"));
     QVERIFY(keypad.link.ok);
     QVERIFY(keypad.ready());
+    QVERIFY(road.settled());
     keypad.options()->setSelectPageDelay(50);
 
     keypad.tapSide("m_btnOptions");

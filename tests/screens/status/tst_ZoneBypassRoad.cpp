@@ -57,6 +57,7 @@ void TestZoneBypassRoad::bypassAZoneAndLeaveTheMode()
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
+    QVERIFY(road.settled());
     // Whichever partition the keypad stands for, its zones in order.
     secpanel::CurPartition* partition = keypad.main->curPartition();
     const int number = partition->number();
@@ -151,6 +152,7 @@ void TestZoneBypassRoad::bypassInTheGarage()
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
+    QVERIFY(road.settled());
     secpanel::CurPartition* partition = keypad.main->curPartition();
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QStringLiteral("Ready to Arm"));
     const panelsim::PanelModel& panel = keypad.link.simulator.model();
