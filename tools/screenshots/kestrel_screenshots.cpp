@@ -2,7 +2,9 @@
 // as start-up does, on the UDP link to a running panel simulator, waits
 // until the panel model is read, then shows in turn every page of the main
 // page's page stack, the popups, the side-menu states and the dialogs, and
-// saves the 800 x 480 window (dialogs drawn over it) as "<page>.png" in DIR.
+// saves the 800 x 480 window (dialogs drawn over it) as "<page>.png", or
+// "<page>-<state>.png" for a state of the page, in DIR; then lists the
+// pages it found in DIR/pages.txt.
 // scripts/screenshots starts the simulator and runs this.
 // Usage: kestrel_screenshots --panel PORT --port PORT --out DIR
 //        kestrel_screenshots --make-photos DIR   (a few pictures for the
@@ -48,8 +50,8 @@
 #include "screens/status/EmergencyPage.h"
 #include "screens/status/HomePageGlobal.h"
 #include "screens/status/HomePageKeypad.h"
-#include "screens/status/StatusTiming.h"
 #include "screens/status/PhotoSelectPage.h"
+#include "screens/status/StatusTiming.h"
 #include "screens/status/TrbAlrPage.h"
 #include "screens/status/TroubleDevicesPage.h"
 #include "screens/status/TroublePage.h"
