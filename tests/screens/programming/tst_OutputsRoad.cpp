@@ -59,6 +59,7 @@ void TestOutputsRoad::activateAnOutput()
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
+    QVERIFY(road.settled());
 
     // The panel's label reaches the page; the other output is numbered.
     const int partition = keypad.main->curPartition()->number();

@@ -297,6 +297,7 @@ void TestUserFunctionsRoad::remoteReset()
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
+    QVERIFY(road.settled());
     QTRY_VERIFY(keypad.main->isReady());
     auto* page = keypad.main->findChild<RemoteResetPage*>();
     QVERIFY(page);

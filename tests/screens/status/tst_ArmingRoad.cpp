@@ -49,6 +49,7 @@ void TestArmingRoad::armAndDisarmWithTheMouse()
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
+    QVERIFY(road.settled());
     QVERIFY(keypad.main->isReady());
     secpanel::CurPartition* partition = keypad.main->curPartition();
     const int number = partition->number();

@@ -69,6 +69,7 @@ void TestHomeRoads::switchPartitionThenHoldFire()
     Keypad keypad;
     Road road(keypad, QStringLiteral("switch-partition-and-fire"));
     QVERIFY(keypad.waitReady());
+    QVERIFY(road.settled());
 
     // The contemporary home page, on the partition the keypad stands on.
     // The choice shows when the keypad next comes home.

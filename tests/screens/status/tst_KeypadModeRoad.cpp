@@ -3,6 +3,7 @@
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -59,13 +60,13 @@ void TestKeypadModeRoad::displayAndCursorFollowTheKeys()
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
+    QVERIFY(road.settled());
 
-    // Keypad Mode on the home page's second button.
+    // OPTIONS, Keypad Mode.
     road.step(QStringLiteral("keypad"));
-    keypad.settings->setLocalNavButtons({PageManager::NavVirtualKeypad});
-    keypad.main->updateNav();
-    QCOMPARE(keypad.home()->findChild<QLabel*>("m_lblNav2")->text(), QStringLiteral("Keypad Mode"));
-    QTest::mouseClick(keypad.home()->findChild<QPushButton*>("m_btnNav2"), Qt::LeftButton);
+    QTest::mouseClick(keypad.main->findChild<QAbstractButton*>("m_btnOptions"), Qt::LeftButton);
+    QTRY_VERIFY(road.button(QStringLiteral("Keypad Mode")));
+    QVERIFY(road.tap(QStringLiteral("Keypad Mode")));
 
     // The panel switches its keypad on and shows its display.
     QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.vk()));
@@ -107,10 +108,11 @@ void TestKeypadModeRoad::displayAndCursorFollowTheKeys()
     QTRY_COMPARE(keypad.line(2), QString(16, QLatin1Char(' ')));
     QTRY_COMPARE(keypad.cursorColumn(2), 0);
 
-    // BACK: the panel switches its keypad off, then the mode ends.
-    road.step(QStringLiteral("home"));
+    // BACK: the panel switches its keypad off, then the mode ends and the
+    // options menu it came from is back.
+    road.step(QStringLiteral("options"));
     keypad.press("m_btnClose");
-    QTRY_COMPARE(keypad.top(), keypad.home());
+    QTRY_VERIFY(keypad.top() && keypad.top()->objectName() == QLatin1String("OptionsPage"));
     QTRY_VERIFY(!keypad.main->vkMode());
     QVERIFY(!keypad.traffic("K>P 0F00 Virtual Keypad Enable seq=\\d+ state=0").isEmpty());
     QVERIFY(!keypad.link.simulator.keypadMenu().isOn());

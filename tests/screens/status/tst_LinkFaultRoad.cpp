@@ -63,6 +63,7 @@ void TestLinkFaultRoad::faultStaysUntilThePanelIsBack()
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
+    QVERIFY(road.settled());
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
     road.grab();
     road.step(QStringLiteral("fault"));

@@ -103,6 +103,7 @@ void TestTroublesRoad::indicatorOpensTheTroublesDownToTheDetail()
     Keypad keypad;
     Road road(keypad, QStringLiteral("read-troubles"));
     QVERIFY(keypad.ready());
+    QVERIFY(road.settled());
     // The panel's AC failure: the indicator shows troubles.
     road.step(QStringLiteral("indicator"));
     QTRY_VERIFY(keypad.main->curPartition()->status().troubles);
@@ -146,6 +147,7 @@ void TestTroublesRoad::acknowledgementReachesThePanel()
     Keypad keypad(Road::panelFile(QStringLiteral("acknowledge-troubles"), {{QStringLiteral("panel/ackTroubles"), true}}));
     Road road(keypad, QStringLiteral("acknowledge-troubles"));
     QVERIFY(keypad.ready());
+    QVERIFY(road.settled());
     road.step(QStringLiteral("troubles"));
     QTRY_VERIFY(keypad.main->curPartition()->status().troubles);
     QVERIFY(keypad.openTroubles());
@@ -174,6 +176,7 @@ void TestTroublesRoad::lossOfClockIsClearedByTheTimeWritten()
     Keypad keypad(model);
     Road road(keypad, QStringLiteral("loss-of-clock"));
     QVERIFY(keypad.ready());
+    QVERIFY(road.settled());
     QTRY_VERIFY(keypad.main->curPartition()->status().troubles);
 
     // Filed under "Service Required", whose own list holds it.
@@ -216,6 +219,7 @@ void TestTroublesRoad::postedBannerIsReadAndClearedByAHold()
                                    {QStringLiteral("banner/line2"), QStringLiteral("Call 555 0100")}}));
     Road road(keypad, QStringLiteral("a-banner"));
     QVERIFY(keypad.ready());
+    QVERIFY(road.settled());
     QTRY_VERIFY(keypad.main->hasBanner());
     QTRY_COMPARE(keypad.main->trbAlrState() & 4, 4);
 
@@ -262,6 +266,7 @@ void TestTroublesRoad::disarmAfterAnAlarmOpensTheAlarmHistory()
     Keypad keypad(model);
     Road road(keypad, QStringLiteral("alarm-history"));
     QVERIFY(keypad.ready());
+    QVERIFY(road.settled());
     QTRY_VERIFY(keypad.main->curPartition()->isArmed());
     road.step(QStringLiteral("alarm-history"));
 
