@@ -211,7 +211,11 @@ void MainPage::wirePanel()
     connect(settings, &Settings::emergencyOptionsChanged, this, &MainPage::setEmergencyOptions);
     connect(settings, &Settings::darkTextChanged, this, &MainPage::setDarkText);
 
-    connect(m_panel, &Panel::enrolled, this, &MainPage::processEnrolledNotification);
+    // These notices may go home, and leaving a page's activity waits for the
+    // panel's answer in a local event loop. Run inside the link's delivery,
+    // that wait could never read the answer (a socket does not signal new
+    // data while its own signal is being handled): they run after it.
+    connect(m_panel, &Panel::enrolled, this, &MainPage::processEnrolledNotification, Qt::QueuedConnection);
     connect(m_panel, &Panel::powerSaveStatusChanged, this, &MainPage::handlePowerSaveStatusChanged);
     connect(m_panel, &Panel::bannerReady, this, &MainPage::bannerPost);
     connect(m_panel, &Panel::bannerReady, this, &MainPage::checkTrbIcon);
@@ -236,7 +240,7 @@ void MainPage::wirePanel()
         connect(kivoPanel, qOverload<bool>(&secpanel::KivoPanel::isGlobalKeypad), this,
                 &MainPage::onGlobalKeypadChanged);
     connect(m_panel, &Panel::unlockGlobalKeypadNotification, this,
-            &MainPage::processUnlockGlobalKeypadNotification);
+            &MainPage::processUnlockGlobalKeypadNotification, Qt::QueuedConnection);
     connect(m_panel, &Panel::curPartChanged, this, &MainPage::curPartChanged);
 
     connect(m_curPartition, &Partition::stateChanged, this, &MainPage::refreshZoneIcon);

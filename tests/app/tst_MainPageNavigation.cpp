@@ -291,17 +291,21 @@ void TestMainPageNavigation::unlockNotifications()
     // Ignored while the virtual keypad is open.
     main.toggleVKMode(true);
     emit rig.panel.unlockGlobalKeypadNotification(true);
+    QCoreApplication::processEvents();
     QCOMPARE(main.historyNames(), QStringList{"HomePageKeypadClass"});
     main.toggleVKMode(false);
 
+    // Handled after the notice's delivery, as a page left on the way home
+    // waits for the panel in a local event loop.
     emit rig.panel.unlockGlobalKeypadNotification(true);
-    QCOMPARE(main.historyNames(), (QStringList{"HomePageKeypadClass", "HomePageGlobalClass"}));
+    QCOMPARE(main.historyNames(), QStringList{"HomePageKeypadClass"});
+    QTRY_COMPARE(main.historyNames(), (QStringList{"HomePageKeypadClass", "HomePageGlobalClass"}));
     QCOMPARE(rig.currentPageName(), QStringLiteral("HomePageGlobalClass"));
     QVERIFY(main.onHomePageGlobal());
 
     // Locked again: back to the lock page.
     emit rig.panel.unlockGlobalKeypadNotification(false);
-    QVERIFY(!main.onHomePageGlobal());
+    QTRY_VERIFY(!main.onHomePageGlobal());
     QCOMPARE(main.historyNames(), QStringList{"HomePageKeypadClass"});
     QCOMPARE(rig.currentPageName(), QStringLiteral("HomePageKeypadClass"));
 }

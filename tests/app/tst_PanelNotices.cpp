@@ -425,11 +425,14 @@ void TestPanelNotices::enrolmentGoesHome()
     main.showPage(main.partStatusPage());
     // Not enrolled: the enrolment page takes the screen.
     emit rig.panel.enrolled(false);
-    QCOMPARE(rig.currentPageName(), QStringLiteral("EnrollPageClass"));
-    // Enrolled: home, from whatever page shows.
+    QTRY_COMPARE(rig.currentPageName(), QStringLiteral("EnrollPageClass"));
+    // Enrolled: home, from whatever page shows; not within the delivery of
+    // the notice, where leaving the page's activity could not read the
+    // panel's answer.
     main.showPage(main.partStatusPage());
     emit rig.panel.enrolled(true);
-    QVERIFY(main.isAtHome());
+    QVERIFY(!main.isAtHome());
+    QTRY_VERIFY(main.isAtHome());
 }
 
 void TestPanelNotices::bannerClearLeavesOnlyTheBannerList()

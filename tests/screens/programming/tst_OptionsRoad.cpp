@@ -74,6 +74,7 @@ private slots:
     void userFunctionsWithTheMasterCode();
     void installerMenuWithTheInstallerCode();
     void accessCodesShowTheUserSelection();
+    void reopenedSessionLeavesInstallerProgramming();
 };
 
 void TestOptionsRoad::initTestCase()
@@ -223,3 +224,36 @@ void TestOptionsRoad::accessCodesShowTheUserSelection()
 
 QTEST_MAIN(TestOptionsRoad)
 #include "tst_OptionsRoad.moc"
+
+// The session opens again while installer programming is on screen (as a
+// transport reset makes it): the panel's enrolment status sends the keypad
+// home, leaving installer programming on the panel on the way.
+void TestOptionsRoad::reopenedSessionLeavesInstallerProgramming()
+{
+    KeypadLook look;
+    Keypad keypad;
+    Road road(keypad, QStringLiteral("reopened-session"));
+    road.step(QStringLiteral("installer-menu"));
+    QVERIFY(keypad.link.ok);
+    QVERIFY(keypad.ready());
+    QVERIFY(road.settled());
+    keypad.tapSide("m_btnOptions");
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
+    keypad.tapItem(OptionsPage::ItemInstaller);
+    QTRY_COMPARE(keypad.topName(), keypad.code()->objectName());
+    keypad.type(keypad.code(), "5678");
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("InstallerProgPage"));
+    QVERIFY(keypad.main->installerMode());
+    road.grab();
+
+    road.step(QStringLiteral("home"));
+    QSignalSpy enrolled(keypad.panel.get(), &secpanel::Panel::enrolled);
+    keypad.link.app->connectionSet->connectSession();
+    QVERIFY(enrolled.wait(Road::bound(5000)));
+    // Home within moments, not after the guard of a wait that could not
+    // read the panel's answer.
+    QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isAtHome(), Road::bound(5000));
+    QVERIFY(!keypad.main->installerMode());
+    QTRY_COMPARE(keypad.link.simulator.model().partition(1)->mode, -1);
+    road.grab();
+}
