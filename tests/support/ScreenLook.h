@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMovie>
 #include <QPainter>
 #include <QPixmap>
@@ -139,7 +140,7 @@ struct Text
 };
 
 // Every text that window shows (labels without a picture, buttons with a
-// caption, visible and not empty), measured in picture: the text's own
+// caption, entry fields, visible and not empty), measured in picture: the text's own
 // colour against the dominant colour of its widget's area.
 inline QVector<Text> texts(QWidget* window, const QWidget* base, const QImage& picture)
 {
@@ -154,6 +155,8 @@ inline QVector<Text> texts(QWidget* window, const QWidget* base, const QImage& p
             text = label->text();
         } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             text = button->text();
+        } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            text = edit->text();
         }
         if (text.trimmed().isEmpty() || !widget->isVisible())
             continue;
