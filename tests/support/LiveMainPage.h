@@ -34,12 +34,30 @@ struct LiveMainPage
         : link(model)
     {
         link.simulator.setExitDelay(1500);
+        // The real main page holds the event loop, which the replies share,
+        // for long stretches under the sanitizers and under emulation
+        // (building its pages, grabbing the screen): replies get more time
+        // there, so that a slow moment does not reset the session mid-road.
+        link.app->setReplyTimeout(1500 * slowness());
+        link.simulator.setReplyTimeout(300 * slowness());
         panel = std::make_unique<secpanel::KivoPanel_kestrel>(link.app.get(), nullptr);
         panel->setConnectRetry(20);
-        panel->setConnectGuard(3000);
+        panel->setConnectGuard(3000 * slowness());
         settings = std::make_unique<Settings>(panel.get());
         main = std::make_unique<MainPage>(panel.get());
         main->show();
+    }
+
+    // How many times slower than a plain host build this one runs.
+    static int slowness()
+    {
+        if (qEnvironmentVariableIsSet("KESTREL_UNDER_EMULATION"))
+            return 5;
+#if defined(__SANITIZE_ADDRESS__)
+        return 4;
+#else
+        return 1;
+#endif
     }
 
     HomePageA* home() const { return main->findChild<HomePageA*>(); }
