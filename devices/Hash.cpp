@@ -7,7 +7,9 @@
 
 namespace {
 
-constexpr int BlockSize = 256;
+// Large blocks: per block, the read, the copy's write and libgcrypt's
+// buffering cost as much as hashing a few hundred bytes.
+constexpr int BlockSize = 64 * 1024;
 
 } // namespace
 
@@ -48,7 +50,8 @@ bool Hash::writeDevice(QIODevice* device, QIODevice* copy)
 {
     if (!m_handle)
         return false;
-    char block[BlockSize];
+    QByteArray buffer(BlockSize, Qt::Uninitialized);
+    char* block = buffer.data();
     for (;;) {
         const qint64 count = device->read(block, BlockSize);
         if (count < 0)

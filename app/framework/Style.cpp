@@ -2,10 +2,46 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPainter>
 #include <QStyleFactory>
+
+#include <memory>
+
+namespace {
+
+// The cached texts' pictures, in kilobytes: every text of a few pages.
+constexpr int TextCacheKilobytes = 1024;
+// Room around the laid-out text for glyphs reaching past their advance.
+constexpr int GlyphOverhang = 3;
+constexpr int ShadowOffset = 2;
+
+// The colour a solid brush paints with, or false when it paints a pattern.
+bool solidColour(const QBrush& brush, QRgb* colour)
+{
+    if (brush.style() != Qt::SolidPattern)
+        return false;
+    *colour = brush.color().rgba();
+    return true;
+}
+
+} // namespace
+
+bool Style::TextKey::operator==(const TextKey& other) const
+{
+    return flags == other.flags && size == other.size && shadow == other.shadow && colour == other.colour
+           && hints == other.hints && direction == other.direction && dpi == other.dpi && text == other.text
+           && font == other.font;
+}
+
+uint qHash(const Style::TextKey& key, uint seed)
+{
+    return qHash(key.text, seed) ^ uint(key.flags) ^ (uint(key.size.width()) << 16) ^ uint(key.size.height())
+           ^ key.colour ^ (key.shadow << 1) ^ qHash(key.font, seed);
+}
 
 Style::Style()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Windows")))
+    , m_texts(TextCacheKilobytes)
 {
 }
 
@@ -24,10 +60,61 @@ QRect Style::itemTextRect(const QFontMetrics& metrics, const QRect& r, int flags
     return QProxyStyle::itemTextRect(metrics, r, flags, enabled, text).adjusted(0, 0, 2, 2);
 }
 
+void Style::drawTextAndShadow(QPainter* painter, const QRect& r, int flags, const QPalette& pal,
+                              const QString& text, QPalette::ColorRole role) const
+{
+    QProxyStyle::drawItemText(painter, r.translated(ShadowOffset, ShadowOffset), flags, pal, true, text,
+                              QPalette::AlternateBase);
+    QProxyStyle::drawItemText(painter, r, flags, pal, true, text, role);
+}
+
 void Style::drawItemText(QPainter* painter, const QRect& r, int flags, const QPalette& pal,
                          bool, const QString& text, QPalette::ColorRole role) const
 {
-    QProxyStyle::drawItemText(painter, r.translated(2, 2), flags, pal, true, text,
-                              QPalette::AlternateBase);
-    QProxyStyle::drawItemText(painter, r, flags, pal, true, text, role);
+    if (text.isEmpty())
+        return;
+    // The picture is only the same pixels where it lands on whole pixels at
+    // scale one, blended over what is below.
+    const QTransform& transform = painter->deviceTransform();
+    QPaintDevice* device = painter->device();
+    TextKey key{text, painter->font(), r.size(), flags, 0, 0, int(painter->renderHints()),
+                int(painter->layoutDirection()), device ? device->logicalDpiY() : 0};
+    if (!device || device->devicePixelRatioF() != 1.0 || transform.type() > QTransform::TxTranslate
+        || transform.dx() != qRound(transform.dx()) || transform.dy() != qRound(transform.dy())
+        || painter->compositionMode() != QPainter::CompositionMode_SourceOver
+        || !solidColour(pal.brush(QPalette::AlternateBase), &key.shadow)
+        || !solidColour(role == QPalette::NoRole ? painter->pen().brush() : pal.brush(role), &key.colour)) {
+        drawTextAndShadow(painter, r, flags, pal, text, role);
+        return;
+    }
+
+    const TextPicture* picture = m_texts.object(key);
+    if (!picture) {
+        const QRect local(QPoint(0, 0), r.size());
+        const QRect bounds = painter->boundingRect(local, flags, text);
+        const QRect area = (bounds | bounds.translated(ShadowOffset, ShadowOffset))
+                               .adjusted(-GlyphOverhang, -GlyphOverhang, GlyphOverhang, GlyphOverhang);
+        auto made = std::make_unique<TextPicture>();
+        made->image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+        made->image.setDotsPerMeterX(device->logicalDpiX() * 10000 / 254);
+        made->image.setDotsPerMeterY(device->logicalDpiY() * 10000 / 254);
+        made->image.fill(Qt::transparent);
+        made->offset = area.topLeft();
+        QPainter onPicture(&made->image);
+        onPicture.setFont(painter->font());
+        onPicture.setRenderHints(painter->renderHints());
+        onPicture.setLayoutDirection(painter->layoutDirection());
+        onPicture.setPen(painter->pen());
+        onPicture.translate(-area.topLeft());
+        drawTextAndShadow(&onPicture, local, flags, pal, text, role);
+        onPicture.end();
+        const int kilobytes = int(made->image.sizeInBytes() / 1024) + 1;
+        picture = made.get();
+        if (!m_texts.insert(key, made.release(), kilobytes)) {
+            // Larger than the whole cache: drawn directly every time.
+            drawTextAndShadow(painter, r, flags, pal, text, role);
+            return;
+        }
+    }
+    painter->drawImage(r.topLeft() + picture->offset, picture->image);
 }
