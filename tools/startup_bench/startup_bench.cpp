@@ -68,7 +68,11 @@ Q_NEVER_INLINE int bareMain(int argc, char** argv)
     Style::install(&app);
     QWidget widget;
     widget.resize(800, 480);
-    widget.showFullScreen();
+    // As the keypad's main: at the board's size on the offscreen platform.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        widget.show();
+    else
+        widget.showFullScreen();
     return app.exec();
 }
 
