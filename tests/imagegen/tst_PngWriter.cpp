@@ -28,6 +28,9 @@ void TestPngWriter::decodesToTheSamePixels_data()
     QImage opaque(5, 3, QImage::Format_RGB32);
     opaque.fill(qRgb(10, 200, 30));
     QTest::newRow("opaque") << opaque;
+    QImage opaqueWithAlpha(4, 2, QImage::Format_ARGB32);
+    opaqueWithAlpha.fill(qRgba(1, 2, 3, 255));
+    QTest::newRow("opaque with an alpha channel") << opaqueWithAlpha;
     QImage clear(1, 1, QImage::Format_ARGB32);
     clear.fill(Qt::transparent);
     QTest::newRow("one transparent pixel") << clear;
@@ -47,6 +50,15 @@ void TestPngWriter::decodesToTheSamePixels()
     const QImage decoded = QImage::fromData(PngWriter::encode(image), "PNG");
     QCOMPARE(decoded.size(), image.size());
     QCOMPARE(decoded.convertToFormat(QImage::Format_ARGB32), image.convertToFormat(QImage::Format_ARGB32));
+    // Read back without an alpha channel when no pixel is transparent, so it
+    // is painted as a copy.
+    bool opaque = true;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        for (int x = 0; x < argb.width(); ++x)
+            opaque = opaque && qAlpha(argb.pixel(x, y)) == 255;
+    }
+    QCOMPARE(decoded.hasAlphaChannel(), !opaque);
 }
 
 QTEST_GUILESS_MAIN(TestPngWriter)

@@ -301,9 +301,12 @@ void TestImages::committedPicturesHaveUnfilteredRows()
         const int width = int(qFromBigEndian<quint32>(header.constData()));
         const int height = int(qFromBigEndian<quint32>(header.constData() + 4));
         QCOMPARE(quint8(header.at(8)), quint8(8)); // bit depth
-        QCOMPARE(quint8(header.at(9)), quint8(6)); // RGBA
+        // RGBA, or RGB for a picture without a transparent pixel.
+        const quint8 colourType = quint8(header.at(9));
+        QVERIFY(colourType == 6 || colourType == 2);
+        QCOMPARE(colourType == 2, !QImage(kImages + entry.name).hasAlphaChannel());
         char length[4];
-        const int rowBytes = 1 + width * 4;
+        const int rowBytes = 1 + width * (colourType == 6 ? 4 : 3);
         qToBigEndian(quint32(rowBytes * height), length);
         const QByteArray rows = qUncompress(QByteArray(length, 4) + idat);
         QCOMPARE(rows.size(), rowBytes * height);

@@ -39,25 +39,43 @@ void putChunk(QByteArray& out, const char* type, const QByteArray& data)
     putWord(out, crc32(typed));
 }
 
+bool opaque(const QImage& image)
+{
+    if (!image.hasAlphaChannel())
+        return true;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(line[x]) != 255)
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 QByteArray PngWriter::encode(const QImage& image)
 {
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-    const int rowBytes = rgba.width() * 4;
+    const bool rgb = opaque(image);
+    const QImage pixels = image.convertToFormat(rgb ? QImage::Format_RGB888 : QImage::Format_RGBA8888);
+    const int rowBytes = pixels.width() * (rgb ? 3 : 4);
     QByteArray raw;
-    raw.reserve((rowBytes + 1) * rgba.height());
-    for (int y = 0; y < rgba.height(); ++y) {
+    raw.reserve((rowBytes + 1) * pixels.height());
+    for (int y = 0; y < pixels.height(); ++y) {
         raw.append('\0');
-        raw.append(reinterpret_cast<const char*>(rgba.constScanLine(y)), rowBytes);
+        raw.append(reinterpret_cast<const char*>(pixels.constScanLine(y)), rowBytes);
     }
 
     QByteArray header;
-    putWord(header, quint32(rgba.width()));
-    putWord(header, quint32(rgba.height()));
-    // Bit depth 8, colour type 6 (RGBA), deflate, adaptive-filter method,
-    // not interlaced.
-    header.append("\x08\x06\x00\x00\x00", 5);
+    putWord(header, quint32(pixels.width()));
+    putWord(header, quint32(pixels.height()));
+    // Bit depth 8, colour type 2 (RGB) or 6 (RGBA), deflate, adaptive-filter
+    // method, not interlaced.
+    header.append('\x08');
+    header.append(rgb ? '\x02' : '\x06');
+    header.append("\x00\x00\x00", 3);
 
     QByteArray out("\x89PNG\r\n\x1a\n", 8);
     putChunk(out, "IHDR", header);
