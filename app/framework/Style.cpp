@@ -11,8 +11,6 @@ namespace {
 
 // The cached texts' pictures, in kilobytes: every text of a few pages.
 constexpr int TextCacheKilobytes = 1024;
-// Room around the laid-out text for glyphs reaching past their advance.
-constexpr int GlyphOverhang = 3;
 constexpr int ShadowOffset = 2;
 
 // The colour a solid brush paints with, or false when it paints a pattern.
@@ -22,6 +20,26 @@ bool solidColour(const QBrush& brush, QRgb* colour)
         return false;
     *colour = brush.color().rgba();
     return true;
+}
+
+// The smallest rectangle holding every pixel of image that is not fully
+// transparent.
+QRect inkBounds(const QImage& image)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int left = 0;
+        while (left < image.width() && qAlpha(line[left]) == 0)
+            ++left;
+        if (left == image.width())
+            continue;
+        int right = image.width() - 1;
+        while (qAlpha(line[right]) == 0)
+            --right;
+        ink |= QRect(left, y, right - left + 1, 1);
+    }
+    return ink;
 }
 
 } // namespace
@@ -92,22 +110,32 @@ void Style::drawItemText(QPainter* painter, const QRect& r, int flags, const QPa
     if (!picture) {
         const QRect local(QPoint(0, 0), r.size());
         const QRect bounds = painter->boundingRect(local, flags, text);
-        const QRect area = (bounds | bounds.translated(ShadowOffset, ShadowOffset))
-                               .adjusted(-GlyphOverhang, -GlyphOverhang, GlyphOverhang, GlyphOverhang);
-        auto made = std::make_unique<TextPicture>();
-        made->image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
-        made->image.setDotsPerMeterX(device->logicalDpiX() * 10000 / 254);
-        made->image.setDotsPerMeterY(device->logicalDpiY() * 10000 / 254);
-        made->image.fill(Qt::transparent);
-        made->offset = area.topLeft();
-        QPainter onPicture(&made->image);
-        onPicture.setFont(painter->font());
+        // Glyphs may reach well past the laid-out box (a combining mark on
+        // its own lies left of it): drawn with room to spare, then cut to
+        // what was drawn.
+        const int room = painter->fontMetrics().height() + ShadowOffset;
+        const QRect area = (bounds | bounds.translated(ShadowOffset, ShadowOffset)).adjusted(-room, -room, room, room);
+        QImage drawn(area.size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.setDotsPerMeterX(device->logicalDpiX() * 10000 / 254);
+        drawn.setDotsPerMeterY(device->logicalDpiY() * 10000 / 254);
+        drawn.fill(Qt::transparent);
+        QPainter onPicture(&drawn);
+        // Every property as the page's painter has it: a property the font
+        // does not mark as set would come from the application's font.
+        QFont font = painter->font();
+        font.resolve(QFont::AllPropertiesResolved);
+        onPicture.setFont(font);
         onPicture.setRenderHints(painter->renderHints());
         onPicture.setLayoutDirection(painter->layoutDirection());
         onPicture.setPen(painter->pen());
         onPicture.translate(-area.topLeft());
         drawTextAndShadow(&onPicture, local, flags, pal, text, role);
         onPicture.end();
+        const QRect ink = inkBounds(drawn);
+        auto made = std::make_unique<TextPicture>();
+        // (copy() of an empty rectangle would copy everything.)
+        made->image = ink.isEmpty() ? QImage() : drawn.copy(ink);
+        made->offset = area.topLeft() + ink.topLeft();
         const int kilobytes = int(made->image.sizeInBytes() / 1024) + 1;
         picture = made.get();
         if (!m_texts.insert(key, made.release(), kilobytes)) {
@@ -116,5 +144,6 @@ void Style::drawItemText(QPainter* painter, const QRect& r, int flags, const QPa
             return;
         }
     }
-    painter->drawImage(r.topLeft() + picture->offset, picture->image);
+    if (!picture->image.isNull())
+        painter->drawImage(r.topLeft() + picture->offset, picture->image);
 }
