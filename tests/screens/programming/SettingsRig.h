@@ -27,8 +27,6 @@ public:
     QList<int> beepVolumes;
     int backgroundsCleared = 0;
     int defaultBackgrounds = 0;
-    bool installer = false;
-    bool twentyFourHour = true;
 
     void keepPanelAlive() override { ++keepAlives; }
     void showPhotoSelectPage(int mode) override { photoSelects << mode; }
@@ -57,9 +55,6 @@ public:
             ++backgroundsCleared;
     }
     void setDefaultBackground() override { ++defaultBackgrounds; }
-    bool installerMode() override { return installer; }
-    void setInstallerMode(bool on) override { installer = on; }
-    bool is24HourClock() override { return twentyFourHour; }
 };
 
 // Built in this order: the manager (with its panel), the settings, the home
@@ -72,6 +67,7 @@ struct SettingsRig
         , home(new Page(&manager, nullptr, true))
     {
         home->setObjectName(QStringLiteral("HomePage"));
+        manager.modes()->set24HourClock(true);
         manager.setHistory({home});
         manager.setCurrentPage(home);
     }

@@ -101,7 +101,7 @@ void TestClockPage::showsTheTimeOnAPlainBackground()
     QVERIFY(!timer->isSingleShot());
     QCOMPARE(timer->interval(), 10000);
 
-    clock.manager.twentyFourHour = false;
+    clock.manager.modes()->set24HourClock(false);
     clock.page->retranslate();
     QVERIFY(clock.text("m_lblAMPM") == "AM" || clock.text("m_lblAMPM") == "PM");
 }
@@ -150,7 +150,7 @@ void TestClockPage::looksLikeTheKeypad()
 {
     KeypadLook look;
     Clock clock;
-    clock.manager.twentyFourHour = false;
+    clock.manager.modes()->set24HourClock(false);
     clock.page->updateTime();
     // The band lays the new texts out before it is drawn.
     QCoreApplication::processEvents();

@@ -162,9 +162,9 @@ void TestEnrollPage::enteringAndLeaving()
 {
     Enrolment enrolment;
     QSignalSpy exits(enrolment.page, &EnrollPage::enrollPageExit);
-    enrolment.manager.installer = true;
+    enrolment.manager.modes()->setInstallerMode(true);
     enrolment.manager.showPage(enrolment.page);
-    QVERIFY(!enrolment.manager.installer);
+    QVERIFY(!enrolment.manager.installerMode());
     QCOMPARE(enrolment.manager.homeTimeouts, QList<int>{-1});
     QVERIFY(!ScreenSaver::isEnabled());
     QCOMPARE(exits.count(), 0);
