@@ -36,6 +36,12 @@ QByteArray AteFrameBuffer::add(const QByteArray& bytes)
     if (beginsLikeFrame(text) && !endsWithEndMarker(text) && !lineEnded
         && m_pending.size() <= MaxPending)
         return QByteArray();
+    return take();
+}
+
+QByteArray AteFrameBuffer::take()
+{
+    const QByteArray text = m_pending.trimmed();
     m_pending.clear();
     const int nul = text.indexOf('\0');
     return nul < 0 ? text : text.left(nul);

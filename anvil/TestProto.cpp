@@ -50,6 +50,11 @@ TestProto::TestProto(const QStringList& arguments, QObject* parent)
     connect(m_sdMon, &SDMon::dirAdded, this, &TestProto::setSdCardMountPath);
     connect(m_sdMon, &SDMon::dirRemoved, this, &TestProto::clearSdCardMountPath);
 
+    m_quietTimer = new QTimer(this);
+    m_quietTimer->setSingleShot(true);
+    m_quietTimer->setInterval(anviltiming::FrameQuietMs);
+    connect(m_quietTimer, &QTimer::timeout, this, &TestProto::lineQuiet);
+
     m_idleTimer = new QTimer(this);
     m_idleTimer->setObjectName(QStringLiteral("idleTimer"));
     connect(m_idleTimer, &QTimer::timeout, this, &TestProto::exitAnvil);
@@ -81,6 +86,11 @@ void TestProto::setIdleIntervals(int firstMs, int laterMs)
 {
     m_laterIdleMs = laterMs;
     m_idleTimer->start(m_sawFrame ? laterMs : firstMs);
+}
+
+void TestProto::setFrameQuietTime(int ms)
+{
+    m_quietTimer->setInterval(ms);
 }
 
 void TestProto::setExitHeld(bool held)
@@ -119,7 +129,24 @@ void TestProto::read()
         return;
     const QByteArray bytes(buffer, static_cast<int>(n));
     qCDebug(lcAnvil, "Got_newsocket: %s", bytes.trimmed().constData());
+    receive(bytes);
+}
+
+void TestProto::receive(const QByteArray& bytes)
+{
     const QByteArray frame = m_frameBuffer.add(bytes);
+    if (m_frameBuffer.hasPending())
+        m_quietTimer->start();
+    else
+        m_quietTimer->stop();
+    if (!frame.isEmpty())
+        handleFrame(frame);
+}
+
+void TestProto::lineQuiet()
+{
+    m_quietTimer->stop();
+    const QByteArray frame = m_frameBuffer.take();
     if (!frame.isEmpty())
         handleFrame(frame);
 }

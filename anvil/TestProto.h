@@ -33,6 +33,12 @@ public:
 
     void sendFrame(AteFrameType type, const QByteArray& data = QByteArray());
     void handleFrame(const QByteArray& frame);
+    // The bytes of one read of the line: a frame they complete is handled.
+    // A partial frame is kept until the next read or until the line has
+    // been quiet for the quiet time, when lineQuiet() hands it on.
+    void receive(const QByteArray& bytes);
+    bool holdsPartialFrame() const { return m_frameBuffer.hasPending(); }
+    void setFrameQuietTime(int ms);
 
     void setSdPower(bool on);
     // The board path ("/media/...") of the mounted SD card; empty when none.
@@ -83,6 +89,7 @@ public slots:
     void sendVersion(QString version);
     void sendReadSdCardResp(QString respData);
     void exitAnvil();
+    void lineQuiet();
 
 private slots:
     void read();
@@ -126,6 +133,7 @@ private:
     int m_fd = -1;
     QSocketNotifier* m_notifier = nullptr;
     AteFrameBuffer m_frameBuffer;
+    QTimer* m_quietTimer = nullptr;
     QTimer* m_idleTimer = nullptr;
     int m_laterIdleMs;
     bool m_sawFrame = false;

@@ -11,6 +11,7 @@
 #include "anvil/SdCardTest.h"
 #include "anvil/TestProto.h"
 #include "anvil/UBIAttach.h"
+#include "devices/RegularFile.h"
 #include "devices/SDMon.h"
 #include "platform/BoardRevision.h"
 #include "platform/RootPath.h"
@@ -18,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -271,7 +273,14 @@ void anvil::setLCDTestPattern(QString fileName)
     }
     qCDebug(lcAnvil, "Using test pattern '%s'", qPrintable(path));
 
-    const QPixmap image(path);
+    // A FIFO under the name would block the GUI thread for good, and with it
+    // the idle exit: only a regular file is read, through what was opened.
+    QFile file;
+    QImage image;
+    if (RegularFile::open(file, path))
+        image = QImageReader(&file).read();
+    else if (QFileInfo::exists(path))
+        qCWarning(lcAnvil, "Test pattern '%s' is not a regular file", qPrintable(path));
     if (image.isNull()) {
         qCWarning(lcAnvil, "Failed to open test pattern file");
         m_testProto->sendNak();
@@ -284,7 +293,7 @@ void anvil::setLCDTestPattern(QString fileName)
         m_patternLabel->setAlignment(Qt::AlignCenter);
         m_patternLabel->setGeometry(rect());
     }
-    m_patternLabel->setPixmap(image);
+    m_patternLabel->setPixmap(QPixmap::fromImage(image));
     m_patternLabel->show();
     m_testProto->sendAck();
 }
@@ -530,7 +539,9 @@ void anvil::setMounting(bool mounting)
 
 void anvil::doMount()
 {
-    if (m_nandMounted)
+    // A mount already under way sends the one answer: starting the attach
+    // again would fail ("already attached") and cut the good one short.
+    if (m_nandMounted || m_mounting)
         return;
     setMounting(true);
     m_ubiAttach->start();
@@ -539,6 +550,9 @@ void anvil::doMount()
 void anvil::mountFailed(QString err)
 {
     Q_UNUSED(err)
+    // A crashed tool reports twice; the mount has ended at the first.
+    if (!m_mounting)
+        return;
     m_mountDelay->stop();
     setMounting(false);
     m_testProto->mountComplete(false);

@@ -244,17 +244,23 @@ void BlankingControl::showLumenStatus(int status)
     MainPage& m = *m_main;
     switch (status) {
     case 1:
-        m.showStatus(MainPage::tr("Lumen Fault detected."), 0, 0, false);
+        // The fault has a status page of its own, held while the fault
+        // stands: a command's status comes and goes above it, and no timer,
+        // back or home key takes it away.
+        m_pages.linkFaultPage->setText(MainPage::tr("Lumen Fault detected."));
+        m_pages.linkFaultPage->setHeld(true);
+        if (!m.isInHistory(m_pages.linkFaultPage))
+            m.showPage(m_pages.linkFaultPage);
         m.setHomeTimeout(-1);
         m_modes->setBusFault(true);
         m.setPageOptions();
         break;
     case 0:
-        // An update keeps its own status page and timer.
-        if (!m_modes->firmwareUpdate()) {
-            m.hideStatus();
+        m_pages.linkFaultPage->setHeld(false);
+        m.pageClosed(m_pages.linkFaultPage);
+        // An update keeps its status page and its timer.
+        if (!m_modes->firmwareUpdate())
             m.setHomeTimeout(IdleHomeTimeoutMs);
-        }
         m_modes->setBusFault(false);
         m.setPageOptions();
         break;

@@ -39,6 +39,8 @@ public:
         BannerBlankPage* bannerBlankPage;
         BannerPhotoPage* bannerPhotoPage;
         StatusPage* lockedStatusPage;
+        // The bus fault's page, held while the fault stands.
+        StatusPage* linkFaultPage;
         AlertPage* alert;
     };
 

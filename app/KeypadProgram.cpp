@@ -9,6 +9,7 @@
 #include "kivo/QtSerialPort.h"
 #include "kivo/UDPSocket.h"
 #include "platform/RootPath.h"
+#include "screens/status/TroubleNames.h"
 #include "secpanel/KivoPanel_kestrel.h"
 
 #include <QCoreApplication>
@@ -91,5 +92,7 @@ void KeypadProgram::build(std::unique_ptr<Link> link)
     // follows its language, and the main window with every page.
     m_settings = std::make_unique<Settings>(m_panel.get());
     m_locales = std::make_unique<PLocales>();
+    // The trouble name table, once for the whole run.
+    TroubleNames::instance();
     m_mainPage = std::make_unique<MainPage>(m_panel.get());
 }

@@ -24,9 +24,11 @@
 #include "devices/ui/ScreenSaver.h"
 #include "platform/RootPath.h"
 #include "platform/WindowServer.h"
+#include "screens/programming/DateTimePage.h"
 #include "screens/programming/EnrollPage.h"
 #include "screens/programming/OutputsPage.h"
 #include "screens/programming/RemoteResetPage.h"
+#include "screens/programming/UserFunctionsPage.h"
 #include "screens/status/BannerBlankPage.h"
 #include "screens/status/BannerPage.h"
 #include "screens/status/BannerPhotoPage.h"
@@ -42,6 +44,7 @@
 #include "screens/status/PhotoPage.h"
 #include "screens/status/PhotoSelectPage.h"
 #include "screens/status/TrbAlrPage.h"
+#include "screens/status/TroublePage.h"
 #include "screens/status/VirtualKeypadPage.h"
 #include "screens/status/ZoneStatusPage.h"
 #include "secpanel/Banner.h"
@@ -70,6 +73,9 @@ const char* const MainPage::DarkTextStyleSheet =
 MainPage::MainPage(secpanel::Panel* panel, QWidget* parent)
     : PageManager(panel, parent)
 {
+    // The partition state names in the language in force, before any page
+    // shows one; changeEvent() renews them with every language.
+    secpanel::Partition::retranslateStateNames();
     m_form.setupUi(this);
     initMenu();
     connect(m_modes, &PageModes::changed, this, &MainPage::pageModeHasChanged);
@@ -112,8 +118,8 @@ void MainPage::buildPages()
     updateNav();
 
     m_photos = new Photos(this);
-    m_photoSelectPage = new PhotoSelectPage(this, nullptr);
-    m_photoPage = new PhotoPage(this, nullptr);
+    m_photoSelectPage = new PhotoSelectPage(this, m_photos, nullptr);
+    m_photoPage = new PhotoPage(this, m_photos, nullptr);
     setDefaultBackground();
 
     m_emergencyPage = new EmergencyPage(this, nullptr);
@@ -127,6 +133,7 @@ void MainPage::buildPages()
     m_enrollPage = new EnrollPage(this, nullptr);
     m_statusPage = new StatusPage(this, nullptr);
     m_lockedStatusPage = new StatusPage(this, nullptr);
+    m_linkFaultPage = new StatusPage(this, nullptr);
     // The popup of panel commands, here rather than on the first key press.
     GeneralCmd::buildStatusPage(this);
     m_alert = new AlertPage(this);
@@ -136,11 +143,21 @@ void MainPage::buildPages()
     m_zoneStatusPage = new ZoneStatusPage(this, nullptr);
     m_zoneStatusPage->setup();
     m_bannerPage = new BannerPage(this, this);
+    connect(this, &MainPage::showTemperature, m_bannerPage, &BannerPage::displayTemperature);
+    connect(this, &MainPage::displayLocalTempCtrl, m_bannerPage, &BannerPage::displayLocalTempCtrl);
+    connect(this, &MainPage::displayInOutdoorTempCtrl, m_bannerPage, &BannerPage::displayInOutdoorTempCtrl);
     m_bannerScrolling = new BannerScrolling(this, nullptr);
     m_bannerBlankPage = new BannerBlankPage(this, nullptr);
-    m_bannerPhotoPage = new BannerPhotoPage(this, this);
+    m_bannerPhotoPage = new BannerPhotoPage(this, m_photos, this);
     m_trbAlrPage = new TrbAlrPage(this, nullptr);
     m_trbAlrPage->setup();
+    // The trouble page's own date and time page, for a loss-of-clock trouble.
+    TroublePage* troubles = m_trbAlrPage->troublePage();
+    auto* troubleClock = new DateTimePage(this, troubles);
+    troubles->setDateTimePage(troubleClock);
+    connect(troubles, &TroublePage::lossOfTimeTrouble, troubleClock, &DateTimePage::setTrouble);
+    connect(troubleClock, &DateTimePage::complete, troubles, &QWidget::close, Qt::QueuedConnection);
+    connect(troubleClock, &DateTimePage::complete, troubles, &TroublePage::exitTroublePage, Qt::QueuedConnection);
     m_codePage = new CodePage(this, nullptr);
     m_codePage->setTimeout(CodePageTimeoutMs);
     m_delayPage = new DelayPage(this, nullptr);
@@ -152,7 +169,8 @@ void MainPage::buildHelpers()
 {
     m_sideMenu = new SideMenu(this, m_form, m_modes, {m_codePage, m_trbAlrPage, m_optionsPage});
     m_blanking = new BlankingControl(this, m_form, m_modes, m_ledWorker,
-                                     {m_bannerPage, m_bannerBlankPage, m_bannerPhotoPage, m_lockedStatusPage, m_alert});
+                                     {m_bannerPage, m_bannerBlankPage, m_bannerPhotoPage, m_lockedStatusPage,
+                                      m_linkFaultPage, m_alert});
     m_notices = std::make_unique<PanelNotices>(*this, m_modes, m_ledWorker,
                                                PanelNotices::Pages {m_delayPage, m_remoteResetPage});
 
@@ -254,6 +272,11 @@ void MainPage::wirePages()
     connect(this, &MainPage::showTemperature, m_homeB, &HomePageB::displayTemperature);
     connect(this, &MainPage::displayLocalTempCtrl, m_homeB, &HomePageB::displayLocalTempCtrl);
     connect(this, &MainPage::displayInOutdoorTempCtrl, m_homeB, &HomePageB::displayInOutdoorTempCtrl);
+    connect(this, &MainPage::showTemperature, m_bannerPhotoPage, &BannerPhotoPage::displayTemperature);
+    connect(this, &MainPage::displayLocalTempCtrl, m_bannerPhotoPage, &BannerPhotoPage::displayLocalTempCtrl);
+    connect(this, &MainPage::displayInOutdoorTempCtrl, m_bannerPhotoPage,
+            &BannerPhotoPage::displayInOutdoorTempCtrl);
+    connect(this, &MainPage::updateLangId, m_bannerPhotoPage, &BannerPhotoPage::updateLangId);
 
     connect(m_enrollPage, &EnrollPage::enrollPageExit, this, &MainPage::initHomeFunctions);
     connect(m_vkPage, &VirtualKeypadPage::inVKMode, this, &MainPage::toggleVKMode);
@@ -269,6 +292,11 @@ void MainPage::wirePages()
     connect(m_codePage, &CodePage::closeDelayPage, this, &MainPage::closeDelayPage);
     connect(m_optionsPage, &OptionsPage::chimChanged, m_codePage, &CodePage::forceExitCodepage);
     connect(m_optionsPage, &OptionsPage::forceExitCodepage, m_codePage, &CodePage::forceExitCodepage);
+    connect(this, &MainPage::userFuncKey, m_optionsPage, &OptionsPage::requestForUserFunctions);
+    connect(this, &MainPage::requestForAccessCodes, m_optionsPage, &OptionsPage::requestForAccessCodes);
+    connect(this, &MainPage::partitionFuncKey, m_optionsPage, &OptionsPage::requestForPartitionStatus);
+    connect(this, &MainPage::authorizeUpdateChanged, m_optionsPage->userFunctionsPage(),
+            &UserFunctionsPage::setAuthorizeUpdateButtonStatus);
 
     connectCodePage(m_delayPage);
     connect(m_delayPage, &DelayPage::InAlarmCheckInBlank, this, &MainPage::InAlarmCheckInBlank);
@@ -285,6 +313,9 @@ void MainPage::wirePages()
 
 MainPage::~MainPage()
 {
+    // Hidden while whole: the pages' hide events still reach the main page
+    // (the photo frame puts the background back and asks for the saver).
+    hide();
     // The blank idle screen is a top-level dialog with no parent.
     delete m_bannerBlankPage;
 }
@@ -336,6 +367,8 @@ void MainPage::initMenu()
 
 void MainPage::changeEvent(QEvent* event)
 {
+    if (event->type() == QEvent::LanguageChange)
+        secpanel::Partition::retranslateStateNames();
     if (event->type() == QEvent::LanguageChange && m_ready) {
         qCDebug(lcApp, "Language has changed!");
         m_panel->setLanguage(PLocales::currentLocaleName().section(QLatin1Char('_'), 0, 0));

@@ -278,6 +278,7 @@ private:
     EnrollPage* m_enrollPage = nullptr;
     StatusPage* m_statusPage = nullptr;
     StatusPage* m_lockedStatusPage = nullptr;
+    StatusPage* m_linkFaultPage = nullptr;
     AlertPage* m_alert = nullptr;
     AlertPage* m_alert2 = nullptr;
     VirtualKeypadPage* m_vkPage = nullptr;

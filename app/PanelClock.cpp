@@ -1,7 +1,6 @@
 #include "app/PanelClock.h"
 
-#include "app/framework/AppLog.h"
-#include "platform/SystemClock.h"
+#include "app/framework/KeypadClock.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -32,10 +31,5 @@ QString PanelClock::dateText(const QDate& date, const QString& languageCode)
 
 bool PanelClock::setSystemTime(const QDateTime& time)
 {
-    qCDebug(lcApp, "Time: %s", qPrintable(time.toString()));
-    if (!time.isValid()) {
-        qCWarning(lcApp, "Invalid panel time: the clock is left as it is");
-        return false;
-    }
-    return SystemClock::set(time.toSecsSinceEpoch());
+    return KeypadClock::setSystemTime(time);
 }

@@ -19,6 +19,7 @@ public:
     // names in the keypad's current language.
     static QString dateText(const QDate& date, const QString& languageCode);
     // Sets the system clock to a time the panel reported (whole seconds).
-    // An invalid time is logged and leaves the clock alone.
+    // An invalid time is logged and leaves the clock alone. The setting
+    // itself is KeypadClock's, which the commands reach as well.
     static bool setSystemTime(const QDateTime& time);
 };

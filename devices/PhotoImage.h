@@ -14,8 +14,9 @@ public:
 
     enum class Check { Ok, Invalid, TooLarge, NoGood };
 
-    // Decodes the picture at path unless its size is unknown (Invalid) or
-    // too large (TooLarge); a picture that does not decode is NoGood.
+    // Decodes the picture at path unless it is no regular file or its size
+    // is unknown (Invalid), or it is too large (TooLarge); a picture that
+    // does not decode is NoGood. Never waits on a FIFO.
     static QImage read(const QString& path, Check* check = nullptr);
     // The picture scaled to fit ThumbnailSize square, aspect ratio kept.
     static QImage thumbnailOf(const QImage& image);

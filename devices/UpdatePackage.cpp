@@ -1,37 +1,17 @@
 #include "devices/UpdatePackage.h"
 
 #include "devices/DevicesLog.h"
+#include "devices/RegularFile.h"
 #include "devices/Signature.h"
 #include "platform/RootPath.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QStorageInfo>
 #include <QTemporaryDir>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-// Opens a regular file for reading. A FIFO or device put in its place is
-// refused without waiting for a writer.
-bool openRegularFile(QFile& file, const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
-        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
-}
-
-} // namespace
+#include <QThread>
 
 UpdatePackage::UpdatePackage() = default;
 
@@ -62,10 +42,12 @@ UpdatePackage UpdatePackage::find(const QByteArray& modulusHex)
         const QString signaturePath = program.filePath() + QLatin1String(SignatureSuffix);
         QFile packageFile;
         QFile signatureFile;
-        if (!openRegularFile(packageFile, program.filePath()) || !openRegularFile(signatureFile, signaturePath)) {
+        if (!RegularFile::open(packageFile, program.filePath()) || !RegularFile::open(signatureFile, signaturePath)) {
             qCWarning(lcDevices, "Failed to open %s or %s", qPrintable(program.filePath()), qPrintable(signaturePath));
             continue;
         }
+        if (!fitsCopy(program.filePath(), packageFile.size()))
+            continue;
         const PublicKey key = PublicKey::create(modulusHex, PublicKey::BuiltInExponent);
         Signature signature(&signatureFile);
 
@@ -82,12 +64,52 @@ UpdatePackage UpdatePackage::find(const QByteArray& modulusHex)
                       qPrintable(copy.errorString()));
             continue;
         }
-        const bool valid = signature.verify(&packageFile, key, &copy);
+        const bool valid = verifyBeside(signature, &packageFile, key, &copy);
         copy.close();
-        if (valid && copy.error() == QFileDevice::NoError)
+        if (copy.error() != QFileDevice::NoError) {
+            qCWarning(lcDevices, "Cannot copy the update package %s (%lld bytes) to %s: %s",
+                      qPrintable(program.filePath()), packageFile.size(), qPrintable(copy.fileName()),
+                      qPrintable(copy.errorString()));
+            continue;
+        }
+        if (packageFile.error() != QFileDevice::NoError) {
+            qCWarning(lcDevices, "Cannot read the update package %s (%lld bytes): %s",
+                      qPrintable(program.filePath()), packageFile.size(), qPrintable(packageFile.errorString()));
+            continue;
+        }
+        if (valid)
             return candidate;
     }
     return UpdatePackage();
+}
+
+bool UpdatePackage::fitsCopy(const QString& package, qint64 size)
+{
+    if (size > MaxPackageBytes) {
+        qCWarning(lcDevices, "Update package %s refused: %lld bytes, above the bound of %lld", qPrintable(package),
+                  size, MaxPackageBytes);
+        return false;
+    }
+    const QString parent = RootPath::map(QLatin1String(CopyParent));
+    const QStorageInfo storage(parent);
+    if (storage.isValid() && size > storage.bytesAvailable()) {
+        qCWarning(lcDevices, "Update package %s refused: %lld bytes, more than the %lld free in %s",
+                  qPrintable(package), size, storage.bytesAvailable(), qPrintable(parent));
+        return false;
+    }
+    return true;
+}
+
+bool UpdatePackage::verifyBeside(Signature& signature, QIODevice* package, const PublicKey& key, QIODevice* copy)
+{
+    bool valid = false;
+    const std::unique_ptr<QThread> worker(QThread::create([&] { valid = signature.verify(package, key, copy); }));
+    QEventLoop loop;
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker->wait();
+    return valid;
 }
 
 QString UpdatePackage::version(int timeoutMs) const

@@ -8,7 +8,9 @@
 
 #include <memory>
 
+class QIODevice;
 class QTemporaryDir;
+class Signature;
 
 // A signed software update on removable media: the program
 // "<D>/gannet_update" and its detached signature "<D>/gannet_update.sig",
@@ -19,6 +21,12 @@ class QTemporaryDir;
 // copy, whose bytes the signature vouches for, is asked for its version and
 // started. Media that hands over other bytes on a second read (a swapped
 // card, a hostile USB device) cannot change what runs.
+//
+// The copy lives in RAM on the board: a package above MaxPackageBytes, or
+// one that does not fit the free space of the copy's folder, is refused
+// before a byte is copied. Copying and hashing run in a thread of their
+// own while the caller's event loop goes on (user input held back), so its
+// timers, the watchdog's kick among them, keep firing.
 class UpdatePackage
 {
 public:
@@ -27,6 +35,10 @@ public:
     static constexpr const char* SignatureSuffix = ".sig";
     // The private copies are made below this directory.
     static constexpr const char* CopyParent = "/tmp";
+    // The largest package taken: a release carries a boot stream and a root
+    // file-system image of some tens of MiB; this leaves room to spare and
+    // still copies and hashes well within a minute on the board.
+    static constexpr qint64 MaxPackageBytes = 128LL * 1024 * 1024;
 
     UpdatePackage();
     // Removes the copy unless it was started.
@@ -54,6 +66,12 @@ public:
 
 private:
     explicit UpdatePackage(const QString& mediaDir);
+    // Whether the package may be copied: within the bound and the free
+    // space of the copy's folder; a refusal is logged with the sizes.
+    static bool fitsCopy(const QString& package, qint64 size);
+    // Signature::verify in a worker thread while this thread's event loop
+    // runs without user input.
+    static bool verifyBeside(Signature& signature, QIODevice* package, const PublicKey& key, QIODevice* copy);
 
     QString m_mediaDir;
     std::unique_ptr<QTemporaryDir> m_copyDir;

@@ -32,7 +32,7 @@ void init()
     done = true;
     // Packed times are read in local time; a fixed zone keeps runs repeatable.
     qputenv("TZ", "UTC");
-    qputenv("QT_LOGGING_RULES", "kivo.debug=true");
+    qputenv("QT_LOGGING_RULES", "kivo.debug=true;secpanel.debug=true;devices.debug=true;anvil.debug=true");
     static int argc = 1;
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};

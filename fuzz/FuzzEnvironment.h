@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 // Process-wide set-up shared by the fuzz targets: one QCoreApplication (for
-// timers and queued calls), every kivo message formatted (debug included, so
-// the trace code runs too) and then discarded, and a count of the warnings
+// timers and queued calls), every message of the libraries under test
+// formatted (debug included, so the trace code runs too) and then discarded, and a count of the warnings
 // that report a callback which could not be made. FuzzEnvironment.cpp defines
 // every target's LLVMFuzzerInitialize(), which calls init().
 namespace FuzzEnvironment {

@@ -26,6 +26,15 @@ bool fitsInt(double value)
     return std::abs(value) < double(std::numeric_limits<int>::max());
 }
 
+// Whether (a*x + b*y + c) / s is a screen coordinate (an int) for every
+// touch position of up to 16 bits. Exact: each product is below 2^47.
+bool mapsIntoScreenCoordinates(qint64 a, qint64 b, qint64 c, qint64 s)
+{
+    constexpr qint64 MaxTouch = 0xFFFF;
+    const qint64 largest = (std::abs(a) + std::abs(b)) * MaxTouch + std::abs(c);
+    return largest <= std::abs(s) * qint64(std::numeric_limits<int>::max());
+}
+
 } // namespace
 
 PointerCalibration::PointerCalibration()
@@ -150,6 +159,12 @@ bool PointerCalibration::readCalibration()
     }
     if (values.size() < 7 || values.at(6) == 0) {
         qCWarning(lcPlatform, "Pointer calibration file %s is not seven numbers with a non-zero scale; ignored",
+                  qPrintable(path));
+        return false;
+    }
+    if (!mapsIntoScreenCoordinates(values[0], values[1], values[2], values[6])
+        || !mapsIntoScreenCoordinates(values[3], values[4], values[5], values[6])) {
+        qCWarning(lcPlatform, "Pointer calibration file %s maps touches beyond any screen position; ignored",
                   qPrintable(path));
         return false;
     }

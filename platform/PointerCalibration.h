@@ -34,7 +34,9 @@ public:
     bool isIdentity() const;
 
     // Reads the file again (it may be named anew, as after a file system is
-    // mounted). A missing or malformed file leaves the calibration as it was.
+    // mounted). A missing or malformed file, or one whose map takes a 16-bit
+    // touch position beyond the range of a screen coordinate, leaves the
+    // calibration as it was.
     bool readCalibration();
     bool writeCalibration() const;
 

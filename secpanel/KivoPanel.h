@@ -168,6 +168,9 @@ private slots:
     void firmwareUpdate(int status);
     void resp_commandError(int code);
     void zoneAssignment(int partition, const QSet<int>& zones);
+    // Only partitions and zones the panel has: the others are logged and
+    // dropped.
+    void zoneAlarmsReported(int partition, const QMap<int, int>& alarms);
     void modeChange(int partition, bool leadIn, int user, int access, int mode, const QDateTime& time);
 
 private:

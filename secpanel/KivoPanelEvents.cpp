@@ -76,7 +76,7 @@ void KivoPanel::connectEvents()
     connect(status, &kivo::ModuleStatusSet::troubleDetailNotification, this, &KivoPanel::troubleDetailNotification);
     connect(status, &kivo::ModuleStatusSet::alarmMemoryUpdated, this, &Panel::alarmMemoryUpdated);
     connect(status, &kivo::ModuleStatusSet::busState, this, &KivoPanel::busLumenStatusShow);
-    connect(status, &kivo::ModuleStatusSet::zoneAlarms, this, &Panel::zoneAlarms);
+    connect(status, &kivo::ModuleStatusSet::zoneAlarms, this, &KivoPanel::zoneAlarmsReported);
     connect(status, &kivo::ModuleStatusSet::isGlobalKeypad, this, &KivoPanel::globalKeypad);
 
     connect(notification, &kivo::NotificationSet::armingNotification, this, &KivoPanel::armingNotification);
@@ -135,6 +135,21 @@ KivoPartition* KivoPanel::partitionOf(int number, bool zeroIsFirst, const char* 
         return nullptr;
     }
     return partitionAt(number - 1);
+}
+
+void KivoPanel::zoneAlarmsReported(int partition, const QMap<int, int>& alarms)
+{
+    if (!partitionOf(partition, false, "zone alarms"))
+        return;
+    QMap<int, int> known;
+    for (auto entry = alarms.constBegin(); entry != alarms.constEnd(); ++entry) {
+        if (entry.key() >= 1 && entry.key() <= m_zones.size())
+            known.insert(entry.key(), entry.value());
+        else
+            qCWarning(lcSecpanel, "KivoPanel: zone alarm of zone %d dropped, the panel has %d", entry.key(),
+                      int(m_zones.size()));
+    }
+    emit zoneAlarms(partition, known);
 }
 
 void KivoPanel::moveCurrentPartition(int index)

@@ -129,6 +129,8 @@ void KivoPanel::getGbPartStatus()
 
 void KivoPanel::partitionSwitched(int partition)
 {
+    if (!partitionOf(partition, false, "partition switch"))
+        return;
     m_switchTimer->stop();
     requestPartitionStatus(partition);
     m_switchPending = false;

@@ -7,6 +7,8 @@
 
 #include <QButtonGroup>
 #include <QMessageBox>
+#include <QPainter>
+#include <QStyleOption>
 #include <QTimer>
 
 AlertPage::AlertPage(QWidget* parent)
@@ -43,8 +45,14 @@ void AlertPage::setText(const QString& text)
 void AlertPage::setButtons(int flags)
 {
     const QList<QAbstractButton*> buttons = m_buttons->buttons();
-    for (QAbstractButton* button : buttons)
-        button->setVisible(m_buttons->id(button) & flags);
+    bool any = false;
+    for (QAbstractButton* button : buttons) {
+        const bool shown = m_buttons->id(button) & flags;
+        button->setVisible(shown);
+        any = any || shown;
+    }
+    // Without buttons the text takes the whole box and stands in its middle.
+    m_ui->m_btn->setVisible(any);
 }
 
 void AlertPage::setTimeout(int ms)
@@ -54,6 +62,10 @@ void AlertPage::setTimeout(int ms)
 
 void AlertPage::showEvent(QShowEvent* event)
 {
+    // Over the page area, the window's left part, where the status popup
+    // stands too: the form places the box within it.
+    if (QWidget* owner = parentWidget())
+        move(owner->window()->mapToGlobal(QPoint(0, 0)));
     setResult(0);
     if (m_timer->interval() > 0) {
         if (PageManager::instance)
@@ -69,6 +81,16 @@ void AlertPage::hideEvent(QHideEvent* event)
         PageManager::instance->screenSaverRequest(true, this);
     m_timer->stop();
     QDialog::hideEvent(event);
+}
+
+void AlertPage::paintEvent(QPaintEvent*)
+{
+    // A translucent window paints no background of its own: the style
+    // sheet's backdrop is drawn here.
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
 }
 
 void AlertPage::changeEvent(QEvent* event)

@@ -11,7 +11,8 @@ class AlertPageClass;
 
 // The message popup: a frameless, translucent dialog over the current page
 // with a text and up to three buttons (Yes, OK, No) that closes itself when
-// its time-out ends. A pressed button ends the dialog with its id
+// its time-out ends. It covers the page area of its owner's window, which
+// the style sheet dims, and its box stands where the status popup's does. A pressed button ends the dialog with its id
 // (QMessageBox::Yes, Ok or No); the time-out ends it with 0. While the
 // time-out runs the screen saver is held off.
 class AlertPage : public QDialog
@@ -32,6 +33,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

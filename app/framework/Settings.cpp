@@ -6,6 +6,9 @@
 #include "platform/RootPath.h"
 #include "secpanel/Panel.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <unistd.h>
@@ -64,6 +67,24 @@ bool nonZero(const QVariant& value)
     return value != QVariant(0);
 }
 
+// A store is written to "<file>.XXXXXX" and renamed over the file; a power
+// cut between the two leaves the temporary behind. Nothing else writes the
+// stores, so at start any such file is stale.
+void removeStaleTemporaries(const QString& storeFile)
+{
+    const QFileInfo store(storeFile);
+    const QRegularExpression temporary(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(store.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+    const QDir folder = store.dir();
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (!temporary.match(name).hasMatch())
+            continue;
+        if (QFile::remove(folder.filePath(name)))
+            qCWarning(lcApp, "Removed %s, left by an interrupted settings write", qPrintable(folder.filePath(name)));
+    }
+}
+
 } // namespace
 
 Settings::Settings(secpanel::Panel* panel, QObject* parent)
@@ -83,6 +104,11 @@ Settings::Settings(secpanel::Panel* panel, QObject* parent)
     , m_phoneNumbers(MaxPhoneNumbers)
 {
     s_instance = this;
+
+    for (QSettings* store : {m_user, m_installer}) {
+        removeStaleTemporaries(store->fileName());
+        checkStatus(*store);
+    }
 
     connect(panel, &secpanel::Panel::codeLengthChanged, this, &Settings::setCodeLength);
 
@@ -117,6 +143,22 @@ void Settings::flush(QSettings& store)
 {
     store.sync();
     ::sync();
+    checkStatus(store);
+}
+
+void Settings::checkStatus(const QSettings& store)
+{
+    // The status keeps the first error of the store for its life: one line
+    // per store says what went wrong.
+    if (store.status() == QSettings::NoError || m_reported.contains(&store))
+        return;
+    m_reported.insert(&store);
+    if (store.status() == QSettings::FormatError)
+        qCWarning(lcApp, "Settings file %s is malformed: what could not be read in it is ignored",
+                  qPrintable(store.fileName()));
+    else
+        qCWarning(lcApp, "Settings file %s could not be read or written: changes last only until restart",
+                  qPrintable(store.fileName()));
 }
 
 void Settings::writeSetting(const QString& key, const QVariant& value)
@@ -137,6 +179,8 @@ void Settings::sync()
     m_user->sync();
     m_installer->sync();
     ::sync();
+    checkStatus(*m_user);
+    checkStatus(*m_installer);
 }
 
 QVector<int> Settings::readArray(const QString& name) const

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -18,7 +19,10 @@ class Panel;
 // Preferences live in two native-format settings stores named after the
 // organisation and the application (user store) and the application + "_INS"
 // (installer store); every write syncs its store and the file system at
-// once. Getters read the store on each call. Labels of partitions, zones,
+// once. A store that cannot be written (the value then holds until restart)
+// or was malformed when read is logged once; temporaries that an
+// interrupted write left beside a store are removed at start. Getters read
+// the store on each call. Labels of partitions, zones,
 // outputs and users are cached in memory only; edits made on the keypad are
 // written to the panel. The object also follows a few panel options and
 // drives the backlight, the nightlight LED and the SD-card power through
@@ -184,7 +188,10 @@ private slots:
     void labelChangedFromPanel(int type, int index, QString& text);
 
 private:
-    static void flush(QSettings& store);
+    // Syncs the store and the file system, then checks the store's status.
+    void flush(QSettings& store);
+    // Logs, once per store, a store that is malformed or cannot be written.
+    void checkStatus(const QSettings& store);
     QVector<int> readArray(const QString& name) const;
     void writeArray(const QString& name, const QVector<int>& values);
     // Caches text at slot unless equal; true when it changed.
@@ -196,6 +203,7 @@ private:
 
     QSettings* m_user;
     QSettings* m_installer;
+    QSet<const QSettings*> m_reported;
     QFile m_backlight;
     QFile m_nightlight;
     QVector<QString> m_zoneLabels;

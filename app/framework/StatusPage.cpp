@@ -19,6 +19,8 @@ StatusPage::StatusPage(PageManager* manager, QWidget* parent)
     , m_ui(new Ui::StatusPageClass)
 {
     m_ui->setupUi(this);
+    // The style sheet's backdrop dims the page area behind the box.
+    setAttribute(Qt::WA_StyledBackground);
 
     m_movie = new QMovie(QStringLiteral(":/images/animated.gif"), QByteArray(), this);
     m_movie->setSpeed(kAnimationSpeedPercent);

@@ -28,9 +28,13 @@ public:
     void setTimeout(int ms);
     int secondsLeft() const { return m_seconds; }
     void setTickInterval(int ms);
+    // A held page stays in the history: Back, Go home and a close pass it
+    // by. For a condition that must stay on screen as long as it stands.
+    void setHeld(bool held) { m_held = held; }
 
     void retranslate() override;
     void onEnter() override;
+    bool onBack(bool) override { return m_held; }
 
 public slots:
     void showTime();
@@ -44,4 +48,5 @@ private:
     QMovie* m_movie;
     QTimer* m_timer;
     int m_seconds = 0;
+    bool m_held = false;
 };

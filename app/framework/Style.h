@@ -11,6 +11,9 @@ class QApplication;
 // alternate-base colour, 2 px right and down, and is never drawn disabled.
 // Text and shadow are laid out and drawn once into a picture that is kept
 // (a bounded cache) and copied on every later paint of the same text.
+// Its palette is dark, so a widget the style sheet does not name still
+// draws light text on dark surfaces. A touch screen has no keyboard focus
+// to show: focus frames are never drawn.
 class Style : public QProxyStyle
 {
     Q_OBJECT
@@ -18,10 +21,19 @@ class Style : public QProxyStyle
 public:
     Style();
 
-    // Makes this style and the style sheet ":/style.css" the application's
-    // (the resources must be initialised).
+    // Makes this style, its palette and the style sheet ":/style.css" the
+    // application's (the resources must be initialised).
     static void install(QApplication* app);
 
+    // A label with this property set true keeps its picture's colours when
+    // it is disabled (a picture that carries its own disabled look).
+    static const char* const KeepsColours;
+
+    QPalette standardPalette() const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
+    QPixmap generatedIconPixmap(QIcon::Mode mode, const QPixmap& pixmap,
+                                const QStyleOption* option) const override;
     QRect itemTextRect(const QFontMetrics& metrics, const QRect& r, int flags, bool enabled,
                        const QString& text) const override;
     void drawItemText(QPainter* painter, const QRect& r, int flags, const QPalette& pal,

@@ -42,11 +42,13 @@ bool Buttons::filter(int unicode, int keycode, int modifiers, bool isPress, bool
     Q_UNUSED(modifiers)
     if (keycode != Qt::Key_Home)
         return false;
+    // A held key repeats (the board's input layer as well as X): the
+    // repeated presses and releases belong to the hold. Taken as a release
+    // or a new press they would end or restart it, and no hold would ever
+    // reach calibration or the exit.
+    if (autoRepeat)
+        return true;
     if (isPress) {
-        // A key that repeats while held would otherwise restart the count
-        // for ever, and no hold would ever reach calibration or the exit.
-        if (autoRepeat && m_holdTimer->isActive())
-            return true;
         m_holdTimer->start();
         m_pressedAt = m_clock();
         return true;

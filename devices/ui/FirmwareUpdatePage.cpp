@@ -40,6 +40,12 @@ void FirmwareUpdatePage::refresh()
     if (!checkAC())
         return;
     m_package = m_finder();
+    // The search lets the event loop run: the page may have been left
+    // meanwhile, and its copy is not kept for a page no one sees.
+    if (!isVisible()) {
+        m_package = UpdatePackage();
+        return;
+    }
     const QString version = m_package.version();
     if (version.isEmpty()) {
         showNoUpdate(tr("None Found"));

@@ -49,7 +49,10 @@ QList<Photo*> Photos::backgroundChoices() const
 void Photos::scanMedia()
 {
     const QDir media(RootPath::map(QLatin1String(MediaPath)));
-    const QStringList names = media.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    // No linked folders, as the SD-card monitor and the update finder: a
+    // link would lead the scan out of the media.
+    const QStringList names = media.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                                              QDir::Name | QDir::IgnoreCase);
     for (const QString& name : names)
         add(QLatin1String(MediaPath) + QLatin1Char('/') + name);
 }

@@ -1,23 +1,114 @@
 #include "screens/programming/OptionsPage.h"
 
+#include "app/commands/EnterAccessCodesCmd.h"
+#include "app/commands/EnterInstallerFuncsCmd.h"
+#include "app/commands/EnterUserFuncsCmd.h"
+#include "app/commands/PartitionStatusCmd.h"
+#include "app/commands/ToggleDoorChimeCmd.h"
+#include "app/commands/UnlockGlobalKeypadCmd.h"
+#include "app/commands/UnlockPartSelectPageCmd.h"
 #include "app/framework/PageManager.h"
+#include "app/framework/Settings.h"
+#include "screens/programming/InstallerProgPage.h"
+#include "screens/programming/ProgrammingTiming.h"
+#include "screens/programming/SelectUserPage.h"
+#include "screens/programming/UserFunctionsPage.h"
+#include "screens/status/PartStatusPage.h"
 #include "screens/status/ScreensLog.h"
+#include "secpanel/AccessCodes.h"
+#include "secpanel/CurPartition.h"
+#include "secpanel/InstallerFunctions.h"
+#include "secpanel/Panel.h"
+#include "secpanel/UserFunctions.h"
+
+#include <QTimer>
+
+namespace {
+
+// Lead-in and lead-out mode numbers of the programming modes.
+constexpr int InstallerMode = 0;
+constexpr int AccessCodesMode = 1;
+constexpr int UserFunctionsMode = 2;
+
+bool isProgrammingMode(int mode)
+{
+    return mode >= InstallerMode && mode <= UserFunctionsMode;
+}
+
+} // namespace
 
 OptionsPage::OptionsPage(PageManager* manager, QWidget* parent)
     : ButtonPage(manager, parent)
+    , m_selectUserPage(new SelectUserPage(manager, this))
+    , m_installerPage(new InstallerProgPage(manager, this))
+    , m_userFunctionsPage(new UserFunctionsPage(manager, this))
+    , m_selectTimer(new QTimer(this))
 {
-    setObjectName(QStringLiteral("OptionsPageClass"));
+    setObjectName(QStringLiteral("OptionsPage"));
+
+    connect(this, &OptionsPage::dateTimeProgramFuncKey, m_userFunctionsPage, &UserFunctionsPage::requestForDateTime);
+    connect(this, &OptionsPage::systemTestFuncKey, m_userFunctionsPage, &UserFunctionsPage::requestForSystemTest);
+
+    m_selectTimer->setObjectName(QStringLiteral("m_selectTimer"));
+    m_selectTimer->setSingleShot(true);
+    m_selectTimer->setInterval(SelectUserPageDelayMs);
+    connect(m_selectTimer, &QTimer::timeout, this, &OptionsPage::delayedShowSelectPage);
+
+    if (auto* partStatus = qobject_cast<PartStatusPage*>(manager->partStatusPage()))
+        connect(this, &OptionsPage::selectPartitionFuncKey, partStatus, &PartStatusPage::selectPart);
+    connect(this, &OptionsPage::vkShowBackButton, manager, &PageManager::vkShowBackButton);
+
     retranslate();
+}
+
+void OptionsPage::setSelectPageDelay(int ms)
+{
+    m_selectTimer->setInterval(ms);
 }
 
 void OptionsPage::setup()
 {
+    if (secpanel::Activity* installer = m_manager->panel()->m_installerFunctions)
+        connect(installer, &secpanel::Activity::exited, this, &OptionsPage::returnToMe);
+    secpanel::CurPartition* partition = m_manager->curPartition();
+    connect(partition, &secpanel::CurPartition::partitionChanged, this, &OptionsPage::followPartition);
+    connect(partition, &secpanel::Partition::leadOutChanged, this, &OptionsPage::handleLeadOut);
+    connect(partition, &secpanel::Partition::leadInChanged, this, &OptionsPage::handleLeadIn);
+    followPartition();
+}
+
+void OptionsPage::followPartition()
+{
+    for (secpanel::Activity* old : {m_userFunctionsActivity.data(), m_accessCodesActivity.data()}) {
+        if (old)
+            disconnect(old, &secpanel::Activity::exited, this, &OptionsPage::returnToMe);
+    }
+    secpanel::CurPartition* partition = m_manager->curPartition();
+    m_userFunctionsActivity = partition->userFunctions();
+    m_accessCodesActivity = partition->accessCodes();
+    for (secpanel::Activity* activity : {m_userFunctionsActivity.data(), m_accessCodesActivity.data()}) {
+        if (activity)
+            connect(activity, &secpanel::Activity::exited, this, &OptionsPage::returnToMe);
+    }
 }
 
 void OptionsPage::onEnter()
 {
-    ButtonPage::onEnter();
     m_manager->setHomeTimeout(PageTimeoutMs);
+    const bool global = m_manager->panel()->isGlobalKeypad();
+    const bool modes = !(global && m_manager->onHomePageGlobal());
+    setItemEnabled(ItemAccessCodes, modes);
+    setItemEnabled(ItemInstaller, modes);
+    setItemEnabled(ItemUserFunctions, modes);
+    setItemEnabled(ItemChime, !global);
+    setItemEnabled(ItemPartitionStatus, Settings::instance()->keypadAssignedPartition != 0);
+    setItemEnabled(ItemKeypadMode, true);
+    ButtonPage::onEnter();
+}
+
+void OptionsPage::onExit()
+{
+    m_manager->setHomeTimeout(-1);
 }
 
 void OptionsPage::setupPartStatusPage()
@@ -28,29 +119,209 @@ void OptionsPage::setupPartStatusPage()
 
 void OptionsPage::retranslate()
 {
-    setTitle(tr("Options"));
+    setTitle(tr("OPTIONS"));
+    QList<bool> enabled;
+    for (ButtonItem* item : qAsConst(m_items))
+        enabled << !item->disabled;
+    buildButtons({
+        {tr("Access Codes"), this, SLOT(requestForAccessCodes())},
+        {tr("Installer Menu"), this, SLOT(requestForInstallerMenu())},
+        {tr("User Functions"), this, SLOT(requestForUserFunctions())},
+        {m_chimeOn ? tr("Chime Enabled") : tr("Chime Disabled"), this, SLOT(requestForChimeDisabled())},
+        {tr("Partition Status"), this, SLOT(requestForPartitionStatusUnlock())},
+        {tr("Keypad Mode"), this, SLOT(requestForKeypadMode())},
+    });
+    // A language change keeps what the last entry enabled.
+    for (int i = 0; i < enabled.size(); ++i)
+        setItemEnabled(i, enabled.at(i));
+    refresh();
 }
 
-void OptionsPage::updateChimeButton(bool)
+void OptionsPage::updateChimeButton(bool on)
 {
+    // Every partition status repeats the chime; only a change ends a code
+    // entry (the chime's own), not each status that comes meanwhile.
+    const bool changed = on != m_chimeOn;
+    m_chimeOn = on;
+    setItemText(ItemChime, on ? tr("Chime Enabled") : tr("Chime Disabled"));
+    refresh();
+    if (changed)
+        emit chimChanged();
 }
 
 void OptionsPage::requestForAccessCodes()
 {
-    // The user-programming command comes with the full menu.
-    qCDebug(lcScreens, "User programming requested");
+    auto* command = new EnterAccessCodesCmd(m_manager, m_manager->curPartition()->accessCodes(), this);
+    connect(m_manager->panel(), &secpanel::Panel::proxSwiped, command, &GeneralCmd::proxSwiped);
+    connect(command, &GeneralCmd::complete, command, &QObject::deleteLater);
+    connect(command, &GeneralCmd::complete, this, &OptionsPage::resetPageOptions);
+    m_manager->setUserMode(true);
+    command->execute();
 }
 
-void OptionsPage::requestForPartitionStatus(OptionsPage::FUNCTIONS_SRC source, int index)
+void OptionsPage::requestForInstallerMenu()
 {
-    m_source = source;
-    if (source == FromPartitionKey)
-        m_partitionIndex = index;
-    qCDebug(lcScreens, "Partition status requested from source %d", int(source));
+    secpanel::Activity* installer = m_manager->panel()->m_installerFunctions;
+    if (!installer) {
+        qCWarning(lcScreens, "OptionsPage: the panel has no installer programming");
+        return;
+    }
+    auto* command = new EnterInstallerFuncsCmd(m_manager, installer, this);
+    connect(command, &GeneralCmd::complete, command, &QObject::deleteLater);
+    connect(command, &GeneralCmd::complete, this, &OptionsPage::resetPageOptions);
+    connect(command, &GeneralCmd::succeeded, this, &OptionsPage::showInstaller, Qt::QueuedConnection);
+    m_manager->setInstallerMode(true);
+    command->execute();
+}
+
+OptionsPage::FUNCTIONS_SRC OptionsPage::checkedSource(int source)
+{
+    if (source >= FromOptions && source <= FromPartitionKey)
+        return FUNCTIONS_SRC(source);
+    qCWarning(lcScreens, "OptionsPage: request origin %d out of range, taken as the menu", source);
+    return FromOptions;
 }
 
 void OptionsPage::requestForUserFunctions(OptionsPage::FUNCTIONS_SRC source)
 {
-    m_source = source;
-    qCDebug(lcScreens, "User functions requested from source %d", int(source));
+    m_source = checkedSource(source);
+    auto* command = new EnterUserFuncsCmd(m_manager, m_manager->curPartition()->userFunctions(), this);
+    connect(m_manager->panel(), &secpanel::Panel::proxSwiped, command, &GeneralCmd::proxSwiped);
+    connect(command, &GeneralCmd::complete, command, &QObject::deleteLater);
+    connect(command, &GeneralCmd::complete, this, &OptionsPage::resetPageOptions);
+    connect(command, &GeneralCmd::succeeded, this, &OptionsPage::showUserFunctions, Qt::QueuedConnection);
+    m_manager->setUserMode(true);
+    command->execute();
+}
+
+void OptionsPage::requestForChimeDisabled()
+{
+    auto* command = new ToggleDoorChimeCmd(m_manager, this);
+    connect(m_manager->panel(), &secpanel::Panel::proxSwiped, command, &GeneralCmd::proxSwiped);
+    connect(command, &GeneralCmd::complete, command, &QObject::deleteLater);
+    command->execute();
+}
+
+void OptionsPage::requestForPartitionStatusUnlock()
+{
+    auto* command = new UnlockPartSelectPageCmd(m_manager, m_manager->curPartition()->unlockPartSelectPage(), this);
+    connect(command, &GeneralCmd::complete, command, &QObject::deleteLater);
+    connect(command, &GeneralCmd::succeeded, this, &OptionsPage::simulateGkpdUnlock, Qt::QueuedConnection);
+    command->execute();
+}
+
+void OptionsPage::simulateGkpdUnlock()
+{
+    auto* command = new UnlockGlobalKeypadCmd(m_manager, m_manager->curPartition()->unlockGlobalKeypad(), this);
+    connect(m_manager->panel(), &secpanel::Panel::proxSwiped, command, &GeneralCmd::proxSwiped);
+    connect(command, &GeneralCmd::complete, command, &QObject::deleteLater);
+    connect(
+        command, &GeneralCmd::succeeded, this, [this] { requestForPartitionStatus(); }, Qt::QueuedConnection);
+    command->execute();
+}
+
+void OptionsPage::requestForPartitionStatus(OptionsPage::FUNCTIONS_SRC source, int index)
+{
+    m_source = checkedSource(source);
+    m_partitionIndex = index;
+    auto* command = new PartitionStatusCmd(m_manager, this);
+    connect(command, &GeneralCmd::complete, command, &QObject::deleteLater);
+    connect(command, &GeneralCmd::succeeded, this, &OptionsPage::forceExitCodepage);
+    connect(command, &GeneralCmd::succeeded, this, &OptionsPage::showPartStatus, Qt::QueuedConnection);
+    command->execute();
+}
+
+void OptionsPage::requestForKeypadMode()
+{
+    m_manager->doNav(PageManager::NavVirtualKeypad);
+    emit vkShowBackButton(true);
+}
+
+void OptionsPage::showInstaller()
+{
+    m_manager->stopCodePageTimeout();
+    // The spent code entry leaves the history, so that leaving the menu
+    // comes back here rather than to it.
+    emit forceExitCodepage();
+    m_manager->showPage(m_installerPage, false);
+}
+
+void OptionsPage::showUserFunctions()
+{
+    m_manager->stopCodePageTimeout();
+    emit forceExitCodepage();
+    switch (m_source) {
+    case FromSystemTestKey:
+        emit systemTestFuncKey();
+        break;
+    case FromDateTimeKey:
+        emit dateTimeProgramFuncKey();
+        break;
+    case FromPartitionKey:
+        // A partition key runs the partition status request, not a menu.
+        qCWarning(lcScreens, "OptionsPage: user functions entered for a partition key, no menu shown");
+        break;
+    case FromOptions:
+        m_manager->showPage(m_userFunctionsPage, false);
+        break;
+    }
+}
+
+void OptionsPage::showPartStatus()
+{
+    if (m_source == FromPartitionKey && m_partitionIndex >= 0) {
+        const int partitions = m_manager->panel()->m_partitions.size();
+        if (m_partitionIndex < partitions) {
+            emit selectPartitionFuncKey(m_partitionIndex);
+            return;
+        }
+        qCWarning(lcScreens, "OptionsPage: partition key for partition %d of %d, showing the partition status",
+                  m_partitionIndex + 1, partitions);
+    }
+    if (Page* page = m_manager->partStatusPage())
+        m_manager->showPage(page, false);
+}
+
+void OptionsPage::showCodeProg()
+{
+    m_manager->stopCodePageTimeout();
+    m_selectTimer->start();
+}
+
+void OptionsPage::delayedShowSelectPage()
+{
+    m_selectTimer->stop();
+    m_manager->showPage(m_selectUserPage, false);
+}
+
+void OptionsPage::returnToMe()
+{
+    m_manager->backTo(this);
+}
+
+void OptionsPage::handleLeadIn(int mode)
+{
+    if (!isProgrammingMode(mode))
+        qCDebug(lcScreens, "OptionsPage: lead-in of mode %d is not a programming mode", mode);
+    if (!m_manager->vkMode() && mode == AccessCodesMode)
+        showCodeProg();
+}
+
+void OptionsPage::handleLeadOut(int mode)
+{
+    if (!isProgrammingMode(mode))
+        qCDebug(lcScreens, "OptionsPage: lead-out of mode %d is not a programming mode", mode);
+    else if (!m_manager->vkMode())
+        returnToMe();
+    m_manager->curPartition()->clearLeadOut();
+}
+
+void OptionsPage::resetPageOptions(bool ok)
+{
+    if (ok)
+        return;
+    if (m_manager->installerMode())
+        m_manager->setInstallerMode(false);
+    else if (m_manager->userMode())
+        m_manager->setUserMode(false);
 }

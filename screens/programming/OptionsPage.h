@@ -2,8 +2,24 @@
 
 #include "app/framework/ButtonPage.h"
 
-// The options menu of the side menu, and the starting point of the user
-// functions, user programming and partition status requests.
+#include <QPointer>
+
+class InstallerProgPage;
+class QTimer;
+class SelectUserPage;
+class UserFunctionsPage;
+
+namespace secpanel {
+class Activity;
+}
+
+// The OPTIONS menu of the side menu: the door to the panel's programming
+// modes (access-code programming, installer programming, user functions),
+// the door chime, the partition status page and the virtual keypad. It also
+// serves the home pages' user-functions, system-test, date-and-time and
+// partition function keys. The page manager's installer-mode or user-mode
+// flag is set before a mode is entered and cleared here when entering
+// fails; when a mode ends the page manager goes back to this menu.
 class OptionsPage : public ButtonPage
 {
     Q_OBJECT
@@ -20,24 +36,75 @@ public:
 
     static constexpr int PageTimeoutMs = 30000;
 
+    // Items in menu order.
+    enum Item {
+        ItemAccessCodes = 0,
+        ItemInstaller = 1,
+        ItemUserFunctions = 2,
+        ItemChime = 3,
+        ItemPartitionStatus = 4,
+        ItemKeypadMode = 5,
+    };
+
     OptionsPage(PageManager* manager, QWidget* parent);
 
+    // Follows the programming activities' ends and the lead-in and lead-out
+    // of the current partition.
     void setup() override;
     void onEnter() override;
+    void onExit() override;
     void setupPartStatusPage();
+
+    SelectUserPage* selectUserPage() const { return m_selectUserPage; }
+    UserFunctionsPage* userFunctionsPage() const { return m_userFunctionsPage; }
+    InstallerProgPage* installerProgPage() const { return m_installerPage; }
+    // From the lead-in of access-code programming to the user selection page.
+    void setSelectPageDelay(int ms);
 
 public slots:
     void retranslate() override;
-    void updateChimeButton(bool enabled);
+    void updateChimeButton(bool on);
     void requestForAccessCodes();
-    void requestForPartitionStatus(OptionsPage::FUNCTIONS_SRC source, int index);
-    void requestForUserFunctions(OptionsPage::FUNCTIONS_SRC source);
+    void requestForInstallerMenu();
+    void requestForUserFunctions(OptionsPage::FUNCTIONS_SRC source = FromOptions);
+    void requestForPartitionStatus(OptionsPage::FUNCTIONS_SRC source = FromOptions, int index = 0);
+    void handleLeadIn(int mode);
+    void handleLeadOut(int mode);
 
 signals:
     void chimChanged();
+    void systemTestFuncKey();
+    void dateTimeProgramFuncKey();
+    void selectPartitionFuncKey(int index);
+    void vkShowBackButton(bool show);
     void forceExitCodepage();
 
+private slots:
+    void requestForChimeDisabled();
+    void requestForPartitionStatusUnlock();
+    void simulateGkpdUnlock();
+    void requestForKeypadMode();
+    void showInstaller();
+    void showUserFunctions();
+    void showPartStatus();
+    void showCodeProg();
+    void delayedShowSelectPage();
+    void returnToMe();
+    void resetPageOptions(bool ok);
+    // The user-functions and access-codes activities of the partition now
+    // current end the modes.
+    void followPartition();
+
 private:
+    static FUNCTIONS_SRC checkedSource(int source);
+
+    SelectUserPage* const m_selectUserPage;
+    InstallerProgPage* const m_installerPage;
+    UserFunctionsPage* const m_userFunctionsPage;
     FUNCTIONS_SRC m_source = FromOptions;
+    QTimer* const m_selectTimer;
     int m_partitionIndex = 0;
+    bool m_chimeOn = false;
+    QPointer<secpanel::Activity> m_userFunctionsActivity;
+    QPointer<secpanel::Activity> m_accessCodesActivity;
 };

@@ -14,3 +14,7 @@ constexpr int EnrollExitHomeTimeoutMs = 30000;
 
 // The enrolment's outcome popups close themselves after this.
 constexpr int EnrollPopupMs = 2000;
+
+// The user selection page follows the panel's lead-in of access-code
+// programming after this, so the code page's last key is done first.
+constexpr int SelectUserPageDelayMs = 800;

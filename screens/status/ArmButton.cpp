@@ -1,5 +1,7 @@
 #include "screens/status/ArmButton.h"
 
+#include "app/framework/Style.h"
+
 #include "ui_ArmButton.h"
 
 #include <QMouseEvent>
@@ -13,6 +15,9 @@ ArmButton::ArmButton(QWidget* parent)
     // The invisible push button lies over the pictures and takes the touches.
     m_ui->m_btnArm->raise();
     m_ui->m_btnArm->installEventFilter(this);
+    // The pictures carry their own disabled look.
+    for (QLabel* picture : {m_ui->m_imgArm, m_ui->m_imgUnlock, m_ui->m_imgDisarm, m_ui->m_imgLock})
+        picture->setProperty(Style::KeepsColours, true);
 
     connect(m_ui->m_btnArm, &QPushButton::pressed, this, &ArmButton::btnPress);
     connect(m_ui->m_btnArm, &QPushButton::pressed, this, &ArmButton::pressed);
@@ -48,6 +53,14 @@ void ArmButton::actionText(const QString& text)
 {
     m_ui->m_lblArmAction->setText(text);
     m_ui->m_lblDisarmAction->setText(text);
+}
+
+void ArmButton::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        m_ui->m_imgArm->setPixmap(QPixmap(isEnabled() ? QStringLiteral(":/images/MainPage-ArmBtn.png")
+                                                      : QStringLiteral(":/images/MainPage-ArmBtn-NotReady.png")));
+    QWidget::changeEvent(event);
 }
 
 bool ArmButton::eventFilter(QObject* watched, QEvent* event)

@@ -11,7 +11,9 @@ class ArmButtonClass;
 // The large arm/disarm button of the classic home page: a transparent push
 // button over a stack of two looks, page 0 for a disarmed partition (the
 // action offered is arming) and page 1 for an armed one. The widget only
-// shows what its owner sets and relays the taps of its push button.
+// shows what its owner sets and relays the taps of its push button. The
+// owner disables it while the partition cannot be armed (Not Ready): page 0
+// then shows the not-ready picture, in its own colours rather than greyed.
 class ArmButton : public QWidget
 {
     Q_OBJECT
@@ -36,6 +38,7 @@ signals:
     void toggled(bool checked);
 
 protected:
+    void changeEvent(QEvent* event) override;
     // Shifts the looks before the push button repaints itself on a mouse
     // press or release, so that each paints once, already shifted.
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,9 +3,10 @@
 #include <QDialog>
 
 class PageManager;
-class PageTitle;
+class QLabel;
 
-// Idle screen 1: a dark screen.
+// Idle screen 1: a plain dark screen with the backlight off while it is
+// shown; hiding it brings the stored brightness back.
 class BannerBlankPage : public QDialog
 {
     Q_OBJECT
@@ -13,7 +14,13 @@ class BannerBlankPage : public QDialog
 public:
     BannerBlankPage(PageManager* manager, QWidget* parent);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
     PageManager* const m_manager;
-    PageTitle* m_title;
+    QLabel* const m_bannerMsg;
+    QLabel* const m_bannerMsgOne;
 };

@@ -12,8 +12,11 @@
 #include "ui_CodePage.h"
 
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QMovie>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -29,6 +32,10 @@ constexpr int LowTempWarningType = 25;
 
 // A zone label holds two lines of 14 characters; "<>" marks filler.
 constexpr int ZoneLabelLine = 14;
+
+// The title's size, and the least a prompt of several lines shrinks to.
+constexpr int TitlePx = 30;
+constexpr int MinTitlePx = 18;
 
 } // namespace
 
@@ -164,13 +171,39 @@ void CodePage::clearCode()
 
 void CodePage::setTitleText(const QString& text)
 {
-    m_ui->m_lblTitle->setText(text);
+    showTitle(text);
 }
 
 void CodePage::setTitle(const QString& title, const QString& show)
 {
     pad()->clear(show);
-    m_ui->m_lblTitle->setText(title);
+    showTitle(title);
+}
+
+void CodePage::showTitle(const QString& text)
+{
+    // A prompt of several lines ("System in Alarm" over "Enter Access Code")
+    // takes the largest size at which none of its lines breaks in the
+    // title's column; broken at the full size it would read as four ragged
+    // lines. A one-line prompt keeps the full size and may wrap once.
+    QLabel* title = m_ui->m_lblTitle;
+    int px = TitlePx;
+    if (text.contains(QLatin1Char('\n'))) {
+        title->ensurePolished();
+        QFont font = title->font();
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        // The text's shadow takes 2 px beside the widest line.
+        const int room = title->contentsRect().width() - 2;
+        for (; px > MinTitlePx; --px) {
+            font.setPixelSize(px);
+            const QFontMetrics metrics(font);
+            if (std::all_of(lines.begin(), lines.end(),
+                            [&](const QString& line) { return metrics.horizontalAdvance(line) <= room; }))
+                break;
+        }
+    }
+    title->setStyleSheet(QStringLiteral("font: %1px;").arg(px));
+    title->setText(text);
 }
 
 void CodePage::passwordChar(QChar c)
@@ -391,7 +424,7 @@ void CodePage::proxSwiped(int status)
     case 4: { // a tag is required
         const int delay = m_manager->curPartition()->delayInfo().state;
         if (delay == 1 || delay == 3)
-            m_ui->m_lblTitle->setText(tr("Present Your Tag"));
+            showTitle(tr("Present Your Tag"));
         emit setCodepadButton(false);
         break;
     }

@@ -131,6 +131,7 @@ private slots:
 
 private:
     void showAlarmEntry();
+    void showTitle(const QString& text);
     bool onTop() const;
 
     QMap<QAbstractButton*, QChar> m_arrowKeys;

@@ -57,6 +57,9 @@ PartStatusPage::PartStatusPage(PageManager* manager, QWidget* parent)
 void PartStatusPage::retranslate()
 {
     setTitle(tr("PARTITION STATUS & SELECT"));
+    // The partitions' state lines in the new language, once they are shown.
+    if (!m_group->buttons().isEmpty())
+        setStatus();
 }
 
 void PartStatusPage::setup()

@@ -34,3 +34,26 @@ constexpr int AlarmNotSentMs = 2000;
 
 // A partition in alarm on the global home page blinks at this step.
 constexpr int GlobalAlarmBlinkMs = 500;
+
+// The photo pages' notices ("No photos found", "AC required to view
+// photos") show this long.
+constexpr int NoPhotosMessageMs = 2000;
+
+// The photo idle screen's clock is read again at this step.
+constexpr int IdleClockMs = 10000;
+
+// The trouble page waits this long before it lists a zone trouble's zones,
+// so the panel's zone trouble detail report can arrive first.
+constexpr int ZoneDetailWaitMs = 1000;
+
+// After a global disarm the troubles menu waits this long before it checks
+// the alarm memory.
+constexpr int GlobalDisarmWaitMs = 500;
+
+// Notices of the troubles menu ("No Troubles", "No Alarm Memory").
+constexpr int TroubleNoticeMs = 2000;
+
+// The banner clock page's clock refresh, and how long the banner list's
+// clear button must be held.
+constexpr int BannerClockMs = 10000;
+constexpr int BannerClearHoldMs = 2000;

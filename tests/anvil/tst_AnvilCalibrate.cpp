@@ -2,6 +2,7 @@
 #include "platform/WindowServer.h"
 #include "tests/anvil/AnvilRig.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScreenLook.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -207,7 +208,15 @@ void TestAnvilCalibrate::dialogForm()
     QVERIFY(rig.screenPoint(Data::BottomRight).y() > screen.height() - 80);
 
     QCOMPARE(shownTarget(dialog), 0);
-    dialog->grab().save(QDir::currentPath() + "/anvil-calibrate-first-target.png");
+    const QImage picture = dialog->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    picture.save(QDir::currentPath() + "/anvil-calibrate-first-target.png");
+    // The gold instruction on a dark surface, readable.
+    QVERIFY(screenlook::luminance(screenlook::dominantColour(picture, picture.rect()))
+            <= screenlook::MaxDarkLuminance);
+    const QVector<screenlook::Text> texts = screenlook::texts(dialog, dialog, picture);
+    QCOMPARE(texts.size(), 1);
+    QVERIFY(texts.first().drawn);
+    QVERIFY2(texts.first().contrast >= screenlook::MinTextContrast, qPrintable(QString::number(texts.first().contrast)));
     dialog->startAt(4);
     QCOMPARE(shownTarget(dialog), 4);
     dialog->grab().save(QDir::currentPath() + "/anvil-calibrate-centre-target.png");

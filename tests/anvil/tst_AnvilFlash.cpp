@@ -1,4 +1,6 @@
+#include "anvil/Mount.h"
 #include "anvil/RootFS.h"
+#include "anvil/UBIAttach.h"
 #include "platform/PointerCalibration.h"
 #include "tests/anvil/AnvilRig.h"
 #include "tests/support/LogCapture.h"
@@ -20,6 +22,14 @@ echo "$name $* cwd=$(pwd)" >> "$FAKE_DIR/log"
 code=$(cat "$FAKE_DIR/$name.exit" 2>/dev/null || echo 0)
 [ "$code" = crash ] && kill -SEGV $$
 exit $code
+)sh";
+
+// The attach tool as the board has it: a second attach of the attached
+// device fails.
+const char kAttachOnce[] = R"sh(#!/bin/sh
+echo "ubiattach $* cwd=$(pwd)" >> "$FAKE_DIR/log"
+[ -f "$FAKE_DIR/attached" ] && { echo "ubiattach: error!: already attached"; exit 1; }
+touch "$FAKE_DIR/attached"
 )sh";
 
 QByteArray repeat(const QByteArray& line, int times)
@@ -106,6 +116,8 @@ private slots:
     void mount_data();
     void mount();
     void mountedOnceOnly();
+    void mountStartWhileMounting_data();
+    void mountStartWhileMounting();
 };
 
 void TestAnvilFlash::fullFlashCompletes()
@@ -287,6 +299,45 @@ void TestAnvilFlash::mountedOnceOnly()
     QCOMPARE(rig.next(300), QString("(none)"));
     QCOMPARE(rig.log().size(), 2);
     QVERIFY(rig.reply(0x603C, "01").startsWith("603D:"));
+}
+
+void TestAnvilFlash::mountStartWhileMounting_data()
+{
+    QTest::addColumn<bool>("whileMountRuns");   // else in the mount delay
+    QTest::newRow("in the mount delay") << false;
+    QTest::newRow("while mount runs") << true;
+}
+
+void TestAnvilFlash::mountStartWhileMounting()
+{
+    QFETCH(bool, whileMountRuns);
+
+    FlashRig rig;
+    writeFile(rig.tools + "/ubiattach", kAttachOnce);
+    if (whileMountRuns)
+        writeFile(rig.tools + "/mount.wait", "");
+    QDir().mkpath(rig.root.file("/mnt/etc"));
+    rig.startAnvil();
+    rig.widget->setMountDelay(whileMountRuns ? 0 : 60000);
+
+    QCOMPARE(rig.reply(0x7060), QString("0004:"));
+    const QString running = whileMountRuns ? "mount" : "ubiattach";
+    QTRY_VERIFY(rig.log().size() == (whileMountRuns ? 2 : 1) && rig.log().last().startsWith(running));
+    QTRY_COMPARE(rig.widget->findChild<UBIAttach*>()->process()->state(), QProcess::NotRunning);
+
+    // The second request is acknowledged and changes nothing.
+    QCOMPARE(rig.reply(0x7060), QString("0004:"));
+    QCOMPARE(rig.next(300), QString("(none)"));
+    if (whileMountRuns)
+        rig.widget->findChild<Mount*>()->process()->write("go\n");
+    else
+        rig.widget->setMountDelay(0);
+    QCOMPARE(rig.next(), QString("7061:01"));
+    QCOMPARE(rig.next(300), QString("(none)"));
+    const QStringList log = rig.log();
+    QCOMPARE(log.size(), 2);
+    QVERIFY(log.at(0).startsWith("ubiattach "));
+    QVERIFY(log.at(1).startsWith("mount "));
 }
 
 QTEST_MAIN(TestAnvilFlash)

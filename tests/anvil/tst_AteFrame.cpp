@@ -16,6 +16,7 @@ private slots:
     void writerOutputFailsOwnChecksumWhenHeaderHasLetters();
     void readsJoinIntoFrames_data();
     void readsJoinIntoFrames();
+    void keptTextIsTakenWhole();
 };
 
 void TestAteFrame::writerExamples_data()
@@ -146,6 +147,18 @@ void TestAteFrame::readsJoinIntoFrames()
     for (int i = 0; i < reads.size(); ++i)
         QCOMPARE(buffer.add(reads.at(i)), frames.at(i));
     QVERIFY(!buffer.hasPending());
+}
+
+void TestAteFrame::keptTextIsTakenWhole()
+{
+    AteFrameBuffer buffer;
+    QCOMPARE(buffer.take(), QByteArray());
+    QCOMPARE(buffer.add(" 7E000A70531C02908F"), QByteArray());
+    QCOMPARE(buffer.add(QByteArray("12 \0 34", 7)), QByteArray());
+    QVERIFY(buffer.hasPending());
+    QCOMPARE(buffer.take(), QByteArray("7E000A70531C02908F12 "));
+    QVERIFY(!buffer.hasPending());
+    QCOMPARE(buffer.add("7E000A70531C02907F"), QByteArray("7E000A70531C02907F"));
 }
 
 QTEST_GUILESS_MAIN(TestAteFrame)

@@ -96,6 +96,7 @@ private slots:
     void versionReply();
     void dataFrameOfAnActionGoesOutBeforeTheReply();
     void splitFrameIsHandledOnce();
+    void damagedEndMarkerIsAnsweredWhenTheLineIsQuiet();
     void wellShapedFramesRestartTheIdleTimerLonger();
     void idleExitSwitchesSdPowerOffAndEnds();
     void idleExitWaitsWhileHeld();
@@ -334,6 +335,8 @@ void TestTestProto::dataFrameOfAnActionGoesOutBeforeTheReply()
 void TestTestProto::splitFrameIsHandledOnce()
 {
     Rig rig;
+    // However slow the machine, the parts arrive within the quiet time.
+    rig.proto->setFrameQuietTime(60000);
     QSignalSpy exits(rig.proto.get(), &TestProto::testExit);
     const QByteArray frame = TestStation::frame(0x6001);
     QVERIFY(rig.station.deliver(frame.left(7)));
@@ -341,6 +344,24 @@ void TestTestProto::splitFrameIsHandledOnce()
     QVERIFY(rig.station.deliver(frame.mid(13) + "\r\n"));
     QCOMPARE(rig.repliesUntilMark(), QStringList{"0004:"});
     QCOMPARE(exits.count(), 1);
+}
+
+void TestTestProto::damagedEndMarkerIsAnsweredWhenTheLineIsQuiet()
+{
+    LogCapture capture("anvil.debug=true");
+    Rig rig;
+    SignalLog log(rig.proto.get());
+    // A FlashQuery whose end marker was damaged on the line ("8F").
+    QVERIFY(rig.station.deliver("7E000A70531C02908F"));
+    QVERIFY(rig.proto->holdsPartialFrame());
+    QCOMPARE(Rig::describe(rig.station.nextFrame()), QString("0005:"));
+    QVERIFY(!rig.proto->holdsPartialFrame());
+    QVERIFY(capture.lines().contains("Invalid message"));
+
+    // The next frame stands on its own.
+    QVERIFY(rig.station.deliverFrame(0x7053));
+    QCOMPARE(rig.repliesUntilMark(), QStringList());
+    QCOMPARE(describe(log.emissions), QStringList{"flashQuery()"});
 }
 
 void TestTestProto::wellShapedFramesRestartTheIdleTimerLonger()

@@ -1,8 +1,10 @@
 #include "tests/anvil/AnvilRig.h"
 #include "tests/anvil/InputRecord.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/StuckFifo.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -132,6 +134,7 @@ void TestAnvil::testPatternLookup_data()
     QTest::newRow("exact entry") << QByteArray("a-bars.png") << "0004:" << 20;
     QTest::newRow("absolute path") << QByteArray("/home/default/a-bars.png") << "0004:" << 20;
     QTest::newRow("missing: Nak, start-up pattern stays") << QByteArray("grey") << "0005:" << 40;
+    QTest::newRow("FIFO: Nak at once, start-up pattern stays") << QByteArray("stuck.png") << "0005:" << 40;
     QTest::newRow("empty name: removed, acknowledged") << QByteArray() << "0004:" << 0;
 }
 
@@ -145,10 +148,15 @@ void TestAnvil::testPatternLookup()
     writeImage(rig.root.file("/home/default/varden.png"), QSize(40, 40));
     writeImage(rig.root.file("/home/default/a-bars.png"), QSize(20, 20));
     writeImage(rig.root.file("/home/default/b-bars.png"), QSize(30, 30));
+    StuckFifo fifo(rig.root.file("/home/default/stuck.png"));
+    QVERIFY(fifo.isValid());
     rig.start();
     QCOMPARE(rig.startupFrames(), (QByteArrayList{ack, ready}));
 
+    QElapsedTimer clock;
+    clock.start();
     QCOMPARE(rig.reply(0x7000, name), reply);
+    QVERIFY2(clock.elapsed() < fifo.releaseAfterMs() / 2, qPrintable(QString::number(clock.elapsed())));
     if (shownWidth == 0) {
         QCOMPARE(rig.patternLabel(), nullptr);
         return;

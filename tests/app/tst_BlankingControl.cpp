@@ -126,6 +126,7 @@ private slots:
 
     void lumenFault_data();
     void lumenFault();
+    void linkFaultStaysWhileItStands();
     void preBlankingIsKept();
 };
 
@@ -346,7 +347,7 @@ void TestBlankingControl::powerSave()
     BlankRig rig;
     BlankingMainPage& main = rig.build();
     if (!atHome)
-        main.showPage(main.findChild<Page*>("OptionsPageClass"));
+        main.showPage(main.findChild<Page*>("OptionsPage"));
 
     emit rig.panel.powerSaveStatusChanged(true);
     QVERIFY(!rig.powerSaveCover->isHidden());
@@ -475,24 +476,29 @@ void TestBlankingControl::lumenFault()
     BlankRig rig;
     BlankingMainPage& main = rig.build();
     main.showPage(main.findChild<Page*>("ZoneStatusPageClass"));
+    if (update) {
+        main.modes()->setFirmwareUpdate(true);
+        main.showStatus(QStringLiteral("FW Upgrade in Progress..."), 0, 0, false);
+    }
+    auto shownText = [&main] { return main.currentPage()->findChild<QLabel*>("m_lblText")->text(); };
 
     emit rig.panel.busLumenStatus(1);
     QCOMPARE(main.currentPageName(), QStringLiteral("StatusPageClass"));
-    QCOMPARE(main.currentPage()->findChild<QLabel*>("m_lblText")->text(),
-             QStringLiteral("Lumen Fault detected."));
+    QCOMPARE(shownText(), QStringLiteral("Lumen Fault detected."));
     QVERIFY(!main.homeTimer()->isActive());
     QVERIFY(!rig.child("m_btnOptions")->isEnabled());
     QVERIFY(!rig.child("m_btnFAP")->isEnabled());
 
-    if (update)
-        main.modes()->setFirmwareUpdate(true);
     emit rig.panel.busLumenStatus(0);
     // The fault is gone either way; an update keeps its status page and
     // its timer.
-    QCOMPARE(main.currentPageName(), update ? QStringLiteral("StatusPageClass") : QStringLiteral("ZoneStatusPageClass"));
-    QCOMPARE(main.homeTimer()->isActive(), !update);
-    if (!update)
+    if (update) {
+        QCOMPARE(shownText(), QStringLiteral("FW Upgrade in Progress..."));
+    } else {
+        QCOMPARE(main.currentPageName(), QStringLiteral("ZoneStatusPageClass"));
         QCOMPARE(main.homeTimer()->interval(), 30000);
+    }
+    QCOMPARE(main.homeTimer()->isActive(), !update);
 
     LogCapture log(QStringLiteral("app.debug=true"));
     emit rig.panel.busLumenStatus(7);
@@ -503,6 +509,51 @@ void TestBlankingControl::lumenFault()
     emit static_cast<secpanel::Panel&>(rig.panel).lumenPollRestored();
     for (QDialog* alert : main.findChildren<QDialog*>("AlertPageClass"))
         QVERIFY(!alert->isVisible());
+}
+
+void TestBlankingControl::linkFaultStaysWhileItStands()
+{
+    BlankRig rig;
+    BlankingMainPage& main = rig.build();
+    QVERIFY(main.isAtHome());
+    auto shownText = [&main] {
+        Page* top = main.currentPage();
+        QLabel* text = top ? top->findChild<QLabel*>("m_lblText") : nullptr;
+        return text && main.currentPageName() == QLatin1String("StatusPageClass") ? text->text() : main.currentPageName();
+    };
+    const QString fault = QStringLiteral("Lumen Fault detected.");
+
+    // A command's status is up when the link fails.
+    main.showStatus(QStringLiteral("Please wait..."), 0, 0, false);
+    emit rig.panel.busLumenStatus(1);
+    QCOMPARE(shownText(), fault);
+
+    // The command ends; a page's timer goes home or back; the home key.
+    main.hideStatus();
+    QCOMPARE(shownText(), fault);
+    main.goHome(false);
+    QCOMPARE(shownText(), fault);
+    main.back();
+    QCOMPARE(shownText(), fault);
+    main.onHomeButton();
+    QCOMPARE(shownText(), fault);
+    // The fault reported again changes nothing.
+    emit rig.panel.busLumenStatus(1);
+    QCOMPARE(shownText(), fault);
+
+    // Another command's status comes and goes above the fault.
+    main.showStatus(QStringLiteral("Please wait..."), 0, 0, false);
+    QCOMPARE(shownText(), QStringLiteral("Please wait..."));
+    main.hideStatus();
+    QCOMPARE(shownText(), fault);
+    QVERIFY(!main.isAtHome());
+
+    // The link is back: so is the home page, and nothing of the fault is
+    // left in the history.
+    emit rig.panel.busLumenStatus(0);
+    QVERIFY(main.isAtHome());
+    main.back();
+    QVERIFY(main.isAtHome());
 }
 
 void TestBlankingControl::preBlankingIsKept()

@@ -1,35 +1,69 @@
+#include "app/commands/AccessCodeGetCmd.h"
+#include "app/commands/AccessCodeSetCmd.h"
+#include "app/commands/AckTroublesCmd.h"
 #include "app/commands/ActivateOutputCmd.h"
+#include "app/commands/AlarmMemoryGetCmd.h"
 #include "app/commands/ArmCmd.h"
+#include "app/commands/AuthorizeUpdateCmd.h"
+#include "app/commands/AutoArmTimeGetCmd.h"
+#include "app/commands/AutoArmTimeSetCmd.h"
 #include "app/commands/AutoArmToggleCmd.h"
+#include "app/commands/BannerClearCmd.h"
 #include "app/commands/BypassGroupCmd.h"
 #include "app/commands/BypassRecallCmd.h"
+#include "app/commands/CallupEnableCmd.h"
 #include "app/commands/CancelActivityCmd.h"
 #include "app/commands/CancelArmingCmd.h"
 #include "app/commands/CommandTexts.h"
 #include "app/commands/CraneToggleCmd.h"
+#include "app/commands/DeleteUserCmd.h"
 #include "app/commands/DisarmCmd.h"
 #include "app/commands/EnrollCmd.h"
+#include "app/commands/EnterAccessCodesCmd.h"
+#include "app/commands/EnterInstallerFuncsCmd.h"
 #include "app/commands/EnterUserBypassCmd.h"
+#include "app/commands/EnterUserFuncsCmd.h"
 #include "app/commands/ExitModeCmd.h"
 #include "app/commands/GlobalDisarmCmd.h"
 #include "app/commands/KeyPressedCmd.h"
 #include "app/commands/LateToOpenTimeGetCmd.h"
+#include "app/commands/LateToOpenTimeSetCmd.h"
 #include "app/commands/LateToOpenToggleCmd.h"
 #include "app/commands/LocalPGMCmd.h"
+#include "app/commands/PartModeUserWalkTestSetCmd.h"
 #include "app/commands/PartitionStatusCmd.h"
 #include "app/commands/PartitionSwitchCmd.h"
 #include "app/commands/PhoneNumberGetCmd.h"
+#include "app/commands/PhoneNumberSetCmd.h"
+#include "app/commands/ProxTagDeleteCmd.h"
+#include "app/commands/ProxTagReadCmd.h"
+#include "app/commands/ProxTagWriteCmd.h"
 #include "app/commands/QuickExitCmd.h"
+#include "app/commands/ReadDeviceTroublesCmd.h"
+#include "app/commands/ReadSubTroublesCmd.h"
+#include "app/commands/ReadTroublesCmd.h"
+#include "app/commands/RefreshTroublesCmd.h"
+#include "app/commands/ReadTimeCmd.h"
+#include "app/commands/ReadTimeTrbCmd.h"
 #include "app/commands/RemoteResetCmd.h"
+#include "app/commands/SystemTestStartCmd.h"
+#include "app/commands/TimeWriteTrbCmd.h"
 #include "app/commands/ToggleDoorChimeCmd.h"
 #include "app/commands/ToggleZoneBypassCmd.h"
 #include "app/commands/UnlockGlobalKeypadCmd.h"
 #include "app/commands/UnlockPartSelectPageCmd.h"
+#include "app/commands/UserAttributesGetCmd.h"
+#include "app/commands/UserAttributesSetCmd.h"
+#include "app/commands/UserLabelSetCmd.h"
+#include "app/commands/UserPartsGetCmd.h"
+#include "app/commands/UserPartsSetCmd.h"
 #include "app/commands/VirtualKeypadDisableCmd.h"
 #include "app/commands/VirtualKeypadEnableCmd.h"
 #include "app/commands/WakeCmd.h"
 #include "app/framework/StatusPage.h"
+#include "platform/SystemClock.h"
 #include "tests/support/CommandPageManager.h"
+#include "tests/support/FakeTroubles.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -40,9 +74,41 @@ namespace {
 enum Outcome { Running, Succeeded, Failed };
 const int kNoAnswer = -1000;
 
-GeneralCmd* make(const QString& cls, CommandPageManager& m, FakeActivity* output)
+// The troubles objects the trouble commands work on.
+struct TroubleFakes
+{
+    explicit TroubleFakes(ModelRequests* requests)
+        : troubles(requests)
+        , group(0x20000084, FakeTrouble::Sub, requests)
+        , devices(0x10001, FakeTrouble::Devices, requests)
+        , clock(0x3F, FakeTrouble::Clock, requests)
+    {
+        troubles.setState(secpanel::Activity::Entered);
+    }
+
+    FakeTroubles troubles;
+    FakeTrouble group;
+    FakeTrouble devices;
+    FakeTrouble clock;
+};
+
+GeneralCmd* make(const QString& cls, CommandPageManager& m, FakeActivity* output, TroubleFakes& t)
 {
     FakePartition& p = m.partition();
+    if (cls == "AckTroublesCmd")
+        return new AckTroublesCmd(&m, output, &m);
+    if (cls == "AlarmMemoryGetCmd")
+        return new AlarmMemoryGetCmd(&m, output, &m);
+    if (cls == "BannerClearCmd")
+        return new BannerClearCmd(&m, output, &m);
+    if (cls == "ReadTroublesCmd")
+        return new ReadTroublesCmd(&m, &t.troubles, &m);
+    if (cls == "RefreshTroublesCmd")
+        return new RefreshTroublesCmd(&m, &t.troubles, &m);
+    if (cls == "ReadSubTroublesCmd")
+        return new ReadSubTroublesCmd(&m, &t.group, &m);
+    if (cls == "ReadDeviceTroublesCmd")
+        return new ReadDeviceTroublesCmd(&m, &t.devices, &m);
     if (cls == "CancelActivityCmd")
         return new CancelActivityCmd(&m, &p.cancelActivity, &m);
     if (cls == "WakeCmd")
@@ -102,19 +168,78 @@ GeneralCmd* make(const QString& cls, CommandPageManager& m, FakeActivity* output
         return new ToggleZoneBypassCmd(&m, nullptr, &m);
     if (cls == "VirtualKeypadDisableCmd")
         return new VirtualKeypadDisableCmd(&m, &m);
+    // The user functions' reads and writes (their behaviour: tst_UserFunctionCommands).
+    if (cls == "ReadTimeCmd")
+        return new ReadTimeCmd(&m, &m);
+    if (cls == "ReadTimeTrbCmd")
+        return new ReadTimeTrbCmd(&m, &t.clock, &m);
+    if (cls == "TimeWriteTrbCmd")
+        return new TimeWriteTrbCmd(&m, nullptr, QDateTime(), &m);
+    if (cls == "AutoArmTimeGetCmd")
+        return new AutoArmTimeGetCmd(&m, &m);
+    if (cls == "AutoArmTimeSetCmd")
+        return new AutoArmTimeSetCmd(&m, QVector<QTime>(7), &m);
+    if (cls == "LateToOpenTimeSetCmd")
+        return new LateToOpenTimeSetCmd(&m, QVector<QTime>(7), &m);
+    if (cls == "PhoneNumberSetCmd")
+        return new PhoneNumberSetCmd(&m, 1, QStringLiteral("5551234"), &m);
     if (cls == "EnrollCmd")
         return new EnrollCmd(&m, &m);
+    if (cls == "EnterAccessCodesCmd")
+        return new EnterAccessCodesCmd(&m, output, &m);
+    if (cls == "EnterInstallerFuncsCmd")
+        return new EnterInstallerFuncsCmd(&m, output, &m);
+    if (cls == "EnterUserFuncsCmd")
+        return new EnterUserFuncsCmd(&m, output, &m);
+    if (cls == "SystemTestStartCmd")
+        return new SystemTestStartCmd(&m, &m);
+    if (cls == "CallupEnableCmd")
+        return new CallupEnableCmd(&m, &m);
+    if (cls == "PartModeUserWalkTestSetCmd")
+        return new PartModeUserWalkTestSetCmd(&m, &m);
+    if (cls == "AuthorizeUpdateCmd")
+        return new AuthorizeUpdateCmd(&m, &m);
+    if (cls == "AccessCodeGetCmd")
+        return new AccessCodeGetCmd(&m, 12, &m);
+    if (cls == "AccessCodeSetCmd")
+        return new AccessCodeSetCmd(&m, 12, QStringLiteral("4711"), &m);
+    if (cls == "DeleteUserCmd")
+        return new DeleteUserCmd(&m, 12, &m);
+    if (cls == "ProxTagWriteCmd")
+        return new ProxTagWriteCmd(&m, 5, &m);
+    if (cls == "ProxTagDeleteCmd")
+        return new ProxTagDeleteCmd(&m, 5, &m);
+    if (cls == "ProxTagReadCmd")
+        return new ProxTagReadCmd(&m, {1, 2, 3}, &m);
+    if (cls == "UserLabelSetCmd")
+        return new UserLabelSetCmd(&m, 7, QStringLiteral("Ann"), &m);
+    if (cls == "UserAttributesGetCmd")
+        return new UserAttributesGetCmd(&m, 7, &m);
+    if (cls == "UserPartsGetCmd")
+        return new UserPartsGetCmd(&m, 7, &m);
+    if (cls == "UserAttributesSetCmd")
+        return new UserAttributesSetCmd(&m, 7, {7, 1}, &m);
+    if (cls == "UserPartsSetCmd")
+        return new UserPartsSetCmd(&m, 7, {2}, &m);
     return nullptr;
 }
 
 // Every command class the program builds.
 const QStringList kCommandClasses = {
-    "ActivateOutputCmd", "ArmCmd", "AutoArmToggleCmd", "BypassGroupCmd", "BypassRecallCmd",
-    "CancelActivityCmd", "CancelArmingCmd", "CraneToggleCmd", "DisarmCmd", "EnrollCmd", "EnterUserBypassCmd",
-    "ExitModeCmd", "GlobalDisarmCmd", "KeyPressedCmd", "LateToOpenTimeGetCmd", "LateToOpenToggleCmd",
-    "LocalPGMCmd", "PartitionStatusCmd", "PartitionSwitchCmd", "PhoneNumberGetCmd", "QuickExitCmd",
+    "AccessCodeGetCmd", "AccessCodeSetCmd", "DeleteUserCmd", "ProxTagDeleteCmd", "ProxTagReadCmd",
+    "ProxTagWriteCmd", "UserAttributesGetCmd", "UserAttributesSetCmd", "UserLabelSetCmd", "UserPartsGetCmd",
+    "UserPartsSetCmd",
+    "AckTroublesCmd", "ActivateOutputCmd", "AlarmMemoryGetCmd", "ArmCmd", "AutoArmToggleCmd", "BannerClearCmd",
+    "BypassGroupCmd", "BypassRecallCmd", "CancelActivityCmd", "CancelArmingCmd", "CraneToggleCmd", "DisarmCmd",
+    "EnrollCmd", "EnterUserBypassCmd", "ExitModeCmd", "GlobalDisarmCmd", "KeyPressedCmd", "LateToOpenTimeGetCmd",
+    "LateToOpenToggleCmd", "LocalPGMCmd", "PartitionStatusCmd", "PartitionSwitchCmd", "PhoneNumberGetCmd",
+    "QuickExitCmd", "ReadDeviceTroublesCmd", "ReadSubTroublesCmd", "ReadTroublesCmd", "RefreshTroublesCmd",
     "RemoteResetCmd", "ToggleDoorChimeCmd", "ToggleZoneBypassCmd", "UnlockGlobalKeypadCmd",
     "UnlockPartSelectPageCmd", "VirtualKeypadDisableCmd", "VirtualKeypadEnableCmd", "WakeCmd",
+    "AutoArmTimeGetCmd", "AutoArmTimeSetCmd", "LateToOpenTimeSetCmd", "PhoneNumberSetCmd", "ReadTimeCmd", "ReadTimeTrbCmd",
+    "TimeWriteTrbCmd",
+    "AuthorizeUpdateCmd", "CallupEnableCmd", "EnterAccessCodesCmd", "EnterInstallerFuncsCmd", "EnterUserFuncsCmd",
+    "PartModeUserWalkTestSetCmd", "SystemTestStartCmd",
 };
 
 } // namespace
@@ -127,6 +252,9 @@ private slots:
     void commands_data();
     void commands();
     void readsHandTheirValuesOn();
+    void failedTroublesReadLeavesTheMode();
+    void timeReadThroughTheTrouble_data();
+    void timeReadThroughTheTrouble();
     void textsTableHoldsEveryCommandOnce();
 };
 
@@ -174,9 +302,56 @@ void TestCommandClasses::commands_data()
     QTest::newRow("LateToOpenToggleCmd 2") << "LateToOpenToggleCmd" << false << "toggleLateToOpen" << QVariantList() << "Changing Late To Open" << 2 << QVariantList() << bad << QStringList{"Late to Open Disabled"} << int(Failed) << QString();
     QTest::newRow("PhoneNumberGetCmd 0") << "PhoneNumberGetCmd" << false << "getPhoneNumber" << QVariantList{2} << "Retrieving Phone Number #2" << 0 << QVariantList{QStringLiteral("5551234")} << none << QStringList() << int(Succeeded) << QString();
     QTest::newRow("PhoneNumberGetCmd -2") << "PhoneNumberGetCmd" << false << "getPhoneNumber" << QVariantList{2} << "Retrieving Phone Number #2" << -2 << QVariantList{QString()} << bad << QStringList{"Failed to Get Phone Number"} << int(Failed) << QString();
+    QTest::newRow("AckTroublesCmd 0") << "AckTroublesCmd" << false << "output.enter" << noCode << "Sending acknowledge troubles" << 0 << QVariantList() << ok << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("AlarmMemoryGetCmd 0") << "AlarmMemoryGetCmd" << false << "output.enter" << noCode << "Retrieving Alarms" << 0 << QVariantList() << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("AlarmMemoryGetCmd 24") << "AlarmMemoryGetCmd" << false << "output.enter" << noCode << "Retrieving Alarms" << 24 << QVariantList() << bad << QStringList{"Failed to Get Alarm Memory"} << int(Failed) << QString();
+    QTest::newRow("BannerClearCmd 0") << "BannerClearCmd" << false << "output.enter" << noCode << "Sending Banner clear" << 0 << QVariantList() << ok << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("BannerClearCmd 24") << "BannerClearCmd" << false << "output.enter" << noCode << "Sending Banner clear" << 24 << QVariantList() << bad << QStringList{"Failed to send banner clear"} << int(Failed) << QString();
+    QTest::newRow("ReadTroublesCmd 0") << "ReadTroublesCmd" << false << "troubles.enter" << noCode << "Retrieving Troubles" << 0 << QVariantList() << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("ReadTroublesCmd 18") << "ReadTroublesCmd" << false << "troubles.enter" << noCode << "Retrieving Troubles" << 18 << QVariantList() << none << QStringList() << int(Running) << "Enter User Code";
+    QTest::newRow("RefreshTroublesCmd 0") << "RefreshTroublesCmd" << false << "troubles.refresh" << QVariantList() << "Reading Troubles" << 0 << QVariantList() << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("ReadSubTroublesCmd 0") << "ReadSubTroublesCmd" << false << "readSubTroubles" << QVariantList{0x20000084} << "Reading Troubles" << 0 << QVariantList() << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("ReadSubTroublesCmd refused") << "ReadSubTroublesCmd" << true << "readSubTroubles" << QVariantList{0x20000084} << "Reading Troubles" << kNoAnswer << QVariantList() << none << QStringList{"Failed to Get Troubles"} << int(Failed) << QString();
+    QTest::newRow("ReadDeviceTroublesCmd 0") << "ReadDeviceTroublesCmd" << false << "readDevices" << QVariantList{0x10001} << "Reading Devices" << 0 << QVariantList() << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("ReadDeviceTroublesCmd -2") << "ReadDeviceTroublesCmd" << false << "readDevices" << QVariantList{0x10001} << "Reading Devices" << -2 << QVariantList() << bad << QStringList{"Failed to Get Devices"} << int(Failed) << QString();
     QTest::newRow("EnrollCmd 2") << "EnrollCmd" << false << "enroll" << QVariantList() << "Enrolling" << 2 << QVariantList() << ok << QStringList() << int(Failed) << QString();
     QTest::newRow("EnrollCmd refused") << "EnrollCmd" << true << "enroll" << QVariantList() << "Enrolling" << kNoAnswer << QVariantList() << none << QStringList{"Enroll Failed"} << int(Failed) << QString();
+    QTest::newRow("EnterAccessCodesCmd 18") << "EnterAccessCodesCmd" << false << "output.enter" << noCode << "Accessing User Programming" << 18 << QVariantList() << none << QStringList() << int(Running) << "Enter Master Code";
+    QTest::newRow("EnterInstallerFuncsCmd 18") << "EnterInstallerFuncsCmd" << false << "output.enter" << noCode << "Entering Installer Mode" << 18 << QVariantList() << none << QStringList() << int(Running) << "Enter Installer Code";
+    QTest::newRow("EnterInstallerFuncsCmd 17") << "EnterInstallerFuncsCmd" << false << "output.enter" << noCode << "Entering Installer Mode" << 17 << QVariantList() << bad << QStringList{"Invalid Code"} << int(Running) << "Enter Installer Code";
+    QTest::newRow("EnterUserFuncsCmd 0") << "EnterUserFuncsCmd" << false << "output.enter" << noCode << "Accessing User Functions" << 0 << QVariantList() << ok << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("EnterUserFuncsCmd 24") << "EnterUserFuncsCmd" << false << "output.enter" << noCode << "Accessing User Functions" << 24 << QVariantList() << bad << QStringList{"Failed to Enter User Functions"} << int(Failed) << QString();
+    QTest::newRow("SystemTestStartCmd 0") << "SystemTestStartCmd" << false << "partitionMode" << QVariantList{QString(), 1, false} << "Sending system test command" << 0 << QVariantList() << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("SystemTestStartCmd 18") << "SystemTestStartCmd" << false << "partitionMode" << QVariantList{QString(), 1, false} << "Sending system test command" << 18 << QVariantList() << none << QStringList() << int(Running) << "Enter Master Code";
+    QTest::newRow("SystemTestStartCmd 24") << "SystemTestStartCmd" << false << "partitionMode" << QVariantList{QString(), 1, false} << "Sending system test command" << 24 << QVariantList() << bad << QStringList{"Failed to send system test command"} << int(Failed) << QString();
+    QTest::newRow("PartModeUserWalkTestSetCmd 0") << "PartModeUserWalkTestSetCmd" << false << "partitionMode" << QVariantList{QString(), 3, false} << "Sending User Walk Test command" << 0 << QVariantList() << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("PartModeUserWalkTestSetCmd 24") << "PartModeUserWalkTestSetCmd" << false << "partitionMode" << QVariantList{QString(), 3, false} << "Sending User Walk Test command" << 24 << QVariantList() << bad << QStringList{"Failed to send User Walk Test command"} << int(Failed) << QString();
+    QTest::newRow("CallupEnableCmd 0") << "CallupEnableCmd" << false << "userCallup" << noCode << "Initiating User Callup" << 0 << QVariantList() << ok << QStringList{"User Callup Initiated"} << int(Succeeded) << QString();
+    QTest::newRow("CallupEnableCmd 1") << "CallupEnableCmd" << false << "userCallup" << noCode << "Initiating User Callup" << 1 << QVariantList() << bad << QStringList{"User Cannot Initiate User Callup"} << int(Failed) << QString();
+    QTest::newRow("AuthorizeUpdateCmd queued") << "AuthorizeUpdateCmd" << false << "authorizeUpdate" << QVariantList() << "Performing Authorize Update" << kNoAnswer << QVariantList() << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("AuthorizeUpdateCmd refused") << "AuthorizeUpdateCmd" << true << "authorizeUpdate" << QVariantList() << "Performing Authorize Update" << kNoAnswer << QVariantList() << none << QStringList{"Authorize Update Failed"} << int(Failed) << QString();
     QTest::newRow("LateToOpenTimeGetCmd 0") << "LateToOpenTimeGetCmd" << false << "getLateToOpenTimes" << QVariantList() << "Retrieving Late to Open Times" << 0 << QVariantList{QVariant::fromValue(QVector<QTime>{QTime(8, 30)})} << none << QStringList() << int(Succeeded) << QString();
+
+    // User programming.
+    const QVariant noSets = QVariant::fromValue(QVector<QSet<int> >());
+    QTest::newRow("AccessCodeGetCmd 0") << "AccessCodeGetCmd" << false << "getAccessCodes" << QVariantList{12, 1} << "Retrieving Access Code" << 0 << QVariantList{QStringList{"1234"}} << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("AccessCodeGetCmd 0 without a code") << "AccessCodeGetCmd" << false << "getAccessCodes" << QVariantList{12, 1} << "Retrieving Access Code" << 0 << QVariantList{QStringList()} << none << QStringList{"Failed to Get Access Code"} << int(Failed) << QString();
+    QTest::newRow("AccessCodeGetCmd 3") << "AccessCodeGetCmd" << false << "getAccessCodes" << QVariantList{12, 1} << "Retrieving Access Code" << 3 << QVariantList{QStringList()} << bad << QStringList{"Failed to Get Access Code"} << int(Failed) << QString();
+    QTest::newRow("AccessCodeSetCmd 0") << "AccessCodeSetCmd" << false << "setAccessCodes" << QVariantList{12, QStringList{"4711"}} << "Setting Access Code" << 0 << QVariantList() << none << QStringList{"Access Code Set"} << int(Succeeded) << QString();
+    QTest::newRow("AccessCodeSetCmd 2") << "AccessCodeSetCmd" << false << "setAccessCodes" << QVariantList{12, QStringList{"4711"}} << "Setting Access Code" << 2 << QVariantList() << none << QStringList{"Invalid Access Code"} << int(Failed) << QString();
+    QTest::newRow("DeleteUserCmd 0") << "DeleteUserCmd" << false << "setAccessCodes" << QVariantList{12, QStringList{"aaaa"}} << "Deleting User" << 0 << QVariantList() << ok << QStringList{"User Deleted"} << int(Succeeded) << QString();
+    QTest::newRow("ProxTagWriteCmd 0") << "ProxTagWriteCmd" << false << "enrollProxTag" << QVariantList{5} << "Setting Prox Tag" << 0 << QVariantList() << ok << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("ProxTagWriteCmd 1") << "ProxTagWriteCmd" << false << "enrollProxTag" << QVariantList{5} << "Setting Prox Tag" << 1 << QVariantList() << bad << QStringList{"Failed To Set Prox Tag"} << int(Failed) << QString();
+    QTest::newRow("ProxTagDeleteCmd 0") << "ProxTagDeleteCmd" << false << "deleteProxTag" << QVariantList{5} << "Deleting Prox Tag" << 0 << QVariantList() << ok << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("ProxTagReadCmd 0") << "ProxTagReadCmd" << false << "getProxTags" << QVariantList{1, 3} << "Getting Prox Tag" << 0 << QVariantList{1, QVariant::fromValue(QVector<QSet<int> >{{0}, {}, {0, 1}})} << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("ProxTagReadCmd 1") << "ProxTagReadCmd" << false << "getProxTags" << QVariantList{1, 3} << "Getting Prox Tag" << 1 << QVariantList{-1, noSets} << bad << QStringList{"Failed to Get Prox Tag"} << int(Failed) << QString();
+    QTest::newRow("UserLabelSetCmd 0") << "UserLabelSetCmd" << false << "setUserLabel" << QVariantList{7, "Ann"} << "Setting User Label" << 0 << QVariantList() << none << QStringList{"User Label Set"} << int(Succeeded) << QString();
+    QTest::newRow("UserLabelSetCmd refused") << "UserLabelSetCmd" << true << "setUserLabel" << QVariantList{7, "Ann"} << "Setting User Label" << kNoAnswer << QVariantList() << none << QStringList{"Failed to Set User Label"} << int(Failed) << QString();
+    QTest::newRow("UserAttributesGetCmd 0") << "UserAttributesGetCmd" << false << "getUserAttributes" << QVariantList{7, 1} << "Retrieving User Attributes" << 0 << QVariantList{QVariant::fromValue(QVector<QSet<int> >{{1}})} << none << QStringList() << int(Succeeded) << QString();
+    QTest::newRow("UserAttributesGetCmd 0 without a set") << "UserAttributesGetCmd" << false << "getUserAttributes" << QVariantList{7, 1} << "Retrieving User Attributes" << 0 << QVariantList{noSets} << none << QStringList{"Failed to Get User Attributes"} << int(Failed) << QString();
+    QTest::newRow("UserPartsGetCmd 0 without a set") << "UserPartsGetCmd" << false << "getUserPartitions" << QVariantList{7, 1} << "Retrieving User Partition Attributes" << 0 << QVariantList{noSets} << none << QStringList{"Failed to Get User Partition Attributes"} << int(Failed) << QString();
+    QTest::newRow("UserAttributesSetCmd 0") << "UserAttributesSetCmd" << false << "setUserAttributes" << QVariantList{7, QVariantList{QVariantList{1, 7}}} << "Settings User Attributes" << 0 << QVariantList() << ok << QStringList{"User Attributes Set"} << int(Succeeded) << QString();
+    QTest::newRow("UserPartsSetCmd 0") << "UserPartsSetCmd" << false << "setUserPartitions" << QVariantList{7, QVariantList{QVariantList{2}}} << "Settings User Partitions" << 0 << QVariantList() << ok << QStringList{"User Partitions Set"} << int(Succeeded) << QString();
 }
 
 void TestCommandClasses::commands()
@@ -195,8 +370,9 @@ void TestCommandClasses::commands()
 
     CommandPageManager manager;
     FakeActivity output(QStringLiteral("output"), &manager.requests());
+    TroubleFakes troubles(&manager.requests());
     manager.requests().accept = !refused;
-    GeneralCmd* command = make(cls, manager, &output);
+    GeneralCmd* command = make(cls, manager, &output, troubles);
     QVERIFY(command);
     QCOMPARE(command->name(), cls.toLatin1().constData());
     QSignalSpy completions(command, &GeneralCmd::complete);
@@ -254,16 +430,82 @@ void TestCommandClasses::readsHandTheirValuesOn()
     QCOMPARE(timeValues.at(0).at(0).value<QVector<QTime>>(), expected);
 }
 
+void TestCommandClasses::failedTroublesReadLeavesTheMode()
+{
+    CommandPageManager manager;
+    TroubleFakes fakes(&manager.requests());
+    auto* read = new ReadTroublesCmd(&manager, &fakes.troubles, &manager);
+    QSignalSpy done(read, &GeneralCmd::complete);
+    read->execute();
+    QVERIFY(manager.requests().answer(24));
+    QTRY_COMPARE(done.size(), 1);
+    QCOMPARE(manager.requests().ops(), (QStringList{"troubles.enter", "troubles.exit"}));
+
+    // One that never ran (ended while it waited behind another) asked for
+    // nothing, so it ends nothing either.
+    manager.requests().requests.clear();
+    auto* first = new ReadTroublesCmd(&manager, &fakes.troubles, &manager);
+    auto* waiting = new ReadTroublesCmd(&manager, &fakes.troubles, &manager);
+    QSignalSpy waited(waiting, &GeneralCmd::complete);
+    first->execute();
+    waiting->execute();
+    GeneralCmd::failAllPending();
+    QCOMPARE(waited.size(), 1);
+    QCOMPARE(manager.requests().ops(), (QStringList{"troubles.enter", "troubles.exit"}));
+}
+
+void TestCommandClasses::timeReadThroughTheTrouble_data()
+{
+    QTest::addColumn<int>("rsp");
+    QTest::addColumn<bool>("clockSet");
+    QTest::addColumn<QStringList>("ops");
+    QTest::addColumn<QStringList>("popups");
+
+    QTest::newRow("read") << 0 << true << QStringList{"readTime"} << QStringList();
+    QTest::newRow("refused: the trouble's activity ends")
+        << 24 << false << QStringList{"readTime", "finish"} << QStringList{"Failed to Get Time"};
+}
+
+void TestCommandClasses::timeReadThroughTheTrouble()
+{
+    QFETCH(int, rsp);
+    QFETCH(bool, clockSet);
+    QFETCH(QStringList, ops);
+    QFETCH(QStringList, popups);
+
+    QList<qint64> set;
+    SystemClock::setSetter([&set](qint64 seconds) {
+        set << seconds;
+        return true;
+    });
+    CommandPageManager manager;
+    TroubleFakes fakes(&manager.requests());
+    auto* read = new ReadTimeTrbCmd(&manager, &fakes.clock, &manager);
+    QSignalSpy done(read, &GeneralCmd::complete);
+    read->execute();
+    QCOMPARE(manager.requests().ops(), QStringList{"readTime"});
+    QCOMPARE(manager.requests().requests.at(0).args, QVariantList{QString()});
+    const QDateTime time(QDate(2026, 12, 24), QTime(18, 0), Qt::UTC);
+    QVERIFY(manager.requests().answer(rsp, {time}));
+    QTRY_COMPARE(done.size(), 1);
+    QCOMPARE(done.at(0).at(0).toBool(), rsp == 0);
+    QCOMPARE(manager.requests().ops(), ops);
+    QCOMPARE(set, clockSet ? QList<qint64>{time.toSecsSinceEpoch()} : QList<qint64>());
+    QCOMPARE(manager.alerts, popups);
+    SystemClock::setSetter({});
+}
+
 void TestCommandClasses::textsTableHoldsEveryCommandOnce()
 {
     CommandPageManager manager;
     FakeActivity output(QStringLiteral("output"), &manager.requests());
+    TroubleFakes troubles(&manager.requests());
 
     // The texts contexts the built commands use (a subclass may share its
     // base's).
     QSet<QString> used;
     for (const QString& cls : kCommandClasses) {
-        GeneralCmd* command = make(cls, manager, &output);
+        GeneralCmd* command = make(cls, manager, &output, troubles);
         QVERIFY2(command, qPrintable(cls));
         used.insert(QString::fromLatin1(command->name()));
         delete command;

@@ -197,18 +197,23 @@ void TestMainPage::pagesInStackAndPopupsOutside()
 
     const QStringList expected = {
         "HomePageAClass",    "HomePageBClass",       "HomePageGlobalClass",    "PhotoSelectPageClass",
-        "PhotoPageClass",    "EmergencyPageClass",   "PartStatusPageClass",    "OptionsPageClass",
+        "PhotoPageClass",    "EmergencyPageClass",   "PartStatusPageClass",    "OptionsPage",
         "EnrollPageClass",   "StatusPageClass",      "VirtualKeypadPageClass", "ZoneStatusPageClass",
         "BannerScrollingClass", "TrbAlrPageClass",   "CodePageClass",          "DelayPage",
-        "OutputsPageClass",  "RemoteResetPageClass",
+        "OutputsPageClass",  "RemoteResetPageClass", "UserFunctionsPage",      "InstallerProgPage",
+        "KeypadProgPage",    "FirmwareUpdatePageClass", "LabelsPage",          "KeypadConfigPage",
+        "TroublePage",       "TroubleDevicesPage",  "AlarmMemoryPage",
     };
     for (const QString& name : expected)
         QVERIFY2(inStack.contains(name), qPrintable(name));
-    // The status page, the locked one and the panel commands' popup.
-    QCOMPARE(inStack.count("StatusPageClass"), 3);
-    // Each page once.
+    // The status page, the locked one, the link fault's and the panel
+    // commands' popup.
+    QCOMPARE(inStack.count("StatusPageClass"), 4);
+    // Each page once; the auto-arm and late-to-open schedules share a form.
+    QCOMPARE(inStack.count("AutoArmTimePageClass"), 2);
     for (const QString& name : inStack)
-        QVERIFY2(inStack.count(name) == 1 || name == "StatusPageClass", qPrintable(name));
+        QVERIFY2(inStack.count(name) == 1 || name == "StatusPageClass" || name == "AutoArmTimePageClass",
+                 qPrintable(name));
 
     // Popups and idle screens are dialogs outside the stack.
     for (const char* name : {"AlertPageClass", "BannerPageClass", "BannerBlankPageClass", "BannerPhotoPageClass"})
@@ -267,7 +272,7 @@ void TestMainPage::formPicture()
 
     QCOMPARE(main.windowTitle(), QStringLiteral("Security"));
     // The clock and the date show from construction on.
-    QVERIFY(rig.child<QLabel>("m_lblTime")->text().contains(QLatin1Char(':')));
+    QVERIFY(rig.child<QWidget>("m_frmMenu")->findChild<QLabel*>("m_lblTime")->text().contains(QLatin1Char(':')));
     QVERIFY(rig.child<QLabel>("m_lblDate")->text().contains(QLatin1Char('/')));
     QCOMPARE(rig.child<QAbstractButton>("m_btnOptions")->text(), QStringLiteral("Options"));
     // Partitions and Outputs share one place; an enrolled keypad that is not
@@ -307,7 +312,8 @@ void TestMainPage::languageChangeRetranslatesOnlyOnceReady()
     Rig rig;
     RecordingMainPage& main = rig.build();
     QLabel* zoneTitle = main.findChild<QWidget*>("ZoneStatusPageClass")->findChild<QLabel*>("m_lblTitle");
-    QLabel* clock = rig.child<QLabel>("m_lblTime");
+    // The side menu's clock (the full-screen clock page has a label of that name too).
+    QLabel* clock = rig.child<QWidget>("m_frmMenu")->findChild<QLabel*>("m_lblTime");
 
     zoneTitle->setText(QStringLiteral("stale"));
     clock->setText(QStringLiteral("10:45"));

@@ -216,7 +216,7 @@ void TestMainPageNavigation::switchingHomePagesLeavesOneConnection()
     // The first button does nothing but log.
     rig.settings.setNavButtons({2});
     HistoryMainPage& main = rig.build();
-    main.showPage(rig.page("OptionsPageClass"));
+    main.showPage(rig.page("OptionsPage"));
 
     const struct
     {
@@ -233,9 +233,9 @@ void TestMainPageNavigation::switchingHomePagesLeavesOneConnection()
         main.setAltHomePage(step.alt);
         QCOMPARE(rig.settings.altHomePage(), step.alt);
         QCOMPARE(main.navigationPage()->objectName(), QLatin1String(step.home));
-        QCOMPARE(main.historyNames(), (QStringList{step.home, "OptionsPageClass"}));
+        QCOMPARE(main.historyNames(), (QStringList{step.home, "OptionsPage"}));
         // The menu stays until the user goes home.
-        QCOMPARE(rig.currentPageName(), QStringLiteral("OptionsPageClass"));
+        QCOMPARE(rig.currentPageName(), QStringLiteral("OptionsPage"));
 
         LogCapture log(QStringLiteral("app.debug=true"));
         rig.press(step.other, 0);
@@ -255,7 +255,7 @@ void TestMainPageNavigation::becomingGlobalShowsLockPageAtOnce()
     rig.settings.setAltHomePage(true);
     rig.settings.setNavButtons({2});
     HistoryMainPage& main = rig.build();
-    main.showPage(rig.page("OptionsPageClass"));
+    main.showPage(rig.page("OptionsPage"));
 
     emit rig.app.moduleStatusSet->isGlobalKeypad(true);
     QCOMPARE(rig.currentPageName(), QStringLiteral("HomePageKeypadClass"));

@@ -193,7 +193,7 @@ void TestPanelClock::clockLabelFollowsClockMode()
 {
     MainPageRig rig;
     rig.build();
-    QLabel* clock = rig.child<QLabel>("m_lblTime");
+    QLabel* clock = rig.child<QWidget>("m_frmMenu")->findChild<QLabel*>("m_lblTime");
     QLabel* date = rig.child<QLabel>("m_lblDate");
 
     // Read around the label, so a minute turning over in between still

@@ -383,18 +383,23 @@ void TestPanelNotices::userActivityLeadOut_data()
 {
     QTest::addColumn<bool>("global");
     QTest::addColumn<bool>("vkMode");
+    QTest::addColumn<bool>("troublesActive");
     QTest::addColumn<bool>("troublesFinished");
     QTest::addColumn<bool>("home");
 
-    QTest::newRow("keypad of a partition") << false << false << true << true;
-    QTest::newRow("global keypad stays on the page") << true << false << true << false;
-    QTest::newRow("virtual keypad open") << false << true << false << false;
+    QTest::newRow("keypad of a partition") << false << false << true << true << true;
+    QTest::newRow("keypad of a partition, no troubles mode") << false << false << false << false << true;
+    QTest::newRow("global keypad stays on the page") << true << false << false << false << false;
+    // The end of the troubles mode sends any keypad home.
+    QTest::newRow("global keypad, troubles mode ended") << true << false << true << true << true;
+    QTest::newRow("virtual keypad open") << false << true << true << false << false;
 }
 
 void TestPanelNotices::userActivityLeadOut()
 {
     QFETCH(bool, global);
     QFETCH(bool, vkMode);
+    QFETCH(bool, troublesActive);
     QFETCH(bool, troublesFinished);
     QFETCH(bool, home);
 
@@ -405,10 +410,11 @@ void TestPanelNotices::userActivityLeadOut()
     main.toggleVKMode(vkMode);
     main.showPage(main.partStatusPage());
     secpanel::Troubles* troubles = rig.panel.currentPartition()->troubles();
-    troubles->setState(secpanel::Activity::Entered);
+    if (troublesActive)
+        troubles->setState(secpanel::Activity::Entered);
 
     emit rig.panel.userActivityLeadout();
-    QCOMPARE(troubles->state == secpanel::Activity::Idle, troublesFinished);
+    QCOMPARE(troublesActive && troubles->state == secpanel::Activity::Idle, troublesFinished);
     QCOMPARE(rig.currentPageName() == QLatin1String("PartStatusPageClass"), !home);
 }
 

@@ -1,6 +1,7 @@
 #include "app/framework/Settings.h"
 #include "platform/RootPath.h"
 #include "tests/support/FakePanel.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MetaTypeCheck.h"
 #include "tests/support/SignalLog.h"
@@ -122,6 +123,9 @@ private slots:
 
     void storesAreNamedAfterTheApplicationAndWrittenAtOnce();
     void emptyStoresGiveTheDefaults();
+    void storesThatCannotBeWrittenAreLoggedOnce();
+    void malformedStoreIsLoggedAndItsGoodPartKept();
+    void staleTemporariesAreRemovedAtStart();
     void setters_data();
     void setters();
     void brightness_data();
@@ -172,6 +176,73 @@ void TestSettings::storesAreNamedAfterTheApplicationAndWrittenAtOnce()
     Settings& again = rig.build();
     QCOMPARE(again.language(), QStringLiteral("de"));
     QVERIFY(again.extraPower());
+}
+
+void TestSettings::storesThatCannotBeWrittenAreLoggedOnce()
+{
+    Rig rig;
+    // The stores' folder cannot be made: a file stands in its place.
+    const QString user = RootPath::settingsFile();
+    const QString installer = RootPath::settingsFile(QStringLiteral("_INS"));
+    const QString folder = QFileInfo(user).path();
+    QVERIFY(QDir().mkpath(QFileInfo(folder).path()));
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    LogCapture log(QStringLiteral("app.debug=false"));
+    Settings& settings = rig.build();
+    QVERIFY(log.matching("Settings file").isEmpty());
+    settings.setLanguage(QStringLiteral("de"));
+    settings.setBuzzerVol(80);
+    settings.sync();
+    const QString notWritten = QStringLiteral(" could not be read or written: changes last only until restart");
+    QCOMPARE(log.matching("Settings file"), QStringList("Settings file " + user + notWritten));
+    // The change holds for this run.
+    QCOMPARE(settings.language(), QStringLiteral("de"));
+
+    settings.setDarkText(true);
+    settings.setDarkText(false);
+    QCOMPARE(log.matching("Settings file"),
+             QStringList({"Settings file " + user + notWritten, "Settings file " + installer + notWritten}));
+}
+
+void TestSettings::malformedStoreIsLoggedAndItsGoodPartKept()
+{
+    Rig rig;
+    const QString user = RootPath::settingsFile();
+    QVERIFY(FileBytes::write(user, "[General]\nlanguage=fr\n[half a section\nbuzzerVol=70\n"));
+    LogCapture log(QStringLiteral("app.debug=false"));
+    Settings& settings = rig.build();
+    QCOMPARE(log.matching("Settings file"),
+             QStringList("Settings file " + user + " is malformed: what could not be read in it is ignored"));
+    QCOMPARE(settings.language(), QStringLiteral("fr"));
+    settings.setBuzzerVol(50);
+    QCOMPARE(log.matching("Settings file").size(), 1);
+}
+
+void TestSettings::staleTemporariesAreRemovedAtStart()
+{
+    Rig rig;
+    rig.preset(true, "darkText", true);
+    rig.preset(false, "language", "de");
+    const QString installer = RootPath::settingsFile(QStringLiteral("_INS"));
+    const QString folder = QFileInfo(installer).path();
+    // Left by power cuts before the rename; and files that are none of that.
+    const QStringList stale{"Kestrel_INS.conf.AbC123", "Kestrel_INS.conf.x9Y8z7", "Kestrel.conf.qwerty"};
+    const QStringList kept{"Kestrel_INS.conf.lock", "Kestrel.conf.backup1", "Other.conf.AbC123"};
+    for (const QString& name : stale + kept)
+        QVERIFY(FileBytes::write(folder + "/" + name, "[General]\ndarkText=false\n"));
+
+    LogCapture log(QStringLiteral("app.debug=false"));
+    Settings& settings = rig.build();
+    for (const QString& name : stale)
+        QVERIFY2(!QFile::exists(folder + "/" + name), qPrintable(name));
+    for (const QString& name : kept)
+        QVERIFY2(QFile::exists(folder + "/" + name), qPrintable(name));
+    QCOMPARE(log.matching("left by an interrupted settings write").size(), stale.size());
+    QVERIFY(settings.darkText());
+    QCOMPARE(settings.language(), QStringLiteral("de"));
 }
 
 void TestSettings::emptyStoresGiveTheDefaults()

@@ -380,7 +380,10 @@ void TestSideMenu::troubleOpensTheMenuFromHome()
 
     MenuRig rig;
     MainPage& main = rig.build();
-    rig.setIndicator({true, false, false});
+    // Two kinds of message, so the menu stays rather than open the one;
+    // the indicator stays on troubles for the test's length.
+    rig.sideMenu()->setToggleInterval(3600 * 1000);
+    rig.setIndicator({true, false, true});
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     if (top == "status")
@@ -412,11 +415,11 @@ void TestSideMenu::menuButtonsOpenTheirPages()
     main.goHome(false);
 
     QTest::mouseClick(rig.child<QAbstractButton>("m_btnOptions"), Qt::LeftButton);
-    QCOMPARE(main.currentPageName(), QStringLiteral("OptionsPageClass"));
+    QCOMPARE(main.currentPageName(), QStringLiteral("OptionsPage"));
     // Options already open further down: back down to it, not a second copy.
     main.showPage(main.findChild<Page*>("ZoneStatusPageClass"));
     main.showOptionsPage();
-    QCOMPARE(main.currentPageName(), QStringLiteral("OptionsPageClass"));
+    QCOMPARE(main.currentPageName(), QStringLiteral("OptionsPage"));
     main.back();
     QVERIFY(main.isAtHome());
 

@@ -46,8 +46,10 @@ private slots:
     void pressLengthDecides();
     void longPressWhileCalibrationIsOpen_data();
     void longPressWhileCalibrationIsOpen();
-    void keyRepeatDoesNotRestartTheHold();
+    void keyRepeatBelongsToTheHold_data();
+    void keyRepeatBelongsToTheHold();
     void tenSecondHoldEndsTheProgramBeforeTheRelease();
+    void repeatingKeyHeldReachesTheExit();
     void watchdogIsKickedFromTheStart();
 
 private:
@@ -172,16 +174,36 @@ void TestButtons::longPressWhileCalibrationIsOpen()
     QCOMPARE(Calibrate::current() != nullptr, dialogStays);
 }
 
-void TestButtons::keyRepeatDoesNotRestartTheHold()
+void TestButtons::keyRepeatBelongsToTheHold_data()
 {
+    QTest::addColumn<bool>("repeatedRelease");   // as X repeats: release and press; else presses alone
+    QTest::addColumn<int>("heldMs");
+    QTest::addColumn<int>("homeRequests");
+    QTest::addColumn<bool>("calibration");
+    QTest::newRow("repeated presses, 3 s: home") << false << 3000 << 1 << false;
+    QTest::newRow("repeated presses, 6 s: calibration") << false << 6000 << 0 << true;
+    QTest::newRow("repeated releases and presses, 3 s: home") << true << 3000 << 1 << false;
+    QTest::newRow("repeated releases and presses, 6 s: calibration") << true << 6000 << 0 << true;
+}
+
+void TestButtons::keyRepeatBelongsToTheHold()
+{
+    QFETCH(bool, repeatedRelease);
+    QFETCH(int, heldMs);
+    QFETCH(int, homeRequests);
+    QFETCH(bool, calibration);
+
     QWindow* window = m_widget->windowHandle();
     QTest::keyPress(window, Qt::Key_Home);
-    m_now += 4000;
-    // The key repeats while held.
-    QTest::simulateEvent(window, true, Qt::Key_Home, Qt::NoModifier, QString(), true);
-    m_now += 2000;
-    QVERIFY(releaseHome(window));
-    QCOMPARE(m_pages->homeButtons, 0);
+    for (int held = 0; held < heldMs; held += 500) {
+        m_now += 500;
+        if (repeatedRelease)
+            QTest::simulateEvent(window, false, Qt::Key_Home, Qt::NoModifier, QString(), true);
+        QTest::simulateEvent(window, true, Qt::Key_Home, Qt::NoModifier, QString(), true);
+    }
+    QCOMPARE(releaseHome(window), calibration);
+    QCOMPARE(m_pages->homeButtons, homeRequests);
+    QVERIFY(m_widget->keys.isEmpty());
 }
 
 void TestButtons::tenSecondHoldEndsTheProgramBeforeTheRelease()
@@ -198,6 +220,29 @@ void TestButtons::tenSecondHoldEndsTheProgramBeforeTheRelease()
     QTest::keyRelease(window, Qt::Key_Home);
     QCOMPARE(m_pages->homeButtons, 0);
     QVERIFY(!Calibrate::current());
+    QVERIFY(m_widget->keys.isEmpty());
+}
+
+void TestButtons::repeatingKeyHeldReachesTheExit()
+{
+    m_buttons->setHoldTimes(5000, 200);
+    QWindow* window = m_widget->windowHandle();
+    QTest::keyPress(window, Qt::Key_Home);
+    // The key repeats every 20 ms while it is held, as under X.
+    QTimer repeat;
+    connect(&repeat, &QTimer::timeout, this, [window] {
+        QTest::simulateEvent(window, false, Qt::Key_Home, Qt::NoModifier, QString(), true);
+        QTest::simulateEvent(window, true, Qt::Key_Home, Qt::NoModifier, QString(), true);
+    });
+    repeat.start(20);
+    QTimer guard;   // in case it never ends
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    guard.start(5000);
+    QCOMPARE(QApplication::exec(), -1);
+    repeat.stop();
+    QTest::keyRelease(window, Qt::Key_Home);
+    QCOMPARE(m_pages->homeButtons, 0);
     QVERIFY(m_widget->keys.isEmpty());
 }
 

@@ -97,6 +97,7 @@ private slots:
     void showsPackageVersionWithoutStamp();
     void noUsablePackage_data();
     void noUsablePackage();
+    void pageLeftDuringTheSearchKeepsNoCopy();
     void withoutACNothingIsSearched();
     void acLostBeforeUpdateStartsNothing();
     void acceptedAgreementStartsShownPackage();
@@ -235,6 +236,20 @@ void TestFirmwareUpdatePage::noUsablePackage()
     rig.show();
     QCOMPARE(rig.label("m_lblSD"), QStringLiteral("None Found"));
     QVERIFY(!rig.updateButton()->isVisible());
+}
+
+void TestFirmwareUpdatePage::pageLeftDuringTheSearchKeepsNoCopy()
+{
+    Rig rig(m_key.get());
+    addPackage();
+    // The keypad goes elsewhere while the package is copied and checked.
+    rig.page.setPackageFinder([&rig, this] {
+        rig.page.hide();
+        return UpdatePackage::find(m_key->modulus());
+    });
+    rig.show();
+    QVERIFY(!rig.page.isVisible());
+    QCOMPARE(QDir(RootPath::map("/tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 void TestFirmwareUpdatePage::withoutACNothingIsSearched()

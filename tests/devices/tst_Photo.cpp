@@ -3,7 +3,9 @@
 #include "platform/RootPath.h"
 #include "tests/devices/PhotoTree.h"
 #include "tests/support/StubPageManager.h"
+#include "tests/support/StuckFifo.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 namespace {
@@ -40,6 +42,7 @@ private slots:
     void photoFromPathLoadsOnDemand();
     void backgroundIsStretchedAfterMessage();
     void unloadablePhotoSetsNoBackground();
+    void fifoNamedLikePhotoIsInvalidAtOnce();
     void defaultBackgroundIsNotStretched();
 };
 
@@ -89,6 +92,30 @@ void TestPhoto::unloadablePhotoSetsNoBackground()
     photo.setBackground();
     QCOMPARE(manager.alerts, QStringList("Loading background"));
     QVERIFY(manager.backgrounds.isEmpty());
+}
+
+void TestPhoto::fifoNamedLikePhotoIsInvalidAtOnce()
+{
+    BackgroundManager manager;
+    QVERIFY(FileBytes::write(card("wide.jpg"), PhotoTree::picture(200, 100)));
+    Photo photo(card("wide.jpg"));
+    QVERIFY(photo.isValid());
+
+    // The card now holds a FIFO under the photo's name, and another one
+    // under a name of its own.
+    QVERIFY(QFile::remove(card("wide.jpg")));
+    StuckFifo swapped(card("wide.jpg"));
+    StuckFifo fifo(card("fifo.jpg"));
+    QVERIFY(swapped.isValid() && fifo.isValid());
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(photo.loadPixmap().isNull());
+    QVERIFY(!photo.isValid());
+    Photo named(card("fifo.jpg"));
+    QVERIFY(!named.isValid());
+    photo.setBackground();
+    QVERIFY(manager.backgrounds.isEmpty());
+    QVERIFY2(clock.elapsed() < fifo.releaseAfterMs() / 2, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestPhoto::defaultBackgroundIsNotStretched()

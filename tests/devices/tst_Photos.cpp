@@ -53,6 +53,7 @@ private slots:
     void cleanup();
 
     void scansEveryMediaDirectoryAtStart();
+    void symlinkedMediaFolderIsNotScanned();
     void announcedDirectoryIsScannedOnce();
     void noScanWithoutAC();
     void cardRemovedMidScanEmptiesLibrary();
@@ -130,6 +131,21 @@ void TestPhotos::scansEveryMediaDirectoryAtStart()
     QVERIFY(choices.first()->isValid());
     QCOMPARE(choices.first()->thumbnail().size(), QSize(64, 38));
     QCOMPARE(choices.mid(1), photos->photoList());
+}
+
+void TestPhotos::symlinkedMediaFolderIsNotScanned()
+{
+    // A folder of "/media" that is a link, to elsewhere or to another card:
+    // the SD-card monitor and the update finder refuse it too.
+    QVERIFY(PhotoTree::fill(RootPath::map("/home/private"), 2));
+    QVERIFY(PhotoTree::fill(media("card"), 1));
+    QVERIFY(QFile::link(RootPath::map("/home/private"), media("elsewhere")));
+    QVERIFY(QFile::link(media("card"), media("again")));
+
+    Photos* photos = build();
+    QCOMPARE(photos->scansInProgress(), 1);
+    waitForScans(photos);
+    QCOMPARE(paths(photos->photoList()), names("card", 1));
 }
 
 void TestPhotos::announcedDirectoryIsScannedOnce()

@@ -6,11 +6,14 @@
 #include "tests/support/TempRoot.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -43,6 +46,9 @@ private slots:
     void skipsUnusablePackages_data();
     void skipsUnusablePackages();
     void noPackageIsNull();
+    void packageAboveTheBoundIsRefusedUncopied();
+    void largePackageKeepsTheEventLoopRunning();
+    void copyFailureIsLoggedWithItsReason();
 
     void versionAnswers_data();
     void versionAnswers();
@@ -186,6 +192,67 @@ void TestUpdatePackage::noPackageIsNull()
 
     QDir(media()).removeRecursively();
     QVERIFY(UpdatePackage::find(m_key->modulus()).isNull());
+}
+
+void TestUpdatePackage::packageAboveTheBoundIsRefusedUncopied()
+{
+    // A well-formed signature, from the right key even, over a package one
+    // byte above the bound (a sparse file: no disk space taken).
+    addPackage("a");
+    QFile big(package("a"));
+    QVERIFY(big.resize(UpdatePackage::MaxPackageBytes + 1));
+    addPackage("b");
+
+    LogCapture log(Logging);
+    QElapsedTimer clock;
+    clock.start();
+    const UpdatePackage found = UpdatePackage::find(m_key->modulus());
+    QCOMPARE(found.mediaDir(), media("b"));
+    QCOMPARE(log.lines().value(0), QStringLiteral("Update package %1 refused: 134217729 bytes, above the bound of 134217728")
+                                       .arg(package("a")));
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    // The only copy made is the good package's.
+    QCOMPARE(QDir(RootPath::map("/tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
+}
+
+void TestUpdatePackage::largePackageKeepsTheEventLoopRunning()
+{
+    // 8 MiB to copy and hash, under a signature of other bytes.
+    addPackage("a");
+    QVERIFY(QFile(package("a")).resize(8 * 1024 * 1024));
+    int ticks = 0;
+    QTimer watchdogKick;
+    connect(&watchdogKick, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    watchdogKick.start(1);
+
+    QTest::ignoreMessage(QtWarningMsg, "Verify failed: Bad signature\n");
+    QVERIFY(UpdatePackage::find(m_key->modulus()).isNull());
+    QVERIFY(ticks > 0);
+}
+
+void TestUpdatePackage::copyFailureIsLoggedWithItsReason()
+{
+    addPackage("a", GoodPackage + QByteArray(64 * 1024, '#') + "\n");
+    const qint64 size = QFileInfo(package("a")).size();
+
+    // Files of this process may not grow past 16 KiB: the copy fails as on
+    // a full /tmp.
+    struct rlimit limit;
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    struct rlimit small = limit;
+    small.rlim_cur = 16 * 1024;
+    const sighandler_t previous = ::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    LogCapture log(Logging);
+    const bool found = !UpdatePackage::find(m_key->modulus()).isNull();
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::signal(SIGXFSZ, previous);
+
+    QVERIFY(!found);
+    const QStringList lines = log.matching("Cannot copy the update package " + package("a"));
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().contains(QStringLiteral("(%1 bytes)").arg(size)), qPrintable(lines.first()));
+    QVERIFY2(lines.first().endsWith(": File too large"), qPrintable(lines.first()));
 }
 
 void TestUpdatePackage::versionAnswers_data()

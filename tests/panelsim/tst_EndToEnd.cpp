@@ -269,7 +269,8 @@ void TestEndToEnd::statusRequestsReturnWhatThePanelHolds()
     QCOMPARE(times.size(), 7);
     for (const QTime& time : times)
         QVERIFY(!time.isValid());
-    QCOMPARE(configuration.value<QString>(5), QString(32, QLatin1Char('f')));
+    // Number 1 of the built-in panel, filled up with F.
+    QCOMPARE(configuration.value<QString>(5), QStringLiteral("5550100") + QString(25, QLatin1Char('f')));
 
     QSignalSpy global(status, &ModuleStatusSet::globalStatus);
     QSignalSpy bypasses(status, &ModuleStatusSet::zoneBypassStatus);

@@ -124,7 +124,7 @@ void TestMessageDescriber::accessCodesNeverShow_data()
     QTest::newRow("unknown request") << true << QByteArray("0800 01 0830 9876") << "bytes of parameters";
     QTest::newRow("enter mode") << true << QByteArray("0704 01 0101 02 02 9876 01") << "code=given";
     QTest::newRow("code record in front") << true << QByteArray("0703 02 9876 0731 01") << "code-record=given";
-    QTest::newRow("write access codes") << true << QByteArray("0746 01 0101 0101 02 9876") << "(";
+    QTest::newRow("write access codes") << true << QByteArray("0746 01 0101 0101 02 9876") << "code=given";
     QTest::newRow("keypad's request access") << true << QByteArray("060E 01 04 98769876") << "access=hidden";
     QTest::newRow("unknown command") << true << QByteArray("0999 01 9876") << "(";
     QTest::newRow("panel's request access") << false << QByteArray("060E 04 98769876") << "not shown";

@@ -34,6 +34,8 @@ private slots:
     void missingFileKeepsTheModel();
     void globalKeypadEmergencyKeysAndArmedPartitions();
     void outputLabelsOfThePartitions();
+    void temperaturesAndTheirDisplayOptions();
+    void bannerAndTroubleAcknowledgement();
 };
 
 void TestPanelConfig::builtInPanelHasTwoPartitionsSixteenZonesAndAMaster()
@@ -60,6 +62,9 @@ void TestPanelConfig::builtInPanelHasTwoPartitionsSixteenZonesAndAMaster()
         QVERIFY(!partition.alarmMemory && !partition.fireAlarmMemory && !partition.coAlarmMemory);
     for (const PanelModel::Zone& zone : model.zones)
         QVERIFY(!zone.alarmMemory);
+    // Five function keys: stay arm, night arm, door chime, quick exit,
+    // trouble display.
+    QCOMPARE(model.functionKeys, (QMap<int, int>{{1, 3}, {2, 33}, {3, 6}, {4, 16}, {5, 45}}));
     // All three emergency keys, an ordinary keypad, nothing armed.
     QCOMPARE(model.emergencyKeys, 7);
     QVERIFY(!model.globalKeypad);
@@ -129,6 +134,9 @@ void TestPanelConfig::badEntriesAreLeftOutWithAWarningThatShowsNoCode_data()
     QTest::newRow("partition of a user") << QByteArray("[user1]\ncode=9876\npartitions=1, 7\n")
                                          << "user1/partitions: \"7\"" << 1;
     QTest::newRow("trouble code") << QByteArray("[panel]\ntroubles=ac\n") << "panel/troubles" << 0;
+    QTest::newRow("function code") << QByteArray("[panel]\nfunctionKeys=3, stay\n") << "panel/functionKeys: \"stay\"" << 0;
+    QTest::newRow("function code beyond a byte") << QByteArray("[panel]\nfunctionKeys=300\n")
+                                                 << "panel/functionKeys: \"300\"" << 0;
     QTest::newRow("devices of an unlisted trouble") << QByteArray("[panel]\ntroubles=132\n[troubleDevices]\n0x10002=3\n")
                                                     << "troubleDevices/0x10002" << 0;
     QTest::newRow("device number") << QByteArray("[panel]\ntroubles=132\n[troubleDevices]\n132=0\n")
@@ -143,6 +151,9 @@ void TestPanelConfig::badEntriesAreLeftOutWithAWarningThatShowsNoCode_data()
                                                   << "partition2/output1" << 0;
     QTest::newRow("output label beyond the four the broadcast names")
         << QByteArray("[panel]\noutputs=8\n[partition1]\noutput5=Siren\n") << "partition1/output5" << 0;
+    QTest::newRow("temperature display") << QByteArray("[panel]\ntemperatures=4\n") << "panel/temperatures" << 0;
+    QTest::newRow("temperature beyond 15 bits") << QByteArray("[panel]\noutdoorTemperature=40000\n")
+                                                << "panel/outdoorTemperature" << 0;
     QTest::newRow("session code") << QByteArray("[session]\nkeypadAccessCode=98761\n") << "session/keypadAccessCode" << 0;
     QTest::newRow("session code with a letter beyond ASCII")
         << QByteArray("[session]\naccessCode=98761\xe9" "00\n") << "session/accessCode" << 0;
@@ -214,6 +225,57 @@ void TestPanelConfig::outputLabelsOfThePartitions()
              (QMap<int, QString>{{1, QStringLiteral("Porch Light")}, {4, QStringLiteral("Gate, Front")}}));
     QVERIFY(model.partition(2)->outputLabels.isEmpty());
     QCOMPARE(PanelModel::outputLabelItem(2, 3), 7);
+}
+
+void TestPanelConfig::temperaturesAndTheirDisplayOptions()
+{
+    PanelModel model;
+    QStringList warnings;
+    QVERIFY(loadText("[panel]\n", &model, &warnings));
+    QVERIFY(!model.displayTemperature);
+    QCOMPARE(model.temperatures, 0);
+    QVERIFY(!model.indoorTemperature);
+    QVERIFY(!model.outdoorTemperature);
+
+    QVERIFY(loadText("[panel]\ndisplayTemperature=true\ntemperatures=3\nindoorTemperature=21\n"
+                     "outdoorTemperature=-5\ntemperatureUnit=1\n",
+                     &model, &warnings));
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    QVERIFY(model.displayTemperature);
+    QCOMPARE(model.temperatures, 3);
+    QCOMPARE(model.indoorTemperature, std::optional<int>(21));
+    QCOMPARE(model.outdoorTemperature, std::optional<int>(-5));
+    QCOMPARE(model.temperatureUnit, 1);
+}
+
+void TestPanelConfig::bannerAndTroubleAcknowledgement()
+{
+    PanelModel model;
+    QStringList warnings;
+    QVERIFY(loadText("[panel]\nackTroubles=true\ntroubles=63\n"
+                     "[banner]\nline1=\"Service visit, Friday\"\ntime1=5\nline2=Call 555 0100\nline3=Thank you\n"
+                     "time3=70000\nline5=Left out\ntime4=3\n",
+                     &model, &warnings));
+    QVERIFY(model.ackTroubles);
+    QCOMPARE(model.troubles, QList<int>{63});
+    // Three lines; line 2 without a time stays until the banner changes.
+    QCOMPARE(model.banner.size(), 3);
+    QCOMPARE(model.banner.at(0).text, QStringLiteral("Service visit, Friday"));
+    QCOMPARE(model.banner.at(0).seconds, 5);
+    QCOMPARE(model.banner.at(1).seconds, 0);
+    QCOMPARE(model.banner.at(2).text, QStringLiteral("Thank you"));
+    // A time beyond 16 bits, a line after a gap and the time of a missing
+    // line are reported.
+    QCOMPARE(model.banner.at(2).seconds, 0);
+    QCOMPARE(warnings.filter(QStringLiteral("banner/")).size(), 3);
+
+    // None by default; a long line is cut to what one message carries.
+    PanelModel plain;
+    QVERIFY(loadText("[banner]\nline1=" + QByteArray(200, 'x') + "\n", &plain, &warnings));
+    QVERIFY(!plain.ackTroubles);
+    QCOMPARE(plain.banner.size(), 1);
+    QCOMPARE(plain.banner.at(0).text.size(), PanelConfig::MaxBannerText);
+    QVERIFY(PanelConfig::builtIn().banner.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestPanelConfig)

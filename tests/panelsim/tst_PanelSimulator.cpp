@@ -1,3 +1,4 @@
+#include "kivo/KivoDataStream.h"
 #include "tests/support/FakePacketDevice.h"
 #include "tests/support/Hex.h"
 #include "tests/support/PanelMessage.h"
@@ -74,6 +75,8 @@ private slots:
     void partitionSwitch_data();
     void partitionSwitch();
     void emergencyKeyOptionsAreBroadcast();
+    void functionKeysAreBroadcast();
+    void temperaturesAndTheirDisplayOptionsAreSent();
     void globalKeypadLocksUnlocksAndPushesAllPartitions();
     void ordinaryKeypadIsNeverUnlocked();
     void unenrolledPanelTellsWhetherTheKeypadMayEnrol_data();
@@ -88,6 +91,11 @@ private slots:
     void outputLabelsAreBroadcast();
     void zoneStatusCallSendsWhatAPanelSends();
     void bypassModeReportsTheZoneBypasses();
+    void bannerGoesOutLineByLineAndClears();
+    void troublesAreAcknowledged();
+    void clockWriteClearsTheLossOfClock();
+    void zoneDetailsAndBellsFromATest();
+    void disarmAfterAnAlarmSendsTheAlarmMemory();
 
 private:
     // Runs the keypad-initiated handshake to the end and forgets what the
@@ -278,6 +286,8 @@ void TestPanelSimulator::requestsAreAnswered_data()
     QTest::newRow("zone assignment of no partition") << hex("0800 05 0770 0103") << hex("0502 05 14");
     QTest::newRow("keypad partition option") << hex("0800 05 0771 0121 0154 0154") << hex("0771 0121 0154 0154 0101 01");
     QTest::newRow("section without data") << hex("0800 05 0771 0122 0101 0101") << hex("0771");
+    QTest::newRow("function keys 2 to 3") << hex("0800 05 0771 0120 0102 0103")
+                                          << hex("0771 0120 0102 0102 0101 21 0120 0103 0103 0101 06");
     QTest::newRow("unknown request") << hex("0800 05 0899") << hex("0502 05 17");
     QTest::newRow("cut short") << hex("0800 05 0811 01") << hex("0501 0800 01");
     QTest::newRow("zone assignment cut short") << hex("0800 05 0770") << hex("0501 0800 01");
@@ -480,8 +490,9 @@ void TestPanelSimulator::partitionSwitch()
 
 void TestPanelSimulator::emergencyKeyOptionsAreBroadcast()
 {
-    // Fire and panic only: option 2 goes out as 0, before the keypad's
-    // partition option.
+    // Fire and panic only: option 2 goes out as 0, before the clock mode
+    // (option 10, a 12-hour clock), option 28 (codes not shown) and the
+    // keypad's partition option.
     panelsim::PanelModel model = testPanel();
     model.emergencyKeys = 0x05;
     FakePacketDevice link;
@@ -493,11 +504,61 @@ void TestPanelSimulator::emergencyKeyOptionsAreBroadcast()
     link.written.clear();
     link.inject(hex("0502 01 00"));
     const QByteArray options = hex("0121 0101 0101 0101 01 0121 0102 0102 0101 00 0121 0103 0103 0101 01 "
-                                   "0121 0154 0154 0101 01");
+                                   "0121 010A 010A 0101 00 0121 0113 0113 0101 00 0121 0119 0119 0101 00 "
+                                   "0121 011A 011A 0101 00 0121 011C 011C 0101 00 0121 0154 0154 0101 01");
     bool found = false;
     for (const QByteArray& message : link.written)
         found = found || (PanelMessage::commandOf(message) == 0x0771 && message.endsWith(options));
     QVERIFY(found);
+}
+
+void TestPanelSimulator::functionKeysAreBroadcast()
+{
+    // The built-in panel's five keys, one record each, key 1 first.
+    FakePacketDevice link;
+    PanelSimulator simulator(testPanel());
+    simulator.attach(&link);
+    link.inject(hex(kKeypadOpen));
+    link.inject(hex("0502 00 00"));
+    link.inject(hex("060E 08 04 12345678"));
+    link.written.clear();
+    link.inject(hex("0502 01 00"));
+    const QByteArray keys = hex("0120 0101 0101 0101 03 0120 0102 0102 0101 21 0120 0103 0103 0101 06 "
+                                "0120 0104 0104 0101 10 0120 0105 0105 0101 2D");
+    bool found = false;
+    for (const QByteArray& message : link.written)
+        found = found || (PanelMessage::commandOf(message) == 0x0771 && message.contains(keys));
+    QVERIFY(found);
+}
+
+void TestPanelSimulator::temperaturesAndTheirDisplayOptionsAreSent()
+{
+    // Options 25 (show temperatures) and 26 (both), then 21 degrees
+    // indoor and -5 outdoor, Celsius, sensor 1, sign and magnitude.
+    panelsim::PanelModel model = testPanel();
+    model.displayTemperature = true;
+    model.temperatures = 3;
+    model.indoorTemperature = 21;
+    model.outdoorTemperature = -5;
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.attach(&link);
+    link.inject(hex(kKeypadOpen));
+    link.inject(hex("0502 00 00"));
+    link.inject(hex("060E 08 04 12345678"));
+    link.written.clear();
+    link.inject(hex("0502 01 00"));
+    const QByteArray options = hex("0121 0119 0119 0101 01 0121 011A 011A 0101 03 0121 011C 011C 0101 00 0121 0154 0154 0101 01");
+    bool found = false;
+    for (const QByteArray& message : link.written)
+        found = found || (PanelMessage::commandOf(message) == 0x0771 && message.endsWith(options));
+    QVERIFY(found);
+    QList<QByteArray> temperatures;
+    for (const QByteArray& message : link.written) {
+        if (PanelMessage::commandOf(message) == 0x0221)
+            temperatures << message;
+    }
+    QCOMPARE(temperatures, (QList<QByteArray>{hex("0221 00 0101 0015"), hex("0221 80 0101 8005")}));
 }
 
 void TestPanelSimulator::globalKeypadLocksUnlocksAndPushesAllPartitions()
@@ -822,6 +883,139 @@ void TestPanelSimulator::bypassModeReportsTheZoneBypasses()
     QVERIFY(link.written.at(1).startsWith(hex("0702 0101 00 0101 00 03")));   // lead-in, user 1, mode 3
     // Partition 1, zone 2 bypassed, zones 1-8 its own.
     QCOMPARE(link.written.at(2), hex("0813 0101 0200 FF00"));
+}
+
+void TestPanelSimulator::bannerGoesOutLineByLineAndClears()
+{
+    FakePacketDevice link;
+    PanelSimulator simulator(testPanel());
+    simulator.attach(&link);
+    connect(link, simulator);
+
+    // One message a line: partition and keypad 0, control bits (the last
+    // line 0x04), line, column 0, display time, format 3, the text's byte
+    // count and the text in 16-bit characters.
+    simulator.postBanner({{QStringLiteral("Hi"), 5}, {QStringLiteral("Yo"), 0}});
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0245 0100 0100 0100 01 00 0105 03 04 0048 0069"),
+                                              hex("0245 0100 0100 0104 02 00 0100 03 04 0059 006F")}));
+
+    // Clear the banner (user activity 16): 0, then the clear bit.
+    link.written.clear();
+    link.inject(hex("0912 31 0101 10"));
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0502 31 00"), hex("0245 0100 0100 0101 01 00 0100 03 00")}));
+    QVERIFY(simulator.model().banner.isEmpty());
+
+    // The panel file's banner goes out once the session stands.
+    panelsim::PanelModel model = testPanel();
+    model.banner = {{QStringLiteral("A"), 10}};
+    FakePacketDevice second;
+    PanelSimulator withBanner(model);
+    withBanner.attach(&second);
+    second.inject(hex(kKeypadOpen));
+    second.inject(hex("0502 00 00"));
+    second.inject(hex("060E 08 04 12345678"));
+    second.written.clear();
+    second.inject(hex("0502 01 00"));
+    QCOMPARE(second.written.last(), hex("0245 0100 0100 0104 01 00 010A 03 02 0041"));
+}
+
+void TestPanelSimulator::troublesAreAcknowledged()
+{
+    panelsim::PanelModel model = testPanel();
+    model.ackTroubles = true;
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.attach(&link);
+
+    // Option 19 (section 0x21 of the options) reads 1.
+    link.inject(hex("0800 05 0771 0121 0113 0113"));
+    QCOMPARE(link.written, QList<QByteArray>{hex("0771 0121 0113 0113 0101 01")});
+
+    // User activity 7 is answered 0 and counted, nothing else.
+    link.written.clear();
+    link.inject(hex("0912 32 0101 07"));
+    QCOMPARE(link.written, QList<QByteArray>{hex("0502 32 00")});
+    QCOMPARE(simulator.model().troubleAcknowledgements, 1);
+}
+
+void TestPanelSimulator::clockWriteClearsTheLossOfClock()
+{
+    panelsim::PanelModel model = testPanel();
+    model.troubles = {0x3F};
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.attach(&link);
+    connect(link, simulator);
+
+    // Filed under group 0x21 (service required), itself below it.
+    link.inject(hex("0800 05 0822 0100 01 0120"));
+    QCOMPARE(link.written, QList<QByteArray>{hex("0822 0100 01 0121")});
+    link.written.clear();
+    link.inject(hex("0800 06 0822 0100 01 0121"));
+    QCOMPARE(link.written, QList<QByteArray>{hex("0822 0100 01 013F")});
+
+    // The time is read...
+    link.written.clear();
+    link.inject(hex("0731 07"));
+    QCOMPARE(link.written.size(), 1);
+    QCOMPARE(PanelMessage::commandOf(link.written.first()), quint16(0x4731));
+
+    // A date the panel refuses (month 13) leaves the trouble...
+    link.written.clear();
+    link.inject(hex("0741 0B 6DAF31AF"));
+    QCOMPARE(link.written, QList<QByteArray>{hex("0502 0B 01")});
+    QCOMPARE(simulator.model().troubles, QList<int>{0x3F});
+
+    // ... one it takes: 0, the trouble gone, and with none left every
+    // partition's trouble flag off.
+    link.written.clear();
+    link.inject(hex("0741 08 6DAF306F"));
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0502 08 00"), hex("0823 0100 013F 0100 00"),
+                                              hex("023F 0101 00"), hex("023F 0102 00")}));
+    QVERIFY(simulator.model().troubles.isEmpty());
+
+    // A second write has nothing to clear; the end of the activity is 0.
+    link.written.clear();
+    link.inject(hex("0741 09 6DAF306F"));
+    link.inject(hex("0912 0A 0101 03"));
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0502 09 00"), hex("0502 0A 00")}));
+}
+
+void TestPanelSimulator::zoneDetailsAndBellsFromATest()
+{
+    FakePacketDevice link;
+    PanelSimulator simulator(testPanel());
+    simulator.attach(&link);
+    // Nothing goes out before the session stands.
+    simulator.sendZoneTroubleDetails(0x21);
+    QVERIFY(link.written.isEmpty());
+
+    connect(link, simulator);
+    simulator.sendZoneTroubleDetails(0x21);   // gas and fire
+    simulator.sendBellSilenced(true, true);
+    simulator.sendBellSilenced(false, false);
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0247 0121"), hex("0242 0100 0116 0101 0100"),
+                                              hex("0242 0100 0117 0100 0100")}));
+}
+
+void TestPanelSimulator::disarmAfterAnAlarmSendsTheAlarmMemory()
+{
+    panelsim::PanelModel model = testPanel();
+    model.zones[2].open = false;
+    model.partitions[0].armBits = panelsim::PanelModel::armBitsFor(2);
+    model.partitions[0].armingType = panelsim::PanelModel::armingTypeFor(2);
+    model.partitions[0].alarm = true;
+    model.zones[0].alarm = true;
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.attach(&link);
+
+    link.inject(hex("0901 0A 0101 1234"));
+    QCOMPARE(link.written.first(), hex("0502 0A 00"));
+    // The alarm-memory flag, then zone 1 in the alarm memory.
+    const int flag = link.written.indexOf(hex("023C 0101 01"));
+    QVERIFY(flag > 0);
+    QCOMPARE(link.written.value(flag + 1), hex("0815 0101 00 0100"));
 }
 
 QTEST_GUILESS_MAIN(TestPanelSimulator)

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <cmath>
+
 namespace {
 
 using Data = PointerCalibrationData;
@@ -73,6 +75,10 @@ private slots:
     void storedCalibrationIsReadBack();
     void malformedFileKeepsCalibration_data();
     void malformedFileKeepsCalibration();
+    void fileMappingTouchesOutOfRangeIsRefused_data();
+    void fileMappingTouchesOutOfRangeIsRefused();
+    void everyCalibrationOfTheScreenLoads_data();
+    void everyCalibrationOfTheScreenLoads();
     void calibrationReadBackThroughScreenPointsRestoresIt();
     void pointsDefiningNoMapAreRefused();
 
@@ -222,6 +228,72 @@ void TestPointerCalibration::malformedFileKeepsCalibration()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is not seven numbers"));
     QVERIFY(!calibration.readCalibration());
     QCOMPARE(calibration.transform(QPoint(5, 7)), QPoint(10, 14));
+}
+
+void TestPointerCalibration::fileMappingTouchesOutOfRangeIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("largest factor") << QByteArray("2147483647 0 0 0 65536 0 1");
+    QTest::newRow("smallest factor, on y") << QByteArray("65536 0 0 0 -2147483648 0 1");
+    QTest::newRow("cross factor") << QByteArray("65536 2147483647 0 0 65536 0 65536");
+    QTest::newRow("offset past the edge") << QByteArray("1 0 2147418113 0 1 0 1");
+}
+
+void TestPointerCalibration::fileMappingTouchesOutOfRangeIsRefused()
+{
+    QFETCH(QByteArray, content);
+    writeFile(m_root->path() + "/etc/pointercal", content);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("maps touches beyond any screen position; ignored"));
+    PointerCalibration calibration;
+    QVERIFY(calibration.isIdentity());
+    QCOMPARE(calibration.transform(QPoint(65535, 65535)), QPoint(65535, 65535));
+}
+
+void TestPointerCalibration::everyCalibrationOfTheScreenLoads_data()
+{
+    // The touch device: x = ax*X + bx*Y + cx, y = ay*X + by*Y + cy for
+    // screen point (X, Y).
+    QTest::addColumn<double>("ax");
+    QTest::addColumn<double>("bx");
+    QTest::addColumn<double>("cx");
+    QTest::addColumn<double>("ay");
+    QTest::addColumn<double>("by");
+    QTest::addColumn<double>("cy");
+    QTest::newRow("12-bit panel") << 4.5 << 0.0 << 200.0 << 0.0 << 7.5 << 300.0;
+    QTest::newRow("16-bit panel, full range") << 81.0 << 0.0 << 800.0 << 0.0 << 135.0 << 600.0;
+    QTest::newRow("mirrored") << -5.0 << 0.0 << 4000.0 << 0.0 << -8.0 << 3900.0;
+    QTest::newRow("axes swapped") << 0.0 << 8.0 << 100.0 << 5.0 << 0.0 << 150.0;
+    QTest::newRow("turned a little") << 4.9 << 0.3 << 50.0 << -0.2 << 8.1 << 90.0;
+    QTest::newRow("least spread a calibration takes") << 0.3 << 0.0 << 10.0 << 0.0 << 0.5 << 20.0;
+    QTest::newRow("far from the origin") << 3.0 << 0.0 << 20000.0 << 0.0 << 3.0 << 20000.0;
+}
+
+void TestPointerCalibration::everyCalibrationOfTheScreenLoads()
+{
+    QFETCH(double, ax);
+    QFETCH(double, bx);
+    QFETCH(double, cx);
+    QFETCH(double, ay);
+    QFETCH(double, by);
+    QFETCH(double, cy);
+    auto touch = [&](const QPoint& screen) {
+        return QPoint(int(std::lround(ax * screen.x() + bx * screen.y() + cx)),
+                      int(std::lround(ay * screen.x() + by * screen.y() + cy)));
+    };
+    Data data;
+    for (int i = 0; i < Data::LocationCount; ++i) {
+        data.screenPoints[i] = kScreen[i];
+        data.devPoints[i] = touch(kScreen[i]);
+    }
+    QVERIFY(data.isWellSpread() && data.diagonalsAgree());
+    QVERIFY(PointerCalibration().calibrate(&data));
+
+    PointerCalibration loaded;
+    QVERIFY2(!loaded.isIdentity(), fileContent(m_root->path() + "/etc/pointercal").constData());
+    for (const QPoint& screen : {QPoint(0, 0), QPoint(40, 440), QPoint(799, 479), QPoint(400, 240)}) {
+        const QPoint mapped = loaded.transform(touch(screen));
+        QVERIFY2((mapped - screen).manhattanLength() <= 2, qPrintable(QString("%1,%2").arg(mapped.x()).arg(mapped.y())));
+    }
 }
 
 void TestPointerCalibration::calibrationReadBackThroughScreenPointsRestoresIt()

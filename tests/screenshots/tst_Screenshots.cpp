@@ -1,13 +1,15 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
 
 // scripts/screenshots as a developer runs it: every picture it leaves is an
 // 800 x 480 image with something drawn on it, the panels with troubles
-// and with an alarm get a picture of every page the default panel does, and
-// the global keypad's panel gets its own home pages.
+// and with an alarm get a picture of every page the default panel does and
+// differ from it where the panel's state shows, and the global keypad's
+// panel gets its own home pages.
 class TestScreenshots : public QObject
 {
     Q_OBJECT
@@ -54,6 +56,21 @@ int largestDifference(const QImage& a, const QImage& b)
     return worst;
 }
 
+// The blank idle screen is one colour by design; any other pixel means it
+// did not show, or showed something.
+bool blankIdleScreen(const QImage& image)
+{
+    const QRgb blank = qRgb(0x4c, 0x4b, 0x4d);
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (line[x] != blank)
+                return false;
+        }
+    }
+    return true;
+}
+
 // The pages pictured in folder, each checked. What the keypad showed on its
 // own ("Shown-<page>") depends on the panel, and popups a command raised
 // when the panel answered ("<dialog>-over-<page>") come and go with its
@@ -63,13 +80,59 @@ QSet<QString> pictures(const QDir& folder)
     QSet<QString> pages;
     for (const QString& file : folder.entryList({QStringLiteral("*.png")}, QDir::Files)) {
         const QImage image(folder.filePath(file));
+        const bool blank = file.startsWith(QLatin1String("BannerBlankPageClass"));
+        const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
         if (image.isNull() || image.size() != QSize(800, 480)
-            || !showsSomething(image.convertToFormat(QImage::Format_RGB32))) {
+            || !(blank ? blankIdleScreen(rgb) : showsSomething(rgb))) {
             qWarning("%s is not a picture of the screen", qPrintable(folder.filePath(file)));
             return {};
         }
         if (!file.contains(QLatin1String("-over-")) && !file.startsWith(QLatin1String("Shown-")))
             pages.insert(file.chopped(4));
+    }
+    return pages;
+}
+
+// Pictures of pages that show what the panel reports: each differs
+// between the default, the troubles and the alarm panel, but the delay
+// page, which shows an alarm and no trouble (the side menu hides its
+// trouble indicator while a delay runs): it differs for the alarm.
+const struct
+{
+    const char* page;
+    bool showsTroubles;
+} kPanelStatePages[] = {{"HomePageAClass", true},      {"HomePageBClass-panel", true}, {"ZoneStatusPageClass", true},
+                        {"DelayPage-exit", false},     {"DelayPage-entry", false}};
+
+// Whether two pictures show the same, the side menu's clock and date aside
+// (they move on between the panels' runs).
+bool samePicture(const QString& a, const QString& b)
+{
+    const QImage one = QImage(a).convertToFormat(QImage::Format_RGB32);
+    const QImage other = QImage(b).convertToFormat(QImage::Format_RGB32);
+    if (one.size() != other.size())
+        return false;
+    const QRect clock(688, 0, 112, 110);
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) {
+            if (!clock.contains(x, y) && one.pixel(x, y) != other.pixel(x, y))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The pages of every panel: the pictures of the system messages, which
+// depend on the panel file, left out.
+QSet<QString> withoutMessages(QSet<QString> pages)
+{
+    static const QRegularExpression messages(
+        QStringLiteral("^(TroublePage|TroubleDevicesPage|AlarmMemoryPage|BannerPageClass|BannerScrolling)-"));
+    for (auto it = pages.begin(); it != pages.end();) {
+        if (messages.match(*it).hasMatch())
+            it = pages.erase(it);
+        else
+            ++it;
     }
     return pages;
 }
@@ -116,10 +179,46 @@ void TestScreenshots::everyPageIsPictured()
     for (const char* page :
          {"LabelsPage", "LabelsPage-Zones", "LabelEditPage-de-shift-altgr", "LabelEditPage-charmap-down"})
         QVERIFY2(plain.contains(QLatin1String(page)), page);
-    for (const char* state : {"troubles", "alarm"}) {
+    // User programming: the selection page after its read, two users' menus,
+    // user 2's attribute and partition pages, the tag and delete popups and
+    // the code prompt (with option 28 on in "display-code").
+    for (const char* page : {"SelectUserPage-read", "UserSettingsPage-user-1", "UserSettingsPage-user-2",
+                             "UserAttributesPage-user-2", "UserPartPage-user-2", "UserSettingsPage-present-tag",
+                             "UserSettingsPage-delete-user", "UserSettingsPage-code-prompt", "SelectUserPageClass",
+                             "UserSettingsPage", "UserAttributesPage", "UserPartPage"})
+        QVERIFY2(plain.contains(QLatin1String(page)), page);
+    // The blank and photo idle screens (modes 1 and 2).
+    for (const char* page : {"BannerBlankPageClass-idle", "BannerPhotoPageClass-idle"})
+        QVERIFY2(plain.contains(QLatin1String(page)), page);
+    // The system messages each panel file gives: the banner, the trouble
+    // list down to a zone trouble's zones, the alarm history.
+    for (const char* page : {"BannerPageClass-banner", "BannerScrolling-banner", "TroublePage-list"})
+        QVERIFY2(plain.contains(QLatin1String(page)), page);
+    const QSet<QString> troubles = pictures(QDir(out.filePath(QStringLiteral("troubles"))));
+    for (const char* page : {"TroublePage-list", "TroublePage-sub-level", "TroubleDevicesPage-zones"})
+        QVERIFY2(troubles.contains(QLatin1String(page)), page);
+    const QSet<QString> alarm = pictures(QDir(out.filePath(QStringLiteral("alarm"))));
+    QVERIFY(alarm.contains(QStringLiteral("AlarmMemoryPage-history")));
+    for (const char* state : {"troubles", "alarm", "display-code"}) {
         const QSet<QString> other = pictures(QDir(out.filePath(QLatin1String(state))));
         QVERIFY2(!other.isEmpty(), state);
-        QCOMPARE(other, plain);
+        QCOMPARE(withoutMessages(other), withoutMessages(plain));
+    }
+    // Where the panel's state shows, the three panels give three pictures.
+    const QStringList panels = {out.path(), out.filePath(QStringLiteral("troubles")),
+                                out.filePath(QStringLiteral("alarm"))};
+    for (const auto& state : kPanelStatePages) {
+        const QString file = QLatin1String(state.page) + QStringLiteral(".png");
+        QVERIFY2(plain.contains(QLatin1String(state.page)), state.page);
+        for (int i = 0; i < panels.size(); ++i) {
+            for (int j = i + 1; j < panels.size(); ++j) {
+                // The default and the troubles panel differ in troubles only.
+                if (!state.showsTroubles && j == 1)
+                    continue;
+                QVERIFY2(!samePicture(QDir(panels.at(i)).filePath(file), QDir(panels.at(j)).filePath(file)),
+                         qPrintable(QStringLiteral("%1 is the same in %2 and %3").arg(file, panels.at(i), panels.at(j))));
+            }
+        }
     }
     // The global keypad: its lock page waiting for the panel, the global
     // page as the walk and as the unlock show it.
@@ -127,6 +226,13 @@ void TestScreenshots::everyPageIsPictured()
     for (const char* page : {"HomePageKeypadClass", "HomePageKeypadClass-wait", "HomePageGlobalClass",
                              "HomePageGlobalClass-unlocked", "CodePageClass"})
         QVERIFY2(global.contains(QLatin1String(page)), page);
+    // On mains power with a card of pictures: the photo pages at work.
+    const QSet<QString> photos = pictures(QDir(out.filePath(QStringLiteral("photos"))));
+    for (const char* page : {"BannerBlankPageClass-idle", "BannerPhotoPageClass-idle",
+                             "BannerPhotoPageClass-idle-no-photos", "PhotoSelectPage-photos",
+                             "PhotoSelectPage-photos-one-off", "PhotoSelectPage-background",
+                             "PhotoSelectPage-scanning", "PhotoPage-slideshow"})
+        QVERIFY2(photos.contains(QLatin1String(page)), page);
 }
 
 void TestScreenshots::picturesMatchTheReferences_data()

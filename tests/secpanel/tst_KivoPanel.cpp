@@ -651,6 +651,9 @@ void TestKivoPanel::partitionSwitchGuard()
 
 void TestKivoPanel::relayedSignals()
 {
+    // Zone alarms are relayed for partitions and zones the panel has.
+    rig->caps(8, 4, 4, 0);
+    rig->flush();
     QSignalSpy alarms(&rig->panel, &Panel::zoneAlarms);
     emit rig->app.moduleStatusSet->zoneAlarms(2, QMap<int, int>{{3, 1}});
     QCOMPARE(alarms.count(), 1);

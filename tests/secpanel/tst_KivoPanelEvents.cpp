@@ -256,6 +256,10 @@ void TestKivoPanelEvents::panelMessagesAreFolded_data()
     row("alarm memory updated", 0x0815, "0101 01 04", {"panel alarmMemoryUpdated()"});
     row("bus state", 0x0816, "1C02", {"panel busLumenStatus(2)"});
     row("zone alarms", 0x0840, "0101 0100 0103 02 01", {"panel zoneAlarms(1, {3:513})"});
+    row("zone alarms of a partition the panel lacks", 0x0840, "0105 0100 0103 02 01", {},
+        "KivoPanel: zone alarms for partition 5 dropped, the panel has 4");
+    row("zone alarms past the last zone", 0x0840, "0101 0100 0109 02 01 0103 02 01", {"panel zoneAlarms(1, {3:513})"},
+        "KivoPanel: zone alarm of zone 9 dropped, the panel has 8");
     row("temperature", 0x0221, "01 0102 FFF6", {"panel inOutTemperature(-10, 1, 2)"});
     row("enrolment status", 0x0234, "01", {"panel enrolled(true)"});
     row("code length 6", 0x0236, "06", {"panel codeLengthChanged(6)"});
@@ -265,6 +269,10 @@ void TestKivoPanelEvents::panelMessagesAreFolded_data()
     row("buzzer", 0x0237, "03", {"panel tone(3)"});
     row("extended buzzer", 0x0246, "0101 05 0100", {"panel buzzerToneExtended(5)"});
     row("partition switched", 0x02A0, "0103", {"panel partitionHasChanged(3)"});
+    row("partition switched to one the panel lacks", 0x02A0, "0105", {},
+        "KivoPanel: partition switch for partition 5 dropped, the panel has 4");
+    row("partition switched to partition 0", 0x02A0, "0100", {},
+        "KivoPanel: partition switch for partition 0 dropped, the panel has 4");
     row("system test on", 0x023A, "0101 01 01", {"panel systemTest(true)"});
     row("walk test off", 0x023A, "0101 02 00", {"panel genericWalkTest(false)"});
     row("installer walk test, any status but 0", 0x023A, "0101 03 05", {"panel installerWalkTest(true)"});

@@ -2,7 +2,9 @@
 
 #include "secpanel/Panel.h"
 
+#include <QList>
 #include <QMap>
+#include <QPair>
 #include <QVector>
 
 // A panel with no protocol behind it, for tests of the objects that follow
@@ -62,7 +64,13 @@ public:
                            const char* slot) override;
     MerlCodec* codec() const override { return panelCodec; }
     bool authorizeUpdate() override { return false; }
-    bool requestUserLabel(int, int) override { return false; }
+    // Recorded as (first, count); refused.
+    bool requestUserLabel(int first, int count) override
+    {
+        userLabelRequests.append({first, count});
+        return false;
+    }
+    QList<QPair<int, int>> userLabelRequests;
     bool isGlobalKeypad() const override { return false; }
     void keepAlive() override { ++keepAlives; }
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 // Pictures of pages as the keypad shows them: while a KeypadLook lives the
-// application has the keypad's style and compiled-in style sheet, and
+// application has the keypad's style, palette and compiled-in style sheet, and
 // keypadPicture() draws a widget over the main window's background.
 // Header-only; link app and resources, and call Q_INIT_RESOURCE(resources)
 // first.
@@ -9,8 +9,8 @@
 #include "app/framework/Style.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QWidget>
 
@@ -19,19 +19,22 @@ class KeypadLook
 public:
     KeypadLook()
         : m_previousSheet(qApp->styleSheet())
+        , m_previousPalette(QApplication::palette())
     {
-        QApplication::setStyle(new Style);
-        QFile sheet(QStringLiteral(":/style.css"));
-        if (sheet.open(QIODevice::ReadOnly))
-            qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+        Style::install(qApp);
     }
-    ~KeypadLook() { qApp->setStyleSheet(m_previousSheet); }
+    ~KeypadLook()
+    {
+        qApp->setStyleSheet(m_previousSheet);
+        QApplication::setPalette(m_previousPalette);
+    }
 
     KeypadLook(const KeypadLook&) = delete;
     KeypadLook& operator=(const KeypadLook&) = delete;
 
 private:
     QString m_previousSheet;
+    QPalette m_previousPalette;
 };
 
 inline QPixmap keypadPicture(QWidget* widget)

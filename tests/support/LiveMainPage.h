@@ -78,11 +78,8 @@ struct LiveMainPage
         QPixmap picture = keypadPicture(main.get());
         QPainter painter(&picture);
         for (AlertPage* popup : main->findChildren<AlertPage*>()) {
-            if (popup->isVisible()) {
-                const QPixmap shown = popup->grab();
-                painter.drawPixmap((picture.width() - shown.width()) / 2, (picture.height() - shown.height()) / 2,
-                                   shown);
-            }
+            if (popup->isVisible())
+                painter.drawPixmap(popup->geometry().topLeft() - main->geometry().topLeft(), popup->grab());
         }
         painter.end();
         QVERIFY(picture.save(QDir::current().filePath(name + ".png")));

@@ -161,10 +161,12 @@ QVector<Entry> ImageCatalog::pictures()
            QMargins(18, 12, 12, 19), keyBase(), accent());
     keySet(out, "MainPage-NavBtn.png", "MainPage-NavBtn-down.png", {}, {196, 110},
            QMargins(16, 10, 16, 21), keyBase(), accent());
+    // Green and red faces a little darker than the signal colours, for
+    // white captions at 4.5:1.
     keySet(out, "SaveBtn.png", "SaveBtn-down.png", "SaveBtn-disabled.png", {184, 76},
-           QMargins(10, 10, 16, 18), ready(), darker(ready(), 0.22));
+           QMargins(10, 10, 16, 18), darker(ready(), 0.3), darker(ready(), 0.45));
     keySet(out, "CancelBtn.png", "CancelBtn-down.png", "CancelBtn-disabled.png", {184, 76},
-           QMargins(16, 10, 16, 21), armed(), darker(armed(), 0.22));
+           QMargins(16, 10, 16, 21), darker(armed(), 0.15), darker(armed(), 0.35));
     keySet(out, "BackBtn-bypassed.png", "BackBtn-bypassed-down.png", {}, {105, 48},
            QMargins(15, 9, 15, 19), keyBase(), accent());
     keySet(out, "GLobalPage_StandardBtn.png", "GLobalPage_StandardBtn down.png",
@@ -211,8 +213,12 @@ QVector<Entry> ImageCatalog::pictures()
     out.append(picture("target.png", {50, 50}, [](QSize s) { return Scenes::target(s); }));
 
     // Home pages: arm bar, status badges, wheel.
-    out.append(picture("MainPage-ArmBtn.png", {546, 110}, [](QSize s) { return Scenes::armBar(s, 481, false); }));
-    out.append(picture("MainPage_DisarmBtn.png", {546, 110}, [](QSize s) { return Scenes::armBar(s, 481, true); }));
+    out.append(picture("MainPage-ArmBtn.png", {546, 110},
+                       [](QSize s) { return Scenes::armBar(s, 481, Scenes::ArmLook::Ready); }));
+    out.append(picture("MainPage-ArmBtn-NotReady.png", {546, 110},
+                       [](QSize s) { return Scenes::armBar(s, 481, Scenes::ArmLook::NotReady); }));
+    out.append(picture("MainPage_DisarmBtn.png", {546, 110},
+                       [](QSize s) { return Scenes::armBar(s, 481, Scenes::ArmLook::Armed); }));
     out.append(picture("Status-Disarmed.png", {120, 120}, [](QSize s) { return Scenes::statusBadge(s, false); }));
     out.append(picture("Status-Armed.png", {120, 120}, [](QSize s) { return Scenes::statusBadge(s, true); }));
     out.append(picture("wheel-bg-disarmed.png", {419, 419}, [](QSize s) { return Scenes::wheel(s); }));

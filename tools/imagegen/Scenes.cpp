@@ -168,13 +168,16 @@ QImage Scenes::userPanel(QSize size, bool withKeypad)
     return image;
 }
 
-QImage Scenes::armBar(QSize size, int touchWidth, bool armed)
+QImage Scenes::armBar(QSize size, int touchWidth, ArmLook look)
 {
     QImage image = Faces::canvas(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor signal = armed ? palette::armed() : ready();
-    const QColor base = mix(keyBottom(), signal, 0.62);
+    const QColor signal = look == ArmLook::Armed ? palette::armed() : look == ArmLook::Ready ? ready() : notReady();
+    // The brighter the signal colour, the less of it, so the face stays dark
+    // enough for white text.
+    const qreal strength = look == ArmLook::Armed ? 0.62 : look == ArmLook::Ready ? 0.46 : 0.36;
+    const QColor base = mix(keyBottom(), signal, strength);
     const qreal lip = 6;
     const qreal h = size.height() - lip - 6;
 
@@ -189,7 +192,7 @@ QImage Scenes::armBar(QSize size, int touchWidth, bool armed)
     }
     // A broad soft light from the left, where the padlock sits.
     QRadialGradient glow(QPointF(main.left() + 60, main.center().y()), 170);
-    glow.setColorAt(0, alpha(lighter(signal, 0.4), 70));
+    glow.setColorAt(0, alpha(lighter(signal, 0.4), 40));
     glow.setColorAt(1, alpha(signal, 0));
     p.setPen(Qt::NoPen);
     p.setBrush(glow);

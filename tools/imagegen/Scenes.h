@@ -23,9 +23,13 @@ public:
     // A panel with a faint picture of a user, with or without a keypad.
     static QImage userPanel(QSize size, bool withKeypad);
 
+    // The looks of the arm button: ready (green), armed (red), not ready
+    // (amber, the button disabled).
+    enum class ArmLook { Ready, Armed, NotReady };
     // The wide arm/disarm button of the classic home page: the touch area
-    // is the left `touchWidth` pixels, the rest a tab with a chevron.
-    static QImage armBar(QSize size, int touchWidth, bool armed);
+    // is the left `touchWidth` pixels, the rest a tab with a chevron. White
+    // text keeps 4.5:1 on its face.
+    static QImage armBar(QSize size, int touchWidth, ArmLook look);
     // A round status badge: closed padlock on red, open padlock on green.
     static QImage statusBadge(QSize size, bool armed);
 

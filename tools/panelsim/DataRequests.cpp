@@ -1,6 +1,7 @@
 #include "tools/panelsim/DataRequests.h"
 
 #include "kivo/KivoDataStream.h"
+#include "tools/panelsim/ModeRequests.h"
 #include "tools/panelsim/NoticeEncoder.h"
 #include "tools/panelsim/StatusEncoder.h"
 #include "tools/panelsim/WireFormat.h"
@@ -57,7 +58,7 @@ void DataRequests::commandRequest(PanelProtocol* protocol, const PanelModel& mod
         reply = NoticeEncoder::byteValue(model.codeLength);
         break;
     case 0x0810:
-        reply = StatusEncoder::globalStatus(model, QDateTime::currentDateTime());
+        reply = StatusEncoder::globalStatus(model, model.now());
         break;
     case 0x0811: {
         const int first = in.readVarNumber();
@@ -160,18 +161,8 @@ bool DataRequests::configurationRead(PanelProtocol* protocol, const PanelModel& 
     Stream in(message.data);
     const quint16 reply = message.command | ReplyBit;
     switch (message.command) {
-    case 0x0731:
-        protocol->send(reply, NoticeEncoder::timeBroadcast(QDateTime::currentDateTime()));
-        return true;
     case 0x0732:
-        protocol->send(reply);   // late-to-open on for no partition
-        return true;
-    case 0x0733:
-    case 0x0739:
-        protocol->send(reply, NoticeEncoder::unsetTimes(in.readVarNumber()));
-        return true;
-    case 0x0734:
-        protocol->send(reply, NoticeEncoder::emptyPhoneNumber());
+        protocol->send(reply, ModeRequests::lateToOpenBitmap(model));
         return true;
     case 0x0735:
         protocol->send(reply, StatusEncoder::zoneBypassStatus(model, in.readVarNumber()));

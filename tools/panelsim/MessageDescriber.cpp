@@ -242,6 +242,23 @@ QString fromKeypadFields(const PanelProtocol::Incoming& message)
     }
     case 0x0722:
         return LabelWrites::describe(message.data);
+    case 0x0746: {   // the codes themselves are never shown
+        const int first = in.readVarNumber();
+        return QStringLiteral(" first=%1 count=%2 code=given").arg(first).arg(in.readVarNumber());
+    }
+    case 0x0747:
+    case 0x0748:
+    case 0x0750: {
+        const int first = in.readVarNumber();
+        return QStringLiteral(" first=%1 count=%2").arg(first).arg(in.readVarNumber());
+    }
+    case 0x074C: {
+        const int partition = in.readVarNumber();
+        if (atEnd(in))
+            return QStringLiteral(" partition=%1 presented").arg(partition);
+        const int user = in.readVarNumber();
+        return QStringLiteral(" partition=%1 user=%2 %3").arg(partition).arg(user).arg(atEnd(in) ? "enrol" : "delete");
+    }
     case 0x0736:
     case 0x0737:
     case 0x0738:

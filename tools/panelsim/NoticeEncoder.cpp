@@ -4,6 +4,7 @@
 #include "tools/panelsim/WireFormat.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace panelsim {
 
@@ -138,15 +139,43 @@ QByteArray NoticeEncoder::configBroadcast(const PanelModel& model, int section, 
             if (user.number >= first && user.number <= last)
                 writeRecord(out, section, user.number, utf16(user.label));
         break;
+    case FunctionKeys:
+        for (auto it = model.functionKeys.constBegin(); it != model.functionKeys.constEnd(); ++it)
+            if (it.key() >= first && it.key() <= last)
+                writeRecord(out, section, it.key(), byteValue(it.value()));
+        break;
     case OptionsSection:
         for (int option = std::max(first, int(FireKeyOption)); option <= std::min(last, int(PanicKeyOption)); ++option)
             writeRecord(out, section, option, byteValue((model.emergencyKeys >> (option - FireKeyOption)) & 1));
+        if (first <= ClockModeOption && ClockModeOption <= last)
+            writeRecord(out, section, ClockModeOption, byteValue(model.clock24Hour ? 1 : 0));
+        if (first <= AckTroublesOption && AckTroublesOption <= last)
+            writeRecord(out, section, AckTroublesOption, byteValue(model.ackTroubles ? 1 : 0));
+        for (int option : {DisplayTemperatureOption, TemperaturesOption}) {
+            if (first <= option && option <= last)
+                writeRecord(out, section, option,
+                            byteValue(option == TemperaturesOption ? model.temperatures
+                                                                   : (model.displayTemperature ? 1 : 0)));
+        }
+        if (first <= DisplayCodeOption && DisplayCodeOption <= last)
+            writeRecord(out, section, DisplayCodeOption, byteValue(model.displayCode ? 1 : 0));
         if (first <= KeypadPartitionOption && KeypadPartitionOption <= last)
             writeRecord(out, section, KeypadPartitionOption, byteValue(model.keypadPartition));
         break;
     default:
         break;
     }
+    return bytes;
+}
+
+QByteArray NoticeEncoder::temperature(bool outdoor, int unit, int number, int degrees)
+{
+    QByteArray bytes;
+    Stream out(&bytes, QIODevice::WriteOnly);
+    out << static_cast<quint8>((outdoor ? 0x80 : 0) | (unit & 3));
+    out.writeVarNumber(static_cast<quint32>(number));
+    const int magnitude = std::min(std::abs(degrees), 0x7FFF);
+    out << static_cast<quint16>((degrees < 0 ? 0x8000 : 0) | magnitude);
     return bytes;
 }
 
@@ -162,7 +191,7 @@ QByteArray NoticeEncoder::outputActivation(int partition, int output, bool on)
 
 QByteArray NoticeEncoder::userPartitions(const PanelModel& model, int first, int count)
 {
-    count = std::max(0, std::min(count, model.userCapacity - first + 1));
+    count = std::max(0, std::min(count, model.highestUser() - first + 1));
     const int perUser = (model.partitions.size() + 7) / 8;
     QByteArray bytes;
     Stream out(&bytes, QIODevice::WriteOnly);
@@ -175,18 +204,6 @@ QByteArray NoticeEncoder::userPartitions(const PanelModel& model, int first, int
         out.writeRawData(bits.constData(), perUser);
     }
     return bytes;
-}
-
-QByteArray NoticeEncoder::unsetTimes(int partition)
-{
-    QByteArray bytes = WireFormat::varNumber(static_cast<quint32>(partition));
-    bytes.append(QByteArray(14, static_cast<char>(99)));
-    return bytes;
-}
-
-QByteArray NoticeEncoder::emptyPhoneNumber()
-{
-    return QByteArray(16, static_cast<char>(0xFF));
 }
 
 } // namespace panelsim

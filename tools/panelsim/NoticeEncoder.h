@@ -14,10 +14,16 @@ class NoticeEncoder
 {
 public:
     // Configuration sections the simulator answers broadcasts for.
+    static constexpr int FunctionKeys = 32;
     static constexpr int OptionsSection = 33;
     static constexpr int FireKeyOption = 1;   // 2 auxiliary, 3 panic
     static constexpr int PanicKeyOption = 3;
+    static constexpr int ClockModeOption = 10;   // 1: a 24-hour clock
+    static constexpr int AckTroublesOption = 19;
+    static constexpr int DisplayTemperatureOption = 25;
+    static constexpr int TemperaturesOption = 26;
     static constexpr int KeypadPartitionOption = 84;
+    static constexpr int DisplayCodeOption = 28;
     static constexpr int ZoneLabels = 209;
     static constexpr int PartitionLabels = 211;
     static constexpr int OutputLabels = 212;
@@ -27,6 +33,9 @@ public:
     static QByteArray timeBroadcast(const QDateTime& time);
     // 0x0230: partition, flags (bit 7 on, bit 0 audible), seconds left.
     static QByteArray exitDelay(int partition, bool on, int seconds);
+    // 0x0221: flags (bit 7 outdoor, bits 0-1 unit), sensor number, and the
+    // value as sign (bit 15) and magnitude.
+    static QByteArray temperature(bool outdoor, int unit, int number, int degrees);
     // 0x0232: partition, arming type, method (1: with a code), user.
     static QByteArray arming(int partition, int type, bool withCode, int user);
     // 0x0234 enrolment and 0x0236 code length: one byte.
@@ -51,10 +60,6 @@ public:
     static QByteArray configBroadcast(const PanelModel& model, int section, int first, int last);
     // 0x4738: first, count, bytes per user, partitions of each user.
     static QByteArray userPartitions(const PanelModel& model, int first, int count);
-    // 0x4733 and 0x4739: partition and seven unset times.
-    static QByteArray unsetTimes(int partition);
-    // 0x4734: an empty phone number (all F).
-    static QByteArray emptyPhoneNumber();
 };
 
 } // namespace panelsim

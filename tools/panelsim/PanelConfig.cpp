@@ -1,5 +1,7 @@
 #include "tools/panelsim/PanelConfig.h"
 
+#include "tools/panelsim/UserFunctionRequests.h"
+
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
@@ -82,6 +84,70 @@ bool allDigits(const QString& code)
     return !code.isEmpty();
 }
 
+// The banner: line1 to line4 with their display times time1 to time4
+// (seconds, default 0). The lines in use run from line1 without a gap.
+void banner(QSettings& ini, PanelModel* model, QStringList* warnings)
+{
+    ini.beginGroup(QStringLiteral("banner"));
+    for (int n = 1; n <= PanelModel::MaxBannerLines; ++n) {
+        const QString key = QStringLiteral("line%1").arg(n);
+        if (!ini.contains(key))
+            break;
+        PanelModel::BannerLine line;
+        line.text = text(ini.value(key));
+        if (line.text.size() > PanelConfig::MaxBannerText) {
+            warnings->append(QStringLiteral("banner/%1: longer than %2 characters, cut").arg(key).arg(PanelConfig::MaxBannerText));
+            line.text.truncate(PanelConfig::MaxBannerText);
+        }
+        line.seconds = integer(ini, QStringLiteral("time%1").arg(n), 0, 0, 0xFFFF, warnings);
+        model->banner.append(line);
+    }
+    for (const QString& key : ini.childKeys()) {
+        bool ok = false;
+        const int n = key.mid(4).toInt(&ok);
+        if ((!key.startsWith(QLatin1String("line")) && !key.startsWith(QLatin1String("time"))) || !ok || n < 1
+            || n > model->banner.size())
+            warnings->append(QStringLiteral("banner/%1: not a line of the banner (line1 to line%2 without a gap), left out")
+                                 .arg(key).arg(PanelModel::MaxBannerLines));
+    }
+    ini.endGroup();
+}
+
+// Phone numbers 1-9 (up to 32 digits) and a pending remote reset.
+void userFunctions(QSettings& ini, PanelModel* model, QStringList* warnings)
+{
+    ini.beginGroup(QStringLiteral("phoneNumbers"));
+    for (const QString& key : ini.childKeys()) {
+        bool ok = false;
+        const int index = key.toInt(&ok);
+        const QString digits = UserFunctionRequests::phoneNumberDigits(text(ini.value(key)).trimmed());
+        if (!ok || index < 1 || index > PanelModel::PhoneNumbers || digits.isEmpty()) {
+            warnings->append(QStringLiteral("phoneNumbers/%1: expected number 1 to %2 with 1 to %3 digits, left out")
+                                 .arg(key).arg(PanelModel::PhoneNumbers).arg(PanelModel::PhoneDigits));
+            continue;
+        }
+        model->phoneNumbers[index - 1] = digits;
+    }
+    ini.endGroup();
+
+    ini.beginGroup(QStringLiteral("remoteReset"));
+    const QString code = text(ini.value(QStringLiteral("code"))).trimmed();
+    const QString reply = text(ini.value(QStringLiteral("reply"))).trimmed();
+    ini.endGroup();
+    if (code.isEmpty() && reply.isEmpty())
+        return;
+    // The keypad shows at most five digits of the code and answers with as
+    // many as it shows.
+    static const QRegularExpression fourOrFiveDigits(QStringLiteral("^[0-9]{4,5}$"));
+    if (!fourOrFiveDigits.match(code).hasMatch() || !fourOrFiveDigits.match(reply).hasMatch()
+        || reply.size() != code.size()) {
+        warnings->append(QStringLiteral("remoteReset: code and reply must be 4 or 5 digits each, the same count; left out"));
+        return;
+    }
+    model->remoteResetCode = code;
+    model->remoteResetReply = reply;
+}
+
 } // namespace
 
 bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warnings)
@@ -108,13 +174,18 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
     loaded.codeLength = integer(ini, QStringLiteral("codeLength"), 4, 1, 16, warnings);
     loaded.enrolled = flag(ini, QStringLiteral("enrolled"), true);
     loaded.forceEnroll = flag(ini, QStringLiteral("forceEnroll"), true);
+    loaded.displayCode = flag(ini, QStringLiteral("displayCode"), false);
     loaded.keypadPartition = integer(ini, QStringLiteral("keypadPartition"), 1, 1, partitionCount, warnings);
     loaded.fobs = integer(ini, QStringLiteral("fobs"), 0, 0, 1000, warnings);
     loaded.prox = integer(ini, QStringLiteral("prox"), 0, 0, 1000, warnings);
     loaded.outputs = integer(ini, QStringLiteral("outputs"), 0, 0, 255, warnings);
     loaded.exitDelaySeconds = integer(ini, QStringLiteral("exitDelay"), 10, 0, 255, warnings);
     loaded.pollSeconds = integer(ini, QStringLiteral("pollInterval"), 15, 1, 50, warnings);
+    loaded.clock24Hour = flag(ini, QStringLiteral("clock24Hour"), false);
     loaded.globalKeypad = flag(ini, QStringLiteral("globalKeypad"), false);
+    const QString installerCode = text(ini.value(QStringLiteral("installerCode"))).trimmed();
+    loaded.masterUser = integer(ini, QStringLiteral("masterUser"), 1, 1, loaded.userCapacity, warnings);
+    loaded.remoteServiceAllowed = flag(ini, QStringLiteral("remoteServiceAllowed"), true);
     if (ini.contains(QStringLiteral("emergencyKeys"))) {
         loaded.emergencyKeys = 0;
         const QStringList keys = {QStringLiteral("fire"), QStringLiteral("medical"), QStringLiteral("panic")};
@@ -126,6 +197,26 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
                 warnings->append(QStringLiteral("panel/emergencyKeys: \"%1\" is not fire, medical or panic, left out").arg(item));
         }
     }
+    const QStringList functions = list(ini.value(QStringLiteral("functionKeys")));
+    for (int n = 0; n < functions.size(); ++n) {
+        bool ok = false;
+        const int code = functions.at(n).toInt(&ok, 0);
+        if (ok && code >= 0 && code <= 0xFF)
+            loaded.functionKeys.insert(n + 1, code);
+        else
+            warnings->append(QStringLiteral("panel/functionKeys: \"%1\" is not a function code from 0 to 255, left out")
+                                 .arg(functions.at(n)));
+    }
+    loaded.displayTemperature = flag(ini, QStringLiteral("displayTemperature"), false);
+    loaded.temperatures = integer(ini, QStringLiteral("temperatures"), 0, 0, 3, warnings);
+    loaded.temperatureUnit = integer(ini, QStringLiteral("temperatureUnit"), 0, 0, 2, warnings);
+    for (const QString& key : {QStringLiteral("indoorTemperature"), QStringLiteral("outdoorTemperature")}) {
+        if (!ini.contains(key))
+            continue;
+        const int degrees = integer(ini, key, 0, -0x7FFF, 0x7FFF, warnings);
+        (key.startsWith(QLatin1String("in")) ? loaded.indoorTemperature : loaded.outdoorTemperature) = degrees;
+    }
+    loaded.ackTroubles = flag(ini, QStringLiteral("ackTroubles"), false);
     for (const QString& item : list(ini.value(QStringLiteral("troubles")))) {
         bool ok = false;
         const int code = item.toInt(&ok, 0);
@@ -158,6 +249,9 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
         loaded.troubleDevices.insert(code, devices);
     }
     ini.endGroup();
+
+    banner(ini, &loaded, warnings);
+    userFunctions(ini, &loaded, warnings);
 
     ini.beginGroup(QStringLiteral("session"));
     sessionCode(ini, QStringLiteral("accessCode"), &loaded.panelAccessCode, warnings);
@@ -263,6 +357,8 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
                                                            : QStringLiteral("User %1").arg(number);
         user.code = text(ini.value(QStringLiteral("code"))).trimmed();
         const QStringList partitions = list(ini.value(QStringLiteral("partitions")));
+        const QStringList attributes = list(ini.value(QStringLiteral("attributes")));
+        user.prox = flag(ini, QStringLiteral("prox"), false);
         ini.endGroup();
         if (!allDigits(user.code) || user.code.size() != loaded.codeLength) {
             warnings->append(QStringLiteral("%1: the code must be %2 digits, user left out").arg(group).arg(loaded.codeLength));
@@ -277,6 +373,13 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
             else
                 warnings->append(QStringLiteral("%1/partitions: \"%2\" is not a partition, left out").arg(group, item));
         }
+        for (const QString& item : attributes) {
+            const int a = item.toInt(&ok);
+            if (ok && a >= 1 && a <= 8 && !user.attributes.contains(a))
+                user.attributes.append(a);
+            else
+                warnings->append(QStringLiteral("%1/attributes: \"%2\" is not an attribute (1-8), left out").arg(group, item));
+        }
         bool duplicate = false;
         for (const PanelModel::User& other : loaded.users)
             duplicate = duplicate || other.code == user.code;
@@ -288,6 +391,20 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
     }
     std::sort(loaded.users.begin(), loaded.users.end(),
               [](const PanelModel::User& a, const PanelModel::User& b) { return a.number < b.number; });
+
+    // The installer code, checked once the users' codes are known; the code
+    // itself never reaches a warning.
+    if (!installerCode.isEmpty()) {
+        bool taken = false;
+        for (const PanelModel::User& user : qAsConst(loaded.users))
+            taken = taken || user.code == installerCode;
+        if (!allDigits(installerCode) || installerCode.size() != loaded.codeLength)
+            warnings->append(QStringLiteral("panel/installerCode: the code must be %1 digits, left out").arg(loaded.codeLength));
+        else if (taken)
+            warnings->append(QStringLiteral("panel/installerCode: the code is a user's code too, left out"));
+        else
+            loaded.installerCode = installerCode;
+    }
 
     *model = loaded;
     return true;

@@ -17,6 +17,9 @@ public:
     static constexpr int MaxPartitions = 8;   // one bitmap byte in the partition status block
     static constexpr int MaxZones = 128;
     static constexpr int MaxDevice = 255;      // devices of a trouble detail
+    // A banner line's text goes out with a one-byte length, two bytes a
+    // character.
+    static constexpr int MaxBannerText = 127;
 
     static const char* const BuiltInPath;
 

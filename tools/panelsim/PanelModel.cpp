@@ -1,5 +1,7 @@
 #include "tools/panelsim/PanelModel.h"
 
+#include <algorithm>
+
 #include "tools/panelsim/WireFormat.h"
 
 namespace panelsim {
@@ -37,6 +39,26 @@ const PanelModel::User* PanelModel::user(int number) const
         if (candidate.number == number)
             return &candidate;
     return nullptr;
+}
+
+PanelModel::User* PanelModel::user(int number)
+{
+    return const_cast<User*>(static_cast<const PanelModel*>(this)->user(number));
+}
+
+PanelModel::User* PanelModel::userToWrite(int number)
+{
+    if (number < 1 || number > highestUser())
+        return nullptr;
+    if (User* existing = user(number))
+        return existing;
+    User added;
+    added.number = number;
+    added.label = QStringLiteral("User %1").arg(number);
+    added.partitions = partitionNumbers();
+    auto at = std::lower_bound(users.begin(), users.end(), number,
+                               [](const User& u, int n) { return u.number < n; });
+    return users.insert(at, added);
 }
 
 QList<int> PanelModel::zonesOf(int partition) const
@@ -264,6 +286,11 @@ void PanelModel::disarm(int number)
             zone.alarmMemory = true;
         }
     }
+}
+
+QDateTime PanelModel::now() const
+{
+    return QDateTime::currentDateTime().addSecs(clockOffsetSeconds);
 }
 
 } // namespace panelsim

@@ -1,10 +1,16 @@
 #pragma once
 
+#include "tools/panelsim/EventLog.h"
+
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QVector>
+
+#include <algorithm>
+#include <optional>
 
 namespace panelsim {
 
@@ -50,9 +56,16 @@ public:
     {
         int number = 0;
         QString label;
-        QString code;           // digits; never printed
+        QString code;           // digits; never printed; empty: no code
         QList<int> partitions;
+        QList<int> attributes;  // 1-8
+        bool prox = false;      // a proximity tag is assigned
     };
+
+    static constexpr int ScheduleBytes = 14;
+    static constexpr int NoTime = 99;
+    static constexpr int PhoneNumbers = 9;
+    static constexpr int PhoneDigits = 32;
 
     struct Partition
     {
@@ -67,7 +80,14 @@ public:
         bool fireAlarmMemory = false;
         bool coAlarmMemory = false;
         int mode = -1;          // programming mode entered, -1 for none
+        bool autoArm = false;
+        bool lateToOpen = false;
+        bool userWalkTest = false;   // started in user functions, ends with them
         QMap<int, QString> outputLabels;   // by output number 1-4
+        // Auto-arm and late-to-open times, Sunday first: an hour and a
+        // minute byte per day, 99 99 for a day switched off.
+        QByteArray autoArmTimes = QByteArray(ScheduleBytes, char(NoTime));
+        QByteArray lateToOpenTimes = QByteArray(ScheduleBytes, char(NoTime));
 
         bool isArmed() const { return armBits != 0; }
     };
@@ -86,6 +106,13 @@ public:
     // While not enrolled: the keypad may ask to be enrolled.
     bool forceEnroll = true;
     int keypadPartition = 1;
+    // Panel option 28: the keypad shows access codes while they are
+    // programmed.
+    bool displayCode = false;
+    // A proximity tag enrolment: the user waiting for a tag (0: none) and
+    // the state of the tag presented for it (-1: none yet).
+    int proxEnrolUser = 0;
+    int proxPresented = -1;
     int userCapacity = 32;
     int fobs = 0;
     int prox = 0;
@@ -99,9 +126,34 @@ public:
     // it is unlocked now.
     bool globalKeypad = false;
     bool keypadUnlocked = false;
+    // Panel options 25 (the keypad may show temperatures) and 26 (which:
+    // 1 indoor, 2 outdoor, 3 both), and the temperatures the panel reports
+    // at connection, in whole degrees of the unit (0 Celsius, 1 Fahrenheit,
+    // 2 Kelvin); none reported when absent.
+    bool displayTemperature = false;
+    int temperatures = 0;
+    std::optional<int> indoorTemperature;
+    std::optional<int> outdoorTemperature;
+    int temperatureUnit = 0;
+    // Panel option 19: the keypad may acknowledge all troubles at once; and
+    // how often it did.
+    bool ackTroubles = false;
+    int troubleAcknowledgements = 0;
+    // The banner the panel posts: up to four lines, each shown for its
+    // display time (seconds, 0: until the banner changes). Empty: none.
+    struct BannerLine
+    {
+        QString text;
+        int seconds = 0;
+    };
+    static constexpr int MaxBannerLines = 4;
+    QList<BannerLine> banner;
     QVector<Partition> partitions;
     QVector<Zone> zones;
     QVector<User> users;
+    // The function each of the keypad's function keys carries (a panel
+    // function code), by key position from 1.
+    QMap<int, int> functionKeys;
     QList<int> troubles;        // trouble codes: device type << 16 | trouble number
     // Devices (zones, modules) concerned by a trouble, by trouble code.
     QMap<int, QList<int>> troubleDevices;
@@ -115,11 +167,42 @@ public:
     QMap<int, QString> outputLabels;
     QMap<int, QString> systemLabels;
 
+    // Programming modes: the installer code (codeLength digits, never
+    // printed; empty: installer programming takes no code) and the user
+    // whose code enters access-code programming and user functions.
+    QString installerCode;
+    int masterUser = 1;
+    // Remote service (the crane) may be switched on from the keypad, and is.
+    bool remoteServiceAllowed = true;
+    bool remoteService = false;
+
+    // User functions.
+    bool clock24Hour = false;           // panel option 10
+    qint64 clockOffsetSeconds = 0;      // the panel's clock ahead of the machine's
+    // Phone numbers 1-9 as the panel keeps them: 32 hex digits, a shorter
+    // number filled up with F.
+    QVector<QString> phoneNumbers = QVector<QString>(PhoneNumbers, QString(PhoneDigits, QLatin1Char('F')));
+    EventLog eventLog;
+    // A pending remote reset: the code the panel gives and the reply it
+    // wants, digits of the same count; empty when none is pending.
+    QString remoteResetCode;
+    QString remoteResetReply;
+
+    // The panel's clock: the machine's, moved by the last date write.
+    QDateTime now() const;
+
     Partition* partition(int number);
     const Partition* partition(int number) const;
     Zone* zone(int number);
     const Zone* zone(int number) const;
     const User* user(int number) const;
+    User* user(int number);
+    // The highest user number the keypad asks about: it numbers the users
+    // 1 to capacity - 1, then the master as 40 (or the capacity if higher).
+    int highestUser() const { return std::max(userCapacity, 40); }
+    // The user, added (on every partition, without a code) when the panel
+    // has none of that number yet; null outside 1 to highestUser().
+    User* userToWrite(int number);
     QList<int> zonesOf(int partition) const;
     QList<int> partitionNumbers() const;
 

@@ -3,12 +3,16 @@
 #include "kivo/KivoDataStream.h"
 #include "tools/panelsim/DataRequests.h"
 #include "tools/panelsim/LabelWrites.h"
+#include "tools/panelsim/ModeRequests.h"
 #include "tools/panelsim/NoticeEncoder.h"
 #include "tools/panelsim/PanelLink.h"
 #include "tools/panelsim/PanelSession.h"
 #include "tools/panelsim/PanelTransport.h"
 #include "tools/panelsim/SimTiming.h"
+#include "tools/panelsim/UserRequests.h"
 #include "tools/panelsim/StatusEncoder.h"
+#include "tools/panelsim/SystemMessages.h"
+#include "tools/panelsim/UserFunctionRequests.h"
 #include "tools/panelsim/WireFormat.h"
 
 #include <QDateTime>
@@ -26,6 +30,7 @@ constexpr int BroadcastChunk = 200;
 // Activity type of the force-enrol notice: state 0 the keypad may ask to be
 // enrolled, 1 it may not.
 constexpr int ForceEnrolActivity = 2;
+constexpr int ProximityActivity = 3;
 
 // The general activity that locks (state 0) and unlocks (1) a global
 // keypad, and the user activity by which the keypad asks to be unlocked.
@@ -44,6 +49,8 @@ PanelSimulator::PanelSimulator(const PanelModel& model, QObject* parent)
     , m_model(model)
     , m_exitDelayMs(model.exitDelaySeconds * 1000)
     , m_enrolTimer(new QTimer(this))
+    , m_systemTestTimer(new QTimer(this))
+    , m_temperatureMs(timing::TemperatureReportMs)
     , m_pollMs(model.pollSeconds * 1000)
     , m_announceMs(timing::AnnounceMs)
     , m_replyTimeoutMs(timing::ReplyTimeoutMs)
@@ -53,6 +60,9 @@ PanelSimulator::PanelSimulator(const PanelModel& model, QObject* parent)
     m_enrolTimer->setSingleShot(true);
     m_enrolTimer->setInterval(timing::EnrolDelayMs);
     connect(m_enrolTimer, &QTimer::timeout, this, &PanelSimulator::finishEnrolment);
+    m_systemTestTimer->setSingleShot(true);
+    m_systemTestTimer->setInterval(timing::SystemTestMs);
+    connect(m_systemTestTimer, &QTimer::timeout, this, &PanelSimulator::endSystemTest);
 }
 
 PanelSimulator::~PanelSimulator() = default;
@@ -126,6 +136,17 @@ void PanelSimulator::setEnrolDelay(int ms)
     m_enrolTimer->setInterval(ms);
 }
 
+void PanelSimulator::setSystemTestDuration(int ms)
+{
+    m_systemTestTimer->setInterval(ms);
+}
+
+void PanelSimulator::sendFirmwareStatus(int status)
+{
+    if (m_protocol)
+        m_protocol->send(0x0306, QByteArray(1, char(status)));
+}
+
 void PanelSimulator::refuseNextEnrolment()
 {
     m_refuseEnrolment = true;
@@ -159,6 +180,14 @@ void PanelSimulator::setHandshakeGuard(int ms)
         m_session->setHandshakeGuard(ms);
 }
 
+void PanelSimulator::startRemoteReset(const QString& code, const QString& reply)
+{
+    m_model.remoteResetCode = code;
+    m_model.remoteResetReply = reply;
+    if (isConnected())
+        m_protocol->send(0x0242, UserFunctionRequests::remoteResetRequired(code));
+}
+
 void PanelSimulator::setResendInterval(int ms)
 {
     m_resendMs = ms;
@@ -169,6 +198,12 @@ void PanelSimulator::setResendInterval(int ms)
 void PanelSimulator::received(const Incoming& message)
 {
     switch (group(message.command)) {
+    case 0x01:
+        if (message.command == 0x01A2)
+            UserFunctionRequests::singleEvent(m_protocol, m_model, message);
+        else if (message.hasSeq)
+            m_protocol->respond(message.seq, PanelModel::NotAvailable);
+        break;
     case 0x06:
         if (message.command == 0x0615)
             enrol(message);
@@ -203,13 +238,14 @@ void PanelSimulator::received(const Incoming& message)
 
 void PanelSimulator::sessionConnected()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = m_model.now();
     m_protocol->send(0x0613, StatusEncoder::capabilities(m_model));
     m_protocol->send(0x0236, NoticeEncoder::byteValue(m_model.codeLength));
     m_protocol->send(0x0234, NoticeEncoder::byteValue(m_model.enrolled ? 1 : 0));
     if (!m_model.enrolled)
         m_protocol->send(0x0235, NoticeEncoder::activity(ForceEnrolActivity, m_model.forceEnroll ? 0 : 1));
     pushLabels();
+    pushTemperatures();
     m_protocol->send(0x0220, NoticeEncoder::timeBroadcast(now));
     // A global keypad learns it is one before the status arrives.
     if (m_model.globalKeypad)
@@ -221,6 +257,10 @@ void PanelSimulator::sessionConnected()
     }
     if (!m_model.troubles.isEmpty())
         m_protocol->send(0x0823, StatusEncoder::troubleChanges(m_model));
+    if (!m_model.banner.isEmpty())
+        sendBanner();
+    if (!m_model.remoteResetCode.isEmpty())
+        m_protocol->send(0x0242, UserFunctionRequests::remoteResetRequired(m_model.remoteResetCode));
     emit connected();
 }
 
@@ -239,7 +279,13 @@ void PanelSimulator::pushLabels()
             records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::OutputLabels, item, item));
         }
     }
-    // The emergency keys' options, then the keypad's partition.
+    // The function keys' functions.
+    if (!m_model.functionKeys.isEmpty())
+        records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::FunctionKeys, m_model.functionKeys.firstKey(),
+                                                      m_model.functionKeys.lastKey()));
+    // The emergency keys' options, the clock mode, acknowledging all
+    // troubles, the temperature display, whether codes show, then the
+    // keypad's partition.
     records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::OptionsSection,
                                                   NoticeEncoder::FireKeyOption,
                                                   NoticeEncoder::KeypadPartitionOption));
@@ -253,6 +299,26 @@ void PanelSimulator::pushLabels()
     }
     if (!message.isEmpty())
         m_protocol->send(0x0771, message);
+}
+
+void PanelSimulator::pushTemperatures()
+{
+    if (!m_model.indoorTemperature && !m_model.outdoorTemperature)
+        return;
+    if (!m_temperatureTimer) {
+        m_temperatureTimer = new QTimer(this);
+        connect(m_temperatureTimer, &QTimer::timeout, this, [this] {
+            if (isConnected())
+                pushTemperatures();
+        });
+    }
+    m_temperatureTimer->start(m_temperatureMs);
+    if (m_model.indoorTemperature)
+        m_protocol->send(0x0221, NoticeEncoder::temperature(false, m_model.temperatureUnit, 1,
+                                                            *m_model.indoorTemperature));
+    if (m_model.outdoorTemperature)
+        m_protocol->send(0x0221, NoticeEncoder::temperature(true, m_model.temperatureUnit, 1,
+                                                            *m_model.outdoorTemperature));
 }
 
 void PanelSimulator::pushPartitionStatus()
@@ -299,6 +365,14 @@ void PanelSimulator::control(const Incoming& message)
         break;
     case 0x0902:
         activateOutput(message);
+        break;
+    case 0x0916:
+        partitionMode(message);
+        break;
+    case 0x0905:
+    case 0x0906:
+    case 0x0907:
+        userFunctionControl(message);
         break;
     default:
         m_protocol->respond(message.seq, PanelModel::NotAvailable);
@@ -373,8 +447,11 @@ void PanelSimulator::stopArming(int partition)
     m_model.disarm(partition);
     if (delayRunning)
         m_protocol->send(0x0230, NoticeEncoder::exitDelay(partition, false, 0));
-    if (hadAlarm)
+    if (hadAlarm) {
         m_protocol->send(0x023C, NoticeEncoder::partitionFlag(partition, true));
+        // The alarm memory itself, so the keypad can show it without asking.
+        m_protocol->send(0x0815, StatusEncoder::alarmMemory(m_model, partition));
+    }
 }
 
 void PanelSimulator::disarm(const Incoming& message)
@@ -408,7 +485,21 @@ void PanelSimulator::userActivity(const Incoming& message)
         m_protocol->respond(message.seq, PanelModel::InvalidPartition);
         return;
     }
+    if (type == UserFunctionRequests::RemoteResetActivity) {
+        UserFunctionRequests::remoteResetReply(m_protocol, m_model, message, WireFormat::readRest(in));
+        return;
+    }
     m_protocol->respond(message.seq, PanelModel::Ok);
+    constexpr quint8 AckTroubles = 7;
+    constexpr quint8 ClearBanner = 16;
+    if (type == AckTroubles) {
+        ++m_model.troubleAcknowledgements;
+        return;
+    }
+    if (type == ClearBanner) {
+        postBanner({});
+        return;
+    }
     if (type == UnlockGlobalKeypad && m_model.globalKeypad) {
         // The keypad shows its global page with every button waiting for
         // status: the panel sends it.
@@ -526,15 +617,37 @@ void PanelSimulator::configuration(const Incoming& message)
     case 0x074A:
         bypassZone(message);
         return;
+    case 0x0742:
+        lateToOpenControl(message);
+        return;
+    case 0x0741: {
+        // A date and time the panel takes also ends its loss-of-clock trouble.
+        Stream in(message.data);
+        const bool taken = in.readPackedDateTime().isValid() && WireFormat::readOk(in);
+        UserFunctionRequests::configuration(m_protocol, m_model, message);
+        if (taken)
+            clockWritten();
+        return;
+    }
+    case 0x0731:   // the user functions' date and time, schedules and phone numbers
+    case 0x0733:
+    case 0x0743:
+    case 0x0739:
+    case 0x0749:
+    case 0x0734:
+    case 0x0744:
+        UserFunctionRequests::configuration(m_protocol, m_model, message);
+        return;
     case 0x0722:   // labels are kept; other configuration writes (options) are taken, not kept
         LabelWrites::apply(m_model, message.data);
         m_protocol->respond(message.seq, PanelModel::Ok);
         return;
-    case 0x0741:   // the date and time are taken, not kept
     case 0x074F:
         m_protocol->respond(message.seq, PanelModel::Ok);
         return;
     default:
+        if (UserRequests::handle(m_protocol, m_model, message))
+            return;
         if (!DataRequests::configurationRead(m_protocol, m_model, message))
             m_protocol->respond(message.seq, PanelModel::NotAvailable);
         return;
@@ -554,14 +667,13 @@ void PanelSimulator::enterMode(const Incoming& message)
         return;
     }
     rest.chop(1);   // the flag byte after the code
-    const PanelModel::Verdict verdict = m_model.checkCode(partition, rest);
+    const PanelModel::Verdict verdict = ModeRequests::checkEntry(m_model, partition, mode, rest);
     m_protocol->respond(message.seq, static_cast<quint8>(verdict.result));
     if (verdict.result != PanelModel::Ok)
         return;
     const int target = partition == 0 ? 1 : partition;
     m_model.partition(target)->mode = mode;
-    m_protocol->send(0x0702, NoticeEncoder::modeAnnouncement(target, true, verdict.user, mode,
-                                                             QDateTime::currentDateTime()));
+    m_protocol->send(0x0702, NoticeEncoder::modeAnnouncement(target, true, verdict.user, mode, m_model.now()));
     // In its bypass mode a panel reports the partition's zone bypass status
     // (the keypad's code page closes on it).
     constexpr int UserBypassMode = 3;
@@ -585,9 +697,91 @@ void PanelSimulator::exitMode(const Incoming& message)
     m_protocol->respond(message.seq, PanelModel::Ok);
     if (p->mode < 0)
         return;
-    m_protocol->send(0x0702, NoticeEncoder::modeAnnouncement(p->number, false, 0, p->mode,
-                                                             QDateTime::currentDateTime()));
+    m_protocol->send(0x0702, NoticeEncoder::modeAnnouncement(p->number, false, 0, p->mode, m_model.now()));
     p->mode = -1;
+    // A user walk test ends with the user functions it was started from.
+    if (p->userWalkTest) {
+        p->userWalkTest = false;
+        m_protocol->send(0x023A, ModeRequests::testNotice(p->number, ModeRequests::UserWalkTestType, false));
+    }
+}
+
+void PanelSimulator::partitionMode(const Incoming& message)
+{
+    Stream in(message.data);
+    const int partition = in.readVarNumber();
+    quint8 mode = 0;
+    quint8 flag = 0;
+    in >> mode >> flag;
+    if (!WireFormat::readOk(in)) {
+        m_protocol->refuse(message.command, 1);
+        return;
+    }
+    PanelModel::Partition* p = m_model.partition(partition == 0 ? 1 : partition);
+    if (!p) {
+        m_protocol->respond(message.seq, PanelModel::InvalidPartition);
+        return;
+    }
+    switch (mode) {
+    case ModeRequests::SystemTestPartitionMode:
+        m_protocol->respond(message.seq, PanelModel::Ok);
+        m_systemTestPartition = p->number;
+        m_protocol->send(0x023A, ModeRequests::testNotice(p->number, ModeRequests::SystemTestType, true));
+        m_systemTestTimer->start();
+        return;
+    case ModeRequests::UserWalkTestPartitionMode:
+        m_protocol->respond(message.seq, PanelModel::Ok);
+        p->userWalkTest = true;
+        m_protocol->send(0x023A, ModeRequests::testNotice(p->number, ModeRequests::UserWalkTestType, true));
+        return;
+    default:
+        m_protocol->respond(message.seq, PanelModel::NotAvailable);
+        return;
+    }
+}
+
+void PanelSimulator::endSystemTest()
+{
+    if (m_protocol)
+        m_protocol->send(0x023A,
+                         ModeRequests::testNotice(m_systemTestPartition, ModeRequests::SystemTestType, false));
+}
+
+void PanelSimulator::userFunctionControl(const Incoming& message)
+{
+    switch (message.command) {
+    case 0x0905:   // remote service: the code, if any, is not checked
+        m_protocol->respond(message.seq, static_cast<quint8>(ModeRequests::remoteService(m_model)));
+        return;
+    case 0x0906:   // user call-up: the call is not modelled
+        m_protocol->respond(message.seq, PanelModel::Ok);
+        return;
+    default: {     // 0x0907 auto-arm control: action, partitions
+        Stream in(message.data);
+        quint8 action = 0;
+        in >> action;
+        const QList<int> partitions = WireFormat::readRequestBitSet(in);
+        if (!WireFormat::readOk(in)) {
+            m_protocol->refuse(message.command, 1);
+            return;
+        }
+        m_protocol->respond(message.seq, static_cast<quint8>(ModeRequests::autoArm(m_model, action, partitions)));
+        return;
+    }
+    }
+}
+
+void PanelSimulator::lateToOpenControl(const Incoming& message)
+{
+    Stream in(message.data);
+    quint8 action = 0;
+    in >> action;
+    const QList<int> partitions = WireFormat::readRequestBitSet(in);
+    if (!WireFormat::readOk(in)) {
+        m_protocol->refuse(message.command, 1);
+        return;
+    }
+    m_protocol->respond(message.seq, static_cast<quint8>(ModeRequests::lateToOpen(m_model, action, partitions)));
 }
 
 void PanelSimulator::bypassZone(const Incoming& message)
@@ -676,6 +870,48 @@ void PanelSimulator::activateOutput(const Incoming& message)
     m_protocol->send(0x0244, NoticeEncoder::outputActivation(target, output, true));
 }
 
+void PanelSimulator::clockWritten()
+{
+    if (!SystemMessages::clearLossOfClock(m_model))
+        return;
+    m_model.troubleDevices.remove(SystemMessages::LossOfClock);
+    m_protocol->send(0x0823, SystemMessages::troubleCleared(SystemMessages::LossOfClock));
+    if (m_model.troubles.isEmpty()) {
+        for (const PanelModel::Partition& partition : m_model.partitions)
+            m_protocol->send(0x023F, NoticeEncoder::partitionFlag(partition.number, false));
+    }
+}
+
+void PanelSimulator::postBanner(const QList<PanelModel::BannerLine>& lines)
+{
+    m_model.banner = lines.mid(0, PanelModel::MaxBannerLines);
+    if (isConnected())
+        sendBanner();
+}
+
+void PanelSimulator::sendBanner()
+{
+    if (m_model.banner.isEmpty()) {
+        m_protocol->send(0x0245, SystemMessages::bannerClear());
+        return;
+    }
+    // One message a line; the last one publishes the banner.
+    for (int i = 0; i < m_model.banner.size(); ++i)
+        m_protocol->send(0x0245, SystemMessages::bannerLine(i + 1, m_model.banner.at(i), i + 1 == m_model.banner.size()));
+}
+
+void PanelSimulator::sendZoneTroubleDetails(quint32 flags)
+{
+    if (isConnected())
+        m_protocol->send(0x0247, SystemMessages::zoneTroubleDetails(flags));
+}
+
+void PanelSimulator::sendBellSilenced(bool fire, bool silenced)
+{
+    if (isConnected())
+        m_protocol->send(0x0242, SystemMessages::bellSilenced(fire, silenced));
+}
+
 bool PanelSimulator::setZoneStatus(int zone, bool open, bool alarm)
 {
     PanelModel::Zone* z = m_model.zone(zone);
@@ -694,6 +930,19 @@ bool PanelSimulator::setZoneStatus(int zone, bool open, bool alarm)
         m_protocol->send(0x0811, StatusEncoder::zoneStatus(m_model, zone, 1));
         pushPartitionStatus();
     }
+    return true;
+}
+
+} // namespace panelsim
+
+namespace panelsim {
+
+bool PanelSimulator::presentTag(int status)
+{
+    if (m_model.proxEnrolUser == 0)
+        return false;
+    m_model.proxPresented = status;
+    m_protocol->send(0x0235, NoticeEncoder::activity(ProximityActivity, status));
     return true;
 }
 

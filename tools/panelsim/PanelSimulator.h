@@ -54,6 +54,8 @@ public:
     PanelProtocol* protocol() const { return m_protocol; }
     PanelSession* session() const { return m_session; }
     bool isConnected() const;
+    // How often the temperatures are reported again.
+    void setTemperatureInterval(int ms) { m_temperatureMs = ms; }
     // The exit delay of the partition is counting down.
     bool exitDelayRunning(int partition) const;
 
@@ -72,13 +74,36 @@ public:
     // A global keypad: the panel locks it again (the keypad shows its lock
     // page). Nothing on a panel whose keypad is not global.
     void lockGlobalKeypad();
+    // A proximity tag presented while a tag enrolment waits: the proximity
+    // activity with that state (0: accepted). False, and nothing sent,
+    // without an enrolment.
+    bool presentTag(int status);
 
     // What a panel sends when a zone opens or closes, or goes into or out of
     // alarm: the zone's status and the status of every partition. False for
     // a zone the panel does not have.
     bool setZoneStatus(int zone, bool open, bool alarm);
+    // Posts a banner of up to four lines (kept as the panel's banner, sent
+    // at once while a session stands, else when it starts); an empty list
+    // clears the banner.
+    void postBanner(const QList<PanelModel::BannerLine>& lines);
+    // The panel's zone trouble detail report: flag bits 0-5 (gas, heat, CO,
+    // freeze, probe disconnected, fire).
+    void sendZoneTroubleDetails(quint32 flags);
+    // The fire (or CO) bell silenced, or no longer.
+    void sendBellSilenced(bool fire, bool silenced);
     // The virtual keypad's display and menu.
     const VirtualKeypadMenu& keypadMenu() const { return m_keypadMenu; }
+
+    // The panel asks for a remote reset: it sends code (4 or 5 digits) and
+    // waits for reply, as many digits, in a user activity. Told to the
+    // keypad now when the session stands, else when it comes to stand.
+    void startRemoteReset(const QString& code, const QString& reply);
+
+    // How long a system test started from the keypad runs.
+    void setSystemTestDuration(int ms);
+    // The panel reports the state of a firmware update (0x0306), e.g. 4.
+    void sendFirmwareStatus(int status);
 
 signals:
     // Every readable line: messages both ways, session events, faults.
@@ -110,13 +135,26 @@ private:
     void finishEnrolment();
     void virtualKeypad(const Incoming& message);
     void activateOutput(const Incoming& message);
+    // Set Partition Mode (0x0916): the system test and the user walk test.
+    void partitionMode(const Incoming& message);
+    void endSystemTest();
+    // Remote service, user call-up and auto-arm control (0x0905 to 0x0907).
+    void userFunctionControl(const Incoming& message);
+    void lateToOpenControl(const Incoming& message);
 
     void finishExitDelay(int partition);
     void stopArming(int partition);
+    // The indoor and outdoor temperatures the panel file gives (0x0221),
+    // at connection and again every temperature interval: a keypad reads
+    // them only once its panel model is ready.
+    void pushTemperatures();
     void pushPartitionStatus();
     // The global keypad's lock state as the panel announces it.
     void announceGlobalKeypad();
     void pushLabels();
+    void sendBanner();
+    // A date and time write: the loss-of-clock trouble clears.
+    void clockWritten();
     QTimer* exitTimer(int partition);
 
     PanelModel m_model;
@@ -128,6 +166,10 @@ private:
     VirtualKeypadMenu m_keypadMenu;
     int m_exitDelayMs;
     QTimer* m_enrolTimer;
+    QTimer* m_systemTestTimer;
+    int m_systemTestPartition = 0;
+    QTimer* m_temperatureTimer = nullptr;
+    int m_temperatureMs;
     bool m_refuseEnrolment = false;
     // Settings given before listen() or attach().
     int m_pollMs;

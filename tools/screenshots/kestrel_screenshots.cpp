@@ -5,7 +5,10 @@
 // saves the 800 x 480 window (dialogs drawn over it) as "<page>.png" in DIR.
 // scripts/screenshots starts the simulator and runs this.
 // Usage: kestrel_screenshots --panel PORT --port PORT --out DIR
+//        kestrel_screenshots --make-photos DIR   (a few pictures for the
+//        photo library, written into DIR)
 
+#include "app/commands/GeneralCmd.h"
 #include "app/framework/AlertPage.h"
 #include "app/framework/Page.h"
 #include "app/framework/Settings.h"
@@ -14,34 +17,60 @@
 #include "app/MainPage.h"
 #include "devices/ui/Calibrate.h"
 #include "devices/ui/EULAView.h"
+#include "devices/SDMon.h"
 #include "devices/ui/FirmwareUpdatePage.h"
+#include "devices/ui/Photo.h"
+#include "devices/ui/Photos.h"
 #include "kivo/Application.h"
 #include "kivo/ModuleStatusSet.h"
+#include "kivo/NotificationSet.h"
 #include "kivo/UDPSocket.h"
+#include "screens/programming/AutoArmTimePage.h"
+#include "screens/programming/DateTimePage.h"
 #include "screens/programming/EnrollPage.h"
+#include "screens/programming/EventBufferPage.h"
 #include "screens/programming/HomeFuncsPage.h"
 #include "screens/programming/KeypadConfigPage.h"
 #include "screens/programming/KeypadOptsPage.h"
 #include "screens/programming/LabelEditPage.h"
 #include "screens/programming/LabelsPage.h"
+#include "screens/programming/OptionsPage.h"
+#include "screens/programming/PhoneEditPage.h"
+#include "screens/programming/RemoteResetPage.h"
 #include "screens/programming/SelectFuncPage.h"
+#include "screens/programming/SelectUserPage.h"
+#include "screens/programming/SmsProgPage.h"
+#include "screens/programming/UserFunctionsPage.h"
+#include "screens/programming/UserSettingsPage.h"
+#include "screens/status/AlarmMemoryPage.h"
+#include "screens/status/BannerPhotoPage.h"
+#include "screens/status/BannerScrolling.h"
 #include "screens/status/EmergencyPage.h"
 #include "screens/status/HomePageKeypad.h"
+#include "screens/status/PhotoSelectPage.h"
+#include "screens/status/TrbAlrPage.h"
+#include "screens/status/TroubleDevicesPage.h"
+#include "screens/status/TroublePage.h"
 #include "screens/status/VirtualKeypadPage.h"
 #include "screens/status/ZoneStatusPage.h"
+#include "secpanel/AccessCodes.h"
 #include "secpanel/CurPartition.h"
 #include "secpanel/Panel.h"
 #include "secpanel/SecpanelMetaTypes.h"
 #include "secpanel/UserBypass.h"
+#include "secpanel/UserFunctions.h"
 #include "secpanel/Zone.h"
 #include "tools/LiveKeypad.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHostAddress>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
@@ -106,15 +135,6 @@ private:
 QString pageName(const QWidget* page)
 {
     return page->objectName().isEmpty() ? QString::fromLatin1(page->metaObject()->className()) : page->objectName();
-}
-
-bool stackHolds(QStackedWidget* pages, const char* className)
-{
-    for (int i = 0; i < pages->count(); ++i) {
-        if (pages->widget(i)->inherits(className))
-            return true;
-    }
-    return false;
 }
 
 // A dialog that runs its own event loop (a command's result, raised when
@@ -209,6 +229,95 @@ void zonesAndKeypad(MainPage* main, Camera& camera)
     }
 }
 
+// The enabled, shown list button of a button page whose text starts with
+// text (any such button for an empty text); null without one.
+QAbstractButton* listButton(const QWidget* page, const QString& text)
+{
+    for (const QButtonGroup* group : page->findChildren<QButtonGroup*>()) {
+        for (QAbstractButton* button : group->buttons()) {
+            if (!button->isHidden() && button->isEnabled() && button->text().startsWith(text))
+                return button;
+        }
+    }
+    return nullptr;
+}
+
+// Leaves every page, as often as a page keeps itself (a trouble sub-level
+// climbs one level a time).
+void backHome(MainPage* main)
+{
+    for (int i = 0; i < 4 && main->currentPage() != main->home(); ++i) {
+        main->goHome(true);
+        settle(SettleMs);
+    }
+}
+
+// The system messages the panel file gives: the trouble list read through
+// the troubles menu, a trouble group's own troubles and a zone trouble's
+// zones; the alarm history; the banner as idle screen 0 and on its own page.
+void messages(MainPage* main, Camera& camera)
+{
+    auto* menu = main->findChild<TrbAlrPage*>();
+    if (!menu)
+        return;
+    TroublePage* troubles = menu->troublePage();
+    if (main->curPartition()->status().troubles) {
+        menu->openTroubles();
+        if (settleUntil([main, troubles] { return main->currentPage() == troubles; })) {
+            settle(SettleMs);
+            camera.shoot(QStringLiteral("TroublePage-list"));
+            // Down the zone faults to their zones, when the panel has them.
+            if (QAbstractButton* group = listButton(troubles, QStringLiteral("Device Faults"))) {
+                group->click();
+                if (settleUntil([troubles] { return troubles->level() == 1; })) {
+                    settle(SettleMs);
+                    camera.shoot(QStringLiteral("TroublePage-sub-level"));
+                    if (QAbstractButton* devices = listButton(troubles, QString())) {
+                        devices->click();
+                        if (settleUntil([main, troubles] { return main->currentPage() == troubles->devicesPage(); }))
+                            camera.shoot(QStringLiteral("TroubleDevicesPage-zones"));
+                    }
+                }
+            }
+        } else {
+            std::fprintf(stderr, "kestrel_screenshots: the troubles could not be read\n");
+        }
+        backHome(main);
+    }
+
+    AlarmMemoryPage* history = menu->alarmMemoryPage();
+    if (main->curPartition()->status().alarmMemory) {
+        menu->openAlarmMemory(0);
+        if (settleUntil([main, history] { return main->currentPage() == history; })) {
+            settle(SettleMs);
+            camera.shoot(QStringLiteral("AlarmMemoryPage-history"));
+            if (auto* next = history->findChild<QAbstractButton*>(QStringLiteral("m_btnRight")); next && next->isEnabled()) {
+                next->click();
+                settle(SettleMs / 5);
+                camera.shoot(QStringLiteral("AlarmMemoryPage-next"));
+            }
+        } else {
+            std::fprintf(stderr, "kestrel_screenshots: the alarm memory could not be read\n");
+        }
+        backHome(main);
+    }
+
+    if (main->hasBanner()) {
+        Settings* settings = Settings::instance();
+        const int mode = settings->ssMode();
+        settings->setSSMode(0);
+        main->startScreenSaver(true);
+        settle(SettleMs);
+        camera.shoot(QStringLiteral("BannerPageClass-banner"));
+        main->startScreenSaver(false);
+        settings->setSSMode(mode);
+        main->showBannerScrollingPage();
+        settle(SettleMs);
+        camera.shoot(QStringLiteral("BannerScrolling-banner"));
+        backHome(main);
+    }
+}
+
 struct Options
 {
     quint16 panelPort = 0;
@@ -243,16 +352,78 @@ Options parse(int argc, char** argv)
     return options;
 }
 
-// The keypad configuration pages, which the user functions and keypad
-// programming menus will build.
-void addKeypadConfigurationPages(MainPage* main, QStackedWidget* pages)
+template <typename T>
+T* pageOf(MainPage* main)
 {
-    if (!stackHolds(pages, "KeypadConfigPage"))
-        new KeypadConfigPage(main, nullptr);
-    if (!stackHolds(pages, "KeypadOptsPage"))
-        new KeypadOptsPage(main, nullptr);
-    if (!stackHolds(pages, "SelectFuncPage"))
-        new SelectFuncPage(main, nullptr);
+    return main->findChild<T*>();
+}
+
+void setClockMode(bool twentyFourHour)
+{
+    Settings* settings = Settings::instance();
+    settings->m_24HourClock = twentyFourHour;
+    emit settings->clockModeChanged(twentyFourHour);
+}
+
+// The user functions' pages in the states worth seeing: the date page on
+// both clocks, a schedule with a day off, an event of three lines, the phone
+// list and a long number on the digit pad, and the remote reset's entry.
+void userFunctionPictures(MainPage* main, Camera& camera)
+{
+    auto* date = pageOf<DateTimePage>(main);
+    const bool hr24 = Settings::instance()->is24HourClock();
+    for (const bool mode : {false, true}) {
+        setClockMode(mode);
+        main->showPage(date);
+        settle(SettleMs / 5);
+        camera.shoot(mode ? QStringLiteral("DateTimePage-24h") : QStringLiteral("DateTimePage-12h"));
+        main->goHome(true);
+    }
+    setClockMode(hr24);
+
+    auto* schedule = pageOf<AutoArmTimePage>(main);
+    schedule->setTimes({QTime(), QTime(22, 0), QTime(22, 0), QTime(), QTime(22, 0), QTime(22, 30), QTime()});
+    main->showPage(schedule);
+    schedule->selectDay(Qt::Tuesday);
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("AutoArmTimePage-day-on"));
+    schedule->selectDay(Qt::Wednesday);
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("AutoArmTimePage-day-off"));
+    main->goHome(true);
+
+    secpanel::UserFunctions* functions = main->curPartition()->userFunctions();
+    auto* events = pageOf<EventBufferPage>(main);
+    main->showPage(events);
+    events->setIterator(functions->eventIterator());
+    auto* prev = events->findChild<QAbstractButton*>(QStringLiteral("m_btnPrev"));
+    settleUntil([prev] { return prev->isEnabled(); }, 10 * SettleMs);
+    camera.shoot(QStringLiteral("EventBufferPage-three-lines"));
+    main->goHome(true);
+
+    auto* phones = new SmsProgPage(main, nullptr);
+    main->showPage(phones);
+    settleUntil([] { return GeneralCmd::pendingList().isEmpty(); }, 40 * SettleMs);
+    settle(SettleMs);
+    camera.shoot(QStringLiteral("SmsProgPage"));
+    phones->setPhoneNumber(1);
+    for (int i = 0; i < 20; ++i)
+        phones->editor()->digit((i + 5) % 10);
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("PhoneEditPage-20-digits"));
+    main->goHome(true);
+    settleUntil([] { return GeneralCmd::pendingList().isEmpty(); }, 10 * SettleMs);
+
+    auto* reset = pageOf<RemoteResetPage>(main);
+    reset->setResetCode(QStringLiteral("12345"));
+    main->showPage(reset);
+    for (int d : {5, 4, 3})
+        reset->digit(d);
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("RemoteResetPage-5-digit-code"));
+    reset->setResetCode(QString());
+    main->goHome(true);
+    settle(SettleMs / 5);
 }
 
 // States of the keypad configuration and enrolment pages a plain showPage
@@ -374,15 +545,141 @@ void labelPictures(MainPage* main, Camera& camera)
     settle(SettleMs / 5);
 }
 
+// The options menu's enabling states and the user functions' further
+// screens: on a global keypad the menu with the global home page on, else
+// with option 84 (the keypad's partition) off; the user functions' second
+// and third screens, and "Authorize Update" enabled as the panel's pending
+// update makes it.
+void optionsMenuPictures(MainPage* main, Camera& camera)
+{
+    auto* options = main->findChild<OptionsPage*>();
+    if (!options)
+        return;
+    Settings* settings = Settings::instance();
+    if (main->panel()->isGlobalKeypad()) {
+        const bool globalHome = main->onHomePageGlobal();
+        main->modes()->setOnHomePageGlobal(true);
+        main->showPage(options);
+        settle(SettleMs / 5);
+        camera.shoot(QStringLiteral("OptionsPage-global-home"));
+        main->modes()->setOnHomePageGlobal(globalHome);
+    } else {
+        const int assigned = settings->keypadAssignedPartition;
+        settings->keypadAssignedPartition = 0;
+        main->showPage(options);
+        settle(SettleMs / 5);
+        camera.shoot(QStringLiteral("OptionsPage-option84-off"));
+        settings->keypadAssignedPartition = assigned;
+    }
+    main->goHome(true);
+    settle(SettleMs / 5);
+
+    UserFunctionsPage* functions = options->userFunctionsPage();
+    main->showPage(functions);
+    functions->pageDown();
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("UserFunctionsPage-2"));
+    functions->pageDown();
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("UserFunctionsPage-3"));
+    emit main->authorizeUpdateChanged(true);
+    functions->refresh();
+    functions->pageDown();
+    functions->pageDown();
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("UserFunctionsPage-3-authorize-update"));
+    emit main->authorizeUpdateChanged(false);
+    main->goHome(true);
+    settle(SettleMs / 5);
+}
+
+// User programming as a master user goes through it: the selection page
+// once the users' flags are read, the menu of user 1 and of user 2, user
+// 2's attribute and partition pages, "Present Prox Tag", the delete
+// confirmation, and the code prompt of user 1 (with panel option 28 on it
+// shows the current code). Access-code programming is entered at the panel
+// with the panel file's master code, as the options menu will.
+void userPictures(MainPage* main, Camera& camera, ModalGuard& guard)
+{
+    auto* users = main->findChild<SelectUserPage*>();
+    secpanel::AccessCodes* codes = main->curPartition()->accessCodes();
+    if (!users || !codes)
+        return;
+    UserSettingsPage* menu = users->settingsPage();
+    auto item = [main](const QString& text) -> QAbstractButton* {
+        for (QAbstractButton* button : main->currentPage()->findChildren<QAbstractButton*>())
+            if (button->isVisible() && button->isEnabled() && button->text() == text)
+                return button;
+        return nullptr;
+    };
+    // A command's status popup closes when the panel has answered.
+    auto answered = [main](Page* page) { return settleUntil([main, page] { return main->currentPage() == page; }); };
+
+    codes->enter(QStringLiteral("1234"), nullptr, nullptr);
+    settleUntil([codes] { return codes->state == secpanel::Activity::Entered; });
+    main->showPage(users);
+    settleUntil([users] { return users->loadedCount() > 0; });
+    answered(users);
+    camera.shoot(QStringLiteral("SelectUserPage-read"));
+
+    users->select();   // user 1
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("UserSettingsPage-user-1"));
+    if (QAbstractButton* setCode = item(QObject::tr("Set Access Code"))) {
+        setCode->click();
+        settleUntil([main] { return main->currentPageName() == QLatin1String("CodePageClass"); });
+        settle(SettleMs / 5);
+        camera.shoot(QStringLiteral("UserSettingsPage-code-prompt"));
+        main->back();
+        answered(menu);
+    }
+    main->back();
+    answered(users);
+
+    users->nextUser();   // user 2
+    users->select();
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("UserSettingsPage-user-2"));
+    for (const char* text : {"User Attributes", "Partition Attributes"}) {
+        if (QAbstractButton* button = item(QObject::tr(text))) {
+            button->click();
+            settleUntil([main, menu] { return main->currentPage() != menu && main->currentPage()->inherits("UserSetPage"); });
+            settle(SettleMs / 5);
+            camera.shoot(pageName(main->currentPage()) + QStringLiteral("-user-2"));
+            main->back();
+            answered(menu);
+        }
+    }
+    if (QAbstractButton* tag = item(QObject::tr("Prox Tag Prog"))) {
+        tag->click();
+        settleUntil([menu] { return menu->proxAwaited(); });
+        settle(SettleMs / 5);
+        camera.shoot(QStringLiteral("UserSettingsPage-present-tag"));
+        main->hideStatus();
+    }
+    if (QAbstractButton* remove = item(QObject::tr("Delete User"))) {
+        guard.setPaused(true);
+        QTimer::singleShot(SettleMs / 2, main, [main, &camera] {
+            for (AlertPage* alert : main->findChildren<AlertPage*>()) {
+                if (alert->isVisible()) {
+                    camera.shoot(QStringLiteral("UserSettingsPage-delete-user"));
+                    alert->reject();
+                }
+            }
+        });
+        remove->click();
+        guard.setPaused(false);
+    }
+    for (AlertPage* alert : main->findChildren<AlertPage*>())
+        alert->hide();
+    main->goHome(true);
+    settleUntil([codes] { return codes->state == secpanel::Activity::Idle; });
+    settle(SettleMs / 5);
+}
+
 void walk(MainPage* main, Camera& camera)
 {
     auto* pages = main->findChild<QStackedWidget*>(QStringLiteral("m_pages"));
-    // Screens the main page does not build yet, shown as it will.
-    if (!stackHolds(pages, "FirmwareUpdatePage"))
-        main->addPage(new FirmwareUpdatePage(main, nullptr));
-    addKeypadConfigurationPages(main, pages);
-    if (!stackHolds(pages, "LabelsPage"))
-        new LabelsPage(main, nullptr);
 
     ModalGuard guard(&camera, main);
 
@@ -399,6 +696,10 @@ void walk(MainPage* main, Camera& camera)
         auto* page = dynamic_cast<Page*>(widget);
         if (!page || page == main->home())
             continue;
+        // Shown by their callers with what they give them: pictured through
+        // those entry points (entryPoints()).
+        if (page->inherits("CodePage") || page->inherits("StatusPage"))
+            continue;
         main->showPage(page);
         settle(SettleMs);
         camera.shoot(pageName(page));
@@ -406,7 +707,9 @@ void walk(MainPage* main, Camera& camera)
         settle(SettleMs / 5);
     }
 
+    userFunctionPictures(main, camera);
     labelPictures(main, camera);
+    optionsMenuPictures(main, camera);
 
     // Popups over the home page.
     main->showAlertNoWait(QObject::tr("Are you sure?"), QMessageBox::Yes | QMessageBox::No, 0);
@@ -444,6 +747,7 @@ void walk(MainPage* main, Camera& camera)
     main->setUserMode(false);
 
     shootKeypadConfigurationStates(main, camera, guard);
+    userPictures(main, camera, guard);
 
     // Dialogs.
     EULAView agreement(main);
@@ -460,6 +764,43 @@ void walk(MainPage* main, Camera& camera)
     camera.shoot(pageName(calibrate));
     calibrate->close();
     settle(SettleMs / 5);
+}
+
+// Pages as their callers show them: the code page through getCode with
+// the prompt a command gives it, the delay page as the panel's notices of
+// an exit delay and then of an entry delay bring it up (each ended again),
+// and a message popup without buttons.
+void entryPoints(KeypadProgram& program, Camera& camera)
+{
+    MainPage* main = program.mainPage();
+    main->goHome(true);
+    settle(SettleMs / 5);
+    main->getCode(nullptr, nullptr, nullptr, QString(), QObject::tr("Enter User Code"));
+    settle(SettleMs / 5);
+    camera.shoot(pageName(main->currentPage()));
+    main->goHome(true);
+    settle(SettleMs / 5);
+
+    kivo::NotificationSet* notices = program.application()->notificationSet;
+    const int number = main->curPartition()->number();
+    emit notices->exitDelay(number, true, true, false, false, 30);
+    settle(SettleMs);
+    camera.shoot(QStringLiteral("DelayPage-exit"));
+    emit notices->exitDelay(number, false, false, false, false, 0);
+    settle(SettleMs / 5);
+    emit notices->entryDelay(number, 1, 30);
+    settle(SettleMs);
+    camera.shoot(QStringLiteral("DelayPage-entry"));
+    emit notices->entryDelay(number, 0, 0);
+    settle(SettleMs / 5);
+    main->goHome(true);
+    settle(SettleMs / 5);
+
+    main->showAlert(QObject::tr("No Troubles"), 0, 0, false);
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("AlertPage-message"));
+    for (AlertPage* alert : main->findChildren<AlertPage*>())
+        alert->hide();
 }
 
 // The home pages in the states the walk does not meet: on a global keypad
@@ -525,11 +866,144 @@ bool homePages(KeypadProgram& program, Camera& camera)
     return true;
 }
 
+// A few landscapes for the photo library: sky, hills and a sun, each in
+// its own light. JPEG, as the library takes.
+bool makePhotos(const QString& folder)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    const struct
+    {
+        QColor sky;
+        QColor hill;
+        QColor sun;
+    } scenes[] = {{QColor(90, 160, 230), QColor(60, 140, 70), QColor(250, 220, 80)},
+                  {QColor(240, 140, 90), QColor(120, 80, 60), QColor(255, 240, 200)},
+                  {QColor(30, 40, 90), QColor(40, 60, 50), QColor(230, 230, 240)},
+                  {QColor(170, 210, 230), QColor(220, 220, 225), QColor(255, 255, 180)}};
+    int n = 0;
+    for (const auto& scene : scenes) {
+        QImage image(400, 240, QImage::Format_RGB32);
+        QPainter painter(&image);
+        QLinearGradient sky(0, 0, 0, 240);
+        sky.setColorAt(0, scene.sky.lighter(130));
+        sky.setColorAt(1, scene.sky.darker(110));
+        painter.fillRect(image.rect(), sky);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(scene.sun);
+        painter.drawEllipse(QPointF(300 - n * 50, 70), 28, 28);
+        painter.setBrush(scene.hill.lighter(115));
+        painter.drawEllipse(QRectF(-120, 150, 420, 220));
+        painter.setBrush(scene.hill);
+        painter.drawEllipse(QRectF(140, 170, 420, 200));
+        painter.end();
+        if (!image.save(QDir(folder).filePath(QStringLiteral("IMG_%1.jpg").arg(++n, 4, 10, QLatin1Char('0'))), "JPG"))
+            return false;
+    }
+    return true;
+}
+
+// The blank and photo idle screens as the screen saver shows them, then, when
+// the library holds pictures, the photo selection in both modes, its
+// scanning notice, the photo frame with a picture and the photo idle
+// screen without any picture to show.
+void idleAndPhotoPictures(MainPage* main, Camera& camera)
+{
+    Settings* settings = Settings::instance();
+    Photos* photos = main->photos();
+    settleUntil([photos] { return photos->scansInProgress() == 0; }, 10000);
+    main->goHome(true);
+    settle(SettleMs / 5);
+
+    // The panel reports its temperatures again a while after the keypad
+    // got ready: the strip shows them once they came.
+    auto* photoIdle = main->findChild<BannerPhotoPage*>();
+    if (auto* indoor = photoIdle ? photoIdle->findChild<QLabel*>(QStringLiteral("m_lblTempIndoor")) : nullptr) {
+        if (!indoor->isHidden())
+            settleUntil([indoor] { return indoor->text() != QLatin1String("--"); }, 12000);
+    }
+
+    const int mode = settings->ssMode();
+    // Idle screen 0, the banner page, is pictured with the banners.
+    const char* const idleScreens[] = {"BannerPageClass", "BannerBlankPageClass", "BannerPhotoPageClass"};
+    for (int idle = 1; idle < 3; ++idle) {
+        // Notices the panel raised meanwhile are not part of the idle screen.
+        for (AlertPage* alert : main->findChildren<AlertPage*>())
+            alert->hide();
+        settings->setSSMode(idle);
+        main->startScreenSaver(true);
+        // Full screen as on the keypad: the offscreen screen is larger.
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->inherits("QDialog"))
+                window->move(main->geometry().topLeft());
+        }
+        settle(SettleMs);
+        camera.shoot(QLatin1String(idleScreens[idle]) + QStringLiteral("-idle"));
+        main->startScreenSaver(false);
+        for (AlertPage* alert : main->findChildren<AlertPage*>())
+            alert->hide();
+        settle(SettleMs / 5);
+    }
+    settings->setSSMode(mode);
+    if (photos->photoList().isEmpty())
+        return;
+
+    main->showPhotoSelectPage(0);
+    settle(SettleMs);
+    camera.shoot(QStringLiteral("PhotoSelectPage-photos"));
+    // One picture left out of the slideshows.
+    if (auto* second = main->findChild<PhotoSelectPage*>()->findChild<QPushButton*>(QStringLiteral("m_btn2")))
+        second->click();
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("PhotoSelectPage-photos-one-off"));
+    main->goHome(true);
+    main->showPhotoSelectPage(1);
+    settle(SettleMs);
+    camera.shoot(QStringLiteral("PhotoSelectPage-background"));
+    main->goHome(true);
+    for (AlertPage* alert : main->findChildren<AlertPage*>())
+        alert->hide();
+
+    main->showPhotoPage();
+    settle(SettleMs);
+    camera.shoot(QStringLiteral("PhotoPage-slideshow"));
+    main->goHome(true);
+    settle(SettleMs / 5);
+
+    // No picture to show: the configured background under the strip.
+    for (Photo* photo : photos->photoList())
+        photo->setEnabled(false);
+    settings->setSSMode(2);
+    main->startScreenSaver(true);
+    settle(SettleMs);
+    camera.shoot(QStringLiteral("BannerPhotoPageClass-idle-no-photos"));
+    main->startScreenSaver(false);
+    settings->setSSMode(mode);
+    for (Photo* photo : photos->photoList())
+        photo->setEnabled(true);
+
+    // The card taken out and put back: the selection waits for the scan.
+    // Its result arrives through the event loop, so the notice is pictured
+    // before the loop runs again.
+    const QString card = QFileInfo(photos->photoList().first()->file().path()).filePath();
+    const QString mediaDir = QStringLiteral("/media/") + QFileInfo(card).fileName();
+    emit photos->sdMon()->dirRemoved(mediaDir);
+    emit photos->sdMon()->dirAdded(mediaDir);
+    main->showPhotoSelectPage(0);
+    camera.shoot(QStringLiteral("PhotoSelectPage-scanning"));
+    settleUntil([photos] { return photos->scansInProgress() == 0; }, 10000);
+    main->goHome(true);
+    settle(SettleMs / 5);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--make-photos") == 0)
+        return makePhotos(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     const Options options = parse(argc, argv);
     // The pictures, not the traces, are what this program makes.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
@@ -565,7 +1039,10 @@ int main(int argc, char** argv)
 
     Camera camera(main, options.folder);
     walk(main, camera);
+    entryPoints(program, camera);
     zonesAndKeypad(main, camera);
+    idleAndPhotoPictures(main, camera);
+    messages(main, camera);
     if (!homePages(program, camera)) {
         std::fprintf(stderr, "kestrel_screenshots: the home pages could not be pictured\n");
         return 1;

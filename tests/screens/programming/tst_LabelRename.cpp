@@ -58,10 +58,11 @@ void TestLabelRename::renameZoneOne()
     const QString before = keypad.link.simulator.model().zone(1)->label;
     QTRY_COMPARE(keypad.settings->zoneLabel(1), before);
 
-    // Installer programming, entered through the model: the options menu
-    // that enters it comes later.
+    // Installer programming, entered through the model with the panel's
+    // installer code (the options menu's road is tst_OptionsRoad).
+    keypad.link.simulator.model().installerCode = QStringLiteral("5678");
     secpanel::InstallerFunctions* installer = keypad.panel->m_installerFunctions;
-    QVERIFY(installer->enter("1234", nullptr, nullptr));
+    QVERIFY(installer->enter("5678", nullptr, nullptr));
     QTRY_COMPARE(installer->state, int(secpanel::Activity::Entered));
 
     // The label page, shown as the installer menu will show it.

@@ -6,6 +6,7 @@
 #include "tests/support/SlotNameGuard.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -138,6 +139,15 @@ void TestDelayPage::stateTable()
     QVERIFY(rig.onTop());
     QCOMPARE(rig.manager.historyNames(), QStringList({"HomePage", "DelayPage"}));
     QCOMPARE(rig.title(), title);
+    // The prompt fits its column in at most three lines; only a prompt of
+    // two lines gives up some of its size for that.
+    auto* label = rig.page.findChild<QLabel*>("m_lblTitle");
+    const QFontMetrics metrics(label->font());
+    const int lines = metrics.boundingRect(label->contentsRect(), int(Qt::TextWordWrap | label->alignment()), title)
+                          .height()
+                      / metrics.lineSpacing();
+    QVERIFY2(lines <= 3, qPrintable(QString("%1 lines at %2 px").arg(lines).arg(label->font().pixelSize())));
+    QCOMPARE(label->font().pixelSize() == 30, !title.contains('\n'));
     QCOMPARE(rig.visible("m_frmBlock"), overlay);
     QCOMPARE(rig.visible("m_lblBypassActive"), bypassWarning);
     QVERIFY(!rig.visible("m_btnCancel"));
@@ -303,6 +313,10 @@ void TestDelayPage::picture()
     rig.delay(2);
     rig.type("12");
     QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("DelayPage-entry.png")));
+    secpanel::Partition::Status status;
+    status.alarm = true;
+    rig.setStatus(status);
+    QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("DelayPage-alarm.png")));
 }
 
 QTEST_MAIN(TestDelayPage)

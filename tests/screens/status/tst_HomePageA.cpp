@@ -2,6 +2,7 @@
 #include "screens/status/HomePageA.h"
 #include "tests/screens/status/StatusRig.h"
 #include "tests/support/KeypadLook.h"
+#include "tests/support/ScreenLook.h"
 
 #include <QDir>
 #include <QLabel>
@@ -273,6 +274,17 @@ void TestHomePageA::retranslateShowsPlaceholders()
     QVERIFY(!rig.page.findChild<QLabel*>("m_imgArm")->pixmap(Qt::ReturnByValue).isNull());
 }
 
+namespace {
+
+// The picture on the arm button's arm page.
+QImage armPicture(const HomePageA& page)
+{
+    return page.findChild<QLabel*>("m_imgArm")->pixmap(Qt::ReturnByValue).toImage().convertToFormat(
+        QImage::Format_ARGB32);
+}
+
+} // namespace
+
 void TestHomePageA::picture()
 {
     KeypadLook look;
@@ -288,12 +300,33 @@ void TestHomePageA::picture()
     rig.page.setNavButtons(items);
     QMetaObject::invokeMethod(&rig.page, "displayLocalTempCtrl", Q_ARG(bool, true));
     QMetaObject::invokeMethod(&rig.page, "displayInOutdoorTempCtrl", Q_ARG(int, 3));
+    ArmButton* button = rig.page.armButton();
+    const struct
+    {
+        int state;
+        const char* name;
+    } looks[] = {{8, "ready"}, {2, "armed"}, {10, "notready"}};
+    for (const auto& look : looks) {
+        rig.setState(look.state);
+        const QImage picture = keypadPicture(&rig.page).toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(picture.save(QDir::current().filePath(QString("HomePageA-%1.png").arg(look.name))));
+        // Every text of the arm button reads at 4.5:1 on its picture, the
+        // disabled one of Not Ready too.
+        for (const screenlook::Text& text : screenlook::texts(button, &rig.page, picture)) {
+            QVERIFY2(text.drawn, qPrintable(text.widget));
+            QVERIFY2(text.contrast >= screenlook::MinTextContrast,
+                     qPrintable(QString("%1 in %2: %3:1").arg(text.widget, look.name).arg(text.contrast)));
+        }
+    }
+    // Not Ready shows its own picture in its colours (amber), not greyed.
+    QVERIFY(!button->isEnabled());
+    QCOMPARE(armPicture(rig.page), QImage(":/images/MainPage-ArmBtn-NotReady.png").convertToFormat(QImage::Format_ARGB32));
+    const QImage notReady = keypadPicture(&rig.page).toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor face = screenlook::dominantColour(notReady, QRect(button->mapTo(&rig.page, QPoint(20, 10)), QSize(440, 80)));
+    QVERIFY2(face.red() - face.blue() > 30, qPrintable(face.name()));
+    // Ready again: the arm picture.
     rig.setState(8);
-    QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("HomePageA-ready.png")));
-    rig.setState(2);
-    QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("HomePageA-armed.png")));
-    rig.setState(10);
-    QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("HomePageA-notready.png")));
+    QCOMPARE(armPicture(rig.page), QImage(":/images/MainPage-ArmBtn.png").convertToFormat(QImage::Format_ARGB32));
 }
 
 QTEST_MAIN(TestHomePageA)

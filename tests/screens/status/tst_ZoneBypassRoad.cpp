@@ -24,11 +24,18 @@ struct Keypad : LiveMainPage
     QString rowName(int n) const { return row(n)->findChild<QLabel*>("m_lblName")->text(); }
     int rowIcon(int n) const { return row(n)->findChild<QStackedWidget*>("m_stkIcon")->currentIndex(); }
     QStackedWidget* rowBypass(int n) const { return row(n)->findChild<QStackedWidget*>("m_stkBypass"); }
-    // What the home page's zone status button shows, and an icon as it would.
-    QImage zoneButtonIcon() const
+    // The home page's zone status button, among the panel's function keys.
+    QPushButton* zoneStatusButton() const
     {
-        return home()->findChild<QPushButton*>("m_btnNav1")->icon().pixmap(50, 50).toImage();
+        for (int n = 1; n <= 6; ++n) {
+            auto* label = home()->findChild<QLabel*>(QStringLiteral("m_lblNav%1").arg(n));
+            if (label->isVisibleTo(home()) && label->text() == QLatin1String("Zone Status"))
+                return home()->findChild<QPushButton*>(QStringLiteral("m_btnNav%1").arg(n));
+        }
+        return nullptr;
     }
+    // What the zone status button shows, and an icon as it would.
+    QImage zoneButtonIcon() const { return zoneStatusButton()->icon().pixmap(50, 50).toImage(); }
     static QImage icon(const char* path) { return QIcon(QPixmap(QLatin1String(path))).pixmap(50, 50).toImage(); }
 };
 
@@ -68,9 +75,10 @@ void TestZoneBypassRoad::bypassAZoneAndLeaveTheMode()
     QTRY_COMPARE(partition->zones().size(), 8);
     QTRY_COMPARE(partition->zones().first()->label(), label(0));
 
-    // The home page's zone status button asks for the master code first.
-    auto* zoneButton = keypad.home()->findChild<QPushButton*>("m_btnNav1");
-    QCOMPARE(keypad.home()->findChild<QLabel*>("m_lblNav1")->text(), QStringLiteral("Zone Status"));
+    // The home page's zone status button (among the panel's function keys)
+    // asks for the master code first.
+    QTRY_VERIFY(keypad.zoneStatusButton());
+    QPushButton* zoneButton = keypad.zoneStatusButton();
     QTest::mouseClick(zoneButton, Qt::LeftButton);
     QTRY_COMPARE(keypad.top(), keypad.code());
     keypad.type(keypad.code(), "1234");

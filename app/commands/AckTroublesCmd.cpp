@@ -1,0 +1,6 @@
+#include "app/commands/AckTroublesCmd.h"
+
+AckTroublesCmd::AckTroublesCmd(PageManager* manager, secpanel::Activity* activity, QObject* parent)
+    : ActivityCmd(manager, false, "AckTroublesCmd", activity, parent)
+{
+}

@@ -1,0 +1,40 @@
+#include "app/commands/UserPartsGetCmd.h"
+
+#include "app/framework/AppLog.h"
+#include "app/framework/PageManager.h"
+#include "kivo/Application.h"
+#include "secpanel/AccessCodes.h"
+#include "secpanel/CurPartition.h"
+
+UserPartsGetCmd::UserPartsGetCmd(PageManager* manager, int user, QObject* parent)
+    : GeneralCmd(manager, false, "UserPartsGetCmd", parent)
+    , m_user(user)
+{
+}
+
+bool UserPartsGetCmd::fn(const QString&)
+{
+    secpanel::AccessCodes* codes = m_pageManager->curPartition()->accessCodes();
+    return codes
+           && requestReply([this](int result, const QVector<QSet<int> >& sets) { userPartsResult(result, sets); },
+                           [&](QObject* receiver, const char* slot) {
+                               return codes->getUserPartitions(m_user, 1, receiver, slot);
+                           });
+}
+
+void UserPartsGetCmd::userPartsResult(int result, const QVector<QSet<int> >& sets)
+{
+    if (result != kivo::Application::ResultOk) {
+        genericResult(result);
+        return;
+    }
+    if (sets.isEmpty()) {
+        // Nothing to show: a read without its value has failed.
+        qCWarning(lcApp, "UserPartsGetCmd: the panel answered the read of user %d without its set", m_user);
+        showMessage(translated(m_descriptor->failure));
+        onFail();
+        return;
+    }
+    emit userParts(sets.first());
+    onSuccess();
+}

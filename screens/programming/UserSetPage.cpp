@@ -1,0 +1,76 @@
+#include "screens/programming/UserSetPage.h"
+
+#include "app/commands/GeneralCmd.h"
+#include "app/framework/PageManager.h"
+#include "app/framework/Settings.h"
+#include "app/framework/TitleBar.h"
+#include "screens/programming/UserSettingsPage.h"
+#include "screens/status/ScreensLog.h"
+#include "secpanel/CurPartition.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+
+UserSetPage::UserSetPage(PageManager* manager, QWidget* parent)
+    : OptionPage(manager, parent, false)
+{
+    connect(findChild<TitleBar*>(QStringLiteral("m_title")), &TitleBar::back, manager, [manager] { manager->back(); });
+}
+
+void UserSetPage::setUser(int user)
+{
+    m_user = user;
+    refreshTitle();
+}
+
+void UserSetPage::refreshTitle()
+{
+    const Settings* settings = Settings::instance();
+    const QString label = settings ? settings->label(Settings::UserLabel, m_user).trimmed() : QString();
+    findChild<TitleBar*>(QStringLiteral("m_title"))->setTitle(label + QLatin1Char(' ') + titleSuffix());
+}
+
+void UserSetPage::setSet(const QSet<int>& set)
+{
+    m_startSet = set;
+    for (QAbstractButton* button : m_group->buttons()) {
+        const int id = m_group->id(button);
+        setChecked(id, set.contains(id + 1));
+        button->setVisible(true);
+    }
+    retranslateOptions();
+}
+
+QSet<int> UserSetPage::currentSet() const
+{
+    QSet<int> set;
+    for (QAbstractButton* button : m_group->buttons())
+        if (button->isChecked())
+            set.insert(m_group->id(button) + 1);
+    return set;
+}
+
+bool UserSetPage::onBack(bool)
+{
+    if (m_manager->curPartition()->isLeadOut()) {
+        qCDebug(lcScreens, "%s: the panel has left programming, nothing sent", metaObject()->className());
+        return false;
+    }
+    auto* menu = qobject_cast<UserSettingsPage*>(m_manager->userSettingsPage());
+    if (menu)
+        menu->setSelected(false);
+    const QSet<int> set = currentSet();
+    if (set != m_startSet) {
+        GeneralCmd* command = writeCommand(m_user, set);
+        if (menu)
+            connect(command, &GeneralCmd::complete, menu, &UserSettingsPage::setSelected);
+        connect(command, &GeneralCmd::complete, command, &QObject::deleteLater);
+        command->execute();
+    }
+    return m_manager->exitPageActivity();
+}
+
+void UserSetPage::onExit()
+{
+    qCDebug(lcScreens, "%s left", metaObject()->className());
+}

@@ -1,0 +1,35 @@
+#include "screens/status/TroubleDevicesPage.h"
+
+TroubleDevicesPage::TroubleDevicesPage(PageManager* manager, QWidget* parent)
+    : ButtonPage(manager, parent)
+{
+    setObjectName(QStringLiteral("TroubleDevicesPage"));
+    // Two-line trouble and label texts.
+    setStyleSheet(QStringLiteral("LargeButton { font: 15px; }"));
+}
+
+void TroubleDevicesPage::retranslate()
+{
+}
+
+void TroubleDevicesPage::setDevices(const QStringList& devices)
+{
+    QList<ButtonDef> items;
+    for (QString text : devices) {
+        // A button would take a single '&' for a shortcut mark.
+        text.replace(QLatin1Char('&'), QLatin1String("&&"));
+        ButtonDef item;
+        item.text = text;
+        item.disabled = true;
+        items.append(item);
+    }
+    buildButtons(items);
+}
+
+QStringList TroubleDevicesPage::devices() const
+{
+    QStringList texts;
+    for (const ButtonItem* item : m_items)
+        texts.append(QString(item->text).replace(QLatin1String("&&"), QLatin1String("&")));
+    return texts;
+}

@@ -1,0 +1,299 @@
+#include "app/framework/AlertPage.h"
+#include "app/framework/Page.h"
+#include "app/framework/StatusPage.h"
+#include "devices/ui/Calibrate.h"
+#include "devices/ui/EULAView.h"
+#include "devices/ui/FirmwareUpdatePage.h"
+#include "screens/programming/AutoArmTimePage.h"
+#include "screens/programming/DateTimePage.h"
+#include "screens/programming/EventBufferPage.h"
+#include "screens/programming/KeypadConfigPage.h"
+#include "screens/programming/KeypadOptsPage.h"
+#include "screens/programming/LabelEditPage.h"
+#include "screens/programming/LabelsPage.h"
+#include "screens/programming/PhoneEditPage.h"
+#include "screens/programming/SelectFuncPage.h"
+#include "screens/programming/SmsProgPage.h"
+#include "tests/support/KeypadLook.h"
+#include "tests/support/LiveMainPage.h"
+#include "tests/support/ScreenLook.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace screenlook;
+
+// The keypad as the person sees it: every window it can show (each page of
+// the main window, every dialog and popup, the dialogs built on demand)
+// stands on a dark surface with text of at least 4.5:1, measured from the
+// screen's pixels; the popups stand where their forms put them in the page
+// area. The pictures are Look-<window>.png.
+class TestLook : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void everyWindowIsDarkWithReadableText_data();
+    void everyWindowIsDarkWithReadableText();
+    void popupsStandAtTheSamePlaceInThePageArea();
+    void messageWithoutButtonsIsCentredInItsBox();
+    void cleanupTestCase();
+
+private:
+    struct Window
+    {
+        QString name;
+        // Shows the window and returns it.
+        std::function<QWidget*()> show;
+    };
+
+    MainPage* main() const { return m_keypad->main.get(); }
+    AlertPage* shownAlert() const;
+    void hidePopups() const;
+
+    std::unique_ptr<KeypadLook> m_look;
+    std::unique_ptr<LiveMainPage> m_keypad;
+    QVector<Window> m_windows;
+};
+
+void TestLook::initTestCase()
+{
+    Q_INIT_RESOURCE(resources);
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    m_look = std::make_unique<KeypadLook>();
+    m_keypad = std::make_unique<LiveMainPage>();
+    QVERIFY(m_keypad->link.ok);
+    QTRY_VERIFY_WITH_TIMEOUT(main()->isReady(), 10000);
+    main()->move(0, 0);
+    QVERIFY(QTest::qWaitForWindowExposed(main()));
+}
+
+void TestLook::cleanupTestCase()
+{
+    m_keypad.reset();
+    m_look.reset();
+}
+
+AlertPage* TestLook::shownAlert() const
+{
+    for (AlertPage* alert : main()->findChildren<AlertPage*>()) {
+        if (alert->isVisible())
+            return alert;
+    }
+    return nullptr;
+}
+
+void TestLook::hidePopups() const
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != main())
+            window->hide();
+    }
+}
+
+void TestLook::everyWindowIsDarkWithReadableText_data()
+{
+    QTest::addColumn<int>("index");
+    MainPage* main = this->main();
+    m_windows.clear();
+    // Row names: the object name, numbered from the second of a name on.
+    QHash<QString, int> seen;
+    auto name = [&seen](const QWidget* window) {
+        const QString base = window->objectName();
+        const int n = ++seen[base];
+        return n == 1 ? base : QStringLiteral("%1-%2").arg(base).arg(n);
+    };
+
+    // Every page of the main window, as it is, and the pages the programming
+    // menus build on demand: the update page, the keypad configuration pages
+    // and the label pages.
+    auto* pages = main->findChild<QStackedWidget*>(QStringLiteral("m_pages"));
+    QVERIFY(pages);
+    auto holds = [pages](const char* className) {
+        for (int i = 0; i < pages->count(); ++i) {
+            if (pages->widget(i)->inherits(className))
+                return true;
+        }
+        return false;
+    };
+    if (!holds("FirmwareUpdatePage"))
+        main->addPage(new FirmwareUpdatePage(main, nullptr));
+    if (!holds("KeypadConfigPage"))
+        new KeypadConfigPage(main, nullptr);
+    if (!holds("KeypadOptsPage"))
+        new KeypadOptsPage(main, nullptr);
+    if (!holds("SelectFuncPage"))
+        new SelectFuncPage(main, nullptr);
+    if (!holds("LabelsPage"))
+        new LabelsPage(main, nullptr);
+    if (!holds("DateTimePage"))
+        new DateTimePage(main, nullptr);
+    if (!holds("AutoArmTimePage")) {
+        new AutoArmTimePage(main, nullptr, true);
+        new AutoArmTimePage(main, nullptr, false);
+    }
+    if (!holds("EventBufferPage"))
+        new EventBufferPage(main, nullptr);
+    if (!holds("SmsProgPage"))
+        new SmsProgPage(main, nullptr);
+    if (!holds("PhoneEditPage"))
+        new PhoneEditPage(main, nullptr);
+    for (int i = 0; i < pages->count(); ++i) {
+        QWidget* page = pages->widget(i);
+        m_windows.append({name(page), [main, page] {
+                              if (auto* status = qobject_cast<StatusPage*>(page))
+                                  status->setText(QStringLiteral("Please Wait"));
+                              main->setCurrentPage(page);
+                              // Shown when a package was found.
+                              if (auto* button = page->findChild<QPushButton*>(QStringLiteral("m_btnUpdate")))
+                                  button->show();
+                              return static_cast<QWidget*>(main);
+                          }});
+    }
+
+    // Every dialog the main window owns or has built (popups, idle screens),
+    // the popups with a question.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(window);
+        if (!dialog)
+            continue;
+        m_windows.append({name(dialog), [main, dialog] {
+                              main->goHome(true);
+                              if (auto* alert = qobject_cast<AlertPage*>(dialog)) {
+                                  alert->setText(QStringLiteral("Do you want to bypass\nZone 12 Back Door?"));
+                                  alert->setButtons(QMessageBox::Yes | QMessageBox::No);
+                                  alert->setTimeout(0);
+                              }
+                              dialog->show();
+                              return static_cast<QWidget*>(dialog);
+                          }});
+    }
+
+    // The dialogs built when they are needed.
+    m_windows.append({QStringLiteral("EULAViewClass"), [main] {
+                          auto* agreement = new EULAView(main);
+                          agreement->setAttribute(Qt::WA_DeleteOnClose);
+                          QString text;
+                          for (int i = 1; i <= 40; ++i)
+                              text += QStringLiteral("Term %1 of the licence agreement.\n").arg(i);
+                          agreement->setPlainText(text);
+                          agreement->show();
+                          return static_cast<QWidget*>(agreement);
+                      }});
+    // The label editor, a window of its own over the main window, with its
+    // on-screen keyboard and with its character map.
+    for (const bool charMap : {false, true}) {
+        m_windows.append({charMap ? QStringLiteral("LabelEditPageClass-charmap") : QStringLiteral("LabelEditPageClass"),
+                          [main, charMap] {
+                              auto* labels = main->findChild<LabelsPage*>();
+                              main->showPage(labels);
+                              labels->showNode(labels->root());
+                              labels->btnClicked(1);   // Zones
+                              labels->btnClicked(0);   // zone 1
+                              LabelEditPage* editor = labels->editor();
+                              if (charMap)
+                                  editor->findChild<QAbstractButton*>(QStringLiteral("m_btnMode"))->click();
+                              return static_cast<QWidget*>(editor);
+                          }});
+    }
+    m_windows.append({QStringLiteral("CalibrateClass"), [main] {
+                          devices::Calibrate* calibrate = devices::Calibrate::instance(main);
+                          calibrate->setIdleInterval(3600 * 1000);
+                          calibrate->show();
+                          return static_cast<QWidget*>(calibrate);
+                      }});
+
+    for (int i = 0; i < m_windows.size(); ++i)
+        QTest::newRow(qPrintable(m_windows.at(i).name)) << i;
+}
+
+void TestLook::everyWindowIsDarkWithReadableText()
+{
+    QFETCH(int, index);
+    const Window& row = m_windows.at(index);
+    QWidget* window = row.show();
+    QCoreApplication::processEvents();
+
+    const QImage picture = screenPicture(main());
+    picture.save(QDir::current().filePath(QStringLiteral("Look-%1.png").arg(row.name)));
+
+    const QRgb surface = dominantColour(picture, placeIn(window, main()) & picture.rect(), documents(window, main()));
+    const QVector<Text> shown = texts(window, main(), picture);
+    if (window != main())
+        window->close();
+    hidePopups();
+    main()->goHome(true);
+
+    QVERIFY2(luminance(surface) <= MaxDarkLuminance,
+             qPrintable(QStringLiteral("surface %1, luminance %2")
+                            .arg(QColor(surface).name())
+                            .arg(luminance(surface))));
+    for (const Text& text : shown) {
+        const QString what = QStringLiteral("%1 \"%2\": %3 on %4")
+                                 .arg(text.widget, text.text, QColor(text.ink).name(), QColor(text.background).name());
+        QVERIFY2(text.drawn, qPrintable(what + QStringLiteral(" not drawn in its colour")));
+        QVERIFY2(text.contrast >= MinTextContrast,
+                 qPrintable(what + QStringLiteral(", %1:1").arg(text.contrast, 0, 'f', 2)));
+    }
+}
+
+void TestLook::popupsStandAtTheSamePlaceInThePageArea()
+{
+    main()->showStatus(QStringLiteral("Please Wait"), 0, 0, false);
+    auto* status = qobject_cast<StatusPage*>(main()->currentPage());
+    QVERIFY(status);
+    QCoreApplication::processEvents();
+    const QPoint statusBox = status->findChild<QLabel*>(QStringLiteral("label"))->mapToGlobal(QPoint(0, 0));
+    main()->hideStatus();
+
+    main()->showAlertNoWait(QStringLiteral("Are you sure?"), QMessageBox::Yes | QMessageBox::No, 0);
+    AlertPage* alert = shownAlert();
+    QVERIFY(alert);
+    QVERIFY(QTest::qWaitForWindowExposed(alert));
+    const QPoint alertBox = alert->findChild<QLabel*>(QStringLiteral("label"))->mapToGlobal(QPoint(0, 0));
+    screenPicture(main()).save(QDir::current().filePath(QStringLiteral("Look-popup-question.png")));
+    hidePopups();
+
+    // Both at the forms' place, the page area being the window's left 688 px.
+    QCOMPARE(statusBox - main()->mapToGlobal(QPoint(0, 0)), QPoint(200, 90));
+    QCOMPARE(alertBox, statusBox);
+}
+
+void TestLook::messageWithoutButtonsIsCentredInItsBox()
+{
+    main()->showAlert(QStringLiteral("No Troubles"), 0, 0, false);
+    AlertPage* alert = shownAlert();
+    QVERIFY(alert);
+    QVERIFY(QTest::qWaitForWindowExposed(alert));
+    const QImage picture = screenPicture(main());
+    picture.save(QDir::current().filePath(QStringLiteral("Look-popup-message.png")));
+    const QRect box = placeIn(alert->findChild<QLabel*>(QStringLiteral("label")), main());
+    hidePopups();
+
+    // The text's white pixels within the box's inside, from the picture.
+    const QRect inside = box.adjusted(20, 20, -20, -20);
+    QRect ink;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (luminance(picture.pixel(x, y)) > 0.8)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    QVERIFY(!ink.isEmpty());
+    // The box picture leaves a shadow under the panel: its middle is a few
+    // pixels above the label's.
+    const QPoint off = ink.center() - box.center();
+    QVERIFY2(qAbs(off.x()) <= 4 && qAbs(off.y()) <= 6,
+             qPrintable(QStringLiteral("text centred %1, %2 from the box's middle").arg(off.x()).arg(off.y())));
+}
+
+QTEST_MAIN(TestLook)
+#include "tst_Look.moc"

@@ -1,0 +1,246 @@
+#include "tests/support/FakePacketDevice.h"
+#include "tests/support/Hex.h"
+#include "tools/panelsim/ModeRequests.h"
+#include "tools/panelsim/PanelConfig.h"
+#include "tools/panelsim/PanelSimulator.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using panelsim::ModeRequests;
+using panelsim::PanelModel;
+using panelsim::PanelSimulator;
+
+namespace {
+
+// The built-in panel with an installer code (5678) and a second user
+// (4321), who is not the master.
+PanelModel modesPanel()
+{
+    PanelModel model = panelsim::PanelConfig::builtIn();
+    model.installerCode = QStringLiteral("5678");
+    PanelModel::User second;
+    second.number = 2;
+    second.label = QStringLiteral("Second");
+    second.code = QStringLiteral("4321");
+    second.partitions = {1, 2};
+    model.users.append(second);
+    return model;
+}
+
+struct Panel
+{
+    explicit Panel(const PanelModel& model = modesPanel())
+        : simulator(model)
+    {
+        simulator.attach(&link);
+    }
+
+    QList<QByteArray> ask(const char* message)
+    {
+        link.written.clear();
+        link.inject(hex(message));
+        return link.written;
+    }
+    // The Command Response alone.
+    QByteArray answer(const char* message) { return ask(message).value(0); }
+
+    FakePacketDevice link;
+    PanelSimulator simulator;
+};
+
+} // namespace
+
+class TestModeAnswers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void modeEntryCodes_data();
+    void modeEntryCodes();
+    void panelFileKeys();
+    void installerCodeNeverPrinted();
+    void systemTestEndsAfterItsTime();
+    void userWalkTestEndsWithTheMode();
+    void toggles_data();
+    void toggles();
+    void lateToOpenIsReported();
+    void firmwareStatusAndAuthorisation();
+};
+
+void TestModeAnswers::modeEntryCodes_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("response");
+
+    // Enter mode: partition 1, mode, code length 2 bytes, code, flag.
+    QTest::newRow("installer, installer code") << hex("0704 05 0101 00 02 5678 01") << hex("0502 05 00");
+    QTest::newRow("installer, master code") << hex("0704 05 0101 00 02 1234 01") << hex("0502 05 11");
+    QTest::newRow("installer, no code") << hex("0704 05 0101 00 00 01") << hex("0502 05 12");
+    QTest::newRow("access codes, master code") << hex("0704 05 0101 01 02 1234 01") << hex("0502 05 00");
+    QTest::newRow("access codes, another user") << hex("0704 05 0101 01 02 4321 01") << hex("0502 05 11");
+    QTest::newRow("access codes, installer code") << hex("0704 05 0101 01 02 5678 01") << hex("0502 05 11");
+    QTest::newRow("user functions, master code") << hex("0704 05 0101 02 02 1234 01") << hex("0502 05 00");
+    QTest::newRow("user functions, another user") << hex("0704 05 0101 02 02 4321 01") << hex("0502 05 11");
+    QTest::newRow("user functions, no code") << hex("0704 05 0101 02 00 01") << hex("0502 05 12");
+    QTest::newRow("user bypass, another user") << hex("0704 05 0101 03 02 4321 01") << hex("0502 05 00");
+}
+
+void TestModeAnswers::modeEntryCodes()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, response);
+
+    Panel panel;
+    panel.link.inject(request);
+    QVERIFY(!panel.link.written.isEmpty());
+    QCOMPARE(panel.link.written.first().toHex(' '), response.toHex(' '));
+    // The lead-in follows an accepted entry only.
+    const bool accepted = response.endsWith('\0');
+    QCOMPARE(panel.link.written.size() > 1, accepted);
+    if (accepted)
+        QVERIFY(panel.link.written.at(1).startsWith(hex("0702 0101 00")));
+}
+
+void TestModeAnswers::panelFileKeys()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("panel.ini");
+    auto write = [&](const QByteArray& text) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+
+    write("[panel]\ninstallerCode=5678\nmasterUser=2\nremoteServiceAllowed=false\n"
+          "[user1]\ncode=1234\n[user2]\ncode=4321\n");
+    PanelModel model;
+    QStringList warnings;
+    QVERIFY(panelsim::PanelConfig::load(path, &model, &warnings));
+    QCOMPARE(warnings, QStringList());
+    QCOMPARE(model.installerCode, QStringLiteral("5678"));
+    QCOMPARE(model.masterUser, 2);
+    QCOMPARE(model.remoteServiceAllowed, false);
+
+    // A user's code, or one of the wrong length, is refused.
+    for (const QByteArray& code : {QByteArray("1234"), QByteArray("567")}) {
+        write("[panel]\ninstallerCode=" + code + "\n[user1]\ncode=1234\n");
+        warnings.clear();
+        QVERIFY(panelsim::PanelConfig::load(path, &model, &warnings));
+        QCOMPARE(model.installerCode, QString());
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY(warnings.first().startsWith("panel/installerCode"));
+    }
+
+    // The defaults: the built-in panel's "Master" is the master user.
+    const PanelModel builtIn = panelsim::PanelConfig::builtIn();
+    QCOMPARE(builtIn.masterUser, 1);
+    QCOMPARE(builtIn.user(1)->label, QStringLiteral("Master"));
+    QVERIFY(builtIn.remoteServiceAllowed);
+}
+
+void TestModeAnswers::installerCodeNeverPrinted()
+{
+    Panel panel;
+    QStringList lines;
+    QObject::connect(&panel.simulator, &PanelSimulator::traffic, [&](const QString& line) { lines << line; });
+    panel.ask("0704 05 0101 00 02 5678 01");
+    QVERIFY(!lines.isEmpty());
+    for (const QString& line : lines)
+        QVERIFY2(!line.contains("5678") && !line.contains("56 78"), qPrintable(line));
+}
+
+void TestModeAnswers::systemTestEndsAfterItsTime()
+{
+    Panel panel;
+    panel.simulator.setSystemTestDuration(20);
+    const QList<QByteArray> written = panel.ask("0916 05 0101 01 00");
+    QCOMPARE(written, (QList<QByteArray>{hex("0502 05 00"), hex("023A 0101 01 01")}));
+    panel.link.written.clear();
+    QTRY_COMPARE(panel.link.written, QList<QByteArray>{hex("023A 0101 01 00")});
+
+    // Another partition mode is not modelled.
+    QCOMPARE(panel.answer("0916 06 0101 05 00"), hex("0502 06 17"));
+    QCOMPARE(panel.answer("0916 07 0109 01 00"), hex("0502 07 14"));
+}
+
+void TestModeAnswers::userWalkTestEndsWithTheMode()
+{
+    Panel panel;
+    QCOMPARE(panel.answer("0704 05 0101 02 02 1234 01"), hex("0502 05 00"));
+    QCOMPARE(panel.ask("0916 06 0101 03 00"), (QList<QByteArray>{hex("0502 06 00"), hex("023A 0101 04 01")}));
+    const QList<QByteArray> left = panel.ask("0701 07 0101");
+    QCOMPARE(left.size(), 3);
+    QVERIFY(left.at(1).startsWith(hex("0702 0101 01")));
+    QCOMPARE(left.at(2), hex("023A 0101 04 00"));
+    // Once only.
+    QCOMPARE(panel.ask("0701 08 0101"), QList<QByteArray>{hex("0502 08 00")});
+}
+
+void TestModeAnswers::toggles_data()
+{
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QList<int>>("results");
+
+    QTest::newRow("remote service") << true << hex("0905 05") << QList<int>{2, 3, 2};
+    QTest::newRow("remote service not allowed") << false << hex("0905 05") << QList<int>{1, 1};
+    QTest::newRow("user call-up") << true << hex("0906 05") << QList<int>{0, 0};
+    QTest::newRow("auto-arm toggle, partition 1") << true << hex("0907 05 02 01 01") << QList<int>{2, 3, 2};
+    QTest::newRow("auto-arm, unknown partition") << true << hex("0907 05 02 01 80") << QList<int>{20};
+    QTest::newRow("late to open toggle") << true << hex("0742 05 02 01 01") << QList<int>{1, 2, 1};
+    QTest::newRow("late to open on") << true << hex("0742 05 01 01 02") << QList<int>{1, 1};
+}
+
+void TestModeAnswers::toggles()
+{
+    QFETCH(bool, allowed);
+    QFETCH(QByteArray, request);
+    QFETCH(QList<int>, results);
+
+    PanelModel model = modesPanel();
+    model.remoteServiceAllowed = allowed;
+    Panel panel(model);
+    QList<int> answers;
+    for (int i = 0; i < results.size(); ++i) {
+        panel.link.written.clear();
+        panel.link.inject(request);
+        QCOMPARE(panel.link.written.size(), 1);
+        const QByteArray response = panel.link.written.first();
+        QCOMPARE(response.left(3), hex("0502 05"));
+        answers << quint8(response.at(3));
+    }
+    QCOMPARE(answers, results);
+}
+
+void TestModeAnswers::lateToOpenIsReported()
+{
+    Panel panel;
+    QCOMPARE(panel.answer("0732 05"), hex("4732"));
+    QCOMPARE(panel.answer("0742 06 02 01 02"), hex("0502 06 01"));
+    QCOMPARE(panel.answer("0732 07"), hex("4732 02"));
+    QCOMPARE(panel.answer("0742 08 01 01 01"), hex("0502 08 01"));
+    QCOMPARE(panel.answer("0732 09"), hex("4732 03"));
+    QCOMPARE(panel.answer("0742 0A 00 01 03"), hex("0502 0A 02"));
+    QCOMPARE(panel.answer("0732 0B"), hex("4732"));
+}
+
+void TestModeAnswers::firmwareStatusAndAuthorisation()
+{
+    Panel panel;
+    QStringList lines;
+    QObject::connect(&panel.simulator, &PanelSimulator::traffic, [&](const QString& line) { lines << line; });
+    panel.link.written.clear();
+    panel.simulator.sendFirmwareStatus(4);
+    QCOMPARE(panel.link.written, QList<QByteArray>{hex("0306 04")});
+
+    // The keypad's authorisation awaits no answer; it is on its traffic line.
+    lines.clear();
+    QCOMPARE(panel.ask("0301 0001"), QList<QByteArray>());
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().contains("0301") && lines.first().contains("Authorise Update"), qPrintable(lines.first()));
+}
+
+QTEST_MAIN(TestModeAnswers)
+#include "tst_ModeAnswers.moc"

@@ -1,0 +1,207 @@
+#include "app/commands/GeneralCmd.h"
+#include "screens/programming/InstallerProgPage.h"
+#include "screens/programming/KeypadOptsPage.h"
+#include "screens/programming/KeypadProgPage.h"
+#include "screens/programming/LabelsPage.h"
+#include "screens/programming/OptionsPage.h"
+#include "screens/programming/UserFunctionsPage.h"
+#include "secpanel/Activity.h"
+#include "secpanel/CurPartition.h"
+#include "secpanel/UserFunctions.h"
+#include "tests/support/LiveMainPage.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// The built-in panel with an installer code of the test's own.
+panelsim::PanelModel installerPanel()
+{
+    panelsim::PanelModel model = panelsim::PanelConfig::builtIn();
+    model.installerCode = QStringLiteral("5678");
+    return model;
+}
+
+// The pictures are OptionsRoad-<step>.png.
+struct Keypad : LiveMainPage
+{
+    Keypad()
+        : LiveMainPage(installerPanel())
+    {
+        link.simulator.setSystemTestDuration(400);
+    }
+
+    void grab(const QString& name) const { LiveMainPage::grab("OptionsRoad-" + name); }
+    OptionsPage* options() const { return main->findChild<OptionsPage*>(); }
+    QString topName() const { return top() ? top()->objectName() : QString(); }
+    // A side menu button of the main window.
+    void tapSide(const char* name) const
+    {
+        QTest::mouseClick(main->findChild<QAbstractButton*>(name), Qt::LeftButton);
+    }
+    // The button at window position id of the menu on screen.
+    void tapItem(int id) const
+    {
+        QTest::mouseClick(top()->findChild<QButtonGroup*>()->button(id), Qt::LeftButton);
+    }
+    void tapBack() const
+    {
+        QTest::mouseClick(top()->findChild<QWidget*>("m_title")->findChild<QAbstractButton*>(), Qt::LeftButton);
+    }
+    // The panel model is ready and the keypad has taken the enrolment
+    // status, which sends it home, and the partition's status.
+    bool ready()
+    {
+        QSignalSpy ready(panel.get(), &secpanel::Panel::ready);
+        QSignalSpy enrolled(panel.get(), &secpanel::Panel::enrolled);
+        return QTest::qWaitFor([&] { return !ready.isEmpty() && !enrolled.isEmpty(); }, 5000)
+               && QTest::qWaitFor([&] { return label("m_lblArmStatus") == QLatin1String("Ready to Arm"); }, 5000);
+    }
+};
+
+} // namespace
+
+// The keypad against the simulated panel: OPTIONS opens user functions
+// with the master code and installer programming with the installer code.
+class TestOptionsRoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void userFunctionsWithTheMasterCode();
+    void installerMenuWithTheInstallerCode();
+    void accessCodesShowTheUserSelection();
+};
+
+void TestOptionsRoad::initTestCase()
+{
+    Q_INIT_RESOURCE(resources);
+    QLoggingCategory::setFilterRules(QStringLiteral(
+        "kivo.debug=false\nsecpanel.debug=false\npanelsim.debug=false\napp.debug=false\nscreens.debug=false"));
+}
+
+void TestOptionsRoad::userFunctionsWithTheMasterCode()
+{
+    KeypadLook look;
+    Keypad keypad;
+    QVERIFY(keypad.link.ok);
+    QVERIFY(keypad.ready());
+
+    keypad.tapSide("m_btnOptions");
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
+    keypad.grab("1-options");
+
+    // The panel wants the master's code (18): the code page asks for it.
+    keypad.tapItem(OptionsPage::ItemUserFunctions);
+    QTRY_COMPARE(keypad.topName(), keypad.code()->objectName());
+    QVERIFY(keypad.main->userMode());
+    keypad.grab("2-master-code");
+    keypad.type(keypad.code(), "1234");
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("UserFunctionsPage"));
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    keypad.grab("3-user-functions");
+
+    // A system test from the menu: the panel's test notice starts and ends it.
+    QSignalSpy test(keypad.panel.get(), &secpanel::Panel::systemTest);
+    keypad.tapItem(UserFunctionsPage::ItemSystemTest);
+    QTRY_COMPARE(test.count(), 1);
+    QCOMPARE(test.first().first().toBool(), true);
+    QTRY_VERIFY(keypad.main->modes()->testRunning());
+    keypad.grab("4-system-test");
+    QTRY_COMPARE(test.count(), 2);
+    QCOMPARE(test.last().first().toBool(), false);
+    QTRY_VERIFY(!keypad.main->modes()->testRunning());
+    QVERIFY(!keypad.traffic("0916").isEmpty());
+
+    // BACK leaves the panel's user functions and the mode.
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("UserFunctionsPage"));
+    keypad.tapBack();
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
+    QTRY_COMPARE(keypad.main->curPartition()->userFunctions()->state, int(secpanel::Activity::Idle));
+    QVERIFY(!keypad.main->userMode());
+    QVERIFY(!keypad.traffic("0701").isEmpty());
+    QVERIFY(!keypad.main->isInHistory(keypad.code()));
+    keypad.grab("5-back-at-options");
+}
+
+void TestOptionsRoad::installerMenuWithTheInstallerCode()
+{
+    KeypadLook look;
+    Keypad keypad;
+    QVERIFY(keypad.link.ok);
+    QVERIFY(keypad.ready());
+
+    keypad.tapSide("m_btnOptions");
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
+
+    // The master's code is not the installer's.
+    keypad.tapItem(OptionsPage::ItemInstaller);
+    QTRY_COMPARE(keypad.topName(), keypad.code()->objectName());
+    QVERIFY(keypad.main->installerMode());
+    keypad.type(keypad.code(), "1234");
+    // Refused (17): the code page asks again.
+    QTRY_COMPARE(keypad.traffic("0704").size(), 2);
+    QTRY_COMPARE(keypad.topName(), keypad.code()->objectName());
+    QTRY_VERIFY(keypad.code()->isVisible());
+    keypad.grab("6-installer-wrong-code");
+    keypad.type(keypad.code(), "5678");
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("InstallerProgPage"));
+    QVERIFY(keypad.main->installerMode());
+    // The refusal's popup closes by itself.
+    QTRY_VERIFY_WITH_TIMEOUT(keypad.alert().isEmpty(), 5000);
+    keypad.grab("7-installer-menu");
+    // The code never reaches the traffic lines.
+    for (const QString& line : keypad.link.traffic)
+        QVERIFY2(!line.contains("5678") && !line.contains("56 78"), qPrintable(line));
+
+    keypad.tapItem(2);   // Label Programming
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("LabelsPage"));
+    keypad.grab("8-labels");
+    keypad.tapBack();
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("InstallerProgPage"));
+
+    keypad.tapItem(1);   // Keypad Programming
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("KeypadProgPage"));
+    keypad.grab("9-keypad-programming");
+    keypad.tapItem(3);   // Options
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("KeypadOptsPage"));
+    keypad.grab("10-keypad-options");
+
+    // BACK leaves installer programming on the panel, and the menus.
+    keypad.tapBack();
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("KeypadProgPage"));
+    keypad.tapBack();
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("InstallerProgPage"));
+    keypad.tapBack();
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
+    QVERIFY(!keypad.main->installerMode());
+    QTRY_COMPARE(keypad.link.simulator.model().partition(1)->mode, -1);
+    QVERIFY(!keypad.main->isInHistory(keypad.code()));
+}
+
+void TestOptionsRoad::accessCodesShowTheUserSelection()
+{
+    KeypadLook look;
+    Keypad keypad;
+    QVERIFY(keypad.link.ok);
+    QVERIFY(keypad.ready());
+    keypad.options()->setSelectPageDelay(50);
+
+    keypad.tapSide("m_btnOptions");
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
+    keypad.tapItem(OptionsPage::ItemAccessCodes);
+    QTRY_COMPARE(keypad.topName(), keypad.code()->objectName());
+    keypad.type(keypad.code(), "1234");
+    // The panel's lead-in of access-code programming brings the selection.
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("SelectUserPageClass"));
+    QVERIFY(keypad.main->userMode());
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    keypad.grab("11-select-user");
+}
+
+QTEST_MAIN(TestOptionsRoad)
+#include "tst_OptionsRoad.moc"

@@ -1,0 +1,296 @@
+#include "app/framework/Settings.h"
+#include "app/framework/StatusPage.h"
+#include "screens/programming/PhoneEditPage.h"
+#include "screens/programming/SmsProgPage.h"
+#include "tests/screens/programming/UserFunctionsRig.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+struct Rig
+{
+    Rig()
+        : settings(&manager.rig.panel)
+        , page(new SmsProgPage(&manager, &manager))
+    {
+        manager.show();
+        manager.answerCancels();
+    }
+
+    ModelRequests& requests() { return manager.requests(); }
+    // Enters the page and answers the nine reads with numbers.
+    void open(const QStringList& numbers)
+    {
+        const int before = requests().requests.size();
+        manager.showPage(page);
+        for (int i = 0; i < numbers.size(); ++i) {
+            QTRY_COMPARE(requests().requests.size(), before + i + 1);
+            QCOMPARE(requests().requests.last().args, QVariantList{i + 1});
+            QVERIFY(requests().answer(0, {numbers.at(i)}));
+        }
+        QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    }
+    // The list's button of item index on the first screen.
+    QPushButton* item(int index) const
+    {
+        return qobject_cast<QPushButton*>(page->findChild<QButtonGroup*>()->button(index));
+    }
+    // The panel answers the page's own cancel of the user activity.
+    void answerCancel()
+    {
+        QTRY_VERIFY(requests().ops().contains(QStringLiteral("cancel.enter")));
+        QVERIFY(requests().answer(0, {}, requests().ops().indexOf(QStringLiteral("cancel.enter"))));
+    }
+    PhoneEditPage* editor() const { return page->editor(); }
+    QString display() const { return editor()->findChild<QLabel*>("m_lblDisp")->text(); }
+    QString heading() const { return editor()->findChild<QLabel*>("m_lblTxt")->text(); }
+    void type(const QString& digits)
+    {
+        for (QChar digit : digits)
+            QTest::mouseClick(editor()->findChild<QPushButton*>(QStringLiteral("m_btn") + digit), Qt::LeftButton);
+    }
+    void save() { QTest::mouseClick(editor()->findChild<QPushButton*>("m_btnSave"), Qt::LeftButton); }
+
+    UserFunctionsManager manager;
+    Settings settings;
+    SmsProgPage* page;
+};
+
+QStringList nine(const QString& fill = QString())
+{
+    return QStringList() << "5550100FFFFFFFFFFFFFFFFFFFFFFFFF" << "5550102ffffffffffffffffffffffffff" << fill << fill
+                         << fill << fill << fill << fill << "5550199FFFFFFFFFFFFFFFFFFFFFFFFF";
+}
+
+} // namespace
+
+class TestSmsProgPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void entryReadsAllNineIntoTheList();
+    void aFailedReadEndsTheActivityAndThePage();
+    void anEmptyAnswerKeepsTheCachedNumber();
+    void typingStartsANewNumberOfAtMost32Digits();
+    void fontSize_data();
+    void fontSize();
+    void saveWritesAChangedNumberOverTheList();
+    void anUnchangedNumberSendsNothing();
+    void backWaitsForTheCommandPopup();
+    void leavingDeletesTheEditorAndEndsTheActivity();
+};
+
+void TestSmsProgPage::initTestCase()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+void TestSmsProgPage::cleanup()
+{
+    GeneralCmd::failAllPending();
+}
+
+void TestSmsProgPage::entryReadsAllNineIntoTheList()
+{
+    Rig rig;
+    QCOMPARE(rig.page->objectName(), QStringLiteral("SmsProgPage"));
+    rig.open(nine());
+    QCOMPARE(rig.requests().ops(), QVector<QString>(9, QStringLiteral("getPhoneNumber")).toList());
+    // F and f filled the numbers up; the list shows the cache.
+    QCOMPARE(rig.settings.phoneNumber(1), QStringLiteral("5550100"));
+    QCOMPARE(rig.settings.phoneNumber(2), QStringLiteral("5550102"));
+    QCOMPARE(rig.item(0)->text(), QStringLiteral("Phone # 1\n5550100"));
+    QCOMPARE(rig.item(1)->text(), QStringLiteral("Phone # 2\n5550102"));
+    // No return home while reading, 30 s once read.
+    QCOMPARE(rig.manager.homeTimeouts, (QList<int>{-1, SmsProgPage::PageTimeoutMs}));
+
+    // The cellular number on the next screen: shown, not to be opened.
+    rig.page->pageDown();
+    QPushButton* cellular = nullptr;
+    for (QAbstractButton* button : rig.page->findChild<QButtonGroup*>()->buttons())
+        if (button->text().startsWith(QStringLiteral("Cellular Phone # ")))
+            cellular = qobject_cast<QPushButton*>(button);
+    QVERIFY(cellular);
+    QCOMPARE(cellular->text(), QStringLiteral("Cellular Phone # \n5550199"));
+    QVERIFY(!cellular->isEnabled());
+}
+
+void TestSmsProgPage::aFailedReadEndsTheActivityAndThePage()
+{
+    Rig rig;
+    rig.manager.showPage(rig.page);
+    QVERIFY(rig.requests().answer(0, {QStringLiteral("5550100")}));
+    QTRY_COMPARE(rig.requests().requests.size(), 2);
+    QVERIFY(rig.requests().answer(0, {QStringLiteral("5550102")}));
+    QTRY_COMPARE(rig.requests().requests.size(), 3);
+    QVERIFY(rig.requests().answer(-2, {QString()}));
+
+    // The user activity is cancelled and the page closes; what was read stays.
+    rig.answerCancel();
+    QTRY_VERIFY(!rig.manager.isInHistory(rig.page));
+    QCOMPARE(rig.requests().ops().mid(3, 1), QStringList{"cancel.enter"});
+    QCOMPARE(rig.settings.phoneNumber(1), QStringLiteral("5550100"));
+    QCOMPARE(rig.settings.phoneNumber(2), QStringLiteral("5550102"));
+    QCOMPARE(rig.manager.alerts.first(), QStringLiteral("Failed to Get Phone Number"));
+}
+
+void TestSmsProgPage::anEmptyAnswerKeepsTheCachedNumber()
+{
+    Rig rig;
+    rig.open(nine());
+    rig.manager.goHome();
+    // The next entry: number 1 answers empty.
+    QStringList second = nine();
+    second[0] = QString();
+    rig.open(second);
+    QCOMPARE(rig.settings.phoneNumber(1), QStringLiteral("5550100"));
+    QCOMPARE(rig.item(0)->text(), QStringLiteral("Phone # 1\n5550100"));
+}
+
+void TestSmsProgPage::typingStartsANewNumberOfAtMost32Digits()
+{
+    Rig rig;
+    rig.open(nine());
+    QTest::mouseClick(rig.item(0), Qt::LeftButton);
+    QVERIFY(rig.editor());
+    QCOMPARE(rig.manager.currentPage(), rig.editor());
+    QCOMPARE(rig.display(), QStringLiteral("5550100"));
+    QCOMPARE(rig.heading(), QStringLiteral("Phone # 1\n5550100"));
+    QVERIFY(rig.editor()->isFresh());
+
+    // The first digit replaces the stored number.
+    rig.type("1");
+    QCOMPARE(rig.display(), QStringLiteral("1"));
+    rig.type("234567890123456");
+    QCOMPARE(rig.display(), QStringLiteral("1234567890123456"));
+    rig.type("7");
+    // From the 17th digit on: two lines, the first of 16.
+    QCOMPARE(rig.display(), QStringLiteral("1234567890123456\n7"));
+    QCOMPARE(rig.editor()->findChild<QLabel*>("m_lblDisp")->alignment() & Qt::AlignLeft, Qt::AlignLeft);
+    rig.type("890123456789012");
+    QCOMPARE(rig.display(), QStringLiteral("1234567890123456\n7890123456789012"));
+    // The 33rd digit is not taken.
+    rig.type("9");
+    QCOMPARE(rig.display(), QStringLiteral("1234567890123456\n7890123456789012"));
+
+    QTest::mouseClick(rig.editor()->findChild<QPushButton*>("m_btnClear"), Qt::LeftButton);
+    QCOMPARE(rig.display(), QString());
+    // BACK is not there: Save is the way out.
+    QVERIFY(rig.editor()->findChild<QPushButton*>("m_btnCancel")->isHidden());
+}
+
+void TestSmsProgPage::fontSize_data()
+{
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<bool>("withHeading");
+    QTest::addColumn<int>("points");
+
+    QTest::newRow("8 digits") << 8 << false << 18;
+    QTest::newRow("9 digits") << 9 << false << 17;
+    QTest::newRow("16 digits") << 16 << false << 10;
+    QTest::newRow("17 digits") << 17 << false << 10;
+    // "Phone # 1" counts 9 characters.
+    QTest::newRow("8 digits under the heading") << 8 << true << 17;
+    QTest::newRow("9 digits under the heading") << 9 << true << 17;
+    QTest::newRow("12 digits under the heading") << 12 << true << 14;
+}
+
+void TestSmsProgPage::fontSize()
+{
+    QFETCH(int, digits);
+    QFETCH(bool, withHeading);
+    QFETCH(int, points);
+
+    UserFunctionsManager manager;
+    PhoneEditPage editor(&manager, &manager);
+    editor.load(0);
+    editor.showPhoneNumber(QString(digits, QLatin1Char('5')), withHeading);
+    const QString style = QStringLiteral("font: %1pt;").arg(points);
+    QCOMPARE(editor.findChild<QLabel*>("m_lblDisp")->styleSheet(), style);
+    if (withHeading)
+        QCOMPARE(editor.findChild<QLabel*>("m_lblTxt")->styleSheet(), style);
+}
+
+void TestSmsProgPage::saveWritesAChangedNumberOverTheList()
+{
+    Rig rig;
+    rig.open(nine());
+    QTest::mouseClick(rig.item(1), Qt::LeftButton);
+    rig.type("5551234");
+    rig.save();
+    // The pad is gone; the command's popup is over the list.
+    QVERIFY(!rig.manager.isInHistory(rig.editor()));
+    QCOMPARE(rig.manager.currentPage(), GeneralCmd::statusPage());
+    QCOMPARE(rig.manager.historyNames().mid(1), (QStringList{"SmsProgPage", "StatusPageClass"}));
+    QCOMPARE(rig.requests().ops().last(), QStringLiteral("setPhoneNumber"));
+    QCOMPARE(rig.requests().requests.last().args, (QVariantList{2, "5551234"}));
+
+    QVERIFY(rig.requests().answer(0));
+    QTRY_COMPARE(rig.manager.currentPage(), rig.page);
+    QCOMPARE(rig.manager.alerts, QStringList{"Phone Number Set"});
+    QCOMPARE(rig.settings.phoneNumber(2), QStringLiteral("5551234"));
+    QCOMPARE(rig.item(1)->text(), QStringLiteral("Phone # 2\n5551234"));
+}
+
+void TestSmsProgPage::anUnchangedNumberSendsNothing()
+{
+    Rig rig;
+    rig.open(nine());
+    const int reads = rig.requests().requests.size();
+    QTest::mouseClick(rig.item(0), Qt::LeftButton);
+    rig.save();
+    QCOMPARE(rig.requests().requests.size(), reads);
+    QCOMPARE(rig.manager.currentPage(), rig.page);
+
+    // Typed again as it was: nothing either.
+    QTest::mouseClick(rig.item(0), Qt::LeftButton);
+    rig.type("5550100");
+    rig.save();
+    QCOMPARE(rig.requests().requests.size(), reads);
+    QCOMPARE(rig.manager.currentPage(), rig.page);
+}
+
+void TestSmsProgPage::backWaitsForTheCommandPopup()
+{
+    {
+        Rig rig;
+        rig.manager.showPage(rig.page);
+        // The first read's popup is on top: BACK does nothing.
+        QCOMPARE(rig.manager.currentPageName(), QStringLiteral("StatusPageClass"));
+        rig.page->goBack();
+        QVERIFY(rig.manager.isInHistory(rig.page));
+        GeneralCmd::failAllPending();
+        rig.answerCancel();
+        QTRY_VERIFY(!rig.manager.isInHistory(rig.page));   // the failed read closes it
+    }
+    Rig rig;
+    rig.open(nine());
+    QTest::mouseClick(rig.page->findChild<QWidget*>("m_title")->findChild<QPushButton*>(), Qt::LeftButton);
+    QVERIFY(!rig.manager.isInHistory(rig.page));
+    QCOMPARE(rig.requests().ops().last(), QStringLiteral("cancel.enter"));
+}
+
+void TestSmsProgPage::leavingDeletesTheEditorAndEndsTheActivity()
+{
+    Rig rig;
+    rig.open(nine());
+    QTest::mouseClick(rig.item(0), Qt::LeftButton);
+    QPointer<PhoneEditPage> editor = rig.editor();
+    QVERIFY(editor);
+    rig.manager.goHome();
+    QTRY_VERIFY(!editor);
+    QVERIFY(!rig.page->editor());
+    QCOMPARE(rig.requests().ops().last(), QStringLiteral("cancel.enter"));
+    QCOMPARE(rig.manager.historyNames(), QStringList{"HomePage"});
+}
+
+QTEST_MAIN(TestSmsProgPage)
+#include "tst_SmsProgPage.moc"

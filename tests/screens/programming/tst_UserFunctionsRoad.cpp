@@ -1,0 +1,259 @@
+#include "app/commands/AutoArmTimeGetCmd.h"
+#include "app/commands/ReadTimeCmd.h"
+#include "kivo/Callback.h"
+#include "platform/SystemClock.h"
+#include "screens/programming/AutoArmTimePage.h"
+#include "screens/programming/DateTimeEdit.h"
+#include "screens/programming/DateTimePage.h"
+#include "screens/programming/EventBufferPage.h"
+#include "screens/programming/PhoneEditPage.h"
+#include "screens/programming/RemoteResetPage.h"
+#include "screens/programming/SmsProgPage.h"
+#include "secpanel/CurPartition.h"
+#include "secpanel/UserFunctions.h"
+#include "tests/support/KeypadLook.h"
+#include "tests/support/LiveMainPage.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QtTest>
+
+namespace {
+
+// The pictures are UserFunctionsRoad-<step>.png.
+struct Keypad : LiveMainPage
+{
+    Keypad()
+    {
+        SystemClock::setSetter([this](qint64 seconds) {
+            clock << seconds;
+            return true;
+        });
+    }
+    ~Keypad() { SystemClock::setSetter({}); }
+
+    void grab(const QString& name) const { LiveMainPage::grab("UserFunctionsRoad-" + name); }
+    panelsim::PanelModel& panelModel() { return link.simulator.model(); }
+    secpanel::UserFunctions* functions() const { return main->curPartition()->userFunctions(); }
+
+    // The panel's user-functions mode, entered with the master's code (the
+    // options menu's part).
+    bool enterUserFunctions()
+    {
+        int result = -100;
+        kivo::Callback::request(main.get(), [&result](int rsp) { result = rsp; },
+                                [this](QObject* receiver, const char* slot) {
+                                    return functions()->enter(QStringLiteral("1234"), receiver, slot);
+                                });
+        return QTest::qWaitFor([&] { return result != -100; }, 5000) && result == 0
+               && functions()->state == secpanel::Activity::Entered;
+    }
+    // Runs a command to its end; whether it succeeded.
+    bool run(GeneralCmd* command)
+    {
+        QSignalSpy done(command, &GeneralCmd::complete);
+        command->execute();
+        const bool ended = QTest::qWaitFor([&] { return !done.isEmpty(); }, 5000);
+        const bool ok = ended && done.first().first().toBool();
+        command->deleteLater();
+        return ok;
+    }
+    // The message popups on screen close, as a tap closes them.
+    void dismissPopups() const
+    {
+        for (AlertPage* popup : main->findChildren<AlertPage*>())
+            popup->hide();
+    }
+    static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    template <typename T = QPushButton>
+    static T* child(QObject* parent, const char* name)
+    {
+        return parent->findChild<T*>(QLatin1String(name));
+    }
+
+    QList<qint64> clock;   // what the keypad set its clock to
+};
+
+} // namespace
+
+class TestUserFunctionsRoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void userFunctions();
+    void remoteReset();
+};
+
+void TestUserFunctionsRoad::initTestCase()
+{
+    Q_INIT_RESOURCE(resources);
+    qRegisterMetaType<QVector<QTime>>("QVector<QTime>");
+    QLoggingCategory::setFilterRules(QStringLiteral(
+        "kivo.debug=false\nsecpanel.debug=false\npanelsim.debug=false\napp.debug=false\nscreens.debug=false"));
+}
+
+void TestUserFunctionsRoad::userFunctions()
+{
+    KeypadLook look;
+    Keypad keypad;
+    QVERIFY(keypad.link.ok);
+    QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
+    QVERIFY(ready.wait(5000));
+    QTRY_VERIFY(keypad.main->isReady());
+    MainPage* main = keypad.main.get();
+    QVERIFY(keypad.enterUserFunctions());
+
+    // --- Date and time: the panel's time sets the clock, the page shows it.
+    auto* datePage = new DateTimePage(main, nullptr);
+    keypad.clock.clear();   // the panel's time broadcast at the start set it too
+    QVERIFY(keypad.run(new ReadTimeCmd(main, main)));
+    QCOMPARE(keypad.clock.size(), 1);
+    QVERIFY(qAbs(keypad.clock.first() - QDateTime::currentSecsSinceEpoch()) <= 2);
+    main->showPage(datePage);
+    DateTimeEdit* dateEdit = Keypad::child<DateTimeEdit>(datePage, "m_date");
+    const QDate today = dateEdit->dateTime().date();
+    keypad.grab("1-date");
+    // A day later, and SAVE.
+    Keypad::click(Keypad::child(dateEdit, "m_btn2"));
+    Keypad::click(Keypad::child(dateEdit, "m_btnUp"));
+    QCOMPARE(Keypad::child(dateEdit, "m_btn2")->text(), QString::number(today.addDays(1).day()));
+    Keypad::click(Keypad::child(datePage, "m_btnSave"));
+    QTRY_VERIFY(qAbs(keypad.panelModel().clockOffsetSeconds - 24 * 3600) <= 2);
+    QTRY_COMPARE(keypad.top(), main->home());
+    // Read back: the keypad's clock follows the panel's new date.
+    keypad.clock.clear();
+    QVERIFY(keypad.run(new ReadTimeCmd(main, main)));
+    QCOMPARE(keypad.clock.size(), 1);
+    QCOMPARE(QDateTime::fromSecsSinceEpoch(keypad.clock.last()).date(), today.addDays(1));
+
+    // --- Auto-arm: Monday to Friday at 22:00, Tuesday switched off.
+    const int partition = main->curPartition()->number();
+    QByteArray week = QByteArray::fromHex("6363 1600 1600 1600 1600 1600 6363");
+    keypad.panelModel().partition(partition)->autoArmTimes = week;
+    auto* autoArm = new AutoArmTimePage(main, nullptr, true);
+    auto* read = new AutoArmTimeGetCmd(main, main);
+    QObject::connect(read, &AutoArmTimeGetCmd::autoArmTimes, autoArm, &AutoArmTimePage::setTimes);
+    QVERIFY(keypad.run(read));
+    main->showPage(autoArm);
+    Keypad::click(Keypad::child(autoArm, "m_btnTue"));
+    QCOMPARE(Keypad::child(Keypad::child<DateTimeEdit>(autoArm, "m_time"), "m_btn1")->text(), QStringLiteral("10"));
+    Keypad::click(Keypad::child(autoArm, "m_btnDisable"));
+    keypad.grab("2-auto-arm-tuesday-off");
+    Keypad::click(Keypad::child(autoArm, "m_btnSave"));
+    QTRY_VERIFY(!main->isInHistory(autoArm));
+    week.replace(4, 2, QByteArray::fromHex("6363"));
+    QCOMPARE(keypad.panelModel().partition(partition)->autoArmTimes.toHex(), week.toHex());
+    // Read back into the page.
+    auto* again = new AutoArmTimeGetCmd(main, main);
+    QVector<QTime> times;
+    QObject::connect(again, &AutoArmTimeGetCmd::autoArmTimes, [&times](const QVector<QTime>& t) { times = t; });
+    QVERIFY(keypad.run(again));
+    QCOMPARE(times, (QVector<QTime>{QTime(), QTime(22, 0), QTime(), QTime(22, 0), QTime(22, 0), QTime(22, 0), QTime()}));
+
+    // --- Phone number 2, written and read back.
+    auto* phones = new SmsProgPage(main, nullptr);
+    main->showPage(phones);
+    auto* buttons = phones->findChild<QButtonGroup*>();
+    QTRY_COMPARE(buttons->button(0)->text(), QStringLiteral("Phone # 1\n5550100"));
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    keypad.grab("3-phone-list");
+    Keypad::click(buttons->button(1));
+    QCOMPARE(keypad.top(), phones->editor());
+    for (QChar digit : QStringLiteral("5551234"))
+        Keypad::click(Keypad::child(phones->editor(), qPrintable(QStringLiteral("m_btn") + digit)));
+    Keypad::click(Keypad::child(phones->editor(), "m_btnSave"));
+    QTRY_COMPARE(keypad.alert(), QStringLiteral("Phone Number Set"));
+    QTRY_COMPARE(buttons->button(1)->text(), QStringLiteral("Phone # 2\n5551234"));
+    keypad.grab("4-phone-2-set");
+    QTRY_COMPARE(keypad.top(), phones);
+    keypad.dismissPopups();
+    // Leaving ends the user activity; the next entry reads the panel again.
+    main->goHome(true);
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    keypad.settings->setPhoneNumber(2, QString());
+    QVERIFY(keypad.enterUserFunctions());
+    main->showPage(phones);
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    QTRY_COMPARE(buttons->button(1)->text(), QStringLiteral("Phone # 2\n5551234"));
+    QCOMPARE(keypad.settings->phoneNumber(2), QStringLiteral("5551234"));
+    main->goHome(true);
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+
+    // --- The event log, newest first, a step back and forth.
+    auto* events = new EventBufferPage(main, nullptr);
+    main->showPage(events);
+    events->setIterator(keypad.functions()->eventIterator());
+    QPushButton* prev = Keypad::child(events, "m_btnPrev");
+    QPushButton* next = Keypad::child(events, "m_btnNext");
+    const auto line = [events](const char* name) { return Keypad::child<QLabel>(events, name)->text(); };
+    QTRY_VERIFY(prev->isEnabled());
+    QCOMPARE(line("m_lblEventNum"), QStringLiteral("Event: 0044"));
+    QCOMPARE((QStringList{line("m_lblLine1"), line("m_lblLine2"), line("m_lblLine3")}),
+             (QStringList{"Burglary Alarm", "Zone 1 Hall Motion", "Partition 1 House"}));
+    QCOMPARE(keypad.top(), events);
+    keypad.grab("5-event-three-lines");
+    Keypad::click(prev);
+    QTRY_VERIFY(prev->isEnabled());
+    QCOMPARE(line("m_lblEventNum"), QStringLiteral("Event: 0043"));
+    QCOMPARE((QStringList{line("m_lblLine1"), line("m_lblLine2"), line("m_lblLine3")}),
+             (QStringList{"Disarmed", "User 1 Master", ""}));
+    Keypad::click(prev);
+    QTRY_VERIFY(prev->isEnabled());
+    QCOMPARE(line("m_lblEventNum"), QStringLiteral("Event: 0042"));
+    QCOMPARE(line("m_lblLine2"), QStringLiteral("Partition 1 House"));
+    Keypad::click(next);
+    QTRY_VERIFY(next->isEnabled());
+    QCOMPARE(line("m_lblEventNum"), QStringLiteral("Event: 0043"));
+    QVERIFY(keypad.alert() != QStringLiteral("Failed to Get event"));
+}
+
+void TestUserFunctionsRoad::remoteReset()
+{
+    KeypadLook look;
+    Keypad keypad;
+    QVERIFY(keypad.link.ok);
+    QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
+    QVERIFY(ready.wait(5000));
+    QTRY_VERIFY(keypad.main->isReady());
+    auto* page = keypad.main->findChild<RemoteResetPage*>();
+    QVERIFY(page);
+    const auto type = [page](const QString& digits) {
+        for (QChar digit : digits)
+            Keypad::click(Keypad::child(page, qPrintable(QStringLiteral("m_btn") + digit)));
+    };
+
+    // The panel asks; the keypad at home shows the page with the code.
+    keypad.link.simulator.startRemoteReset(QStringLiteral("12345"), QStringLiteral("54321"));
+    QTRY_COMPARE(keypad.top(), page);
+    QCOMPARE(Keypad::child<QLabel>(page, "m_lblTxt")->text(), QStringLiteral("Remote Reset\nRequired\n\nCode 12345"));
+    type("543");
+    keypad.grab("6-remote-reset");
+
+    // A wrong reply: refused, the page comes back for another try.
+    type("99");
+    QTRY_COMPARE(keypad.alert(), QStringLiteral("Invalid Code"));
+    QTRY_VERIFY(!keypad.traffic("K>P 0912 User Activity seq=\\d+ partition=\\d+ type=19 code=given").isEmpty());
+    QTRY_COMPARE(keypad.top(), page);
+    QTRY_COMPARE(Keypad::child<QLabel>(page, "m_lblDisp")->text(), QString());
+    keypad.grab("7-remote-reset-wrong");
+
+    // The right reply ends the reset: once the panel says so, home.
+    QSignalSpy notices(keypad.panel.get(), &secpanel::Panel::remoteResetNotification);
+    type("54321");
+    QTRY_VERIFY(keypad.link.simulator.model().remoteResetCode.isEmpty());
+    QTRY_COMPARE(notices.size(), 1);
+    QCOMPARE(notices.first().first().toInt(), 2);
+    QTRY_COMPARE(keypad.top(), keypad.main->home());
+    QVERIFY(!page->isVisible());
+    // The reply never shows in the simulator's lines.
+    QVERIFY(keypad.link.traffic.filter(QStringLiteral("54321")).isEmpty());
+}
+
+QTEST_MAIN(TestUserFunctionsRoad)
+#include "tst_UserFunctionsRoad.moc"

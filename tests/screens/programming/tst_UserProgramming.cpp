@@ -1,0 +1,980 @@
+// The user programming pages on a stub page manager: the user selection
+// page, the per-user menu, the attribute and partition pages.
+
+#include "app/framework/Settings.h"
+#include "screens/programming/SelectUserPage.h"
+#include "screens/programming/LabelEditPage.h"
+#include "screens/programming/UserAttributesPage.h"
+#include "screens/programming/UserPartPage.h"
+#include "screens/programming/UserSettingsPage.h"
+#include "app/commands/AccessCodeGetCmd.h"
+#include "app/commands/ProxTagReadCmd.h"
+#include "app/commands/UserAttributesGetCmd.h"
+#include "app/commands/UserPartsGetCmd.h"
+#include "tests/support/CommandPageManager.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/MetaTypeCheck.h"
+#include "tests/support/SlotNameGuard.h"
+
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMessageBox>
+#include <QtTest>
+
+#include <functional>
+
+// Records what the pages ask of the main page beyond the command manager.
+class UserPageManager : public CommandPageManager
+{
+public:
+    QStringList shownCodes;   // the text each code prompt showed
+    QList<QChar> masks;
+    int statusHides = 0;
+    // The answer to each modal alert in turn (the last one repeats); 0:
+    // timed out.
+    int alertReply = 0;
+    // The cancel command's outcome; null: no command (counts as refused).
+    bool cancelSucceeds = true;
+    int cancels = 0;
+
+    void getCode(QObject* receiver, const char* codeSlot, const char* cancelSlot, const QString& show,
+                 const QString& title) override
+    {
+        shownCodes << show;
+        CommandPageManager::getCode(receiver, codeSlot, cancelSlot, show, title);
+    }
+    void setCodeMaskChar(QChar c) override { masks << c; }
+    void hideStatus() override { ++statusHides; }
+    int showAlert(const QString& text, int buttons, int timeoutMs, bool second) override
+    {
+        StubPageManager::showAlert(text, buttons, timeoutMs, second);
+        return buttons ? alertReply : 0;
+    }
+    // Requests answered while a cancel waits: op -> result.
+    QMap<QString, int> autoAnswers;
+    int autoAnswered = 0;
+
+    QObject* createCancelActivityCmd() override;
+    void autoAnswer();
+};
+
+// A cancel-activity command as the framework runs it: queued behind the
+// commands already waiting, so it completes (as told) once they are done.
+// Meanwhile it answers the requests the manager's autoAnswers name, as the
+// panel would, since the page waits in a local event loop.
+class FakeCancelCmd : public QObject
+{
+    Q_OBJECT
+
+public:
+    FakeCancelCmd(UserPageManager* manager, bool succeeds)
+        : m_manager(manager)
+        , m_succeeds(succeeds)
+    {
+    }
+
+public slots:
+    void execute()
+    {
+        auto* tick = new QTimer(this);
+        connect(tick, &QTimer::timeout, this, [this, tick] {
+            m_manager->autoAnswer();
+            if (!GeneralCmd::pendingList().isEmpty())
+                return;
+            tick->stop();
+            emit complete(m_succeeds);
+        });
+        tick->start(5);
+    }
+
+signals:
+    void complete(bool success);
+
+private:
+    UserPageManager* const m_manager;
+    const bool m_succeeds;
+};
+
+inline QObject* UserPageManager::createCancelActivityCmd()
+{
+    ++cancels;
+    return new FakeCancelCmd(this, cancelSucceeds);
+}
+
+inline void UserPageManager::autoAnswer()
+{
+    for (; autoAnswered < requests().requests.size(); ++autoAnswered) {
+        const QString op = requests().requests.at(autoAnswered).op;
+        if (autoAnswers.contains(op))
+            requests().answer(autoAnswers.value(op), {}, autoAnswered);
+    }
+}
+
+struct UserRig
+{
+    explicit UserRig(int users = 48)
+    {
+        for (int n = 1; n <= users; ++n)
+            manager.model.m_users.append(n);
+        manager.resize(688, 480);
+        manager.show();
+    }
+
+    // A widget of the selection page.
+    template <typename T = QAbstractButton>
+    T* child(const QString& name) const
+    {
+        auto* found = page.findChild<T*>(name);
+        if (!found)
+            qFatal("no %s", qPrintable(name));
+        return found;
+    }
+    QString lblUC() const { return child<QLabel>(QStringLiteral("m_lblUC"))->text(); }
+    QString lbl() const { return child<QLabel>(QStringLiteral("m_lbl"))->text(); }
+    void click(const QString& name) { QTest::mouseClick(child(name), Qt::LeftButton); }
+    void type(const QString& digits)
+    {
+        for (const QChar d : digits)
+            click(QStringLiteral("m_btn") + d);
+    }
+    // Types the user's number on the pad.
+    void pick(int user)
+    {
+        if (!child(QStringLiteral("m_btnKeypad"))->isChecked())
+            click(QStringLiteral("m_btnKeypad"));
+        clear();
+        type(QString::number(user));
+    }
+    void clear() { click(QStringLiteral("m_btnClear")); }
+    // The visible button with that text on the page on top.
+    QAbstractButton* item(const QString& text) const
+    {
+        for (QAbstractButton* button : manager.currentPage()->findChildren<QAbstractButton*>())
+            if (button->isVisible() && button->text() == text)
+                return button;
+        return nullptr;
+    }
+    bool clickItem(const QString& text)
+    {
+        QAbstractButton* button = item(text);
+        if (!button)
+            return false;
+        QTest::mouseClick(button, Qt::LeftButton);
+        return true;
+    }
+
+    ModelRequests& requests() { return manager.requests(); }
+    QStringList ops() const { return manager.model.requests.ops(); }
+    const ModelRequests::Request& last() { return requests().requests.last(); }
+    // Answers the last request once it was sent.
+    bool answerLast(const QString& op, int result, const QVariantList& values = {})
+    {
+        if (!QTest::qWaitFor([&] { return !requests().requests.isEmpty() && last().op == op; }, 2000))
+            return false;
+        return requests().answer(result, values);
+    }
+    // Answers every flag read as it comes: each user's flags from flagsOf.
+    void answerFlags(const std::function<QSet<int>(int)>& flagsOf = [](int) { return QSet<int>(); })
+    {
+        int answered = 0;
+        for (;;) {
+            const bool more = QTest::qWaitFor(
+                [&] {
+                    int reads = 0;
+                    for (const auto& r : requests().requests)
+                        reads += r.op == QLatin1String("getProxTags");
+                    return reads > answered;
+                },
+                200);
+            if (!more)
+                return;
+            int index = -1;
+            int seen = 0;
+            for (int i = 0; i < requests().requests.size(); ++i)
+                if (requests().requests.at(i).op == QLatin1String("getProxTags") && seen++ == answered)
+                    index = i;
+            const int first = requests().requests.at(index).args.at(0).toInt();
+            const int count = requests().requests.at(index).args.at(1).toInt();
+            QVector<QSet<int> > sets;
+            for (int n = first; n < first + count; ++n)
+                sets << flagsOf(n);
+            requests().answer(0, {first, QVariant::fromValue(sets)}, index);
+            ++answered;
+        }
+    }
+    // Shows the selection page above home and reads every user's flags.
+    void enter(const std::function<QSet<int>(int)>& flagsOf = [](int) { return QSet<int>(); })
+    {
+        manager.showPage(&page);
+        answerFlags(flagsOf);
+    }
+
+    UserPageManager manager;
+    Settings settings{&manager.model};
+    SelectUserPage page{&manager, nullptr};
+};
+
+namespace {
+
+using Runs = QList<QPair<int, int>>;
+using Flags = std::function<QSet<int>(int)>;
+
+const int Yes = QMessageBox::Yes;
+const int No = QMessageBox::No;
+
+QVector<int> range(int first, int last)
+{
+    QVector<int> users;
+    for (int n = first; n <= last; ++n)
+        users << n;
+    return users;
+}
+
+// The (first, count) of every request op, in order.
+QList<QPair<int, int>> runs(const ModelRequests& requests, const QString& op)
+{
+    QList<QPair<int, int>> found;
+    for (const auto& r : requests.requests)
+        if (r.op == op)
+            found.append({r.args.at(0).toInt(), r.args.value(1).toInt()});
+    return found;
+}
+
+} // namespace
+
+class TestUserProgramming : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void batches_data();
+    void batches();
+    void proxTagReadKeepsItsRuns();
+    void arrows();
+    void arrowsAbove95WaitForTheLabel();
+    void digits_data();
+    void digits();
+    void leavingPopsOnlyTheCodePage_data();
+    void leavingPopsOnlyTheCodePage();
+    void refusedExitKeepsThePage();
+    void stateIcon();
+
+    void menuItems_data();
+    void menuItems();
+    void noUserSendsNothing();
+    void codeDialogue_data();
+    void codeDialogue();
+    void codeWriteFailureAsksAgain();
+    void tagEnrolment_data();
+    void tagEnrolment();
+    void tagDeletion_data();
+    void tagDeletion();
+    void deleteUser();
+    void labelEdit_data();
+    void labelEdit();
+
+    void attributesWrite_data();
+    void attributesWrite();
+    void refusedCancelKeepsThePage();
+    void partitionTexts();
+
+    void signalsAndSlotNames();
+    void codesNeverReachTheLog();
+};
+
+void TestUserProgramming::initTestCase()
+{
+    qRegisterMetaType<QVector<QSet<int> > >("QVector<QSet<int> >");
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+}
+
+// ---- user selection ----
+
+void TestUserProgramming::batches_data()
+{
+    QTest::addColumn<QVector<int>>("users");
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<Runs>("reads");
+    QTest::addColumn<int>("loaded");
+
+    QTest::newRow("48 users: one batch") << range(1, 48) << false << QList<QPair<int, int>>{{1, 48}} << 48;
+    QTest::newRow("95 users: one batch, no empty second")
+        << range(1, 95) << false << QList<QPair<int, int>>{{1, 95}} << 95;
+    QList<QPair<int, int>> thousand;
+    for (int b = 0; b < 10; ++b)
+        thousand.append({b * 95 + 1, 95});
+    thousand.append({951, 50});
+    QTest::newRow("1000 users: ten batches of 95 and one of 50") << range(1, 1000) << false << thousand << 1000;
+    QTest::newRow("1-31 and 40: two runs in one batch")
+        << (range(1, 31) << 40) << false << QList<QPair<int, int>>{{1, 31}, {40, 1}} << 32;
+    QTest::newRow("a failed batch loads nothing") << range(1, 48) << true << QList<QPair<int, int>>{{1, 48}} << 0;
+}
+
+void TestUserProgramming::batches()
+{
+    QFETCH(QVector<int>, users);
+    QFETCH(bool, fails);
+    QFETCH(Runs, reads);
+    QFETCH(int, loaded);
+
+    UserRig rig(0);
+    rig.manager.model.m_users = users;
+    rig.manager.showPage(&rig.page);
+    if (fails) {
+        QVERIFY(rig.answerLast(QStringLiteral("getProxTags"), 1, {-1, QVariant::fromValue(QVector<QSet<int> >())}));
+        QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    } else {
+        rig.answerFlags();
+    }
+    QCOMPARE(runs(rig.requests(), QStringLiteral("getProxTags")), reads);
+    QTRY_COMPARE(rig.page.loadedCount(), loaded);
+    QCOMPARE(rig.page.number(), users.first());
+}
+
+void TestUserProgramming::proxTagReadKeepsItsRuns()
+{
+    // Flags of users outside the run asked for are dropped; a short reply
+    // leaves the missing users unread.
+    UserPageManager manager;
+    auto* command = new ProxTagReadCmd(&manager, range(1, 3) << 7, &manager);
+    QSignalSpy maps(command, &ProxTagReadCmd::proxTag);
+    command->execute();
+    QCOMPARE(runs(manager.requests(), QStringLiteral("getProxTags")), (QList<QPair<int, int>>{{1, 3}}));
+    QVERIFY(manager.requests().answer(0, {2, QVariant::fromValue(QVector<QSet<int> >{{0}, {0, 1}, {1}})}));
+    QTRY_COMPARE(manager.requests().requests.size(), 2);
+    QCOMPARE(runs(manager.requests(), QStringLiteral("getProxTags")).last(), qMakePair(7, 1));
+    QVERIFY(manager.requests().answer(0, {7, QVariant::fromValue(QVector<QSet<int> >())}));
+    QTRY_COMPARE(maps.size(), 1);
+    const auto flags = maps.at(0).at(0).value<QMap<int, QSet<int> > >();
+    QCOMPARE(flags.keys(), (QList<int>{2, 3}));
+    QCOMPARE(flags.value(3), (QSet<int>{0, 1}));
+    delete command;
+}
+
+void TestUserProgramming::arrows()
+{
+    UserRig rig(48);
+    rig.enter();
+    QCOMPARE(rig.lblUC(), QStringLiteral("1"));
+    rig.click(QStringLiteral("m_btnPrev"));
+    QCOMPARE(rig.lblUC(), QStringLiteral("48"));
+    rig.click(QStringLiteral("m_btnNext"));
+    QCOMPARE(rig.lblUC(), QStringLiteral("1"));
+    rig.click(QStringLiteral("m_btnNext"));
+    QCOMPARE(rig.page.number(), 2);
+    QVERIFY(rig.manager.model.userLabelRequests.isEmpty());
+
+    // Nothing loaded: the arrows stay on the first user.
+    UserRig failed(48);
+    failed.manager.showPage(&failed.page);
+    QVERIFY(failed.answerLast(QStringLiteral("getProxTags"), 1, {-1, QVariant::fromValue(QVector<QSet<int> >())}));
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    failed.click(QStringLiteral("m_btnPrev"));
+    QCOMPARE(failed.page.number(), 1);
+    failed.click(QStringLiteral("m_btnNext"));
+    QCOMPARE(failed.page.number(), 1);
+}
+
+void TestUserProgramming::arrowsAbove95WaitForTheLabel()
+{
+    UserRig rig(100);
+    rig.enter();
+    rig.settings.setLabel(Settings::UserLabel, 96, QStringLiteral("  Night Guard "), true);
+    for (int i = 0; i < 95; ++i)
+        rig.page.nextUser();
+    QCOMPARE(rig.page.number(), 96);
+    QCOMPARE(rig.manager.model.userLabelRequests, (QList<QPair<int, int>>{{96, 1}}));
+    QVERIFY(!rig.child(QStringLiteral("m_btnNext"))->isEnabled());
+    QVERIFY(!rig.child(QStringLiteral("m_btnPrev"))->isEnabled());
+    QCOMPARE(rig.lbl(), QStringLiteral("Night Guard"));
+    emit rig.manager.model.gotUserLabelFromPanel();
+    QVERIFY(rig.child(QStringLiteral("m_btnNext"))->isEnabled());
+    QVERIFY(rig.child(QStringLiteral("m_btnPrev"))->isEnabled());
+
+    // The label as the panel reports it shows at once, as plain text.
+    rig.settings.setLabel(Settings::UserLabel, 96, QStringLiteral("<img src=x>"), true);
+    QCOMPARE(rig.lbl(), QStringLiteral("<img src=x>"));
+    QCOMPARE(rig.child<QLabel>(QStringLiteral("m_lbl"))->textFormat(), Qt::PlainText);
+}
+
+void TestUserProgramming::digits_data()
+{
+    QTest::addColumn<int>("users");
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("selected");
+
+    QTest::newRow("\"5\",\"0\" on 48 users: 48") << 48 << true << "50" << 48 << "48" << false;
+    QTest::newRow("\"0\" on 48 users: 48") << 48 << true << "0" << 48 << "48" << false;
+    QTest::newRow("\"1\",\"2\": users 1 and 12") << 48 << true << "12" << 12 << "12" << false;
+    QTest::newRow("\"123\",\"4\" on 1000: the first user") << 1000 << true << "1234" << 1 << "1" << false;
+    QTest::newRow("\"1000\" with all loaded selects") << 1000 << true << "1000" << 1000 << "1000" << true;
+    QTest::newRow("\"1000\" before all are loaded: the first user") << 1000 << false << "1000" << 1 << "1" << false;
+    QTest::newRow("nothing loaded keeps the user") << 48 << false << "7" << 1 << "1" << false;
+    QTest::newRow("a digit after \"1000\" starts again") << 1000 << true << "10007" << 7 << "7" << false;
+}
+
+void TestUserProgramming::digits()
+{
+    QFETCH(int, users);
+    QFETCH(bool, loaded);
+    QFETCH(QString, typed);
+    QFETCH(int, current);
+    QFETCH(QString, shown);
+    QFETCH(bool, selected);
+
+    UserRig rig(users);
+    if (loaded) {
+        rig.enter();
+    } else {
+        // The reading stops after its first batch.
+        rig.manager.showPage(&rig.page);
+        QVERIFY(rig.answerLast(QStringLiteral("getProxTags"), 1, {-1, QVariant::fromValue(QVector<QSet<int> >())}));
+        QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    }
+    rig.click(QStringLiteral("m_btnKeypad"));
+    QCOMPARE(rig.lblUC(), QString());
+    if (typed == QLatin1String("10007")) {
+        rig.type(QStringLiteral("1000"));
+        rig.manager.backTo(&rig.page);
+        rig.type(QStringLiteral("7"));
+    } else {
+        rig.type(typed);
+    }
+    QCOMPARE(rig.page.number(), current);
+    QCOMPARE(rig.manager.currentPage() == rig.page.settingsPage(), selected);
+    if (!selected)
+        QCOMPARE(rig.lblUC(), shown);
+}
+
+void TestUserProgramming::leavingPopsOnlyTheCodePage_data()
+{
+    QTest::addColumn<QString>("below");
+    QTest::addColumn<QStringList>("after");
+
+    QTest::newRow("code page below") << "CodePageClass" << QStringList{"HomePage", "OptionsPage"};
+    QTest::newRow("options menu below") << "OptionsPage" << QStringList{"HomePage", "OptionsPage"};
+}
+
+void TestUserProgramming::leavingPopsOnlyTheCodePage()
+{
+    QFETCH(QString, below);
+    QFETCH(QStringList, after);
+
+    UserRig rig;
+    Page options(&rig.manager, nullptr, true);
+    options.setObjectName(QStringLiteral("OptionsPage"));
+    Page code(&rig.manager, nullptr, true);
+    code.setObjectName(QStringLiteral("CodePageClass"));
+    QList<Page*> history{rig.manager.home, &options};
+    if (below == QLatin1String("CodePageClass"))
+        history << &code;
+    rig.manager.setHistory(history);
+    rig.enter();
+    rig.manager.setUserMode(true);
+    rig.click(QStringLiteral("m_btnPrev"));   // wherever the page stands
+    rig.manager.back();
+    QCOMPARE(rig.manager.historyNames(), after);
+    QVERIFY(!rig.manager.userMode());
+}
+
+void TestUserProgramming::refusedExitKeepsThePage()
+{
+    // Access-code programming is left before the page goes; when the panel
+    // refuses, the page stays.
+    UserRig rig;
+    rig.enter();
+    rig.manager.partition().codes.state = 1;
+    rig.manager.exitModeCmd = [&](secpanel::Activity*, QObject*) { return new FakeCancelCmd(&rig.manager, false); };
+    rig.manager.back();
+    QCOMPARE(rig.manager.currentPage(), &rig.page);
+    rig.manager.exitModeCmd = [&](secpanel::Activity*, QObject*) { return new FakeCancelCmd(&rig.manager, true); };
+    rig.manager.back();
+    QCOMPARE(rig.manager.historyNames(), QStringList{"HomePage"});
+}
+
+void TestUserProgramming::stateIcon()
+{
+    UserRig rig(3);
+    rig.enter([](int n) { return n == 1 ? QSet<int>{0} : n == 2 ? QSet<int>{0, 1} : QSet<int>(); });
+    auto* icon = rig.child<QStackedWidget>(QStringLiteral("m_stkProg"));
+    QCOMPARE(icon->currentIndex(), 1);
+    rig.page.nextUser();
+    QCOMPARE(icon->currentIndex(), 2);
+    rig.page.setHasProx(false);
+    QCOMPARE(icon->currentIndex(), 1);
+    rig.page.setHasCode(false);
+    QCOMPARE(icon->currentIndex(), 0);
+    rig.page.nextUser();
+    QCOMPARE(icon->currentIndex(), 0);
+}
+
+// ---- user settings menu ----
+
+void TestUserProgramming::menuItems_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<int>("tags");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QStringList>("enabled");
+
+    QTest::newRow("user 2 with tags")
+        << 2 << 8
+        << QStringList{"Set Access Code", "Prox Tag Prog", "User Attributes", "Partition Attributes", "User Label",
+                       "Delete User"}
+        << QStringList{"Set Access Code", "Prox Tag Prog", "User Attributes", "Partition Attributes", "User Label",
+                       "Delete User"};
+    QTest::newRow("user 1 without tags")
+        << 1 << 0 << QStringList{"Set Access Code", "User Attributes", "Partition Attributes", "User Label"}
+        << QStringList{"Set Access Code", "User Label"};
+    QTest::newRow("user 1 with tags")
+        << 1 << 8 << QStringList{"Set Access Code", "Prox Tag Prog", "User Attributes", "Partition Attributes", "User Label"}
+        << QStringList{"Set Access Code", "User Label"};
+}
+
+void TestUserProgramming::menuItems()
+{
+    QFETCH(int, user);
+    QFETCH(int, tags);
+    QFETCH(QStringList, items);
+    QFETCH(QStringList, enabled);
+
+    UserRig rig;
+    rig.manager.model.m_proxCount = tags;
+    rig.settings.setLabel(Settings::UserLabel, user, QStringLiteral("Ann "), true);
+    rig.enter();
+    rig.pick(user);
+    rig.click(QStringLiteral("m_btnSelect"));
+    QCOMPARE(rig.manager.currentPage(), rig.page.settingsPage());
+    QStringList shown;
+    QStringList active;
+    for (const char* text : {"Set Access Code", "Prox Tag Prog", "User Attributes", "Partition Attributes",
+                                "User Label", "Delete User"}) {
+        if (QAbstractButton* button = rig.item(text)) {
+            shown << text;
+            if (button->isEnabled())
+                active << text;
+        }
+    }
+    QCOMPARE(shown, items);
+    QCOMPARE(active, enabled);
+    QCOMPARE(rig.page.settingsPage()
+                 ->findChild<QWidget*>(QStringLiteral("m_title"))
+                 ->property("title")
+                 .toString(),
+             QStringLiteral("Ann Settings"));
+}
+
+void TestUserProgramming::noUserSendsNothing()
+{
+    UserRig rig(0);
+    UserSettingsPage menu(&rig.manager, nullptr, nullptr);
+    menu.setUser(nullptr);
+    menu.setup();
+    rig.manager.showPage(&menu);
+    rig.manager.alertReply = Yes;
+    for (const char* text : {"Set Access Code", "User Attributes", "Partition Attributes", "User Label",
+                                "Delete User"})
+        QVERIFY2(rig.clickItem(text), qPrintable(text));
+    QTest::qWait(20);
+    QCOMPARE(rig.ops(), QStringList());
+    QVERIFY(!menu.labelEditor());
+}
+
+void TestUserProgramming::codeDialogue_data()
+{
+    QTest::addColumn<bool>("displayCode");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QList<QChar>>("masks");
+
+    QTest::newRow("option 28 off, 4 digits") << false << "8642" << "****" << QList<QChar>();
+    QTest::newRow("option 28 off, 6 digits") << false << "864200" << "******" << QList<QChar>();
+    QTest::newRow("option 28 on: the code in upper case, unmasked")
+        << true << "86ab" << "86AB" << QList<QChar>{QChar(0)};
+}
+
+void TestUserProgramming::codeDialogue()
+{
+    QFETCH(bool, displayCode);
+    QFETCH(QString, current);
+    QFETCH(QString, shown);
+    QFETCH(QList<QChar>, masks);
+
+    UserRig rig;
+    rig.manager.model.options.insert(28, displayCode);
+    rig.enter([](int) { return QSet<int>(); });
+    rig.page.nextUser();
+    rig.page.select();
+    auto* menu = rig.page.settingsPage();
+    menu->delayedCodeTimer()->setInterval(30);
+    QVERIFY(rig.clickItem(QStringLiteral("Set Access Code")));
+    QCOMPARE(rig.last().args, (QVariantList{2, 1}));
+    QVERIFY(rig.answerLast(QStringLiteral("getAccessCodes"), 0, {QStringList{current}}));
+    QTRY_COMPARE(rig.manager.shownCodes, QStringList{shown});
+    QCOMPARE(rig.manager.masks, masks);
+    QCOMPARE(rig.manager.prompts.last().title, QStringLiteral("Enter New Code"));
+
+    QVERIFY(rig.manager.answerPrompt(QStringLiteral("9753")));
+    QTest::qWait(10);
+    QCOMPARE(rig.ops().last(), QStringLiteral("getAccessCodes"));   // not at once
+    QVERIFY(menu->delayedCodeTimer()->isActive());
+    QVERIFY(rig.answerLast(QStringLiteral("setAccessCodes"), 0));
+    QCOMPARE(rig.last().args, (QVariantList{2, QStringList{"9753"}}));
+
+    // Success: back on the selection page through the menu's own Back,
+    // which ends the panel's sub-function.
+    QTRY_COMPARE(rig.manager.currentPage(), &rig.page);
+    QCOMPARE(rig.manager.cancels, 1);
+    QVERIFY(rig.page.hasCode());
+    QCOMPARE(rig.child<QStackedWidget>(QStringLiteral("m_stkProg"))->currentIndex(), 1);
+    QCOMPARE(rig.manager.masks.last(), QChar('*'));
+}
+
+void TestUserProgramming::codeWriteFailureAsksAgain()
+{
+    UserRig rig;
+    rig.enter();
+    rig.page.nextUser();
+    rig.page.select();
+    rig.page.settingsPage()->delayedCodeTimer()->setInterval(0);
+    QVERIFY(rig.clickItem(QStringLiteral("Set Access Code")));
+    QVERIFY(rig.answerLast(QStringLiteral("getAccessCodes"), 0, {QStringList{"8642"}}));
+    QTRY_COMPARE(rig.manager.prompts.size(), 1);
+    QVERIFY(rig.manager.answerPrompt(QStringLiteral("9753")));
+    QVERIFY(rig.answerLast(QStringLiteral("setAccessCodes"), 2));
+    // The panel's sub-function is cancelled, then the code is read anew.
+    QVERIFY(rig.answerLast(QStringLiteral("cancel.enter"), 0));
+    QTRY_COMPARE(rig.ops().last(), QStringLiteral("getAccessCodes"));
+    QVERIFY(rig.manager.isInHistory(rig.page.settingsPage()));
+    QVERIFY(rig.answerLast(QStringLiteral("getAccessCodes"), 0, {QStringList{"8642"}}));
+    QTRY_COMPARE(rig.manager.prompts.size(), 2);
+    QCOMPARE(rig.manager.alerts.contains(QStringLiteral("Invalid Access Code")), true);
+    QVERIFY(!rig.page.hasCode());
+}
+
+void TestUserProgramming::tagEnrolment_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("secondResult");
+    QTest::addColumn<QString>("popup");
+    QTest::addColumn<bool>("hasTag");
+
+    QTest::newRow("accepted") << 5 << 0 << 0 << "Prox Tag for User 05 Programmed" << true;
+    QTest::newRow("accepted, user 12") << 12 << 0 << 0 << "Prox Tag for User 12 Programmed" << true;
+    QTest::newRow("refused presentation") << 5 << 3 << -1 << "Failed to Assign Prox Tag" << false;
+    QTest::newRow("second write fails") << 5 << 0 << 1 << "Failed To Set Prox Tag" << false;
+}
+
+void TestUserProgramming::tagEnrolment()
+{
+    QFETCH(int, user);
+    QFETCH(int, status);
+    QFETCH(int, secondResult);
+    QFETCH(QString, popup);
+    QFETCH(bool, hasTag);
+
+    UserRig rig;
+    rig.manager.model.m_proxCount = 8;
+    rig.enter([](int) { return QSet<int>{0}; });
+    rig.pick(user);
+    rig.page.select();
+    auto* menu = rig.page.settingsPage();
+
+    // A presentation nobody waits for is ignored.
+    emit rig.manager.model.proxSwiped(0);
+    QCOMPARE(rig.ops(), QStringList{"getProxTags"});
+
+    QVERIFY(rig.clickItem(QStringLiteral("Prox Tag Prog")));
+    QVERIFY(rig.answerLast(QStringLiteral("enrollProxTag"), 0));
+    QCOMPARE(rig.last().args, QVariantList{user});
+    QTRY_VERIFY(menu->proxAwaited());
+    QCOMPARE(rig.manager.statuses.last(), QStringLiteral("Present Prox Tag"));
+    QVERIFY(menu->leaveCancels());
+
+    emit rig.manager.model.proxSwiped(status);
+    QVERIFY(!menu->proxAwaited());
+    QCOMPARE(rig.manager.statusHides, 1);
+    if (secondResult >= 0) {
+        QCOMPARE(rig.last().op, QStringLiteral("enrollProxTag"));
+        QCOMPARE(rig.last().args, QVariantList{-1});
+        QVERIFY(rig.answerLast(QStringLiteral("enrollProxTag"), secondResult));
+    }
+    QTRY_VERIFY(rig.manager.alerts.contains(popup));
+    QCOMPARE(rig.page.hasProx(), hasTag);
+    if (secondResult > 0)
+        QTRY_COMPARE(rig.ops().last(), QStringLiteral("cancel.enter"));
+}
+
+void TestUserProgramming::tagDeletion_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("deleted");
+
+    QTest::newRow("Yes") << Yes << true;
+    QTest::newRow("No") << No << false;
+    QTest::newRow("time-out") << 0 << false;
+}
+
+void TestUserProgramming::tagDeletion()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, deleted);
+
+    UserRig rig;
+    rig.manager.model.m_proxCount = 8;
+    rig.enter([](int n) { return n == 5 ? QSet<int>{0, 1} : QSet<int>{0}; });
+    rig.pick(5);
+    rig.page.select();
+    const int before = rig.ops().size();
+    rig.manager.alertReply = answer;
+    QVERIFY(rig.clickItem(QStringLiteral("Prox Tag Prog")));
+    QCOMPARE(rig.manager.alerts.last(), QStringLiteral("Delete Existing Prox Tag?"));
+    if (!deleted) {
+        QTest::qWait(20);
+        QCOMPARE(rig.ops().size(), before);
+        QVERIFY(rig.page.hasProx());
+        return;
+    }
+    QVERIFY(rig.answerLast(QStringLiteral("deleteProxTag"), 0));
+    QCOMPARE(rig.last().args, QVariantList{5});
+    QTRY_VERIFY(rig.manager.alerts.contains(QStringLiteral("Prox Tag for User 05 Deleted")));
+    QCOMPARE(rig.ops().last(), QStringLiteral("cancel.enter"));
+    QVERIFY(!rig.page.hasProx());
+    QVERIFY(rig.page.hasCode());
+}
+
+void TestUserProgramming::deleteUser()
+{
+    UserRig rig;
+    rig.manager.model.m_codeLength = 4;
+    rig.enter([](int) { return QSet<int>{0, 1}; });
+    rig.pick(12);
+    rig.page.select();
+    rig.manager.alertReply = Yes;
+    QVERIFY(rig.clickItem(QStringLiteral("Delete User")));
+    QCOMPARE(rig.manager.alerts.last(), QStringLiteral("Are You Sure You Want to Delete User 12?"));
+    QVERIFY(rig.answerLast(QStringLiteral("setAccessCodes"), 0));
+    QCOMPARE(rig.last().args, (QVariantList{12, QStringList{"aaaa"}}));
+    QTRY_COMPARE(rig.manager.currentPage(), &rig.page);
+    QCOMPARE(rig.manager.cancels, 1);
+    QVERIFY(!rig.page.hasCode());
+    QVERIFY(!rig.page.hasProx());
+}
+
+void TestUserProgramming::labelEdit_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("result");   // -1: nothing sent
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("unchanged sends nothing") << "Ann" << -1 << "Ann";
+    QTest::newRow("refused keeps the old label") << "Bob" << 1 << "Ann";
+    QTest::newRow("accepted") << "Bob" << 0 << "Bob";
+}
+
+void TestUserProgramming::labelEdit()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, result);
+    QFETCH(QString, label);
+
+    UserRig rig;
+    rig.settings.setLabel(Settings::UserLabel, 2, QStringLiteral("Ann"), true);
+    rig.enter();
+    rig.page.nextUser();
+    rig.page.select();
+    auto* menu = rig.page.settingsPage();
+    const int before = rig.ops().size();
+    QVERIFY(rig.clickItem(QStringLiteral("User Label")));
+    LabelEditPage* editor = menu->labelEditor();
+    QVERIFY(editor && editor->isVisible());
+    QCOMPARE(editor->text(), QStringLiteral("Ann"));
+    editor->findChild<QLineEdit*>(QStringLiteral("m_txtLabel"))->setText(typed);
+    QTest::mouseClick(editor->findChild<QAbstractButton*>(QStringLiteral("m_btnSave")), Qt::LeftButton);
+    if (result < 0) {
+        QTest::qWait(20);
+        QCOMPARE(rig.ops().size(), before);
+    } else {
+        QVERIFY(rig.answerLast(QStringLiteral("setUserLabel"), result));
+        QCOMPARE(rig.last().args, (QVariantList{2, typed}));
+        // Until the panel answers, the keypad shows the old label.
+        QCOMPARE(rig.settings.label(Settings::UserLabel, 2), QStringLiteral("Ann"));
+        QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+        QTest::qWait(10);
+    }
+    QCOMPARE(rig.settings.label(Settings::UserLabel, 2), label);
+    QCOMPARE(rig.lbl(), label);
+    QCOMPARE(menu->findChild<QWidget*>(QStringLiteral("m_title"))->property("title").toString(),
+             label + QStringLiteral(" Settings"));
+    QCOMPARE(menu->attributesPage()->findChild<QWidget*>(QStringLiteral("m_title"))->property("title").toString(),
+             label + QStringLiteral(" Attributes"));
+
+    // Leaving the menu deletes the editor.
+    QPointer<LabelEditPage> gone = editor;
+    rig.manager.back();
+    QVERIFY(gone.isNull());
+}
+
+// ---- attributes and partitions ----
+
+void TestUserProgramming::attributesWrite_data()
+{
+    QTest::addColumn<bool>("partitions");
+    QTest::addColumn<QList<int>>("start");
+    QTest::addColumn<QList<int>>("clicked");   // option ids
+    QTest::addColumn<bool>("leadOut");
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QVariantList>("written");
+
+    QTest::newRow("{1} + SQUAWK writes {1, 7}") << false << QList<int>{1} << QList<int>{6} << false
+                                                << QStringList{"setUserAttributes"} << QVariantList{1, 7};
+    QTest::newRow("both FOR FUTURE USE are their own")
+        << false << QList<int>{} << QList<int>{4, 5} << false << QStringList{"setUserAttributes"}
+        << QVariantList{5, 6};
+    QTest::newRow("unchanged sends only the cancel")
+        << false << QList<int>{1, 3} << QList<int>{} << false << QStringList() << QVariantList();
+    QTest::newRow("changed back sends only the cancel")
+        << false << QList<int>{1} << QList<int>{0, 0} << false << QStringList() << QVariantList();
+    QTest::newRow("after a lead-out nothing") << false << QList<int>{1} << QList<int>{6} << true << QStringList()
+                                              << QVariantList();
+    QTest::newRow("partitions {2} - 2 + 8") << true << QList<int>{2} << QList<int>{1, 7} << false
+                                            << QStringList{"setUserPartitions"} << QVariantList{8};
+}
+
+void TestUserProgramming::attributesWrite()
+{
+    QFETCH(bool, partitions);
+    QFETCH(QList<int>, start);
+    QFETCH(QList<int>, clicked);
+    QFETCH(bool, leadOut);
+    QFETCH(QStringList, sent);
+    QFETCH(QVariantList, written);
+
+    UserRig rig;
+    rig.enter();
+    rig.pick(7);
+    rig.page.select();
+    auto* menu = rig.page.settingsPage();
+    const QString read = partitions ? QStringLiteral("getUserPartitions") : QStringLiteral("getUserAttributes");
+    QVERIFY(rig.clickItem(partitions ? QStringLiteral("Partition Attributes") : QStringLiteral("User Attributes")));
+    QCOMPARE(rig.last().args, (QVariantList{7, 1}));
+    QVERIFY(rig.answerLast(read, 0, {QVariant::fromValue(QVector<QSet<int> >{QSet<int>(start.begin(), start.end())})}));
+    UserSetPage* page = partitions ? static_cast<UserSetPage*>(menu->partPage()) : menu->attributesPage();
+    QTRY_COMPARE(rig.manager.currentPage(), page);
+    QVERIFY(menu->leaveCancels());
+    auto* group = page->findChild<QButtonGroup*>();
+    for (int id = 0; id < 8; ++id)
+        QCOMPARE(group->button(id)->isChecked(), start.contains(id + 1));
+    for (const int id : clicked)
+        QTest::mouseClick(group->button(id), Qt::LeftButton);
+
+    rig.manager.partition().leadOut = leadOut;
+    const int before = rig.ops().size();
+    rig.manager.autoAnswered = before;
+    rig.manager.autoAnswers = {{QStringLiteral("setUserAttributes"), 0}, {QStringLiteral("setUserPartitions"), 0}};
+    rig.manager.back();
+    QVERIFY(!rig.manager.isInHistory(page));
+    QCOMPARE(rig.manager.cancels, leadOut ? 0 : 1);
+    QCOMPARE(rig.ops().mid(before), sent);
+    if (!sent.isEmpty()) {
+        QCOMPARE(rig.last().args, (QVariantList{7, QVariantList{QVariant(written)}}));
+        QVERIFY(!menu->leaveCancels());   // a successful write clears it
+    } else {
+        QVERIFY(menu->leaveCancels());   // leaving the menu still cancels
+    }
+    QTRY_COMPARE(rig.manager.currentPage(), menu);
+    // Nothing more goes out.
+    QTest::qWait(20);
+    QCOMPARE(rig.ops().size(), before + sent.size());
+}
+
+void TestUserProgramming::refusedCancelKeepsThePage()
+{
+    UserRig rig;
+    rig.enter();
+    rig.pick(7);
+    rig.page.select();
+    QVERIFY(rig.clickItem(QStringLiteral("User Attributes")));
+    QVERIFY(rig.answerLast(QStringLiteral("getUserAttributes"), 0, {QVariant::fromValue(QVector<QSet<int> >{{1}})}));
+    auto* page = rig.page.settingsPage()->attributesPage();
+    QTRY_COMPARE(rig.manager.currentPage(), page);
+    QTest::mouseClick(page->findChild<QButtonGroup*>()->button(6), Qt::LeftButton);
+    rig.manager.cancelSucceeds = false;
+    rig.manager.autoAnswered = rig.ops().size();
+    rig.manager.autoAnswers = {{QStringLiteral("setUserAttributes"), 1}};
+    rig.manager.back();
+    QCOMPARE(rig.manager.currentPage(), page);
+    QVERIFY(rig.page.settingsPage()->leaveCancels());
+    rig.manager.cancelSucceeds = true;
+    rig.manager.back();
+    QVERIFY(!rig.manager.isInHistory(page));
+    QCOMPARE(runs(rig.requests(), QStringLiteral("setUserAttributes")).size(), 2);
+}
+
+void TestUserProgramming::partitionTexts()
+{
+    UserRig rig;
+    rig.settings.setPartitionLabel(1, QStringLiteral("Shop"), true);
+    auto* page = rig.page.settingsPage()->partPage();
+    auto* group = page->findChild<QButtonGroup*>();
+    QCOMPARE(group->button(0)->text(), QStringLiteral("Shop"));
+    QCOMPARE(group->button(2)->text(), QStringLiteral("Partition 3"));
+    rig.settings.setPartitionLabel(3, QStringLiteral("Office"), true);
+    QCOMPARE(group->button(2)->text(), QStringLiteral("Office"));
+    QCOMPARE(rig.page.settingsPage()->attributesPage()->findChild<QButtonGroup*>()->button(6)->text(),
+             QStringLiteral("SQUAWK"));
+}
+
+// ---- wiring and secrets ----
+
+void TestUserProgramming::signalsAndSlotNames()
+{
+    UserRig rig;
+    QVERIFY(slotResolves(rig.page.settingsPage(), SLOT(setCode(QString))));
+    QCOMPARE(unregisteredSignalArguments(&ProxTagReadCmd::staticMetaObject), QStringList());
+    QCOMPARE(unregisteredSignalArguments(&UserAttributesGetCmd::staticMetaObject), QStringList());
+    QCOMPARE(unregisteredSignalArguments(&UserPartsGetCmd::staticMetaObject), QStringList());
+    QCOMPARE(unregisteredSignalArguments(&AccessCodeGetCmd::staticMetaObject), QStringList());
+}
+
+void TestUserProgramming::codesNeverReachTheLog()
+{
+    LogCapture log(QStringLiteral("*.debug=true\nqt.*.debug=false"));
+    {
+        UserRig rig;
+        rig.manager.model.options.insert(28, true);
+        rig.enter();
+        rig.page.nextUser();
+        rig.page.select();
+        rig.page.settingsPage()->delayedCodeTimer()->setInterval(0);
+        QVERIFY(rig.clickItem(QStringLiteral("Set Access Code")));
+        QVERIFY(rig.answerLast(QStringLiteral("getAccessCodes"), 0, {QStringList{"8642"}}));
+        QTRY_COMPARE(rig.manager.prompts.size(), 1);
+        QVERIFY(rig.manager.answerPrompt(QStringLiteral("9753")));
+        QVERIFY(rig.answerLast(QStringLiteral("setAccessCodes"), 2));
+        QVERIFY(rig.answerLast(QStringLiteral("cancel.enter"), 0));
+        QVERIFY(rig.answerLast(QStringLiteral("getAccessCodes"), 0, {QStringList{"8642"}}));
+        QTRY_COMPARE(rig.manager.prompts.size(), 2);
+        QVERIFY(rig.manager.answerPrompt(QStringLiteral("3197")));
+        QVERIFY(rig.answerLast(QStringLiteral("setAccessCodes"), 0));
+        QTRY_COMPARE(rig.manager.currentPage(), &rig.page);
+    }
+    QVERIFY(log.lines().size() > 20);
+    for (const char* code : {"8642", "9753", "3197"})
+        QVERIFY2(log.matching(code).isEmpty(), qPrintable(log.matching(code).join('\n')));
+}
+
+QTEST_MAIN(TestUserProgramming)
+#include "tst_UserProgramming.moc"

@@ -1,0 +1,244 @@
+#include "screens/status/AlarmMemoryPage.h"
+#include "tests/screens/status/MessagesRig.h"
+#include "tests/support/KeypadLook.h"
+#include "tests/support/LogCapture.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
+#include <QtTest>
+
+#include <memory>
+
+using secpanel::Activity;
+
+namespace {
+
+// The alarm history over the current partition's alarm memory, whose zones
+// are 1 "Front Door", 2 "Back<>Door" and 25 without a label; the fire label
+// has 28 characters, the CO label a "<>".
+struct AlarmRig
+{
+    AlarmRig()
+        : door(1, QStringLiteral("Front Door"))
+        , backDoor(2, QStringLiteral("Back<>Door"))
+        , shed(25, QString())
+    {
+        manager.model.fire = QStringLiteral("Kitchen Smoke Detector No. 2");
+        manager.model.co = QStringLiteral("CO<> Basement");
+        manager.model.first.zoneList = {&door, &backDoor, &shed};
+        page = std::make_unique<AlarmMemoryPage>(&manager, nullptr);
+        manager.resize(688, 480);
+    }
+
+    FakeAlarmMemory& memory() { return manager.partition().memory; }
+    QString text() const { return page->findChild<QLabel*>("m_lblAlarm")->text(); }
+    QAbstractButton* left() const { return page->findChild<QAbstractButton*>("m_btnLeft"); }
+    QAbstractButton* right() const { return page->findChild<QAbstractButton*>("m_btnRight"); }
+    // Which arrows can be pressed: "<>", "<", ">" or "".
+    QString arrows() const
+    {
+        return QString(left()->isEnabled() ? "<" : "") + QString(right()->isEnabled() ? ">" : "");
+    }
+    void show(const QVector<int>& entries)
+    {
+        memory().setEntries(entries);
+        manager.showPage(page.get());
+    }
+
+    MessagesManager manager;
+    LabelledZone door;
+    LabelledZone backDoor;
+    LabelledZone shed;
+    std::unique_ptr<AlarmMemoryPage> page;
+};
+
+const QString kBurglary = QStringLiteral("Burglary \nVerified");
+const QString kFire = QStringLiteral("Kitchen Smoke\nDetector No. 2");
+
+} // namespace
+
+class TestAlarmMemoryPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void stepsByTheDirectionRule();
+    void entryTexts_data();
+    void entryTexts();
+    void bellReportRewinds();
+    void emptyMemoryShowsNothing();
+    void leavingEndsTheModeAndTheModesEndCloses();
+    void backOnAGlobalKeypadCancelsFirst_data();
+    void backOnAGlobalKeypadCancelsFirst();
+    void followsTheCurrentPartition();
+};
+
+void TestAlarmMemoryPage::initTestCase()
+{
+    Q_INIT_RESOURCE(resources);
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+}
+
+void TestAlarmMemoryPage::stepsByTheDirectionRule()
+{
+    KeypadLook look;
+    AlarmRig rig;
+    // Zone 1, fire, burglary verified.
+    rig.show({256, 3, 1});
+    QCOMPARE(rig.text(), QStringLiteral("Front Door\n"));
+    QCOMPARE(rig.arrows(), QStringLiteral(">"));
+    QCOMPARE(rig.page->findChild<QLabel*>("m_lblAlarm")->textFormat(), Qt::PlainText);
+    QVERIFY(keypadPicture(&rig.manager).save(QDir::current().filePath("AlarmMemoryPage-zone.png")));
+
+    QTest::mouseClick(rig.right(), Qt::LeftButton);
+    QCOMPARE(rig.text(), kFire);
+    QCOMPARE(rig.arrows(), QStringLiteral("<>"));
+    QTest::mouseClick(rig.right(), Qt::LeftButton);
+    QCOMPARE(rig.text(), kBurglary);
+    QCOMPARE(rig.arrows(), QStringLiteral("<"));
+    QVERIFY(keypadPicture(&rig.manager).save(QDir::current().filePath("AlarmMemoryPage-burglary.png")));
+    // Back: the fire alarm again, not the burglary twice.
+    QTest::mouseClick(rig.left(), Qt::LeftButton);
+    QCOMPARE(rig.text(), kFire);
+    QCOMPARE(rig.arrows(), QStringLiteral("<>"));
+    QTest::mouseClick(rig.left(), Qt::LeftButton);
+    QCOMPARE(rig.text(), QStringLiteral("Front Door\n"));
+    QCOMPARE(rig.arrows(), QStringLiteral(">"));
+    QTest::mouseClick(rig.right(), Qt::LeftButton);
+    QCOMPARE(rig.text(), kFire);
+}
+
+void TestAlarmMemoryPage::entryTexts_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<bool>("fireBell");
+    QTest::addColumn<bool>("coBell");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("warns");
+
+    QTest::newRow("fire, 28 characters in two lines") << 3 << false << false << kFire << false;
+    QTest::newRow("fire, bell silenced") << 3 << true << false << kFire + "Bell Silenced" << false;
+    QTest::newRow("fire, only the CO bell silenced") << 3 << false << true << kFire << false;
+    QTest::newRow("CO, without <>") << 5 << false << false << "CO Basement\n" << false;
+    QTest::newRow("CO, bell silenced") << 5 << false << true << "CO Basement\nBell Silenced" << false;
+    QTest::newRow("burglary verified") << 1 << false << false << kBurglary << false;
+    QTest::newRow("high temperature") << 7 << false << false << "Alarm\nHigh Temperature" << false;
+    QTest::newRow("alarm type without a text") << 2 << false << false << "" << false;
+    QTest::newRow("255") << 255 << false << false << "" << false;
+    QTest::newRow("24") << 24 << false << false << "" << false;
+    QTest::newRow("25") << 25 << false << false << "" << false;
+    QTest::newRow("zone label with <>") << 257 << false << false << "BackDoor\n" << false;
+    QTest::newRow("280: zone 25 without a label") << 280 << false << false << "Zone 25" << false;
+    QTest::newRow("zone not in the partition") << 300 << false << false << "Zone 45" << false;
+    QTest::newRow("100: between the types and the zones") << 100 << false << false << "" << true;
+    QTest::newRow("26") << 26 << false << false << "" << true;
+    QTest::newRow("-5") << -5 << false << false << "" << true;
+}
+
+void TestAlarmMemoryPage::entryTexts()
+{
+    QFETCH(int, entry);
+    QFETCH(bool, fireBell);
+    QFETCH(bool, coBell);
+    QFETCH(QString, text);
+    QFETCH(bool, warns);
+
+    AlarmRig rig;
+    emit rig.manager.model.fireAlarmDataNotification(fireBell ? 1 : 0);
+    emit rig.manager.model.coAlarmDataNotification(coBell ? 1 : 0);
+    LogCapture log(QStringLiteral("screens.debug=false"));
+    QCOMPARE(rig.page->entryText(entry), text);
+    const QStringList warnings = log.matching(QStringLiteral("entry %1 ").arg(entry));
+    QCOMPARE(warnings.size(), warns ? 1 : 0);
+}
+
+void TestAlarmMemoryPage::bellReportRewinds()
+{
+    AlarmRig rig;
+    rig.show({256, 3, 1});
+    QTest::mouseClick(rig.right(), Qt::LeftButton);
+    QTest::mouseClick(rig.right(), Qt::LeftButton);
+    QCOMPARE(rig.text(), kBurglary);
+    emit rig.manager.model.fireAlarmDataNotification(1);
+    QCOMPARE(rig.text(), QStringLiteral("Front Door\n"));
+    QCOMPARE(rig.arrows(), QStringLiteral(">"));
+    QTest::mouseClick(rig.right(), Qt::LeftButton);
+    QCOMPARE(rig.text(), kFire + "Bell Silenced");
+    // The bell no longer silenced: the same rewind.
+    emit rig.manager.model.fireAlarmDataNotification(0);
+    QCOMPARE(rig.text(), QStringLiteral("Front Door\n"));
+    QTest::mouseClick(rig.right(), Qt::LeftButton);
+    QCOMPARE(rig.text(), kFire);
+}
+
+void TestAlarmMemoryPage::emptyMemoryShowsNothing()
+{
+    AlarmRig rig;
+    rig.show({});
+    QCOMPARE(rig.text(), QString());
+    QCOMPARE(rig.arrows(), QString());
+}
+
+void TestAlarmMemoryPage::leavingEndsTheModeAndTheModesEndCloses()
+{
+    AlarmRig rig;
+    rig.memory().setState(Activity::Entered);
+    rig.show({256});
+    QTest::mouseClick(rig.page->findChild<QAbstractButton*>("m_btnBack"), Qt::LeftButton);
+    QCOMPARE(rig.manager.currentPageName(), QStringLiteral("HomePage"));
+    QCOMPARE(rig.manager.requests().ops(), QStringList{"alarmMemory.exit"});
+    QCOMPARE(rig.manager.homeTimeout, -1);
+
+    // The panel leaves the mode while the page shows: the page goes.
+    rig.show({256});
+    rig.memory().setState(Activity::Idle);
+    QCOMPARE(rig.manager.currentPageName(), QStringLiteral("HomePage"));
+    QCOMPARE(rig.manager.requests().ops(), QStringList{"alarmMemory.exit"});
+}
+
+void TestAlarmMemoryPage::backOnAGlobalKeypadCancelsFirst_data()
+{
+    QTest::addColumn<bool>("global");
+    QTest::addColumn<bool>("cancelled");
+    QTest::addColumn<int>("cancels");
+    QTest::addColumn<QString>("top");
+
+    QTest::newRow("global, cancel taken") << true << true << 1 << "HomePage";
+    QTest::newRow("global, cancel refused") << true << false << 1 << "AlarmMemoryPage";
+    QTest::newRow("not global") << false << false << 0 << "HomePage";
+}
+
+void TestAlarmMemoryPage::backOnAGlobalKeypadCancelsFirst()
+{
+    QFETCH(bool, global);
+    QFETCH(bool, cancelled);
+    QFETCH(int, cancels);
+    QFETCH(QString, top);
+
+    AlarmRig rig;
+    rig.manager.model.global = global;
+    rig.manager.cancelSucceeds = cancelled;
+    rig.show({256});
+    rig.manager.back();
+    QCOMPARE(rig.manager.cancels, cancels);
+    QCOMPARE(rig.manager.currentPageName(), top);
+}
+
+void TestAlarmMemoryPage::followsTheCurrentPartition()
+{
+    AlarmRig rig;
+    rig.manager.model.first.memory.setState(Activity::Entered);
+    rig.manager.model.second.memory.setState(Activity::Entered);
+    rig.manager.model.switchTo(2);
+    rig.show({});
+    // The first partition's mode ending is not this page's.
+    rig.manager.model.first.memory.setState(Activity::Idle);
+    QCOMPARE(rig.manager.currentPageName(), QStringLiteral("AlarmMemoryPage"));
+    rig.manager.model.second.memory.setState(Activity::Idle);
+    QCOMPARE(rig.manager.currentPageName(), QStringLiteral("HomePage"));
+}
+
+QTEST_MAIN(TestAlarmMemoryPage)
+#include "tst_AlarmMemoryPage.moc"

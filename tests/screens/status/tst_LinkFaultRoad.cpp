@@ -1,0 +1,104 @@
+#include "screens/status/CodePad.h"
+#include "tests/support/KeypadLook.h"
+#include "tests/support/LiveMainPage.h"
+#include "tools/panelsim/FaultInjector.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// The link-fault road's pictures are LinkFaultRoad-<step>.png.
+struct Keypad : LiveMainPage
+{
+    void grab(const QString& name) const { LiveMainPage::grab("LinkFaultRoad-" + name); }
+
+    // The text of the status page on top, or the top page's name.
+    QString shown() const
+    {
+        QLabel* text = top() ? top()->findChild<QLabel*>("m_lblText") : nullptr;
+        return text && main->currentPageName() == QLatin1String("StatusPageClass") ? text->text()
+                                                                                 : main->currentPageName();
+    }
+
+    // The panel stops answering, or answers again.
+    void panelSilent(bool silent)
+    {
+        panelsim::FaultInjector::Rates rates;
+        rates.drop = silent ? 1.0 : 0.0;
+        link.simulator.setFaults(rates, 1);
+    }
+};
+
+const QString Fault = QStringLiteral("Lumen Fault detected.");
+
+} // namespace
+
+// The panel falls silent while the user is on the arm button's code page:
+// the fault takes the screen and keeps it, whatever the user and the
+// pages' timers do, until the panel answers again. A keypad must not show
+// the partition's last state with no panel behind it.
+class TestLinkFaultRoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void faultStaysUntilThePanelIsBack();
+};
+
+void TestLinkFaultRoad::initTestCase()
+{
+    Q_INIT_RESOURCE(resources);
+    QLoggingCategory::setFilterRules(
+        QStringLiteral("kivo.debug=false\nsecpanel.debug=false\npanelsim.debug=false\napp.debug=false"));
+}
+
+void TestLinkFaultRoad::faultStaysUntilThePanelIsBack()
+{
+    KeypadLook look;
+    Keypad keypad;
+    QVERIFY(keypad.link.ok);
+    QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
+    QVERIFY(ready.wait(5000));
+    QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
+    keypad.grab("1-ready");
+
+    // On the code page when the panel falls silent: the fault comes up.
+    keypad.tapArmButton();
+    QTRY_COMPARE(keypad.top(), keypad.code());
+    keypad.panelSilent(true);
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.shown(), Fault, 20000);
+    keypad.grab("2-fault");
+
+    // The home key.
+    QTest::keyClick(keypad.main->windowHandle(), Qt::Key_Home);
+    QCOMPARE(keypad.shown(), Fault);
+
+    // The return-home timer runs out.
+    QTimer* homeTimer = keypad.main->findChild<QTimer*>("m_homeTimer");
+    QVERIFY(homeTimer);
+    keypad.main->setHomeTimeout(50);
+    QTRY_VERIFY(!homeTimer->isActive());
+    QCOMPARE(keypad.shown(), Fault);
+
+    // The code page's own timer runs out: its cancel goes home.
+    QVERIFY(keypad.code()->inactivityRunning());
+    QSignalSpy cancelled(keypad.code()->pad(), &CodePad::cancelled);
+    keypad.code()->setTimeout(50);
+    QVERIFY(cancelled.wait(5000));
+    QCOMPARE(keypad.shown(), Fault);
+    keypad.grab("3-fault-stays");
+
+    // The panel answers again: the fault goes.
+    keypad.panelSilent(false);
+    QTRY_VERIFY_WITH_TIMEOUT(keypad.shown() != Fault, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isAtHome(), 20000);
+    QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
+    keypad.grab("4-panel-back");
+}
+
+QTEST_MAIN(TestLinkFaultRoad)
+#include "tst_LinkFaultRoad.moc"

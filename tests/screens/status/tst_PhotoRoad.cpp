@@ -1,0 +1,99 @@
+#include "devices/SDMon.h"
+#include "devices/ui/Photo.h"
+#include "devices/ui/Photos.h"
+#include "screens/status/PhotoPage.h"
+#include "tests/screens/status/PhotoRig.h"
+#include "tests/support/KeypadLook.h"
+#include "tests/support/LiveMainPage.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// The photo road's pictures are PhotoRoad-<step>.png.
+struct Keypad : LiveMainPage
+{
+    explicit Keypad(const panelsim::PanelModel& model)
+        : LiveMainPage(model)
+    {
+    }
+    void grab(const QString& name) const { LiveMainPage::grab("PhotoRoad-" + name); }
+    QLabel* background() const { return main->findChild<QLabel*>("m_lblBG"); }
+    bool shows(int picture) const { return PhotoRig::near(PhotoRig::middle(background()), PhotoRig::colour(picture)); }
+};
+
+// The built-in panel without its AC failure, which stops the slideshows.
+panelsim::PanelModel panelOnMains()
+{
+    panelsim::PanelModel model = panelsim::PanelConfig::builtIn();
+    model.troubles.clear();
+    return model;
+}
+
+} // namespace
+
+class TestPhotoRoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void photoFrameShowsTheEnabledPicturesInTurn();
+};
+
+void TestPhotoRoad::initTestCase()
+{
+    Q_INIT_RESOURCE(resources);
+    QLoggingCategory::setFilterRules(
+        QStringLiteral("kivo.debug=false\nsecpanel.debug=false\npanelsim.debug=false\napp.debug=false"));
+}
+
+void TestPhotoRoad::photoFrameShowsTheEnabledPicturesInTurn()
+{
+    KeypadLook look;
+    Keypad keypad(panelOnMains());
+    QVERIFY(keypad.link.ok);
+    QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
+    QVERIFY(ready.wait(5000));
+    QVERIFY(keypad.settings->acPresent());
+
+    // A card with three pictures comes in; the second is not for the
+    // slideshow.
+    QVERIFY(PhotoRig::writePhotos(3));
+    Photos* photos = keypad.main->photos();
+    emit photos->sdMon()->dirAdded(QStringLiteral("/media/card"));
+    QTRY_COMPARE_WITH_TIMEOUT(photos->scansInProgress(), 0, PhotoRig::ScanWaitMs);
+    QCOMPARE(photos->photoList().size(), 3);
+    photos->photoList().at(1)->setEnabled(false);
+    keypad.settings->setPhotoTransition(300);
+    const QColor configured = PhotoRig::middle(keypad.background());
+
+    // The home page's photo button.
+    keypad.settings->setNavButtons({});
+    keypad.settings->setLocalNavButtons({27});
+    keypad.main->updateNav();
+    QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.home()));
+    QTest::mouseClick(keypad.home()->findChild<QPushButton*>("m_btnNav2"), Qt::LeftButton);
+    auto* frame = keypad.main->findChild<PhotoPage*>();
+    QCOMPARE(keypad.top(), static_cast<Page*>(frame));
+
+    // The enabled pictures in turn, as the background.
+    QTRY_VERIFY(keypad.shows(0));
+    keypad.grab("1-first");
+    QTRY_VERIFY_WITH_TIMEOUT(keypad.shows(2), 10000);
+    keypad.grab("2-third");
+    QTRY_VERIFY_WITH_TIMEOUT(keypad.shows(0), 10000);
+    QVERIFY(!photos->photoList().at(1)->isEnabled());
+
+    // A touch ends it: home, with the configured background.
+    QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(340, 240));
+    QCOMPARE(keypad.top(), static_cast<Page*>(keypad.home()));
+    QVERIFY(PhotoRig::near(PhotoRig::middle(keypad.background()), configured));
+    keypad.grab("3-home");
+}
+
+QTEST_MAIN(TestPhotoRoad)
+#include "tst_PhotoRoad.moc"

@@ -1,0 +1,254 @@
+#include "platform/SystemClock.h"
+#include "screens/programming/DateTimePage.h"
+#include "screens/status/AlarmMemoryPage.h"
+#include "screens/status/BannerScrolling.h"
+#include "screens/status/TrbAlrPage.h"
+#include "screens/status/TroubleDevicesPage.h"
+#include "screens/status/TroublePage.h"
+#include "secpanel/CurPartition.h"
+#include "tests/support/KeypadLook.h"
+#include "tests/support/LiveMainPage.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// The troubles road's pictures are TroublesRoad-<step>.png.
+struct Keypad : LiveMainPage
+{
+    explicit Keypad(const panelsim::PanelModel& model = panelsim::PanelConfig::builtIn())
+        : LiveMainPage(model)
+    {
+    }
+
+    void grab(const QString& name) const { LiveMainPage::grab("TroublesRoad-" + name); }
+
+    // Waits until the panel model is read and the home page shows.
+    bool ready()
+    {
+        QSignalSpy spy(panel.get(), &secpanel::Panel::ready);
+        if (!link.ok || !spy.wait(5000))
+            return false;
+        return QTest::qWaitFor([this] { return main->isReady() && top() == home(); }, 5000);
+    }
+    TrbAlrPage* menu() const { return main->findChild<TrbAlrPage*>(); }
+    TroublePage* troubles() const { return main->findChild<TroublePage*>(); }
+    // Taps the side menu's indicator on whichever kind it shows now.
+    void tapIndicator() const
+    {
+        auto* indicator = main->findChild<QStackedWidget*>("m_stkBtns");
+        QTest::mouseClick(indicator->currentWidget()->findChild<QAbstractButton*>(), Qt::LeftButton);
+    }
+    // The visible list button with that text on page, or null.
+    static QAbstractButton* button(const QWidget* page, const QString& text)
+    {
+        for (QAbstractButton* button : page->findChildren<QButtonGroup*>().first()->buttons()) {
+            if (!button->isHidden() && button->text() == text)
+                return button;
+        }
+        return nullptr;
+    }
+    static QStringList buttons(const QWidget* page)
+    {
+        QStringList texts;
+        for (const QAbstractButton* button : page->findChildren<QButtonGroup*>().first()->buttons()) {
+            if (!button->isHidden())
+                texts << (button->isEnabled() ? button->text() : "-" + button->text());
+        }
+        return texts;
+    }
+    // Opens the trouble list from the indicator.
+    bool openTroubles()
+    {
+        tapIndicator();
+        if (!QTest::qWaitFor([this] { return top() == menu() || top() == troubles(); }, 5000))
+            return false;
+        if (top() == menu())
+            QTest::mouseClick(button(menu(), "Troubles"), Qt::LeftButton);
+        return QTest::qWaitFor([this] { return top() == troubles(); }, 5000);
+    }
+};
+
+} // namespace
+
+class TestTroublesRoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void indicatorOpensTheTroublesDownToTheDetail();
+    void acknowledgementReachesThePanel();
+    void lossOfClockIsClearedByTheTimeWritten();
+    void postedBannerIsReadAndClearedByAHold();
+    void disarmAfterAnAlarmOpensTheAlarmHistory();
+};
+
+void TestTroublesRoad::initTestCase()
+{
+    Q_INIT_RESOURCE(resources);
+    QLoggingCategory::setFilterRules(
+        QStringLiteral("kivo.debug=false\nsecpanel.debug=false\npanelsim.debug=false\napp.debug=false\nscreens.debug=false"));
+}
+
+void TestTroublesRoad::indicatorOpensTheTroublesDownToTheDetail()
+{
+    KeypadLook look;
+    Keypad keypad;
+    QVERIFY(keypad.ready());
+    // The panel's AC failure: the indicator shows troubles.
+    QTRY_VERIFY(keypad.main->curPartition()->status().troubles);
+    keypad.grab("1-home");
+
+    // Troubles alone: the menu opens the list by itself.
+    QVERIFY(keypad.openTroubles());
+    QCOMPARE(Keypad::buttons(keypad.troubles()), QStringList{"AC Trouble"});
+    QVERIFY(!keypad.main->isInHistory(keypad.menu()));
+    QVERIFY(!keypad.traffic("Command Request .*0822").isEmpty());
+    keypad.grab("2-troubles");
+
+    // The group's own troubles, read from the panel.
+    QTest::mouseClick(Keypad::button(keypad.troubles(), "AC Trouble"), Qt::LeftButton);
+    QTRY_COMPARE(keypad.troubles()->level(), 1);
+    QTRY_COMPARE(keypad.top(), keypad.troubles());
+    QCOMPARE(Keypad::buttons(keypad.troubles()), QStringList{"-AC Trouble\nSystem"});
+    keypad.grab("3-ac-detail");
+
+    // Back: the main list again, then home, the troubles mode left.
+    QTest::mouseClick(keypad.troubles()->findChild<QAbstractButton*>("m_btnBack"), Qt::LeftButton);
+    QTRY_COMPARE(keypad.top(), keypad.troubles());
+    QTRY_COMPARE(Keypad::buttons(keypad.troubles()), QStringList{"AC Trouble"});
+    QCOMPARE(keypad.troubles()->level(), 0);
+    QVERIFY(keypad.traffic("User Activity .* type=3").isEmpty());
+    QTest::mouseClick(keypad.troubles()->findChild<QAbstractButton*>("m_btnBack"), Qt::LeftButton);
+    QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.home()));
+    QTRY_VERIFY(!keypad.traffic("User Activity .* type=3").isEmpty());
+}
+
+void TestTroublesRoad::acknowledgementReachesThePanel()
+{
+    panelsim::PanelModel model = panelsim::PanelConfig::builtIn();
+    model.ackTroubles = true;
+    Keypad keypad(model);
+    QVERIFY(keypad.ready());
+    QTRY_VERIFY(keypad.main->curPartition()->status().troubles);
+    QVERIFY(keypad.openTroubles());
+    QCOMPARE(Keypad::buttons(keypad.troubles()), (QStringList{"AC Trouble", "Press to acknowledge troubles"}));
+    QTest::mouseClick(Keypad::button(keypad.troubles(), "Press to acknowledge troubles"), Qt::LeftButton);
+    QTRY_COMPARE(keypad.link.simulator.model().troubleAcknowledgements, 1);
+    QVERIFY(!keypad.traffic("User Activity .* type=7").isEmpty());
+    QTRY_COMPARE(keypad.top(), keypad.troubles());
+}
+
+void TestTroublesRoad::lossOfClockIsClearedByTheTimeWritten()
+{
+    KeypadLook look;
+    // The panel lost its clock; the keypad's own clock is left alone.
+    QList<qint64> clockSet;
+    SystemClock::setSetter([&clockSet](qint64 seconds) {
+        clockSet << seconds;
+        return true;
+    });
+    const std::unique_ptr<void, void (*)(void*)> restore(&clockSet, [](void*) { SystemClock::setSetter({}); });
+    panelsim::PanelModel model = panelsim::PanelConfig::builtIn();
+    model.troubles = {0x3F};
+    Keypad keypad(model);
+    QVERIFY(keypad.ready());
+    QTRY_VERIFY(keypad.main->curPartition()->status().troubles);
+
+    // Filed under "Service Required", whose own list holds it.
+    QVERIFY(keypad.openTroubles());
+    QCOMPARE(Keypad::buttons(keypad.troubles()), QStringList{"Service Required"});
+    QTest::mouseClick(Keypad::button(keypad.troubles(), "Service Required"), Qt::LeftButton);
+    QTRY_COMPARE(keypad.troubles()->level(), 1);
+    QTRY_COMPARE(Keypad::buttons(keypad.troubles()), QStringList{"Service Req.\nLoss of Clock *"});
+
+    // The panel's time is read and set as the keypad's; the date page opens.
+    QTest::mouseClick(Keypad::button(keypad.troubles(), "Service Req.\nLoss of Clock *"), Qt::LeftButton);
+    auto* datePage = qobject_cast<DateTimePage*>(keypad.troubles()->dateTimePage());
+    QVERIFY(datePage);
+    QTRY_COMPARE(keypad.top(), static_cast<Page*>(datePage));
+    QCOMPARE(keypad.traffic("Read Date/Time").size(), 1);
+    QVERIFY(!clockSet.isEmpty());
+    keypad.grab("7-loss-of-clock-date");
+
+    // Saved: the time goes to the panel, which clears the trouble; the
+    // troubles mode is over and the keypad home.
+    QTest::mouseClick(datePage->findChild<QAbstractButton*>("m_btnSave"), Qt::LeftButton);
+    QTRY_VERIFY(keypad.link.simulator.model().troubles.isEmpty());
+    QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.home()));
+    QTRY_VERIFY(!keypad.main->curPartition()->status().troubles);
+    QCOMPARE(keypad.traffic("Write Date/Time").size(), 1);
+    QVERIFY(!keypad.main->isInHistory(keypad.troubles()));
+    keypad.grab("8-loss-of-clock-cleared");
+}
+
+void TestTroublesRoad::postedBannerIsReadAndClearedByAHold()
+{
+    KeypadLook look;
+    Keypad keypad;
+    QVERIFY(keypad.ready());
+    keypad.link.simulator.postBanner({{QStringLiteral("Service visit on Friday"), 5}, {QStringLiteral("Call 555 0100"), 0}});
+    QTRY_VERIFY(keypad.main->hasBanner());
+    QTRY_COMPARE(keypad.main->trbAlrState() & 4, 4);
+
+    // Troubles and the banner: the menu offers both.
+    keypad.tapIndicator();
+    QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.menu()));
+    QCOMPARE(Keypad::buttons(keypad.menu()), (QStringList{"Troubles", "Banner"}));
+    keypad.grab("4-menu");
+    QTest::mouseClick(Keypad::button(keypad.menu(), "Banner"), Qt::LeftButton);
+    auto* banner = keypad.main->findChild<BannerScrolling*>();
+    QTRY_COMPARE(keypad.top(), static_cast<Page*>(banner));
+    QCOMPARE(banner->findChild<QLabel*>("m_lblBannerText")->text(), QStringLiteral("Service visit on Friday"));
+    QTest::mouseClick(banner->findChild<QAbstractButton*>("m_btnNext"), Qt::LeftButton);
+    QCOMPARE(banner->findChild<QLabel*>("m_lblBannerTitle")->text(), QStringLiteral("Banner Message 2"));
+    keypad.grab("5-banner");
+
+    // Held long enough (the hold shortened for the test): the panel clears
+    // the banner, and the keypad is home.
+    banner->holdTimer()->setInterval(100);
+    auto* clear = banner->findChild<QAbstractButton*>("m_btnClear");
+    QTest::mousePress(clear, Qt::LeftButton);
+    QTRY_VERIFY(keypad.link.simulator.model().banner.isEmpty());
+    QTest::mouseRelease(clear, Qt::LeftButton);
+    QTRY_VERIFY(!keypad.main->hasBanner());
+    QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.home()));
+    QCOMPARE(keypad.traffic("User Activity .* type=16").size(), 1);
+}
+
+void TestTroublesRoad::disarmAfterAnAlarmOpensTheAlarmHistory()
+{
+    KeypadLook look;
+    // The keypad's partition, Garage, armed away with its door in alarm.
+    panelsim::PanelModel model = panelsim::PanelConfig::builtIn();
+    model.partitions[1].armBits = panelsim::PanelModel::armBitsFor(2);
+    model.partitions[1].armingType = panelsim::PanelModel::armingTypeFor(2);
+    model.partitions[1].alarm = true;
+    model.zones[8].alarm = true;
+    Keypad keypad(model);
+    QVERIFY(keypad.ready());
+    QTRY_VERIFY(keypad.main->curPartition()->isArmed());
+
+    keypad.tapArmButton();
+    QTRY_COMPARE(keypad.top(), keypad.code());
+    keypad.type(keypad.code(), "1234");
+    // Disarmed with an alarm in memory: the alarm history opens on its own.
+    auto* history = keypad.main->findChild<AlarmMemoryPage*>();
+    QTRY_COMPARE(keypad.top(), static_cast<Page*>(history));
+    QTRY_COMPARE(history->shownText(), QStringLiteral("Garage Door\n"));
+    keypad.grab("6-alarm-history");
+    QTest::mouseClick(history->findChild<QAbstractButton*>("m_btnBack"), Qt::LeftButton);
+    QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.home()));
+}
+
+QTEST_MAIN(TestTroublesRoad)
+#include "tst_TroublesRoad.moc"

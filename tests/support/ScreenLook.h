@@ -1,0 +1,184 @@
+#pragma once
+
+// Measures of a window as the person sees it, from its picture's pixels:
+// relative luminance and contrast ratio as WCAG 2 defines them, the
+// dominant colour of an area, and the contrast of every text a window
+// shows against what lies behind it.
+// Header-only; link Qt5::Widgets.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QMovie>
+#include <QPainter>
+#include <QPixmap>
+#include <QRegion>
+#include <QTextEdit>
+#include <QVector>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace screenlook {
+
+// What text must reach against its background.
+constexpr double MinTextContrast = 4.5;
+// A surface at or below this luminance counts as dark: white text on it
+// reaches 7:1.
+constexpr double MaxDarkLuminance = 0.1;
+
+inline double channel(int value)
+{
+    const double c = value / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+inline double luminance(QRgb colour)
+{
+    return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour)) + 0.0722 * channel(qBlue(colour));
+}
+
+inline double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+inline int distance(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+}
+
+// The most frequent colour of the pixels of area that are neither in
+// masked nor within 24 of avoid (a text's own colour), colours counted in
+// buckets of 16 levels a channel (gradients spread over neighbouring
+// values); the mean colour of that bucket. Without avoid, no pixel is left
+// out for its colour.
+inline QRgb dominantColour(const QImage& picture, const QRect& area, const QRegion& masked = {},
+                           const QRgb* avoid = nullptr)
+{
+    struct Bucket
+    {
+        qint64 r = 0, g = 0, b = 0, n = 0;
+    };
+    QHash<int, Bucket> buckets;
+    const QRect inside = area & picture.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (!masked.isEmpty() && masked.contains(QPoint(x, y)))
+                continue;
+            const QRgb p = picture.pixel(x, y);
+            if (avoid && distance(p, *avoid) <= 24)
+                continue;
+            Bucket& bucket = buckets[(qRed(p) >> 4) << 8 | (qGreen(p) >> 4) << 4 | (qBlue(p) >> 4)];
+            bucket.r += qRed(p);
+            bucket.g += qGreen(p);
+            bucket.b += qBlue(p);
+            ++bucket.n;
+        }
+    }
+    Bucket best;
+    for (const Bucket& bucket : qAsConst(buckets)) {
+        if (bucket.n > best.n)
+            best = bucket;
+    }
+    if (best.n == 0)
+        return qRgb(0, 0, 0);
+    return qRgb(int(best.r / best.n), int(best.g / best.n), int(best.b / best.n));
+}
+
+// The screen as the person sees it: base (the main window) with every other
+// visible window drawn over it where it stands.
+inline QImage screenPicture(QWidget* base)
+{
+    QPixmap picture = base->grab();
+    QPainter painter(&picture);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != base && window->isVisible())
+            painter.drawPixmap(window->geometry().topLeft() - base->geometry().topLeft(), window->grab());
+    }
+    painter.end();
+    return picture.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Where widget lies in the picture of base's screen.
+inline QRect placeIn(const QWidget* widget, const QWidget* base)
+{
+    const QWidget* window = widget->window();
+    const QPoint origin = window == base ? widget->mapTo(base, QPoint(0, 0))
+                                         : window->geometry().topLeft() - base->geometry().topLeft()
+                                               + (widget == window ? QPoint(0, 0) : widget->mapTo(window, QPoint(0, 0)));
+    return QRect(origin, widget->size());
+}
+
+// The text documents of window (a QTextEdit shows a document on its own
+// paper, in the colours its form gives it): left out of the window's
+// background.
+inline QRegion documents(QWidget* window, const QWidget* base)
+{
+    QRegion region;
+    for (QTextEdit* edit : window->findChildren<QTextEdit*>()) {
+        if (edit->isVisible())
+            region += placeIn(edit, base);
+    }
+    return region;
+}
+
+struct Text
+{
+    QString widget;       // object name, or class name without one
+    QString text;
+    QRgb ink = 0;         // the colour the text is drawn in
+    QRgb background = 0;  // what lies behind it
+    double contrast = 0;
+    bool drawn = false;   // the ink colour shows in the text's area
+};
+
+// Every text that window shows (labels without a picture, buttons with a
+// caption, visible and not empty), measured in picture: the text's own
+// colour against the dominant colour of its widget's area.
+inline QVector<Text> texts(QWidget* window, const QWidget* base, const QImage& picture)
+{
+    QVector<Text> out;
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* widget : qAsConst(widgets)) {
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            if (!label->pixmap(Qt::ReturnByValue).isNull() || label->movie())
+                continue;
+            text = label->text();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            text = button->text();
+        }
+        if (text.trimmed().isEmpty() || !widget->isVisible())
+            continue;
+        const QRect area = placeIn(widget, base) & picture.rect();
+        if (area.isEmpty())
+            continue;
+        Text t;
+        t.widget = widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                                  : widget->objectName();
+        t.text = text;
+        t.ink = widget->palette().color(widget->foregroundRole()).rgb();
+        t.background = dominantColour(picture, area, QRegion(), &t.ink);
+        t.contrast = contrast(t.ink, t.background);
+        // Drawn in its colour: some pixel comes close to the ink, nearer to
+        // it than to the background (a thin glyph such as "`" is all
+        // smoothed edge and may never reach the ink itself).
+        int nearest = 3 * 255;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x)
+                nearest = std::min(nearest, distance(picture.pixel(x, y), t.ink));
+        }
+        t.drawn = nearest <= std::max(24, distance(t.ink, t.background) / 3);
+        out.append(t);
+    }
+    return out;
+}
+
+} // namespace screenlook
