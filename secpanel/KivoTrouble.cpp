@@ -45,7 +45,11 @@ DeviceTrouble* KivoTrouble::deviceTrouble()
 
 LossOfTimeTrouble* KivoTrouble::lossOfTimeTrouble()
 {
-    return code == LossOfTimeCode ? this : nullptr;
+    // Not as "?:": GCC's sanitizer build warns of an uninitialised
+    // temporary there, wrongly.
+    if (code != LossOfTimeCode)
+        return nullptr;
+    return this;
 }
 
 bool KivoTrouble::readSubTroubles(QObject* receiver, const char* slot)
