@@ -1,10 +1,16 @@
-# keypad_add_library(<name> [DEPS <targets>...] [EXCLUDE <files>...])
+# keypad_add_library(<name> [DEPS <targets>...] [EXCLUDE <files>...]
+#                    [NOT_UNITY <files>...])
 #
 # One static library per source folder: every .cpp/.h/.qrc/.ui in the calling
 # folder (not its subfolders) belongs to it, so adding a class never means editing
 # the list by hand.
+#
+# With KESTREL_UNITY_BUILD the library's sources are compiled in batches
+# (KESTREL_UNITY_BATCH files, one translation unit each): names at file scope
+# of a .cpp (anonymous namespace, static) must then differ from those of the
+# other .cpp files of the folder. NOT_UNITY files are compiled on their own.
 function(keypad_add_library name)
-    cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE;NOT_UNITY" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/*.h
@@ -25,6 +31,14 @@ function(keypad_add_library name)
     if(NOT previous STREQUAL "${sources}")
         file(WRITE ${listing_file} "${sources}")
         file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
+    endif()
+    if(KESTREL_UNITY_BUILD)
+        set_target_properties(${name} PROPERTIES
+            UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KESTREL_UNITY_BATCH})
+        foreach(file IN LISTS ARG_NOT_UNITY)
+            set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${file}
+                PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endforeach()
     endif()
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})

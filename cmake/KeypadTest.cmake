@@ -17,7 +17,10 @@ function(keypad_add_tests)
         string(REGEX REPLACE "^tst_" "" short ${base})
         set(target tst_${folder}_${short})
         add_executable(${target} ${source})
-        target_link_libraries(${target} PRIVATE testsupport ${ARG_LIBS} Qt5::Test)
+        # Every test links the same Qt modules and shares one precompiled
+        # header (cmake/KeypadPch.cmake).
+        target_link_libraries(${target} PRIVATE testsupport ${ARG_LIBS})
+        keypad_use_test_pch(${target})
         if(ARG_PROGRAMS)
             add_dependencies(${target} ${ARG_PROGRAMS})
         endif()

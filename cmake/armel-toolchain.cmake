@@ -20,3 +20,6 @@ set(ENV{PKG_CONFIG_LIBDIR} "${CMAKE_SYSROOT}/usr/lib/arm-linux-gnueabi/pkgconfig
 # Qt's code generators (moc, rcc, uic) of the build machine: the target's
 # would only run under emulation.
 set(KESTREL_HOST_QT_BIN /usr/lib/qt5/bin CACHE PATH "")
+
+# The cross compiler does not find lld; gold links about as fast.
+set(KESTREL_LINKER gold CACHE STRING "")

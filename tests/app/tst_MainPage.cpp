@@ -209,10 +209,14 @@ void TestMainPage::pagesInStackAndPopupsOutside()
     // The status page, the locked one, the link fault's and the panel
     // commands' popup.
     QCOMPARE(inStack.count("StatusPageClass"), 4);
-    // Each page once; the auto-arm and late-to-open schedules share a form.
+    // Each page once; the auto-arm and late-to-open schedules share a form,
+    // and the user functions and the loss-of-clock trouble each have their
+    // date and time page.
     QCOMPARE(inStack.count("AutoArmTimePageClass"), 2);
+    QCOMPARE(inStack.count("DateTimePageClass"), 2);
     for (const QString& name : inStack)
-        QVERIFY2(inStack.count(name) == 1 || name == "StatusPageClass" || name == "AutoArmTimePageClass",
+        QVERIFY2(inStack.count(name) == 1 || name == "StatusPageClass" || name == "AutoArmTimePageClass"
+                     || name == "DateTimePageClass",
                  qPrintable(name));
 
     // Popups and idle screens are dialogs outside the stack.

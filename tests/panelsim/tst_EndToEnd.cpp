@@ -437,14 +437,12 @@ void TestEndToEnd::unmodelledRequestIsAnsweredAtOnce()
     QVERIFY(link.ok);
     QVERIFY(connectKeypad(link));
     CallbackRecorder recorder;
-    // Event buffer information, remote programming and quick exit are not
-    // modelled.
+    // Event buffer information and quick exit are not modelled.
     QVERIFY(link.app->loggingSet->readBufferInfo(&recorder, SLOT(onResult(int))));
-    QVERIFY(link.app->moduleControlSet->toggleCrane(QString(), &recorder, SLOT(onResult(int))));
     QVERIFY(link.app->moduleControlSet->quickExit(1, &recorder, SLOT(onResult(int))));
-    QVERIFY(recorder.waitFor(3, 5000));
+    QVERIFY(recorder.waitFor(2, 5000));
     // Answered, not timed out (-2).
-    QCOMPARE(recorder.results(), (QList<int>{23, 23, 23}));
+    QCOMPARE(recorder.results(), (QList<int>{23, 23}));
 }
 
 void TestEndToEnd::sessionSurvivesInjectedFaultsAndNoRequestIsAnsweredTwice()

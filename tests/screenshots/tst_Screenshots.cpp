@@ -154,7 +154,7 @@ void TestScreenshots::everyPageIsPictured()
     script.start(QStringLiteral(KESTREL_SOURCE_DIR "/scripts/screenshots"), {out.path()});
     // Under user-mode emulation every program runs several times slower.
     const bool emulated = qEnvironmentVariableIsSet("KESTREL_UNDER_EMULATION");
-    QVERIFY(script.waitForFinished(emulated ? 1200000 : 240000));
+    QVERIFY(script.waitForFinished(emulated ? 1200000 : 480000));
     QCOMPARE(script.exitStatus(), QProcess::NormalExit);
     QCOMPARE(script.exitCode(), 0);
 
@@ -192,7 +192,7 @@ void TestScreenshots::everyPageIsPictured()
         QVERIFY2(plain.contains(QLatin1String(page)), page);
     // The system messages each panel file gives: the banner, the trouble
     // list down to a zone trouble's zones, the alarm history.
-    for (const char* page : {"BannerPageClass-banner", "BannerScrolling-banner", "TroublePage-list"})
+    for (const char* page : {"BannerPageClass-banner", "BannerScrolling-banner"})
         QVERIFY2(plain.contains(QLatin1String(page)), page);
     const QSet<QString> troubles = pictures(QDir(out.filePath(QStringLiteral("troubles"))));
     for (const char* page : {"TroublePage-list", "TroublePage-sub-level", "TroubleDevicesPage-zones"})

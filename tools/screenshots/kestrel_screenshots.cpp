@@ -598,7 +598,7 @@ void optionsMenuPictures(MainPage* main, Camera& camera)
 // 2's attribute and partition pages, "Present Prox Tag", the delete
 // confirmation, and the code prompt of user 1 (with panel option 28 on it
 // shows the current code). Access-code programming is entered at the panel
-// with the panel file's master code, as the options menu will.
+// with the panel file's master code, as the options menu does.
 void userPictures(MainPage* main, Camera& camera, ModalGuard& guard)
 {
     auto* users = main->findChild<SelectUserPage*>();
@@ -617,7 +617,9 @@ void userPictures(MainPage* main, Camera& camera, ModalGuard& guard)
 
     codes->enter(QStringLiteral("1234"), nullptr, nullptr);
     settleUntil([codes] { return codes->state == secpanel::Activity::Entered; });
-    main->showPage(users);
+    // The options menu answers the panel's lead-in with this page.
+    if (!settleUntil([main, users] { return main->currentPage() == users; }))
+        main->showPage(users);
     settleUntil([users] { return users->loadedCount() > 0; });
     answered(users);
     camera.shoot(QStringLiteral("SelectUserPage-read"));
@@ -704,6 +706,10 @@ void walk(MainPage* main, Camera& camera)
         settle(SettleMs);
         camera.shoot(pageName(page));
         main->goHome(true);
+        // A notice the page left behind (the photo frame's "No photos
+        // found") would stand over the next page's picture.
+        for (AlertPage* alert : main->findChildren<AlertPage*>())
+            alert->hide();
         settle(SettleMs / 5);
     }
 

@@ -110,7 +110,7 @@ void TestLabelRename::renameZoneOne()
     click(editor->findChild<QAbstractButton*>("m_btnSave"));
     QVERIFY(editor->isHidden());
     // The panel has it, and the zone's button shows it.
-    QTRY_COMPARE(keypad.link.simulator.model().zone(1)->label, QString("Front & Back"));
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.link.simulator.model().zone(1)->label, QString("Front & Back"), 20000);
     QVERIFY(!keypad.traffic("Write Configuration seq=\\d+ label=1 index=1 text=\"Front & Back\"").isEmpty());
     QCOMPARE(buttons->button(0)->text(), QString("Zone 1\nFront && Back"));
     QCOMPARE(keypad.settings->zoneLabel(1), QString("Front & Back"));

@@ -41,7 +41,10 @@ struct Functions : MainPageRig
         CountingMainPage& built = build<CountingMainPage>();
         counting = &built;
         built.show();
-        select = new SelectFuncPage(&built, nullptr);
+        // The keypad programming menu builds the program's one page.
+        select = built.findChild<SelectFuncPage*>();
+        if (!select)
+            select = new SelectFuncPage(&built, nullptr);
         funcs = select->homeFuncsPage();
     }
 

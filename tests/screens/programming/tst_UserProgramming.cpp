@@ -750,7 +750,7 @@ void TestUserProgramming::tagDeletion()
     QVERIFY(rig.answerLast(QStringLiteral("deleteProxTag"), 0));
     QCOMPARE(rig.last().args, QVariantList{5});
     QTRY_VERIFY(rig.manager.alerts.contains(QStringLiteral("Prox Tag for User 05 Deleted")));
-    QCOMPARE(rig.ops().last(), QStringLiteral("cancel.enter"));
+    QTRY_COMPARE(rig.ops().last(), QStringLiteral("cancel.enter"));
     QVERIFY(!rig.page.hasProx());
     QVERIFY(rig.page.hasCode());
 }

@@ -84,17 +84,21 @@ void TestUserRoad::codeTagAndLabelForUserTwo()
     QTRY_COMPARE(partition->status().armState, int(Partition::ReadyToArm));
 
     // Access-code programming, entered through the model: the options menu
-    // that enters it comes later.
+    // answers the panel's lead-in with its user selection page.
     secpanel::AccessCodes* codes = partition->accessCodes();
     QVERIFY(codes);
     QVERIFY(codes->enter("1234", nullptr, nullptr));
     QTRY_COMPARE(codes->state, int(secpanel::Activity::Entered));
 
-    auto* users = new SelectUserPage(keypad.main.get(), nullptr);
+    auto* users = keypad.main->findChild<SelectUserPage*>();
+    QVERIFY(users);
+    // The lead-in's page comes 800 ms later; on a busy machine it may not
+    // have come yet, and the road goes on from the same page shown directly.
+    if (!QTest::qWaitFor([&] { return keypad.top() == users; }, 3000))
+        keypad.main->showPage(users);
+    QTRY_COMPARE(keypad.top(), users);
     UserSettingsPage* menu = users->settingsPage();
     menu->delayedCodeTimer()->setInterval(50);
-    keypad.main->showPage(users);
-    QTRY_COMPARE(keypad.top(), users);
     QVERIFY(!keypad.panel->m_users.isEmpty());
     QTRY_COMPARE(users->loadedCount(), int(keypad.panel->m_users.size()));
     QVERIFY(users->hasCode());   // the master

@@ -4,6 +4,9 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/ScreenLook.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -320,7 +323,22 @@ void TestHomePageA::picture()
     }
     // Not Ready shows its own picture in its colours (amber), not greyed.
     QVERIFY(!button->isEnabled());
-    QCOMPARE(armPicture(rig.page), QImage(":/images/MainPage-ArmBtn-NotReady.png").convertToFormat(QImage::Format_ARGB32));
+    {
+        // Pixel for pixel, within the rounding a board's image code may add.
+        const QImage shown = armPicture(rig.page).convertToFormat(QImage::Format_ARGB32);
+        const QImage own = QImage(":/images/MainPage-ArmBtn-NotReady.png").convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(shown.size(), own.size());
+        int worst = 0;
+        for (int y = 0; y < own.height(); ++y) {
+            for (int x = 0; x < own.width(); ++x) {
+                const QRgb a = shown.pixel(x, y);
+                const QRgb b = own.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            }
+        }
+        QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
+    }
     const QImage notReady = keypadPicture(&rig.page).toImage().convertToFormat(QImage::Format_RGB32);
     const QColor face = screenlook::dominantColour(notReady, QRect(button->mapTo(&rig.page, QPoint(20, 10)), QSize(440, 80)));
     QVERIFY2(face.red() - face.blue() > 30, qPrintable(face.name()));

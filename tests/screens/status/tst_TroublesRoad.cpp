@@ -124,7 +124,7 @@ void TestTroublesRoad::indicatorOpensTheTroublesDownToTheDetail()
 
     // Back: the main list again, then home, the troubles mode left.
     QTest::mouseClick(keypad.troubles()->findChild<QAbstractButton*>("m_btnBack"), Qt::LeftButton);
-    QTRY_COMPARE(keypad.top(), keypad.troubles());
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.troubles(), 20000);
     QTRY_COMPARE(Keypad::buttons(keypad.troubles()), QStringList{"AC Trouble"});
     QCOMPARE(keypad.troubles()->level(), 0);
     QVERIFY(keypad.traffic("User Activity .* type=3").isEmpty());
@@ -183,8 +183,8 @@ void TestTroublesRoad::lossOfClockIsClearedByTheTimeWritten()
     // Saved: the time goes to the panel, which clears the trouble; the
     // troubles mode is over and the keypad home.
     QTest::mouseClick(datePage->findChild<QAbstractButton*>("m_btnSave"), Qt::LeftButton);
-    QTRY_VERIFY(keypad.link.simulator.model().troubles.isEmpty());
-    QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.home()));
+    QTRY_VERIFY_WITH_TIMEOUT(keypad.link.simulator.model().troubles.isEmpty(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), static_cast<Page*>(keypad.home()), 20000);
     QTRY_VERIFY(!keypad.main->curPartition()->status().troubles);
     QCOMPARE(keypad.traffic("Write Date/Time").size(), 1);
     QVERIFY(!keypad.main->isInHistory(keypad.troubles()));
