@@ -58,8 +58,15 @@ bool Hash::writeDevice(QIODevice* device, QIODevice* copy)
             return false;
         if (count == 0)
             return true;
-        if (copy && copy->write(block, count) != count)
-            return false;
+        // A file may take part of a large block (a file size limit, a full
+        // disk): the rest is written again, so the failure that stops it
+        // sets the copy's error and reason.
+        for (qint64 done = 0; copy && done < count;) {
+            const qint64 written = copy->write(block + done, count - done);
+            if (written <= 0)
+                return false;
+            done += written;
+        }
         gcry_md_write(m_handle, block, size_t(count));
     }
 }
