@@ -385,8 +385,11 @@ void MainPage::changeEvent(QEvent* event)
 
 void MainPage::addPage(QWidget* page)
 {
-    if (m_form.pages->indexOf(page) < 0)
+    if (m_form.pages->indexOf(page) < 0) {
         m_form.pages->addWidget(page);
+        if (page != m_form.pages->currentWidget())
+            page->setUpdatesEnabled(false);
+    }
 }
 
 void MainPage::getCode(QObject* receiver, const char* codeSlot, const char* cancelSlot, const QString& show,
@@ -597,7 +600,14 @@ void MainPage::onHomeButton()
 
 void MainPage::setCurrentPage(QWidget* page)
 {
+    // Pages out of sight keep their updates off: switching pages turns the
+    // stack's updates off and on, which walks every widget of every page
+    // that has them on.
+    QWidget* previous = m_form.pages->currentWidget();
+    page->setUpdatesEnabled(true);
     m_form.pages->setCurrentWidget(page);
+    if (previous && previous != page)
+        previous->setUpdatesEnabled(false);
     setPageOptions();
     printHistory();
     if (isAtHome())
