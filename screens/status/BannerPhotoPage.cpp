@@ -6,6 +6,7 @@
 #include "devices/ui/Photo.h"
 #include "devices/ui/Photos.h"
 #include "platform/RootPath.h"
+#include "screens/status/BannerPage.h"
 #include "screens/status/ScreensLog.h"
 #include "screens/status/StatusTiming.h"
 #include "screens/status/TemperatureLabels.h"
@@ -46,20 +47,11 @@ BannerPhotoPage::~BannerPhotoPage() = default;
 
 BannerPhotoPage::ClockText BannerPhotoPage::clockText(const QDateTime& now, bool twentyFourHour, int languageId)
 {
-    const QTime time = now.time();
-    int hour = time.hour();
-    QString amPm;
-    if (!twentyFourHour) {
-        amPm = time > QTime(12, 0) ? tr("PM") : tr("AM");
-        if (hour > 12)
-            hour -= 12;
-        else if (hour == 0)
-            hour = 12;
-    }
+    // The time reads as on the banner idle screen; the date follows the panel's language.
+    const BannerPage::ClockText clock = BannerPage::clockText(now.time(), twentyFourHour);
     const QString format = PanelLanguage::code(languageId) == QLatin1String("pl") ? QStringLiteral("dd/MM/yyyy")
                                                                                  : QStringLiteral("yyyy/MM/dd");
-    return {QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(time.minute(), 2, 10, QLatin1Char('0')),
-            amPm, now.date().toString(format)};
+    return {clock.time, clock.amPm, now.date().toString(format)};
 }
 
 void BannerPhotoPage::displayTemperature(const QString& temperature, bool isOutdoor)
