@@ -602,12 +602,15 @@ void MainPage::setCurrentPage(QWidget* page)
 {
     // Pages out of sight keep their updates off: switching pages turns the
     // stack's updates off and on, which walks every widget of every page
-    // that has them on.
+    // that has them on. The page shown may be another one when showing
+    // `page` closed it at once (its updates could not be turned on while
+    // the stack had them off).
     QWidget* previous = m_form.pages->currentWidget();
-    page->setUpdatesEnabled(true);
     m_form.pages->setCurrentWidget(page);
-    if (previous && previous != page)
+    QWidget* shown = m_form.pages->currentWidget();
+    if (previous && previous != shown)
         previous->setUpdatesEnabled(false);
+    shown->setUpdatesEnabled(true);
     setPageOptions();
     printHistory();
     if (isAtHome())
