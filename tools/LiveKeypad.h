@@ -48,6 +48,9 @@ public:
         return true;
     }
 
+    // How many reads the link has had.
+    int reads() const { return m_reads; }
+
 private:
     int m_reads = 0;
 };

@@ -1,20 +1,26 @@
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
 
-// scripts/screenshots as a developer runs it: every picture it leaves is an
-// 800 x 480 image with something drawn on it, the panels with troubles
-// and with an alarm get a picture of every page the default panel does and
-// differ from it where the panel's state shows, and the global keypad's
-// panel gets its own home pages.
+#include <algorithm>
+
+// scripts/screenshots as a developer runs it: every page each panel's run
+// lists has a picture, every picture it leaves is an 800 x 480 image with
+// something drawn on it, the panels with troubles and with an alarm get a
+// picture of every page the default panel does and differ from it where
+// the panel's state shows, and the other panels get the states they are
+// there for.
 class TestScreenshots : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void listedPageWithoutPicture_data();
+    void listedPageWithoutPicture();
     void everyPageIsPictured();
     void picturesMatchTheReferences_data();
     void picturesMatchTheReferences();
@@ -72,7 +78,7 @@ bool blankIdleScreen(const QImage& image)
 }
 
 // The pages pictured in folder, each checked. What the keypad showed on its
-// own ("Shown-<page>") depends on the panel, and popups a command raised
+// own ("<page>-at-start") depends on the panel, and popups a command raised
 // when the panel answered ("<dialog>-over-<page>") come and go with its
 // timing: both are left out.
 QSet<QString> pictures(const QDir& folder)
@@ -87,8 +93,9 @@ QSet<QString> pictures(const QDir& folder)
             qWarning("%s is not a picture of the screen", qPrintable(folder.filePath(file)));
             return {};
         }
-        if (!file.contains(QLatin1String("-over-")) && !file.startsWith(QLatin1String("Shown-")))
-            pages.insert(file.chopped(4));
+        const QString name = file.chopped(4);
+        if (!name.contains(QLatin1String("-over-")) && !name.endsWith(QLatin1String("-at-start")))
+            pages.insert(name);
     }
     return pages;
 }
@@ -127,7 +134,7 @@ bool samePicture(const QString& a, const QString& b)
 QSet<QString> withoutMessages(QSet<QString> pages)
 {
     static const QRegularExpression messages(
-        QStringLiteral("^(TroublePage|TroubleDevicesPage|AlarmMemoryPage|BannerPageClass|BannerScrolling)-"));
+        QStringLiteral("^(TroublePage|TroubleDevicesPage|AlarmMemoryPage|BannerPageClass|BannerScrollingClass)-"));
     for (auto it = pages.begin(); it != pages.end();) {
         if (messages.match(*it).hasMatch())
             it = pages.erase(it);
@@ -137,7 +144,63 @@ QSet<QString> withoutMessages(QSet<QString> pages)
     return pages;
 }
 
+// The pages of list without a picture among files: a page "P" is pictured
+// by "P.png" or by a picture of one of its states, "P-<state>.png".
+QStringList unpictured(const QStringList& list, const QStringList& files)
+{
+    QStringList missing;
+    for (const QString& page : list) {
+        const bool pictured = std::any_of(files.begin(), files.end(), [&page](const QString& file) {
+            return file == page + QLatin1String(".png")
+                   || (file.startsWith(page + QLatin1Char('-')) && file.endsWith(QLatin1String(".png")));
+        });
+        if (!pictured)
+            missing.append(page);
+    }
+    return missing;
+}
+
+// The names in folder's pages.txt, the pages the run found.
+QStringList pageList(const QDir& folder)
+{
+    QFile file(folder.filePath(QStringLiteral("pages.txt")));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 } // namespace
+
+void TestScreenshots::listedPageWithoutPicture_data()
+{
+    QTest::addColumn<QStringList>("list");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("missing");
+
+    QTest::newRow("the page itself") << QStringList{"OptionsPage"} << QStringList{"OptionsPage.png"} << QStringList{};
+    QTest::newRow("one state of it") << QStringList{"LabelEditPageClass"}
+                                     << QStringList{"LabelEditPageClass-en.png"} << QStringList{};
+    QTest::newRow("a longer name is another page")
+        << QStringList{"UserPartPage"} << QStringList{"UserPartPageClass.png"} << QStringList{"UserPartPage"};
+    QTest::newRow("a dialog over the page is not the page")
+        << QStringList{"HomePageAClass"} << QStringList{"AlertPageClass-over-HomePageAClass.png"}
+        << QStringList{"HomePageAClass"};
+    QTest::newRow("not a picture") << QStringList{"TroublePage"} << QStringList{"TroublePage-list.txt"}
+                                   << QStringList{"TroublePage"};
+    QTest::newRow("each missing one named")
+        << QStringList{"CodePageClass", "DelayPage", "StatusPageClass"} << QStringList{"DelayPage-exit.png"}
+        << QStringList{"CodePageClass", "StatusPageClass"};
+}
+
+// The completeness rule on its own: a page added later without a picture
+// names itself.
+void TestScreenshots::listedPageWithoutPicture()
+{
+    QFETCH(QStringList, list);
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, missing);
+    QCOMPARE(unpictured(list, files), missing);
+}
 
 void TestScreenshots::everyPageIsPictured()
 {
@@ -158,16 +221,37 @@ void TestScreenshots::everyPageIsPictured()
     QCOMPARE(script.exitStatus(), QProcess::NormalExit);
     QCOMPARE(script.exitCode(), 0);
 
+    // Every page each run found has a picture, in every panel's folder.
+    const QStringList folders = {QString(), "troubles", "alarm", "display-code", "unenrolled", "global", "photos"};
+    for (const QString& name : folders) {
+        const QDir folder(out.filePath(name));
+        const QStringList list = pageList(folder);
+        // The stack's home page and the label editor, a window of its own.
+        QVERIFY2(list.contains("HomePageAClass") && list.contains("LabelEditPageClass"),
+                 qPrintable(folder.filePath("pages.txt") + " lists not the pages found"));
+        const QStringList missing = unpictured(list, folder.entryList({"*.png"}, QDir::Files));
+        QVERIFY2(missing.isEmpty(),
+                 qPrintable("no picture in " + folder.path() + " of " + missing.join(QLatin1String(", "))));
+    }
+
     const QSet<QString> plain = pictures(out);
-    // The home page, a page of the stack, a popup, the side menu and the dialogs.
-    for (const char* page : {"HomePageAClass", "CodePageClass", "AlertPage", "StatusPage", "SideMenu-installer",
-                             "SideMenu-indicator-trouble", "EULAViewClass", "FirmwareUpdatePageClass",
-                             "ZoneStatusPage-bypass", "VirtualKeypadPage-cursor"})
+    // The home page, a page of the stack, the popups, the side menu and the dialogs.
+    for (const char* page : {"HomePageAClass", "CodePageClass", "AlertPageClass-question", "AlertPageClass-message",
+                             "StatusPageClass-please-wait", "SideMenu-installer", "SideMenu-indicator-trouble",
+                             "EULAViewClass", "FirmwareUpdatePageClass", "ZoneStatusPageClass",
+                             "ZoneStatusPageClass-bypass", "VirtualKeypadPageClass-cursor", "PartStatusPageClass",
+                             "EmergencyPageClass"})
         QVERIFY2(plain.contains(QLatin1String(page)), page);
     // The contemporary home page in each look of its centre, and a refused
     // emergency alarm's notice over it.
     for (const char* page : {"HomePageBClass-panel", "HomePageBClass-armed", "HomePageBClass-notready",
                              "HomePageBClass-alarm-not-sent"})
+        QVERIFY2(plain.contains(QLatin1String(page)), page);
+    // The options menus in their enabling states, the user functions' pages.
+    for (const char* page : {"OptionsPage-option84-off", "UserFunctionsPage-2", "UserFunctionsPage-3-authorize-update",
+                             "DateTimePageClass-12h", "DateTimePageClass-24h", "AutoArmTimePageClass-day-off",
+                             "EventPageClass-three-lines", "SmsProgPage-read", "PhoneEditPage-20-digits",
+                             "RemoteResetPageClass-5-digit-code"})
         QVERIFY2(plain.contains(QLatin1String(page)), page);
     // The keypad configuration pages and the states a plain showing does not reach.
     for (const char* page : {"KeypadConfigPage", "KeypadConfigPage-clean-mode", "BacklightPageClass",
@@ -175,24 +259,32 @@ void TestScreenshots::everyPageIsPictured()
                              "EnrollPageClass-force-enrol-off", "EnrollPageClass-force-enrol-on",
                              "EnrollPageClass-enrolling"})
         QVERIFY2(plain.contains(QLatin1String(page)), page);
-    // The label page and its editor, a window of its own.
-    for (const char* page :
-         {"LabelsPage", "LabelsPage-Zones", "LabelEditPage-de-shift-altgr", "LabelEditPage-charmap-down"})
+    // The label page and its editor, a window of its own: the keyboard in
+    // each language with Shift and with AltGr, the character map.
+    for (const char* page : {"LabelsPage", "LabelsPage-Zones", "LabelEditPageClass-en", "LabelEditPageClass-en-caps",
+                             "LabelEditPageClass-de-shift-altgr", "LabelEditPageClass-charmap",
+                             "LabelEditPageClass-charmap-down"})
         QVERIFY2(plain.contains(QLatin1String(page)), page);
+    for (const char* language : {"en", "de", "fr", "el", "ru"}) {
+        for (const char* layer : {"-shift", "-altgr"}) {
+            const QString page = QStringLiteral("LabelEditPageClass-%1%2").arg(language, layer);
+            QVERIFY2(plain.contains(page), qPrintable(page));
+        }
+    }
     // User programming: the selection page after its read, two users' menus,
     // user 2's attribute and partition pages, the tag and delete popups and
     // the code prompt (with option 28 on in "display-code").
-    for (const char* page : {"SelectUserPage-read", "UserSettingsPage-user-1", "UserSettingsPage-user-2",
+    for (const char* page : {"SelectUserPageClass-read", "UserSettingsPage-user-1", "UserSettingsPage-user-2",
                              "UserAttributesPage-user-2", "UserPartPage-user-2", "UserSettingsPage-present-tag",
                              "UserSettingsPage-delete-user", "UserSettingsPage-code-prompt", "SelectUserPageClass",
                              "UserSettingsPage", "UserAttributesPage", "UserPartPage"})
         QVERIFY2(plain.contains(QLatin1String(page)), page);
-    // The blank and photo idle screens (modes 1 and 2).
-    for (const char* page : {"BannerBlankPageClass-idle", "BannerPhotoPageClass-idle"})
+    // The idle screens of modes 0 (the clock, here with the banner), 1 and 2.
+    for (const char* page : {"BannerPageClass-idle", "BannerBlankPageClass-idle", "BannerPhotoPageClass-idle"})
         QVERIFY2(plain.contains(QLatin1String(page)), page);
     // The system messages each panel file gives: the banner, the trouble
     // list down to a zone trouble's zones, the alarm history.
-    for (const char* page : {"BannerPageClass-banner", "BannerScrolling-banner"})
+    for (const char* page : {"BannerPageClass-banner", "BannerScrollingClass-banner"})
         QVERIFY2(plain.contains(QLatin1String(page)), page);
     const QSet<QString> troubles = pictures(QDir(out.filePath(QStringLiteral("troubles"))));
     for (const char* page : {"TroublePage-list", "TroublePage-sub-level", "TroubleDevicesPage-zones"})
@@ -220,18 +312,31 @@ void TestScreenshots::everyPageIsPictured()
             }
         }
     }
+    // A keypad the panel has not enrolled: the enrolment page it starts on,
+    // home without the menu, the enrolment and its outcome; then the walk.
+    const QSet<QString> unenrolled = pictures(QDir(out.filePath(QStringLiteral("unenrolled"))));
+    for (const char* page : {"EnrollPageClass-not-enrolled", "HomePageAClass-home-not-enrolled",
+                             "EnrollPageClass-enrolling-first", "HomePageAClass-enrolled", "OptionsPage"})
+        QVERIFY2(unenrolled.contains(QLatin1String(page)), page);
+    QVERIFY(!samePicture(out.filePath("unenrolled/HomePageAClass-home-not-enrolled.png"),
+                         out.filePath("HomePageAClass.png")));
     // The global keypad: its lock page waiting for the panel, the global
-    // page as the walk and as the unlock show it.
+    // page as the walk and as the unlock show it, in both steps of its
+    // alarm blink and with partitions in their delays.
     const QSet<QString> global = pictures(QDir(out.filePath(QStringLiteral("global"))));
     for (const char* page : {"HomePageKeypadClass", "HomePageKeypadClass-wait", "HomePageGlobalClass",
-                             "HomePageGlobalClass-unlocked", "CodePageClass"})
+                             "HomePageGlobalClass-unlocked", "HomePageGlobalClass-alarm-blink-a",
+                             "HomePageGlobalClass-alarm-blink-b", "HomePageGlobalClass-delays", "CodePageClass",
+                             "OptionsPage-global-home"})
         QVERIFY2(global.contains(QLatin1String(page)), page);
+    QVERIFY(!samePicture(out.filePath("global/HomePageGlobalClass-alarm-blink-a.png"),
+                         out.filePath("global/HomePageGlobalClass-alarm-blink-b.png")));
     // On mains power with a card of pictures: the photo pages at work.
     const QSet<QString> photos = pictures(QDir(out.filePath(QStringLiteral("photos"))));
     for (const char* page : {"BannerBlankPageClass-idle", "BannerPhotoPageClass-idle",
-                             "BannerPhotoPageClass-idle-no-photos", "PhotoSelectPage-photos",
-                             "PhotoSelectPage-photos-one-off", "PhotoSelectPage-background",
-                             "PhotoSelectPage-scanning", "PhotoPage-slideshow"})
+                             "BannerPhotoPageClass-idle-no-photos", "PhotoSelectPageClass-photos",
+                             "PhotoSelectPageClass-photos-one-off", "PhotoSelectPageClass-background",
+                             "PhotoSelectPageClass-scanning", "PhotoPageClass-slideshow"})
         QVERIFY2(photos.contains(QLatin1String(page)), page);
 }
 

@@ -2,7 +2,9 @@
 // as start-up does, on the UDP link to a running panel simulator, waits
 // until the panel model is read, then shows in turn every page of the main
 // page's page stack, the popups, the side-menu states and the dialogs, and
-// saves the 800 x 480 window (dialogs drawn over it) as "<page>.png" in DIR.
+// saves the 800 x 480 window (dialogs drawn over it) as "<page>.png", or
+// "<page>-<state>.png" for a state of the page, in DIR; then lists the
+// pages it found in DIR/pages.txt.
 // scripts/screenshots starts the simulator and runs this.
 // Usage: kestrel_screenshots --panel PORT --port PORT --out DIR
 //        kestrel_screenshots --make-photos DIR   (a few pictures for the
@@ -46,8 +48,10 @@
 #include "screens/status/BannerPhotoPage.h"
 #include "screens/status/BannerScrolling.h"
 #include "screens/status/EmergencyPage.h"
+#include "screens/status/HomePageGlobal.h"
 #include "screens/status/HomePageKeypad.h"
 #include "screens/status/PhotoSelectPage.h"
+#include "screens/status/StatusTiming.h"
 #include "screens/status/TrbAlrPage.h"
 #include "screens/status/TroubleDevicesPage.h"
 #include "screens/status/TroublePage.h"
@@ -68,6 +72,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QLabel>
@@ -90,6 +95,45 @@ namespace {
 constexpr int SettleMs = 250;
 using livekeypad::settle;
 
+// Runs the event loop until no command waits for the panel and the link
+// has been quiet for a while (a page's requests are answered then), at
+// most SettleMs.
+void settleQuiet(const livekeypad::Traffic& traffic)
+{
+    // Under emulation the panel's answers take several times as long.
+    static const int quietMs = qEnvironmentVariableIsSet("KESTREL_UNDER_EMULATION") ? SettleMs : SettleMs / 5;
+    QElapsedTimer clock;
+    clock.start();
+    for (int seen = -1; clock.elapsed() < SettleMs
+                        && (seen != traffic.reads() || !GeneralCmd::pendingList().isEmpty());) {
+        seen = traffic.reads();
+        settle(quietMs);
+    }
+}
+
+QString pageName(const QWidget* page)
+{
+    return page->objectName().isEmpty() ? QString::fromLatin1(page->metaObject()->className()) : page->objectName();
+}
+
+// Every page the keypad has now: the pages of the main page's page stack
+// and the pages that are windows of their own (the label editor), by the
+// names their pictures carry.
+QSet<QString> pagesFound(MainPage* main)
+{
+    QSet<QString> names;
+    const auto* stack = main->findChild<QStackedWidget*>(QStringLiteral("m_pages"));
+    for (int i = 0; stack && i < stack->count(); ++i) {
+        if (const auto* page = dynamic_cast<const Page*>(stack->widget(i)))
+            names.insert(pageName(page));
+    }
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (const auto* page = dynamic_cast<const Page*>(window))
+            names.insert(pageName(page));
+    }
+    return names;
+}
+
 class Camera
 {
 public:
@@ -108,6 +152,7 @@ public:
         for (int n = 2; m_taken.contains(file); ++n)
             file = QStringLiteral("%1-%2").arg(name).arg(n);
         m_taken.insert(file);
+        m_found += pagesFound(m_main);
 
         QPixmap picture = m_main->grab();
         QPainter painter(&picture);
@@ -126,15 +171,30 @@ public:
         return true;
     }
 
+    // The pages there were at any picture.
+    QSet<QString> found() const { return m_found; }
+
 private:
     MainPage* m_main;
     QString m_folder;
     QSet<QString> m_taken;
+    QSet<QString> m_found;
 };
 
-QString pageName(const QWidget* page)
+// The list of the pages found, one name a line, sorted, as "pages.txt" in
+// folder: a page without a picture "<page>.png" or "<page>-<state>.png"
+// there was missed by the walk.
+bool writePageList(const QSet<QString>& names, const QString& folder)
 {
-    return page->objectName().isEmpty() ? QString::fromLatin1(page->metaObject()->className()) : page->objectName();
+    QStringList sorted = names.values();
+    sorted.sort();
+    QFile file(QDir(folder).filePath(QStringLiteral("pages.txt")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)
+        || file.write(sorted.join(QLatin1Char('\n')).toUtf8() + '\n') < 0 || !file.flush()) {
+        std::fprintf(stderr, "kestrel_screenshots: cannot write %s\n", qPrintable(file.fileName()));
+        return false;
+    }
+    return true;
 }
 
 // A dialog that runs its own event loop (a command's result, raised when
@@ -201,7 +261,7 @@ void zonesAndKeypad(MainPage* main, Camera& camera)
             bypass->bypassZone(list.at(1), true, nullptr, nullptr);
         main->showPage(zones);
         settle(SettleMs);
-        camera.shoot(QStringLiteral("ZoneStatusPage-bypass"));
+        camera.shoot(pageName(zones) + QStringLiteral("-bypass"));
         main->goHome(true);
         settle(SettleMs);
     } else {
@@ -220,7 +280,7 @@ void zonesAndKeypad(MainPage* main, Camera& camera)
         keypad->blinkTimer()->stop();
         if (!keypad->blinkOn())
             keypad->cursorBlinkTimeout();
-        camera.shoot(QStringLiteral("VirtualKeypadPage-cursor"));
+        camera.shoot(pageName(keypad) + QStringLiteral("-cursor"));
         keypad->blinkTimer()->start();
         main->goHome(true);
         settle(SettleMs);
@@ -313,7 +373,7 @@ void messages(MainPage* main, Camera& camera)
         settings->setSSMode(mode);
         main->showBannerScrollingPage();
         settle(SettleMs);
-        camera.shoot(QStringLiteral("BannerScrolling-banner"));
+        camera.shoot(pageName(main->currentPage()) + QStringLiteral("-banner"));
         backHome(main);
     }
 }
@@ -376,7 +436,7 @@ void userFunctionPictures(MainPage* main, Camera& camera)
         setClockMode(mode);
         main->showPage(date);
         settle(SettleMs / 5);
-        camera.shoot(mode ? QStringLiteral("DateTimePage-24h") : QStringLiteral("DateTimePage-12h"));
+        camera.shoot(pageName(date) + (mode ? QStringLiteral("-24h") : QStringLiteral("-12h")));
         main->goHome(true);
     }
     setClockMode(hr24);
@@ -386,10 +446,10 @@ void userFunctionPictures(MainPage* main, Camera& camera)
     main->showPage(schedule);
     schedule->selectDay(Qt::Tuesday);
     settle(SettleMs / 5);
-    camera.shoot(QStringLiteral("AutoArmTimePage-day-on"));
+    camera.shoot(pageName(schedule) + QStringLiteral("-day-on"));
     schedule->selectDay(Qt::Wednesday);
     settle(SettleMs / 5);
-    camera.shoot(QStringLiteral("AutoArmTimePage-day-off"));
+    camera.shoot(pageName(schedule) + QStringLiteral("-day-off"));
     main->goHome(true);
 
     secpanel::UserFunctions* functions = main->curPartition()->userFunctions();
@@ -398,19 +458,20 @@ void userFunctionPictures(MainPage* main, Camera& camera)
     events->setIterator(functions->eventIterator());
     auto* prev = events->findChild<QAbstractButton*>(QStringLiteral("m_btnPrev"));
     settleUntil([prev] { return prev->isEnabled(); }, 10 * SettleMs);
-    camera.shoot(QStringLiteral("EventBufferPage-three-lines"));
+    camera.shoot(pageName(events) + QStringLiteral("-three-lines"));
     main->goHome(true);
 
-    auto* phones = new SmsProgPage(main, nullptr);
+    // The user functions menu's own phone list.
+    auto* phones = pageOf<SmsProgPage>(main);
     main->showPage(phones);
     settleUntil([] { return GeneralCmd::pendingList().isEmpty(); }, 40 * SettleMs);
     settle(SettleMs);
-    camera.shoot(QStringLiteral("SmsProgPage"));
+    camera.shoot(pageName(phones) + QStringLiteral("-read"));
     phones->setPhoneNumber(1);
     for (int i = 0; i < 20; ++i)
         phones->editor()->digit((i + 5) % 10);
     settle(SettleMs / 5);
-    camera.shoot(QStringLiteral("PhoneEditPage-20-digits"));
+    camera.shoot(pageName(phones->editor()) + QStringLiteral("-20-digits"));
     main->goHome(true);
     settleUntil([] { return GeneralCmd::pendingList().isEmpty(); }, 10 * SettleMs);
 
@@ -420,7 +481,7 @@ void userFunctionPictures(MainPage* main, Camera& camera)
     for (int d : {5, 4, 3})
         reset->digit(d);
     settle(SettleMs / 5);
-    camera.shoot(QStringLiteral("RemoteResetPage-5-digit-code"));
+    camera.shoot(pageName(reset) + QStringLiteral("-5-digit-code"));
     reset->setResetCode(QString());
     main->goHome(true);
     settle(SettleMs / 5);
@@ -434,7 +495,7 @@ void shootKeypadConfigurationStates(MainPage* main, Camera& camera, ModalGuard& 
         main->showPage(config);
         config->showCleanPage();
         settle(SettleMs / 5);
-        camera.shoot(QStringLiteral("KeypadConfigPage-clean-mode"));
+        camera.shoot(pageName(config) + QStringLiteral("-clean-mode"));
         main->goHome(true);
         settle(SettleMs / 5);
     }
@@ -445,9 +506,9 @@ void shootKeypadConfigurationStates(MainPage* main, Camera& camera, ModalGuard& 
         auto* extraPower = options->findChild<QAbstractButton*>(QStringLiteral("m_opt1"));
         if (extraPower && !extraPower->isChecked()) {
             guard.setPaused(true);
-            QTimer::singleShot(SettleMs / 5, main, [main, &camera] {
+            QTimer::singleShot(SettleMs / 5, main, [main, options, &camera] {
                 if (auto* agreement = main->findChild<EULAView*>()) {
-                    camera.shoot(QStringLiteral("KeypadOptsPage-extra-power"));
+                    camera.shoot(pageName(options) + QStringLiteral("-extra-power"));
                     agreement->reject();
                 }
             });
@@ -472,20 +533,47 @@ void shootKeypadConfigurationStates(MainPage* main, Camera& camera, ModalGuard& 
         for (bool allowed : {false, true}) {
             emit main->panel()->forceEnroll(allowed);
             settle(SettleMs / 5);
-            camera.shoot(QStringLiteral("EnrollPageClass-force-enrol-") + (allowed ? QStringLiteral("on")
-                                                                                  : QStringLiteral("off")));
+            camera.shoot(pageName(enrolment) + QStringLiteral("-force-enrol-")
+                         + (allowed ? QStringLiteral("on") : QStringLiteral("off")));
         }
         // The panel takes the request and reports the outcome a second
         // later: "Enrolling" shows meanwhile.
         enrolment->findChild<QPushButton*>(QStringLiteral("m_btnEnroll"))->click();
         settle(SettleMs * 2);
-        camera.shoot(QStringLiteral("EnrollPageClass-enrolling"));
+        camera.shoot(pageName(enrolment) + QStringLiteral("-enrolling"));
         settle(SettleMs * 5);
         for (AlertPage* alert : main->findChildren<AlertPage*>())
             alert->hide();
         main->goHome(true);
         settle(SettleMs / 5);
     }
+}
+
+// The label editor's keyboard in each language on its Shift and on its
+// AltGr layer, as the panel's language change hands the language to it.
+void keyboardLayers(LabelEditPage* editor, Camera& camera)
+{
+    Settings* settings = Settings::instance();
+    const QString language = settings->language();
+    for (const char* code : {"en", "de", "fr", "el", "ru"}) {
+        settings->setLanguage(QLatin1String(code));
+        const struct
+        {
+            const char* key;
+            const char* state;
+        } layers[] = {{"m_btnLShift", "shift"}, {"m_btnAltGr", "altgr"}};
+        for (const auto& layer : layers) {
+            auto* key = editor->findChild<QAbstractButton*>(QLatin1String(layer.key));
+            if (!key)
+                continue;
+            key->click();
+            settle(SettleMs / 5);
+            camera.shoot(pageName(editor) + QLatin1Char('-') + QLatin1String(code) + QLatin1Char('-')
+                         + QLatin1String(layer.state));
+            editor->setLabel(0, 1, 1);   // Shift and AltGr released
+        }
+    }
+    settings->setLanguage(language);
 }
 
 // The label page on Zones, and its editor (a window of its own over the
@@ -501,7 +589,7 @@ void labelPictures(MainPage* main, Camera& camera)
     labels->showNode(labels->root());
     labels->btnClicked(1);   // Zones
     settle(SettleMs / 5);
-    camera.shoot(QStringLiteral("LabelsPage-Zones"));
+    camera.shoot(pageName(labels) + QStringLiteral("-Zones"));
 
     labels->btnClicked(0);   // zone 1
     LabelEditPage* editor = labels->editor();
@@ -512,15 +600,15 @@ void labelPictures(MainPage* main, Camera& camera)
     {
         const char* language;
         const char* checked[2];
-        const char* name;
+        const char* state;
     };
     const Look looks[] = {
-        {"en", {}, "LabelEditPage-en"},
-        {"de", {"m_btnLShift", "m_btnAltGr"}, "LabelEditPage-de-shift-altgr"},
-        {"fr", {}, "LabelEditPage-fr"},
-        {"el", {}, "LabelEditPage-el"},
-        {"ru", {}, "LabelEditPage-ru"},
-        {"en", {"m_btnCaps"}, "LabelEditPage-en-caps"},
+        {"en", {}, "en"},
+        {"de", {"m_btnLShift", "m_btnAltGr"}, "de-shift-altgr"},
+        {"fr", {}, "fr"},
+        {"el", {}, "el"},
+        {"ru", {}, "ru"},
+        {"en", {"m_btnCaps"}, "en-caps"},
     };
     for (const Look& look : looks) {
         // As the panel changes the language: the label page (at its root
@@ -530,16 +618,17 @@ void labelPictures(MainPage* main, Camera& camera)
             if (name)
                 button(name)->click();
         settle(SettleMs / 5);
-        camera.shoot(QLatin1String(look.name));
+        camera.shoot(pageName(editor) + QLatin1Char('-') + QLatin1String(look.state));
         editor->setLabel(0, 1, 1);   // Shift, AltGr and Caps released
     }
+    keyboardLayers(editor, camera);
     button("m_btnMode")->click();
     settle(SettleMs / 5);
-    camera.shoot(QStringLiteral("LabelEditPage-charmap"));
+    camera.shoot(pageName(editor) + QStringLiteral("-charmap"));
     for (QAbstractButton* down : editor->findChildren<QAbstractButton*>(QStringLiteral("m_btnDown")))
         down->click();
     settle(SettleMs / 5);
-    camera.shoot(QStringLiteral("LabelEditPage-charmap-down"));
+    camera.shoot(pageName(editor) + QStringLiteral("-charmap-down"));
     editor->hide();
     main->goHome(true);
     settle(SettleMs / 5);
@@ -561,14 +650,14 @@ void optionsMenuPictures(MainPage* main, Camera& camera)
         main->modes()->setOnHomePageGlobal(true);
         main->showPage(options);
         settle(SettleMs / 5);
-        camera.shoot(QStringLiteral("OptionsPage-global-home"));
+        camera.shoot(pageName(options) + QStringLiteral("-global-home"));
         main->modes()->setOnHomePageGlobal(globalHome);
     } else {
         const int assigned = settings->keypadAssignedPartition;
         settings->keypadAssignedPartition = 0;
         main->showPage(options);
         settle(SettleMs / 5);
-        camera.shoot(QStringLiteral("OptionsPage-option84-off"));
+        camera.shoot(pageName(options) + QStringLiteral("-option84-off"));
         settings->keypadAssignedPartition = assigned;
     }
     main->goHome(true);
@@ -578,16 +667,16 @@ void optionsMenuPictures(MainPage* main, Camera& camera)
     main->showPage(functions);
     functions->pageDown();
     settle(SettleMs / 5);
-    camera.shoot(QStringLiteral("UserFunctionsPage-2"));
+    camera.shoot(pageName(functions) + QStringLiteral("-2"));
     functions->pageDown();
     settle(SettleMs / 5);
-    camera.shoot(QStringLiteral("UserFunctionsPage-3"));
+    camera.shoot(pageName(functions) + QStringLiteral("-3"));
     emit main->authorizeUpdateChanged(true);
     functions->refresh();
     functions->pageDown();
     functions->pageDown();
     settle(SettleMs / 5);
-    camera.shoot(QStringLiteral("UserFunctionsPage-3-authorize-update"));
+    camera.shoot(pageName(functions) + QStringLiteral("-3-authorize-update"));
     emit main->authorizeUpdateChanged(false);
     main->goHome(true);
     settle(SettleMs / 5);
@@ -622,16 +711,16 @@ void userPictures(MainPage* main, Camera& camera, ModalGuard& guard)
         main->showPage(users);
     settleUntil([users] { return users->loadedCount() > 0; });
     answered(users);
-    camera.shoot(QStringLiteral("SelectUserPage-read"));
+    camera.shoot(pageName(users) + QStringLiteral("-read"));
 
     users->select();   // user 1
     settle(SettleMs / 5);
-    camera.shoot(QStringLiteral("UserSettingsPage-user-1"));
+    camera.shoot(pageName(menu) + QStringLiteral("-user-1"));
     if (QAbstractButton* setCode = item(QObject::tr("Set Access Code"))) {
         setCode->click();
         settleUntil([main] { return main->currentPageName() == QLatin1String("CodePageClass"); });
         settle(SettleMs / 5);
-        camera.shoot(QStringLiteral("UserSettingsPage-code-prompt"));
+        camera.shoot(pageName(menu) + QStringLiteral("-code-prompt"));
         main->back();
         answered(menu);
     }
@@ -641,7 +730,7 @@ void userPictures(MainPage* main, Camera& camera, ModalGuard& guard)
     users->nextUser();   // user 2
     users->select();
     settle(SettleMs / 5);
-    camera.shoot(QStringLiteral("UserSettingsPage-user-2"));
+    camera.shoot(pageName(menu) + QStringLiteral("-user-2"));
     for (const char* text : {"User Attributes", "Partition Attributes"}) {
         if (QAbstractButton* button = item(QObject::tr(text))) {
             button->click();
@@ -656,15 +745,15 @@ void userPictures(MainPage* main, Camera& camera, ModalGuard& guard)
         tag->click();
         settleUntil([menu] { return menu->proxAwaited(); });
         settle(SettleMs / 5);
-        camera.shoot(QStringLiteral("UserSettingsPage-present-tag"));
+        camera.shoot(pageName(menu) + QStringLiteral("-present-tag"));
         main->hideStatus();
     }
     if (QAbstractButton* remove = item(QObject::tr("Delete User"))) {
         guard.setPaused(true);
-        QTimer::singleShot(SettleMs / 2, main, [main, &camera] {
+        QTimer::singleShot(SettleMs / 2, main, [main, menu, &camera] {
             for (AlertPage* alert : main->findChildren<AlertPage*>()) {
                 if (alert->isVisible()) {
-                    camera.shoot(QStringLiteral("UserSettingsPage-delete-user"));
+                    camera.shoot(pageName(menu) + QStringLiteral("-delete-user"));
                     alert->reject();
                 }
             }
@@ -679,14 +768,14 @@ void userPictures(MainPage* main, Camera& camera, ModalGuard& guard)
     settle(SettleMs / 5);
 }
 
-void walk(MainPage* main, Camera& camera)
+void walk(MainPage* main, Camera& camera, const livekeypad::Traffic& traffic)
 {
     auto* pages = main->findChild<QStackedWidget*>(QStringLiteral("m_pages"));
 
     ModalGuard guard(&camera, main);
 
     // The window as the keypad shows it on its own, then at home.
-    camera.shoot(QStringLiteral("Shown-") + pageName(pages->currentWidget()));
+    camera.shoot(pageName(pages->currentWidget()) + QStringLiteral("-at-start"));
     main->goHome(true);
     settle(SettleMs / 5);
     camera.shoot(pageName(main->home()));
@@ -703,7 +792,7 @@ void walk(MainPage* main, Camera& camera)
         if (page->inherits("CodePage") || page->inherits("StatusPage"))
             continue;
         main->showPage(page);
-        settle(SettleMs);
+        settleQuiet(traffic);
         camera.shoot(pageName(page));
         main->goHome(true);
         // A notice the page left behind (the photo frame's "No photos
@@ -719,15 +808,16 @@ void walk(MainPage* main, Camera& camera)
 
     // Popups over the home page.
     main->showAlertNoWait(QObject::tr("Are you sure?"), QMessageBox::Yes | QMessageBox::No, 0);
-    guard.setOwn(qobject_cast<QDialog*>(QApplication::activeModalWidget()));
+    auto* question = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    guard.setOwn(question);
     settle(SettleMs / 5);
-    camera.shoot(QStringLiteral("AlertPage"));
+    camera.shoot(pageName(question) + QStringLiteral("-question"));
     for (AlertPage* alert : main->findChildren<AlertPage*>())
         alert->hide();
     guard.setOwn(nullptr);
     main->showStatus(QObject::tr("Please wait..."), 0, 0, false);
     settle(SettleMs / 5);
-    camera.shoot(QStringLiteral("StatusPage"));
+    camera.shoot(pageName(main->currentPage()) + QStringLiteral("-please-wait"));
     main->hideStatus();
     main->goHome(true);
 
@@ -804,7 +894,10 @@ void entryPoints(KeypadProgram& program, Camera& camera)
 
     main->showAlert(QObject::tr("No Troubles"), 0, 0, false);
     settle(SettleMs / 5);
-    camera.shoot(QStringLiteral("AlertPage-message"));
+    for (AlertPage* alert : main->findChildren<AlertPage*>()) {
+        if (alert->isVisible())
+            camera.shoot(pageName(alert) + QStringLiteral("-message"));
+    }
     for (AlertPage* alert : main->findChildren<AlertPage*>())
         alert->hide();
 }
@@ -839,14 +932,15 @@ bool homePages(KeypadProgram& program, Camera& camera)
     settle(SettleMs / 5);
     camera.shoot(pageName(main->home()) + QStringLiteral("-panel"));
     // The current partition's status as the panel's status message gives
-    // it: armed, then not ready.
+    // it: not ready, then armed (a disarm after the armed look brings the
+    // alarm memory's notice, which is no part of these pictures).
     const int number = main->curPartition()->number();
     kivo::ModuleStatusSet* status = program.application()->moduleStatusSet;
     const struct
     {
         const char* name;
         int armState;
-    } looks[] = {{"armed", 2}, {"notready", 10}};
+    } looks[] = {{"notready", 10}, {"armed", 2}};
     for (const auto& look : looks) {
         kivo::ModuleStatusSet::PartitionStatus record = main->curPartition()->status();
         record.armState = look.armState;
@@ -857,6 +951,8 @@ bool homePages(KeypadProgram& program, Camera& camera)
     // The panel's own status again.
     status->requestPartitionStatus({number}, nullptr, nullptr);
     settle(SettleMs);
+    for (AlertPage* alert : main->findChildren<AlertPage*>())
+        alert->hide();
 
     // The panel refuses an emergency alarm (invalid partition).
     auto* emergency = main->findChild<EmergencyPage*>();
@@ -870,6 +966,66 @@ bool homePages(KeypadProgram& program, Camera& camera)
     main->showPage(main->partStatusPage());
     main->goHome(true);
     return true;
+}
+
+// The global page's looks the global panel file does not give on its own:
+// both steps of the alarm blink, and a partition in its exit delay and
+// another in its entry delay as the panel's notices bring them (both ended
+// again). Nothing to do on another keypad.
+void globalPageLooks(KeypadProgram& program, Camera& camera)
+{
+    MainPage* main = program.mainPage();
+    auto* global = main->findChild<HomePageGlobal*>();
+    if (!main->panel()->isGlobalKeypad() || !global || main->currentPage() != global)
+        return;
+    // The blink held still, stepped by hand.
+    global->setBlinkInterval(3600 * 1000);
+    global->setButtonStatus();
+    for (const char* step : {"alarm-blink-a", "alarm-blink-b"}) {
+        global->onTimeout();
+        settle(SettleMs / 5);
+        camera.shoot(pageName(global) + QLatin1Char('-') + QLatin1String(step));
+    }
+    kivo::NotificationSet* notices = program.application()->notificationSet;
+    emit notices->exitDelay(2, true, true, false, false, 30);
+    emit notices->entryDelay(1, 1, 30);
+    settle(SettleMs);
+    for (AlertPage* alert : main->findChildren<AlertPage*>())
+        alert->hide();
+    camera.shoot(pageName(main->currentPage()) + QStringLiteral("-delays"));
+    emit notices->exitDelay(2, false, false, false, false, 0);
+    emit notices->entryDelay(1, 0, 0);
+    settle(SettleMs / 5);
+    global->setBlinkInterval(GlobalAlarmBlinkMs);
+}
+
+// The keypad as a panel that has not enrolled it shows it at the start, at
+// home, and while and after it enrols through the enrolment page. Nothing to
+// do on an enrolled keypad.
+void enrolment(MainPage* main, Camera& camera)
+{
+    auto* page = main->findChild<EnrollPage*>();
+    if (main->isEnrolled() || !page)
+        return;
+    camera.shoot(pageName(main->currentPage()) + QStringLiteral("-not-enrolled"));
+    main->goHome(true);
+    settle(SettleMs / 5);
+    camera.shoot(pageName(main->currentPage()) + QStringLiteral("-home-not-enrolled"));
+    main->showPage(page);
+    settle(SettleMs / 5);
+    page->findChild<QPushButton*>(QStringLiteral("m_btnEnroll"))->click();
+    settleUntil([page] { return page->enrolmentPending(); });
+    camera.shoot(pageName(page) + QStringLiteral("-enrolling-first"));
+    if (!settleUntil([main] { return main->isEnrolled(); }, 10000)) {
+        std::fprintf(stderr, "kestrel_screenshots: the panel did not enrol the keypad\n");
+        return;
+    }
+    settle(SettleMs);
+    camera.shoot(pageName(main->currentPage()) + QStringLiteral("-enrolled"));
+    for (AlertPage* alert : main->findChildren<AlertPage*>())
+        alert->hide();
+    main->goHome(true);
+    settle(SettleMs / 5);
 }
 
 // A few landscapes for the photo library: sky, hills and a sun, each in
@@ -931,9 +1087,9 @@ void idleAndPhotoPictures(MainPage* main, Camera& camera)
     }
 
     const int mode = settings->ssMode();
-    // Idle screen 0, the banner page, is pictured with the banners.
+    // Idle screen 0, the clock (with the panel's banner where it has one).
     const char* const idleScreens[] = {"BannerPageClass", "BannerBlankPageClass", "BannerPhotoPageClass"};
-    for (int idle = 1; idle < 3; ++idle) {
+    for (int idle = 0; idle < 3; ++idle) {
         // Notices the panel raised meanwhile are not part of the idle screen.
         for (AlertPage* alert : main->findChildren<AlertPage*>())
             alert->hide();
@@ -957,23 +1113,23 @@ void idleAndPhotoPictures(MainPage* main, Camera& camera)
 
     main->showPhotoSelectPage(0);
     settle(SettleMs);
-    camera.shoot(QStringLiteral("PhotoSelectPage-photos"));
+    camera.shoot(pageName(main->currentPage()) + QStringLiteral("-photos"));
     // One picture left out of the slideshows.
     if (auto* second = main->findChild<PhotoSelectPage*>()->findChild<QPushButton*>(QStringLiteral("m_btn2")))
         second->click();
     settle(SettleMs / 5);
-    camera.shoot(QStringLiteral("PhotoSelectPage-photos-one-off"));
+    camera.shoot(pageName(main->currentPage()) + QStringLiteral("-photos-one-off"));
     main->goHome(true);
     main->showPhotoSelectPage(1);
     settle(SettleMs);
-    camera.shoot(QStringLiteral("PhotoSelectPage-background"));
+    camera.shoot(pageName(main->currentPage()) + QStringLiteral("-background"));
     main->goHome(true);
     for (AlertPage* alert : main->findChildren<AlertPage*>())
         alert->hide();
 
     main->showPhotoPage();
     settle(SettleMs);
-    camera.shoot(QStringLiteral("PhotoPage-slideshow"));
+    camera.shoot(pageName(main->currentPage()) + QStringLiteral("-slideshow"));
     main->goHome(true);
     settle(SettleMs / 5);
 
@@ -997,7 +1153,7 @@ void idleAndPhotoPictures(MainPage* main, Camera& camera)
     emit photos->sdMon()->dirRemoved(mediaDir);
     emit photos->sdMon()->dirAdded(mediaDir);
     main->showPhotoSelectPage(0);
-    camera.shoot(QStringLiteral("PhotoSelectPage-scanning"));
+    camera.shoot(pageName(main->findChild<PhotoSelectPage*>()) + QStringLiteral("-scanning"));
     settleUntil([photos] { return photos->scansInProgress() == 0; }, 10000);
     main->goHome(true);
     settle(SettleMs / 5);
@@ -1044,7 +1200,8 @@ int main(int argc, char** argv)
     }
 
     Camera camera(main, options.folder);
-    walk(main, camera);
+    enrolment(main, camera);
+    walk(main, camera, traffic);
     entryPoints(program, camera);
     zonesAndKeypad(main, camera);
     idleAndPhotoPictures(main, camera);
@@ -1053,5 +1210,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kestrel_screenshots: the home pages could not be pictured\n");
         return 1;
     }
-    return 0;
+    globalPageLooks(program, camera);
+    return writePageList(camera.found(), options.folder) ? 0 : 1;
 }
