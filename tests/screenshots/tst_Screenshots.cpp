@@ -347,8 +347,8 @@ void TestScreenshots::picturesMatchTheReferences_data()
     // between them show every kind of drawing: pictures, icons in their
     // states, style-sheet faces, text with its shadow. (The label editor's
     // blinking text cursor is in either state when it is pictured.)
-    for (const char* page : {"HomePageAClass", "HomePageBClass-armed", "CodePageClass", "ZoneStatusPage-bypass",
-                             "VirtualKeypadPage-cursor"})
+    for (const char* page : {"HomePageAClass", "HomePageBClass-armed", "CodePageClass", "ZoneStatusPageClass-bypass",
+                             "VirtualKeypadPageClass-cursor"})
         QTest::newRow(page) << QString::fromLatin1(page);
 }
 
