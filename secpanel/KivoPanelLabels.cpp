@@ -18,6 +18,10 @@ constexpr int LabelLength = 28;
 // goes as UTF-16.
 constexpr int BytesPerCharacter = 2;
 
+// The label id of an indexed write of a zone's label (the index is the
+// zone).
+constexpr int ZoneLabelId = 1;
+
 // Configuration sections of the label broadcasts.
 enum LabelSection {
     ZoneLabels = 209,
@@ -56,9 +60,21 @@ bool KivoPanel::writeIndexedLabel(int id, int index, const QString& text, int ma
     QVector<int> sections{0, id};
     if (index > 0)
         sections.append(index);
-    return m_app->configurationSet->writeConfiguration(false, sections, -1, -1, 0,
-                                                       {KivoLabels::labelBytes(text, maxBytes / BytesPerCharacter)}, receiver,
-                                                       slot);
+    if (!m_app->configurationSet->writeConfiguration(false, sections, -1, -1, 0,
+                                                     {KivoLabels::labelBytes(text, maxBytes / BytesPerCharacter)},
+                                                     receiver, slot))
+        return false;
+    // The panel keeps the label without broadcasting it: the zone or the
+    // partition shows it from now on, as the keypad's settings do.
+    if (id == ZoneLabelId && index >= 1 && index <= std::min<qint64>(MaxZones, m_zones.size())) {
+        if (auto* zone = qobject_cast<KivoZone*>(m_zones.at(index - 1)))
+            zone->updateLabel(text);
+    } else if (id > KivoLabels::FirstPartitionLabelId
+               && id <= KivoLabels::FirstPartitionLabelId + std::min<qint64>(MaxPartitions, m_partitions.size())) {
+        if (auto* partition = qobject_cast<KivoPartition*>(m_partitions.at(id - KivoLabels::FirstPartitionLabelId - 1)))
+            partition->updateLabel(text);
+    }
+    return true;
 }
 
 void KivoPanel::setDefaultLabelSource(LabelDefaults* source)

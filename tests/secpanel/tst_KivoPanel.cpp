@@ -78,6 +78,7 @@ private slots:
     void indexedLabelWritesFitTheByteBudget_data();
     void indexedLabelWritesFitTheByteBudget();
     void zoneLabelIsLaidOutAlikeThroughBothWrites();
+    void writtenLabelsShowInTheModel();
     void labelBroadcasts_data();
     void labelBroadcasts();
     void labelBroadcastFromThePanel();
@@ -476,6 +477,31 @@ void TestKivoPanel::zoneLabelIsLaidOutAlikeThroughBothWrites()
     const QByteArray header = hex("0722 18 0000 0007");
     QVERIFY(plain.startsWith(header));
     QCOMPARE(indexed.toHex(' '), (hex("0722 10 0000 0007") + plain.mid(header.size())).toHex(' '));
+}
+
+void TestKivoPanel::writtenLabelsShowInTheModel()
+{
+    // The panel keeps a written label without broadcasting it: the zone and
+    // the partition take it when it is sent, an unknown one changes nothing.
+    rig->caps(8, 4, 8, 4);
+    rig->panel.installer.setState(secpanel::Activity::Entered);
+    QSignalSpy zoneLabel(rig->panel.m_zones.at(6), &secpanel::Zone::labelChanged);
+    QSignalSpy partitionLabel(rig->partition(2), &Partition::labelChanged);
+    QVERIFY(rig->panel.writeIndexedLabel(1, 7, "Front & Back", 56, nullptr, nullptr));
+    QCOMPARE(rig->panel.m_zones.at(6)->label(), QString("Front & Back"));
+    QCOMPARE(zoneLabel.count(), 1);
+    QVERIFY(rig->panel.writeIndexedLabel(102, -1, "Upstairs", 28, nullptr, nullptr));
+    QCOMPARE(rig->partition(2)->label(), QString("Upstairs"));
+    QCOMPARE(partitionLabel.count(), 1);
+    QVERIFY(rig->panel.writeIndexedLabel(1, 9, "Nowhere", 56, nullptr, nullptr));
+    QVERIFY(rig->panel.writeIndexedLabel(201, 3, "Siren", 56, nullptr, nullptr));
+    QCOMPARE(zoneLabel.count(), 1);
+    QCOMPARE(partitionLabel.count(), 1);
+
+    // Outside installer programming nothing is sent and nothing changes.
+    rig->panel.installer.setState(secpanel::Activity::Idle);
+    QVERIFY(!rig->panel.writeIndexedLabel(1, 7, "Hall", 56, nullptr, nullptr));
+    QCOMPARE(rig->panel.m_zones.at(6)->label(), QString("Front & Back"));
 }
 
 void TestKivoPanel::labelBroadcasts_data()

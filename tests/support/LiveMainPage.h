@@ -18,6 +18,7 @@
 #include "tests/support/KeypadOverUdp.h"
 #include "tests/support/TempRoot.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
@@ -60,6 +61,17 @@ struct LiveMainPage
         return QString();
     }
 
+    // The home page's function key with that text, or null.
+    QPushButton* navButton(const QString& text) const
+    {
+        for (int n = 1; n <= 6; ++n) {
+            auto* label = home()->findChild<QLabel*>(QStringLiteral("m_lblNav%1").arg(n));
+            if (label->isVisibleTo(home()) && label->text() == text)
+                return home()->findChild<QPushButton*>(QStringLiteral("m_btnNav%1").arg(n));
+        }
+        return nullptr;
+    }
+
     void tapArmButton() const
     {
         QTest::mouseClick(home()->armButton()->findChild<QPushButton*>("m_btnArm"), Qt::LeftButton, {},
@@ -71,12 +83,17 @@ struct LiveMainPage
         for (QChar digit : digits)
             QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("m_btn") + digit), Qt::LeftButton);
     }
-    // The main window with the popup on screen over it, as the person sees
-    // it, saved as <name>.png in the working folder.
+    // The main window with the windows on screen over it (a page of its own
+    // such as the label editor, then the popup), as the person sees it,
+    // saved as <name>.png in the working folder.
     void grab(const QString& name) const
     {
         QPixmap picture = keypadPicture(main.get());
         QPainter painter(&picture);
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window != main.get() && dynamic_cast<Page*>(window))
+                painter.drawPixmap(window->geometry().topLeft() - main->geometry().topLeft(), window->grab());
+        }
         for (AlertPage* popup : main->findChildren<AlertPage*>()) {
             if (popup->isVisible())
                 painter.drawPixmap(popup->geometry().topLeft() - main->geometry().topLeft(), popup->grab());

@@ -4,6 +4,7 @@
 #include "secpanel/CurPartition.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
+#include "tests/support/Road.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -12,22 +13,15 @@
 
 namespace {
 
-// The keypad against a panel that has not enrolled it; the pictures are
-// EnrolmentRoad-<step>.png.
+// The keypad against a panel that has not enrolled it, the panel file
+// Road-enrol.ini.
 struct Keypad : LiveMainPage
 {
     Keypad()
-        : LiveMainPage(unenrolledPanel())
+        : LiveMainPage(Road::panelFile(QStringLiteral("enrol"), {{QStringLiteral("panel/enrolled"), false}}))
     {
         // Long enough to see the popup under emulation too.
         link.simulator.setEnrolDelay(1000);
-    }
-
-    static panelsim::PanelModel unenrolledPanel()
-    {
-        panelsim::PanelModel model = panelsim::PanelConfig::builtIn();
-        model.enrolled = false;
-        return model;
     }
 
     EnrollPage* enrolment() const { return main->findChild<EnrollPage*>(); }
@@ -41,7 +35,6 @@ struct Keypad : LiveMainPage
         return page && page != GeneralCmd::statusPage()
                && page->findChild<QLabel*>("m_lblText")->text() == QLatin1String("Enrolling");
     }
-    void grab(const QString& name) const { LiveMainPage::grab("EnrolmentRoad-" + name); }
 };
 
 } // namespace
@@ -67,41 +60,48 @@ void TestEnrolmentRoad::enrolWithTheMouse()
 {
     KeypadLook look;
     Keypad keypad;
+    Road road(keypad, QStringLiteral("enrol"));
     QVERIFY(keypad.link.ok);
 
     // The panel has not enrolled the keypad but lets it ask.
+    road.step(QStringLiteral("not-enrolled"));
     QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), static_cast<Page*>(keypad.enrolment()), 8000);
     QTRY_COMPARE(keypad.message(), QStringLiteral("Press to Enroll"));
     QVERIFY(keypad.enrollButton()->isEnabled());
     QVERIFY(!keypad.panel->m_enrolled);
-    keypad.grab("1-not-enrolled");
+    road.grab();
 
     // Enroll: the panel takes it, the keypad waits for the outcome.
+    road.step(QStringLiteral("enrolling"));
     QTest::mouseClick(keypad.enrollButton(), Qt::LeftButton);
     QTRY_VERIFY(!keypad.traffic("P>K 0502 Command Response seq=\\d+ code=2$").isEmpty());
     QVERIFY(!keypad.traffic("K>P 0615 Enrolment seq=\\d+ type=32").isEmpty());
     QTRY_VERIFY(keypad.enrolling());
-    keypad.grab("2-enrolling");
+    road.grab();
 
     // Enrolled: home, with the simulator's partition.
+    road.step(QStringLiteral("enrolled"));
     QTRY_COMPARE(keypad.alert(), QStringLiteral("Enrollment Successful"));
-    QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.home()));
+    QVERIFY(road.reach(keypad.home()));
     QVERIFY(keypad.panel->m_enrolled);
+    QVERIFY(!keypad.traffic("P>K 0234 Enrolment Status value=1$").isEmpty());
     QVERIFY(keypad.link.simulator.model().enrolled);
     secpanel::CurPartition* partition = keypad.main->curPartition();
     QTRY_COMPARE(keypad.label("m_lblArmPart"), partition->label());
     QCOMPARE(partition->label(), keypad.link.simulator.model().partition(partition->number())->label);
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QStringLiteral("Ready to Arm"));
-    keypad.grab("3-enrolled");
+    road.grab();
 }
 
 void TestEnrolmentRoad::refusedEnrolmentShowsThePageAgain()
 {
     KeypadLook look;
     Keypad keypad;
+    Road road(keypad, QStringLiteral("enrol-refused"));
     QVERIFY(keypad.link.ok);
     QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), static_cast<Page*>(keypad.enrolment()), 8000);
     QTRY_VERIFY(keypad.enrollButton()->isEnabled());
+    road.step(QStringLiteral("refused"));
 
     keypad.link.simulator.refuseNextEnrolment();
     QTest::mouseClick(keypad.enrollButton(), Qt::LeftButton);
@@ -110,9 +110,10 @@ void TestEnrolmentRoad::refusedEnrolmentShowsThePageAgain()
     QCOMPARE(keypad.top(), static_cast<Page*>(keypad.enrolment()));
     QVERIFY(!keypad.panel->m_enrolled);
     QVERIFY(!keypad.traffic("P>K 0234 Enrolment Status value=0$").isEmpty());
-    keypad.grab("4-refused");
+    road.grab();
 
     // A second try enrols.
+    road.step(QStringLiteral("enrolled"));
     QTest::mouseClick(keypad.enrollButton(), Qt::LeftButton);
     QTRY_COMPARE(keypad.alert(), QStringLiteral("Enrollment Successful"));
     QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.home()));

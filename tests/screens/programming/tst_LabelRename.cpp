@@ -1,22 +1,34 @@
+#include "app/commands/GeneralCmd.h"
 #include "screens/programming/CharMap.h"
+#include "screens/programming/InstallerProgPage.h"
 #include "screens/programming/Keyboard.h"
 #include "screens/programming/LabelEditPage.h"
 #include "screens/programming/LabelsPage.h"
-#include "secpanel/InstallerFunctions.h"
+#include "screens/programming/OptionsPage.h"
+#include "screens/status/ZoneStatus.h"
+#include "screens/status/ZoneStatusPage.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
+#include "tests/support/Road.h"
 
 #include <QButtonGroup>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
 namespace {
 
-// The pictures are LabelRename-<step>.png.
+// The built-in panel with an installer code, as the panel file
+// Road-rename-zone-1.ini.
 struct Keypad : LiveMainPage
 {
-    void grab(const QString& name) const { LiveMainPage::grab("LabelRename-" + name); }
+    Keypad()
+        : LiveMainPage(Road::panelFile(QStringLiteral("rename-zone-1"), {{QStringLiteral("panel/installerCode"), "5678"}}))
+    {
+    }
+    ZoneStatusPage* zones() const { return main->findChild<ZoneStatusPage*>(); }
 };
 
 void click(QAbstractButton* button)
@@ -51,39 +63,53 @@ void TestLabelRename::renameZoneOne()
 {
     KeypadLook look;
     Keypad keypad;
+    Road road(keypad, QStringLiteral("rename-zone-1"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
+    QVERIFY(road.settled());
     // The zone labels have come in from the panel.
     const QString before = keypad.link.simulator.model().zone(1)->label;
     QTRY_COMPARE(keypad.settings->zoneLabel(1), before);
+    QTRY_COMPARE(keypad.label("m_lblArmStatus"), QStringLiteral("Ready to Arm"));
 
-    // Installer programming, entered through the model with the panel's
-    // installer code (the options menu's road is tst_OptionsRoad).
-    keypad.link.simulator.model().installerCode = QStringLiteral("5678");
-    secpanel::InstallerFunctions* installer = keypad.panel->m_installerFunctions;
-    QVERIFY(installer->enter("5678", nullptr, nullptr));
-    QTRY_COMPARE(installer->state, int(secpanel::Activity::Entered));
+    // OPTIONS, Installer Menu: the panel wants the installer's code.
+    road.step(QStringLiteral("installer-code"));
+    click(keypad.main->findChild<QAbstractButton*>("m_btnOptions"));
+    QTRY_VERIFY(road.button(QStringLiteral("Installer Menu")));
+    QVERIFY(road.tap(QStringLiteral("Installer Menu")));
+    QVERIFY(road.reach(keypad.code()));
+    road.grab();
+    keypad.type(keypad.code(), "5678");
+    road.step(QStringLiteral("installer-menu"));
+    auto* installerMenu = keypad.main->findChild<InstallerProgPage*>();
+    QVERIFY(road.reach(installerMenu));
+    QCOMPARE(keypad.link.simulator.model().partition(1)->mode, 0);
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    road.grab();
 
-    // The label page, shown as the installer menu will show it.
-    auto* labels = new LabelsPage(keypad.main.get(), nullptr);
-    keypad.main->showPage(labels);
-    labels->showNode(labels->root());
-    QTRY_COMPARE(keypad.top(), labels);
-    keypad.grab("1-labels");
-    auto* buttons = labels->findChild<QButtonGroup*>();
-    click(buttons->button(1));   // Zones
-    QCOMPARE(buttons->button(0)->text(), "Zone 1\n" + before);
-    keypad.grab("2-zones");
+    // Label Programming, Zones: zone 1 with its label.
+    road.step(QStringLiteral("labels"));
+    QVERIFY(road.tap(QStringLiteral("Label Programming")));
+    auto* labels = keypad.main->findChild<LabelsPage*>();
+    QVERIFY(road.reach(labels));
+    road.grab();
+    road.step(QStringLiteral("zones"));
+    QVERIFY(road.tap(QStringLiteral("Zones")));
+    QTRY_VERIFY(road.button("Zone 1\n" + before));
+    road.grab();
 
-    click(buttons->button(0));   // Zone 1
+    road.step(QStringLiteral("editor"));
+    QVERIFY(road.tap("Zone 1\n" + before));
     LabelEditPage* editor = labels->editor();
     QVERIFY(editor);
     QVERIFY(QTest::qWaitForWindowActive(editor));
     auto* field = editor->findChild<QLineEdit*>("m_txtLabel");
     QCOMPARE(field->selectedText(), before);
-    QVERIFY(editor->grab().save("LabelRename-3-editor.png"));
+    road.grab();
 
+    // A capital with Shift, "&" from the character map.
+    road.step(QStringLiteral("typed"));
     auto* keyboard = editor->findChild<Keyboard*>();
     auto* map = editor->findChild<CharMap*>();
     auto key = [keyboard](const char* name) { click(keyboard->findChild<QAbstractButton*>(name)); };
@@ -105,16 +131,45 @@ void TestLabelRename::renameZoneOne()
         key(name);
     QCOMPARE(field->text(), QString("Front & Back"));
     QVERIFY(field->hasFocus());
-    QVERIFY(editor->grab().save("LabelRename-4-typed.png"));
+    road.grab();
 
+    // Saved: the panel has it, and the zone's button shows it.
+    road.step(QStringLiteral("saved"));
     click(editor->findChild<QAbstractButton*>("m_btnSave"));
     QVERIFY(editor->isHidden());
-    // The panel has it, and the zone's button shows it.
     QTRY_COMPARE_WITH_TIMEOUT(keypad.link.simulator.model().zone(1)->label, QString("Front & Back"), 20000);
     QVERIFY(!keypad.traffic("Write Configuration seq=\\d+ label=1 index=1 text=\"Front & Back\"").isEmpty());
-    QCOMPARE(buttons->button(0)->text(), QString("Zone 1\nFront && Back"));
+    QTRY_VERIFY(road.button(QStringLiteral("Zone 1\nFront && Back")));
     QCOMPARE(keypad.settings->zoneLabel(1), QString("Front & Back"));
-    keypad.grab("5-saved");
+    road.grab();
+
+    // BACK out of the menus leaves installer programming.
+    road.step(QStringLiteral("left"));
+    const auto back = [&keypad] { click(keypad.top()->findChild<QWidget*>("m_title")->findChild<QAbstractButton*>()); };
+    back();   // the zone labels
+    QTRY_VERIFY(road.button(QStringLiteral("Zones")));
+    back();   // the label tree
+    QVERIFY(road.reach(installerMenu));
+    back();
+    QVERIFY(road.reach(keypad.main->findChild<OptionsPage*>()));
+    QTRY_COMPARE(keypad.link.simulator.model().partition(1)->mode, -1);
+    QVERIFY(!keypad.main->installerMode());
+
+    // The zone page of the house, through the partition page, the zone
+    // button and the master's code, shows the new label.
+    road.step(QStringLiteral("house"));
+    QVERIFY(road.tap(QStringLiteral("Partition Status")));
+    QTRY_VERIFY(road.button(QStringLiteral("House\nReady to Arm")));
+    QVERIFY(road.tap(QStringLiteral("House\nReady to Arm")));
+    QVERIFY(road.reach(keypad.home()));
+    QTRY_COMPARE(keypad.label("m_lblArmPart"), QStringLiteral("House"));
+    road.step(QStringLiteral("zone-page"));
+    click(keypad.navButton(QStringLiteral("Zone Status")));
+    QVERIFY(road.reach(keypad.code()));
+    keypad.type(keypad.code(), "1234");
+    QVERIFY(road.reach(keypad.zones()));
+    QTRY_COMPARE(keypad.zones()->rows().first()->findChild<QLabel*>("m_lblName")->text(), QStringLiteral("Front & Back"));
+    road.grab();
 }
 
 QTEST_MAIN(TestLabelRename)

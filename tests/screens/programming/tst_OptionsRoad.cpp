@@ -9,6 +9,7 @@
 #include "secpanel/CurPartition.h"
 #include "secpanel/UserFunctions.h"
 #include "tests/support/LiveMainPage.h"
+#include "tests/support/Road.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -25,7 +26,6 @@ panelsim::PanelModel installerPanel()
     return model;
 }
 
-// The pictures are OptionsRoad-<step>.png.
 struct Keypad : LiveMainPage
 {
     Keypad()
@@ -34,7 +34,6 @@ struct Keypad : LiveMainPage
         link.simulator.setSystemTestDuration(400);
     }
 
-    void grab(const QString& name) const { LiveMainPage::grab("OptionsRoad-" + name); }
     OptionsPage* options() const { return main->findChild<OptionsPage*>(); }
     QString topName() const { return top() ? top()->objectName() : QString(); }
     // A side menu button of the main window.
@@ -88,22 +87,28 @@ void TestOptionsRoad::userFunctionsWithTheMasterCode()
 {
     KeypadLook look;
     Keypad keypad;
+    Road road(keypad, QStringLiteral("user-functions"));
+    road.step(QStringLiteral("options"));
     QVERIFY(keypad.link.ok);
     QVERIFY(keypad.ready());
+    QVERIFY(road.settled());
 
     keypad.tapSide("m_btnOptions");
     QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
-    keypad.grab("1-options");
+    road.grab();
+    road.step(QStringLiteral("master-code"));
 
     // The panel wants the master's code (18): the code page asks for it.
     keypad.tapItem(OptionsPage::ItemUserFunctions);
     QTRY_COMPARE(keypad.topName(), keypad.code()->objectName());
     QVERIFY(keypad.main->userMode());
-    keypad.grab("2-master-code");
+    road.grab();
+    road.step(QStringLiteral("user-functions"));
     keypad.type(keypad.code(), "1234");
     QTRY_COMPARE(keypad.topName(), QStringLiteral("UserFunctionsPage"));
     QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
-    keypad.grab("3-user-functions");
+    road.grab();
+    road.step(QStringLiteral("system-test"));
 
     // A system test from the menu: the panel's test notice starts and ends it.
     QSignalSpy test(keypad.panel.get(), &secpanel::Panel::systemTest);
@@ -111,7 +116,8 @@ void TestOptionsRoad::userFunctionsWithTheMasterCode()
     QTRY_COMPARE(test.count(), 1);
     QCOMPARE(test.first().first().toBool(), true);
     QTRY_VERIFY(keypad.main->modes()->testRunning());
-    keypad.grab("4-system-test");
+    road.grab();
+    road.step(QStringLiteral("back-at-options"));
     QTRY_COMPARE(test.count(), 2);
     QCOMPARE(test.last().first().toBool(), false);
     QTRY_VERIFY(!keypad.main->modes()->testRunning());
@@ -125,15 +131,18 @@ void TestOptionsRoad::userFunctionsWithTheMasterCode()
     QVERIFY(!keypad.main->userMode());
     QVERIFY(!keypad.traffic("0701").isEmpty());
     QVERIFY(!keypad.main->isInHistory(keypad.code()));
-    keypad.grab("5-back-at-options");
+    road.grab();
 }
 
 void TestOptionsRoad::installerMenuWithTheInstallerCode()
 {
     KeypadLook look;
     Keypad keypad;
+    Road road(keypad, QStringLiteral("installer-menu"));
+    road.step(QStringLiteral("installer-wrong-code"));
     QVERIFY(keypad.link.ok);
     QVERIFY(keypad.ready());
+    QVERIFY(road.settled());
 
     keypad.tapSide("m_btnOptions");
     QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
@@ -145,31 +154,37 @@ void TestOptionsRoad::installerMenuWithTheInstallerCode()
     keypad.type(keypad.code(), "1234");
     // Refused (17): the code page asks again.
     QTRY_COMPARE(keypad.traffic("0704").size(), 2);
+    // Typed once the refusal has come back, as the person reads it.
+    QTRY_COMPARE(keypad.alert(), QStringLiteral("Invalid Code"));
     QTRY_COMPARE(keypad.topName(), keypad.code()->objectName());
     QTRY_VERIFY(keypad.code()->isVisible());
-    keypad.grab("6-installer-wrong-code");
+    road.grab();
+    road.step(QStringLiteral("installer-menu"));
     keypad.type(keypad.code(), "5678");
     QTRY_COMPARE(keypad.topName(), QStringLiteral("InstallerProgPage"));
     QVERIFY(keypad.main->installerMode());
     // The refusal's popup closes by itself.
     QTRY_VERIFY_WITH_TIMEOUT(keypad.alert().isEmpty(), 5000);
-    keypad.grab("7-installer-menu");
+    road.grab();
+    road.step(QStringLiteral("labels"));
     // The code never reaches the traffic lines.
     for (const QString& line : keypad.link.traffic)
         QVERIFY2(!line.contains("5678") && !line.contains("56 78"), qPrintable(line));
 
     keypad.tapItem(2);   // Label Programming
     QTRY_COMPARE(keypad.topName(), QStringLiteral("LabelsPage"));
-    keypad.grab("8-labels");
+    road.grab();
+    road.step(QStringLiteral("keypad-programming"));
     keypad.tapBack();
     QTRY_COMPARE(keypad.topName(), QStringLiteral("InstallerProgPage"));
 
     keypad.tapItem(1);   // Keypad Programming
     QTRY_COMPARE(keypad.topName(), QStringLiteral("KeypadProgPage"));
-    keypad.grab("9-keypad-programming");
+    road.grab();
+    road.step(QStringLiteral("keypad-options"));
     keypad.tapItem(3);   // Options
     QTRY_COMPARE(keypad.topName(), QStringLiteral("KeypadOptsPage"));
-    keypad.grab("10-keypad-options");
+    road.grab();
 
     // BACK leaves installer programming on the panel, and the menus.
     keypad.tapBack();
@@ -187,8 +202,11 @@ void TestOptionsRoad::accessCodesShowTheUserSelection()
 {
     KeypadLook look;
     Keypad keypad;
+    Road road(keypad, QStringLiteral("access-codes"));
+    road.step(QStringLiteral("select-user"));
     QVERIFY(keypad.link.ok);
     QVERIFY(keypad.ready());
+    QVERIFY(road.settled());
     keypad.options()->setSelectPageDelay(50);
 
     keypad.tapSide("m_btnOptions");
@@ -200,7 +218,7 @@ void TestOptionsRoad::accessCodesShowTheUserSelection()
     QTRY_COMPARE(keypad.topName(), QStringLiteral("SelectUserPageClass"));
     QVERIFY(keypad.main->userMode());
     QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
-    keypad.grab("11-select-user");
+    road.grab();
 }
 
 QTEST_MAIN(TestOptionsRoad)

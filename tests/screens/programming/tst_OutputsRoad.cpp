@@ -2,6 +2,7 @@
 #include "secpanel/CurPartition.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
+#include "tests/support/Road.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -20,15 +21,12 @@ panelsim::PanelModel panelWithOutputs()
     return model;
 }
 
-// The road's pictures are OutputsRoad-<step>.png.
 struct Keypad : LiveMainPage
 {
     Keypad()
         : LiveMainPage(panelWithOutputs())
     {
     }
-    void grab(const QString& name) const { LiveMainPage::grab("OutputsRoad-" + name); }
-
     OutputsPage* outputs() const { return main->findChild<OutputsPage*>(); }
 };
 
@@ -56,9 +54,12 @@ void TestOutputsRoad::activateAnOutput()
 {
     KeypadLook look;
     Keypad keypad;
+    Road road(keypad, QStringLiteral("activate-an-output"));
+    road.step(QStringLiteral("outputs"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
+    QVERIFY(road.settled());
 
     // The panel's label reaches the page; the other output is numbered.
     const int partition = keypad.main->curPartition()->number();
@@ -68,7 +69,8 @@ void TestOutputsRoad::activateAnOutput()
     QTRY_VERIFY(menuButton->isVisible() && menuButton->isEnabled());
     QTest::mouseClick(menuButton, Qt::LeftButton);
     QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.outputs()));
-    keypad.grab("1-outputs");
+    road.grab();
+    road.step(QStringLiteral("activated"));
 
     QTest::mouseClick(keypad.outputs()->findChild<QPushButton*>("m_btn1"), Qt::LeftButton);
     QTRY_COMPARE(keypad.alert(), QStringLiteral("Output Activated"));
@@ -77,7 +79,7 @@ void TestOutputsRoad::activateAnOutput()
     QCOMPARE(keypad.traffic(QStringLiteral("P>K 0244 Output Activation partitions=\\[%1\\] output=1 status=1")
                                 .arg(partition)).size(), 1);
     QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.outputs()));
-    keypad.grab("2-activated");
+    road.grab();
 }
 
 QTEST_MAIN(TestOutputsRoad)

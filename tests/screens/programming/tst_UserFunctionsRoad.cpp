@@ -9,10 +9,12 @@
 #include "screens/programming/PhoneEditPage.h"
 #include "screens/programming/RemoteResetPage.h"
 #include "screens/programming/SmsProgPage.h"
+#include "screens/programming/UserFunctionsPage.h"
 #include "secpanel/CurPartition.h"
 #include "secpanel/UserFunctions.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
+#include "tests/support/Road.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -23,7 +25,6 @@
 
 namespace {
 
-// The pictures are UserFunctionsRoad-<step>.png.
 struct Keypad : LiveMainPage
 {
     Keypad()
@@ -35,7 +36,6 @@ struct Keypad : LiveMainPage
     }
     ~Keypad() { SystemClock::setSetter({}); }
 
-    void grab(const QString& name) const { LiveMainPage::grab("UserFunctionsRoad-" + name); }
     panelsim::PanelModel& panelModel() { return link.simulator.model(); }
     secpanel::UserFunctions* functions() const { return main->curPartition()->userFunctions(); }
 
@@ -86,6 +86,7 @@ class TestUserFunctionsRoad : public QObject
 private slots:
     void initTestCase();
 
+    void setTheDate();
     void userFunctions();
     void remoteReset();
 };
@@ -98,13 +99,83 @@ void TestUserFunctionsRoad::initTestCase()
         "kivo.debug=false\nsecpanel.debug=false\npanelsim.debug=false\napp.debug=false\nscreens.debug=false"));
 }
 
+void TestUserFunctionsRoad::setTheDate()
+{
+    KeypadLook look;
+    Keypad keypad;
+    Road road(keypad, QStringLiteral("set-the-date"));
+    QVERIFY(keypad.link.ok);
+    QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
+    QVERIFY(ready.wait(5000));
+    QVERIFY(road.settled());
+    QTRY_COMPARE(keypad.label("m_lblArmStatus"), QStringLiteral("Ready to Arm"));
+
+    road.step(QStringLiteral("options"));
+    Keypad::click(keypad.main->findChild<QAbstractButton*>("m_btnOptions"));
+    QTRY_VERIFY(road.button(QStringLiteral("User Functions")));
+    road.grab();
+
+    // User functions want the master's code.
+    road.step(QStringLiteral("master-code"));
+    QVERIFY(road.tap(QStringLiteral("User Functions")));
+    QVERIFY(road.reach(keypad.code()));
+    road.grab();
+    keypad.type(keypad.code(), "1234");
+    road.step(QStringLiteral("user-functions"));
+    auto* menu = keypad.main->findChild<UserFunctionsPage*>();
+    QVERIFY(road.reach(menu));
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    road.grab();
+
+    // Time & Date reads the panel's time, which sets the keypad's clock.
+    road.step(QStringLiteral("time-and-date"));
+    keypad.clock.clear();
+    QVERIFY(road.tap(QStringLiteral("Time && Date")));
+    QTRY_VERIFY(qobject_cast<DateTimePage*>(keypad.top()));
+    auto* datePage = static_cast<DateTimePage*>(keypad.top());
+    QCOMPARE(keypad.traffic("Read Date/Time").size(), 1);
+    QCOMPARE(keypad.clock.size(), 1);
+    DateTimeEdit* dateEdit = Keypad::child<DateTimeEdit>(datePage, "m_date");
+    const QDate today = dateEdit->dateTime().date();
+    QCOMPARE(Keypad::child(dateEdit, "m_btn2")->text(), QString::number(today.day()));
+    road.grab();
+
+    // The day one up.
+    road.step(QStringLiteral("day-up"));
+    Keypad::click(Keypad::child(dateEdit, "m_btn2"));
+    Keypad::click(Keypad::child(dateEdit, "m_btnUp"));
+    QCOMPARE(Keypad::child(dateEdit, "m_btn2")->text(), QString::number(today.addDays(1).day()));
+    QCOMPARE(dateEdit->dateTime().date(), today.addDays(1));
+    road.grab();
+
+    // SAVE: the panel's clock a day ahead, the menu again.
+    road.step(QStringLiteral("saved"));
+    Keypad::click(Keypad::child(datePage, "m_btnSave"));
+    QTRY_COMPARE(keypad.traffic("Write Date/Time").size(), 1);
+    QTRY_VERIFY(qAbs(keypad.panelModel().clockOffsetSeconds - 24 * 3600) <= 2);
+    QVERIFY(road.reach(menu));
+    QVERIFY(keypad.alert() != QStringLiteral("Failed to Set Time"));
+    road.grab();
+
+    // Opened again, the page reads the panel's new date into the clock.
+    road.step(QStringLiteral("read-back"));
+    keypad.clock.clear();
+    QVERIFY(road.tap(QStringLiteral("Time && Date")));
+    QTRY_VERIFY(qobject_cast<DateTimePage*>(keypad.top()));
+    QTRY_COMPARE(keypad.clock.size(), 1);
+    QCOMPARE(QDateTime::fromSecsSinceEpoch(keypad.clock.first()).date(), today.addDays(1));
+}
+
 void TestUserFunctionsRoad::userFunctions()
 {
     KeypadLook look;
     Keypad keypad;
+    Road road(keypad, QStringLiteral("user-function-pages"));
+    road.step(QStringLiteral("date"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
+    QVERIFY(road.settled());
     QTRY_VERIFY(keypad.main->isReady());
     MainPage* main = keypad.main.get();
     QVERIFY(keypad.enterUserFunctions());
@@ -118,7 +189,8 @@ void TestUserFunctionsRoad::userFunctions()
     main->showPage(datePage);
     DateTimeEdit* dateEdit = Keypad::child<DateTimeEdit>(datePage, "m_date");
     const QDate today = dateEdit->dateTime().date();
-    keypad.grab("1-date");
+    road.grab();
+    road.step(QStringLiteral("auto-arm-tuesday-off"));
     // A day later, and SAVE.
     Keypad::click(Keypad::child(dateEdit, "m_btn2"));
     Keypad::click(Keypad::child(dateEdit, "m_btnUp"));
@@ -144,7 +216,8 @@ void TestUserFunctionsRoad::userFunctions()
     Keypad::click(Keypad::child(autoArm, "m_btnTue"));
     QCOMPARE(Keypad::child(Keypad::child<DateTimeEdit>(autoArm, "m_time"), "m_btn1")->text(), QStringLiteral("10"));
     Keypad::click(Keypad::child(autoArm, "m_btnDisable"));
-    keypad.grab("2-auto-arm-tuesday-off");
+    road.grab();
+    road.step(QStringLiteral("phone-list"));
     Keypad::click(Keypad::child(autoArm, "m_btnSave"));
     QTRY_VERIFY(!main->isInHistory(autoArm));
     week.replace(4, 2, QByteArray::fromHex("6363"));
@@ -162,7 +235,8 @@ void TestUserFunctionsRoad::userFunctions()
     auto* buttons = phones->findChild<QButtonGroup*>();
     QTRY_COMPARE(buttons->button(0)->text(), QStringLiteral("Phone # 1\n5550100"));
     QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
-    keypad.grab("3-phone-list");
+    road.grab();
+    road.step(QStringLiteral("phone-2-set"));
     Keypad::click(buttons->button(1));
     QCOMPARE(keypad.top(), phones->editor());
     for (QChar digit : QStringLiteral("5551234"))
@@ -170,7 +244,8 @@ void TestUserFunctionsRoad::userFunctions()
     Keypad::click(Keypad::child(phones->editor(), "m_btnSave"));
     QTRY_COMPARE(keypad.alert(), QStringLiteral("Phone Number Set"));
     QTRY_COMPARE(buttons->button(1)->text(), QStringLiteral("Phone # 2\n5551234"));
-    keypad.grab("4-phone-2-set");
+    road.grab();
+    road.step(QStringLiteral("event-three-lines"));
     QTRY_COMPARE(keypad.top(), phones);
     keypad.dismissPopups();
     // Leaving ends the user activity; the next entry reads the panel again.
@@ -197,7 +272,7 @@ void TestUserFunctionsRoad::userFunctions()
     QCOMPARE((QStringList{line("m_lblLine1"), line("m_lblLine2"), line("m_lblLine3")}),
              (QStringList{"Burglary Alarm", "Zone 1 Hall Motion", "Partition 1 House"}));
     QCOMPARE(keypad.top(), events);
-    keypad.grab("5-event-three-lines");
+    road.grab();
     Keypad::click(prev);
     QTRY_VERIFY(prev->isEnabled());
     QCOMPARE(line("m_lblEventNum"), QStringLiteral("Event: 0043"));
@@ -217,9 +292,12 @@ void TestUserFunctionsRoad::remoteReset()
 {
     KeypadLook look;
     Keypad keypad;
+    Road road(keypad, QStringLiteral("remote-reset"));
+    road.step(QStringLiteral("remote-reset"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
+    QVERIFY(road.settled());
     QTRY_VERIFY(keypad.main->isReady());
     auto* page = keypad.main->findChild<RemoteResetPage*>();
     QVERIFY(page);
@@ -233,7 +311,8 @@ void TestUserFunctionsRoad::remoteReset()
     QTRY_COMPARE(keypad.top(), page);
     QCOMPARE(Keypad::child<QLabel>(page, "m_lblTxt")->text(), QStringLiteral("Remote Reset\nRequired\n\nCode 12345"));
     type("543");
-    keypad.grab("6-remote-reset");
+    road.grab();
+    road.step(QStringLiteral("remote-reset-wrong"));
 
     // A wrong reply: refused, the page comes back for another try.
     type("99");
@@ -241,7 +320,7 @@ void TestUserFunctionsRoad::remoteReset()
     QTRY_VERIFY(!keypad.traffic("K>P 0912 User Activity seq=\\d+ partition=\\d+ type=19 code=given").isEmpty());
     QTRY_COMPARE(keypad.top(), page);
     QTRY_COMPARE(Keypad::child<QLabel>(page, "m_lblDisp")->text(), QString());
-    keypad.grab("7-remote-reset-wrong");
+    road.grab();
 
     // The right reply ends the reset: once the panel says so, home.
     QSignalSpy notices(keypad.panel.get(), &secpanel::Panel::remoteResetNotification);

@@ -1,4 +1,5 @@
 #include "screens/programming/LabelEditPage.h"
+#include "screens/programming/OptionsPage.h"
 #include "screens/programming/SelectUserPage.h"
 #include "screens/programming/UserSettingsPage.h"
 #include "secpanel/AccessCodes.h"
@@ -6,6 +7,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Road.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -16,22 +18,12 @@ using secpanel::Partition;
 
 namespace {
 
-// The pictures are UserRoad-<step>.png.
+// The built-in panel with prox tags, as the panel file Road-change-a-code.ini.
 struct Keypad : LiveMainPage
 {
-    explicit Keypad(const panelsim::PanelModel& model)
-        : LiveMainPage(model)
+    Keypad()
+        : LiveMainPage(Road::panelFile(QStringLiteral("change-a-code"), {{QStringLiteral("panel/prox"), 8}}))
     {
-    }
-    void grab(const QString& name) const { LiveMainPage::grab("UserRoad-" + name); }
-
-    // The visible button with that text on the page on top.
-    QAbstractButton* item(const QString& text) const
-    {
-        for (QAbstractButton* button : top()->findChildren<QAbstractButton*>())
-            if (button->isVisible() && button->isEnabled() && button->text() == text)
-                return button;
-        return nullptr;
     }
 };
 
@@ -41,13 +33,6 @@ void click(QAbstractButton* button)
     QVERIFY(button->isVisible());
     QVERIFY(button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
-}
-
-panelsim::PanelModel tagPanel()
-{
-    panelsim::PanelModel model = panelsim::PanelConfig::builtIn();
-    model.prox = 8;
-    return model;
 }
 
 } // namespace
@@ -76,70 +61,85 @@ void TestUserRoad::codeTagAndLabelForUserTwo()
     // Every line, debug included: the new code never reaches one.
     LogCapture log(QStringLiteral("*.debug=true\nqt.*.debug=false"));
     KeypadLook look;
-    Keypad keypad(tagPanel());
+    Keypad keypad;
+    Road road(keypad, QStringLiteral("change-a-code"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
+    QVERIFY(road.settled());
     secpanel::CurPartition* partition = keypad.main->curPartition();
     QTRY_COMPARE(partition->status().armState, int(Partition::ReadyToArm));
 
-    // Access-code programming, entered through the model: the options menu
-    // answers the panel's lead-in with its user selection page.
-    secpanel::AccessCodes* codes = partition->accessCodes();
-    QVERIFY(codes);
-    QVERIFY(codes->enter("1234", nullptr, nullptr));
-    QTRY_COMPARE(codes->state, int(secpanel::Activity::Entered));
+    // OPTIONS, Access Codes with the master's code: the options menu answers
+    // the panel's lead-in with its user selection page.
+    road.step(QStringLiteral("options"));
+    keypad.main->findChild<OptionsPage*>()->setSelectPageDelay(50);
+    click(keypad.main->findChild<QAbstractButton*>("m_btnOptions"));
+    QTRY_VERIFY(road.button(QStringLiteral("Access Codes")));
+    road.grab();
+    road.step(QStringLiteral("master-code"));
+    QVERIFY(road.tap(QStringLiteral("Access Codes")));
+    QVERIFY(road.reach(keypad.code()));
+    road.grab();
+    keypad.type(keypad.code(), "1234");
 
+    road.step(QStringLiteral("users"));
     auto* users = keypad.main->findChild<SelectUserPage*>();
     QVERIFY(users);
-    // The lead-in's page comes 800 ms later; on a busy machine it may not
-    // have come yet, and the road goes on from the same page shown directly.
-    if (!QTest::qWaitFor([&] { return keypad.top() == users; }, 3000))
-        keypad.main->showPage(users);
-    QTRY_COMPARE(keypad.top(), users);
+    QVERIFY(road.reach(users));
+    secpanel::AccessCodes* codes = partition->accessCodes();
+    QVERIFY(codes);
+    QCOMPARE(codes->state, int(secpanel::Activity::Entered));
+    QVERIFY(!keypad.traffic(" Enter Mode seq=\\d+ partition=\\d+ mode=1 code=given").isEmpty());
     UserSettingsPage* menu = users->settingsPage();
     menu->delayedCodeTimer()->setInterval(50);
     QVERIFY(!keypad.panel->m_users.isEmpty());
     QTRY_COMPARE(users->loadedCount(), int(keypad.panel->m_users.size()));
     QVERIFY(users->hasCode());   // the master
-    keypad.grab("1-users");
+    road.grab();
 
     // User 2 has nothing yet.
+    road.step(QStringLiteral("user-2"));
     click(users->findChild<QAbstractButton*>("m_btnNext"));
     QCOMPARE(users->number(), 2);
     QVERIFY(!users->hasCode());
     click(users->findChild<QAbstractButton*>("m_btnSelect"));
     QTRY_COMPARE(keypad.top(), menu);
-    keypad.grab("2-user-2");
+    road.grab();
 
     // A new code: the prompt shows the current code's length only.
-    click(keypad.item("Set Access Code"));
-    QTRY_COMPARE(keypad.top(), keypad.code());
-    keypad.grab("3-new-code");
+    road.step(QStringLiteral("new-code"));
+    QVERIFY(road.tap(QStringLiteral("Set Access Code")));
+    QVERIFY(road.reach(keypad.code()));
+    road.grab();
+    road.step(QStringLiteral("code-set"));
     keypad.type(keypad.code(), "2580");
     QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), users, 5000);
     QVERIFY(users->hasCode());
     QCOMPARE(keypad.link.simulator.model().user(2)->code, QStringLiteral("2580"));
     QVERIFY(!keypad.traffic("0746 .*code=given").isEmpty());
     QVERIFY(keypad.traffic("2580").isEmpty());
-    keypad.grab("4-code-set");
+    road.grab();
 
     // A tag for user 2, once the result popup has gone.
+    road.step(QStringLiteral("present-tag"));
     QTRY_COMPARE_WITH_TIMEOUT(keypad.alert(), QString(), 5000);
     click(users->findChild<QAbstractButton*>("m_btnSelect"));
     QTRY_COMPARE(keypad.top(), menu);
-    click(keypad.item("Prox Tag Prog"));
+    QVERIFY(road.tap(QStringLiteral("Prox Tag Prog")));
     QTRY_VERIFY(menu->proxAwaited());
-    keypad.grab("5-present-tag");
+    road.grab();
+    road.step(QStringLiteral("tag-set"));
     QVERIFY(keypad.link.simulator.presentTag(0));
     QTRY_COMPARE(keypad.alert(), QStringLiteral("Prox Tag for User 02 Programmed"));
     QTRY_VERIFY(keypad.link.simulator.model().user(2)->prox);
     QVERIFY(users->hasProx());
-    keypad.grab("6-tag-set");
+    road.grab();
 
     // A new label, kept by the panel and read back from it.
+    road.step(QStringLiteral("label"));
     QTRY_COMPARE(keypad.top(), menu);
-    click(keypad.item("User Label"));
+    QVERIFY(road.tap(QStringLiteral("User Label")));
     LabelEditPage* editor = menu->labelEditor();
     QVERIFY(editor);
     QTRY_VERIFY(editor->isVisible());
@@ -157,19 +157,24 @@ void TestUserRoad::codeTagAndLabelForUserTwo()
     QTRY_COMPARE(codes->state, int(secpanel::Activity::Idle));
 
     // User 2 arms and disarms with the new code.
+    road.step(QStringLiteral("armed-by-user-2"));
     keypad.tapArmButton();
     QTRY_COMPARE(keypad.top(), keypad.code());
     keypad.type(keypad.code(), "2580");
     QTRY_COMPARE(keypad.top(), keypad.delay());
     QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.home(), 8000);
     QTRY_VERIFY(partition->isArmed());
-    keypad.grab("7-armed-by-user-2");
+    QTRY_VERIFY(keypad.link.simulator.model().partition(partition->number())->isArmed());
+    road.grab();
+    road.step(QStringLiteral("disarmed"));
     keypad.tapArmButton();
     QTRY_COMPARE(keypad.top(), keypad.code());
     keypad.type(keypad.code(), "2580");
     QTRY_COMPARE(partition->status().armState, int(Partition::ReadyToArm));
     QTRY_COMPARE(keypad.top(), keypad.home());
-    keypad.grab("8-disarmed");
+    QVERIFY(!keypad.link.simulator.model().partition(partition->number())->isArmed());
+    QCOMPARE(keypad.traffic(" Arm seq=\\d+ .*code=given").size(), 1);
+    road.grab();
     delete users;
     QVERIFY(log.lines().size() > 100);
     QVERIFY2(log.matching(QStringLiteral("2580")).isEmpty(), qPrintable(log.matching(QStringLiteral("2580")).join('\n')));

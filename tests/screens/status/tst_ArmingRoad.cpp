@@ -1,6 +1,7 @@
 #include "secpanel/CurPartition.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
+#include "tests/support/Road.h"
 
 #include <QDir>
 #include <QLabel>
@@ -17,10 +18,8 @@ using secpanel::Partition;
 
 namespace {
 
-// The arming road's pictures are ArmingRoad-<step>.png.
 struct Keypad : LiveMainPage
 {
-    void grab(const QString& name) const { LiveMainPage::grab("ArmingRoad-" + name); }
 };
 
 } // namespace
@@ -45,9 +44,12 @@ void TestArmingRoad::armAndDisarmWithTheMouse()
 {
     KeypadLook look;
     Keypad keypad;
+    Road road(keypad, QStringLiteral("arm-and-disarm"));
+    road.step(QStringLiteral("ready"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
+    QVERIFY(road.settled());
     QVERIFY(keypad.main->isReady());
     secpanel::CurPartition* partition = keypad.main->curPartition();
     const int number = partition->number();
@@ -58,13 +60,15 @@ void TestArmingRoad::armAndDisarmWithTheMouse()
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
     QCOMPARE(keypad.label("m_lblArmAction"), QString("Away Arm"));
     QCOMPARE(keypad.label("m_lblArmPart"), partition->label());
-    keypad.grab("1-ready");
+    road.grab();
+    road.step(QStringLiteral("code"));
 
     // Tapping the arm button: the panel wants a code, the code page asks.
     keypad.tapArmButton();
     QTRY_COMPARE(keypad.top(), keypad.code());
     QCOMPARE(keypad.code()->findChild<QLabel*>("m_lblTitle")->text(), QString("Enter User Code"));
-    keypad.grab("2-code");
+    road.grab();
+    road.step(QStringLiteral("exit-delay"));
 
     // The code arms; the exit delay takes the screen.
     keypad.type(keypad.code(), "1234");
@@ -74,7 +78,8 @@ void TestArmingRoad::armAndDisarmWithTheMouse()
     // The arm went out in away mode with the typed code (the simulator's
     // lines never show a code).
     QVERIFY(!keypad.traffic(" Arm seq=\\d+ partition=\\d+ mode=2 code=given").isEmpty());
-    keypad.grab("3-exit-delay");
+    road.grab();
+    road.step(QStringLiteral("armed"));
 
     // At its end the home page shows the partition armed.
     QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.home(), 8000);
@@ -82,7 +87,8 @@ void TestArmingRoad::armAndDisarmWithTheMouse()
     QTRY_COMPARE(keypad.home()->findChild<QStackedWidget*>("m_state")->currentIndex(), 1);
     QCOMPARE(keypad.label("m_lblDisarmStatus"), QString("Away Armed"));
     QVERIFY(keypad.link.simulator.model().partition(number)->isArmed());
-    keypad.grab("4-armed");
+    road.grab();
+    road.step(QStringLiteral("invalid-code"));
 
     // A wrong code is refused and asked for again.
     keypad.tapArmButton();
@@ -91,7 +97,8 @@ void TestArmingRoad::armAndDisarmWithTheMouse()
     QTRY_COMPARE(keypad.alert(), QString("Invalid Code"));
     QCOMPARE(keypad.top(), keypad.code());
     QVERIFY(partition->isArmed());
-    keypad.grab("5-invalid-code");
+    road.grab();
+    road.step(QStringLiteral("disarmed"));
 
     // The right code disarms: ready again.
     keypad.type(keypad.code(), "1234");
@@ -101,7 +108,7 @@ void TestArmingRoad::armAndDisarmWithTheMouse()
     QCOMPARE(keypad.home()->findChild<QStackedWidget*>("m_state")->currentIndex(), 0);
     QVERIFY(!keypad.link.simulator.model().partition(number)->isArmed());
     QVERIFY(!keypad.traffic(" Disarm seq=\\d+ .*code=given").isEmpty());
-    keypad.grab("6-disarmed");
+    road.grab();
 }
 
 QTEST_MAIN(TestArmingRoad)

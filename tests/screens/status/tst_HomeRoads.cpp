@@ -6,6 +6,7 @@
 #include "secpanel/CurPartition.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
+#include "tests/support/Road.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -18,12 +19,10 @@ using secpanel::Partition;
 
 namespace {
 
-// The roads' pictures are HomeRoads-<step>.png.
 struct Keypad : LiveMainPage
 {
     using LiveMainPage::LiveMainPage;
 
-    void grab(const QString& name) const { LiveMainPage::grab("HomeRoads-" + name); }
     template <typename T>
     T* page() const
     {
@@ -68,7 +67,9 @@ void TestHomeRoads::switchPartitionThenHoldFire()
 {
     KeypadLook look;
     Keypad keypad;
+    Road road(keypad, QStringLiteral("switch-partition-and-fire"));
     QVERIFY(keypad.waitReady());
+    QVERIFY(road.settled());
 
     // The contemporary home page, on the partition the keypad stands on.
     // The choice shows when the keypad next comes home.
@@ -89,27 +90,30 @@ void TestHomeRoads::switchPartitionThenHoldFire()
         QString text;
         int number;
     } choices[] = {{"m_btn1", "House", 1}, {"m_btn2", "Garage", 2}};
-    int step = 1;
     for (const auto& choice : choices) {
+        road.step(QStringLiteral("partitions"));
         keypad.main->showPartStatus();
         QCOMPARE(keypad.top(), partitions);
         QPushButton* button = keypad.button<QPushButton>(partitions, choice.button);
         QTRY_COMPARE(button->text(), choice.text + "\nReady to Arm");
-        keypad.grab(QStringLiteral("%1-partitions").arg(step++));
+        road.grab();
+        road.step(QStringLiteral("home-") + choice.text.toLower());
         QTest::mouseClick(button, Qt::LeftButton);
         QTRY_COMPARE(keypad.top(), home);
         QTRY_COMPARE(Keypad::text(home, "m_lblPartition"), choice.text);
         QCOMPARE(keypad.main->curPartition()->number(), choice.number);
         QVERIFY(!keypad.traffic(QStringLiteral(" Switch Partition seq=\\d+ partition=%1 code=none").arg(choice.number))
                      .isEmpty());
-        keypad.grab(QStringLiteral("%1-home-%2").arg(step++).arg(choice.text.toLower()));
+        road.grab();
     }
 
     // The emergency key; Fire held until it sends.
+    road.step(QStringLiteral("emergency"));
     QTest::mouseClick(keypad.main->findChild<QAbstractButton*>("m_btnFAP"), Qt::LeftButton);
     auto* emergency = keypad.page<EmergencyPage>();
     QTRY_COMPARE(keypad.top(), emergency);
-    keypad.grab("5-emergency");
+    road.grab();
+    road.step(QStringLiteral("fire-raised"));
     emergency->setHoldInterval(200);
     QAbstractButton* fire = keypad.button(emergency, "m_btnF");
     QTest::mousePress(fire, Qt::LeftButton);
@@ -123,24 +127,25 @@ void TestHomeRoads::switchPartitionThenHoldFire()
     QVERIFY(keypad.alert() != QString("Alarm Not Sent"));
     QTRY_COMPARE(keypad.top(), keypad.delay());
     QCOMPARE(keypad.delay()->findChild<QLabel*>("m_lblTitle")->text(), QString("System in Alarm\nEnter Access Code"));
-    keypad.grab("6-fire-raised");
+    road.grab();
 }
 
 void TestHomeRoads::globalKeypadUnlockArmAndLock()
 {
     KeypadLook look;
-    panelsim::PanelModel model = panelsim::PanelConfig::builtIn();
-    model.globalKeypad = true;
-    Keypad keypad(model);
+    Keypad keypad(Road::panelFile(QStringLiteral("a-global-keypad"), {{QStringLiteral("panel/globalKeypad"), true}}));
+    Road road(keypad, QStringLiteral("a-global-keypad"));
     QVERIFY(keypad.waitReady());
 
     // Declared global and locked: the lock page is home.
+    road.step(QStringLiteral("locked"));
     auto* lock = keypad.page<HomePageKeypad>();
     QTRY_VERIFY(keypad.panel->isGlobalKeypad());
     QTRY_COMPARE(keypad.top(), lock);
-    keypad.grab("global-1-locked");
+    road.grab();
 
     // A touch unlocks it: the global page with both partitions ready.
+    road.step(QStringLiteral("unlocked"));
     QTest::mouseClick(keypad.button(lock, "btn_gkpd"), Qt::LeftButton);
     auto* global = keypad.page<HomePageGlobal>();
     QTRY_COMPARE(keypad.top(), global);
@@ -150,9 +155,11 @@ void TestHomeRoads::globalKeypadUnlockArmAndLock()
     QCOMPARE(Keypad::text(global, "m_lblNav2"), QString("Garage"));
     QVERIFY(!keypad.button(global, "m_btnNav3")->isEnabled());
     QVERIFY(!keypad.traffic(" User Activity seq=\\d+ partition=\\d type=24").isEmpty());
-    keypad.grab("global-2-unlocked");
+    QVERIFY(keypad.link.simulator.model().keypadUnlocked);
+    road.grab();
 
     // House is armed from it, with the code the panel asks for.
+    road.step(QStringLiteral("house-armed"));
     QTest::mouseClick(house, Qt::LeftButton);
     QTRY_COMPARE(keypad.top(), keypad.code());
     keypad.type(keypad.code(), "1234");
@@ -175,14 +182,15 @@ void TestHomeRoads::globalKeypadUnlockArmAndLock()
     QCOMPARE(keypad.main->partition(1)->delayInfo().state, 0);
     QVERIFY(keypad.main->partition(1)->isArmed());
     QVERIFY(!keypad.link.simulator.model().partition(2)->isArmed());
-    keypad.grab("global-3-house-armed");
+    road.grab();
 
     // The panel locks it again: back to the lock page.
+    road.step(QStringLiteral("locked-again"));
     keypad.link.simulator.lockGlobalKeypad();
     QTRY_COMPARE(keypad.top(), lock);
     QCOMPARE(keypad.button(lock, "btn_gkpd")->text(),
              QString("Global Keypad\n\nPresent Tag or\nTouch to Unlock"));
-    keypad.grab("global-4-locked-again");
+    road.grab();
 }
 
 QTEST_MAIN(TestHomeRoads)

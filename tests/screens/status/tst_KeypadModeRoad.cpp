@@ -1,7 +1,9 @@
 #include "screens/status/VirtualKeypadPage.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
+#include "tests/support/Road.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -11,11 +13,8 @@
 
 namespace {
 
-// The road's pictures are KeypadModeRoad-<step>.png.
 struct Keypad : LiveMainPage
 {
-    void grab(const QString& name) const { LiveMainPage::grab("KeypadModeRoad-" + name); }
-
     VirtualKeypadPage* vk() const { return main->findChild<VirtualKeypadPage*>(); }
     QString line(int n) const { return vk()->displayLine(n)->toPlainText(); }
     void press(const char* key) const { QTest::mouseClick(vk()->findChild<QPushButton*>(key), Qt::LeftButton); }
@@ -57,15 +56,17 @@ void TestKeypadModeRoad::displayAndCursorFollowTheKeys()
 {
     KeypadLook look;
     Keypad keypad;
+    Road road(keypad, QStringLiteral("text-keypad"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
+    QVERIFY(road.settled());
 
-    // Keypad Mode on the home page's second button.
-    keypad.settings->setLocalNavButtons({PageManager::NavVirtualKeypad});
-    keypad.main->updateNav();
-    QCOMPARE(keypad.home()->findChild<QLabel*>("m_lblNav2")->text(), QStringLiteral("Keypad Mode"));
-    QTest::mouseClick(keypad.home()->findChild<QPushButton*>("m_btnNav2"), Qt::LeftButton);
+    // OPTIONS, Keypad Mode.
+    road.step(QStringLiteral("keypad"));
+    QTest::mouseClick(keypad.main->findChild<QAbstractButton*>("m_btnOptions"), Qt::LeftButton);
+    QTRY_VERIFY(road.button(QStringLiteral("Keypad Mode")));
+    QVERIFY(road.tap(QStringLiteral("Keypad Mode")));
 
     // The panel switches its keypad on and shows its display.
     QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.vk()));
@@ -75,9 +76,10 @@ void TestKeypadModeRoad::displayAndCursorFollowTheKeys()
     QTRY_COMPARE(keypad.line(2), QString(16, QLatin1Char(' ')));
     QTRY_COMPARE(keypad.cursorColumn(2), 0);
     QVERIFY(keypad.vk()->blinkTimer()->isActive());
-    keypad.grab("1-keypad");
+    road.grab();
 
     // Digits show masked, the cursor after them.
+    road.step(QStringLiteral("digits"));
     keypad.press("m_btn1");
     keypad.press("m_btn2");
     keypad.press("m_btn3");
@@ -87,29 +89,34 @@ void TestKeypadModeRoad::displayAndCursorFollowTheKeys()
     keypad.vk()->cursorBlinkTimeout();
     if (!keypad.vk()->blinkOn())
         keypad.vk()->cursorBlinkTimeout();
-    keypad.grab("2-digits");
+    road.grab();
     // The simulator's lines show that keys went, never which.
     QTRY_COMPARE(keypad.traffic("K>P 0F01 Key Press key=hidden").size(), 3);
 
     // '*' opens the second screen, without a cursor; '#' goes back, cleared.
+    road.step(QStringLiteral("second-screen"));
     keypad.press("m_btnAsterix");
     QTRY_COMPARE(keypad.line(1), QStringLiteral("Function Menu   "));
     QTRY_COMPARE(keypad.line(2), QStringLiteral("Press # to Exit "));
     QTRY_VERIFY(!keypad.vk()->blinkTimer()->isActive());
     QCOMPARE(keypad.cursorColumn(1), -1);
     QCOMPARE(keypad.cursorColumn(2), -1);
-    keypad.grab("3-second-screen");
+    road.grab();
+    road.step(QStringLiteral("first-screen"));
     keypad.press("m_btnPound");
     QTRY_COMPARE(keypad.line(1), QStringLiteral("Enter Your Code "));
     QTRY_COMPARE(keypad.line(2), QString(16, QLatin1Char(' ')));
     QTRY_COMPARE(keypad.cursorColumn(2), 0);
 
-    // BACK: the panel switches its keypad off, then the mode ends.
+    // BACK: the panel switches its keypad off, then the mode ends and the
+    // options menu it came from is back.
+    road.step(QStringLiteral("options"));
     keypad.press("m_btnClose");
-    QTRY_COMPARE(keypad.top(), keypad.home());
+    QTRY_VERIFY(keypad.top() && keypad.top()->objectName() == QLatin1String("OptionsPage"));
     QTRY_VERIFY(!keypad.main->vkMode());
     QVERIFY(!keypad.traffic("K>P 0F00 Virtual Keypad Enable seq=\\d+ state=0").isEmpty());
     QVERIFY(!keypad.link.simulator.keypadMenu().isOn());
+    road.grab();
 }
 
 QTEST_MAIN(TestKeypadModeRoad)

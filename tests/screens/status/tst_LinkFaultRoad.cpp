@@ -1,6 +1,7 @@
 #include "screens/status/CodePad.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
+#include "tests/support/Road.h"
 #include "tools/panelsim/FaultInjector.h"
 
 #include <QLabel>
@@ -10,11 +11,8 @@
 
 namespace {
 
-// The link-fault road's pictures are LinkFaultRoad-<step>.png.
 struct Keypad : LiveMainPage
 {
-    void grab(const QString& name) const { LiveMainPage::grab("LinkFaultRoad-" + name); }
-
     // The text of the status page on top, or the top page's name.
     QString shown() const
     {
@@ -60,18 +58,23 @@ void TestLinkFaultRoad::faultStaysUntilThePanelIsBack()
 {
     KeypadLook look;
     Keypad keypad;
+    Road road(keypad, QStringLiteral("link-fault"));
+    road.step(QStringLiteral("ready"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
+    QVERIFY(road.settled());
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
-    keypad.grab("1-ready");
+    road.grab();
+    road.step(QStringLiteral("fault"));
 
     // On the code page when the panel falls silent: the fault comes up.
     keypad.tapArmButton();
     QTRY_COMPARE(keypad.top(), keypad.code());
     keypad.panelSilent(true);
     QTRY_COMPARE_WITH_TIMEOUT(keypad.shown(), Fault, 20000);
-    keypad.grab("2-fault");
+    road.grab();
+    road.step(QStringLiteral("fault-stays"));
 
     // The home key.
     QTest::keyClick(keypad.main->windowHandle(), Qt::Key_Home);
@@ -90,14 +93,15 @@ void TestLinkFaultRoad::faultStaysUntilThePanelIsBack()
     keypad.code()->setTimeout(50);
     QVERIFY(cancelled.wait(5000));
     QCOMPARE(keypad.shown(), Fault);
-    keypad.grab("3-fault-stays");
+    road.grab();
+    road.step(QStringLiteral("panel-back"));
 
     // The panel answers again: the fault goes.
     keypad.panelSilent(false);
     QTRY_VERIFY_WITH_TIMEOUT(keypad.shown() != Fault, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isAtHome(), 20000);
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
-    keypad.grab("4-panel-back");
+    road.grab();
 }
 
 QTEST_MAIN(TestLinkFaultRoad)

@@ -5,6 +5,7 @@
 #include "tests/screens/status/PhotoRig.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
+#include "tests/support/Road.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -13,14 +14,12 @@
 
 namespace {
 
-// The photo road's pictures are PhotoRoad-<step>.png.
 struct Keypad : LiveMainPage
 {
     explicit Keypad(const panelsim::PanelModel& model)
         : LiveMainPage(model)
     {
     }
-    void grab(const QString& name) const { LiveMainPage::grab("PhotoRoad-" + name); }
     QLabel* background() const { return main->findChild<QLabel*>("m_lblBG"); }
     bool shows(int picture) const { return PhotoRig::near(PhotoRig::middle(background()), PhotoRig::colour(picture)); }
 };
@@ -55,9 +54,12 @@ void TestPhotoRoad::photoFrameShowsTheEnabledPicturesInTurn()
 {
     KeypadLook look;
     Keypad keypad(panelOnMains());
+    Road road(keypad, QStringLiteral("photo-frame"));
+    road.step(QStringLiteral("first"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
+    QVERIFY(road.settled());
     QVERIFY(keypad.settings->acPresent());
 
     // A card with three pictures comes in; the second is not for the
@@ -82,9 +84,11 @@ void TestPhotoRoad::photoFrameShowsTheEnabledPicturesInTurn()
 
     // The enabled pictures in turn, as the background.
     QTRY_VERIFY(keypad.shows(0));
-    keypad.grab("1-first");
+    road.grab();
+    road.step(QStringLiteral("third"));
     QTRY_VERIFY_WITH_TIMEOUT(keypad.shows(2), 10000);
-    keypad.grab("2-third");
+    road.grab();
+    road.step(QStringLiteral("home"));
     QTRY_VERIFY_WITH_TIMEOUT(keypad.shows(0), 10000);
     QVERIFY(!photos->photoList().at(1)->isEnabled());
 
@@ -92,7 +96,7 @@ void TestPhotoRoad::photoFrameShowsTheEnabledPicturesInTurn()
     QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(340, 240));
     QCOMPARE(keypad.top(), static_cast<Page*>(keypad.home()));
     QVERIFY(PhotoRig::near(PhotoRig::middle(keypad.background()), configured));
-    keypad.grab("3-home");
+    road.grab();
 }
 
 QTEST_MAIN(TestPhotoRoad)

@@ -8,6 +8,7 @@
 #include "secpanel/CurPartition.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
+#include "tests/support/Road.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -21,15 +22,12 @@
 
 namespace {
 
-// The troubles road's pictures are TroublesRoad-<step>.png.
 struct Keypad : LiveMainPage
 {
     explicit Keypad(const panelsim::PanelModel& model = panelsim::PanelConfig::builtIn())
         : LiveMainPage(model)
     {
     }
-
-    void grab(const QString& name) const { LiveMainPage::grab("TroublesRoad-" + name); }
 
     // Waits until the panel model is read and the home page shows.
     bool ready()
@@ -103,49 +101,64 @@ void TestTroublesRoad::indicatorOpensTheTroublesDownToTheDetail()
 {
     KeypadLook look;
     Keypad keypad;
+    Road road(keypad, QStringLiteral("read-troubles"));
     QVERIFY(keypad.ready());
+    QVERIFY(road.settled());
     // The panel's AC failure: the indicator shows troubles.
+    road.step(QStringLiteral("indicator"));
     QTRY_VERIFY(keypad.main->curPartition()->status().troubles);
-    keypad.grab("1-home");
+    road.grab();
 
     // Troubles alone: the menu opens the list by itself.
+    road.step(QStringLiteral("troubles"));
     QVERIFY(keypad.openTroubles());
     QCOMPARE(Keypad::buttons(keypad.troubles()), QStringList{"AC Trouble"});
     QVERIFY(!keypad.main->isInHistory(keypad.menu()));
     QVERIFY(!keypad.traffic("Command Request .*0822").isEmpty());
-    keypad.grab("2-troubles");
+    road.grab();
 
     // The group's own troubles, read from the panel.
-    QTest::mouseClick(Keypad::button(keypad.troubles(), "AC Trouble"), Qt::LeftButton);
+    road.step(QStringLiteral("ac-trouble"));
+    QVERIFY(road.tap(QStringLiteral("AC Trouble")));
     QTRY_COMPARE(keypad.troubles()->level(), 1);
     QTRY_COMPARE(keypad.top(), keypad.troubles());
     QCOMPARE(Keypad::buttons(keypad.troubles()), QStringList{"-AC Trouble\nSystem"});
-    keypad.grab("3-ac-detail");
+    road.grab();
 
     // Back: the main list again, then home, the troubles mode left.
+    road.step(QStringLiteral("back"));
     QTest::mouseClick(keypad.troubles()->findChild<QAbstractButton*>("m_btnBack"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.troubles(), 20000);
     QTRY_COMPARE(Keypad::buttons(keypad.troubles()), QStringList{"AC Trouble"});
     QCOMPARE(keypad.troubles()->level(), 0);
     QVERIFY(keypad.traffic("User Activity .* type=3").isEmpty());
+    road.grab();
+    road.step(QStringLiteral("home"));
     QTest::mouseClick(keypad.troubles()->findChild<QAbstractButton*>("m_btnBack"), Qt::LeftButton);
-    QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.home()));
+    QVERIFY(road.reach(keypad.home()));
     QTRY_VERIFY(!keypad.traffic("User Activity .* type=3").isEmpty());
+    QCOMPARE(keypad.link.simulator.model().troubles, QList<int>{132});
+    road.grab();
 }
 
 void TestTroublesRoad::acknowledgementReachesThePanel()
 {
-    panelsim::PanelModel model = panelsim::PanelConfig::builtIn();
-    model.ackTroubles = true;
-    Keypad keypad(model);
+    KeypadLook look;
+    Keypad keypad(Road::panelFile(QStringLiteral("acknowledge-troubles"), {{QStringLiteral("panel/ackTroubles"), true}}));
+    Road road(keypad, QStringLiteral("acknowledge-troubles"));
     QVERIFY(keypad.ready());
+    QVERIFY(road.settled());
+    road.step(QStringLiteral("troubles"));
     QTRY_VERIFY(keypad.main->curPartition()->status().troubles);
     QVERIFY(keypad.openTroubles());
     QCOMPARE(Keypad::buttons(keypad.troubles()), (QStringList{"AC Trouble", "Press to acknowledge troubles"}));
-    QTest::mouseClick(Keypad::button(keypad.troubles(), "Press to acknowledge troubles"), Qt::LeftButton);
+    road.grab();
+    road.step(QStringLiteral("acknowledged"));
+    QVERIFY(road.tap(QStringLiteral("Press to acknowledge troubles")));
     QTRY_COMPARE(keypad.link.simulator.model().troubleAcknowledgements, 1);
     QVERIFY(!keypad.traffic("User Activity .* type=7").isEmpty());
-    QTRY_COMPARE(keypad.top(), keypad.troubles());
+    QVERIFY(road.reach(keypad.troubles()));
+    road.grab();
 }
 
 void TestTroublesRoad::lossOfClockIsClearedByTheTimeWritten()
@@ -161,10 +174,13 @@ void TestTroublesRoad::lossOfClockIsClearedByTheTimeWritten()
     panelsim::PanelModel model = panelsim::PanelConfig::builtIn();
     model.troubles = {0x3F};
     Keypad keypad(model);
+    Road road(keypad, QStringLiteral("loss-of-clock"));
     QVERIFY(keypad.ready());
+    QVERIFY(road.settled());
     QTRY_VERIFY(keypad.main->curPartition()->status().troubles);
 
     // Filed under "Service Required", whose own list holds it.
+    road.step(QStringLiteral("service-required"));
     QVERIFY(keypad.openTroubles());
     QCOMPARE(Keypad::buttons(keypad.troubles()), QStringList{"Service Required"});
     QTest::mouseClick(Keypad::button(keypad.troubles(), "Service Required"), Qt::LeftButton);
@@ -172,57 +188,70 @@ void TestTroublesRoad::lossOfClockIsClearedByTheTimeWritten()
     QTRY_COMPARE(Keypad::buttons(keypad.troubles()), QStringList{"Service Req.\nLoss of Clock *"});
 
     // The panel's time is read and set as the keypad's; the date page opens.
+    road.step(QStringLiteral("date"));
     QTest::mouseClick(Keypad::button(keypad.troubles(), "Service Req.\nLoss of Clock *"), Qt::LeftButton);
     auto* datePage = qobject_cast<DateTimePage*>(keypad.troubles()->dateTimePage());
     QVERIFY(datePage);
     QTRY_COMPARE(keypad.top(), static_cast<Page*>(datePage));
     QCOMPARE(keypad.traffic("Read Date/Time").size(), 1);
     QVERIFY(!clockSet.isEmpty());
-    keypad.grab("7-loss-of-clock-date");
+    road.grab();
 
     // Saved: the time goes to the panel, which clears the trouble; the
     // troubles mode is over and the keypad home.
+    road.step(QStringLiteral("cleared"));
     QTest::mouseClick(datePage->findChild<QAbstractButton*>("m_btnSave"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(keypad.link.simulator.model().troubles.isEmpty(), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), static_cast<Page*>(keypad.home()), 20000);
     QTRY_VERIFY(!keypad.main->curPartition()->status().troubles);
     QCOMPARE(keypad.traffic("Write Date/Time").size(), 1);
     QVERIFY(!keypad.main->isInHistory(keypad.troubles()));
-    keypad.grab("8-loss-of-clock-cleared");
+    road.grab();
 }
 
 void TestTroublesRoad::postedBannerIsReadAndClearedByAHold()
 {
     KeypadLook look;
-    Keypad keypad;
+    // The panel holds a banner of two lines.
+    Keypad keypad(Road::panelFile(QStringLiteral("a-banner"),
+                                  {{QStringLiteral("banner/line1"), QStringLiteral("Service visit on Friday")},
+                                   {QStringLiteral("banner/time1"), 5},
+                                   {QStringLiteral("banner/line2"), QStringLiteral("Call 555 0100")}}));
+    Road road(keypad, QStringLiteral("a-banner"));
     QVERIFY(keypad.ready());
-    keypad.link.simulator.postBanner({{QStringLiteral("Service visit on Friday"), 5}, {QStringLiteral("Call 555 0100"), 0}});
+    QVERIFY(road.settled());
     QTRY_VERIFY(keypad.main->hasBanner());
     QTRY_COMPARE(keypad.main->trbAlrState() & 4, 4);
 
     // Troubles and the banner: the menu offers both.
+    road.step(QStringLiteral("menu"));
     keypad.tapIndicator();
     QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.menu()));
     QCOMPARE(Keypad::buttons(keypad.menu()), (QStringList{"Troubles", "Banner"}));
-    keypad.grab("4-menu");
-    QTest::mouseClick(Keypad::button(keypad.menu(), "Banner"), Qt::LeftButton);
+    road.grab();
+    road.step(QStringLiteral("banner"));
+    QVERIFY(road.tap(QStringLiteral("Banner")));
     auto* banner = keypad.main->findChild<BannerScrolling*>();
     QTRY_COMPARE(keypad.top(), static_cast<Page*>(banner));
     QCOMPARE(banner->findChild<QLabel*>("m_lblBannerText")->text(), QStringLiteral("Service visit on Friday"));
     QTest::mouseClick(banner->findChild<QAbstractButton*>("m_btnNext"), Qt::LeftButton);
     QCOMPARE(banner->findChild<QLabel*>("m_lblBannerTitle")->text(), QStringLiteral("Banner Message 2"));
-    keypad.grab("5-banner");
+    road.grab();
 
     // Held long enough (the hold shortened for the test): the panel clears
     // the banner, and the keypad is home.
+    road.step(QStringLiteral("cleared"));
     banner->holdTimer()->setInterval(100);
     auto* clear = banner->findChild<QAbstractButton*>("m_btnClear");
     QTest::mousePress(clear, Qt::LeftButton);
     QTRY_VERIFY(keypad.link.simulator.model().banner.isEmpty());
     QTest::mouseRelease(clear, Qt::LeftButton);
     QTRY_VERIFY(!keypad.main->hasBanner());
-    QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.home()));
+    QVERIFY(road.reach(keypad.home()));
     QCOMPARE(keypad.traffic("User Activity .* type=16").size(), 1);
+    QVERIFY(!keypad.traffic("P>K 0245 ").isEmpty());
+    QCOMPARE(keypad.main->trbAlrState() & 4, 0);
+    road.grab();
 }
 
 void TestTroublesRoad::disarmAfterAnAlarmOpensTheAlarmHistory()
@@ -235,8 +264,11 @@ void TestTroublesRoad::disarmAfterAnAlarmOpensTheAlarmHistory()
     model.partitions[1].alarm = true;
     model.zones[8].alarm = true;
     Keypad keypad(model);
+    Road road(keypad, QStringLiteral("alarm-history"));
     QVERIFY(keypad.ready());
+    QVERIFY(road.settled());
     QTRY_VERIFY(keypad.main->curPartition()->isArmed());
+    road.step(QStringLiteral("alarm-history"));
 
     keypad.tapArmButton();
     QTRY_COMPARE(keypad.top(), keypad.code());
@@ -245,7 +277,7 @@ void TestTroublesRoad::disarmAfterAnAlarmOpensTheAlarmHistory()
     auto* history = keypad.main->findChild<AlarmMemoryPage*>();
     QTRY_COMPARE(keypad.top(), static_cast<Page*>(history));
     QTRY_COMPARE(history->shownText(), QStringLiteral("Garage Door\n"));
-    keypad.grab("6-alarm-history");
+    road.grab();
     QTest::mouseClick(history->findChild<QAbstractButton*>("m_btnBack"), Qt::LeftButton);
     QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.home()));
 }

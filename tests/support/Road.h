@@ -1,0 +1,213 @@
+#pragma once
+
+// A person's road through the keypad's screens, walked on a LiveMainPage:
+// names each step, grabs the screen at a step as Road-<road>-<n>-<step>.png
+// in the working folder (the test's output folder), and when the test fails
+// on the way says at which step, with a grab of the screen, what is on it
+// (the page on top, a popup's text, other windows) and the simulator's last
+// lines. Declare it after the keypad, so that it reports before the keypad
+// goes. Header-only.
+
+#include "app/framework/AlertPage.h"
+#include "app/framework/Page.h"
+#include "secpanel/CurPartition.h"
+#include "tests/support/LiveMainPage.h"
+#include "tools/panelsim/PanelConfig.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QVariantMap>
+#include <QtTest>
+
+#include <algorithm>
+
+class Road
+{
+public:
+    // The simulator's lines a failure report shows.
+    static constexpr int ReportedLines = 20;
+
+    Road(const LiveMainPage& keypad, const QString& name)
+        : m_keypad(keypad)
+        , m_name(name)
+    {
+    }
+    ~Road()
+    {
+        if (QTest::currentTestFailed())
+            report();
+    }
+    Road(const Road&) = delete;
+    Road& operator=(const Road&) = delete;
+
+    // Starts the next step; its name goes into the pictures and the report.
+    void step(const QString& name)
+    {
+        ++m_number;
+        m_step = name;
+    }
+    QString stepName() const { return QStringLiteral("%1 \"%2\"").arg(m_number).arg(m_step); }
+
+    // The screen as the person sees it now: Road-<road>-<n>-<step>.png.
+    void grab() const { m_keypad.grab(fileName()); }
+
+    // The visible, enabled button with that text (lines as "\n", without a
+    // last empty line) on the page on top, or on the window in front such
+    // as the label editor; null when none.
+    QAbstractButton* button(const QString& text) const
+    {
+        QWidget* page = front();
+        if (!page)
+            return nullptr;
+        for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && button->isEnabled() && button->text().trimmed() == text)
+                return button;
+        }
+        return nullptr;
+    }
+    // Taps the button with that text; false when the screen has none.
+    bool tap(const QString& text) const
+    {
+        QAbstractButton* target = button(text);
+        if (!target) {
+            QStringList shown;
+            if (QWidget* page = front()) {
+                for (const QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
+                    if (button->isVisible() && !button->text().isEmpty())
+                        shown << QLatin1Char('"') + button->text().trimmed().replace(QLatin1Char('\n'), QLatin1String("\\n"))
+                                     + (button->isEnabled() ? "\"" : "\" (disabled)");
+                }
+            }
+            QTest::qWarn(qPrintable(QStringLiteral("no button \"%1\" on %2 among %3")
+                                        .arg(text, screen(), shown.join(QLatin1String(", ")))));
+            return false;
+        }
+        QTest::mouseClick(target, Qt::LeftButton);
+        return true;
+    }
+    // A bound of ms on this machine, longer under user-mode emulation (about
+    // ten times slower), where a wait of the road may take that much longer.
+    static int bound(int ms) { return qEnvironmentVariableIsSet("KESTREL_UNDER_EMULATION") ? ms * 5 : ms; }
+
+    // Waits until page is on top; false when another page or a popup stays.
+    bool reach(const QWidget* page, int ms = bound(10000)) const
+    {
+        return QTest::qWaitFor([&] { return m_keypad.top() == page; }, ms);
+    }
+
+    // Waits until the keypad's start-up reads of each partition's status
+    // are answered and taken. A status of one partition alone moves the
+    // keypad to that partition, so until then the partition it stands on
+    // may change under the road (a mode entered on one partition, its
+    // lead-in relayed from another). Not for a global keypad, which stays
+    // on the first.
+    bool settled(int ms = bound(10000)) const
+    {
+        static const QRegularExpression request(QStringLiteral("K>P 0800 .* 0812 Partition Status partitions=\\[(\\d+)\\]"));
+        const int count = m_keypad.panel->m_partitions.size();
+        return QTest::qWaitFor(
+            [&] {
+                const QStringList& lines = m_keypad.link.traffic;
+                int requests = 0;
+                int last = -1;
+                int number = 0;
+                for (int k = 0; k < lines.size(); ++k) {
+                    const QRegularExpressionMatch match = request.match(lines.at(k));
+                    if (match.hasMatch()) {
+                        ++requests;
+                        last = k;
+                        number = match.captured(1).toInt();
+                    }
+                }
+                if (count == 0 || requests < count)
+                    return false;
+                bool answered = false;
+                for (int k = last + 1; k < lines.size() && !answered; ++k)
+                    answered = lines.at(k).contains(QLatin1String("P>K 0812 Partition Status"));
+                return answered && m_keypad.main->curPartition()->number() == number;
+            },
+            ms);
+    }
+
+    // What the screen shows: the page on top, the popup's text, other
+    // windows in front.
+    QString screen() const
+    {
+        const Page* top = m_keypad.top();
+        QStringList parts{QStringLiteral("page %1 (%2)")
+                              .arg(top ? top->metaObject()->className() : "none",
+                                   top ? top->objectName() : QString())};
+        const QString alert = m_keypad.alert();
+        if (!alert.isEmpty())
+            parts << QStringLiteral("popup \"%1\"").arg(alert);
+        for (const QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window != m_keypad.main.get() && !qobject_cast<const AlertPage*>(window))
+                parts << QStringLiteral("window %1").arg(window->metaObject()->className());
+        }
+        return parts.join(QStringLiteral(", "));
+    }
+
+    // The built-in panel with the keys of changes ("group/key" = value),
+    // written as the panel file Road-<road>.ini in the working folder and
+    // read back as the simulator reads a file given with --config.
+    static panelsim::PanelModel panelFile(const QString& road, const QVariantMap& changes)
+    {
+        const QString path = QDir::current().filePath(QStringLiteral("Road-%1.ini").arg(road));
+        QFile::remove(path);
+        panelsim::PanelModel model;
+        if (!QFile::copy(QLatin1String(panelsim::PanelConfig::BuiltInPath), path)
+            || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther)) {
+            QTest::qWarn(qPrintable(QStringLiteral("cannot write ") + path));
+            return model;
+        }
+        {
+            QSettings ini(path, QSettings::IniFormat);
+            for (auto change = changes.cbegin(); change != changes.cend(); ++change)
+                ini.setValue(change.key(), change.value());
+        }
+        QStringList warnings;
+        if (!panelsim::PanelConfig::load(path, &model, &warnings) || !warnings.isEmpty())
+            QTest::qWarn(qPrintable(path + QLatin1Char(' ') + warnings.join(QLatin1Char('\n'))));
+        return model;
+    }
+
+private:
+    QString fileName() const { return QStringLiteral("Road-%1-%2-%3").arg(m_name).arg(m_number).arg(m_step); }
+
+    // The window in front: a top-level page over the main window, or the
+    // page on top of the main window.
+    QWidget* front() const
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->isActiveWindow() && dynamic_cast<Page*>(window))
+                return window;
+        }
+        return m_keypad.top();
+    }
+
+    void report() const
+    {
+        m_keypad.grab(fileName() + QStringLiteral("-failed"));
+        // The polls of both sides would hide what happened.
+        QStringList lines = m_keypad.link.traffic;
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [](const QString& line) { return line.contains(QLatin1String(" 0600 Poll")); }),
+                    lines.end());
+        // Straight to the test's output: a test may have taken the message
+        // handler (LogCapture).
+        QTest::qWarn(qPrintable(QStringLiteral("Road %1 failed at step %2; on screen: %3 (%4-failed.png); "
+                                               "the simulator's last lines but polls:\n%5")
+                                    .arg(m_name, stepName(), screen(), fileName(),
+                                         lines.mid(qMax(0, lines.size() - ReportedLines)).join(QLatin1Char('\n')))));
+    }
+
+    const LiveMainPage& m_keypad;
+    QString m_name;
+    QString m_step = QStringLiteral("start");
+    int m_number = 0;
+};
