@@ -389,8 +389,11 @@ void MainPage::changeEvent(QEvent* event)
 
 void MainPage::addPage(QWidget* page)
 {
-    if (m_form.pages->indexOf(page) < 0)
+    if (m_form.pages->indexOf(page) < 0) {
         m_form.pages->addWidget(page);
+        if (page != m_form.pages->currentWidget())
+            page->setUpdatesEnabled(false);
+    }
 }
 
 void MainPage::getCode(QObject* receiver, const char* codeSlot, const char* cancelSlot, const QString& show,
@@ -601,7 +604,17 @@ void MainPage::onHomeButton()
 
 void MainPage::setCurrentPage(QWidget* page)
 {
+    // Pages out of sight keep their updates off: switching pages turns the
+    // stack's updates off and on, which walks every widget of every page
+    // that has them on. The page shown may be another one when showing
+    // `page` closed it at once (its updates could not be turned on while
+    // the stack had them off).
+    QWidget* previous = m_form.pages->currentWidget();
     m_form.pages->setCurrentWidget(page);
+    QWidget* shown = m_form.pages->currentWidget();
+    if (previous && previous != shown)
+        previous->setUpdatesEnabled(false);
+    shown->setUpdatesEnabled(true);
     setPageOptions();
     printHistory();
     if (isAtHome())

@@ -45,9 +45,12 @@ int main(int argc, char** argv)
 
     ScreenSaver::install();
     qCDebug(lcApp, "Set up screensaver........ ");
-    // Without a display (the offscreen platform) the window is drawn off
-    // screen at its own size.
-    program->mainPage()->showFullScreen();
+    // Without a display (the offscreen platform, whose screen is 800 x 600)
+    // the window is drawn off screen at its own size, the board's 800 x 480.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        program->mainPage()->show();
+    else
+        program->mainPage()->showFullScreen();
 
     return app.exec();
 }

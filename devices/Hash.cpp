@@ -7,7 +7,9 @@
 
 namespace {
 
-constexpr int BlockSize = 256;
+// Large blocks: per block, the read, the copy's write and libgcrypt's
+// buffering cost as much as hashing a few hundred bytes.
+constexpr int BlockSize = 64 * 1024;
 
 } // namespace
 
@@ -48,15 +50,23 @@ bool Hash::writeDevice(QIODevice* device, QIODevice* copy)
 {
     if (!m_handle)
         return false;
-    char block[BlockSize];
+    QByteArray buffer(BlockSize, Qt::Uninitialized);
+    char* block = buffer.data();
     for (;;) {
         const qint64 count = device->read(block, BlockSize);
         if (count < 0)
             return false;
         if (count == 0)
             return true;
-        if (copy && copy->write(block, count) != count)
-            return false;
+        // A file may take part of a large block (a file size limit, a full
+        // disk): the rest is written again, so the failure that stops it
+        // sets the copy's error and reason.
+        for (qint64 done = 0; copy && done < count;) {
+            const qint64 written = copy->write(block + done, count - done);
+            if (written <= 0)
+                return false;
+            done += written;
+        }
         gcry_md_write(m_handle, block, size_t(count));
     }
 }

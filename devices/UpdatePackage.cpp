@@ -65,7 +65,10 @@ UpdatePackage UpdatePackage::find(const QByteArray& modulusHex)
             continue;
         }
         const bool valid = verifyBeside(signature, &packageFile, key, &copy);
-        copy.close();
+        // close() forgets the error of an earlier write: closed only when
+        // every write went through (the file closes with the object).
+        if (copy.error() == QFileDevice::NoError)
+            copy.close();
         if (copy.error() != QFileDevice::NoError) {
             qCWarning(lcDevices, "Cannot copy the update package %s (%lld bytes) to %s: %s",
                       qPrintable(program.filePath()), packageFile.size(), qPrintable(copy.fileName()),

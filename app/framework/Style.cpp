@@ -2,13 +2,67 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
 
+#include <memory>
+
 const char* const Style::KeepsColours = "keepsColours";
+
+namespace {
+
+// The cached texts' pictures, in kilobytes: every text of a few pages.
+constexpr int TextCacheKilobytes = 1024;
+constexpr int ShadowOffset = 2;
+
+// The colour a solid brush paints with, or false when it paints a pattern.
+bool solidColour(const QBrush& brush, QRgb* colour)
+{
+    if (brush.style() != Qt::SolidPattern)
+        return false;
+    *colour = brush.color().rgba();
+    return true;
+}
+
+// The smallest rectangle holding every pixel of image that is not fully
+// transparent.
+QRect inkBounds(const QImage& image)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int left = 0;
+        while (left < image.width() && qAlpha(line[left]) == 0)
+            ++left;
+        if (left == image.width())
+            continue;
+        int right = image.width() - 1;
+        while (qAlpha(line[right]) == 0)
+            --right;
+        ink |= QRect(left, y, right - left + 1, 1);
+    }
+    return ink;
+}
+
+} // namespace
+
+bool Style::TextKey::operator==(const TextKey& other) const
+{
+    return flags == other.flags && size == other.size && shadow == other.shadow && colour == other.colour
+           && hints == other.hints && direction == other.direction && dpi == other.dpi && text == other.text
+           && font == other.font;
+}
+
+uint qHash(const Style::TextKey& key, uint seed)
+{
+    return qHash(key.text, seed) ^ uint(key.flags) ^ (uint(key.size.width()) << 16) ^ uint(key.size.height())
+           ^ key.colour ^ (key.shadow << 1) ^ qHash(key.font, seed);
+}
 
 Style::Style()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Windows")))
+    , m_texts(TextCacheKilobytes)
 {
 }
 
@@ -81,10 +135,72 @@ QRect Style::itemTextRect(const QFontMetrics& metrics, const QRect& r, int flags
     return QProxyStyle::itemTextRect(metrics, r, flags, enabled, text).adjusted(0, 0, 2, 2);
 }
 
+void Style::drawTextAndShadow(QPainter* painter, const QRect& r, int flags, const QPalette& pal,
+                              const QString& text, QPalette::ColorRole role) const
+{
+    QProxyStyle::drawItemText(painter, r.translated(ShadowOffset, ShadowOffset), flags, pal, true, text,
+                              QPalette::AlternateBase);
+    QProxyStyle::drawItemText(painter, r, flags, pal, true, text, role);
+}
+
 void Style::drawItemText(QPainter* painter, const QRect& r, int flags, const QPalette& pal,
                          bool, const QString& text, QPalette::ColorRole role) const
 {
-    QProxyStyle::drawItemText(painter, r.translated(2, 2), flags, pal, true, text,
-                              QPalette::AlternateBase);
-    QProxyStyle::drawItemText(painter, r, flags, pal, true, text, role);
+    if (text.isEmpty())
+        return;
+    // The picture is only the same pixels where it lands on whole pixels at
+    // scale one, blended over what is below.
+    const QTransform& transform = painter->deviceTransform();
+    QPaintDevice* device = painter->device();
+    TextKey key{text, painter->font(), r.size(), flags, 0, 0, int(painter->renderHints()),
+                int(painter->layoutDirection()), device ? device->logicalDpiY() : 0};
+    if (!device || device->devicePixelRatioF() != 1.0 || transform.type() > QTransform::TxTranslate
+        || transform.dx() != qRound(transform.dx()) || transform.dy() != qRound(transform.dy())
+        || painter->compositionMode() != QPainter::CompositionMode_SourceOver
+        || !solidColour(pal.brush(QPalette::AlternateBase), &key.shadow)
+        || !solidColour(role == QPalette::NoRole ? painter->pen().brush() : pal.brush(role), &key.colour)) {
+        drawTextAndShadow(painter, r, flags, pal, text, role);
+        return;
+    }
+
+    const TextPicture* picture = m_texts.object(key);
+    if (!picture) {
+        const QRect local(QPoint(0, 0), r.size());
+        const QRect bounds = painter->boundingRect(local, flags, text);
+        // Glyphs may reach well past the laid-out box (a combining mark on
+        // its own lies left of it): drawn with room to spare, then cut to
+        // what was drawn.
+        const int room = painter->fontMetrics().height() + ShadowOffset;
+        const QRect area = (bounds | bounds.translated(ShadowOffset, ShadowOffset)).adjusted(-room, -room, room, room);
+        QImage drawn(area.size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.setDotsPerMeterX(device->logicalDpiX() * 10000 / 254);
+        drawn.setDotsPerMeterY(device->logicalDpiY() * 10000 / 254);
+        drawn.fill(Qt::transparent);
+        QPainter onPicture(&drawn);
+        // Every property as the page's painter has it: a property the font
+        // does not mark as set would come from the application's font.
+        QFont font = painter->font();
+        font.resolve(QFont::AllPropertiesResolved);
+        onPicture.setFont(font);
+        onPicture.setRenderHints(painter->renderHints());
+        onPicture.setLayoutDirection(painter->layoutDirection());
+        onPicture.setPen(painter->pen());
+        onPicture.translate(-area.topLeft());
+        drawTextAndShadow(&onPicture, local, flags, pal, text, role);
+        onPicture.end();
+        const QRect ink = inkBounds(drawn);
+        auto made = std::make_unique<TextPicture>();
+        // (copy() of an empty rectangle would copy everything.)
+        made->image = ink.isEmpty() ? QImage() : drawn.copy(ink);
+        made->offset = area.topLeft() + ink.topLeft();
+        const int kilobytes = int(made->image.sizeInBytes() / 1024) + 1;
+        picture = made.get();
+        if (!m_texts.insert(key, made.release(), kilobytes)) {
+            // Larger than the whole cache: drawn directly every time.
+            drawTextAndShadow(painter, r, flags, pal, text, role);
+            return;
+        }
+    }
+    if (!picture->image.isNull())
+        painter->drawImage(r.topLeft() + picture->offset, picture->image);
 }

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QCache>
+#include <QFont>
+#include <QImage>
 #include <QProxyStyle>
 
 class QApplication;
 
 // Application style: item text gets a drop shadow in the palette's
 // alternate-base colour, 2 px right and down, and is never drawn disabled.
+// Text and shadow are laid out and drawn once into a picture that is kept
+// (a bounded cache) and copied on every later paint of the same text.
 // Its palette is dark, so a widget the style sheet does not name still
 // draws light text on dark surfaces. A touch screen has no keyboard focus
 // to show: focus frames are never drawn.
@@ -34,4 +39,34 @@ public:
     void drawItemText(QPainter* painter, const QRect& r, int flags, const QPalette& pal,
                       bool enabled, const QString& text,
                       QPalette::ColorRole role = QPalette::NoRole) const override;
+
+    // What one text with its shadow looks like, whatever the rectangle's
+    // position: the painter's font and hints, the rectangle's size.
+    struct TextKey
+    {
+        QString text;
+        QFont font;
+        QSize size;
+        int flags;
+        QRgb shadow;
+        QRgb colour;
+        int hints;
+        int direction;
+        int dpi;
+        bool operator==(const TextKey& other) const;
+    };
+
+private:
+    struct TextPicture
+    {
+        QImage image;
+        QPoint offset; // of the picture from the rectangle's top left
+    };
+
+    void drawTextAndShadow(QPainter* painter, const QRect& r, int flags, const QPalette& pal,
+                           const QString& text, QPalette::ColorRole role) const;
+
+    mutable QCache<TextKey, TextPicture> m_texts;
 };
+
+uint qHash(const Style::TextKey& key, uint seed = 0);

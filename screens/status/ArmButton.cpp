@@ -66,6 +66,10 @@ void ArmButton::changeEvent(QEvent* event)
 bool ArmButton::eventFilter(QObject* watched, QEvent* event)
 {
     QPushButton* button = m_ui->m_btnArm;
+    // The button is an invisible touch area (no face, border, text or focus
+    // frame): its paints, one on each press and release, are skipped.
+    if (watched == button && event->type() == QEvent::Paint)
+        return true;
     if (watched != button || m_forwarding || !button->isEnabled())
         return QWidget::eventFilter(watched, event);
     const QEvent::Type type = event->type();

@@ -123,11 +123,24 @@ void ButtonWheel::setDown(bool down)
         return;
     QWidget* picture = m_downPictures.at(m_pressed);
     if (down && picture->isHidden()) {
+        loadPressedPictures(picture);
         picture->show();
         emit buttonPressed(m_pressed);
     } else if (!down && !picture->isHidden()) {
         picture->hide();
         emit buttonReleased(m_pressed);
+    }
+}
+
+void ButtonWheel::loadPressedPictures(QWidget* picture)
+{
+    QList<QLabel*> labels = picture->findChildren<QLabel*>();
+    if (auto* label = qobject_cast<QLabel*>(picture))
+        labels.append(label);
+    for (QLabel* label : qAsConst(labels)) {
+        const QString file = label->property("pressedPixmap").toString();
+        if (!file.isEmpty() && label->pixmap(Qt::ReturnByValue).isNull())
+            label->setPixmap(QPixmap(file));
     }
 }
 

@@ -73,6 +73,9 @@ protected:
 private:
     // Shows or hides the pressed picture of the pressed zone.
     void setDown(bool down);
+    // The pressed pictures are large and seldom shown: each label names its
+    // picture ("pressedPixmap") and it is read when it first shows.
+    static void loadPressedPictures(QWidget* picture);
 
     std::unique_ptr<Ui::ButtonWheelClass> m_ui;
     int m_pressed = -1;

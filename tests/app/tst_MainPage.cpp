@@ -112,6 +112,7 @@ private slots:
     void homeButton();
     void homeButtonUnlocksPartitionSelectOnTheWire();
     void atHomeOnRemoteResetPage();
+    void pageClosingItselfLeavesItsReturnPainted();
 
     void saveBackground_data();
     void saveBackground();
@@ -610,6 +611,37 @@ void TestMainPage::atHomeOnRemoteResetPage()
     QVERIFY(!main.isAtHome());
     main.setCurrentPage(main.findChild<QWidget*>("RemoteResetPageClass"));
     QVERIFY(main.isAtHome());
+}
+
+void TestMainPage::pageClosingItselfLeavesItsReturnPainted()
+{
+    Rig rig;
+    RecordingMainPage& main = rig.build();
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    auto* pages = main.findChild<QStackedWidget*>(QStringLiteral("m_pages"));
+    QVERIFY(pages);
+    QCOMPARE(pages->currentWidget(), main.home());
+    // The page area only: the side menu's clock moves on.
+    const QRect area(pages->mapTo(&main, QPoint(0, 0)), pages->size());
+    const QImage before = main.grab().toImage().copy(area);
+
+    // The photo frame without photos closes itself while it is being shown
+    // and leaves a notice over the page it went back to.
+    auto* photos = main.findChild<Page*>(QStringLiteral("PhotoPageClass"));
+    QVERIFY(photos);
+    main.showPage(photos);
+    QTRY_COMPARE(pages->currentWidget(), main.home());
+    for (AlertPage* alert : main.findChildren<AlertPage*>())
+        alert->hide();
+    QCOMPARE(main.grab().toImage().copy(area), before);
+
+    // And a page shown and left the ordinary way is drawn when it is back.
+    main.showPage(main.findChild<Page*>(QStringLiteral("OptionsPage")));
+    QVERIFY(main.grab().toImage().copy(area) != before);
+    main.goHome(true);
+    QCOMPARE(pages->currentWidget(), main.home());
+    QCOMPARE(main.grab().toImage().copy(area), before);
 }
 
 void TestMainPage::saveBackground_data()

@@ -7,10 +7,12 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
-#include <QPushButton>
 #include <QPainter>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QtTest>
+
+#include <memory>
 
 class TestStyle : public QObject
 {
@@ -20,11 +22,39 @@ private slots:
     void initTestCase();
     void itemTextRectGrowsRightAndDown();
     void textGetsShadowAndIsNeverDisabled();
+    void cachedTextLooksLikeTextDrawnDirectly_data();
+    void cachedTextLooksLikeTextDrawnDirectly();
     void paletteIsDarkWithReadableText();
     void focusIsNeverFramed_data();
     void focusIsNeverFramed();
     void disabledPictureKeepsItsColoursWhenAsked();
 };
+
+namespace {
+
+// The shadowed text drawn straight onto the page, every time.
+class DirectStyle : public QProxyStyle
+{
+public:
+    DirectStyle()
+        : QProxyStyle(QStyleFactory::create("Windows"))
+    {
+    }
+    void drawItemText(QPainter* painter, const QRect& r, int flags, const QPalette& pal, bool,
+                      const QString& text, QPalette::ColorRole role) const override
+    {
+        QProxyStyle::drawItemText(painter, r.translated(2, 2), flags, pal, true, text, QPalette::AlternateBase);
+        QProxyStyle::drawItemText(painter, r, flags, pal, true, text, role);
+    }
+};
+
+QImage grabWith(QStyle* style, QWidget* widget)
+{
+    widget->setStyle(style);
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
 
 void TestStyle::initTestCase()
 {
@@ -76,6 +106,84 @@ void TestStyle::textGetsShadowAndIsNeverDisabled()
     QVERIFY(!blue.isEmpty());
     QVERIFY(!red.isEmpty());
     QCOMPARE(red.bottomRight(), blue.bottomRight() + QPoint(2, 2));
+}
+
+void TestStyle::cachedTextLooksLikeTextDrawnDirectly_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("css");
+    QFont points;
+    points.setPointSize(9);
+    QFont pixels;
+    pixels.setPixelSize(22);
+    pixels.setBold(true);
+    const QString none;
+    const QString sheet = QStringLiteral("background-color: rgb(40, 60, 90); color: white;");
+    QTest::newRow("label, pixel size") << "label" << pixels << "Ready to Arm" << none;
+    QTest::newRow("label, lines") << "label" << points << "Global Keypad\n\nPresent Tag or\nTouch to Unlock" << none;
+    QTest::newRow("button, point size") << "button" << points << "Global Keypad\n\nPresent Tag" << none;
+    QTest::newRow("button, larger than itself") << "button" << pixels << "A text far wider than the button" << none;
+    QTest::newRow("button, style sheet") << "button" << points << "Global Keypad\n\nPresent Tag" << sheet;
+    QTest::newRow("label, style sheet font") << "label" << points << "Global Keypad" << sheet + "font: 14px;";
+    // A combining mark on its own is drawn left of the box laid out for it.
+    QTest::newRow("button, combining mark") << "button" << pixels << QString(QChar(0x0307)) << sheet;
+    QTest::newRow("label, combining mark") << "label" << points << QString(QChar(0x0307)) << none;
+    QTest::newRow("label, blank") << "label" << points << "  " << none;
+}
+
+void TestStyle::cachedTextLooksLikeTextDrawnDirectly()
+{
+    QFETCH(QString, kind);
+    QFETCH(QFont, font);
+    QFETCH(QString, text);
+    QFETCH(QString, css);
+    std::unique_ptr<QWidget> widget;
+    if (kind == QLatin1String("label"))
+        widget = std::make_unique<QLabel>(text);
+    else
+        widget = std::make_unique<QPushButton>(text);
+    widget->resize(180, 110);
+    widget->setFont(font);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::AlternateBase, QColor(0, 0, 0, 160));
+    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    palette.setColor(QPalette::Window, QColor(40, 60, 90));
+    palette.setColor(QPalette::Button, QColor(40, 60, 90));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+    widget->setStyleSheet(css);
+
+    // The application's font differs from the widget's in every property the
+    // widget sets, as on the keypad: the picture must not fall back to it.
+    const QFont application = QApplication::font();
+    QFont other(QStringLiteral("DejaVu Serif"));
+    other.setPointSize(20);
+    other.setItalic(true);
+    QApplication::setFont(other);
+    DirectStyle direct;
+    const QImage expected = grabWith(&direct, widget.get());
+    Style cached;
+    // Drawn twice: the first paint makes the picture, the second copies it.
+    grabWith(&cached, widget.get());
+    const QImage drawn = grabWith(&cached, widget.get());
+    QCOMPARE(drawn.size(), expected.size());
+    int worst = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb a = drawn.pixel(x, y);
+            const QRgb b = expected.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+        }
+    }
+    // Anti-aliased edges blended once from the picture round differently
+    // from edges blended straight onto the page.
+    QApplication::setFont(application);
+    widget->setStyle(nullptr);
+    QVERIFY2(worst <= 5, qPrintable(QStringLiteral("a channel differs by %1").arg(worst)));
 }
 
 void TestStyle::paletteIsDarkWithReadableText()

@@ -7,6 +7,7 @@
 #include <QMovie>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QtEndian>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(QMargins)
@@ -24,6 +25,7 @@ private slots:
     void styleSheetImagesExistAndOutgrowTheirSlices();
     void busyAnimationPlays();
     void committedPicturesAreWhatTheGeneratorDraws();
+    void committedPicturesHaveUnfilteredRows();
     void contactSheet();
 };
 
@@ -274,6 +276,47 @@ void TestImages::committedPicturesAreWhatTheGeneratorDraws()
     expected.sort();
     committed.sort();
     QCOMPARE(committed, expected);
+}
+
+void TestImages::committedPicturesHaveUnfilteredRows()
+{
+    // Filtered rows (libpng's adaptive choice, mostly Paeth) cost most of the
+    // start-up's decoding: every row of every picture starts with filter 0.
+    for (const ImageCatalog::Entry& entry : ImageCatalog::pictures()) {
+        QFile file(kImages + entry.name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray png = file.readAll();
+        QByteArray idat;
+        QByteArray header;
+        for (int at = 8; at + 12 <= png.size();) {
+            const int length = int(qFromBigEndian<quint32>(png.constData() + at));
+            const QByteArray type = png.mid(at + 4, 4);
+            if (type == "IHDR")
+                header = png.mid(at + 8, length);
+            else if (type == "IDAT")
+                idat += png.mid(at + 8, length);
+            at += 12 + length;
+        }
+        QCOMPARE(header.size(), 13);
+        const int width = int(qFromBigEndian<quint32>(header.constData()));
+        const int height = int(qFromBigEndian<quint32>(header.constData() + 4));
+        QCOMPARE(quint8(header.at(8)), quint8(8)); // bit depth
+        // RGBA, or RGB for a picture without a transparent pixel.
+        const quint8 colourType = quint8(header.at(9));
+        QVERIFY(colourType == 6 || colourType == 2);
+        QCOMPARE(colourType == 2, !QImage(kImages + entry.name).hasAlphaChannel());
+        char length[4];
+        const int rowBytes = 1 + width * (colourType == 6 ? 4 : 3);
+        qToBigEndian(quint32(rowBytes * height), length);
+        const QByteArray rows = qUncompress(QByteArray(length, 4) + idat);
+        QCOMPARE(rows.size(), rowBytes * height);
+        for (int y = 0; y < height; ++y) {
+            if (rows.at(y * rowBytes) != 0)
+                QFAIL(qPrintable(QStringLiteral("%1 row %2 is filtered: run the regenerate_images target")
+                                     .arg(entry.name)
+                                     .arg(y)));
+        }
+    }
 }
 
 void TestImages::contactSheet()

@@ -22,6 +22,8 @@ private slots:
     void listedPageWithoutPicture_data();
     void listedPageWithoutPicture();
     void everyPageIsPictured();
+    void picturesMatchTheReferences_data();
+    void picturesMatchTheReferences();
 };
 
 namespace {
@@ -38,6 +40,26 @@ bool showsSomething(const QImage& image)
             other += line[x] != corner;
     }
     return other > qint64(image.width()) * image.height() / 200;
+}
+
+// The largest difference of any colour channel between two pictures of
+// one size, outside the side menu's clock (the time of day the picture was
+// taken).
+int largestDifference(const QImage& a, const QImage& b)
+{
+    const QRect clock(688, 38, 112, 72);
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const QRgb* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const QRgb* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            if (clock.contains(x, y))
+                continue;
+            worst = std::max({worst, std::abs(qRed(pa[x]) - qRed(pb[x])), std::abs(qGreen(pa[x]) - qGreen(pb[x])),
+                              std::abs(qBlue(pa[x]) - qBlue(pb[x]))});
+        }
+    }
+    return worst;
 }
 
 // The blank idle screen is one colour by design; any other pixel means it
@@ -316,6 +338,40 @@ void TestScreenshots::everyPageIsPictured()
                              "PhotoSelectPageClass-photos-one-off", "PhotoSelectPageClass-background",
                              "PhotoSelectPageClass-scanning", "PhotoPageClass-slideshow"})
         QVERIFY2(photos.contains(QLatin1String(page)), page);
+}
+
+void TestScreenshots::picturesMatchTheReferences_data()
+{
+    QTest::addColumn<QString>("page");
+    // A few pages, pictured before the drawing was made cheaper, that
+    // between them show every kind of drawing: pictures, icons in their
+    // states, style-sheet faces, text with its shadow. (The label editor's
+    // blinking text cursor is in either state when it is pictured.)
+    for (const char* page : {"HomePageAClass", "HomePageBClass-armed", "CodePageClass", "ZoneStatusPageClass-bypass",
+                             "VirtualKeypadPageClass-cursor"})
+        QTest::newRow(page) << QString::fromLatin1(page);
+}
+
+void TestScreenshots::picturesMatchTheReferences()
+{
+    // The references were taken on x86-64, whose raster engine rounds
+    // blended pixels differently from the board's plain code.
+    if (qEnvironmentVariableIsSet("KESTREL_UNDER_EMULATION"))
+        QSKIP("the reference pictures are x86-64's");
+    QFETCH(QString, page);
+    // Text is drawn once with its shadow into a picture and blended from
+    // there: its anti-aliased edges may round up to 5 of 255 away from text
+    // drawn straight onto the page. Everything else is the same.
+    const int tolerance = 5;
+    const QImage reference(QStringLiteral(KESTREL_SOURCE_DIR "/tests/screenshots/reference/") + page
+                           + QStringLiteral(".png"));
+    const QImage taken(QDir::current().filePath(QStringLiteral("screenshots/")) + page + QStringLiteral(".png"));
+    QVERIFY2(!reference.isNull(), "no reference picture");
+    QVERIFY2(!taken.isNull(), "no picture taken (everyPageIsPictured failed?)");
+    QCOMPARE(taken.size(), reference.size());
+    const int worst = largestDifference(taken.convertToFormat(QImage::Format_RGB32),
+                                        reference.convertToFormat(QImage::Format_RGB32));
+    QVERIFY2(worst <= tolerance, qPrintable(QStringLiteral("a channel differs by %1").arg(worst)));
 }
 
 QTEST_GUILESS_MAIN(TestScreenshots)

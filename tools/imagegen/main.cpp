@@ -4,6 +4,7 @@
 //   imagegen <folder> --sheet F   and a contact sheet of them all in F
 #include "tools/imagegen/ContactSheet.h"
 #include "tools/imagegen/ImageCatalog.h"
+#include "tools/imagegen/PngWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,8 +30,8 @@ int main(int argc, char** argv)
         return 1;
     }
     for (const ImageCatalog::Entry& entry : ImageCatalog::pictures()) {
-        const QImage image = entry.draw().convertToFormat(QImage::Format_ARGB32);
-        if (!image.save(dir.filePath(entry.name), "PNG", 0)) {
+        QFile file(dir.filePath(entry.name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(PngWriter::encode(entry.draw())) < 0) {
             err << "cannot write " << entry.name << "\n";
             return 1;
         }

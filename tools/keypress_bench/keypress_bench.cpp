@@ -170,7 +170,9 @@ int main(int argc, char** argv)
 
     KeypadProgram program(std::unique_ptr<QIODevice>(std::move(wire)));
     MainPage* main = program.mainPage();
-    main->showFullScreen();
+    // At the board's 800 x 480: full screen on the offscreen platform would
+    // be its 800 x 600.
+    main->show();
 
     if (!traffic.waitUntilRead(main)) {
         std::fprintf(stderr, "keypress_bench: the panel did not get ready\n");

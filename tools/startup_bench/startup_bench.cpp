@@ -29,8 +29,9 @@ int kestrelMain(int argc, char** argv);
 
 namespace {
 
-// Ends the process right after the first window has painted (its children
-// and the flush to the screen included).
+// Ends the process right after the first full-screen window (800 x 480 or
+// larger, not a dialog or popup a page may show first) has painted, its
+// children and the flush to the screen included.
 class FirstPaint : public QObject
 {
 public:
@@ -38,8 +39,9 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && watched->isWidgetType()
-            && static_cast<QWidget*>(watched)->isWindow() && !m_painted) {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() && !m_painted
+            && static_cast<QWidget*>(watched)->isWindow() && static_cast<QWidget*>(watched)->width() >= 800
+            && static_cast<QWidget*>(watched)->height() >= 480) {
             m_painted = true;
             QTimer::singleShot(0, [] {
                 std::fflush(stdout);
@@ -68,7 +70,11 @@ Q_NEVER_INLINE int bareMain(int argc, char** argv)
     Style::install(&app);
     QWidget widget;
     widget.resize(800, 480);
-    widget.showFullScreen();
+    // As the keypad's main: at the board's size on the offscreen platform.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        widget.show();
+    else
+        widget.showFullScreen();
     return app.exec();
 }
 

@@ -166,6 +166,17 @@ void TestButtonWheel::tapClicksTheZone()
     rig.press(point);
     QCOMPARE(pressed.count(), 1);
     QVERIFY(rig.downPicture(zone)->isVisible());
+    // The pressed picture is read when it first shows: every label of it now
+    // holds the picture its form names.
+    QList<QLabel*> labels = rig.downPicture(zone)->findChildren<QLabel*>();
+    if (auto* label = qobject_cast<QLabel*>(rig.downPicture(zone)))
+        labels.append(label);
+    for (QLabel* label : qAsConst(labels)) {
+        const QString file = label->property("pressedPixmap").toString();
+        if (!file.isEmpty())
+            QCOMPARE(label->pixmap(Qt::ReturnByValue).toImage(), QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
+    QVERIFY(!labels.isEmpty());
     rig.release(point);
     QVERIFY(rig.downPicture(zone)->isHidden());
     QCOMPARE(clicked.count(), 1);
