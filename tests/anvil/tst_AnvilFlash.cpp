@@ -83,8 +83,9 @@ struct FlashRig : Rig
         widget->setMountDelay(0);
     }
     QStringList log() const { return QString::fromLocal8Bit(readFile(tools + "/log")).split('\n', Qt::SkipEmptyParts); }
-    // The next frame, as "TYPE:data".
-    QString next(int timeoutMs = 5000)
+    // The next frame, as "TYPE:data". The tools are shell scripts: under
+    // emulation two of them take seconds.
+    QString next(int timeoutMs = 20000)
     {
         const QByteArray frame = station.nextFrame(timeoutMs);
         if (frame.isEmpty())

@@ -322,12 +322,12 @@ void TestHomePageA::picture()
         }
     }
     // Not Ready shows its own picture in its colours (amber), not greyed.
-    QVERIFY(!button->isEnabled());
-    {
-        // Pixel for pixel, within the rounding a board's image code may add.
+    // Pixel for pixel, within the rounding a board's image code may add.
+    const auto samePicture = [&rig](const char* file) {
         const QImage shown = armPicture(rig.page).convertToFormat(QImage::Format_ARGB32);
-        const QImage own = QImage(":/images/MainPage-ArmBtn-NotReady.png").convertToFormat(QImage::Format_ARGB32);
-        QCOMPARE(shown.size(), own.size());
+        const QImage own = QImage(file).convertToFormat(QImage::Format_ARGB32);
+        if (shown.size() != own.size())
+            return 255;
         int worst = 0;
         for (int y = 0; y < own.height(); ++y) {
             for (int x = 0; x < own.width(); ++x) {
@@ -337,14 +337,18 @@ void TestHomePageA::picture()
                                   std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
             }
         }
-        QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
-    }
+        return worst;
+    };
+    QVERIFY(!button->isEnabled());
+    int worst = samePicture(":/images/MainPage-ArmBtn-NotReady.png");
+    QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
     const QImage notReady = keypadPicture(&rig.page).toImage().convertToFormat(QImage::Format_RGB32);
     const QColor face = screenlook::dominantColour(notReady, QRect(button->mapTo(&rig.page, QPoint(20, 10)), QSize(440, 80)));
     QVERIFY2(face.red() - face.blue() > 30, qPrintable(face.name()));
     // Ready again: the arm picture.
     rig.setState(8);
-    QCOMPARE(armPicture(rig.page), QImage(":/images/MainPage-ArmBtn.png").convertToFormat(QImage::Format_ARGB32));
+    worst = samePicture(":/images/MainPage-ArmBtn.png");
+    QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
 }
 
 QTEST_MAIN(TestHomePageA)
