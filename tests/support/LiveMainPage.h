@@ -37,8 +37,10 @@ struct LiveMainPage
         // The real main page holds the event loop, which the replies share,
         // for long stretches under the sanitizers and under emulation
         // (building its pages, grabbing the screen): replies get more time
-        // there, so that a slow moment does not reset the session mid-road.
+        // there, and the panel's polls may come later, so that a slow moment
+        // does not reset the session mid-road.
         link.app->setReplyTimeout(1500 * slowness());
+        link.app->connectionSet->setSessionResetInterval(3000 * slowness());
         link.simulator.setReplyTimeout(300 * slowness());
         panel = std::make_unique<secpanel::KivoPanel_kestrel>(link.app.get(), nullptr);
         panel->setConnectRetry(20);

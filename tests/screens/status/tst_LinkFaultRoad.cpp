@@ -72,7 +72,7 @@ void TestLinkFaultRoad::faultStaysUntilThePanelIsBack()
     keypad.tapArmButton();
     QTRY_COMPARE(keypad.top(), keypad.code());
     keypad.panelSilent(true);
-    QTRY_COMPARE_WITH_TIMEOUT(keypad.shown(), Fault, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.shown(), Fault, 20000 * LiveMainPage::slowness());
     road.grab();
     road.step(QStringLiteral("fault-stays"));
 
@@ -98,8 +98,8 @@ void TestLinkFaultRoad::faultStaysUntilThePanelIsBack()
 
     // The panel answers again: the fault goes.
     keypad.panelSilent(false);
-    QTRY_VERIFY_WITH_TIMEOUT(keypad.shown() != Fault, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isAtHome(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(keypad.shown() != Fault, 20000 * LiveMainPage::slowness());
+    QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isAtHome(), 20000 * LiveMainPage::slowness());
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
     road.grab();
 }
