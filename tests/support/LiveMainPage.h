@@ -42,6 +42,7 @@ struct LiveMainPage
         link.app->setReplyTimeout(1500 * slowness());
         link.app->connectionSet->setSessionResetInterval(3000 * slowness());
         link.simulator.setReplyTimeout(300 * slowness());
+        link.simulator.setHandshakeGuard(2000 * slowness());
         panel = std::make_unique<secpanel::KivoPanel_kestrel>(link.app.get(), nullptr);
         panel->setConnectRetry(20);
         panel->setConnectGuard(3000 * slowness());

@@ -249,10 +249,10 @@ void TestOptionsRoad::reopenedSessionLeavesInstallerProgramming()
     road.step(QStringLiteral("home"));
     QSignalSpy enrolled(keypad.panel.get(), &secpanel::Panel::enrolled);
     keypad.link.app->connectionSet->connectSession();
-    QVERIFY(enrolled.wait(Road::bound(5000)));
+    QVERIFY(enrolled.wait(5000 * LiveMainPage::slowness()));
     // Home within moments, not after the guard of a wait that could not
     // read the panel's answer.
-    QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isAtHome(), Road::bound(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isAtHome(), 5000 * LiveMainPage::slowness());
     QVERIFY(!keypad.main->installerMode());
     QTRY_COMPARE(keypad.link.simulator.model().partition(1)->mode, -1);
     road.grab();
