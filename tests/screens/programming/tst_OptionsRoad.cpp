@@ -222,9 +222,6 @@ void TestOptionsRoad::accessCodesShowTheUserSelection()
     road.grab();
 }
 
-QTEST_MAIN(TestOptionsRoad)
-#include "tst_OptionsRoad.moc"
-
 // The session opens again while installer programming is on screen (as a
 // transport reset makes it): the panel's enrolment status sends the keypad
 // home, leaving installer programming on the panel on the way.
@@ -257,3 +254,6 @@ void TestOptionsRoad::reopenedSessionLeavesInstallerProgramming()
     QTRY_COMPARE(keypad.link.simulator.model().partition(1)->mode, -1);
     road.grab();
 }
+
+QTEST_MAIN(TestOptionsRoad)
+#include "tst_OptionsRoad.moc"
