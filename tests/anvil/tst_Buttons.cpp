@@ -2,6 +2,7 @@
 #include "tests/anvil/InputRecord.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -192,5 +193,5 @@ void TestButtons::tamperExportIsWrittenWhenTheGpioIsMissing()
     QVERIFY(!QFile::exists(root.path() + "/sys/class/gpio/gpio17/active_low"));
 }
 
-QTEST_GUILESS_MAIN(TestButtons)
+KEYPAD_TEST_GUILESS_MAIN(TestButtons)
 #include "tst_Buttons.moc"

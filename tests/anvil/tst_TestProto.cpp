@@ -5,6 +5,7 @@
 #include "tests/support/MetaTypeCheck.h"
 #include "tests/support/SignalLog.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 #include "tests/support/TestStation.h"
 
 #include <QDir>
@@ -455,5 +456,5 @@ void TestTestProto::sdCardMountPathFollowsTheMonitor()
     QCOMPARE(proto.sdCardMountPath(), QString());
 }
 
-QTEST_GUILESS_MAIN(TestTestProto)
+KEYPAD_TEST_GUILESS_MAIN(TestTestProto)
 #include "tst_TestProto.moc"

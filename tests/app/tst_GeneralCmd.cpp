@@ -7,6 +7,7 @@
 #include "tests/support/CommandPageManager.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SlotNameGuard.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -446,5 +447,5 @@ void TestGeneralCmd::slotsNamedAsStringsResolve()
     QVERIFY(first.command->metaObject()->indexOfSignal("keepAlive()") >= 0);
 }
 
-QTEST_MAIN(TestGeneralCmd)
+KEYPAD_TEST_MAIN(TestGeneralCmd)
 #include "tst_GeneralCmd.moc"

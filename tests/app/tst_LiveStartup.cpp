@@ -1,4 +1,5 @@
 #include "tests/support/BuiltPrograms.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -148,5 +149,5 @@ void TestLiveStartup::keypadConnectsReadsTheModelAndStaysConnected()
     QCOMPARE(panel.readAllStandardError(), QByteArray());
 }
 
-QTEST_GUILESS_MAIN(TestLiveStartup)
+KEYPAD_TEST_GUILESS_MAIN(TestLiveStartup)
 #include "tst_LiveStartup.moc"

@@ -16,6 +16,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainPageRig.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -688,5 +689,5 @@ void TestMainPage::saveBackground()
     }
 }
 
-QTEST_MAIN(TestMainPage)
+KEYPAD_TEST_MAIN(TestMainPage)
 #include "tst_MainPage.moc"

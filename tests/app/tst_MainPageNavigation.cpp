@@ -11,6 +11,7 @@
 #include "secpanel/SecpanelMetaTypes.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainPageRig.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -485,5 +486,5 @@ void TestMainPageNavigation::bypassAfterAlarmMemoryLeavesItFirst()
     QCOMPARE(log.matching(QStringLiteral("command created")), commands);
 }
 
-QTEST_MAIN(TestMainPageNavigation)
+KEYPAD_TEST_MAIN(TestMainPageNavigation)
 #include "tst_MainPageNavigation.moc"

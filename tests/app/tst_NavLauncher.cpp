@@ -2,6 +2,7 @@
 #include "app/NavLauncher.h"
 #include "tests/support/CommandPageManager.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -380,5 +381,5 @@ void TestNavLauncher::tagEndsOnlyTagCommands()
     }
 }
 
-QTEST_MAIN(TestNavLauncher)
+KEYPAD_TEST_MAIN(TestNavLauncher)
 #include "tst_NavLauncher.moc"

@@ -4,6 +4,7 @@
 #include "tests/support/FakePanel.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLocale>
 #include <QProcess>
@@ -255,5 +256,5 @@ void TestPLocales::currentLocaleNameDoesNothing()
     QCOMPARE(rig.storedLanguage(), QStringLiteral("de"));
 }
 
-QTEST_MAIN(TestPLocales)
+KEYPAD_TEST_MAIN(TestPLocales)
 #include "tst_PLocales.moc"

@@ -3,6 +3,7 @@
 #include "secpanel/Activity.h"
 #include "tests/app/LoggingPage.h"
 #include "tests/support/StubPageManager.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -162,5 +163,5 @@ void TestPage::exitActivityWhileAnotherWaitsReturnsAtOnce()
     QCOMPARE(built, 1);
 }
 
-QTEST_MAIN(TestPage)
+KEYPAD_TEST_MAIN(TestPage)
 #include "tst_Page.moc"

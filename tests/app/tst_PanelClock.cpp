@@ -7,6 +7,7 @@
 #include "secpanel/SecpanelMetaTypes.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainPageRig.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -334,5 +335,5 @@ void TestPanelClock::darkTextRestylesBehindAPopup()
     QVERIFY(main.styleSheet().isEmpty());
 }
 
-QTEST_MAIN(TestPanelClock)
+KEYPAD_TEST_MAIN(TestPanelClock)
 #include "tst_PanelClock.moc"

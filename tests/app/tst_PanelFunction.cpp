@@ -1,5 +1,6 @@
 #include "app/commands/ActivityCmd.h"
 #include "tests/support/CommandPageManager.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -144,5 +145,5 @@ void TestPanelFunction::invalidCodeAfterTagPromptAsksForOwnCodeUntilSuccess()
     QCOMPARE(command->promptMode(), int(PanelFunction::PromptNone));
 }
 
-QTEST_MAIN(TestPanelFunction)
+KEYPAD_TEST_MAIN(TestPanelFunction)
 #include "tst_PanelFunction.moc"

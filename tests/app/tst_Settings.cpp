@@ -6,6 +6,7 @@
 #include "tests/support/MetaTypeCheck.h"
 #include "tests/support/SignalLog.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QSettings>
 #include <QStandardPaths>
@@ -759,5 +760,5 @@ void TestSettings::instanceAndSignalTypes()
     QCOMPARE(unregisteredSignalArguments(&Settings::staticMetaObject), QStringList());
 }
 
-QTEST_MAIN(TestSettings)
+KEYPAD_TEST_MAIN(TestSettings)
 #include "tst_Settings.moc"

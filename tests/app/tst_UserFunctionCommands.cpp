@@ -9,6 +9,7 @@
 #include "secpanel/SecpanelMetaTypes.h"
 #include "tests/support/CommandPageManager.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -268,5 +269,5 @@ void TestUserFunctionCommands::autoArmReadHandsTheTimesOnSilently()
     QCOMPARE(manager.alerts, QStringList{"Failed to Get Auto Arm Times"});
 }
 
-QTEST_MAIN(TestUserFunctionCommands)
+KEYPAD_TEST_MAIN(TestUserFunctionCommands)
 #include "tst_UserFunctionCommands.moc"

@@ -5,6 +5,7 @@
 #include "tests/support/KeyRecorder.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/StubPageManager.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -258,5 +259,5 @@ void TestButtons::watchdogIsKickedFromTheStart()
     QCOMPARE(QFileInfo(device.fileName()).size(), 1);
 }
 
-QTEST_MAIN(TestButtons)
+KEYPAD_TEST_MAIN(TestButtons)
 #include "tst_Buttons.moc"

@@ -3,6 +3,7 @@
 #include "tests/support/FakePanel.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -188,5 +189,5 @@ void TestBuzzerWorker::followsTheBuzzerSettings()
     QCOMPARE(rig.written(FrequencyPath), QByteArray("0" "2400" "0" "0" "3000" "0"));
 }
 
-QTEST_GUILESS_MAIN(TestBuzzerWorker)
+KEYPAD_TEST_GUILESS_MAIN(TestBuzzerWorker)
 #include "tst_BuzzerWorker.moc"

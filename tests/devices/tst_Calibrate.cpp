@@ -2,6 +2,7 @@
 #include "platform/WindowServer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -242,5 +243,5 @@ void TestCalibrate::idleDialogClosesWithTheOldCalibration()
     QCOMPARE(stored.transform(oldDevice(QPoint(700, 100))), QPoint(700, 100));
 }
 
-QTEST_MAIN(TestCalibrate)
+KEYPAD_TEST_MAIN(TestCalibrate)
 #include "tst_Calibrate.moc"

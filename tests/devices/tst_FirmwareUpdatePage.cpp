@@ -9,6 +9,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/SigningKey.h"
 #include "tests/support/StubPageManager.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -342,5 +343,5 @@ void TestFirmwareUpdatePage::startFailureRestoresLEDs()
     QCOMPARE(leds->getLEDPattern(LEDTable::Armed), LEDTable::PatternOff);
 }
 
-QTEST_MAIN(TestFirmwareUpdatePage)
+KEYPAD_TEST_MAIN(TestFirmwareUpdatePage)
 #include "tst_FirmwareUpdatePage.moc"

@@ -4,6 +4,7 @@
 #include "tests/devices/PhotoTree.h"
 #include "tests/support/StubPageManager.h"
 #include "tests/support/StuckFifo.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -131,5 +132,5 @@ void TestPhoto::defaultBackgroundIsNotStretched()
     QCOMPARE(manager.backgrounds, QStringList("800x480 stretch 0 default 1"));
 }
 
-QTEST_MAIN(TestPhoto)
+KEYPAD_TEST_MAIN(TestPhoto)
 #include "tst_Photo.moc"

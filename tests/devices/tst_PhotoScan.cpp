@@ -3,6 +3,7 @@
 #include "tests/devices/PhotoTree.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -198,5 +199,5 @@ void TestPhotoScan::scanStoppedBeforeItRunsFindsNothing()
     QCOMPARE(log.lines(), QStringList({"Scaning /media/card for photos", "Scan was cancelled", "Scan complete"}));
 }
 
-QTEST_MAIN(TestPhotoScan)
+KEYPAD_TEST_MAIN(TestPhotoScan)
 #include "tst_PhotoScan.moc"

@@ -7,6 +7,7 @@
 #include "tests/support/FakePanel.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -275,5 +276,5 @@ void TestPhotos::destroyedMidScanStopsItsThreads()
     QVERIFY(clock.elapsed() < 5000);
 }
 
-QTEST_MAIN(TestPhotos)
+KEYPAD_TEST_MAIN(TestPhotos)
 #include "tst_Photos.moc"

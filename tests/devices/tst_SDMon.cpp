@@ -1,5 +1,6 @@
 #include "devices/SDMon.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -324,5 +325,5 @@ void TestSDMon::factoryToolTexts()
     QCOMPARE(logCount("In ATE Mode--->,SD mon read: #/media/sd1"), 1);
 }
 
-QTEST_GUILESS_MAIN(TestSDMon)
+KEYPAD_TEST_GUILESS_MAIN(TestSDMon)
 #include "tst_SDMon.moc"

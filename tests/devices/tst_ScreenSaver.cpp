@@ -6,6 +6,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/StubPageManager.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -281,5 +282,5 @@ void TestScreenSaver::missingPowerFilesAreWarnedAndSkipped()
     QCOMPARE(content(ScreenSaver::PowerStateFile), QByteArray("(missing)"));
 }
 
-QTEST_MAIN(TestScreenSaver)
+KEYPAD_TEST_MAIN(TestScreenSaver)
 #include "tst_ScreenSaver.moc"

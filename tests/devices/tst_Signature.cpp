@@ -5,6 +5,7 @@
 #include "tests/support/Hex.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SigningKey.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -321,5 +322,5 @@ void TestSignature::unusableKeyIsNull()
     QVERIFY(!PublicKey::builtIn().isNull());
 }
 
-QTEST_GUILESS_MAIN(TestSignature)
+KEYPAD_TEST_GUILESS_MAIN(TestSignature)
 #include "tst_Signature.moc"

@@ -4,6 +4,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/SigningKey.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -365,5 +366,5 @@ void TestUpdatePackage::builtInKeyRefusesTestPackages()
     QVERIFY(!QFileInfo::exists(media("card/started")));
 }
 
-QTEST_GUILESS_MAIN(TestUpdatePackage)
+KEYPAD_TEST_GUILESS_MAIN(TestUpdatePackage)
 #include "tst_UpdatePackage.moc"

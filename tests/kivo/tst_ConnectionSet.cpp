@@ -9,6 +9,7 @@
 #include "tests/support/ProtocolRig.h"
 #include "tests/support/SlotNameGuard.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -539,5 +540,5 @@ void TestConnectionSet::sameCodeComparesWholeCode()
     QCOMPARE(AccessCodeSettings::sameCode(received, expected), same);
 }
 
-QTEST_GUILESS_MAIN(TestConnectionSet)
+KEYPAD_TEST_GUILESS_MAIN(TestConnectionSet)
 #include "tst_ConnectionSet.moc"

@@ -9,6 +9,7 @@
 #include "tests/support/PanelMessage.h"
 #include "tests/support/ProtocolRig.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QSignalSpy>
 #include <QTimer>
@@ -667,5 +668,5 @@ void TestConnectionStates::unopenedSerialPortEndsInErrWithoutRecursion()
     QCOMPARE(log.matching("Kivo ConnectionSet: Sending open session").size(), 1);
 }
 
-QTEST_GUILESS_MAIN(TestConnectionStates)
+KEYPAD_TEST_GUILESS_MAIN(TestConnectionStates)
 #include "tst_ConnectionStates.moc"

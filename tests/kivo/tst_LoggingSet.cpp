@@ -9,6 +9,7 @@
 #include "tests/support/PanelMessage.h"
 #include "tests/support/ProtocolRig.h"
 #include "tests/support/SlotNameGuard.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -619,5 +620,5 @@ void TestLoggingSet::slotNamesResolve()
     QVERIFY(slotResolves(recorder, SLOT(onResult(int))));
 }
 
-QTEST_GUILESS_MAIN(TestLoggingSet)
+KEYPAD_TEST_GUILESS_MAIN(TestLoggingSet)
 #include "tst_LoggingSet.moc"

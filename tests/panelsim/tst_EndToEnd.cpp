@@ -9,6 +9,7 @@
 #include "tests/support/ConfigurationRecorder.h"
 #include "tests/support/Hex.h"
 #include "tests/support/KeypadOverUdp.h"
+#include "tests/support/TestRegistry.h"
 #include "tools/panelsim/PanelTransport.h"
 
 #include <QSignalSpy>
@@ -509,5 +510,5 @@ void TestEndToEnd::sessionRecoversAfterTheLinkWasCut()
     QCOMPARE(recorder.results(), QList<int>{0});
 }
 
-QTEST_GUILESS_MAIN(TestEndToEnd)
+KEYPAD_TEST_GUILESS_MAIN(TestEndToEnd)
 #include "tst_EndToEnd.moc"

@@ -1,6 +1,7 @@
 #include "kivo/KivoDataStream.h"
 #include "tests/support/FakePacketDevice.h"
 #include "tests/support/Hex.h"
+#include "tests/support/TestRegistry.h"
 #include "tools/panelsim/LabelWrites.h"
 #include "tools/panelsim/PanelConfig.h"
 #include "tools/panelsim/PanelSimulator.h"
@@ -191,5 +192,5 @@ void TestLabelWrites::otherWritesAreTakenNotKept()
     QCOMPARE(simulator.model().zone(1)->label, panelsim::PanelConfig::builtIn().zone(1)->label);
 }
 
-QTEST_MAIN(TestLabelWrites)
+KEYPAD_TEST_MAIN(TestLabelWrites)
 #include "tst_LabelWrites.moc"

@@ -1,5 +1,6 @@
 #include "tests/support/FakePacketDevice.h"
 #include "tests/support/Hex.h"
+#include "tests/support/TestRegistry.h"
 #include "tools/panelsim/ModeRequests.h"
 #include "tools/panelsim/PanelConfig.h"
 #include "tools/panelsim/PanelSimulator.h"
@@ -242,5 +243,5 @@ void TestModeAnswers::firmwareStatusAndAuthorisation()
     QVERIFY2(lines.first().contains("0301") && lines.first().contains("Authorise Update"), qPrintable(lines.first()));
 }
 
-QTEST_MAIN(TestModeAnswers)
+KEYPAD_TEST_MAIN(TestModeAnswers)
 #include "tst_ModeAnswers.moc"

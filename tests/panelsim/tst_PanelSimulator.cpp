@@ -2,6 +2,7 @@
 #include "tests/support/FakePacketDevice.h"
 #include "tests/support/Hex.h"
 #include "tests/support/PanelMessage.h"
+#include "tests/support/TestRegistry.h"
 #include "tools/panelsim/PanelConfig.h"
 #include "tools/panelsim/PanelSession.h"
 #include "tools/panelsim/PanelSimulator.h"
@@ -1018,5 +1019,5 @@ void TestPanelSimulator::disarmAfterAnAlarmSendsTheAlarmMemory()
     QCOMPARE(link.written.value(flag + 1), hex("0815 0101 00 0100"));
 }
 
-QTEST_GUILESS_MAIN(TestPanelSimulator)
+KEYPAD_TEST_GUILESS_MAIN(TestPanelSimulator)
 #include "tst_PanelSimulator.moc"

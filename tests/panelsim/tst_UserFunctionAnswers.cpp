@@ -1,6 +1,7 @@
 #include "kivo/KivoDataStream.h"
 #include "tests/support/FakePacketDevice.h"
 #include "tests/support/Hex.h"
+#include "tests/support/TestRegistry.h"
 #include "tools/panelsim/PanelConfig.h"
 #include "tools/panelsim/PanelSimulator.h"
 #include "tools/panelsim/UserFunctionRequests.h"
@@ -285,5 +286,5 @@ void TestUserFunctionAnswers::panelFileKeys()
     QCOMPARE(panel.answer("0800 05 0771 0121 010A 010A"), hex("0771 0121 010A 010A 0101 01"));
 }
 
-QTEST_MAIN(TestUserFunctionAnswers)
+KEYPAD_TEST_MAIN(TestUserFunctionAnswers)
 #include "tst_UserFunctionAnswers.moc"

@@ -374,5 +374,6 @@ void TestScreenshots::picturesMatchTheReferences()
     QVERIFY2(worst <= tolerance, qPrintable(QStringLiteral("a channel differs by %1").arg(worst)));
 }
 
-QTEST_GUILESS_MAIN(TestScreenshots)
+KEYPAD_TEST_GUILESS_MAIN(TestScreenshots)
+#include "tests/support/TestRegistry.h"
 #include "tst_Screenshots.moc"

@@ -1,4 +1,5 @@
 #include "secpanel/Activity.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -235,5 +236,5 @@ void TestActivity::setStateSignals()
     QCOMPARE(seen, signalsSeen);
 }
 
-QTEST_GUILESS_MAIN(TestActivity)
+KEYPAD_TEST_GUILESS_MAIN(TestActivity)
 #include "tst_Activity.moc"

@@ -3,6 +3,7 @@
 #include "tests/support/ConfigurationRecorder.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SlotNameGuard.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -118,5 +119,5 @@ void TestKivoAccessCodes::codesArriveThroughTheCallersSlot()
     QCOMPARE(log.matching("2468"), QStringList());
 }
 
-QTEST_GUILESS_MAIN(TestKivoAccessCodes)
+KEYPAD_TEST_GUILESS_MAIN(TestKivoAccessCodes)
 #include "tst_KivoAccessCodes.moc"

@@ -10,6 +10,7 @@
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SlotNameGuard.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -695,5 +696,5 @@ void TestKivoPanel::relayedSignals()
     QCOMPARE(activity.at(1).first().value<secpanel::Activity*>(), nullptr);
 }
 
-QTEST_GUILESS_MAIN(TestKivoPanel)
+KEYPAD_TEST_GUILESS_MAIN(TestKivoPanel)
 #include "tst_KivoPanel.moc"

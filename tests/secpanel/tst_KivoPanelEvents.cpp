@@ -6,6 +6,7 @@
 #include "secpanel/Zone.h"
 #include "tests/secpanel/PanelRig.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -594,5 +595,5 @@ void TestKivoPanelEvents::configBroadcastFromThePanel()
                                   "panel functionKeyChanged({1:7, 2:9})", "panel languageHasChanged(4)"}));
 }
 
-QTEST_GUILESS_MAIN(TestKivoPanelEvents)
+KEYPAD_TEST_GUILESS_MAIN(TestKivoPanelEvents)
 #include "tst_KivoPanelEvents.moc"

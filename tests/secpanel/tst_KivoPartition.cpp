@@ -11,6 +11,7 @@
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/SignalLog.h"
 #include "tests/support/SlotNameGuard.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -623,5 +624,5 @@ void TestKivoPartition::commandsSendTheirBytes()
     QCOMPARE(recorder.results(), QList<int>{17});
 }
 
-QTEST_GUILESS_MAIN(TestKivoPartition)
+KEYPAD_TEST_GUILESS_MAIN(TestKivoPartition)
 #include "tst_KivoPartition.moc"

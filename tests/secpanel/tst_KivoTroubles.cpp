@@ -10,6 +10,7 @@
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SlotNameGuard.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QPointer>
 #include <QtTest>
@@ -413,5 +414,5 @@ void TestKivoTroubles::codesBeyondTheLimitAreDropped()
     QCOMPARE(troubles()->trouble(0x80001), nullptr);
 }
 
-QTEST_GUILESS_MAIN(TestKivoTroubles)
+KEYPAD_TEST_GUILESS_MAIN(TestKivoTroubles)
 #include "tst_KivoTroubles.moc"

@@ -4,6 +4,7 @@
 #include "tests/secpanel/PanelRig.h"
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/SlotNameGuard.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -300,5 +301,5 @@ void TestKivoUserFunctions::eventIteratorIsEmbedded()
     QVERIFY(functions(1)->eventIterator() != functions(2)->eventIterator());
 }
 
-QTEST_GUILESS_MAIN(TestKivoUserFunctions)
+KEYPAD_TEST_GUILESS_MAIN(TestKivoUserFunctions)
 #include "tst_KivoUserFunctions.moc"

@@ -29,6 +29,7 @@
 #include "secpanel/Zone.h"
 #include "tests/secpanel/PanelRig.h"
 #include "tests/support/SlotNameGuard.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -669,5 +670,5 @@ void TestRequestResults::oneResultPerRequest()
     }
 }
 
-QTEST_GUILESS_MAIN(TestRequestResults)
+KEYPAD_TEST_GUILESS_MAIN(TestRequestResults)
 #include "tst_RequestResults.moc"

@@ -1,6 +1,7 @@
 #include "screens/programming/AutoArmTimePage.h"
 #include "screens/programming/DateTimeEdit.h"
 #include "tests/screens/programming/UserFunctionsRig.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLocale>
 #include <QPushButton>
@@ -233,5 +234,5 @@ void TestAutoArmTimePage::theDayShownSurvivesAVisit()
     QCOMPARE(rig.editor()->dateTime().time(), QTime(6, 45));
 }
 
-QTEST_MAIN(TestAutoArmTimePage)
+KEYPAD_TEST_MAIN(TestAutoArmTimePage)
 #include "tst_AutoArmTimePage.moc"

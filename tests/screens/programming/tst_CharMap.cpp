@@ -4,6 +4,7 @@
 #include "secpanel/MerlCodec.h"
 #include "tests/support/KeyRecorder.h"
 #include "tests/support/KeypadLook.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
 #include <QtTest>
@@ -223,5 +224,5 @@ void TestCharMap::grab()
     delete codec;
 }
 
-QTEST_MAIN(TestCharMap)
+KEYPAD_TEST_MAIN(TestCharMap)
 #include "tst_CharMap.moc"

@@ -1,6 +1,7 @@
 #include "app/framework/Settings.h"
 #include "screens/programming/DateTimeEdit.h"
 #include "tests/support/StubPageManager.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -250,5 +251,5 @@ void TestDateTimeEdit::nullValueShowsNothingAndStaysNull()
     QCOMPARE(editor.fields(), (QStringList{"", "", ""}));
 }
 
-QTEST_MAIN(TestDateTimeEdit)
+KEYPAD_TEST_MAIN(TestDateTimeEdit)
 #include "tst_DateTimeEdit.moc"

@@ -1,6 +1,7 @@
 #include "screens/programming/DateTimeEdit.h"
 #include "screens/programming/DateTimePage.h"
 #include "tests/screens/programming/UserFunctionsRig.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -241,5 +242,5 @@ void TestDateTimePage::failedOrUnsentWriteSaysSo()
     QCOMPARE(rig.manager.alerts, alerts);
 }
 
-QTEST_MAIN(TestDateTimePage)
+KEYPAD_TEST_MAIN(TestDateTimePage)
 #include "tst_DateTimePage.moc"

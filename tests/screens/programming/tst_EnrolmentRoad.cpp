@@ -5,6 +5,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -119,5 +120,5 @@ void TestEnrolmentRoad::refusedEnrolmentShowsThePageAgain()
     QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.home()));
 }
 
-QTEST_MAIN(TestEnrolmentRoad)
+KEYPAD_TEST_MAIN(TestEnrolmentRoad)
 #include "tst_EnrolmentRoad.moc"

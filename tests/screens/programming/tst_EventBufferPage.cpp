@@ -1,6 +1,7 @@
 #include "screens/programming/EventBufferPage.h"
 #include "tests/screens/programming/UserFunctionsRig.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -201,5 +202,5 @@ void TestEventBufferPage::panelTextIsPlain()
     QCOMPARE(rig.text("m_lblLine1"), QStringLiteral("<i>Zone &amp; <u>door</u>"));
 }
 
-QTEST_MAIN(TestEventBufferPage)
+KEYPAD_TEST_MAIN(TestEventBufferPage)
 #include "tst_EventBufferPage.moc"

@@ -9,6 +9,7 @@
 #include "screens/programming/SelectFuncPage.h"
 #include "secpanel/CurPartition.h"
 #include "tests/screens/programming/MenusRig.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -222,5 +223,5 @@ void TestInstallerProgPage::destroyedAfterThePageStackDropsTheUpdatePage()
     QVERIFY(!update);
 }
 
-QTEST_MAIN(TestInstallerProgPage)
+KEYPAD_TEST_MAIN(TestInstallerProgPage)
 #include "tst_InstallerProgPage.moc"

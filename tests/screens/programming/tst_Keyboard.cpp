@@ -4,6 +4,7 @@
 #include "screens/programming/KeyboardHandler.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -306,5 +307,5 @@ void TestKeyboard::grab()
     QVERIFY(keypadPicture(rig.keyboard).save("Keyboard-de-shift-altgr.png"));
 }
 
-QTEST_MAIN(TestKeyboard)
+KEYPAD_TEST_MAIN(TestKeyboard)
 #include "tst_Keyboard.moc"

@@ -4,6 +4,7 @@
 #include "tests/screens/programming/LabelRig.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -295,5 +296,5 @@ void TestLabelEditPage::languageReachesBothPanels()
     QVERIFY(keypadPicture(&rig.editor).save("LabelEditPage-de.png"));
 }
 
-QTEST_MAIN(TestLabelEditPage)
+KEYPAD_TEST_MAIN(TestLabelEditPage)
 #include "tst_LabelEditPage.moc"

@@ -10,6 +10,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -172,5 +173,5 @@ void TestLabelRename::renameZoneOne()
     road.grab();
 }
 
-QTEST_MAIN(TestLabelRename)
+KEYPAD_TEST_MAIN(TestLabelRename)
 #include "tst_LabelRename.moc"

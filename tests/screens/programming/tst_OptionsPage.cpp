@@ -5,6 +5,7 @@
 #include "secpanel/CurPartition.h"
 #include "tests/screens/programming/MenusRig.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -391,5 +392,5 @@ void TestOptionsPage::chimeButtonFollowsTheChime()
     QCOMPARE(rig.requests().ops(), QStringList{"doorChime"});
 }
 
-QTEST_MAIN(TestOptionsPage)
+KEYPAD_TEST_MAIN(TestOptionsPage)
 #include "tst_OptionsPage.moc"

@@ -10,6 +10,7 @@
 #include "secpanel/UserFunctions.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -255,5 +256,5 @@ void TestOptionsRoad::reopenedSessionLeavesInstallerProgramming()
     road.grab();
 }
 
-QTEST_MAIN(TestOptionsRoad)
+KEYPAD_TEST_MAIN(TestOptionsRoad)
 #include "tst_OptionsRoad.moc"

@@ -3,6 +3,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -82,5 +83,5 @@ void TestOutputsRoad::activateAnOutput()
     road.grab();
 }
 
-QTEST_MAIN(TestOutputsRoad)
+KEYPAD_TEST_MAIN(TestOutputsRoad)
 #include "tst_OutputsRoad.moc"

@@ -1,6 +1,7 @@
 #include "screens/programming/RemoteResetPage.h"
 #include "tests/screens/programming/UserFunctionsRig.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -130,5 +131,5 @@ void TestRemoteResetPage::onlyTheDigitPad()
     QCOMPARE(rig.manager.beeps, before + 2);
 }
 
-QTEST_MAIN(TestRemoteResetPage)
+KEYPAD_TEST_MAIN(TestRemoteResetPage)
 #include "tst_RemoteResetPage.moc"

@@ -3,6 +3,7 @@
 #include "screens/programming/PhoneEditPage.h"
 #include "screens/programming/SmsProgPage.h"
 #include "tests/screens/programming/UserFunctionsRig.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -292,5 +293,5 @@ void TestSmsProgPage::leavingDeletesTheEditorAndEndsTheActivity()
     QCOMPARE(rig.manager.historyNames(), QStringList{"HomePage"});
 }
 
-QTEST_MAIN(TestSmsProgPage)
+KEYPAD_TEST_MAIN(TestSmsProgPage)
 #include "tst_SmsProgPage.moc"

@@ -4,6 +4,7 @@
 #include "screens/programming/UserFunctionsPage.h"
 #include "secpanel/CurPartition.h"
 #include "tests/screens/programming/MenusRig.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -245,5 +246,5 @@ void TestUserFunctionsPage::backLeavesTheModeAndClearsTheFlag()
     QCOMPARE(rig.manager.homeTimeouts.last(), -1);
 }
 
-QTEST_MAIN(TestUserFunctionsPage)
+KEYPAD_TEST_MAIN(TestUserFunctionsPage)
 #include "tst_UserFunctionsPage.moc"

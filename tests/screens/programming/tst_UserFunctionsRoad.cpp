@@ -15,6 +15,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -334,5 +335,5 @@ void TestUserFunctionsRoad::remoteReset()
     QVERIFY(keypad.link.traffic.filter(QStringLiteral("54321")).isEmpty());
 }
 
-QTEST_MAIN(TestUserFunctionsRoad)
+KEYPAD_TEST_MAIN(TestUserFunctionsRoad)
 #include "tst_UserFunctionsRoad.moc"

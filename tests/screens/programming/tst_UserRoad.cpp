@@ -8,6 +8,7 @@
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Road.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -180,5 +181,5 @@ void TestUserRoad::codeTagAndLabelForUserTwo()
     QVERIFY2(log.matching(QStringLiteral("2580")).isEmpty(), qPrintable(log.matching(QStringLiteral("2580")).join('\n')));
 }
 
-QTEST_MAIN(TestUserRoad)
+KEYPAD_TEST_MAIN(TestUserRoad)
 #include "tst_UserRoad.moc"

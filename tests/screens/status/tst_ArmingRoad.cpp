@@ -2,6 +2,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QDir>
 #include <QLabel>
@@ -111,5 +112,5 @@ void TestArmingRoad::armAndDisarmWithTheMouse()
     road.grab();
 }
 
-QTEST_MAIN(TestArmingRoad)
+KEYPAD_TEST_MAIN(TestArmingRoad)
 #include "tst_ArmingRoad.moc"

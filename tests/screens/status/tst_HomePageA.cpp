@@ -3,6 +3,7 @@
 #include "tests/screens/status/StatusRig.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/ScreenLook.h"
+#include "tests/support/TestRegistry.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -351,5 +352,5 @@ void TestHomePageA::picture()
     QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
 }
 
-QTEST_MAIN(TestHomePageA)
+KEYPAD_TEST_MAIN(TestHomePageA)
 #include "tst_HomePageA.moc"

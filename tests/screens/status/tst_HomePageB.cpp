@@ -2,6 +2,7 @@
 #include "screens/status/HomePageB.h"
 #include "tests/screens/status/StatusRig.h"
 #include "tests/support/KeypadLook.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QDir>
 #include <QLabel>
@@ -242,5 +243,5 @@ void TestHomePageB::picture()
     QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("HomePageB-notready.png")));
 }
 
-QTEST_MAIN(TestHomePageB)
+KEYPAD_TEST_MAIN(TestHomePageB)
 #include "tst_HomePageB.moc"

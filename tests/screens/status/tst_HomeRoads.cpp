@@ -7,6 +7,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -193,5 +194,5 @@ void TestHomeRoads::globalKeypadUnlockArmAndLock()
     road.grab();
 }
 
-QTEST_MAIN(TestHomeRoads)
+KEYPAD_TEST_MAIN(TestHomeRoads)
 #include "tst_HomeRoads.moc"

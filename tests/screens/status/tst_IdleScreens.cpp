@@ -6,6 +6,7 @@
 #include "tests/support/FakePanel.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -365,5 +366,5 @@ void TestIdleScreens::removedPhotoIsNeverTouchedAgain()
     QVERIFY(page->currentPhoto()->file().filePath().endsWith(QStringLiteral("second/photo00.jpg")));
 }
 
-QTEST_MAIN(TestIdleScreens)
+KEYPAD_TEST_MAIN(TestIdleScreens)
 #include "tst_IdleScreens.moc"

@@ -2,6 +2,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -119,5 +120,5 @@ void TestKeypadModeRoad::displayAndCursorFollowTheKeys()
     road.grab();
 }
 
-QTEST_MAIN(TestKeypadModeRoad)
+KEYPAD_TEST_MAIN(TestKeypadModeRoad)
 #include "tst_KeypadModeRoad.moc"

@@ -2,6 +2,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
+#include "tests/support/TestRegistry.h"
 #include "tools/panelsim/FaultInjector.h"
 
 #include <QLabel>
@@ -104,5 +105,5 @@ void TestLinkFaultRoad::faultStaysUntilThePanelIsBack()
     road.grab();
 }
 
-QTEST_MAIN(TestLinkFaultRoad)
+KEYPAD_TEST_MAIN(TestLinkFaultRoad)
 #include "tst_LinkFaultRoad.moc"

@@ -5,6 +5,7 @@
 #include "screens/status/PhotoScanAlert.h"
 #include "tests/screens/status/PhotoRig.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QTimer>
 #include <QtTest>
@@ -282,5 +283,5 @@ void TestPhotoPage::removedPhotoIsNeverTouchedAgain()
     QVERIFY(!rig.page()->currentPhoto());
 }
 
-QTEST_MAIN(TestPhotoPage)
+KEYPAD_TEST_MAIN(TestPhotoPage)
 #include "tst_PhotoPage.moc"

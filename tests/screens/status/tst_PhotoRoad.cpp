@@ -6,6 +6,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -99,5 +100,5 @@ void TestPhotoRoad::photoFrameShowsTheEnabledPicturesInTurn()
     road.grab();
 }
 
-QTEST_MAIN(TestPhotoRoad)
+KEYPAD_TEST_MAIN(TestPhotoRoad)
 #include "tst_PhotoRoad.moc"

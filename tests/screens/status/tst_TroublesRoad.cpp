@@ -9,6 +9,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -282,5 +283,5 @@ void TestTroublesRoad::disarmAfterAnAlarmOpensTheAlarmHistory()
     QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.home()));
 }
 
-QTEST_MAIN(TestTroublesRoad)
+KEYPAD_TEST_MAIN(TestTroublesRoad)
 #include "tst_TroublesRoad.moc"

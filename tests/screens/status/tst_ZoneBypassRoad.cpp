@@ -6,6 +6,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -227,5 +228,5 @@ void TestZoneBypassRoad::bypassInTheGarage()
     road.grab();
 }
 
-QTEST_MAIN(TestZoneBypassRoad)
+KEYPAD_TEST_MAIN(TestZoneBypassRoad)
 #include "tst_ZoneBypassRoad.moc"
