@@ -16,12 +16,12 @@
 
 namespace {
 
-const ResultMessage kRows[] = {{0, nullptr}};
-const CommandDescriptor kFirst = {"First Task", "First failed", kRows};
-const CommandDescriptor kSecond = {"Second Task", "Second failed", kRows};
-const CommandDescriptor kThird = {"Third Task", "Third failed", kRows};
-const CommandDescriptor kSilent = {"", "", kRows};
-const CommandDescriptor kPhone = {"Retrieving Phone Number", "", kRows};
+const ResultMessage kNoRows[] = {{0, nullptr}};
+const CommandDescriptor kFirst = {"First Task", "First failed", kNoRows};
+const CommandDescriptor kSecond = {"Second Task", "Second failed", kNoRows};
+const CommandDescriptor kThird = {"Third Task", "Third failed", kNoRows};
+const CommandDescriptor kSilent = {"", "", kNoRows};
+const CommandDescriptor kPhone = {"Retrieving Phone Number", "", kNoRows};
 
 // A command on a fake activity, with its completions recorded.
 struct Cmd

@@ -12,7 +12,7 @@
 namespace {
 
 // An activity whose state the test sets; its requests are never made here.
-class FakeActivity : public secpanel::Activity
+class PageActivity : public secpanel::Activity
 {
 public:
     bool enter(const QString&, QObject*, const char*) override { return false; }
@@ -122,7 +122,7 @@ void TestPage::exitActivity()
 
     StubPageManager manager;
     Page page(&manager, nullptr, true);
-    FakeActivity activity;
+    PageActivity activity;
     activity.state = state;
     QPointer<FakeExitCmd> command;
     if (hasCommand) {
@@ -147,8 +147,8 @@ void TestPage::exitActivityWhileAnotherWaitsReturnsAtOnce()
 {
     StubPageManager manager;
     Page page(&manager, nullptr, true);
-    FakeActivity first;
-    FakeActivity second;
+    PageActivity first;
+    PageActivity second;
     first.state = second.state = secpanel::Activity::Entered;
     int built = 0;
     manager.exitModeCmd = [&](secpanel::Activity* a, QObject* parent) {

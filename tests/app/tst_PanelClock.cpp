@@ -20,16 +20,16 @@
 namespace {
 
 // Records the times the keypad would give the system clock.
-struct ClockRecorder
+struct PanelClockRecorder
 {
-    ClockRecorder()
+    PanelClockRecorder()
     {
         SystemClock::setSetter([this](qint64 seconds) {
             set << seconds;
             return true;
         });
     }
-    ~ClockRecorder() { SystemClock::setSetter({}); }
+    ~PanelClockRecorder() { SystemClock::setSetter({}); }
 
     QList<qint64> set;
 };
@@ -168,7 +168,7 @@ void TestPanelClock::temperatureText()
 
 void TestPanelClock::panelTimeSetsTheClockInWholeSeconds()
 {
-    ClockRecorder clock;
+    PanelClockRecorder clock;
     MainPageRig rig;
     rig.build();
 
@@ -179,7 +179,7 @@ void TestPanelClock::panelTimeSetsTheClockInWholeSeconds()
 
 void TestPanelClock::invalidPanelTimeNeverSetsTheClock()
 {
-    ClockRecorder clock;
+    PanelClockRecorder clock;
     MainPageRig rig;
     rig.build();
 

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-static void initResources()
+static void buttonsInitResources()
 {
     Q_INIT_RESOURCE(resources);
 }
@@ -33,6 +33,9 @@ public:
 };
 
 } // namespace
+
+namespace {
+
 
 class TestButtons : public QObject
 {
@@ -66,9 +69,11 @@ private:
     qint64 m_now = 0;
 };
 
+} // namespace
+
 void TestButtons::initTestCase()
 {
-    initResources();
+    buttonsInitResources();
 }
 
 void TestButtons::init()

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-static void initResources()
+static void calibrateInitResources()
 {
     Q_INIT_RESOURCE(resources);
 }
@@ -79,7 +79,7 @@ private:
 
 void TestCalibrate::initTestCase()
 {
-    initResources();
+    calibrateInitResources();
     qunsetenv("POINTERCAL_FILE");
     qunsetenv("TSLIB_CALIBFILE");
 }

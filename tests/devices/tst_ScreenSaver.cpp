@@ -33,6 +33,9 @@ const char kBacklight[] = "/sys/class/backlight/mxs-bl/brightness";
 
 } // namespace
 
+namespace {
+
+
 class TestScreenSaver : public QObject
 {
     Q_OBJECT
@@ -67,6 +70,8 @@ private:
     std::unique_ptr<QWidget> m_window;
     QPushButton* m_button = nullptr;
 };
+
+} // namespace
 
 void TestScreenSaver::initTestCase()
 {

@@ -69,6 +69,9 @@ signals:
 
 } // namespace
 
+namespace {
+
+
 class TestLoggingSet : public QObject, private ProtocolRig<LogRecorder>
 {
     Q_OBJECT
@@ -108,8 +111,9 @@ private slots:
 
 private:
     LoggingSet* set() const { return app->loggingSet; }
-    void answerBufferInfo(const char* payload);
 };
+
+} // namespace
 
 void TestLoggingSet::init()
 {
@@ -119,14 +123,6 @@ void TestLoggingSet::init()
 void TestLoggingSet::cleanup()
 {
     tearDownRig();
-}
-
-void TestLoggingSet::answerBufferInfo(const char* payload)
-{
-    const int before = recorder->count();
-    QVERIFY(set()->readBufferInfo(recorder, SLOT(onInfo(int, BufferInfo))));
-    lower->inject(PanelMessage::command(0x4100, payload));
-    QVERIFY(recorder->waitFor(before + 1));
 }
 
 void TestLoggingSet::requestKnownAnswers_data()

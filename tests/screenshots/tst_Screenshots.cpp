@@ -1,3 +1,5 @@
+#include "tests/support/TestRegistry.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -375,5 +377,4 @@ void TestScreenshots::picturesMatchTheReferences()
 }
 
 KEYPAD_TEST_GUILESS_MAIN(TestScreenshots)
-#include "tests/support/TestRegistry.h"
 #include "tst_Screenshots.moc"

@@ -120,6 +120,9 @@ QList<bool> validFlags(const PanelRig& rig)
 
 } // namespace
 
+namespace {
+
+
 // Every panel event the model follows: panel messages go in on the wire,
 // the model's changes and signals come out.
 class TestKivoPanelEvents : public QObject
@@ -156,6 +159,8 @@ private:
     PanelRig* rig = nullptr;
     ModelLog* log = nullptr;
 };
+
+} // namespace
 
 void TestKivoPanelEvents::init()
 {

@@ -61,7 +61,7 @@ Partition::Status record(const QString& words)
     return status;
 }
 
-class Caller : public QObject
+class KivoPartitionCaller : public QObject
 {
     Q_OBJECT
 
@@ -377,8 +377,8 @@ void TestKivoPartition::outputActivation()
     QFETCH(int, activations);
     QFETCH(QStringList, emitted);
     KivoPartition* p = partition(1);
-    Caller caller;
-    connect(p->outputs().at(1), &secpanel::Output::activated, &caller, &Caller::onActivated);
+    KivoPartitionCaller caller;
+    connect(p->outputs().at(1), &secpanel::Output::activated, &caller, &KivoPartitionCaller::onActivated);
     SignalLog log(p);
     p->outputActivation(output, status);
     QCOMPARE(caller.activations, activations);

@@ -45,6 +45,9 @@ public slots:
 
 } // namespace
 
+namespace {
+
+
 class TestKivoTroubles : public QObject
 {
     Q_OBJECT
@@ -82,6 +85,8 @@ private:
     PanelRig* rig = nullptr;
     TreeRecorder* recorder = nullptr;
 };
+
+} // namespace
 
 void TestKivoTroubles::init()
 {

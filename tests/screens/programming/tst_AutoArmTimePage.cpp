@@ -12,9 +12,9 @@ namespace {
 
 const QTime kOff;
 
-struct Rig
+struct AutoArmTimePageRig
 {
-    explicit Rig(bool autoArm = true)
+    explicit AutoArmTimePageRig(bool autoArm = true)
         : page(new AutoArmTimePage(&manager, &manager, autoArm))
     {
         manager.show();
@@ -96,7 +96,7 @@ void TestAutoArmTimePage::cleanup()
 
 void TestAutoArmTimePage::titlesAndDayNames()
 {
-    Rig autoArm(true);
+    AutoArmTimePageRig autoArm(true);
     QCOMPARE(autoArm.child<QWidget>("m_title")->property("title").toString(), QStringLiteral("AUTOARM TIME"));
     QCOMPARE(autoArm.child("m_btnSave")->text(), QStringLiteral("SAVE ALL"));
     QCOMPARE(autoArm.day(Qt::Sunday)->text(), QStringLiteral("Sun"));
@@ -105,7 +105,7 @@ void TestAutoArmTimePage::titlesAndDayNames()
     QVERIFY(autoArm.day(Qt::Sunday)->isChecked());
     QVERIFY(autoArm.dayOn());
 
-    Rig late(false);
+    AutoArmTimePageRig late(false);
     QCOMPARE(late.child<QWidget>("m_title")->property("title").toString(), QStringLiteral("LATE TO OPEN TIME"));
 
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -131,7 +131,7 @@ void TestAutoArmTimePage::panelAnswersOfAnyLength()
     QFETCH(QVector<QTime>, answer);
     QFETCH(QVector<QTime>, kept);
 
-    Rig rig;
+    AutoArmTimePageRig rig;
     rig.open(answer);
     QCOMPARE(rig.page->times(), kept);
     rig.click("m_btnSave");
@@ -141,7 +141,7 @@ void TestAutoArmTimePage::panelAnswersOfAnyLength()
 
 void TestAutoArmTimePage::disablingOneDaySendsOnlyThatDayOff()
 {
-    Rig rig;
+    AutoArmTimePageRig rig;
     rig.open(kWeek);
     rig.click(rig.day(Qt::Tuesday));
     QVERIFY(rig.dayOn());
@@ -157,7 +157,7 @@ void TestAutoArmTimePage::disablingOneDaySendsOnlyThatDayOff()
 
 void TestAutoArmTimePage::editsOfSeveralDaysGoOutInOneSave()
 {
-    Rig rig(false);
+    AutoArmTimePageRig rig(false);
     rig.open(kWeek);
     // Sunday one hour later, Wednesday switched on, Saturday off.
     rig.hourUp();
@@ -180,7 +180,7 @@ void TestAutoArmTimePage::editsOfSeveralDaysGoOutInOneSave()
 
 void TestAutoArmTimePage::aLoadedTimeStepsLikeAnyOther()
 {
-    Rig rig;
+    AutoArmTimePageRig rig;
     rig.open(kWeek);
     rig.click(rig.day(Qt::Thursday));
     // 22:00 to 23:00: the field holds a time, not a blank, and the day
@@ -193,7 +193,7 @@ void TestAutoArmTimePage::aLoadedTimeStepsLikeAnyOther()
 
 void TestAutoArmTimePage::saveClosesOnlyOnSuccess()
 {
-    Rig rig;
+    AutoArmTimePageRig rig;
     rig.open(kWeek);
     rig.click("m_btnSave");
     QVERIFY(rig.manager.requests().answer(24));
@@ -208,7 +208,7 @@ void TestAutoArmTimePage::saveClosesOnlyOnSuccess()
 
 void TestAutoArmTimePage::backWritesNothingAndEndsTheActivity()
 {
-    Rig rig;
+    AutoArmTimePageRig rig;
     rig.manager.answerCancels();
     rig.open(kWeek);
     rig.click(rig.day(Qt::Monday));
@@ -220,7 +220,7 @@ void TestAutoArmTimePage::backWritesNothingAndEndsTheActivity()
 
 void TestAutoArmTimePage::theDayShownSurvivesAVisit()
 {
-    Rig rig;
+    AutoArmTimePageRig rig;
     rig.open(kWeek);
     rig.click(rig.day(Qt::Thursday));
     rig.manager.goHome();

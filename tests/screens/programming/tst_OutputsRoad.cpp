@@ -22,9 +22,9 @@ panelsim::PanelModel panelWithOutputs()
     return model;
 }
 
-struct Keypad : LiveMainPage
+struct OutputsRoadKeypad : LiveMainPage
 {
-    Keypad()
+    OutputsRoadKeypad()
         : LiveMainPage(panelWithOutputs())
     {
     }
@@ -54,7 +54,7 @@ void TestOutputsRoad::initTestCase()
 void TestOutputsRoad::activateAnOutput()
 {
     KeypadLook look;
-    Keypad keypad;
+    OutputsRoadKeypad keypad;
     Road road(keypad, QStringLiteral("activate-an-output"));
     road.step(QStringLiteral("outputs"));
     QVERIFY(keypad.link.ok);

@@ -12,9 +12,9 @@
 
 namespace {
 
-struct Rig
+struct SmsProgPageRig
 {
-    Rig()
+    SmsProgPageRig()
         : settings(&manager.rig.panel)
         , page(new SmsProgPage(&manager, &manager))
     {
@@ -101,7 +101,7 @@ void TestSmsProgPage::cleanup()
 
 void TestSmsProgPage::entryReadsAllNineIntoTheList()
 {
-    Rig rig;
+    SmsProgPageRig rig;
     QCOMPARE(rig.page->objectName(), QStringLiteral("SmsProgPage"));
     rig.open(nine());
     QCOMPARE(rig.requests().ops(), QVector<QString>(9, QStringLiteral("getPhoneNumber")).toList());
@@ -126,7 +126,7 @@ void TestSmsProgPage::entryReadsAllNineIntoTheList()
 
 void TestSmsProgPage::aFailedReadEndsTheActivityAndThePage()
 {
-    Rig rig;
+    SmsProgPageRig rig;
     rig.manager.showPage(rig.page);
     QVERIFY(rig.requests().answer(0, {QStringLiteral("5550100")}));
     QTRY_COMPARE(rig.requests().requests.size(), 2);
@@ -145,7 +145,7 @@ void TestSmsProgPage::aFailedReadEndsTheActivityAndThePage()
 
 void TestSmsProgPage::anEmptyAnswerKeepsTheCachedNumber()
 {
-    Rig rig;
+    SmsProgPageRig rig;
     rig.open(nine());
     rig.manager.goHome();
     // The next entry: number 1 answers empty.
@@ -158,7 +158,7 @@ void TestSmsProgPage::anEmptyAnswerKeepsTheCachedNumber()
 
 void TestSmsProgPage::typingStartsANewNumberOfAtMost32Digits()
 {
-    Rig rig;
+    SmsProgPageRig rig;
     rig.open(nine());
     QTest::mouseClick(rig.item(0), Qt::LeftButton);
     QVERIFY(rig.editor());
@@ -222,7 +222,7 @@ void TestSmsProgPage::fontSize()
 
 void TestSmsProgPage::saveWritesAChangedNumberOverTheList()
 {
-    Rig rig;
+    SmsProgPageRig rig;
     rig.open(nine());
     QTest::mouseClick(rig.item(1), Qt::LeftButton);
     rig.type("5551234");
@@ -243,7 +243,7 @@ void TestSmsProgPage::saveWritesAChangedNumberOverTheList()
 
 void TestSmsProgPage::anUnchangedNumberSendsNothing()
 {
-    Rig rig;
+    SmsProgPageRig rig;
     rig.open(nine());
     const int reads = rig.requests().requests.size();
     QTest::mouseClick(rig.item(0), Qt::LeftButton);
@@ -262,7 +262,7 @@ void TestSmsProgPage::anUnchangedNumberSendsNothing()
 void TestSmsProgPage::backWaitsForTheCommandPopup()
 {
     {
-        Rig rig;
+        SmsProgPageRig rig;
         rig.manager.showPage(rig.page);
         // The first read's popup is on top: BACK does nothing.
         QCOMPARE(rig.manager.currentPageName(), QStringLiteral("StatusPageClass"));
@@ -272,7 +272,7 @@ void TestSmsProgPage::backWaitsForTheCommandPopup()
         rig.answerCancel();
         QTRY_VERIFY(!rig.manager.isInHistory(rig.page));   // the failed read closes it
     }
-    Rig rig;
+    SmsProgPageRig rig;
     rig.open(nine());
     QTest::mouseClick(rig.page->findChild<QWidget*>("m_title")->findChild<QPushButton*>(), Qt::LeftButton);
     QVERIFY(!rig.manager.isInHistory(rig.page));
@@ -281,7 +281,7 @@ void TestSmsProgPage::backWaitsForTheCommandPopup()
 
 void TestSmsProgPage::leavingDeletesTheEditorAndEndsTheActivity()
 {
-    Rig rig;
+    SmsProgPageRig rig;
     rig.open(nine());
     QTest::mouseClick(rig.item(0), Qt::LeftButton);
     QPointer<PhoneEditPage> editor = rig.editor();

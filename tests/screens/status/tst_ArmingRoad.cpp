@@ -19,7 +19,7 @@ using secpanel::Partition;
 
 namespace {
 
-struct Keypad : LiveMainPage
+struct ArmingRoadKeypad : LiveMainPage
 {
 };
 
@@ -44,7 +44,7 @@ void TestArmingRoad::initTestCase()
 void TestArmingRoad::armAndDisarmWithTheMouse()
 {
     KeypadLook look;
-    Keypad keypad;
+    ArmingRoadKeypad keypad;
     Road road(keypad, QStringLiteral("arm-and-disarm"));
     road.step(QStringLiteral("ready"));
     QVERIFY(keypad.link.ok);

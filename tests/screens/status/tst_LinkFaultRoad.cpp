@@ -12,7 +12,7 @@
 
 namespace {
 
-struct Keypad : LiveMainPage
+struct LinkFaultRoadKeypad : LiveMainPage
 {
     // The text of the status page on top, or the top page's name.
     QString shown() const
@@ -58,7 +58,7 @@ void TestLinkFaultRoad::initTestCase()
 void TestLinkFaultRoad::faultStaysUntilThePanelIsBack()
 {
     KeypadLook look;
-    Keypad keypad;
+    LinkFaultRoadKeypad keypad;
     Road road(keypad, QStringLiteral("link-fault"));
     road.step(QStringLiteral("ready"));
     QVERIFY(keypad.link.ok);

@@ -15,9 +15,9 @@
 
 namespace {
 
-struct Keypad : LiveMainPage
+struct PhotoRoadKeypad : LiveMainPage
 {
-    explicit Keypad(const panelsim::PanelModel& model)
+    explicit PhotoRoadKeypad(const panelsim::PanelModel& model)
         : LiveMainPage(model)
     {
     }
@@ -54,7 +54,7 @@ void TestPhotoRoad::initTestCase()
 void TestPhotoRoad::photoFrameShowsTheEnabledPicturesInTurn()
 {
     KeypadLook look;
-    Keypad keypad(panelOnMains());
+    PhotoRoadKeypad keypad(panelOnMains());
     Road road(keypad, QStringLiteral("photo-frame"));
     road.step(QStringLiteral("first"));
     QVERIFY(keypad.link.ok);

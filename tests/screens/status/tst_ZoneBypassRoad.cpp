@@ -16,7 +16,7 @@
 
 namespace {
 
-struct Keypad : LiveMainPage
+struct ZoneBypassRoadKeypad : LiveMainPage
 {
     ZoneStatusPage* zones() const { return main->findChild<ZoneStatusPage*>(); }
     ZoneStatus* row(int n) const { return zones()->rows().at(n); }
@@ -53,7 +53,7 @@ void TestZoneBypassRoad::initTestCase()
 void TestZoneBypassRoad::bypassAZoneAndLeaveTheMode()
 {
     KeypadLook look;
-    Keypad keypad;
+    ZoneBypassRoadKeypad keypad;
     Road road(keypad, QStringLiteral("bypass-a-zone"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
@@ -148,7 +148,7 @@ void TestZoneBypassRoad::bypassAZoneAndLeaveTheMode()
 void TestZoneBypassRoad::bypassInTheGarage()
 {
     KeypadLook look;
-    Keypad keypad;
+    ZoneBypassRoadKeypad keypad;
     Road road(keypad, QStringLiteral("bypass-in-the-garage"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
