@@ -32,10 +32,6 @@ public:
     void onHomeButton() override { ++homeButtons; }
 };
 
-} // namespace
-
-namespace {
-
 
 class TestButtons : public QObject
 {

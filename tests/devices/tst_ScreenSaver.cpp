@@ -31,10 +31,6 @@ public:
 
 const char kBacklight[] = "/sys/class/backlight/mxs-bl/brightness";
 
-} // namespace
-
-namespace {
-
 
 class TestScreenSaver : public QObject
 {

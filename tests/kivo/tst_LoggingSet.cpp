@@ -67,10 +67,6 @@ signals:
     void notASlot(int result, kivo::LoggingSet::BufferRead page);
 };
 
-} // namespace
-
-namespace {
-
 
 class TestLoggingSet : public QObject, private ProtocolRig<LogRecorder>
 {

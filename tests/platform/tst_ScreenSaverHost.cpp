@@ -38,8 +38,6 @@ public:
     }
 };
 
-} // namespace
-
 class TestScreenSaverHost : public QObject
 {
     Q_OBJECT
@@ -63,6 +61,8 @@ private:
     QPushButton* m_button = nullptr;
     FakeSaver* m_saver = nullptr;
 };
+
+} // namespace
 
 void TestScreenSaverHost::init()
 {

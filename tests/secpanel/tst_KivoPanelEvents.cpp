@@ -118,10 +118,6 @@ QList<bool> validFlags(const PanelRig& rig)
     return flags;
 }
 
-} // namespace
-
-namespace {
-
 
 // Every panel event the model follows: panel messages go in on the wire,
 // the model's changes and signals come out.

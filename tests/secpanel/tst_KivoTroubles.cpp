@@ -43,10 +43,6 @@ public slots:
     void onDateTime(int result, QDateTime time) { record(result, time); }
 };
 
-} // namespace
-
-namespace {
-
 
 class TestKivoTroubles : public QObject
 {
