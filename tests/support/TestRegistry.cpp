@@ -1,5 +1,8 @@
 #include "tests/support/TestRegistry.h"
 
+#include <QCoreApplication>
+#include <QString>
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -70,7 +73,14 @@ int TestRegistry::exec(int argc, char* argv[])
         std::fprintf(stderr, "%s: no test %s\n", argv[0], argv[1]);
         return usage(argv[0]);
     }
-    // The test sees the arguments its own program would have had.
+    // The test keeps the name its own program had (tst_<folder>_<Name>), which
+    // names its settings files and temporary folders, and sees the arguments
+    // that program would have had.
+    const std::string program(argv[0]);
+    const std::size_t slash = program.find_last_of('/');
+    QCoreApplication::setApplicationName(
+        QString::fromStdString(program.substr(slash == std::string::npos ? 0 : slash + 1) + '_'
+                               + test->first));
     std::vector<char*> arguments;
     arguments.push_back(argv[0]);
     arguments.insert(arguments.end(), argv + 2, argv + argc);
