@@ -1,30 +1,60 @@
 # Each test's time limit in seconds; the emulated board run raises it.
 set(KESTREL_TEST_TIMEOUT 300 CACHE STRING "Time limit of each test, in seconds")
 
-# keypad_add_tests(LIBS <targets>... [PROGRAMS <targets>...])
+# keypad_add_tests(LIBS <targets>... [PROGRAMS <targets>...]
+#                  [NOT_UNITY <files>...])
 #
-# Every tst_<name>.cpp in the calling folder becomes one QtTest executable,
-# registered with CTest under <folder>/<name> and run on the offscreen
-# platform with a private KEYPAD_ROOT, so no test touches the real board
-# paths or the user's settings. PROGRAMS are the executables the tests start
-# (from KESTREL_BIN_DIR): building a test builds them too.
+# The tst_<Name>.cpp files of the calling folder make one QtTest program,
+# tst_<folder>, whose main (tests/support/TestMain.cpp) runs the test class
+# its first argument names: each file ends with KEYPAD_TEST_MAIN and its
+# kin (tests/support/TestRegistry.h) instead of QTest's QTEST_MAIN. Every
+# file is still its own CTest test <folder>/<Name>, a process of its own
+# (`tst_<folder> <Name>`), run on the offscreen platform with a private
+# KEYPAD_ROOT, so no test touches the real board paths or the user's
+# settings. PROGRAMS are the executables the tests start (from
+# KESTREL_BIN_DIR): building the tests builds them too.
+#
+# With KESTREL_UNITY_BUILD the test sources are compiled in batches of
+# KESTREL_TEST_UNITY_BATCH, as the libraries' are (cmake/KeypadLibrary.cmake):
+# file-local names must differ between the test files of a folder, and
+# every class a test file defines outside an anonymous namespace must too
+# (they share one program). NOT_UNITY files are compiled on their own.
 function(keypad_add_tests)
-    cmake_parse_arguments(ARG "" "" "LIBS;PROGRAMS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LIBS;PROGRAMS;NOT_UNITY" ${ARGN})
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
     get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+    set(target tst_${folder})
+    foreach(source IN LISTS tests)
+        # A test with its own main would clash with the program's.
+        file(STRINGS ${source} own_main REGEX "^[ \t]*QTEST_(GUILESS_|APPLESS_)?MAIN[ \t]*\\(")
+        if(own_main)
+            message(FATAL_ERROR "${source}: ${own_main}: the tests of a folder share one "
+                "program (cmake/KeypadTest.cmake); write KEYPAD_TEST_MAIN, "
+                "KEYPAD_TEST_GUILESS_MAIN or KEYPAD_TEST_APPLESS_MAIN instead of "
+                "QTEST_MAIN, QTEST_GUILESS_MAIN or QTEST_APPLESS_MAIN, and include "
+                "\"tests/support/TestRegistry.h\"")
+        endif()
+    endforeach()
+    add_executable(${target} ${tests} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
+    # Every test links the same Qt modules and shares one precompiled
+    # header (cmake/KeypadPch.cmake).
+    target_link_libraries(${target} PRIVATE testsupport ${ARG_LIBS})
+    keypad_use_test_pch(${target})
+    if(KESTREL_UNITY_BUILD)
+        set_target_properties(${target} PROPERTIES
+            UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KESTREL_TEST_UNITY_BATCH})
+        foreach(file IN LISTS ARG_NOT_UNITY)
+            set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${file}
+                PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endforeach()
+    endif()
+    if(ARG_PROGRAMS)
+        add_dependencies(${target} ${ARG_PROGRAMS})
+    endif()
     foreach(source IN LISTS tests)
         get_filename_component(base ${source} NAME_WE)
         string(REGEX REPLACE "^tst_" "" short ${base})
-        set(target tst_${folder}_${short})
-        add_executable(${target} ${source})
-        # Every test links the same Qt modules and shares one precompiled
-        # header (cmake/KeypadPch.cmake).
-        target_link_libraries(${target} PRIVATE testsupport ${ARG_LIBS})
-        keypad_use_test_pch(${target})
-        if(ARG_PROGRAMS)
-            add_dependencies(${target} ${ARG_PROGRAMS})
-        endif()
-        add_test(NAME ${folder}/${short} COMMAND ${target})
+        add_test(NAME ${folder}/${short} COMMAND ${target} ${short})
         set_tests_properties(${folder}/${short} PROPERTIES
             TIMEOUT ${KESTREL_TEST_TIMEOUT}
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KEYPAD_ROOT=${CMAKE_BINARY_DIR}/testroot/${folder}_${short};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/testroot/${folder}_${short}/config;HOME=${CMAKE_BINARY_DIR}/testroot/${folder}_${short}/home;KESTREL_BIN_DIR=${CMAKE_BINARY_DIR}/bin")

@@ -1,6 +1,7 @@
 #include "devices/SDMon.h"
 #include "tests/anvil/AnvilRig.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QDir>
 
@@ -278,5 +279,5 @@ void TestAnvilActions::touchTestReportsPresses()
     QCOMPARE(rig.station.nextFrame(200), QByteArray());
 }
 
-QTEST_MAIN(TestAnvilActions)
+KEYPAD_TEST_MAIN(TestAnvilActions)
 #include "tst_AnvilActions.moc"

@@ -3,6 +3,7 @@
 #include "tests/anvil/AnvilRig.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScreenLook.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -420,5 +421,5 @@ void TestAnvilCalibrate::touchTestTakesEveryPress()
     QVERIFY(corner->isChecked());
 }
 
-QTEST_MAIN(TestAnvilCalibrate)
+KEYPAD_TEST_MAIN(TestAnvilCalibrate)
 #include "tst_AnvilCalibrate.moc"

@@ -4,6 +4,7 @@
 #include "platform/PointerCalibration.h"
 #include "tests/anvil/AnvilRig.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QDir>
 #include <QProgressBar>
@@ -341,5 +342,5 @@ void TestAnvilFlash::mountStartWhileMounting()
     QVERIFY(log.at(1).startsWith("mount "));
 }
 
-QTEST_MAIN(TestAnvilFlash)
+KEYPAD_TEST_MAIN(TestAnvilFlash)
 #include "tst_AnvilFlash.moc"

@@ -1,5 +1,6 @@
 #include "tests/support/BuiltPrograms.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 #include "tests/support/TestStation.h"
 
 #include <QImage>
@@ -65,5 +66,5 @@ void TestAnvilProgram::announcesItselfAndEndsOnTestExit()
     QVERIFY2(log.contains("Got_newsocket: 7E000A60011402797F"), log.constData());
 }
 
-QTEST_GUILESS_MAIN(TestAnvilProgram)
+KEYPAD_TEST_GUILESS_MAIN(TestAnvilProgram)
 #include "tst_AnvilProgram.moc"

@@ -1,5 +1,6 @@
 #include "anvil/AteFrame.h"
 #include "anvil/AteFrameBuffer.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -161,5 +162,5 @@ void TestAteFrame::keptTextIsTakenWhole()
     QCOMPARE(buffer.add("7E000A70531C02907F"), QByteArray("7E000A70531C02907F"));
 }
 
-QTEST_GUILESS_MAIN(TestAteFrame)
+KEYPAD_TEST_GUILESS_MAIN(TestAteFrame)
 #include "tst_AteFrame.moc"

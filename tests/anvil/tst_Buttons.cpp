@@ -2,6 +2,7 @@
 #include "tests/anvil/InputRecord.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -48,13 +49,13 @@ private:
     int m_writer = -1;
 };
 
-QByteArray readFile(const QString& path)
+QByteArray buttonsReadFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
-void writeFile(const QString& path, const QByteArray& text)
+void buttonsWriteFile(const QString& path, const QByteArray& text)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -166,14 +167,14 @@ void TestButtons::tamper()
     LogCapture capture("anvil.debug=true");
     TempRoot root;
     if (!value.isEmpty())
-        writeFile(root.file("/sys/class/gpio/gpio17/value"), value);
+        buttonsWriteFile(root.file("/sys/class/gpio/gpio17/value"), value);
     const QStringList before = root.files();
     Buttons buttons(revision);
     QCOMPARE(buttons.tamperActive(), active);
     // Nothing is written when the GPIO is there, or not to be read.
     QCOMPARE(root.files(), before);
     if (!value.isEmpty())
-        QCOMPARE(readFile(root.file("/sys/class/gpio/gpio17/value")), value);
+        QCOMPARE(buttonsReadFile(root.file("/sys/class/gpio/gpio17/value")), value);
     if (!warning.isEmpty())
         QVERIFY(capture.lines().contains(warning));
 }
@@ -183,14 +184,14 @@ void TestButtons::tamperExportIsWrittenWhenTheGpioIsMissing()
     LogCapture capture("anvil.debug=true");
     TempRoot root;
     const QString exportFile = root.file("/sys/class/gpio/export");
-    writeFile(exportFile, "");
+    buttonsWriteFile(exportFile, "");
     Buttons buttons(3);
     // A plain file does not make the kernel create the GPIO folder.
     QVERIFY(!buttons.tamperActive());
-    QCOMPARE(readFile(exportFile), QByteArray("17"));
+    QCOMPARE(buttonsReadFile(exportFile), QByteArray("17"));
     QVERIFY(capture.lines().contains("Failed to export the tamper GPIO to user space"));
     QVERIFY(!QFile::exists(root.path() + "/sys/class/gpio/gpio17/active_low"));
 }
 
-QTEST_GUILESS_MAIN(TestButtons)
+KEYPAD_TEST_GUILESS_MAIN(TestButtons)
 #include "tst_Buttons.moc"

@@ -1,5 +1,6 @@
 #include "anvil/PassthroughPort.h"
 #include "tests/support/FakePlatPort.h"
+#include "tests/support/TestRegistry.h"
 #include "tests/support/TestStation.h"
 
 #include <QSignalSpy>
@@ -78,5 +79,5 @@ void TestPassthroughPort::notOpenModeOnlyReports()
     QVERIFY(port.open(QIODevice::NotOpen));
 }
 
-QTEST_GUILESS_MAIN(TestPassthroughPort)
+KEYPAD_TEST_GUILESS_MAIN(TestPassthroughPort)
 #include "tst_PassthroughPort.moc"

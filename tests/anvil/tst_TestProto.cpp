@@ -5,6 +5,7 @@
 #include "tests/support/MetaTypeCheck.h"
 #include "tests/support/SignalLog.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 #include "tests/support/TestStation.h"
 
 #include <QDir>
@@ -20,9 +21,9 @@
 namespace {
 
 // The endpoint on a private root whose "/dev/ttySP0" is the station's line.
-struct Rig
+struct TestProtoRig
 {
-    explicit Rig(const QStringList& arguments = {})
+    explicit TestProtoRig(const QStringList& arguments = {})
     {
         if (!station.isOpen() || !station.linkAsLine(root))
             qFatal("no pseudo-terminal for the test station");
@@ -184,7 +185,7 @@ void TestTestProto::requests()
     QFETCH(QStringList, replies);
     QFETCH(QStringList, emissions);
 
-    Rig rig;
+    TestProtoRig rig;
     SignalLog log(rig.proto.get());
     QVERIFY(rig.station.deliverFrame(quint16(type), data));
     QCOMPARE(rig.repliesUntilMark(), replies);
@@ -232,7 +233,7 @@ void TestTestProto::frameChecks()
     QFETCH(QString, logLine);
 
     LogCapture capture("anvil.debug=true");
-    Rig rig(arguments);
+    TestProtoRig rig(arguments);
     SignalLog log(rig.proto.get());
     QVERIFY(rig.station.deliver(text));
     QCOMPARE(rig.repliesUntilMark(), replies);
@@ -257,7 +258,7 @@ void TestTestProto::writerExamplesOnTheLine()
     QFETCH(QByteArray, slot);
     QFETCH(QByteArray, text);
 
-    Rig rig;
+    TestProtoRig rig;
     QVERIFY(QMetaObject::invokeMethod(rig.proto.get(), slot.constData()));
     QCOMPARE(rig.station.nextFrame(), text);
     rig.proto->flashComplete(true);
@@ -267,7 +268,7 @@ void TestTestProto::writerExamplesOnTheLine()
 
 void TestTestProto::replyLayouts()
 {
-    Rig rig;
+    TestProtoRig rig;
     TestProto& proto = *rig.proto;
     const struct
     {
@@ -293,7 +294,7 @@ void TestTestProto::replyLayouts()
     };
     for (const auto& c : cases) {
         c.send();
-        QCOMPARE(Rig::describe(rig.station.nextFrame()), c.reply);
+        QCOMPARE(TestProtoRig::describe(rig.station.nextFrame()), c.reply);
     }
 }
 
@@ -316,7 +317,7 @@ void TestTestProto::versionReply()
     QFETCH(QString, version);
     QFETCH(QByteArray, data);
 
-    Rig rig;
+    TestProtoRig rig;
     rig.proto->sendVersion(version);
     const QByteArray frame = rig.station.nextFrame();
     QCOMPARE(TestStation::typeOf(frame), quint16(0x603D));
@@ -326,7 +327,7 @@ void TestTestProto::versionReply()
 
 void TestTestProto::dataFrameOfAnActionGoesOutBeforeTheReply()
 {
-    Rig rig;
+    TestProtoRig rig;
     connect(rig.proto.get(), &TestProto::mountStart, rig.proto.get(), [&] { rig.proto->mountComplete(true); });
     QVERIFY(rig.station.deliverFrame(0x7060));
     QCOMPARE(rig.repliesUntilMark(), (QStringList{"7061:01", "0004:"}));
@@ -334,7 +335,7 @@ void TestTestProto::dataFrameOfAnActionGoesOutBeforeTheReply()
 
 void TestTestProto::splitFrameIsHandledOnce()
 {
-    Rig rig;
+    TestProtoRig rig;
     // However slow the machine, the parts arrive within the quiet time.
     rig.proto->setFrameQuietTime(60000);
     QSignalSpy exits(rig.proto.get(), &TestProto::testExit);
@@ -349,12 +350,12 @@ void TestTestProto::splitFrameIsHandledOnce()
 void TestTestProto::damagedEndMarkerIsAnsweredWhenTheLineIsQuiet()
 {
     LogCapture capture("anvil.debug=true");
-    Rig rig;
+    TestProtoRig rig;
     SignalLog log(rig.proto.get());
     // A FlashQuery whose end marker was damaged on the line ("8F").
     QVERIFY(rig.station.deliver("7E000A70531C02908F"));
     QVERIFY(rig.proto->holdsPartialFrame());
-    QCOMPARE(Rig::describe(rig.station.nextFrame()), QString("0005:"));
+    QCOMPARE(TestProtoRig::describe(rig.station.nextFrame()), QString("0005:"));
     QVERIFY(!rig.proto->holdsPartialFrame());
     QVERIFY(capture.lines().contains("Invalid message"));
 
@@ -366,7 +367,7 @@ void TestTestProto::damagedEndMarkerIsAnsweredWhenTheLineIsQuiet()
 
 void TestTestProto::wellShapedFramesRestartTheIdleTimerLonger()
 {
-    Rig rig;
+    TestProtoRig rig;
     rig.proto->setIdleIntervals(100000, 200000);
     QCOMPARE(rig.idleTimer()->interval(), 100000);
 
@@ -405,7 +406,7 @@ void TestTestProto::idleExitSwitchesSdPowerOffAndEnds()
 
 void TestTestProto::idleExitWaitsWhileHeld()
 {
-    Rig rig;
+    TestProtoRig rig;
     QSignalSpy exits(rig.proto.get(), &TestProto::testExit);
     QSignalSpy timeouts(rig.idleTimer(), &QTimer::timeout);
     rig.proto->setExitHeld(true);
@@ -455,5 +456,5 @@ void TestTestProto::sdCardMountPathFollowsTheMonitor()
     QCOMPARE(proto.sdCardMountPath(), QString());
 }
 
-QTEST_GUILESS_MAIN(TestTestProto)
+KEYPAD_TEST_GUILESS_MAIN(TestTestProto)
 #include "tst_TestProto.moc"

@@ -2,6 +2,7 @@
 #include "tests/anvil/InputRecord.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/StuckFifo.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -229,5 +230,5 @@ void TestAnvil::lineRateFromCommandLine()
         QVERIFY2(capture.lines().contains(logLine), qPrintable(capture.lines().join(" | ")));
 }
 
-QTEST_MAIN(TestAnvil)
+KEYPAD_TEST_MAIN(TestAnvil)
 #include "tst_anvil.moc"

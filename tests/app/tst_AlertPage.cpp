@@ -2,6 +2,7 @@
 #include "tests/app/ShoutingTranslator.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/StubPageManager.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -204,5 +205,5 @@ void TestAlertPage::looksLikeAQuestion()
     QVERIFY(picture.save(QDir::current().filePath("AlertPage.png")));
 }
 
-QTEST_MAIN(TestAlertPage)
+KEYPAD_TEST_MAIN(TestAlertPage)
 #include "tst_AlertPage.moc"

@@ -3,6 +3,7 @@
 #include "app/framework/Page.h"
 #include "app/framework/StatusPage.h"
 #include "tests/support/CommandPageManager.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -122,5 +123,5 @@ void TestArmControl::acceptedTagEndsTheArmCommand()
     QCOMPARE(manager.requests().ops(), (QStringList{"arm.enter", "arm.exit"}));
 }
 
-QTEST_MAIN(TestArmControl)
+KEYPAD_TEST_MAIN(TestArmControl)
 #include "tst_ArmControl.moc"

@@ -10,6 +10,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainPageRig.h"
 #include "tests/support/PanelMessage.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -569,5 +570,5 @@ void TestBlankingControl::preBlankingIsKept()
     QVERIFY(!rig.dark());
 }
 
-QTEST_MAIN(TestBlankingControl)
+KEYPAD_TEST_MAIN(TestBlankingControl)
 #include "tst_BlankingControl.moc"

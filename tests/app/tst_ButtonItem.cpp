@@ -1,4 +1,5 @@
 #include "app/framework/ButtonItem.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -85,5 +86,5 @@ void TestButtonItem::receiverGoneRunsNothing()
     QCOMPARE(withoutReceiver.method, -1);
 }
 
-QTEST_MAIN(TestButtonItem)
+KEYPAD_TEST_MAIN(TestButtonItem)
 #include "tst_ButtonItem.moc"

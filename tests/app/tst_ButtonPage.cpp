@@ -5,6 +5,7 @@
 #include "tests/app/ShoutingTranslator.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/StubPageManager.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -402,5 +403,5 @@ void TestButtonPage::looksLikeAMenu()
     QVERIFY(keypadPicture(&manager).save(QDir::current().filePath("ButtonPagePaged.png")));
 }
 
-QTEST_MAIN(TestButtonPage)
+KEYPAD_TEST_MAIN(TestButtonPage)
 #include "tst_ButtonPage.moc"

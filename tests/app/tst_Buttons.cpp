@@ -3,6 +3,7 @@
 #include "app/framework/OptionButton.h"
 #include "app/framework/SliderButton.h"
 #include "app/framework/Style.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -239,5 +240,5 @@ void TestButtons::optionButtonShowsSwitchOfState()
     QCOMPARE(background->currentIndex(), 1);
 }
 
-QTEST_MAIN(TestButtons)
+KEYPAD_TEST_MAIN(TestButtons)
 #include "tst_Buttons.moc"

@@ -64,6 +64,7 @@
 #include "platform/SystemClock.h"
 #include "tests/support/CommandPageManager.h"
 #include "tests/support/FakeTroubles.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -538,5 +539,5 @@ void TestCommandClasses::textsTableHoldsEveryCommandOnce()
     QVERIFY(!CommandTexts::descriptor(""));
 }
 
-QTEST_MAIN(TestCommandClasses)
+KEYPAD_TEST_MAIN(TestCommandClasses)
 #include "tst_CommandClasses.moc"

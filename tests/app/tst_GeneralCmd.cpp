@@ -7,6 +7,7 @@
 #include "tests/support/CommandPageManager.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SlotNameGuard.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -15,12 +16,12 @@
 
 namespace {
 
-const ResultMessage kRows[] = {{0, nullptr}};
-const CommandDescriptor kFirst = {"First Task", "First failed", kRows};
-const CommandDescriptor kSecond = {"Second Task", "Second failed", kRows};
-const CommandDescriptor kThird = {"Third Task", "Third failed", kRows};
-const CommandDescriptor kSilent = {"", "", kRows};
-const CommandDescriptor kPhone = {"Retrieving Phone Number", "", kRows};
+const ResultMessage kNoRows[] = {{0, nullptr}};
+const CommandDescriptor kFirst = {"First Task", "First failed", kNoRows};
+const CommandDescriptor kSecond = {"Second Task", "Second failed", kNoRows};
+const CommandDescriptor kThird = {"Third Task", "Third failed", kNoRows};
+const CommandDescriptor kSilent = {"", "", kNoRows};
+const CommandDescriptor kPhone = {"Retrieving Phone Number", "", kNoRows};
 
 // A command on a fake activity, with its completions recorded.
 struct Cmd
@@ -446,5 +447,5 @@ void TestGeneralCmd::slotsNamedAsStringsResolve()
     QVERIFY(first.command->metaObject()->indexOfSignal("keepAlive()") >= 0);
 }
 
-QTEST_MAIN(TestGeneralCmd)
+KEYPAD_TEST_MAIN(TestGeneralCmd)
 #include "tst_GeneralCmd.moc"

@@ -5,6 +5,7 @@
 #include "tests/support/FakePacketDevice.h"
 #include "tests/support/PanelMessage.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QPointer>
 #include <QtTest>
@@ -56,5 +57,5 @@ void TestKeypadProgram::partsGoInReverseOrderOfBuilding()
     QCOMPARE(gone, (QStringList{"panel", "application", "link"}));
 }
 
-QTEST_MAIN(TestKeypadProgram)
+KEYPAD_TEST_MAIN(TestKeypadProgram)
 #include "tst_KeypadProgram.moc"

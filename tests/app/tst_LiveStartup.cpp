@@ -1,5 +1,6 @@
 #include "tests/support/BuiltPrograms.h"
 #include "tests/support/Slowness.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -149,5 +150,5 @@ void TestLiveStartup::keypadConnectsReadsTheModelAndStaysConnected()
     QCOMPARE(panel.readAllStandardError(), QByteArray());
 }
 
-QTEST_GUILESS_MAIN(TestLiveStartup)
+KEYPAD_TEST_GUILESS_MAIN(TestLiveStartup)
 #include "tst_LiveStartup.moc"

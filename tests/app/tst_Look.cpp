@@ -17,6 +17,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/ScreenLook.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -311,5 +312,5 @@ void TestLook::messageWithoutButtonsIsCentredInItsBox()
              qPrintable(QStringLiteral("text centred %1, %2 from the box's middle").arg(off.x()).arg(off.y())));
 }
 
-QTEST_MAIN(TestLook)
+KEYPAD_TEST_MAIN(TestLook)
 #include "tst_Look.moc"

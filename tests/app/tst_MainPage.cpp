@@ -16,6 +16,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainPageRig.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -56,7 +57,7 @@ protected:
 };
 
 // The shared rig, building the recording main page.
-struct Rig : MainPageRig
+struct RecordingRig : MainPageRig
 {
     RecordingMainPage& build() { return MainPageRig::build<RecordingMainPage>(); }
 };
@@ -151,7 +152,7 @@ void TestMainPage::constructionChoosesHomePage()
     QFETCH(QString, home);
     QFETCH(QString, navigator);
 
-    Rig rig;
+    RecordingRig rig;
     rig.settings.setAltHomePage(altHome);
     emit rig.app.moduleStatusSet->isGlobalKeypad(global);
     QCOMPARE(rig.panel.isGlobalKeypad(), global);
@@ -175,7 +176,7 @@ void TestMainPage::constructionChoosesHomePage()
 
 void TestMainPage::constructionStoresAllEmergencyKeys()
 {
-    Rig rig;
+    RecordingRig rig;
     rig.settings.setEmergencyOptions(0);
     rig.build();
     QCOMPARE(rig.settings.emergencyOptions(), 7);
@@ -190,7 +191,7 @@ void TestMainPage::constructionStoresAllEmergencyKeys()
 
 void TestMainPage::pagesInStackAndPopupsOutside()
 {
-    Rig rig;
+    RecordingRig rig;
     rig.build();
     QStringList inStack;
     for (int i = 0; i < rig.pages()->count(); ++i)
@@ -257,7 +258,7 @@ void TestMainPage::formObjectsKeepNamesAndGeometry()
     QFETCH(QString, parent);
     QFETCH(QRect, geometry);
 
-    Rig rig;
+    RecordingRig rig;
     RecordingMainPage& main = rig.build();
     QCOMPARE(main.objectName(), QStringLiteral("mainPage"));
     QCOMPARE(main.size(), QSize(800, 480));
@@ -270,7 +271,7 @@ void TestMainPage::formObjectsKeepNamesAndGeometry()
 
 void TestMainPage::formPicture()
 {
-    Rig rig;
+    RecordingRig rig;
     KeypadLook look;
     rig.panel.m_enrolled = true;
     RecordingMainPage& main = rig.build();
@@ -295,7 +296,7 @@ void TestMainPage::formPicture()
 
 void TestMainPage::setupRunsOnReadyForExistingPartitions()
 {
-    Rig rig;
+    RecordingRig rig;
     RecordingMainPage& main = rig.build();
     QVERIFY(!main.isReady());
 
@@ -314,7 +315,7 @@ void TestMainPage::setupRunsOnReadyForExistingPartitions()
 
 void TestMainPage::languageChangeRetranslatesOnlyOnceReady()
 {
-    Rig rig;
+    RecordingRig rig;
     RecordingMainPage& main = rig.build();
     QLabel* zoneTitle = main.findChild<QWidget*>("ZoneStatusPageClass")->findChild<QLabel*>("m_lblTitle");
     // The side menu's clock (the full-screen clock page has a label of that name too).
@@ -357,7 +358,7 @@ void TestMainPage::showAlertReturns()
     QFETCH(int, timeoutMs);
     QFETCH(int, result);
 
-    Rig rig;
+    RecordingRig rig;
     RecordingMainPage& main = rig.build();
     const QList<AlertPage*> alerts = main.findChildren<AlertPage*>();
     if (!press.isEmpty()) {
@@ -380,7 +381,7 @@ void TestMainPage::showAlertReturns()
 
 void TestMainPage::showStatusLockedRenamesSecondPage()
 {
-    Rig rig;
+    RecordingRig rig;
     RecordingMainPage& main = rig.build();
 
     main.showStatus(QStringLiteral("System Locked"), 0, 0, true);
@@ -401,7 +402,7 @@ void TestMainPage::showStatusLockedRenamesSecondPage()
 
 void TestMainPage::pageModesSignalOnlyOnChange()
 {
-    Rig rig;
+    RecordingRig rig;
     RecordingMainPage& main = rig.build();
     QSignalSpy changed(&main, &MainPage::pageModeHasChanged);
 
@@ -423,7 +424,7 @@ void TestMainPage::pageModesSignalOnlyOnChange()
 
 void TestMainPage::getCodeDeliversOnceToCurrentRequester()
 {
-    Rig rig;
+    RecordingRig rig;
     RecordingMainPage& main = rig.build();
     CodePage* codePage = main.codePage();
     CodeReceiver first;
@@ -473,7 +474,7 @@ void TestMainPage::getCodeDeliversOnceToCurrentRequester()
 
 void TestMainPage::getCodeNeverLogsTheShownText()
 {
-    Rig rig;
+    RecordingRig rig;
     RecordingMainPage& main = rig.build();
     CodeReceiver receiver;
     // The keypad's own categories (Qt's accessibility traces echo label
@@ -505,7 +506,7 @@ void TestMainPage::codeMaskFollowsDisplayCodeOption()
     QFETCH(QChar, asked);
     QFETCH(QChar, mask);
 
-    Rig rig;
+    RecordingRig rig;
     QVERIFY(rig.panel.setOption(28, displayCode));
     RecordingMainPage& main = rig.build();
     QCOMPARE(rig.settings.displayCode(), displayCode);
@@ -543,7 +544,7 @@ void TestMainPage::homeButton()
     QFETCH(int, unlocks);
     QFETCH(int, failAlls);
 
-    Rig rig;
+    RecordingRig rig;
     RecordingMainPage& main = rig.build();
     rig.caps(1);
     emit rig.app.moduleStatusSet->isGlobalKeypad(global);
@@ -605,7 +606,7 @@ void TestMainPage::homeButtonUnlocksPartitionSelectOnTheWire()
 
 void TestMainPage::atHomeOnRemoteResetPage()
 {
-    Rig rig;
+    RecordingRig rig;
     RecordingMainPage& main = rig.build();
     main.getCode(nullptr, nullptr, nullptr, QString(), QString());
     QVERIFY(!main.isAtHome());
@@ -615,7 +616,7 @@ void TestMainPage::atHomeOnRemoteResetPage()
 
 void TestMainPage::pageClosingItselfLeavesItsReturnPainted()
 {
-    Rig rig;
+    RecordingRig rig;
     RecordingMainPage& main = rig.build();
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
@@ -663,7 +664,7 @@ void TestMainPage::saveBackground()
     QFETCH(QString, storedPath);
     QFETCH(bool, fileWritten);
 
-    Rig rig;
+    RecordingRig rig;
     const QString target = rig.root.file(QStringLiteral("/usr/lib/panel/bg.jpg"));
     if (!writable)
         QVERIFY(QDir().mkpath(target));   // a folder in the file's place
@@ -688,5 +689,5 @@ void TestMainPage::saveBackground()
     }
 }
 
-QTEST_MAIN(TestMainPage)
+KEYPAD_TEST_MAIN(TestMainPage)
 #include "tst_MainPage.moc"

@@ -6,6 +6,7 @@
 #include "secpanel/SecpanelMetaTypes.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 #include "tools/panelsim/PanelConfig.h"
 #include "tools/panelsim/PanelLink.h"
 #include "tools/panelsim/PanelSimulator.h"
@@ -69,5 +70,5 @@ void TestMainPageLive::keypadReachesReadyAndShowsHome()
     QVERIFY(main->grab().save(QDir::current().filePath("kestrel-home-live.png")));
 }
 
-QTEST_MAIN(TestMainPageLive)
+KEYPAD_TEST_MAIN(TestMainPageLive)
 #include "tst_MainPageLive.moc"

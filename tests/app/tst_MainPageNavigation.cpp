@@ -11,6 +11,7 @@
 #include "secpanel/SecpanelMetaTypes.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainPageRig.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -35,7 +36,7 @@ public:
     }
 };
 
-struct Rig : MainPageRig
+struct MainPageNavigationRig : MainPageRig
 {
     HistoryMainPage& build() { return MainPageRig::build<HistoryMainPage>(); }
 
@@ -137,7 +138,7 @@ void TestMainPageNavigation::navigationPageGetsButtonsAndPresses()
     QFETCH(bool, altHome);
     QFETCH(QString, navigator);
 
-    Rig rig;
+    MainPageNavigationRig rig;
     rig.settings.setAltHomePage(altHome);
     rig.settings.setNavButtons({});
     rig.settings.setLocalNavButtons({27});
@@ -157,7 +158,7 @@ void TestMainPageNavigation::navigationPageGetsButtonsAndPresses()
 
 void TestMainPageNavigation::pressWithoutButtonDoesNothing()
 {
-    Rig rig;
+    MainPageNavigationRig rig;
     rig.settings.setNavButtons({0});
     HistoryMainPage& main = rig.build();
     QCOMPARE(rig.itemActions(), (Ids{0, 29}));
@@ -172,7 +173,7 @@ void TestMainPageNavigation::pressWithoutButtonDoesNothing()
 
 void TestMainPageNavigation::panelFunctionKeysBecomeButtons()
 {
-    Rig rig;
+    MainPageNavigationRig rig;
     rig.settings.setLocalNavButtons({40, 4});
     HistoryMainPage& main = rig.build();
     rig.caps(1);
@@ -190,7 +191,7 @@ void TestMainPageNavigation::panelFunctionKeysBecomeButtons()
 
 void TestMainPageNavigation::chimeAndZoneIconsFollowTheirState()
 {
-    Rig rig;
+    MainPageNavigationRig rig;
     rig.settings.setNavButtons({4});
     HistoryMainPage& main = rig.build();
     rig.caps(1);
@@ -212,7 +213,7 @@ void TestMainPageNavigation::chimeAndZoneIconsFollowTheirState()
 
 void TestMainPageNavigation::switchingHomePagesLeavesOneConnection()
 {
-    Rig rig;
+    MainPageNavigationRig rig;
     // The first button does nothing but log.
     rig.settings.setNavButtons({2});
     HistoryMainPage& main = rig.build();
@@ -251,7 +252,7 @@ void TestMainPageNavigation::switchingHomePagesLeavesOneConnection()
 
 void TestMainPageNavigation::becomingGlobalShowsLockPageAtOnce()
 {
-    Rig rig;
+    MainPageNavigationRig rig;
     rig.settings.setAltHomePage(true);
     rig.settings.setNavButtons({2});
     HistoryMainPage& main = rig.build();
@@ -283,7 +284,7 @@ void TestMainPageNavigation::becomingGlobalShowsLockPageAtOnce()
 
 void TestMainPageNavigation::unlockNotifications()
 {
-    Rig rig;
+    MainPageNavigationRig rig;
     emit rig.app.moduleStatusSet->isGlobalKeypad(true);
     HistoryMainPage& main = rig.build();
     QVERIFY(!main.onHomePageGlobal());
@@ -326,7 +327,7 @@ void TestMainPageNavigation::armPressesWithinDebounceGiveOneCommand()
     QFETCH(QString, decision);
     QFETCH(QString, command);
 
-    Rig rig;
+    MainPageNavigationRig rig;
     HistoryMainPage& main = rig.build();
     rig.caps(1);
     rig.status(armState, 0, false);
@@ -383,7 +384,7 @@ void TestMainPageNavigation::proxSwiped()
     QFETCH(int, invalids);
     QFETCH(bool, arms);
 
-    Rig rig;
+    MainPageNavigationRig rig;
     HistoryMainPage& main = rig.build();
     rig.caps(1);
     rig.status(8, 0, false);
@@ -429,7 +430,7 @@ void TestMainPageNavigation::bypassWarning()
     QFETCH(int, delayState);
     QFETCH(bool, warned);
 
-    Rig rig;
+    MainPageNavigationRig rig;
     HistoryMainPage& main = rig.build();
     rig.caps(1);
     rig.status(armState, delayState, false);
@@ -444,7 +445,7 @@ void TestMainPageNavigation::bypassWarning()
 
 void TestMainPageNavigation::outputActionsActivateExistingOutputs()
 {
-    Rig rig;
+    MainPageNavigationRig rig;
     HistoryMainPage& main = rig.build();
     rig.caps(1);
     QVERIFY(!main.curPartition()->outputs().isEmpty());
@@ -470,7 +471,7 @@ void TestMainPageNavigation::bypassAfterAlarmMemoryLeavesItFirst()
     QFETCH(bool, alarmMemory);
     QFETCH(QStringList, commands);
 
-    Rig rig;
+    MainPageNavigationRig rig;
     HistoryMainPage& main = rig.build();
     rig.caps(1);
     kivo::ModuleStatusSet::PartitionStatus status;
@@ -485,5 +486,5 @@ void TestMainPageNavigation::bypassAfterAlarmMemoryLeavesItFirst()
     QCOMPARE(log.matching(QStringLiteral("command created")), commands);
 }
 
-QTEST_MAIN(TestMainPageNavigation)
+KEYPAD_TEST_MAIN(TestMainPageNavigation)
 #include "tst_MainPageNavigation.moc"

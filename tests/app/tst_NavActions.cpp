@@ -2,6 +2,7 @@
 #include "app/NavAction.h"
 #include "app/NavActions.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -211,5 +212,5 @@ void TestNavActions::onlyPicturesAndKeypadKeepValues()
     actions.setState(40, 1);   // no action: nothing happens
 }
 
-QTEST_MAIN(TestNavActions)
+KEYPAD_TEST_MAIN(TestNavActions)
 #include "tst_NavActions.moc"

@@ -2,6 +2,7 @@
 #include "app/NavLauncher.h"
 #include "tests/support/CommandPageManager.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -16,9 +17,9 @@ public:
 };
 
 // The launcher with every signal it gives the main page recorded in order.
-struct Rig
+struct NavLauncherRig
 {
-    Rig()
+    NavLauncherRig()
         : launcher(&manager, &manager)
     {
         QObject::connect(&launcher, &NavLauncher::userFuncKey, [this](OptionsPage::FUNCTIONS_SRC source) {
@@ -107,7 +108,7 @@ void TestNavLauncher::armActions()
     QFETCH(int, action);
     QFETCH(int, mode);
 
-    Rig rig;
+    NavLauncherRig rig;
     rig.launcher.run(action);
     QCOMPARE(rig.manager.partition().armCalls, (QList<QPair<int, int>>{{mode, 0}}));
     QCOMPARE(rig.requests().ops(), QStringList{"arm.enter"});
@@ -130,7 +131,7 @@ void TestNavLauncher::armSuccessGoesHomeUnlessGlobal()
     QFETCH(bool, global);
     QFETCH(int, homes);
 
-    Rig rig;
+    NavLauncherRig rig;
     rig.manager.model.global = global;
     rig.launcher.run(PageManager::NavStayArm);
     QVERIFY(rig.requests().answer(0));
@@ -159,7 +160,7 @@ void TestNavLauncher::actionsThatDoNothing()
     QFETCH(int, action);
     QFETCH(bool, logged);
 
-    Rig rig;
+    NavLauncherRig rig;
     LogCapture log(QStringLiteral("app.debug=true"));
     rig.launcher.run(action);
     QCoreApplication::processEvents();
@@ -196,7 +197,7 @@ void TestNavLauncher::commandActions()
     QFETCH(QString, op);
     QFETCH(QVariantList, args);
 
-    Rig rig;
+    NavLauncherRig rig;
     LogCapture log(QStringLiteral("app.debug=true"));
     rig.launcher.run(action);
     QCOMPARE(log.matching(QStringLiteral("command created")), QStringList{command + " command created"});
@@ -228,7 +229,7 @@ void TestNavLauncher::mainPageActions()
     QFETCH(int, action);
     QFETCH(QStringList, events);
 
-    Rig rig;
+    NavLauncherRig rig;
     rig.launcher.run(action);
     QCOMPARE(rig.events, events);
     QCOMPARE(rig.requests().ops(), QStringList());
@@ -248,7 +249,7 @@ void TestNavLauncher::outputOutOfRangeStartsNothing()
 {
     QFETCH(int, number);
 
-    Rig rig;
+    NavLauncherRig rig;
     LogCapture log(QStringLiteral("app.debug=true"));
     rig.launcher.navCmdOutput(number);
     QCOMPARE(log.matching(QStringLiteral("void MainPage::navCmdOutput(int): Output number is out of range!")).size(),
@@ -282,7 +283,7 @@ void TestNavLauncher::bypassLeavesModeWhateverTheOutcome()
     QFETCH(QString, command);
     QFETCH(QVariantList, groupArgs);
 
-    Rig rig;
+    NavLauncherRig rig;
     LogCapture log(QStringLiteral("app.debug=true"));
     rig.launcher.run(action);
     QVERIFY(rig.requests().answer(0));
@@ -299,7 +300,7 @@ void TestNavLauncher::bypassLeavesModeWhateverTheOutcome()
 
 void TestNavLauncher::zoneStatusShowsPageInBypassMode()
 {
-    Rig rig;
+    NavLauncherRig rig;
     rig.launcher.run(PageManager::NavZoneStatus);
     QVERIFY(rig.requests().answer(0));
     QTRY_COMPARE(rig.events, QStringList{"showZoneStatusPage"});
@@ -329,7 +330,7 @@ void TestNavLauncher::followUpsAfterSuccess()
     QFETCH(QStringList, events);
     QFETCH(int, keypadPages);
 
-    Rig rig;
+    NavLauncherRig rig;
     rig.launcher.run(action);
     // The follow-ups come queued, after the command has ended.
     QCOMPARE(rig.events, QStringList());
@@ -361,7 +362,7 @@ void TestNavLauncher::tagEndsOnlyTagCommands()
     QFETCH(int, action);
     QFETCH(bool, endedByTag);
 
-    Rig rig;
+    NavLauncherRig rig;
     rig.launcher.run(action);
     QPointer<GeneralCmd> command = GeneralCmd::pendingList().value(0);
     QVERIFY(command);
@@ -380,5 +381,5 @@ void TestNavLauncher::tagEndsOnlyTagCommands()
     }
 }
 
-QTEST_MAIN(TestNavLauncher)
+KEYPAD_TEST_MAIN(TestNavLauncher)
 #include "tst_NavLauncher.moc"

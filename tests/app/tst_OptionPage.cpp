@@ -4,6 +4,7 @@
 #include "tests/app/ShoutingTranslator.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/StubPageManager.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QDir>
 #include <QLabel>
@@ -245,5 +246,5 @@ void TestOptionPage::looksLikeSettings()
     QVERIFY(keypadPicture(&manager).save(QDir::current().filePath("OptionPage.png")));
 }
 
-QTEST_MAIN(TestOptionPage)
+KEYPAD_TEST_MAIN(TestOptionPage)
 #include "tst_OptionPage.moc"

@@ -4,6 +4,7 @@
 #include "tests/support/FakePanel.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLocale>
 #include <QProcess>
@@ -47,9 +48,9 @@ void deliverPosted()
     QCoreApplication::sendPostedEvents();
 }
 
-struct Rig
+struct PLocalesRig
 {
-    explicit Rig(const QString& storedLanguage = QString())
+    explicit PLocalesRig(const QString& storedLanguage = QString())
     {
         if (!storedLanguage.isEmpty())
             QSettings(RootPath::settingsFile(), QSettings::NativeFormat).setValue("language", storedLanguage);
@@ -147,7 +148,7 @@ void TestPLocales::cleanup()
 
 void TestPLocales::firstStartLooksForEnglishAndStoresNothing()
 {
-    Rig rig;
+    PLocalesRig rig;
     QTest::ignoreMessage(QtWarningMsg, "Failed to load translations for en_US");
     rig.locales.reset(new PLocales);
 
@@ -159,7 +160,7 @@ void TestPLocales::firstStartLooksForEnglishAndStoresNothing()
 
 void TestPLocales::startsInTheStoredLanguage()
 {
-    Rig rig(QStringLiteral("de"));
+    PLocalesRig rig(QStringLiteral("de"));
     rig.install(m_de, QStringLiteral("de"));
     rig.locales.reset(new PLocales);
 
@@ -184,7 +185,7 @@ void TestPLocales::switchLoadsTheMostSpecificFile()
     QFETCH(bool, withDeDE);
     QFETCH(QString, expected);
 
-    Rig rig;
+    PLocalesRig rig;
     if (withDe)
         rig.install(m_de, QStringLiteral("de"));
     if (withDeDE)
@@ -209,7 +210,7 @@ void TestPLocales::switchLoadsTheMostSpecificFile()
 
 void TestPLocales::followsTheSettingOnce()
 {
-    Rig rig;
+    PLocalesRig rig;
     rig.install(m_de, QStringLiteral("de"));
     QTest::ignoreMessage(QtWarningMsg, "Failed to load translations for en_US");
     rig.locales.reset(new PLocales);
@@ -226,7 +227,7 @@ void TestPLocales::followsTheSettingOnce()
 
 void TestPLocales::unknownCodeOnlyWarns()
 {
-    Rig rig(QStringLiteral("de"));
+    PLocalesRig rig(QStringLiteral("de"));
     rig.install(m_de, QStringLiteral("de"));
     rig.start();
 
@@ -242,7 +243,7 @@ void TestPLocales::unknownCodeOnlyWarns()
 
 void TestPLocales::currentLocaleNameDoesNothing()
 {
-    Rig rig(QStringLiteral("de"));
+    PLocalesRig rig(QStringLiteral("de"));
     rig.install(m_de, QStringLiteral("de"));
     rig.start();
     LogCapture log(QStringLiteral("app.debug=true"));
@@ -255,5 +256,5 @@ void TestPLocales::currentLocaleNameDoesNothing()
     QCOMPARE(rig.storedLanguage(), QStringLiteral("de"));
 }
 
-QTEST_MAIN(TestPLocales)
+KEYPAD_TEST_MAIN(TestPLocales)
 #include "tst_PLocales.moc"

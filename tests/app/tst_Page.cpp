@@ -3,6 +3,7 @@
 #include "secpanel/Activity.h"
 #include "tests/app/LoggingPage.h"
 #include "tests/support/StubPageManager.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -11,7 +12,7 @@
 namespace {
 
 // An activity whose state the test sets; its requests are never made here.
-class FakeActivity : public secpanel::Activity
+class PageActivity : public secpanel::Activity
 {
 public:
     bool enter(const QString&, QObject*, const char*) override { return false; }
@@ -121,7 +122,7 @@ void TestPage::exitActivity()
 
     StubPageManager manager;
     Page page(&manager, nullptr, true);
-    FakeActivity activity;
+    PageActivity activity;
     activity.state = state;
     QPointer<FakeExitCmd> command;
     if (hasCommand) {
@@ -146,8 +147,8 @@ void TestPage::exitActivityWhileAnotherWaitsReturnsAtOnce()
 {
     StubPageManager manager;
     Page page(&manager, nullptr, true);
-    FakeActivity first;
-    FakeActivity second;
+    PageActivity first;
+    PageActivity second;
     first.state = second.state = secpanel::Activity::Entered;
     int built = 0;
     manager.exitModeCmd = [&](secpanel::Activity* a, QObject* parent) {
@@ -162,5 +163,5 @@ void TestPage::exitActivityWhileAnotherWaitsReturnsAtOnce()
     QCOMPARE(built, 1);
 }
 
-QTEST_MAIN(TestPage)
+KEYPAD_TEST_MAIN(TestPage)
 #include "tst_Page.moc"

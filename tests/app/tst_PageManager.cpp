@@ -8,6 +8,7 @@
 #include "secpanel/Partition.h"
 #include "tests/app/LoggingPage.h"
 #include "tests/support/StubPageManager.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QTimer>
 #include <QtTest>
@@ -464,5 +465,5 @@ void TestPageManager::instancePointerFollowsLifetime()
     QCOMPARE(PageManager::instance, nullptr);
 }
 
-QTEST_MAIN(TestPageManager)
+KEYPAD_TEST_MAIN(TestPageManager)
 #include "tst_PageManager.moc"

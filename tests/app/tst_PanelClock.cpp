@@ -7,6 +7,7 @@
 #include "secpanel/SecpanelMetaTypes.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainPageRig.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -19,16 +20,16 @@
 namespace {
 
 // Records the times the keypad would give the system clock.
-struct ClockRecorder
+struct PanelClockRecorder
 {
-    ClockRecorder()
+    PanelClockRecorder()
     {
         SystemClock::setSetter([this](qint64 seconds) {
             set << seconds;
             return true;
         });
     }
-    ~ClockRecorder() { SystemClock::setSetter({}); }
+    ~PanelClockRecorder() { SystemClock::setSetter({}); }
 
     QList<qint64> set;
 };
@@ -167,7 +168,7 @@ void TestPanelClock::temperatureText()
 
 void TestPanelClock::panelTimeSetsTheClockInWholeSeconds()
 {
-    ClockRecorder clock;
+    PanelClockRecorder clock;
     MainPageRig rig;
     rig.build();
 
@@ -178,7 +179,7 @@ void TestPanelClock::panelTimeSetsTheClockInWholeSeconds()
 
 void TestPanelClock::invalidPanelTimeNeverSetsTheClock()
 {
-    ClockRecorder clock;
+    PanelClockRecorder clock;
     MainPageRig rig;
     rig.build();
 
@@ -334,5 +335,5 @@ void TestPanelClock::darkTextRestylesBehindAPopup()
     QVERIFY(main.styleSheet().isEmpty());
 }
 
-QTEST_MAIN(TestPanelClock)
+KEYPAD_TEST_MAIN(TestPanelClock)
 #include "tst_PanelClock.moc"

@@ -1,5 +1,6 @@
 #include "app/commands/ActivityCmd.h"
 #include "tests/support/CommandPageManager.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -7,16 +8,16 @@
 
 namespace {
 
-const ResultMessage kRows[] = {
+const ResultMessage kPanelFunctionRows[] = {
     {0, "All Done"},
     {2, "Two Message"},
     {3, ""},
     {0, nullptr},
 };
-const CommandDescriptor kWithRows = {"Working", "Failed Test", kRows};
+const CommandDescriptor kWithRows = {"Working", "Failed Test", kPanelFunctionRows};
 const CommandDescriptor kWithoutRows = {"Working", "Failed Test", NoResultMessages};
 
-enum Outcome { Running, Succeeded, Failed };
+enum PanelFunctionOutcome { PanelFunctionRunning, PanelFunctionSucceeded, PanelFunctionFailed };
 
 } // namespace
 
@@ -43,23 +44,23 @@ void TestPanelFunction::results_data()
     const QList<int> none;
     const QList<int> success{11};
     const QList<int> failure{5};
-    QTest::newRow("0 without a row") << false << 0 << false << success << QStringList() << int(Succeeded) << QString();
-    QTest::newRow("0 with a row") << false << 0 << true << success << QStringList{"All Done"} << int(Succeeded) << QString();
-    QTest::newRow("2 with a row") << false << 2 << true << failure << QStringList{"Two Message"} << int(Failed) << QString();
-    QTest::newRow("2 without a row") << false << 2 << false << failure << QStringList{"Failed Test"} << int(Failed) << QString();
-    QTest::newRow("3 with an empty row") << false << 3 << true << failure << QStringList() << int(Failed) << QString();
-    QTest::newRow("17 in prompt mode none") << false << 17 << true << failure << QStringList{"Invalid Code"} << int(Running) << "Enter User Code";
-    QTest::newRow("17 in prompt mode tag") << true << 17 << true << failure << QStringList{"Invalid Code"} << int(Running) << "Enter Your Access Code";
-    QTest::newRow("18") << false << 18 << true << none << QStringList() << int(Running) << "Enter User Code";
-    QTest::newRow("19") << false << 19 << true << failure << QStringList{"System is Busy"} << int(Failed) << QString();
-    QTest::newRow("21") << false << 21 << true << failure << QStringList{"Invalid mode"} << int(Failed) << QString();
-    QTest::newRow("25") << false << 25 << true << failure << QStringList{"command Timeout"} << int(Failed) << QString();
-    QTest::newRow("30") << false << 30 << true << none << QStringList() << int(Running) << "Present Tag or Enter Code";
-    QTest::newRow("31") << false << 31 << true << none << QStringList() << int(Running) << QString();
-    QTest::newRow("260") << false << 260 << true << failure << QStringList{"Panel is not Responsive"} << int(Failed) << QString();
-    QTest::newRow("265") << false << 265 << true << failure << QStringList() << int(Failed) << QString();
-    QTest::newRow("-2") << false << -2 << true << failure << QStringList{"Failed Test"} << int(Failed) << QString();
-    QTest::newRow("unknown 99") << false << 99 << true << failure << QStringList{"Failed Test"} << int(Failed) << QString();
+    QTest::newRow("0 without a row") << false << 0 << false << success << QStringList() << int(PanelFunctionSucceeded) << QString();
+    QTest::newRow("0 with a row") << false << 0 << true << success << QStringList{"All Done"} << int(PanelFunctionSucceeded) << QString();
+    QTest::newRow("2 with a row") << false << 2 << true << failure << QStringList{"Two Message"} << int(PanelFunctionFailed) << QString();
+    QTest::newRow("2 without a row") << false << 2 << false << failure << QStringList{"Failed Test"} << int(PanelFunctionFailed) << QString();
+    QTest::newRow("3 with an empty row") << false << 3 << true << failure << QStringList() << int(PanelFunctionFailed) << QString();
+    QTest::newRow("17 in prompt mode none") << false << 17 << true << failure << QStringList{"Invalid Code"} << int(PanelFunctionRunning) << "Enter User Code";
+    QTest::newRow("17 in prompt mode tag") << true << 17 << true << failure << QStringList{"Invalid Code"} << int(PanelFunctionRunning) << "Enter Your Access Code";
+    QTest::newRow("18") << false << 18 << true << none << QStringList() << int(PanelFunctionRunning) << "Enter User Code";
+    QTest::newRow("19") << false << 19 << true << failure << QStringList{"System is Busy"} << int(PanelFunctionFailed) << QString();
+    QTest::newRow("21") << false << 21 << true << failure << QStringList{"Invalid mode"} << int(PanelFunctionFailed) << QString();
+    QTest::newRow("25") << false << 25 << true << failure << QStringList{"command Timeout"} << int(PanelFunctionFailed) << QString();
+    QTest::newRow("30") << false << 30 << true << none << QStringList() << int(PanelFunctionRunning) << "Present Tag or Enter Code";
+    QTest::newRow("31") << false << 31 << true << none << QStringList() << int(PanelFunctionRunning) << QString();
+    QTest::newRow("260") << false << 260 << true << failure << QStringList{"Panel is not Responsive"} << int(PanelFunctionFailed) << QString();
+    QTest::newRow("265") << false << 265 << true << failure << QStringList() << int(PanelFunctionFailed) << QString();
+    QTest::newRow("-2") << false << -2 << true << failure << QStringList{"Failed Test"} << int(PanelFunctionFailed) << QString();
+    QTest::newRow("unknown 99") << false << 99 << true << failure << QStringList{"Failed Test"} << int(PanelFunctionFailed) << QString();
 }
 
 void TestPanelFunction::results()
@@ -93,14 +94,14 @@ void TestPanelFunction::results()
     QCOMPARE(manager.tones, tones);
     QCOMPARE(manager.alerts, popups);
     switch (outcome) {
-    case Running:
+    case PanelFunctionRunning:
         QCOMPARE(completions.size(), 0);
         QCOMPARE(GeneralCmd::pendingList(), QList<GeneralCmd*>{command.data()});
         break;
-    case Succeeded:
-    case Failed:
+    case PanelFunctionSucceeded:
+    case PanelFunctionFailed:
         QCOMPARE(completions.size(), 1);
-        QCOMPARE(completions.at(0).at(0).toBool(), outcome == Succeeded);
+        QCOMPARE(completions.at(0).at(0).toBool(), outcome == PanelFunctionSucceeded);
         QVERIFY(GeneralCmd::pendingList().isEmpty());
         QCOMPARE(command->promptMode(), int(PanelFunction::PromptNone));
         break;
@@ -144,5 +145,5 @@ void TestPanelFunction::invalidCodeAfterTagPromptAsksForOwnCodeUntilSuccess()
     QCOMPARE(command->promptMode(), int(PanelFunction::PromptNone));
 }
 
-QTEST_MAIN(TestPanelFunction)
+KEYPAD_TEST_MAIN(TestPanelFunction)
 #include "tst_PanelFunction.moc"

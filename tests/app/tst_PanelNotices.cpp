@@ -11,6 +11,7 @@
 #include "secpanel/Troubles.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainPageRig.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -455,5 +456,5 @@ void TestPanelNotices::bannerClearLeavesOnlyTheBannerList()
     QVERIFY(main.isAtHome());
 }
 
-QTEST_MAIN(TestPanelNotices)
+KEYPAD_TEST_MAIN(TestPanelNotices)
 #include "tst_PanelNotices.moc"

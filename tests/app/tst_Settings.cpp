@@ -6,6 +6,7 @@
 #include "tests/support/MetaTypeCheck.h"
 #include "tests/support/SignalLog.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QSettings>
 #include <QStandardPaths>
@@ -59,11 +60,11 @@ private:
 
 // A private root with the board's hardware files (empty) where asked, a
 // panel and, once build() ran, the settings object on them.
-struct Rig
+struct SettingsRig
 {
     enum Files { NoFiles = 0, Backlight = 1, SdPower = 2, Nightlight = 4, AllFiles = 7 };
 
-    explicit Rig(int files = AllFiles)
+    explicit SettingsRig(int files = AllFiles)
     {
         if (files & Backlight)
             touch(Settings::BacklightFile);
@@ -156,7 +157,7 @@ void TestSettings::initTestCase()
 
 void TestSettings::storesAreNamedAfterTheApplicationAndWrittenAtOnce()
 {
-    Rig rig;
+    SettingsRig rig;
     Settings& settings = rig.build();
     settings.setLanguage(QStringLiteral("de"));
     settings.setExtraPower(true);
@@ -180,7 +181,7 @@ void TestSettings::storesAreNamedAfterTheApplicationAndWrittenAtOnce()
 
 void TestSettings::storesThatCannotBeWrittenAreLoggedOnce()
 {
-    Rig rig;
+    SettingsRig rig;
     // The stores' folder cannot be made: a file stands in its place.
     const QString user = RootPath::settingsFile();
     const QString installer = RootPath::settingsFile(QStringLiteral("_INS"));
@@ -209,7 +210,7 @@ void TestSettings::storesThatCannotBeWrittenAreLoggedOnce()
 
 void TestSettings::malformedStoreIsLoggedAndItsGoodPartKept()
 {
-    Rig rig;
+    SettingsRig rig;
     const QString user = RootPath::settingsFile();
     QVERIFY(FileBytes::write(user, "[General]\nlanguage=fr\n[half a section\nbuzzerVol=70\n"));
     LogCapture log(QStringLiteral("app.debug=false"));
@@ -223,7 +224,7 @@ void TestSettings::malformedStoreIsLoggedAndItsGoodPartKept()
 
 void TestSettings::staleTemporariesAreRemovedAtStart()
 {
-    Rig rig;
+    SettingsRig rig;
     rig.preset(true, "darkText", true);
     rig.preset(false, "language", "de");
     const QString installer = RootPath::settingsFile(QStringLiteral("_INS"));
@@ -247,7 +248,7 @@ void TestSettings::staleTemporariesAreRemovedAtStart()
 
 void TestSettings::emptyStoresGiveTheDefaults()
 {
-    Rig rig;
+    SettingsRig rig;
     const Settings& s = rig.build();
     QCOMPARE(s.bgImagePath(), QStringLiteral(":/images/background.png"));
     QCOMPARE(s.darkText(), false);
@@ -335,7 +336,7 @@ void TestSettings::setters()
     QFETCH(QString, key);
     QFETCH(QVariant, stored);
 
-    Rig rig(Rig::NoFiles);
+    SettingsRig rig(SettingsRig::NoFiles);
     Settings& settings = rig.build();
     SignalLog log(&settings);
     step(settings, rig.panel);
@@ -400,7 +401,7 @@ void TestSettings::brightness()
     QFETCH(QVariant, finalStored);
     QFETCH(int, finalBrightness);
 
-    Rig rig;
+    SettingsRig rig;
     if (storedLevel.isValid())
         rig.preset(false, "brightness", storedLevel);
     rig.preset(true, "extraPower", extraPower);
@@ -429,7 +430,7 @@ void TestSettings::brightness()
 
 void TestSettings::withoutBacklightBrightnessIsStoredButNotApplied()
 {
-    Rig rig(Rig::NoFiles);
+    SettingsRig rig(SettingsRig::NoFiles);
     QTest::ignoreMessage(QtWarningMsg,
                          qPrintable("Failed to open backlight file: " + rig.path(Settings::BacklightFile)));
     Settings& settings = rig.build();
@@ -445,7 +446,7 @@ void TestSettings::withoutBacklightBrightnessIsStoredButNotApplied()
 void TestSettings::sdPowerAndNightlight()
 {
     {
-        Rig rig;
+        SettingsRig rig;
         Settings& settings = rig.build();
         QCOMPARE(readAll(rig.path(Settings::SdPowerFile)), QStringLiteral("1"));
         QSignalSpy ac(&settings, &Settings::acChanged);
@@ -466,7 +467,7 @@ void TestSettings::sdPowerAndNightlight()
     }
     {
         // Absent switch and LED: nothing is created.
-        Rig rig(Rig::Backlight);
+        SettingsRig rig(SettingsRig::Backlight);
         Settings& settings = rig.build();
         settings.setNightlight(10);
         emit rig.panel.acTrblStatusChanged(false);
@@ -475,7 +476,7 @@ void TestSettings::sdPowerAndNightlight()
     }
     {
         // A switch that cannot be written is reported and skipped.
-        Rig rig(Rig::Backlight);
+        SettingsRig rig(SettingsRig::Backlight);
         QVERIFY(QDir().mkpath(rig.path(Settings::SdPowerFile)));
         QTest::ignoreMessage(QtWarningMsg, "Failed to open sd power file for writing");
         rig.build();
@@ -484,7 +485,7 @@ void TestSettings::sdPowerAndNightlight()
 
 void TestSettings::blankingAlwaysResetsTheScreenSaver()
 {
-    Rig rig;
+    SettingsRig rig;
     Settings& settings = rig.build();
     LogCapture log(QStringLiteral("app.debug=true"));
     settings.setBlanking(60000);   // the default, unchanged
@@ -497,7 +498,7 @@ void TestSettings::blankingAlwaysResetsTheScreenSaver()
 
 void TestSettings::navButtonArraysRoundTrip()
 {
-    Rig rig;
+    SettingsRig rig;
     Settings& settings = rig.build();
     settings.setLocalNavButtons({3, 1, 4});
     settings.setNavButtons({5, 9});
@@ -554,7 +555,7 @@ void TestSettings::panelOptions()
     QFETCH(int, emergencyOptions);
     QFETCH(int, emergencyAfter);
 
-    Rig rig(Rig::NoFiles);
+    SettingsRig rig(SettingsRig::NoFiles);
     rig.preset(true, "emergencyOptions", emergencyOptions);
     rig.panel.options[24] = true;
     Settings& settings = rig.build();
@@ -572,7 +573,7 @@ void TestSettings::panelOptions()
 
 void TestSettings::codeLengthFollowsThePanel()
 {
-    Rig rig(Rig::NoFiles);
+    SettingsRig rig(SettingsRig::NoFiles);
     Settings& settings = rig.build();
     emit rig.panel.codeLengthChanged(6);
     QCOMPARE(settings.codeLength(), 6);
@@ -611,7 +612,7 @@ void TestSettings::labelWrites()
     QFETCH(QVector<FakePanel::LabelWrite>, writes);
     QFETCH(QStringList, emissions);
 
-    Rig rig(Rig::NoFiles);
+    SettingsRig rig(SettingsRig::NoFiles);
     Settings& settings = rig.build();
     SignalLog log(&settings);
     settings.setLabel(type, index, QStringLiteral("FRONT DOOR"), false);
@@ -623,7 +624,7 @@ void TestSettings::labelWrites()
 
 void TestSettings::keypadEditIsWrittenOnceAndThePanelEchoIsSilent()
 {
-    Rig rig(Rig::NoFiles);
+    SettingsRig rig(SettingsRig::NoFiles);
     Settings& settings = rig.build();
     SignalLog log(&settings);
 
@@ -663,7 +664,7 @@ void TestSettings::labelThePanelModelDoesNotTakeKeepsTheOldText()
     QFETCH(int, index);
     QFETCH(QString, warning);
 
-    Rig rig(Rig::NoFiles);
+    SettingsRig rig(SettingsRig::NoFiles);
     Settings& settings = rig.build();
     QString old = QStringLiteral("HALL");
     emit rig.panel.labelChangedFromPanel(type, index, old);
@@ -715,7 +716,7 @@ void TestSettings::outOfRangeLabelsChangeNothing()
     QFETCH(Step, step);
     QFETCH(QString, warning);
 
-    Rig rig(Rig::NoFiles);
+    SettingsRig rig(SettingsRig::NoFiles);
     Settings& settings = rig.build();
     SignalLog log(&settings);
     QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
@@ -731,7 +732,7 @@ void TestSettings::outOfRangeLabelsChangeNothing()
 
 void TestSettings::phoneNumbersStayOnTheKeypad()
 {
-    Rig rig(Rig::NoFiles);
+    SettingsRig rig(SettingsRig::NoFiles);
     Settings& settings = rig.build();
     SignalLog log(&settings);
     settings.setPhoneNumber(3, QStringLiteral("5551234"));
@@ -750,7 +751,7 @@ void TestSettings::instanceAndSignalTypes()
 {
     QCOMPARE(Settings::instance(), nullptr);
     {
-        Rig rig(Rig::NoFiles);
+        SettingsRig rig(SettingsRig::NoFiles);
         Settings& settings = rig.build();
         QCOMPARE(Settings::instance(), &settings);
     }
@@ -759,5 +760,5 @@ void TestSettings::instanceAndSignalTypes()
     QCOMPARE(unregisteredSignalArguments(&Settings::staticMetaObject), QStringList());
 }
 
-QTEST_MAIN(TestSettings)
+KEYPAD_TEST_MAIN(TestSettings)
 #include "tst_Settings.moc"

@@ -11,6 +11,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainPageRig.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
 #include <QStackedWidget>
@@ -468,5 +469,5 @@ void TestSideMenu::troublesPicture()
     QVERIFY(main.grab().save(QDir::current().filePath("mainpage-troubles.png")));
 }
 
-QTEST_MAIN(TestSideMenu)
+KEYPAD_TEST_MAIN(TestSideMenu)
 #include "tst_SideMenu.moc"

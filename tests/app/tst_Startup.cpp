@@ -1,5 +1,6 @@
 #include "tests/support/BuiltPrograms.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QProcess>
 #include <QSettings>
@@ -108,5 +109,5 @@ void TestStartup::udpChoiceBindsConfiguredPortAndKeepsFile()
     QCOMPARE(file.readAll(), before);
 }
 
-QTEST_GUILESS_MAIN(TestStartup)
+KEYPAD_TEST_GUILESS_MAIN(TestStartup)
 #include "tst_Startup.moc"

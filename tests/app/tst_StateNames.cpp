@@ -2,6 +2,7 @@
 #include "secpanel/CurPartition.h"
 #include "tests/app/ShoutingTranslator.h"
 #include "tests/support/LiveMainPage.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
 #include <QtTest>
@@ -72,5 +73,5 @@ void TestStateNames::namesAfterStartUpAndLanguageChange()
     keypad.main->goHome(true);
 }
 
-QTEST_MAIN(TestStateNames)
+KEYPAD_TEST_MAIN(TestStateNames)
 #include "tst_StateNames.moc"

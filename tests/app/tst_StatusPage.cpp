@@ -3,6 +3,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/StubPageManager.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QDir>
 #include <QLabel>
@@ -152,5 +153,5 @@ void TestStatusPage::looksLikeABusyPopup()
     QVERIFY(keypadPicture(&manager).save(file));
 }
 
-QTEST_MAIN(TestStatusPage)
+KEYPAD_TEST_MAIN(TestStatusPage)
 #include "tst_StatusPage.moc"

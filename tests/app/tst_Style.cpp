@@ -2,6 +2,7 @@
 #include "app/framework/Style.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/ScreenLook.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -265,5 +266,5 @@ void TestStyle::disabledPictureKeepsItsColoursWhenAsked()
     QVERIFY2(grey.hsvSaturation() < 80 && grey.green() - grey.red() < 40, qPrintable(grey.name()));
 }
 
-QTEST_MAIN(TestStyle)
+KEYPAD_TEST_MAIN(TestStyle)
 #include "tst_Style.moc"

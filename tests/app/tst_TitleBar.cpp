@@ -1,5 +1,6 @@
 #include "app/framework/Style.h"
 #include "app/framework/TitleBar.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -172,5 +173,5 @@ void TestTitleBar::pageWithTitleBarScreenshot()
     qApp->setStyleSheet(QString());
 }
 
-QTEST_MAIN(TestTitleBar)
+KEYPAD_TEST_MAIN(TestTitleBar)
 #include "tst_TitleBar.moc"

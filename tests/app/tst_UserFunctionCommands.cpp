@@ -9,6 +9,7 @@
 #include "secpanel/SecpanelMetaTypes.h"
 #include "tests/support/CommandPageManager.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -17,16 +18,16 @@
 namespace {
 
 // Records the times the keypad would give the system clock.
-struct ClockRecorder
+struct UserFunctionClockRecorder
 {
-    ClockRecorder()
+    UserFunctionClockRecorder()
     {
         SystemClock::setSetter([this](qint64 seconds) {
             set << seconds;
             return true;
         });
     }
-    ~ClockRecorder() { SystemClock::setSetter({}); }
+    ~UserFunctionClockRecorder() { SystemClock::setSetter({}); }
 
     QList<qint64> set;
 };
@@ -118,7 +119,7 @@ void TestUserFunctionCommands::readTimeSetsTheClockOnlyFromAGoodAnswer()
     QFETCH(QStringList, popups);
     QFETCH(QList<int>, tones);
 
-    ClockRecorder clock;
+    UserFunctionClockRecorder clock;
     CommandPageManager manager;
     auto* command = new ReadTimeCmd(&manager, &manager);
     QSignalSpy done(command, &GeneralCmd::complete);
@@ -139,7 +140,7 @@ void TestUserFunctionCommands::readTimeSetsTheClockOnlyFromAGoodAnswer()
 
 void TestUserFunctionCommands::aDerivedReadTakesTheSameRoad()
 {
-    ClockRecorder clock;
+    UserFunctionClockRecorder clock;
     CommandPageManager manager;
     FakeLossOfTimeTrouble trouble(&manager.requests());
     auto* command = new TroubleReadTimeCmd(&manager, &trouble, &manager);
@@ -268,5 +269,5 @@ void TestUserFunctionCommands::autoArmReadHandsTheTimesOnSilently()
     QCOMPARE(manager.alerts, QStringList{"Failed to Get Auto Arm Times"});
 }
 
-QTEST_MAIN(TestUserFunctionCommands)
+KEYPAD_TEST_MAIN(TestUserFunctionCommands)
 #include "tst_UserFunctionCommands.moc"

@@ -5,12 +5,13 @@
 #include "tests/support/KeyRecorder.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/StubPageManager.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
 #include <memory>
 
-static void initResources()
+static void buttonsInitResources()
 {
     Q_INIT_RESOURCE(resources);
 }
@@ -31,7 +32,6 @@ public:
     void onHomeButton() override { ++homeButtons; }
 };
 
-} // namespace
 
 class TestButtons : public QObject
 {
@@ -65,9 +65,11 @@ private:
     qint64 m_now = 0;
 };
 
+} // namespace
+
 void TestButtons::initTestCase()
 {
-    initResources();
+    buttonsInitResources();
 }
 
 void TestButtons::init()
@@ -258,5 +260,5 @@ void TestButtons::watchdogIsKickedFromTheStart()
     QCOMPARE(QFileInfo(device.fileName()).size(), 1);
 }
 
-QTEST_MAIN(TestButtons)
+KEYPAD_TEST_MAIN(TestButtons)
 #include "tst_Buttons.moc"

@@ -1,5 +1,6 @@
 #include "devices/BuzzerMachine.h"
 #include "devices/ToneTable.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -281,5 +282,5 @@ void TestBuzzerMachine::settingsChangeDuringAChimeHoldsAfterIt()
     QCOMPARE(player.writes.value(1), QStringLiteral("952:3000/127"));
 }
 
-QTEST_APPLESS_MAIN(TestBuzzerMachine)
+KEYPAD_TEST_APPLESS_MAIN(TestBuzzerMachine)
 #include "tst_BuzzerMachine.moc"

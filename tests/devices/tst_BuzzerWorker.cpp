@@ -3,6 +3,7 @@
 #include "tests/support/FakePanel.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,13 +18,13 @@ const QString LevelPath = QStringLiteral("/sys/class/leds/buzzer/brightness");
 const QString FrequencyPath = QStringLiteral("/sys/class/leds/buzzer/frequency_hz");
 
 // A private root with the buzzer's two files, and a worker on it.
-class Rig
+class BuzzerWorkerRig
 {
     TempRoot m_root;
     QObject m_context;
 
 public:
-    explicit Rig(bool withFiles = true)
+    explicit BuzzerWorkerRig(bool withFiles = true)
     {
         if (withFiles) {
             for (const QString& path : {LevelPath, FrequencyPath}) {
@@ -69,7 +70,7 @@ private slots:
 
 void TestBuzzerWorker::playsOnTheBuzzerThread()
 {
-    Rig rig;
+    BuzzerWorkerRig rig;
     QVERIFY(QMetaObject::invokeMethod(rig.worker->buzzer(), "setFreqHz", Q_ARG(int, 2000)));
     // Callers reach the slot by its signature, queued.
     QVERIFY(QMetaObject::invokeMethod(rig.worker.get(), "queueTone", Qt::QueuedConnection,
@@ -106,7 +107,7 @@ void TestBuzzerWorker::repeatingTonesTakeTheirSlot()
     QFETCH(int, notification);
     QFETCH(int, preAlert);
 
-    Rig rig;
+    BuzzerWorkerRig rig;
     for (int type : types)
         rig.worker->queueTone(Buzzer::ToneType(type));
     QTimer* notificationTimer = rig.timer("notificationTimer");
@@ -117,7 +118,7 @@ void TestBuzzerWorker::repeatingTonesTakeTheirSlot()
 
 void TestBuzzerWorker::repeatTimerPlaysTheToneAgain()
 {
-    Rig rig;
+    BuzzerWorkerRig rig;
     rig.worker->queueTone(Buzzer::ToneType(2));
     // On, a zero-length gap, on again: the buzzer keeps sounding.
     QTRY_COMPARE_WITH_TIMEOUT(rig.written(LevelPath), QByteArray("102" "0" "102"), 2000);
@@ -135,7 +136,7 @@ void TestBuzzerWorker::repeatTimerPlaysTheToneAgain()
 
 void TestBuzzerWorker::stopSilencesAtOnceAndDestructionDoesNotWait()
 {
-    Rig rig;
+    BuzzerWorkerRig rig;
     rig.worker->queueTone(Buzzer::ToneType(8));   // four seconds of sound
     rig.worker->queueTone(Buzzer::KeyTone);
     QTRY_COMPARE_WITH_TIMEOUT(rig.written(LevelPath), QByteArray("0" "102"), 2000);
@@ -157,7 +158,7 @@ void TestBuzzerWorker::stopSilencesAtOnceAndDestructionDoesNotWait()
 void TestBuzzerWorker::missingFilesAreReportedOnce()
 {
     LogCapture log(QStringLiteral("devices.debug=false"));
-    Rig rig(false);
+    BuzzerWorkerRig rig(false);
     QCOMPARE(log.matching("Canon open sysfs for writing").size(), 2);
     rig.worker->queueTone(Buzzer::KeyTone);
     QTRY_COMPARE_WITH_TIMEOUT(rig.finished, 1, 2000);
@@ -172,7 +173,7 @@ void TestBuzzerWorker::followsTheBuzzerSettings()
     Settings settings(&panel);
     settings.setBuzzerVol(50);
     settings.setBuzzerFreq(2400);
-    Rig rig;
+    BuzzerWorkerRig rig;
     settings.driveBuzzer(rig.worker.get());
     rig.worker->queueTone(Buzzer::KeyTone);
     QTRY_COMPARE_WITH_TIMEOUT(rig.finished, 1, 2000);
@@ -188,5 +189,5 @@ void TestBuzzerWorker::followsTheBuzzerSettings()
     QCOMPARE(rig.written(FrequencyPath), QByteArray("0" "2400" "0" "0" "3000" "0"));
 }
 
-QTEST_GUILESS_MAIN(TestBuzzerWorker)
+KEYPAD_TEST_GUILESS_MAIN(TestBuzzerWorker)
 #include "tst_BuzzerWorker.moc"

@@ -2,13 +2,14 @@
 #include "platform/WindowServer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLabel>
 #include <QtTest>
 
 #include <memory>
 
-static void initResources()
+static void calibrateInitResources()
 {
     Q_INIT_RESOURCE(resources);
 }
@@ -78,7 +79,7 @@ private:
 
 void TestCalibrate::initTestCase()
 {
-    initResources();
+    calibrateInitResources();
     qunsetenv("POINTERCAL_FILE");
     qunsetenv("TSLIB_CALIBFILE");
 }
@@ -242,5 +243,5 @@ void TestCalibrate::idleDialogClosesWithTheOldCalibration()
     QCOMPARE(stored.transform(oldDevice(QPoint(700, 100))), QPoint(700, 100));
 }
 
-QTEST_MAIN(TestCalibrate)
+KEYPAD_TEST_MAIN(TestCalibrate)
 #include "tst_Calibrate.moc"

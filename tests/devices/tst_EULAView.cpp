@@ -4,6 +4,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/StubPageManager.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QPushButton>
 #include <QTextEdit>
@@ -174,5 +175,5 @@ void TestEULAView::execGivesOneForAcceptZeroForCancel()
     QCOMPARE(manager.beeps, 1);
 }
 
-QTEST_MAIN(TestEULAView)
+KEYPAD_TEST_MAIN(TestEULAView)
 #include "tst_EULAView.moc"

@@ -9,6 +9,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/SigningKey.h"
 #include "tests/support/StubPageManager.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -25,15 +26,15 @@ const QByteArray Package = "#!/bin/sh\n"
                            "if [ \"$1\" = version ]; then echo '20240131 1.34.00'; exit 0; fi\n"
                            "echo ran > started\n";
 
-QString media(const QString& path = QString())
+QString firmwareUpdatePageMedia(const QString& path = QString())
 {
     return RootPath::map(QStringLiteral("/media/card/") + path);
 }
 
 // The manager, the settings and the page, shown as the top page.
-struct Rig
+struct FirmwareUpdatePageRig
 {
-    explicit Rig(SigningKey* key)
+    explicit FirmwareUpdatePageRig(SigningKey* key)
         : settings(&manager.rig.panel)
     {
         QDir().mkpath(RootPath::map("/tmp"));
@@ -120,8 +121,8 @@ void TestFirmwareUpdatePage::initTestCase()
 
 void TestFirmwareUpdatePage::addPackage(const QByteArray& script)
 {
-    QVERIFY(FileBytes::write(media("gannet_update"), script, true));
-    QVERIFY2(m_key->sign(media("gannet_update"), media("gannet_update.sig")), qPrintable(m_key->error()));
+    QVERIFY(FileBytes::write(firmwareUpdatePageMedia("gannet_update"), script, true));
+    QVERIFY2(m_key->sign(firmwareUpdatePageMedia("gannet_update"), firmwareUpdatePageMedia("gannet_update.sig")), qPrintable(m_key->error()));
 }
 
 void TestFirmwareUpdatePage::displayVersion_data()
@@ -201,7 +202,7 @@ void TestFirmwareUpdatePage::retranslateUsesFormAndPageContexts()
 void TestFirmwareUpdatePage::showsPackageVersionWithoutStamp()
 {
     KeypadLook look;
-    Rig rig(m_key.get());
+    FirmwareUpdatePageRig rig(m_key.get());
     addPackage();
     rig.show();
     QCOMPARE(rig.label("m_lblSD"), QStringLiteral("1.34.00"));
@@ -226,10 +227,10 @@ void TestFirmwareUpdatePage::noUsablePackage_data()
 void TestFirmwareUpdatePage::noUsablePackage()
 {
     QFETCH(QString, fault);
-    Rig rig(m_key.get());
+    FirmwareUpdatePageRig rig(m_key.get());
     if (fault == "signature") {
         addPackage();
-        QVERIFY(FileBytes::write(media("gannet_update"), Package + "# changed\n", true));
+        QVERIFY(FileBytes::write(firmwareUpdatePageMedia("gannet_update"), Package + "# changed\n", true));
     } else if (fault == "exit 1") {
         addPackage("#!/bin/sh\necho 1.34.00; exit 1\n");
     }
@@ -240,7 +241,7 @@ void TestFirmwareUpdatePage::noUsablePackage()
 
 void TestFirmwareUpdatePage::pageLeftDuringTheSearchKeepsNoCopy()
 {
-    Rig rig(m_key.get());
+    FirmwareUpdatePageRig rig(m_key.get());
     addPackage();
     // The keypad goes elsewhere while the package is copied and checked.
     rig.page.setPackageFinder([&rig, this] {
@@ -254,7 +255,7 @@ void TestFirmwareUpdatePage::pageLeftDuringTheSearchKeepsNoCopy()
 
 void TestFirmwareUpdatePage::withoutACNothingIsSearched()
 {
-    Rig rig(m_key.get());
+    FirmwareUpdatePageRig rig(m_key.get());
     addPackage();
     rig.settings.acTrblStatusChanged(false);
     rig.show();
@@ -265,7 +266,7 @@ void TestFirmwareUpdatePage::withoutACNothingIsSearched()
 
 void TestFirmwareUpdatePage::acLostBeforeUpdateStartsNothing()
 {
-    Rig rig(m_key.get());
+    FirmwareUpdatePageRig rig(m_key.get());
     addPackage();
     rig.show();
     QVERIFY(rig.updateButton()->isVisible());
@@ -280,16 +281,16 @@ void TestFirmwareUpdatePage::acLostBeforeUpdateStartsNothing()
     QVERIFY(!rig.updateButton()->isVisible());
     QCOMPARE(exits.size(), 0);
     QVERIFY(rig.manager.alerts.isEmpty());
-    QVERIFY(!QFileInfo::exists(media("started")));
+    QVERIFY(!QFileInfo::exists(firmwareUpdatePageMedia("started")));
 }
 
 void TestFirmwareUpdatePage::acceptedAgreementStartsShownPackage()
 {
-    Rig rig(m_key.get());
+    FirmwareUpdatePageRig rig(m_key.get());
     addPackage();
     rig.show();
-    // The media changes after the page showed the package.
-    QVERIFY(FileBytes::write(media("gannet_update"), "#!/bin/sh\necho evil > started\n", true));
+    // The firmwareUpdatePageMedia changes after the page showed the package.
+    QVERIFY(FileBytes::write(firmwareUpdatePageMedia("gannet_update"), "#!/bin/sh\necho evil > started\n", true));
 
     QSignalSpy updated(&rig.page, &FirmwareUpdatePage::firmwareUpdated);
     QSignalSpy exits(&rig.page, &FirmwareUpdatePage::exitNow);
@@ -302,12 +303,12 @@ void TestFirmwareUpdatePage::acceptedAgreementStartsShownPackage()
     QVERIFY(leds->isOverridden());
     for (int led : {LEDTable::Armed, LEDTable::Ready, LEDTable::AC, LEDTable::Trouble})
         QCOMPARE(leds->getLEDPattern(led), LEDTable::PatternBlink);
-    QTRY_COMPARE_WITH_TIMEOUT(FileBytes::read(media("started")), QByteArray("ran\n"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(FileBytes::read(firmwareUpdatePageMedia("started")), QByteArray("ran\n"), 10000);
 }
 
 void TestFirmwareUpdatePage::cancelledAgreementStartsNothing()
 {
-    Rig rig(m_key.get());
+    FirmwareUpdatePageRig rig(m_key.get());
     addPackage();
     rig.show();
     QSignalSpy updated(&rig.page, &FirmwareUpdatePage::firmwareUpdated);
@@ -318,18 +319,18 @@ void TestFirmwareUpdatePage::cancelledAgreementStartsNothing()
     QVERIFY(rig.manager.alerts.isEmpty());
     QVERIFY(!LEDWorker::instance()->isOverridden());
     QTest::qWait(200);
-    QVERIFY(!QFileInfo::exists(media("started")));
+    QVERIFY(!QFileInfo::exists(firmwareUpdatePageMedia("started")));
 }
 
 void TestFirmwareUpdatePage::startFailureRestoresLEDs()
 {
-    Rig rig(m_key.get());
+    FirmwareUpdatePageRig rig(m_key.get());
     addPackage();
     LEDWorker* leds = LEDWorker::instance();
     leds->setLEDPattern(LEDTable::PatternOn, LEDTable::Ready);
     rig.show();
     // The card is gone: the package cannot start in its directory.
-    QVERIFY(QDir(media()).removeRecursively());
+    QVERIFY(QDir(firmwareUpdatePageMedia()).removeRecursively());
 
     QSignalSpy updated(&rig.page, &FirmwareUpdatePage::firmwareUpdated);
     QSignalSpy exits(&rig.page, &FirmwareUpdatePage::exitNow);
@@ -342,5 +343,5 @@ void TestFirmwareUpdatePage::startFailureRestoresLEDs()
     QCOMPARE(leds->getLEDPattern(LEDTable::Armed), LEDTable::PatternOff);
 }
 
-QTEST_MAIN(TestFirmwareUpdatePage)
+KEYPAD_TEST_MAIN(TestFirmwareUpdatePage)
 #include "tst_FirmwareUpdatePage.moc"

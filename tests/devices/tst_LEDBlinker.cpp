@@ -1,4 +1,5 @@
 #include "devices/LEDBlinker.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -173,5 +174,5 @@ void TestLEDBlinker::steadyPatternsStopTheTimer()
     QVERIFY(!clock.blinker().timerRunning());
 }
 
-QTEST_APPLESS_MAIN(TestLEDBlinker)
+KEYPAD_TEST_APPLESS_MAIN(TestLEDBlinker)
 #include "tst_LEDBlinker.moc"

@@ -3,6 +3,7 @@
 #include "devices/LEDWorker.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -297,5 +298,5 @@ void TestLEDWorker::outOfRangeNumbersAreIgnored()
     QCOMPARE(worker->getLEDPattern(LEDTable::Ready), 4);
 }
 
-QTEST_GUILESS_MAIN(TestLEDWorker)
+KEYPAD_TEST_GUILESS_MAIN(TestLEDWorker)
 #include "tst_LEDWorker.moc"

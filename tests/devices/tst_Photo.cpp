@@ -4,6 +4,7 @@
 #include "tests/devices/PhotoTree.h"
 #include "tests/support/StubPageManager.h"
 #include "tests/support/StuckFifo.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -26,7 +27,7 @@ public:
     QStringList backgrounds;
 };
 
-QString card(const QString& name)
+QString photoCard(const QString& name)
 {
     return RootPath::map(QStringLiteral("/media/card/") + name);
 }
@@ -54,20 +55,20 @@ void TestPhoto::initTestCase()
 void TestPhoto::photoFromPathLoadsOnDemand()
 {
     BackgroundManager manager;
-    Photo missing(card("missing.jpg"));
+    Photo missing(photoCard("missing.jpg"));
     QVERIFY(!missing.isValid());
     QVERIFY(!missing.isEnabled());
     QVERIFY(missing.thumbnail().isNull());
 
-    QVERIFY(FileBytes::write(card("wide.jpg"), PhotoTree::picture(200, 100)));
-    Photo photo(card("wide.jpg"));
+    QVERIFY(FileBytes::write(photoCard("wide.jpg"), PhotoTree::picture(200, 100)));
+    Photo photo(photoCard("wide.jpg"));
     QVERIFY(photo.isValid());
     QVERIFY(photo.isEnabled());
     QCOMPARE(photo.thumbnail().size(), QSize(64, 32));
     QCOMPARE(photo.loadPixmap().size(), QSize(200, 100));
 
-    // The card now holds a picture too large to decode.
-    QVERIFY(FileBytes::write(card("wide.jpg"), PhotoTree::picture(2000, 1500)));
+    // The photoCard now holds a picture too large to decode.
+    QVERIFY(FileBytes::write(photoCard("wide.jpg"), PhotoTree::picture(2000, 1500)));
     QVERIFY(photo.loadPixmap().isNull());
     QVERIFY(!photo.isValid());
     QVERIFY(!photo.isEnabled());
@@ -76,8 +77,8 @@ void TestPhoto::photoFromPathLoadsOnDemand()
 void TestPhoto::backgroundIsStretchedAfterMessage()
 {
     BackgroundManager manager;
-    QVERIFY(FileBytes::write(card("wide.jpg"), PhotoTree::picture(200, 100)));
-    Photo photo(card("wide.jpg"));
+    QVERIFY(FileBytes::write(photoCard("wide.jpg"), PhotoTree::picture(200, 100)));
+    Photo photo(photoCard("wide.jpg"));
     QVERIFY(QMetaObject::invokeMethod(&photo, "setBackground"));
     QCOMPARE(manager.alerts, QStringList("Loading background"));
     QCOMPARE(manager.backgrounds, QStringList("200x100 stretch 1 default 0"));
@@ -86,9 +87,9 @@ void TestPhoto::backgroundIsStretchedAfterMessage()
 void TestPhoto::unloadablePhotoSetsNoBackground()
 {
     BackgroundManager manager;
-    QVERIFY(FileBytes::write(card("wide.jpg"), PhotoTree::picture(200, 100)));
-    Photo photo(card("wide.jpg"));
-    QVERIFY(QFile::remove(card("wide.jpg")));
+    QVERIFY(FileBytes::write(photoCard("wide.jpg"), PhotoTree::picture(200, 100)));
+    Photo photo(photoCard("wide.jpg"));
+    QVERIFY(QFile::remove(photoCard("wide.jpg")));
     photo.setBackground();
     QCOMPARE(manager.alerts, QStringList("Loading background"));
     QVERIFY(manager.backgrounds.isEmpty());
@@ -97,21 +98,21 @@ void TestPhoto::unloadablePhotoSetsNoBackground()
 void TestPhoto::fifoNamedLikePhotoIsInvalidAtOnce()
 {
     BackgroundManager manager;
-    QVERIFY(FileBytes::write(card("wide.jpg"), PhotoTree::picture(200, 100)));
-    Photo photo(card("wide.jpg"));
+    QVERIFY(FileBytes::write(photoCard("wide.jpg"), PhotoTree::picture(200, 100)));
+    Photo photo(photoCard("wide.jpg"));
     QVERIFY(photo.isValid());
 
-    // The card now holds a FIFO under the photo's name, and another one
+    // The photoCard now holds a FIFO under the photo's name, and another one
     // under a name of its own.
-    QVERIFY(QFile::remove(card("wide.jpg")));
-    StuckFifo swapped(card("wide.jpg"));
-    StuckFifo fifo(card("fifo.jpg"));
+    QVERIFY(QFile::remove(photoCard("wide.jpg")));
+    StuckFifo swapped(photoCard("wide.jpg"));
+    StuckFifo fifo(photoCard("fifo.jpg"));
     QVERIFY(swapped.isValid() && fifo.isValid());
     QElapsedTimer clock;
     clock.start();
     QVERIFY(photo.loadPixmap().isNull());
     QVERIFY(!photo.isValid());
-    Photo named(card("fifo.jpg"));
+    Photo named(photoCard("fifo.jpg"));
     QVERIFY(!named.isValid());
     photo.setBackground();
     QVERIFY(manager.backgrounds.isEmpty());
@@ -131,5 +132,5 @@ void TestPhoto::defaultBackgroundIsNotStretched()
     QCOMPARE(manager.backgrounds, QStringList("800x480 stretch 0 default 1"));
 }
 
-QTEST_MAIN(TestPhoto)
+KEYPAD_TEST_MAIN(TestPhoto)
 #include "tst_Photo.moc"

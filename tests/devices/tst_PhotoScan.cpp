@@ -3,6 +3,7 @@
 #include "tests/devices/PhotoTree.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -11,9 +12,9 @@
 
 namespace {
 
-const QString Logging = QStringLiteral("devices.debug=true");
+const QString PhotoScanLogging = QStringLiteral("devices.debug=true");
 
-QString card(const QString& path = QString())
+QString photoScanCard(const QString& path = QString())
 {
     return RootPath::map(QStringLiteral("/media/card/") + path);
 }
@@ -32,7 +33,7 @@ QByteArray withoutQuantTables(const QByteArray& jpeg)
     return result + jpeg.mid(at);
 }
 
-// The scan's results as paths relative to the card.
+// The scan's results as paths relative to the photoScanCard.
 QStringList scanCard()
 {
     PhotoScan scan(QStringLiteral("/media/card"));
@@ -40,7 +41,7 @@ QStringList scanCard()
     scan.wait();
     QStringList paths;
     for (const ScannedPhoto& photo : scan.results())
-        paths << QDir(card()).relativeFilePath(photo.path);
+        paths << QDir(photoScanCard()).relativeFilePath(photo.path);
     return paths;
 }
 
@@ -109,13 +110,13 @@ void TestPhotoScan::judgesEachFile()
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, verdict);
-    QVERIFY(FileBytes::write(card(name), bytes));
+    QVERIFY(FileBytes::write(photoScanCard(name), bytes));
 
-    LogCapture log(Logging);
+    LogCapture log(PhotoScanLogging);
     const QStringList found = scanCard();
     QCOMPARE(found, verdict == "  OK" ? QStringList(name) : QStringList());
     const QStringList lines = log.lines();
-    const int checking = lines.indexOf("checking photo " + card(name));
+    const int checking = lines.indexOf("checking photo " + photoScanCard(name));
     if (verdict.isEmpty()) {
         QCOMPARE(checking, -1);
     } else {
@@ -128,9 +129,9 @@ void TestPhotoScan::judgesEachFile()
 
 void TestPhotoScan::directoryVisitEndsPastTheLimit()
 {
-    QVERIFY(PhotoTree::fill(card("a"), 300));
-    QVERIFY(PhotoTree::fill(card("a/inner"), 1));
-    QVERIFY(PhotoTree::fill(card("b"), 5));
+    QVERIFY(PhotoTree::fill(photoScanCard("a"), 300));
+    QVERIFY(PhotoTree::fill(photoScanCard("a/inner"), 1));
+    QVERIFY(PhotoTree::fill(photoScanCard("b"), 5));
 
     const QStringList found = scanCard();
     // 257 of "a" in name order, none of its subdirectory, then one of "b".
@@ -144,10 +145,10 @@ void TestPhotoScan::readsTenLevels()
 {
     QString path;
     for (int depth = 0; depth <= 10; ++depth) {
-        QVERIFY(PhotoTree::fill(card(path), 1, QStringLiteral("level%1-").arg(depth)));
+        QVERIFY(PhotoTree::fill(photoScanCard(path), 1, QStringLiteral("level%1-").arg(depth)));
         path += QStringLiteral("d/");
     }
-    LogCapture log(Logging);
+    LogCapture log(PhotoScanLogging);
     const QStringList found = scanCard();
     QCOMPARE(found.size(), 10);
     QVERIFY(found.last().startsWith(QStringLiteral("d/d/d/d/d/d/d/d/d/level9-")));
@@ -158,13 +159,13 @@ void TestPhotoScan::skipsLinksAndSpecialFiles()
 {
     const QString outside = RootPath::map("/elsewhere");
     QVERIFY(PhotoTree::fill(outside, 1));
-    QVERIFY(PhotoTree::fill(card(), 1));
-    QVERIFY(QFile::link(outside + "/img000.jpg", card("link.jpg")));
-    QVERIFY(QFile::link(outside, card("linked")));
+    QVERIFY(PhotoTree::fill(photoScanCard(), 1));
+    QVERIFY(QFile::link(outside + "/img000.jpg", photoScanCard("link.jpg")));
+    QVERIFY(QFile::link(outside, photoScanCard("linked")));
     // A FIFO named like a picture would block a reader forever.
-    QCOMPARE(::mkfifo(QFile::encodeName(card("pipe.jpg")).constData(), 0644), 0);
-    QVERIFY(FileBytes::write(card("unreadable.jpg"), PhotoTree::picture(16, 16)));
-    QVERIFY(QFile::setPermissions(card("unreadable.jpg"), QFileDevice::Permissions()));
+    QCOMPARE(::mkfifo(QFile::encodeName(photoScanCard("pipe.jpg")).constData(), 0644), 0);
+    QVERIFY(FileBytes::write(photoScanCard("unreadable.jpg"), PhotoTree::picture(16, 16)));
+    QVERIFY(QFile::setPermissions(photoScanCard("unreadable.jpg"), QFileDevice::Permissions()));
 
     const QStringList found = scanCard();
     // Root reads every file whatever its permissions.
@@ -176,8 +177,8 @@ void TestPhotoScan::skipsLinksAndSpecialFiles()
 
 void TestPhotoScan::thumbnailKeepsAspectRatio()
 {
-    QVERIFY(FileBytes::write(card("wide.jpg"), PhotoTree::picture(200, 100)));
-    QVERIFY(FileBytes::write(card("tall.tif"), PhotoTree::picture(30, 90, "TIFF")));
+    QVERIFY(FileBytes::write(photoScanCard("wide.jpg"), PhotoTree::picture(200, 100)));
+    QVERIFY(FileBytes::write(photoScanCard("tall.tif"), PhotoTree::picture(30, 90, "TIFF")));
     PhotoScan scan(QStringLiteral("/media/card"));
     scan.start();
     scan.wait();
@@ -188,8 +189,8 @@ void TestPhotoScan::thumbnailKeepsAspectRatio()
 
 void TestPhotoScan::scanStoppedBeforeItRunsFindsNothing()
 {
-    QVERIFY(PhotoTree::fill(card(), 3));
-    LogCapture log(Logging);
+    QVERIFY(PhotoTree::fill(photoScanCard(), 3));
+    LogCapture log(PhotoScanLogging);
     PhotoScan scan(QStringLiteral("/media/card"));
     scan.stop();
     scan.start();
@@ -198,5 +199,5 @@ void TestPhotoScan::scanStoppedBeforeItRunsFindsNothing()
     QCOMPARE(log.lines(), QStringList({"Scaning /media/card for photos", "Scan was cancelled", "Scan complete"}));
 }
 
-QTEST_MAIN(TestPhotoScan)
+KEYPAD_TEST_MAIN(TestPhotoScan)
 #include "tst_PhotoScan.moc"

@@ -7,6 +7,7 @@
 #include "tests/support/FakePanel.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -16,10 +17,10 @@
 
 namespace {
 
-const QString Logging = QStringLiteral("devices.debug=true");
+const QString PhotosLogging = QStringLiteral("devices.debug=true");
 constexpr int ScanWaitMs = 20000;
 
-QString media(const QString& path)
+QString photosMedia(const QString& path)
 {
     return RootPath::map(QStringLiteral("/media/") + path);
 }
@@ -106,9 +107,9 @@ void TestPhotos::waitForScans(Photos* photos)
 
 void TestPhotos::scansEveryMediaDirectoryAtStart()
 {
-    QVERIFY(PhotoTree::fill(media("Beta"), 2));
-    QVERIFY(PhotoTree::fill(media("alpha"), 3));
-    QVERIFY(QDir().mkpath(media("empty")));
+    QVERIFY(PhotoTree::fill(photosMedia("Beta"), 2));
+    QVERIFY(PhotoTree::fill(photosMedia("alpha"), 3));
+    QVERIFY(QDir().mkpath(photosMedia("empty")));
 
     Photos* photos = build();
     QCOMPARE(photos->scansInProgress(), 3);
@@ -138,9 +139,9 @@ void TestPhotos::symlinkedMediaFolderIsNotScanned()
     // A folder of "/media" that is a link, to elsewhere or to another card:
     // the SD-card monitor and the update finder refuse it too.
     QVERIFY(PhotoTree::fill(RootPath::map("/home/private"), 2));
-    QVERIFY(PhotoTree::fill(media("card"), 1));
-    QVERIFY(QFile::link(RootPath::map("/home/private"), media("elsewhere")));
-    QVERIFY(QFile::link(media("card"), media("again")));
+    QVERIFY(PhotoTree::fill(photosMedia("card"), 1));
+    QVERIFY(QFile::link(RootPath::map("/home/private"), photosMedia("elsewhere")));
+    QVERIFY(QFile::link(photosMedia("card"), photosMedia("again")));
 
     Photos* photos = build();
     QCOMPARE(photos->scansInProgress(), 1);
@@ -152,9 +153,9 @@ void TestPhotos::announcedDirectoryIsScannedOnce()
 {
     Photos* photos = build();
     QCOMPARE(photos->scansInProgress(), 0);
-    QVERIFY(PhotoTree::fill(media("card"), 4));
+    QVERIFY(PhotoTree::fill(photosMedia("card"), 4));
 
-    LogCapture log(Logging);
+    LogCapture log(PhotosLogging);
     emit photos->sdMon()->dirAdded("/media/card");
     emit photos->sdMon()->dirAdded("/media/card");
     QCOMPARE(photos->scansInProgress(), 1);
@@ -172,19 +173,19 @@ void TestPhotos::announcedDirectoryIsScannedOnce()
 
 void TestPhotos::noScanWithoutAC()
 {
-    QVERIFY(PhotoTree::fill(media("card"), 2));
+    QVERIFY(PhotoTree::fill(photosMedia("card"), 2));
     m_settings->acTrblStatusChanged(false);
-    LogCapture log(Logging);
+    LogCapture log(PhotosLogging);
     Photos* photos = build();
     QCOMPARE(photos->scansInProgress(), 0);
-    QVERIFY(PhotoTree::fill(media("second"), 1));
+    QVERIFY(PhotoTree::fill(photosMedia("second"), 1));
     emit photos->sdMon()->dirAdded("/media/second");
     QCOMPARE(photos->scansInProgress(), 0);
     QCOMPARE(log.matching("because we are not on AC"),
              QStringList({"Skipping dir /media/card because we are not on AC",
                           "Skipping dir /media/second because we are not on AC"}));
 
-    // AC back: all of the media is scanned.
+    // AC back: all of the photosMedia is scanned.
     m_settings->acTrblStatusChanged(true);
     QCOMPARE(photos->scansInProgress(), 2);
     waitForScans(photos);
@@ -193,12 +194,12 @@ void TestPhotos::noScanWithoutAC()
 
 void TestPhotos::cardRemovedMidScanEmptiesLibrary()
 {
-    QVERIFY(PhotoTree::fill(media("old"), 2));
+    QVERIFY(PhotoTree::fill(photosMedia("old"), 2));
     Photos* photos = build();
     waitForScans(photos);
     QCOMPARE(photos->photoList().size(), 2);
 
-    QVERIFY(PhotoTree::fill(media("card"), 50));
+    QVERIFY(PhotoTree::fill(photosMedia("card"), 50));
     QSignalSpy changed(photos, &Photos::listChanged);
     emit photos->sdMon()->dirAdded("/media/card");
     emit photos->sdMon()->dirRemoved("/media/card");
@@ -216,7 +217,7 @@ void TestPhotos::cardRemovedMidScanEmptiesLibrary()
 
 void TestPhotos::droppedPhotosOutliveListChanged()
 {
-    QVERIFY(PhotoTree::fill(media("card"), 2));
+    QVERIFY(PhotoTree::fill(photosMedia("card"), 2));
     Photos* photos = build();
     waitForScans(photos);
     QPointer<Photo> held = photos->photoList().first();
@@ -232,7 +233,7 @@ void TestPhotos::droppedPhotosOutliveListChanged()
 
 void TestPhotos::acCycleAddsNoDuplicates()
 {
-    QVERIFY(PhotoTree::fill(media("card"), 5));
+    QVERIFY(PhotoTree::fill(photosMedia("card"), 5));
     Photos* photos = build();
     waitForScans(photos);
     const QList<Photo*> before = photos->photoList();
@@ -248,13 +249,13 @@ void TestPhotos::acCycleAddsNoDuplicates()
 
 void TestPhotos::acBlipWhileScanStopsScansAgain()
 {
-    QVERIFY(PhotoTree::fill(media("card"), 40));
+    QVERIFY(PhotoTree::fill(photosMedia("card"), 40));
     Photos* photos = build();
     // Lost and back before the scan's end reaches the library (the GUI
     // thread has not run its event loop yet): the scan is stopped, however
     // far it got, and the card must be read again.
     m_settings->acTrblStatusChanged(false);
-    LogCapture log(Logging);
+    LogCapture log(PhotosLogging);
     m_settings->acTrblStatusChanged(true);
     QCOMPARE(log.matching("Scan already in progress for dir /media/card").size(), 1);
     waitForScans(photos);
@@ -264,8 +265,8 @@ void TestPhotos::acBlipWhileScanStopsScansAgain()
 void TestPhotos::destroyedMidScanStopsItsThreads()
 {
     for (const QString dir : {"a", "b", "c"}) {
-        QVERIFY(PhotoTree::fill(media(dir), 200));
-        QVERIFY(PhotoTree::fill(media(dir + "/inner"), 200));
+        QVERIFY(PhotoTree::fill(photosMedia(dir), 200));
+        QVERIFY(PhotoTree::fill(photosMedia(dir + "/inner"), 200));
     }
     Photos* photos = build();
     QCOMPARE(photos->scansInProgress(), 3);
@@ -275,5 +276,5 @@ void TestPhotos::destroyedMidScanStopsItsThreads()
     QVERIFY(clock.elapsed() < 5000);
 }
 
-QTEST_MAIN(TestPhotos)
+KEYPAD_TEST_MAIN(TestPhotos)
 #include "tst_Photos.moc"

@@ -1,5 +1,6 @@
 #include "devices/SDMon.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -57,13 +58,13 @@ void clearLog()
 
 // A private root with "/media/sd1", "/media/sd2" and the FIFO's folder, and
 // a monitor on it whose announcements are kept in order.
-class Rig
+class SDMonRig
 {
     TempRoot m_root;
     QObject m_context;
 
 public:
-    Rig()
+    SDMonRig()
     {
         QDir().mkpath(m_root.file("/media/sd1/x"));
         QDir().mkpath(m_root.file("/media/sd2/x"));
@@ -179,7 +180,7 @@ void TestSDMon::announcesMediaDirectories()
     QFETCH(QString, event);
     QFETCH(QString, warning);
 
-    Rig rig;
+    SDMonRig rig;
     QVERIFY(rig.makeFifo());
     QVERIFY(QFile::link(rig.path("/tmp"), rig.path("/media/link")));
     QFile file(rig.path("/media/file"));
@@ -200,7 +201,7 @@ void TestSDMon::announcesMediaDirectories()
 
 void TestSDMon::readsOneLinePerOpening()
 {
-    Rig rig;
+    SDMonRig rig;
     QVERIFY(rig.makeFifo());
     rig.start();
     QVERIFY(rig.send(1, "#/media/sd1\n!/media/sd1\n#/media/sd2\n"));
@@ -215,7 +216,7 @@ void TestSDMon::readsOneLinePerOpening()
 
 void TestSDMon::createsMissingFifo()
 {
-    Rig rig;
+    SDMonRig rig;
     rig.start();
     QVERIFY(rig.monitor->isRunning());
     QCOMPARE(logCount("SD fifo created at /tmp/sdstat"), 1);
@@ -253,7 +254,7 @@ void TestSDMon::refusesUntrustedFifo()
     QFETCH(QString, kind);
     QFETCH(QString, warning);
 
-    Rig rig;
+    SDMonRig rig;
     const QByteArray fifo = QFile::encodeName(rig.fifo);
     if (kind == "fifo 0664") {
         QVERIFY(rig.makeFifo(0664));
@@ -286,7 +287,7 @@ void TestSDMon::refusesUntrustedFifo()
 
 void TestSDMon::stopsWhileWaitingForAWriter()
 {
-    Rig rig;
+    SDMonRig rig;
     QVERIFY(rig.makeFifo());
     rig.start();
     QTRY_COMPARE_WITH_TIMEOUT(logCount("Waiting for SD event"), 1, 2000);
@@ -311,7 +312,7 @@ void TestSDMon::stopsWhileWaitingForAWriter()
 
 void TestSDMon::factoryToolTexts()
 {
-    Rig rig;
+    SDMonRig rig;
     QVERIFY(rig.makeFifo());
     rig.start(SDMon::LogTexts::Factory);
     QVERIFY(rig.send(1, "#/media/sd1\n"));
@@ -324,5 +325,5 @@ void TestSDMon::factoryToolTexts()
     QCOMPARE(logCount("In ATE Mode--->,SD mon read: #/media/sd1"), 1);
 }
 
-QTEST_GUILESS_MAIN(TestSDMon)
+KEYPAD_TEST_GUILESS_MAIN(TestSDMon)
 #include "tst_SDMon.moc"

@@ -6,6 +6,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/StubPageManager.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -30,7 +31,6 @@ public:
 
 const char kBacklight[] = "/sys/class/backlight/mxs-bl/brightness";
 
-} // namespace
 
 class TestScreenSaver : public QObject
 {
@@ -66,6 +66,8 @@ private:
     std::unique_ptr<QWidget> m_window;
     QPushButton* m_button = nullptr;
 };
+
+} // namespace
 
 void TestScreenSaver::initTestCase()
 {
@@ -281,5 +283,5 @@ void TestScreenSaver::missingPowerFilesAreWarnedAndSkipped()
     QCOMPARE(content(ScreenSaver::PowerStateFile), QByteArray("(missing)"));
 }
 
-QTEST_MAIN(TestScreenSaver)
+KEYPAD_TEST_MAIN(TestScreenSaver)
 #include "tst_ScreenSaver.moc"

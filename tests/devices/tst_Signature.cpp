@@ -5,6 +5,7 @@
 #include "tests/support/Hex.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SigningKey.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -14,7 +15,7 @@
 
 namespace {
 
-const QString Logging = QStringLiteral("devices.debug=true");
+const QString SignatureLogging = QStringLiteral("devices.debug=true");
 constexpr int None = -1;
 constexpr int LastByte = -2;
 
@@ -196,7 +197,7 @@ void TestSignature::rejectsMalformedFiles()
 
 void TestSignature::unparsedSignatureReadsNoData()
 {
-    LogCapture log(Logging);
+    LogCapture log(SignatureLogging);
     QByteArray file = withByte(crafted(), 3, 3);
     QBuffer device(&file);
     QVERIFY(device.open(QIODevice::ReadOnly));
@@ -224,7 +225,7 @@ void TestSignature::acceptsReleaseSignature()
     QFETCH(QString, digest);
     signPackage(digest);
 
-    LogCapture log(Logging);
+    LogCapture log(SignatureLogging);
     QBuffer copy;
     QVERIFY(copy.open(QIODevice::WriteOnly));
     QVERIFY(verifyFiles(&copy));
@@ -246,7 +247,7 @@ void TestSignature::refusesWeakDigestsWithoutReadingData()
     QFETCH(QString, refusal);
     signPackage(digest);
 
-    LogCapture log(Logging);
+    LogCapture log(SignatureLogging);
     QBuffer copy;
     QVERIFY(copy.open(QIODevice::WriteOnly));
     qint64 dataRead = -1;
@@ -292,7 +293,7 @@ void TestSignature::rejectsTampering()
     QByteArray signatureBytes = FileBytes::read(m_signature);
     flip(signatureBytes, signatureOffset);
 
-    LogCapture log(Logging);
+    LogCapture log(SignatureLogging);
     QBuffer signatureDevice(&signatureBytes);
     QVERIFY(signatureDevice.open(QIODevice::ReadOnly));
     Signature signature(&signatureDevice);
@@ -306,7 +307,7 @@ void TestSignature::rejectsTampering()
 void TestSignature::failedCopyFailsVerification()
 {
     signPackage();
-    LogCapture log(Logging);
+    LogCapture log(SignatureLogging);
     FullDevice copy;
     QVERIFY(copy.open(QIODevice::WriteOnly));
     QVERIFY(!verifyFiles(&copy));
@@ -315,11 +316,11 @@ void TestSignature::failedCopyFailsVerification()
 
 void TestSignature::unusableKeyIsNull()
 {
-    LogCapture log(Logging);
+    LogCapture log(SignatureLogging);
     QVERIFY(PublicKey::create("not hex", PublicKey::BuiltInExponent).isNull());
     QCOMPARE(log.matching("Could not create expression for public key: ").size(), 1);
     QVERIFY(!PublicKey::builtIn().isNull());
 }
 
-QTEST_GUILESS_MAIN(TestSignature)
+KEYPAD_TEST_GUILESS_MAIN(TestSignature)
 #include "tst_Signature.moc"

@@ -4,6 +4,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/SigningKey.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,7 +19,7 @@
 
 namespace {
 
-const QString Logging = QStringLiteral("devices.debug=true");
+const QString UpdatePackageLogging = QStringLiteral("devices.debug=true");
 
 // A package that answers "version" and otherwise records how it was
 // started: its working directory, its own path and its argument count.
@@ -26,7 +27,7 @@ const QByteArray GoodPackage = "#!/bin/sh\n"
                                "if [ \"$1\" = version ]; then echo '  20240131 1.34.00'; exit 0; fi\n"
                                "{ pwd; echo \"$0\"; echo \"$#\"; } > started.tmp && mv started.tmp started\n";
 
-QString media(const QString& name = QString())
+QString updatePackageMedia(const QString& name = QString())
 {
     return RootPath::map(QStringLiteral("/media/") + name);
 }
@@ -63,7 +64,7 @@ private:
     // D/gannet_update with script as its program, signed with the test key.
     void addPackage(const QString& dir, const QByteArray& script = GoodPackage,
                     const QString& digest = QStringLiteral("SHA256"));
-    QString package(const QString& dir) const { return media(dir) + QStringLiteral("/gannet_update"); }
+    QString package(const QString& dir) const { return updatePackageMedia(dir) + QStringLiteral("/gannet_update"); }
 
     std::unique_ptr<SigningKey> m_key;
     std::unique_ptr<SigningKey> m_otherKey;
@@ -82,7 +83,7 @@ void TestUpdatePackage::init()
 {
     m_root.reset(new TempRoot);
     QVERIFY(QDir().mkpath(RootPath::map("/tmp")));
-    QVERIFY(QDir().mkpath(media()));
+    QVERIFY(QDir().mkpath(updatePackageMedia()));
 }
 
 void TestUpdatePackage::cleanup()
@@ -106,7 +107,7 @@ void TestUpdatePackage::findsFirstVerifiedPackageInNameOrder()
     {
         const UpdatePackage found = UpdatePackage::find(m_key->modulus());
         QVERIFY(!found.isNull());
-        QCOMPARE(found.mediaDir(), media("A-first"));
+        QCOMPARE(found.mediaDir(), updatePackageMedia("A-first"));
         QCOMPARE(FileBytes::read(found.copy().filePath()), FileBytes::read(package("A-first")));
         QCOMPARE(found.copy().fileName(), QStringLiteral("gannet_update"));
         QVERIFY(found.copy().filePath().startsWith(RootPath::map("/tmp/")));
@@ -151,8 +152,8 @@ void TestUpdatePackage::skipsUnusablePackages()
         addPackage("a/inner");
     } else if (fault == "link") {
         addPackage("elsewhere");
-        QVERIFY(QFile::rename(media("elsewhere"), RootPath::map("/elsewhere")));
-        QVERIFY(QFile::link(RootPath::map("/elsewhere"), media("a")));
+        QVERIFY(QFile::rename(updatePackageMedia("elsewhere"), RootPath::map("/elsewhere")));
+        QVERIFY(QFile::link(RootPath::map("/elsewhere"), updatePackageMedia("a")));
     } else {
         addPackage("a");
     }
@@ -170,9 +171,9 @@ void TestUpdatePackage::skipsUnusablePackages()
         QVERIFY(QFile::setPermissions(bad, QFile::ReadOwner | QFile::WriteOwner));
     addPackage("b");
 
-    LogCapture log(Logging);
+    LogCapture log(UpdatePackageLogging);
     const UpdatePackage found = UpdatePackage::find(m_key->modulus());
-    QCOMPARE(found.mediaDir(), media("b"));
+    QCOMPARE(found.mediaDir(), updatePackageMedia("b"));
     if (message.isEmpty())
         QCOMPARE(log.lines(), QStringList());
     else
@@ -190,7 +191,7 @@ void TestUpdatePackage::noPackageIsNull()
     QCOMPARE(found.version(), QString());
     QCOMPARE(QDir(RootPath::map("/tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 
-    QDir(media()).removeRecursively();
+    QDir(updatePackageMedia()).removeRecursively();
     QVERIFY(UpdatePackage::find(m_key->modulus()).isNull());
 }
 
@@ -203,11 +204,11 @@ void TestUpdatePackage::packageAboveTheBoundIsRefusedUncopied()
     QVERIFY(big.resize(UpdatePackage::MaxPackageBytes + 1));
     addPackage("b");
 
-    LogCapture log(Logging);
+    LogCapture log(UpdatePackageLogging);
     QElapsedTimer clock;
     clock.start();
     const UpdatePackage found = UpdatePackage::find(m_key->modulus());
-    QCOMPARE(found.mediaDir(), media("b"));
+    QCOMPARE(found.mediaDir(), updatePackageMedia("b"));
     QCOMPARE(log.lines().value(0), QStringLiteral("Update package %1 refused: 134217729 bytes, above the bound of 134217728")
                                        .arg(package("a")));
     QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
@@ -243,7 +244,7 @@ void TestUpdatePackage::copyFailureIsLoggedWithItsReason()
     small.rlim_cur = 16 * 1024;
     const sighandler_t previous = ::signal(SIGXFSZ, SIG_IGN);
     QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    LogCapture log(Logging);
+    LogCapture log(UpdatePackageLogging);
     const bool found = !UpdatePackage::find(m_key->modulus()).isNull();
     ::setrlimit(RLIMIT_FSIZE, &limit);
     ::signal(SIGXFSZ, previous);
@@ -278,11 +279,11 @@ void TestUpdatePackage::versionAnswers()
     QFETCH(QString, message);
     addPackage("card", "#!/bin/sh\n" + answer + "\n");
 
-    LogCapture log(Logging);
+    LogCapture log(UpdatePackageLogging);
     const UpdatePackage found = UpdatePackage::find(m_key->modulus());
     QVERIFY(!found.isNull());
     if (version == "<media>")
-        version = QFileInfo(media("card")).canonicalFilePath();
+        version = QFileInfo(updatePackageMedia("card")).canonicalFilePath();
     QCOMPARE(found.version(), version);
     QCOMPARE(log.lines(), message.isEmpty() ? QStringList() : QStringList(message));
 }
@@ -293,13 +294,13 @@ void TestUpdatePackage::hungVersionRunIsKilled()
     const UpdatePackage found = UpdatePackage::find(m_key->modulus());
     QVERIFY(!found.isNull());
 
-    LogCapture log(Logging);
+    LogCapture log(UpdatePackageLogging);
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(found.version(300), QString());
     QVERIFY(clock.elapsed() < 10000);
     QCOMPARE(log.lines(), QStringList("Update process did not finish in time"));
-    const pid_t pid = FileBytes::read(media("card/pid")).trimmed().toInt();
+    const pid_t pid = FileBytes::read(updatePackageMedia("card/pid")).trimmed().toInt();
     QVERIFY(pid > 0);
     QVERIFY(::kill(pid, 0) != 0);
 }
@@ -312,13 +313,13 @@ void TestUpdatePackage::startRunsVerifiedCopyInMediaDirectory()
         UpdatePackage found = UpdatePackage::find(m_key->modulus());
         QVERIFY(!found.isNull());
         copy = found.copy().filePath();
-        LogCapture log(Logging);
+        LogCapture log(UpdatePackageLogging);
         QVERIFY(found.start());
         QCOMPARE(log.matching("started update process, pid = ").size(), 1);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(media("card/started")), 10000);
-    const QList<QByteArray> started = FileBytes::read(media("card/started")).split('\n');
-    QCOMPARE(QString::fromLocal8Bit(started.value(0)), QFileInfo(media("card")).canonicalFilePath());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(updatePackageMedia("card/started")), 10000);
+    const QList<QByteArray> started = FileBytes::read(updatePackageMedia("card/started")).split('\n');
+    QCOMPARE(QString::fromLocal8Bit(started.value(0)), QFileInfo(updatePackageMedia("card")).canonicalFilePath());
     QCOMPARE(QString::fromLocal8Bit(started.value(1)), copy);
     QCOMPARE(started.value(2), QByteArray("0"));
     // The copy stays for the running package.
@@ -331,13 +332,13 @@ void TestUpdatePackage::packageSwappedAfterCheckIsNotWhatRuns()
     UpdatePackage found = UpdatePackage::find(m_key->modulus());
     QVERIFY(!found.isNull());
 
-    // The media now hands over other bytes under the same names.
+    // The updatePackageMedia now hands over other bytes under the same names.
     const QByteArray evil = "#!/bin/sh\necho 6.66; echo evil > started\n";
     QVERIFY(FileBytes::write(package("card"), evil, true));
     QCOMPARE(found.version(), QStringLiteral("20240131 1.34.00"));
     QVERIFY(found.start());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(media("card/started")), 10000);
-    QVERIFY(!FileBytes::read(media("card/started")).contains("evil"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(updatePackageMedia("card/started")), 10000);
+    QVERIFY(!FileBytes::read(updatePackageMedia("card/started")).contains("evil"));
 }
 
 void TestUpdatePackage::startFailsWithoutMediaDirectory()
@@ -346,9 +347,9 @@ void TestUpdatePackage::startFailsWithoutMediaDirectory()
     UpdatePackage found = UpdatePackage::find(m_key->modulus());
     QVERIFY(!found.isNull());
     const QString copyDir = found.copy().path();
-    QVERIFY(QDir(media("card")).removeRecursively());
+    QVERIFY(QDir(updatePackageMedia("card")).removeRecursively());
 
-    LogCapture log(Logging);
+    LogCapture log(UpdatePackageLogging);
     QVERIFY(!found.start());
     QCOMPARE(log.lines(), QStringList("failed to start the update process"));
     found = UpdatePackage();
@@ -358,12 +359,12 @@ void TestUpdatePackage::startFailsWithoutMediaDirectory()
 void TestUpdatePackage::builtInKeyRefusesTestPackages()
 {
     addPackage("card");
-    LogCapture log(Logging);
+    LogCapture log(UpdatePackageLogging);
     QCOMPARE(updatePackageVersion(), QString());
     QVERIFY(!startUpdateProcess());
     QCOMPARE(log.matching("no suitable update process found").size(), 1);
-    QVERIFY(!QFileInfo::exists(media("card/started")));
+    QVERIFY(!QFileInfo::exists(updatePackageMedia("card/started")));
 }
 
-QTEST_GUILESS_MAIN(TestUpdatePackage)
+KEYPAD_TEST_GUILESS_MAIN(TestUpdatePackage)
 #include "tst_UpdatePackage.moc"

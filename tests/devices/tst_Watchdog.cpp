@@ -1,5 +1,6 @@
 #include "devices/Watchdog.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -47,5 +48,5 @@ void TestWatchdog::missingDeviceWarnsOnceAndNeverKicks()
     QVERIFY(root.files().isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestWatchdog)
+KEYPAD_TEST_GUILESS_MAIN(TestWatchdog)
 #include "tst_Watchdog.moc"

@@ -1,3 +1,4 @@
+#include "tests/support/TestRegistry.h"
 #include "tools/imagegen/GifWriter.h"
 
 #include <QBuffer>
@@ -135,5 +136,5 @@ void TestGifWriter::refusesFramesItCannotWrite()
     QVERIFY(GifWriter::encode(frames, greyRamp(colourCount), 5).isEmpty());
 }
 
-QTEST_MAIN(TestGifWriter)
+KEYPAD_TEST_MAIN(TestGifWriter)
 #include "tst_GifWriter.moc"

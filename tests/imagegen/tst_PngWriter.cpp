@@ -1,3 +1,4 @@
+#include "tests/support/TestRegistry.h"
 #include "tools/imagegen/PngWriter.h"
 
 #include <QPainter>
@@ -61,5 +62,5 @@ void TestPngWriter::decodesToTheSamePixels()
     QCOMPARE(decoded.hasAlphaChannel(), !opaque);
 }
 
-QTEST_GUILESS_MAIN(TestPngWriter)
+KEYPAD_TEST_GUILESS_MAIN(TestPngWriter)
 #include "tst_PngWriter.moc"

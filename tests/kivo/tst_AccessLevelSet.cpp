@@ -7,6 +7,7 @@
 #include "tests/support/PanelMessage.h"
 #include "tests/support/ProtocolRig.h"
 #include "tests/support/SlotNameGuard.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -201,5 +202,5 @@ void TestAccessLevelSet::signalArgumentTypesAreRegistered()
     QCOMPARE(meta.indexOfSignal("leadInOut(int,bool,int,int,int,QDateTime)"), meta.methodOffset());
 }
 
-QTEST_GUILESS_MAIN(TestAccessLevelSet)
+KEYPAD_TEST_GUILESS_MAIN(TestAccessLevelSet)
 #include "tst_AccessLevelSet.moc"

@@ -1,5 +1,6 @@
 #include "kivo/AlarmDecoder.h"
 #include "tests/support/Hex.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -121,5 +122,5 @@ void TestAlarmDecoder::zoneBypassStatus()
     QCOMPARE(decoded.bypassed, bypassed);
 }
 
-QTEST_GUILESS_MAIN(TestAlarmDecoder)
+KEYPAD_TEST_GUILESS_MAIN(TestAlarmDecoder)
 #include "tst_AlarmDecoder.moc"

@@ -17,6 +17,7 @@
 #include "tests/support/ProtocolRig.h"
 #include "tests/support/SlotNameGuard.h"
 #include "tests/support/StandInApplication.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -586,5 +587,5 @@ void TestApplication::slotNamesAreChecked()
     QCOMPARE(guard.failures(), 1);
 }
 
-QTEST_GUILESS_MAIN(TestApplication)
+KEYPAD_TEST_GUILESS_MAIN(TestApplication)
 #include "tst_Application.moc"

@@ -4,6 +4,7 @@
 #include "tests/support/PanelMessage.h"
 #include "tests/support/ProtocolRig.h"
 #include "tests/support/SlotNameGuard.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QPointer>
 #include <QtTest>
@@ -211,5 +212,5 @@ void TestCallback::resultOfARealRequestArrives()
     QTRY_COMPARE(caller.results, QList<int>{19});
 }
 
-QTEST_MAIN(TestCallback)
+KEYPAD_TEST_MAIN(TestCallback)
 #include "tst_Callback.moc"

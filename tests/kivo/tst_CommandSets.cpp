@@ -9,6 +9,7 @@
 #include "kivo/NotificationSet.h"
 #include "kivo/VirtualKeypadSet.h"
 #include "tests/support/FakeByteDevice.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -108,5 +109,5 @@ void TestCommandSets::registeringAgainReplacesEverySet()
     verifyRegistry(app);
 }
 
-QTEST_GUILESS_MAIN(TestCommandSets)
+KEYPAD_TEST_GUILESS_MAIN(TestCommandSets)
 #include "tst_CommandSets.moc"

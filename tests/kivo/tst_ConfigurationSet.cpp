@@ -10,6 +10,7 @@
 #include "tests/support/ProtocolRig.h"
 #include "tests/support/SlotNameGuard.h"
 #include "tests/support/StandInApplication.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QMetaMethod>
 #include <QtTest>
@@ -411,5 +412,5 @@ void TestConfigurationSet::messagesWithCodesAreMarkedForMasking()
     QVERIFY(!messages.at(0).traceDump().contains("12 34"));
 }
 
-QTEST_GUILESS_MAIN(TestConfigurationSet)
+KEYPAD_TEST_GUILESS_MAIN(TestConfigurationSet)
 #include "tst_ConfigurationSet.moc"

@@ -5,6 +5,7 @@
 #include "tests/support/Hex.h"
 #include "tests/support/PanelMessage.h"
 #include "tests/support/ProtocolRig.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -211,5 +212,5 @@ void TestConfigurationSetBypass::refusedZoneAssignmentEmitsNothing()
     QCOMPARE(spy.count(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestConfigurationSetBypass)
+KEYPAD_TEST_GUILESS_MAIN(TestConfigurationSetBypass)
 #include "tst_ConfigurationSetBypass.moc"

@@ -5,6 +5,7 @@
 #include "tests/support/Hex.h"
 #include "tests/support/PanelMessage.h"
 #include "tests/support/ProtocolRig.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -116,5 +117,5 @@ void TestConfigurationSetModes::enterAndExitRoundTrip()
     QCOMPARE(modes.at(1).at(4).toInt(), 2);
 }
 
-QTEST_GUILESS_MAIN(TestConfigurationSetModes)
+KEYPAD_TEST_GUILESS_MAIN(TestConfigurationSetModes)
 #include "tst_ConfigurationSetModes.moc"

@@ -5,6 +5,7 @@
 #include "tests/support/Hex.h"
 #include "tests/support/PanelMessage.h"
 #include "tests/support/ProtocolRig.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -189,5 +190,5 @@ void TestConfigurationSetSchedules::repliesAreParsed()
     QCOMPARE(recorder->describe(0), values);
 }
 
-QTEST_GUILESS_MAIN(TestConfigurationSetSchedules)
+KEYPAD_TEST_GUILESS_MAIN(TestConfigurationSetSchedules)
 #include "tst_ConfigurationSetSchedules.moc"

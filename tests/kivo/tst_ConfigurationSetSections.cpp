@@ -5,6 +5,7 @@
 #include "tests/support/Hex.h"
 #include "tests/support/PanelMessage.h"
 #include "tests/support/ProtocolRig.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -239,5 +240,5 @@ void TestConfigurationSetSections::shortBroadcastAnswerCallsBackWithMinusOne()
     QCOMPARE(broadcasts(spy), QStringList{"217,1,[41]"});
 }
 
-QTEST_GUILESS_MAIN(TestConfigurationSetSections)
+KEYPAD_TEST_GUILESS_MAIN(TestConfigurationSetSections)
 #include "tst_ConfigurationSetSections.moc"

@@ -5,6 +5,7 @@
 #include "tests/support/Hex.h"
 #include "tests/support/PanelMessage.h"
 #include "tests/support/ProtocolRig.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -210,5 +211,5 @@ void TestConfigurationSetUsers::repliesAreParsed()
     QCOMPARE(recorder->describe(0), values);
 }
 
-QTEST_GUILESS_MAIN(TestConfigurationSetUsers)
+KEYPAD_TEST_GUILESS_MAIN(TestConfigurationSetUsers)
 #include "tst_ConfigurationSetUsers.moc"

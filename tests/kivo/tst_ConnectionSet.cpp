@@ -9,6 +9,7 @@
 #include "tests/support/ProtocolRig.h"
 #include "tests/support/SlotNameGuard.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -22,7 +23,7 @@ using kivo::ConnectionSet;
 
 namespace {
 
-const char kPanelOpenBody[] = "81 0000 0200 0208 FFFF FFFF";
+const char kConnectionSetPanelOpenBody[] = "81 0000 0200 0208 FFFF FFFF";
 
 void writeIni(const TempRoot& root, const QByteArray& contents)
 {
@@ -104,7 +105,7 @@ QByteArray TestConnectionSet::handshake(const QByteArray& panelCode)
     set->connectSession();
     lower->inject(PanelMessage::commandResponse(lower->lastSequence(), 0));
     QCoreApplication::processEvents();
-    lower->inject(PanelMessage::withSequence(0x060A, 0x30, hex(kPanelOpenBody)));
+    lower->inject(PanelMessage::withSequence(0x060A, 0x30, hex(kConnectionSetPanelOpenBody)));
     const QByteArray request = lower->lastWritten();
     lower->inject(PanelMessage::commandResponse(lower->lastSequence(), 0));
     QCoreApplication::processEvents();
@@ -539,5 +540,5 @@ void TestConnectionSet::sameCodeComparesWholeCode()
     QCOMPARE(AccessCodeSettings::sameCode(received, expected), same);
 }
 
-QTEST_GUILESS_MAIN(TestConnectionSet)
+KEYPAD_TEST_GUILESS_MAIN(TestConnectionSet)
 #include "tst_ConnectionSet.moc"

@@ -9,6 +9,7 @@
 #include "tests/support/PanelMessage.h"
 #include "tests/support/ProtocolRig.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QSignalSpy>
 #include <QTimer>
@@ -27,7 +28,7 @@ namespace {
 const char kOpenBody[] = "81 0000 0200 0208 FFFF FFFF 0001 00";
 const char kAccessBody[] = "04 12345678";
 // What the panel sends: Open Session and Request Access after the sequence.
-const char kPanelOpenBody[] = "81 0000 0200 0208 FFFF FFFF";
+const char kConnectionStatesPanelOpenBody[] = "81 0000 0200 0208 FFFF FFFF";
 const char kPanelAccessBody[] = "04 CAFEBABE";
 
 // The session states by name, as ConnectionSet::StateIndex spells them.
@@ -137,7 +138,7 @@ void TestConnectionStates::connectAsOpener()
     const quint8 openSeq = lower->lastSequence();
     lower->inject(PanelMessage::commandResponse(openSeq, 0));
     QCoreApplication::processEvents();
-    lower->inject(PanelMessage::withSequence(0x060A, 0x30, kPanelOpenBody));
+    lower->inject(PanelMessage::withSequence(0x060A, 0x30, kConnectionStatesPanelOpenBody));
     const quint8 accessSeq = lower->lastSequence();
     lower->inject(PanelMessage::commandResponse(accessSeq, 0));
     QCoreApplication::processEvents();
@@ -294,7 +295,7 @@ void TestConnectionStates::openingHandshakeOnTheWire()
     QCoreApplication::processEvents();
     QCOMPARE(set->stateIndex(), int(ConnectionSet::SendOpen));
 
-    lower->inject(PanelMessage::withSequence(0x060A, 0x30, kPanelOpenBody));
+    lower->inject(PanelMessage::withSequence(0x060A, 0x30, kConnectionStatesPanelOpenBody));
     QCOMPARE(set->stateIndex(), int(ConnectionSet::SendAccess));
     lower->inject(hex("060C 0100 0200"));
     lower->inject(PanelMessage::commandResponse(0x08, 0));
@@ -334,7 +335,7 @@ void TestConnectionStates::waitingHandshakeOnTheWire()
     QCOMPARE(lower->resetLinkCount, 0);
     QVERIFY(lower->written.isEmpty());
 
-    lower->inject(PanelMessage::withSequence(0x060A, 0x40, kPanelOpenBody));
+    lower->inject(PanelMessage::withSequence(0x060A, 0x40, kConnectionStatesPanelOpenBody));
     QCOMPARE(set->stateIndex(), int(ConnectionSet::WaitAccess));
     lower->inject(PanelMessage::commandResponse(0x00, 0));
     QCoreApplication::processEvents();
@@ -357,7 +358,7 @@ void TestConnectionStates::waitingHandshakeOnTheWire()
 void TestConnectionStates::openAndAccessRefusedInStatesThatDoNotAcceptThem()
 {
     LogCapture log;
-    lower->inject(PanelMessage::withSequence(0x060A, 0x05, kPanelOpenBody));
+    lower->inject(PanelMessage::withSequence(0x060A, 0x05, kConnectionStatesPanelOpenBody));
     QCOMPARE(set->stateIndex(), int(ConnectionSet::Off));
     QVERIFY(set->listenSession());
     lower->inject(PanelMessage::withSequence(0x060E, 0x06, kPanelAccessBody));
@@ -583,7 +584,7 @@ void TestConnectionStates::retryIsNotFailedByTheAttemptBefore()
 
     // The retry's own Open Session still drives the handshake.
     lower->inject(PanelMessage::commandResponse(lower->lastSequence(), 0));
-    lower->inject(PanelMessage::withSequence(0x060A, 0x30, kPanelOpenBody));
+    lower->inject(PanelMessage::withSequence(0x060A, 0x30, kConnectionStatesPanelOpenBody));
     QCOMPARE(set->stateIndex(), int(ConnectionSet::SendAccess));
     lower->inject(PanelMessage::commandResponse(lower->lastSequence(), 5));
     QTRY_COMPARE(set->stateIndex(), int(ConnectionSet::Err));
@@ -667,5 +668,5 @@ void TestConnectionStates::unopenedSerialPortEndsInErrWithoutRecursion()
     QCOMPARE(log.matching("Kivo ConnectionSet: Sending open session").size(), 1);
 }
 
-QTEST_GUILESS_MAIN(TestConnectionStates)
+KEYPAD_TEST_GUILESS_MAIN(TestConnectionStates)
 #include "tst_ConnectionStates.moc"

@@ -6,6 +6,7 @@
 #include "tests/support/Hex.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QNetworkDatagram>
 #include <QRegularExpression>
@@ -315,5 +316,5 @@ void TestDataLink::udpFrameSplitAcrossDatagramsIsDeliveredOnce()
     QCOMPARE(out, hex("05030600"));
 }
 
-QTEST_GUILESS_MAIN(TestDataLink)
+KEYPAD_TEST_GUILESS_MAIN(TestDataLink)
 #include "tst_DataLink.moc"

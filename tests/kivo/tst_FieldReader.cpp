@@ -1,5 +1,6 @@
 #include "kivo/FieldReader.h"
 #include "tests/support/Hex.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -103,5 +104,5 @@ void TestFieldReader::reads()
     QCOMPARE(in.atEnd(), atEnd);
 }
 
-QTEST_GUILESS_MAIN(TestFieldReader)
+KEYPAD_TEST_GUILESS_MAIN(TestFieldReader)
 #include "tst_FieldReader.moc"

@@ -6,6 +6,7 @@
 #include "tests/support/MetaTypeCheck.h"
 #include "tests/support/PanelMessage.h"
 #include "tests/support/ProtocolRig.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -117,5 +118,5 @@ void TestFirmwareUpdate::signalArgumentTypesAreRegistered()
     QCOMPARE(meta.indexOfSignal("firmwareUpdateStatus(int)"), meta.methodOffset());
 }
 
-QTEST_GUILESS_MAIN(TestFirmwareUpdate)
+KEYPAD_TEST_GUILESS_MAIN(TestFirmwareUpdate)
 #include "tst_FirmwareUpdate.moc"

@@ -1,5 +1,6 @@
 #include "kivo/KivoDataStream.h"
 #include "tests/support/Hex.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -250,5 +251,5 @@ void TestKivoDataStream::readBitSet()
     QCOMPARE(in.status(), QDataStream::Ok);
 }
 
-QTEST_GUILESS_MAIN(TestKivoDataStream)
+KEYPAD_TEST_GUILESS_MAIN(TestKivoDataStream)
 #include "tst_KivoDataStream.moc"

@@ -1,5 +1,6 @@
 #include "kivo/LinuxPort.h"
 #include "kivo/QtSerialPort.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -166,5 +167,5 @@ void TestLinuxPort::wouldBlockReadsAsZeroBytes()
     ::close(master);
 }
 
-QTEST_GUILESS_MAIN(TestLinuxPort)
+KEYPAD_TEST_GUILESS_MAIN(TestLinuxPort)
 #include "tst_LinuxPort.moc"

@@ -9,6 +9,7 @@
 #include "tests/support/PanelMessage.h"
 #include "tests/support/ProtocolRig.h"
 #include "tests/support/SlotNameGuard.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -66,7 +67,6 @@ signals:
     void notASlot(int result, kivo::LoggingSet::BufferRead page);
 };
 
-} // namespace
 
 class TestLoggingSet : public QObject, private ProtocolRig<LogRecorder>
 {
@@ -107,8 +107,9 @@ private slots:
 
 private:
     LoggingSet* set() const { return app->loggingSet; }
-    void answerBufferInfo(const char* payload);
 };
+
+} // namespace
 
 void TestLoggingSet::init()
 {
@@ -118,14 +119,6 @@ void TestLoggingSet::init()
 void TestLoggingSet::cleanup()
 {
     tearDownRig();
-}
-
-void TestLoggingSet::answerBufferInfo(const char* payload)
-{
-    const int before = recorder->count();
-    QVERIFY(set()->readBufferInfo(recorder, SLOT(onInfo(int, BufferInfo))));
-    lower->inject(PanelMessage::command(0x4100, payload));
-    QVERIFY(recorder->waitFor(before + 1));
 }
 
 void TestLoggingSet::requestKnownAnswers_data()
@@ -619,5 +612,5 @@ void TestLoggingSet::slotNamesResolve()
     QVERIFY(slotResolves(recorder, SLOT(onResult(int))));
 }
 
-QTEST_GUILESS_MAIN(TestLoggingSet)
+KEYPAD_TEST_GUILESS_MAIN(TestLoggingSet)
 #include "tst_LoggingSet.moc"

@@ -11,6 +11,7 @@
 #include "tests/support/ProtocolRig.h"
 #include "tests/support/SlotNameGuard.h"
 #include "tests/support/StandInApplication.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -314,5 +315,5 @@ void TestModuleControlSet::accessCodeAppearsInNoLogLine()
              QStringList());
 }
 
-QTEST_GUILESS_MAIN(TestModuleControlSet)
+KEYPAD_TEST_GUILESS_MAIN(TestModuleControlSet)
 #include "tst_ModuleControlSet.moc"

@@ -9,6 +9,7 @@
 #include "tests/support/ProtocolRig.h"
 #include "tests/support/SlotNameGuard.h"
 #include "tests/support/StandInApplication.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QMetaMethod>
 #include <QSignalSpy>
@@ -779,5 +780,5 @@ void TestModuleStatusSet::everySignalParameterTypeIsRegistered()
     QCOMPARE(unregisteredSignalArguments(set()->metaObject()), QStringList());
 }
 
-QTEST_GUILESS_MAIN(TestModuleStatusSet)
+KEYPAD_TEST_GUILESS_MAIN(TestModuleStatusSet)
 #include "tst_ModuleStatusSet.moc"

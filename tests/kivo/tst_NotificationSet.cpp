@@ -9,6 +9,7 @@
 #include "tests/support/ProtocolRig.h"
 #include "tests/support/SignalLog.h"
 #include "tests/support/SlotNameGuard.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QMetaMethod>
 #include <QRegularExpression>
@@ -518,5 +519,5 @@ void TestNotificationSet::otherRepliesEmitNothingButAreCalledBack()
     QVERIFY(signalLog.emissions.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestNotificationSet)
+KEYPAD_TEST_GUILESS_MAIN(TestNotificationSet)
 #include "tst_NotificationSet.moc"

@@ -1,5 +1,6 @@
 #include "kivo/PartitionStatusDecoder.h"
 #include "tests/support/Hex.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -179,5 +180,5 @@ void TestPartitionStatusDecoder::globalStatusReadsTimeBlockAndZoneAlarms()
     QVERIFY(!PartitionStatusDecoder::decodeGlobalStatus(hex("6DAF306F 01 03 01 03")).ok);
 }
 
-QTEST_GUILESS_MAIN(TestPartitionStatusDecoder)
+KEYPAD_TEST_GUILESS_MAIN(TestPartitionStatusDecoder)
 #include "tst_PartitionStatusDecoder.moc"

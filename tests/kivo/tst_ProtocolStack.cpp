@@ -8,6 +8,7 @@
 #include "tests/support/FakeByteDevice.h"
 #include "tests/support/Hex.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QNetworkDatagram>
 #include <QUdpSocket>
@@ -115,5 +116,5 @@ void TestProtocolStack::udpStackSendsOneFramePerDatagram()
     QCOMPARE(panel.receiveDatagram().data(), frame(hex("0001")));
 }
 
-QTEST_GUILESS_MAIN(TestProtocolStack)
+KEYPAD_TEST_GUILESS_MAIN(TestProtocolStack)
 #include "tst_ProtocolStack.moc"

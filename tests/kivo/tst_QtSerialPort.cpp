@@ -1,5 +1,6 @@
 #include "kivo/QtSerialPort.h"
 #include "tests/support/FakePlatPort.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -208,5 +209,5 @@ void TestQtSerialPort::fullReadBufferPausesReading()
     ::close(master);
 }
 
-QTEST_GUILESS_MAIN(TestQtSerialPort)
+KEYPAD_TEST_GUILESS_MAIN(TestQtSerialPort)
 #include "tst_QtSerialPort.moc"

@@ -6,6 +6,7 @@
 #include "kivo/Transport.h"
 #include "tests/support/FakeByteDevice.h"
 #include "tests/support/PanelMessage.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QFile>
 #include <QHash>
@@ -608,5 +609,5 @@ void TestSoak::everyRequestCompletesOnceOverFaultyLine()
              qPrintable(QString("resident set grew by %1 pages").arg(end.rssPages - warm.rssPages)));
 }
 
-QTEST_GUILESS_MAIN(TestSoak)
+KEYPAD_TEST_GUILESS_MAIN(TestSoak)
 #include "tst_Soak.moc"

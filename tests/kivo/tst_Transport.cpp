@@ -1,6 +1,7 @@
 #include "kivo/Transport.h"
 #include "tests/support/FakePacketDevice.h"
 #include "tests/support/Hex.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -398,5 +399,5 @@ void TestTransport::resetLinkResetsLowerAndSequences()
     QCOMPARE(lower->written.last(), hex("0000 0600"));
 }
 
-QTEST_GUILESS_MAIN(TestTransport)
+KEYPAD_TEST_GUILESS_MAIN(TestTransport)
 #include "tst_Transport.moc"

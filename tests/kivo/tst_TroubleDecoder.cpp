@@ -1,5 +1,6 @@
 #include "kivo/TroubleDecoder.h"
 #include "tests/support/Hex.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -201,5 +202,5 @@ void TestTroubleDecoder::notificationsAreReadToTheEnd()
     QCOMPARE(decoded, records);
 }
 
-QTEST_GUILESS_MAIN(TestTroubleDecoder)
+KEYPAD_TEST_GUILESS_MAIN(TestTroubleDecoder)
 #include "tst_TroubleDecoder.moc"

@@ -1,5 +1,6 @@
 #include "kivo/UDPSocket.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QNetworkDatagram>
 #include <QSettings>
@@ -103,5 +104,5 @@ void TestUDPSocket::sendsOneDatagramToRemote()
     QCOMPARE(peer.receiveDatagram().data(), QByteArray("two"));
 }
 
-QTEST_GUILESS_MAIN(TestUDPSocket)
+KEYPAD_TEST_GUILESS_MAIN(TestUDPSocket)
 #include "tst_UDPSocket.moc"

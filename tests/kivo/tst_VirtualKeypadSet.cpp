@@ -7,6 +7,7 @@
 #include "tests/support/PanelMessage.h"
 #include "tests/support/ProtocolRig.h"
 #include "tests/support/SlotNameGuard.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -316,5 +317,5 @@ void TestVirtualKeypadSet::displayTextCrossesQueuedConnection()
     QTRY_COMPARE(receiver.texts, QList<QByteArray>{"HI"});
 }
 
-QTEST_GUILESS_MAIN(TestVirtualKeypadSet)
+KEYPAD_TEST_GUILESS_MAIN(TestVirtualKeypadSet)
 #include "tst_VirtualKeypadSet.moc"

@@ -5,6 +5,7 @@
 #include "tests/support/KeypadOverUdp.h"
 #include "tests/support/StubPageManager.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -94,5 +95,5 @@ void TestCommandEndToEnd::armAnsweredCodeRequiredIsSentAgainWithTheCode()
     QVERIFY(link.traffic.filter(QStringLiteral("code=18")).size() >= 1);
 }
 
-QTEST_MAIN(TestCommandEndToEnd)
+KEYPAD_TEST_MAIN(TestCommandEndToEnd)
 #include "tst_CommandEndToEnd.moc"

@@ -1,4 +1,5 @@
 #include "tests/support/Hex.h"
+#include "tests/support/TestRegistry.h"
 #include "tools/panelsim/NoticeEncoder.h"
 #include "tools/panelsim/StatusEncoder.h"
 
@@ -204,5 +205,5 @@ void TestEncoders::notifications()
     QCOMPARE(bytes, expected);
 }
 
-QTEST_GUILESS_MAIN(TestEncoders)
+KEYPAD_TEST_GUILESS_MAIN(TestEncoders)
 #include "tst_Encoders.moc"

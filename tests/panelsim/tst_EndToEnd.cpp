@@ -9,6 +9,7 @@
 #include "tests/support/ConfigurationRecorder.h"
 #include "tests/support/Hex.h"
 #include "tests/support/KeypadOverUdp.h"
+#include "tests/support/TestRegistry.h"
 #include "tools/panelsim/PanelTransport.h"
 
 #include <QSignalSpy>
@@ -21,7 +22,7 @@ namespace {
 
 // Zone 3 open (partition 1 not ready), zone 12 bypassed, partition 2 with
 // door chime, an AC trouble, and a second user for partition 2 only.
-panelsim::PanelModel testPanel()
+panelsim::PanelModel endToEndTestPanel()
 {
     panelsim::PanelModel model = panelsim::PanelConfig::builtIn();
     model.zones[2].open = true;
@@ -37,7 +38,7 @@ panelsim::PanelModel testPanel()
     return model;
 }
 
-QString utf16(const QByteArray& bytes)
+QString endToEndUtf16(const QByteArray& bytes)
 {
     QString text;
     for (int i = 0; i + 1 < bytes.size(); i += 2)
@@ -120,7 +121,7 @@ void TestEndToEnd::keypadOpensSessionAndGetsCapabilities()
 
 void TestEndToEnd::connectedKeypadTakesEveryPushOfThePanel()
 {
-    KeypadOverUdp link(testPanel());
+    KeypadOverUdp link(endToEndTestPanel());
     QVERIFY(link.ok);
     kivo::NotificationSet* notices = link.app->notificationSet;
     QSignalSpy codeLength(notices, &kivo::NotificationSet::codeLength);
@@ -153,9 +154,9 @@ void TestEndToEnd::connectedKeypadTakesEveryPushOfThePanel()
         const QVector<QByteArray> items = record.at(2).value<QVector<QByteArray>>();
         QCOMPARE(items.size(), 1);
         if (record.at(0).toInt() == 209)
-            zoneLabels.insert(record.at(1).toInt(), utf16(items.first()));
+            zoneLabels.insert(record.at(1).toInt(), endToEndUtf16(items.first()));
         else if (record.at(0).toInt() == 211)
-            partitionLabels.insert(record.at(1).toInt(), utf16(items.first()));
+            partitionLabels.insert(record.at(1).toInt(), endToEndUtf16(items.first()));
         else if (record.at(0).toInt() == 33 && record.at(1).toInt() == 84)
             keypadPartition = static_cast<quint8>(items.first().at(0));
     }
@@ -200,7 +201,7 @@ void TestEndToEnd::sessionStaysUpOnThePanelsPolls()
 
 void TestEndToEnd::statusRequestsReturnWhatThePanelHolds()
 {
-    KeypadOverUdp link(testPanel());
+    KeypadOverUdp link(endToEndTestPanel());
     QVERIFY(link.ok);
     QVERIFY(connectKeypad(link));
     ModuleStatusSet* status = link.app->moduleStatusSet;
@@ -367,7 +368,7 @@ void TestEndToEnd::refusedArmingLeavesPartitionDisarmed()
     QFETCH(QString, code);
     QFETCH(int, result);
 
-    panelsim::PanelModel model = testPanel();
+    panelsim::PanelModel model = endToEndTestPanel();
     model.zones[2].open = false;
     KeypadOverUdp link(model);
     QVERIFY(link.ok);
@@ -388,7 +389,7 @@ void TestEndToEnd::refusedArmingLeavesPartitionDisarmed()
 
 void TestEndToEnd::userActivitiesChimeBypassAndModes()
 {
-    KeypadOverUdp link(testPanel());
+    KeypadOverUdp link(endToEndTestPanel());
     QVERIFY(link.ok);
     link.simulator.setExitDelay(60000);
     QVERIFY(connectKeypad(link));
@@ -509,5 +510,5 @@ void TestEndToEnd::sessionRecoversAfterTheLinkWasCut()
     QCOMPARE(recorder.results(), QList<int>{0});
 }
 
-QTEST_GUILESS_MAIN(TestEndToEnd)
+KEYPAD_TEST_GUILESS_MAIN(TestEndToEnd)
 #include "tst_EndToEnd.moc"

@@ -1,3 +1,4 @@
+#include "tests/support/TestRegistry.h"
 #include "tools/panelsim/FaultInjector.h"
 
 #include <QtTest>
@@ -101,5 +102,5 @@ void TestFaultInjector::ratesMustBeSharesAddingUpToOne()
     QCOMPARE((FaultInjector::Rates{drop, duplicate, corrupt}.valid()), valid);
 }
 
-QTEST_GUILESS_MAIN(TestFaultInjector)
+KEYPAD_TEST_GUILESS_MAIN(TestFaultInjector)
 #include "tst_FaultInjector.moc"

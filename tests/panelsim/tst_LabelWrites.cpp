@@ -1,6 +1,7 @@
 #include "kivo/KivoDataStream.h"
 #include "tests/support/FakePacketDevice.h"
 #include "tests/support/Hex.h"
+#include "tests/support/TestRegistry.h"
 #include "tools/panelsim/LabelWrites.h"
 #include "tools/panelsim/PanelConfig.h"
 #include "tools/panelsim/PanelSimulator.h"
@@ -13,7 +14,7 @@ using panelsim::PanelSimulator;
 
 namespace {
 
-QByteArray utf16(const QString& text)
+QByteArray labelWritesUtf16(const QString& text)
 {
     QByteArray bytes;
     kivo::Application::KivoDataStream(&bytes, QIODevice::WriteOnly).writeUtf16String(text);
@@ -53,18 +54,18 @@ void TestLabelWrites::parse_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("zone 7, two display lines")
-        << hex("20 0000 0001 0007") + utf16("FRONT DOOR    SENSOR") << true << 1 << 7 << "FRONT DOOR    SENSOR";
+        << hex("20 0000 0001 0007") + labelWritesUtf16("FRONT DOOR    SENSOR") << true << 1 << 7 << "FRONT DOOR    SENSOR";
     QTest::newRow("output 3 of partition 1, padding dropped")
-        << hex("20 0000 00C9 0003") + utf16("SIREN" + blanks(9)) << true << 201 << 3 << "SIREN";
-    QTest::newRow("partition 2, no index") << hex("10 0000 0066") + utf16("UPSTAIRS BEDRO") << true << 102 << -1
+        << hex("20 0000 00C9 0003") + labelWritesUtf16("SIREN" + blanks(9)) << true << 201 << 3 << "SIREN";
+    QTest::newRow("partition 2, no index") << hex("10 0000 0066") + labelWritesUtf16("UPSTAIRS BEDRO") << true << 102 << -1
                                            << "UPSTAIRS BEDRO";
-    QTest::newRow("fire zone") << hex("10 0000 0041") + utf16("FIRE" + blanks(10)) << true << 65 << -1 << "FIRE";
-    QTest::newRow("an empty label") << hex("20 0000 0001 0002") + utf16(blanks(14)) << true << 1 << 2 << "";
+    QTest::newRow("fire zone") << hex("10 0000 0041") + labelWritesUtf16("FIRE" + blanks(10)) << true << 65 << -1 << "FIRE";
+    QTest::newRow("an empty label") << hex("20 0000 0001 0002") + labelWritesUtf16(blanks(14)) << true << 1 << 2 << "";
     QTest::newRow("option write (marked)") << hex("98 0000 0015 04 00") << false << 0 << 0 << "";
-    QTest::newRow("label store's write (flag)") << hex("18 0000 0005") + utf16("FRONT DOOR    ") << false << 0 << 0
+    QTest::newRow("label store's write (flag)") << hex("18 0000 0005") + labelWritesUtf16("FRONT DOOR    ") << false << 0 << 0
                                                 << "";
     QTest::newRow("with a count") << hex("12 0000 0001 02 0041 0042") << false << 0 << 0 << "";
-    QTest::newRow("path not from section 0") << hex("10 0005 0001") + utf16("X") << false << 0 << 0 << "";
+    QTest::newRow("path not from section 0") << hex("10 0005 0001") + labelWritesUtf16("X") << false << 0 << 0 << "";
     QTest::newRow("cut short") << hex("20 0000 00") << false << 0 << 0 << "";
     QTest::newRow("half a character") << hex("10 0000 0041 0046 00") << false << 0 << 0 << "";
     QTest::newRow("empty") << QByteArray() << false << 0 << 0 << "";
@@ -95,15 +96,15 @@ void TestLabelWrites::keptAndReturnedByLaterBroadcasts_data()
     QTest::addColumn<QByteArray>("broadcast");
 
     QTest::newRow("zone 1")
-        << hex("0722 0A 20 0000 0001 0001") + utf16("Front & Back  ")
+        << hex("0722 0A 20 0000 0001 0001") + labelWritesUtf16("Front & Back  ")
         << "K>P 0722 Write Configuration seq=10 label=1 index=1 text=\"Front & Back\""
         << hex("0800 0B 0771 01D1 0101 0101")
-        << hex("0771 01D1 0101 0101 0118") + utf16("Front & Back");
+        << hex("0771 01D1 0101 0101 0118") + labelWritesUtf16("Front & Back");
     QTest::newRow("partition 2")
-        << hex("0722 0A 10 0000 0066") + utf16("Upstairs")
+        << hex("0722 0A 10 0000 0066") + labelWritesUtf16("Upstairs")
         << "K>P 0722 Write Configuration seq=10 label=102 text=\"Upstairs\""
         << hex("0800 0B 0771 01D3 0102 0102")
-        << hex("0771 01D3 0102 0102 0110") + utf16("Upstairs");
+        << hex("0771 01D3 0102 0102 0110") + labelWritesUtf16("Upstairs");
 }
 
 void TestLabelWrites::keptAndReturnedByLaterBroadcasts()
@@ -133,10 +134,10 @@ void TestLabelWrites::outputAndSystemLabelsAreKept()
     FakePacketDevice link;
     PanelSimulator simulator(panelsim::PanelConfig::builtIn());
     simulator.attach(&link);
-    link.inject(hex("0722 01 20 0000 00CA 0003") + utf16("Siren" + blanks(9)));    // output 3 of partition 2
-    link.inject(hex("0722 02 10 0000 0041") + utf16("Fire" + blanks(10)));         // fire zone
-    link.inject(hex("0722 03 10 0000 0043") + utf16("Alarm while     armed"));     // alarm while armed
-    link.inject(hex("0722 04 10 0000 0042") + utf16("Not armed" + blanks(7)));     // failed to arm
+    link.inject(hex("0722 01 20 0000 00CA 0003") + labelWritesUtf16("Siren" + blanks(9)));    // output 3 of partition 2
+    link.inject(hex("0722 02 10 0000 0041") + labelWritesUtf16("Fire" + blanks(10)));         // fire zone
+    link.inject(hex("0722 03 10 0000 0043") + labelWritesUtf16("Alarm while     armed"));     // alarm while armed
+    link.inject(hex("0722 04 10 0000 0042") + labelWritesUtf16("Not armed" + blanks(7)));     // failed to arm
     QCOMPARE(link.written, (QList<QByteArray>{hex("0502 01 00"), hex("0502 02 00"), hex("0502 03 00"),
                                               hex("0502 04 00")}));
     const panelsim::PanelModel& model = simulator.model();
@@ -150,13 +151,13 @@ void TestLabelWrites::unknownLabelIsAnsweredAndLogged_data()
     QTest::addColumn<QByteArray>("write");
     QTest::addColumn<QString>("warning");
 
-    QTest::newRow("label 300") << hex("0722 05 10 0000 012C") + utf16("X")
+    QTest::newRow("label 300") << hex("0722 05 10 0000 012C") + labelWritesUtf16("X")
                                << "panelsim: write of label 300 index -1, which the panel does not have, not kept";
-    QTest::newRow("zone 99 of a 16-zone panel") << hex("0722 05 20 0000 0001 0063") + utf16("X")
+    QTest::newRow("zone 99 of a 16-zone panel") << hex("0722 05 20 0000 0001 0063") + labelWritesUtf16("X")
                                                 << "panelsim: write of label 1 index 99, which the panel does not have, not kept";
-    QTest::newRow("partition 3 of two") << hex("0722 05 10 0000 0067") + utf16("X")
+    QTest::newRow("partition 3 of two") << hex("0722 05 10 0000 0067") + labelWritesUtf16("X")
                                         << "panelsim: write of label 103 index -1, which the panel does not have, not kept";
-    QTest::newRow("output 5") << hex("0722 05 20 0000 00C9 0005") + utf16("X")
+    QTest::newRow("output 5") << hex("0722 05 20 0000 00C9 0005") + labelWritesUtf16("X")
                               << "panelsim: write of label 201 index 5, which the panel does not have, not kept";
 }
 
@@ -191,5 +192,5 @@ void TestLabelWrites::otherWritesAreTakenNotKept()
     QCOMPARE(simulator.model().zone(1)->label, panelsim::PanelConfig::builtIn().zone(1)->label);
 }
 
-QTEST_MAIN(TestLabelWrites)
+KEYPAD_TEST_MAIN(TestLabelWrites)
 #include "tst_LabelWrites.moc"

@@ -1,4 +1,5 @@
 #include "tests/support/PanelMessage.h"
+#include "tests/support/TestRegistry.h"
 #include "tools/panelsim/MessageDescriber.h"
 #include "tools/panelsim/PanelProtocol.h"
 
@@ -154,5 +155,5 @@ void TestMessageDescriber::accessCodesNeverShow()
         QVERIFY2(!line.contains(QLatin1String(form)), qPrintable(line));
 }
 
-QTEST_GUILESS_MAIN(TestMessageDescriber)
+KEYPAD_TEST_GUILESS_MAIN(TestMessageDescriber)
 #include "tst_MessageDescriber.moc"

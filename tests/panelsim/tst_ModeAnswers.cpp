@@ -1,5 +1,6 @@
 #include "tests/support/FakePacketDevice.h"
 #include "tests/support/Hex.h"
+#include "tests/support/TestRegistry.h"
 #include "tools/panelsim/ModeRequests.h"
 #include "tools/panelsim/PanelConfig.h"
 #include "tools/panelsim/PanelSimulator.h"
@@ -29,9 +30,9 @@ PanelModel modesPanel()
     return model;
 }
 
-struct Panel
+struct ModePanel
 {
-    explicit Panel(const PanelModel& model = modesPanel())
+    explicit ModePanel(const PanelModel& model = modesPanel())
         : simulator(model)
     {
         simulator.attach(&link);
@@ -92,7 +93,7 @@ void TestModeAnswers::modeEntryCodes()
     QFETCH(QByteArray, request);
     QFETCH(QByteArray, response);
 
-    Panel panel;
+    ModePanel panel;
     panel.link.inject(request);
     QVERIFY(!panel.link.written.isEmpty());
     QCOMPARE(panel.link.written.first().toHex(' '), response.toHex(' '));
@@ -142,7 +143,7 @@ void TestModeAnswers::panelFileKeys()
 
 void TestModeAnswers::installerCodeNeverPrinted()
 {
-    Panel panel;
+    ModePanel panel;
     QStringList lines;
     QObject::connect(&panel.simulator, &PanelSimulator::traffic, [&](const QString& line) { lines << line; });
     panel.ask("0704 05 0101 00 02 5678 01");
@@ -153,7 +154,7 @@ void TestModeAnswers::installerCodeNeverPrinted()
 
 void TestModeAnswers::systemTestEndsAfterItsTime()
 {
-    Panel panel;
+    ModePanel panel;
     panel.simulator.setSystemTestDuration(20);
     const QList<QByteArray> written = panel.ask("0916 05 0101 01 00");
     QCOMPARE(written, (QList<QByteArray>{hex("0502 05 00"), hex("023A 0101 01 01")}));
@@ -167,7 +168,7 @@ void TestModeAnswers::systemTestEndsAfterItsTime()
 
 void TestModeAnswers::userWalkTestEndsWithTheMode()
 {
-    Panel panel;
+    ModePanel panel;
     QCOMPARE(panel.answer("0704 05 0101 02 02 1234 01"), hex("0502 05 00"));
     QCOMPARE(panel.ask("0916 06 0101 03 00"), (QList<QByteArray>{hex("0502 06 00"), hex("023A 0101 04 01")}));
     const QList<QByteArray> left = panel.ask("0701 07 0101");
@@ -201,7 +202,7 @@ void TestModeAnswers::toggles()
 
     PanelModel model = modesPanel();
     model.remoteServiceAllowed = allowed;
-    Panel panel(model);
+    ModePanel panel(model);
     QList<int> answers;
     for (int i = 0; i < results.size(); ++i) {
         panel.link.written.clear();
@@ -216,7 +217,7 @@ void TestModeAnswers::toggles()
 
 void TestModeAnswers::lateToOpenIsReported()
 {
-    Panel panel;
+    ModePanel panel;
     QCOMPARE(panel.answer("0732 05"), hex("4732"));
     QCOMPARE(panel.answer("0742 06 02 01 02"), hex("0502 06 01"));
     QCOMPARE(panel.answer("0732 07"), hex("4732 02"));
@@ -228,7 +229,7 @@ void TestModeAnswers::lateToOpenIsReported()
 
 void TestModeAnswers::firmwareStatusAndAuthorisation()
 {
-    Panel panel;
+    ModePanel panel;
     QStringList lines;
     QObject::connect(&panel.simulator, &PanelSimulator::traffic, [&](const QString& line) { lines << line; });
     panel.link.written.clear();
@@ -242,5 +243,5 @@ void TestModeAnswers::firmwareStatusAndAuthorisation()
     QVERIFY2(lines.first().contains("0301") && lines.first().contains("Authorise Update"), qPrintable(lines.first()));
 }
 
-QTEST_MAIN(TestModeAnswers)
+KEYPAD_TEST_MAIN(TestModeAnswers)
 #include "tst_ModeAnswers.moc"

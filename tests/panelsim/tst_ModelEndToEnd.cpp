@@ -13,6 +13,7 @@
 #include "tests/support/KeypadOverUdp.h"
 #include "tests/support/SlotNameGuard.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -312,5 +313,5 @@ void TestModelEndToEnd::alarmMemoryAndTroublesThroughTheModel()
     QCOMPARE(keypad.refusals(), QStringList());
 }
 
-QTEST_GUILESS_MAIN(TestModelEndToEnd)
+KEYPAD_TEST_GUILESS_MAIN(TestModelEndToEnd)
 #include "tst_ModelEndToEnd.moc"

@@ -1,3 +1,4 @@
+#include "tests/support/TestRegistry.h"
 #include "tools/panelsim/PanelConfig.h"
 
 #include <QTemporaryDir>
@@ -278,5 +279,5 @@ void TestPanelConfig::bannerAndTroubleAcknowledgement()
     QVERIFY(PanelConfig::builtIn().banner.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestPanelConfig)
+KEYPAD_TEST_GUILESS_MAIN(TestPanelConfig)
 #include "tst_PanelConfig.moc"

@@ -1,3 +1,4 @@
+#include "tests/support/TestRegistry.h"
 #include "tools/panelsim/PanelConfig.h"
 #include "tools/panelsim/PanelModel.h"
 #include "tools/panelsim/WireFormat.h"
@@ -164,5 +165,5 @@ void TestPanelModel::disarmTurnsAlarmsIntoAlarmMemory()
     QCOMPARE(model.zone(2)->statusByte(), quint8(0x40));
 }
 
-QTEST_GUILESS_MAIN(TestPanelModel)
+KEYPAD_TEST_GUILESS_MAIN(TestPanelModel)
 #include "tst_PanelModel.moc"

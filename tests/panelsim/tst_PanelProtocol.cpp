@@ -1,5 +1,6 @@
 #include "tests/support/FakePacketDevice.h"
 #include "tests/support/Hex.h"
+#include "tests/support/TestRegistry.h"
 #include "tools/panelsim/PanelProtocol.h"
 
 #include <QSignalSpy>
@@ -158,5 +159,5 @@ void TestPanelProtocol::everyMessageMakesOneTrafficLine()
                                  "P>K 0501 Command Error command=0811 code=1"}));
 }
 
-QTEST_GUILESS_MAIN(TestPanelProtocol)
+KEYPAD_TEST_GUILESS_MAIN(TestPanelProtocol)
 #include "tst_PanelProtocol.moc"

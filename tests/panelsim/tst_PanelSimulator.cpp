@@ -2,6 +2,7 @@
 #include "tests/support/FakePacketDevice.h"
 #include "tests/support/Hex.h"
 #include "tests/support/PanelMessage.h"
+#include "tests/support/TestRegistry.h"
 #include "tools/panelsim/PanelConfig.h"
 #include "tools/panelsim/PanelSession.h"
 #include "tools/panelsim/PanelSimulator.h"
@@ -24,7 +25,7 @@ QList<quint16> commands(const QList<QByteArray>& messages)
 
 // The built-in panel with zone 3 open, partition 2's door chime on and an
 // AC trouble.
-panelsim::PanelModel testPanel()
+panelsim::PanelModel panelSimulatorTestPanel()
 {
     panelsim::PanelModel model = panelsim::PanelConfig::builtIn();
     model.zones[2].open = true;
@@ -44,7 +45,7 @@ QByteArray displayLine(int line, const QString& text)
 }
 
 // The keypad's Open Session with application sequence 0x07.
-const char kKeypadOpen[] = "060A 07 81 0000 0200 0208 FFFF FFFF 0001 00";
+const char kPanelSimulatorKeypadOpen[] = "060A 07 81 0000 0200 0208 FFFF FFFF 0001 00";
 
 } // namespace
 
@@ -105,7 +106,7 @@ private:
 
 void TestPanelSimulator::connect(FakePacketDevice& link, PanelSimulator& simulator)
 {
-    link.inject(hex(kKeypadOpen));
+    link.inject(hex(kPanelSimulatorKeypadOpen));
     link.inject(hex("0502 00 00"));         // accepts our Open Session
     link.inject(hex("060E 08 04 12345678"));
     link.inject(hex("0502 01 00"));         // accepts our Request Access
@@ -116,20 +117,20 @@ void TestPanelSimulator::connect(FakePacketDevice& link, PanelSimulator& simulat
 void TestPanelSimulator::keypadOpensAndPanelAnswersThenOpensItsOwn()
 {
     FakePacketDevice link;
-    PanelSimulator simulator(testPanel());
+    PanelSimulator simulator(panelSimulatorTestPanel());
     simulator.attach(&link);
-    link.inject(hex(kKeypadOpen));
+    link.inject(hex(kPanelSimulatorKeypadOpen));
     QCOMPARE(link.written, (QList<QByteArray>{hex("0502 07 00"), hex("060A 00 01 0000 0100 0208 FFFF FFFF")}));
 }
 
 void TestPanelSimulator::keypadOpenedSessionStandsAndStatusIsPushed()
 {
     FakePacketDevice link;
-    PanelSimulator simulator(testPanel());
+    PanelSimulator simulator(panelSimulatorTestPanel());
     simulator.attach(&link);
     QSignalSpy connected(&simulator, &PanelSimulator::connected);
 
-    link.inject(hex(kKeypadOpen));
+    link.inject(hex(kPanelSimulatorKeypadOpen));
     link.written.clear();
     link.inject(hex("0502 00 00"));
     // Both have opened: our Request Access with our code.
@@ -167,7 +168,7 @@ void TestPanelSimulator::keypadOpenedSessionStandsAndStatusIsPushed()
 void TestPanelSimulator::panelOpenedSessionStands()
 {
     FakePacketDevice link;
-    PanelSimulator simulator(testPanel());
+    PanelSimulator simulator(panelSimulatorTestPanel());
     simulator.attach(&link);
     simulator.setAnnounceInterval(50);
     simulator.start();
@@ -175,7 +176,7 @@ void TestPanelSimulator::panelOpenedSessionStands()
     link.written.clear();
     link.inject(hex("0502 00 00"));
     QVERIFY(link.written.isEmpty());   // waits for the keypad's own Open Session
-    link.inject(hex(kKeypadOpen));
+    link.inject(hex(kPanelSimulatorKeypadOpen));
     QCOMPARE(link.written, (QList<QByteArray>{hex("0502 07 00"), hex("060E 01 04 00000000")}));
     link.inject(hex("0502 01 00"));
     QVERIFY(!simulator.isConnected());
@@ -186,7 +187,7 @@ void TestPanelSimulator::panelOpenedSessionStands()
 void TestPanelSimulator::requestAccessWithoutHandshakeIsRefused()
 {
     FakePacketDevice link;
-    PanelSimulator simulator(testPanel());
+    PanelSimulator simulator(panelSimulatorTestPanel());
     simulator.attach(&link);
     link.inject(hex("060E 08 04 12345678"));
     QCOMPARE(link.written, QList<QByteArray>{hex("0502 08 10")});
@@ -211,12 +212,12 @@ void TestPanelSimulator::keypadAccessCodeIsChecked()
     QFETCH(QByteArray, answer);
     QFETCH(bool, connects);
 
-    panelsim::PanelModel model = testPanel();
+    panelsim::PanelModel model = panelSimulatorTestPanel();
     model.keypadAccessCode = hex("12345678");
     FakePacketDevice link;
     PanelSimulator simulator(model);
     simulator.attach(&link);
-    link.inject(hex(kKeypadOpen));
+    link.inject(hex(kPanelSimulatorKeypadOpen));
     link.inject(hex("0502 00 00"));
     link.inject(hex("0502 01 00"));
     link.written.clear();
@@ -228,7 +229,7 @@ void TestPanelSimulator::keypadAccessCodeIsChecked()
 void TestPanelSimulator::pollsWhileTheSessionStands()
 {
     FakePacketDevice link;
-    PanelSimulator simulator(testPanel());
+    PanelSimulator simulator(panelSimulatorTestPanel());
     simulator.attach(&link);
     simulator.setPollInterval(20);
     connect(link, simulator);
@@ -238,7 +239,7 @@ void TestPanelSimulator::pollsWhileTheSessionStands()
 void TestPanelSimulator::transportResetEndsTheSession()
 {
     FakePacketDevice link;
-    PanelSimulator simulator(testPanel());
+    PanelSimulator simulator(panelSimulatorTestPanel());
     simulator.attach(&link);
     simulator.setPollInterval(20);
     QSignalSpy disconnected(&simulator, &PanelSimulator::disconnected);
@@ -313,7 +314,7 @@ void TestPanelSimulator::requestsAreAnswered()
     QFETCH(QByteArray, answer);
 
     FakePacketDevice link;
-    PanelSimulator simulator(testPanel());
+    PanelSimulator simulator(panelSimulatorTestPanel());
     simulator.attach(&link);
     link.inject(request);
     QCOMPARE(link.written, QList<QByteArray>{answer});
@@ -321,7 +322,7 @@ void TestPanelSimulator::requestsAreAnswered()
 
 void TestPanelSimulator::armingSendsNotificationsAndEndsTheExitDelay()
 {
-    panelsim::PanelModel model = testPanel();
+    panelsim::PanelModel model = panelSimulatorTestPanel();
     model.zones[2].open = false;
     FakePacketDevice link;
     PanelSimulator simulator(model);
@@ -339,7 +340,7 @@ void TestPanelSimulator::armingSendsNotificationsAndEndsTheExitDelay()
 
 void TestPanelSimulator::disarmingDuringExitDelayStopsIt()
 {
-    panelsim::PanelModel model = testPanel();
+    panelsim::PanelModel model = panelSimulatorTestPanel();
     model.zones[2].open = false;
     FakePacketDevice link;
     PanelSimulator simulator(model);
@@ -356,7 +357,7 @@ void TestPanelSimulator::disarmingDuringExitDelayStopsIt()
 
 void TestPanelSimulator::cancelArmingStopsTheExitDelay()
 {
-    panelsim::PanelModel model = testPanel();
+    panelsim::PanelModel model = panelSimulatorTestPanel();
     model.zones[2].open = false;
     FakePacketDevice link;
     PanelSimulator simulator(model);
@@ -373,7 +374,7 @@ void TestPanelSimulator::cancelArmingStopsTheExitDelay()
 void TestPanelSimulator::doorChimeToggleIsPushed()
 {
     FakePacketDevice link;
-    PanelSimulator simulator(testPanel());
+    PanelSimulator simulator(panelSimulatorTestPanel());
     simulator.attach(&link);
     link.inject(hex("0917 0C 02 01 03"));
     QCOMPARE(link.written, (QList<QByteArray>{hex("0502 0C 00"), hex("0812 01 03 03 08 22 00 02 02 00")}));
@@ -382,7 +383,7 @@ void TestPanelSimulator::doorChimeToggleIsPushed()
 void TestPanelSimulator::bypassingTheOpenZoneMakesThePartitionReady()
 {
     FakePacketDevice link;
-    PanelSimulator simulator(testPanel());
+    PanelSimulator simulator(panelSimulatorTestPanel());
     simulator.attach(&link);
     link.inject(hex("074A 0D 0101 0103 01"));
     QCOMPARE(link.written, (QList<QByteArray>{hex("0502 0D 00"), hex("0812 01 03 03 02 06 00 02 22 00")}));
@@ -394,7 +395,7 @@ void TestPanelSimulator::bypassingTheOpenZoneMakesThePartitionReady()
 void TestPanelSimulator::modesAreAnnounced()
 {
     FakePacketDevice link;
-    PanelSimulator simulator(testPanel());
+    PanelSimulator simulator(panelSimulatorTestPanel());
     simulator.attach(&link);
     link.inject(hex("0704 0F 0101 02 02 9999 01"));
     QCOMPARE(link.written, QList<QByteArray>{hex("0502 0F 11")});
@@ -439,7 +440,7 @@ void TestPanelSimulator::emergencyAlarms()
     QFETCH(bool, alarm);
 
     FakePacketDevice link;
-    PanelSimulator simulator(testPanel());
+    PanelSimulator simulator(panelSimulatorTestPanel());
     simulator.attach(&link);
     link.inject(request);
     QCOMPARE(link.written, answers);
@@ -474,7 +475,7 @@ void TestPanelSimulator::partitionSwitch()
     QFETCH(QByteArray, request);
     QFETCH(QList<QByteArray>, answers);
 
-    panelsim::PanelModel model = testPanel();
+    panelsim::PanelModel model = panelSimulatorTestPanel();
     model.globalKeypad = global;
     panelsim::PanelModel::User user;
     user.number = 2;
@@ -493,12 +494,12 @@ void TestPanelSimulator::emergencyKeyOptionsAreBroadcast()
     // Fire and panic only: option 2 goes out as 0, before the clock mode
     // (option 10, a 12-hour clock), option 28 (codes not shown) and the
     // keypad's partition option.
-    panelsim::PanelModel model = testPanel();
+    panelsim::PanelModel model = panelSimulatorTestPanel();
     model.emergencyKeys = 0x05;
     FakePacketDevice link;
     PanelSimulator simulator(model);
     simulator.attach(&link);
-    link.inject(hex(kKeypadOpen));
+    link.inject(hex(kPanelSimulatorKeypadOpen));
     link.inject(hex("0502 00 00"));
     link.inject(hex("060E 08 04 12345678"));
     link.written.clear();
@@ -516,9 +517,9 @@ void TestPanelSimulator::functionKeysAreBroadcast()
 {
     // The built-in panel's five keys, one record each, key 1 first.
     FakePacketDevice link;
-    PanelSimulator simulator(testPanel());
+    PanelSimulator simulator(panelSimulatorTestPanel());
     simulator.attach(&link);
-    link.inject(hex(kKeypadOpen));
+    link.inject(hex(kPanelSimulatorKeypadOpen));
     link.inject(hex("0502 00 00"));
     link.inject(hex("060E 08 04 12345678"));
     link.written.clear();
@@ -535,7 +536,7 @@ void TestPanelSimulator::temperaturesAndTheirDisplayOptionsAreSent()
 {
     // Options 25 (show temperatures) and 26 (both), then 21 degrees
     // indoor and -5 outdoor, Celsius, sensor 1, sign and magnitude.
-    panelsim::PanelModel model = testPanel();
+    panelsim::PanelModel model = panelSimulatorTestPanel();
     model.displayTemperature = true;
     model.temperatures = 3;
     model.indoorTemperature = 21;
@@ -543,7 +544,7 @@ void TestPanelSimulator::temperaturesAndTheirDisplayOptionsAreSent()
     FakePacketDevice link;
     PanelSimulator simulator(model);
     simulator.attach(&link);
-    link.inject(hex(kKeypadOpen));
+    link.inject(hex(kPanelSimulatorKeypadOpen));
     link.inject(hex("0502 00 00"));
     link.inject(hex("060E 08 04 12345678"));
     link.written.clear();
@@ -563,14 +564,14 @@ void TestPanelSimulator::temperaturesAndTheirDisplayOptionsAreSent()
 
 void TestPanelSimulator::globalKeypadLocksUnlocksAndPushesAllPartitions()
 {
-    panelsim::PanelModel model = testPanel();
+    panelsim::PanelModel model = panelSimulatorTestPanel();
     model.zones[2].open = false;
     model.globalKeypad = true;
     FakePacketDevice link;
     PanelSimulator simulator(model);
     simulator.attach(&link);
     simulator.setExitDelay(0);
-    link.inject(hex(kKeypadOpen));
+    link.inject(hex(kPanelSimulatorKeypadOpen));
     link.inject(hex("0502 00 00"));
     link.inject(hex("060E 08 04 12345678"));
     link.written.clear();
@@ -608,7 +609,7 @@ void TestPanelSimulator::globalKeypadLocksUnlocksAndPushesAllPartitions()
 void TestPanelSimulator::ordinaryKeypadIsNeverUnlocked()
 {
     FakePacketDevice link;
-    PanelSimulator simulator(testPanel());
+    PanelSimulator simulator(panelSimulatorTestPanel());
     simulator.attach(&link);
     link.inject(hex("0912 30 0101 18"));
     QCOMPARE(link.written, QList<QByteArray>{hex("0502 30 00")});
@@ -633,13 +634,13 @@ void TestPanelSimulator::unenrolledPanelTellsWhetherTheKeypadMayEnrol()
     QFETCH(bool, forceEnroll);
     QFETCH(QByteArray, notice);
 
-    panelsim::PanelModel model = testPanel();
+    panelsim::PanelModel model = panelSimulatorTestPanel();
     model.enrolled = enrolled;
     model.forceEnroll = forceEnroll;
     FakePacketDevice link;
     PanelSimulator simulator(model);
     simulator.attach(&link);
-    link.inject(hex(kKeypadOpen));
+    link.inject(hex(kPanelSimulatorKeypadOpen));
     link.inject(hex("0502 00 00"));
     link.inject(hex("060E 08 04 12345678"));
     link.written.clear();
@@ -658,7 +659,7 @@ void TestPanelSimulator::unenrolledPanelTellsWhetherTheKeypadMayEnrol()
 
 void TestPanelSimulator::enrolmentIsUnderWayThenReported()
 {
-    panelsim::PanelModel model = testPanel();
+    panelsim::PanelModel model = panelSimulatorTestPanel();
     model.enrolled = false;
     FakePacketDevice link;
     PanelSimulator simulator(model);
@@ -682,7 +683,7 @@ void TestPanelSimulator::enrolmentIsUnderWayThenReported()
 
 void TestPanelSimulator::refusedEnrolmentLeavesThePanelUnenrolled()
 {
-    panelsim::PanelModel model = testPanel();
+    panelsim::PanelModel model = panelSimulatorTestPanel();
     model.enrolled = false;
     FakePacketDevice link;
     PanelSimulator simulator(model);
@@ -710,7 +711,7 @@ void TestPanelSimulator::refusedEnrolmentLeavesThePanelUnenrolled()
 void TestPanelSimulator::eachRequestIsReportedHandledOnce()
 {
     FakePacketDevice link;
-    PanelSimulator simulator(testPanel());
+    PanelSimulator simulator(panelSimulatorTestPanel());
     simulator.attach(&link);
     QSignalSpy handled(&simulator, &PanelSimulator::requestHandled);
     link.inject(hex("0800 05 0613"));
@@ -723,7 +724,7 @@ void TestPanelSimulator::eachRequestIsReportedHandledOnce()
 
 void TestPanelSimulator::intervalsGivenBeforeListeningApply()
 {
-    PanelSimulator simulator(testPanel());
+    PanelSimulator simulator(panelSimulatorTestPanel());
     simulator.setPollInterval(21);
     simulator.setReplyTimeout(22);
     simulator.setResendInterval(23);
@@ -736,7 +737,7 @@ void TestPanelSimulator::intervalsGivenBeforeListeningApply()
 void TestPanelSimulator::virtualKeypadMenuFollowsTheKeys()
 {
     FakePacketDevice link;
-    PanelSimulator simulator(testPanel());
+    PanelSimulator simulator(panelSimulatorTestPanel());
     simulator.attach(&link);
     const QByteArray blinkAt = hex("0F03 0100 0100 02 02");
 
@@ -812,7 +813,7 @@ void TestPanelSimulator::outputActivation()
     QFETCH(QByteArray, request);
     QFETCH(QList<QByteArray>, answer);
 
-    panelsim::PanelModel model = testPanel();
+    panelsim::PanelModel model = panelSimulatorTestPanel();
     model.outputs = 2;
     FakePacketDevice link;
     PanelSimulator simulator(model);
@@ -823,13 +824,13 @@ void TestPanelSimulator::outputActivation()
 
 void TestPanelSimulator::outputLabelsAreBroadcast()
 {
-    panelsim::PanelModel model = testPanel();
+    panelsim::PanelModel model = panelSimulatorTestPanel();
     model.outputs = 2;
     model.partitions[1].outputLabels.insert(2, QStringLiteral("Gate"));
     FakePacketDevice link;
     PanelSimulator simulator(model);
     simulator.attach(&link);
-    link.inject(hex(kKeypadOpen));
+    link.inject(hex(kPanelSimulatorKeypadOpen));
     link.inject(hex("0502 00 00"));
     link.inject(hex("060E 08 04 12345678"));
     link.inject(hex("0502 01 00"));
@@ -847,7 +848,7 @@ void TestPanelSimulator::outputLabelsAreBroadcast()
 void TestPanelSimulator::zoneStatusCallSendsWhatAPanelSends()
 {
     FakePacketDevice link;
-    PanelSimulator simulator(testPanel());
+    PanelSimulator simulator(panelSimulatorTestPanel());
     simulator.attach(&link);
 
     // Zone 5 opens: its status, then every partition's.
@@ -872,7 +873,7 @@ void TestPanelSimulator::zoneStatusCallSendsWhatAPanelSends()
 
 void TestPanelSimulator::bypassModeReportsTheZoneBypasses()
 {
-    panelsim::PanelModel model = testPanel();
+    panelsim::PanelModel model = panelSimulatorTestPanel();
     model.zones[1].bypassed = true;
     FakePacketDevice link;
     PanelSimulator simulator(model);
@@ -888,7 +889,7 @@ void TestPanelSimulator::bypassModeReportsTheZoneBypasses()
 void TestPanelSimulator::bannerGoesOutLineByLineAndClears()
 {
     FakePacketDevice link;
-    PanelSimulator simulator(testPanel());
+    PanelSimulator simulator(panelSimulatorTestPanel());
     simulator.attach(&link);
     connect(link, simulator);
 
@@ -906,12 +907,12 @@ void TestPanelSimulator::bannerGoesOutLineByLineAndClears()
     QVERIFY(simulator.model().banner.isEmpty());
 
     // The panel file's banner goes out once the session stands.
-    panelsim::PanelModel model = testPanel();
+    panelsim::PanelModel model = panelSimulatorTestPanel();
     model.banner = {{QStringLiteral("A"), 10}};
     FakePacketDevice second;
     PanelSimulator withBanner(model);
     withBanner.attach(&second);
-    second.inject(hex(kKeypadOpen));
+    second.inject(hex(kPanelSimulatorKeypadOpen));
     second.inject(hex("0502 00 00"));
     second.inject(hex("060E 08 04 12345678"));
     second.written.clear();
@@ -921,7 +922,7 @@ void TestPanelSimulator::bannerGoesOutLineByLineAndClears()
 
 void TestPanelSimulator::troublesAreAcknowledged()
 {
-    panelsim::PanelModel model = testPanel();
+    panelsim::PanelModel model = panelSimulatorTestPanel();
     model.ackTroubles = true;
     FakePacketDevice link;
     PanelSimulator simulator(model);
@@ -940,7 +941,7 @@ void TestPanelSimulator::troublesAreAcknowledged()
 
 void TestPanelSimulator::clockWriteClearsTheLossOfClock()
 {
-    panelsim::PanelModel model = testPanel();
+    panelsim::PanelModel model = panelSimulatorTestPanel();
     model.troubles = {0x3F};
     FakePacketDevice link;
     PanelSimulator simulator(model);
@@ -984,7 +985,7 @@ void TestPanelSimulator::clockWriteClearsTheLossOfClock()
 void TestPanelSimulator::zoneDetailsAndBellsFromATest()
 {
     FakePacketDevice link;
-    PanelSimulator simulator(testPanel());
+    PanelSimulator simulator(panelSimulatorTestPanel());
     simulator.attach(&link);
     // Nothing goes out before the session stands.
     simulator.sendZoneTroubleDetails(0x21);
@@ -1000,7 +1001,7 @@ void TestPanelSimulator::zoneDetailsAndBellsFromATest()
 
 void TestPanelSimulator::disarmAfterAnAlarmSendsTheAlarmMemory()
 {
-    panelsim::PanelModel model = testPanel();
+    panelsim::PanelModel model = panelSimulatorTestPanel();
     model.zones[2].open = false;
     model.partitions[0].armBits = panelsim::PanelModel::armBitsFor(2);
     model.partitions[0].armingType = panelsim::PanelModel::armingTypeFor(2);
@@ -1018,5 +1019,5 @@ void TestPanelSimulator::disarmAfterAnAlarmSendsTheAlarmMemory()
     QCOMPARE(link.written.value(flag + 1), hex("0815 0101 00 0100"));
 }
 
-QTEST_GUILESS_MAIN(TestPanelSimulator)
+KEYPAD_TEST_GUILESS_MAIN(TestPanelSimulator)
 #include "tst_PanelSimulator.moc"

@@ -1,5 +1,6 @@
 #include "tests/support/FakePacketDevice.h"
 #include "tests/support/Hex.h"
+#include "tests/support/TestRegistry.h"
 #include "tools/panelsim/PanelTransport.h"
 
 #include <QSignalSpy>
@@ -182,5 +183,5 @@ void TestPanelTransport::packetOutOfOrderResetsAndNextPacketSaysSo()
     QCOMPARE(link.written, QList<QByteArray>{hex("00 00 0600")});
 }
 
-QTEST_GUILESS_MAIN(TestPanelTransport)
+KEYPAD_TEST_GUILESS_MAIN(TestPanelTransport)
 #include "tst_PanelTransport.moc"

@@ -5,6 +5,7 @@
 #include "kivo/UDPSocket.h"
 #include "tests/support/BuiltPrograms.h"
 #include "tests/support/CallbackRecorder.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QHostAddress>
 #include <QProcess>
@@ -158,5 +159,5 @@ void TestPanelsimProgram::keypadConnectsArmsAndNoCodeIsPrinted()
     QVERIFY(!output.contains(QLatin1String("12 34 56 78")) && !output.contains(QLatin1String("12345678")));
 }
 
-QTEST_GUILESS_MAIN(TestPanelsimProgram)
+KEYPAD_TEST_GUILESS_MAIN(TestPanelsimProgram)
 #include "tst_PanelsimProgram.moc"

@@ -1,6 +1,7 @@
 #include "kivo/KivoDataStream.h"
 #include "tests/support/FakePacketDevice.h"
 #include "tests/support/Hex.h"
+#include "tests/support/TestRegistry.h"
 #include "tools/panelsim/PanelConfig.h"
 #include "tools/panelsim/PanelSimulator.h"
 #include "tools/panelsim/UserFunctionRequests.h"
@@ -14,7 +15,7 @@ using panelsim::UserFunctionRequests;
 namespace {
 
 // The keypad's Open Session with application sequence 0x07.
-const char kKeypadOpen[] = "060A 07 81 0000 0200 0208 FFFF FFFF 0001 00";
+const char kUserFunctionAnswersKeypadOpen[] = "060A 07 81 0000 0200 0208 FFFF FFFF 0001 00";
 
 QDateTime packedTime(const QByteArray& bytes)
 {
@@ -23,9 +24,9 @@ QDateTime packedTime(const QByteArray& bytes)
 }
 
 // The simulator on a fake transport, asked one message at a time.
-struct Panel
+struct UserFunctionPanel
 {
-    explicit Panel(const panelsim::PanelModel& model = panelsim::PanelConfig::builtIn())
+    explicit UserFunctionPanel(const panelsim::PanelModel& model = panelsim::PanelConfig::builtIn())
         : simulator(model)
     {
         simulator.attach(&link);
@@ -46,7 +47,7 @@ struct Panel
     // The keypad's handshake; what the panel pushes once the session stands.
     QList<QByteArray> connect()
     {
-        link.inject(hex(kKeypadOpen));
+        link.inject(hex(kUserFunctionAnswersKeypadOpen));
         link.inject(hex("0502 00 00"));
         link.inject(hex("060E 08 04 12345678"));
         link.written.clear();
@@ -142,14 +143,14 @@ void TestUserFunctionAnswers::answers()
     QFETCH(QByteArray, request);
     QFETCH(QByteArray, answer);
 
-    Panel panel;
+    UserFunctionPanel panel;
     panel.link.inject(request);
     QCOMPARE(panel.link.written, QList<QByteArray>{answer});
 }
 
 void TestUserFunctionAnswers::dateWriteMovesThePanelClock()
 {
-    Panel panel;
+    UserFunctionPanel panel;
     const QDateTime now = QDateTime::currentDateTime();
     QVERIFY(qAbs(packedTime(panel.answer("0731 05").mid(2)).secsTo(now)) <= 2);
 
@@ -172,7 +173,7 @@ void TestUserFunctionAnswers::dateWriteMovesThePanelClock()
 
 void TestUserFunctionAnswers::schedulesAreKeptPerPartitionAndKind()
 {
-    Panel panel;
+    UserFunctionPanel panel;
     // Sunday 08:00, Monday off, ..., Saturday 23:59.
     QCOMPARE(panel.answer("0749 05 0101 0800 6363 091E 091E 6363 072D 173B"), hex("0502 05 00"));
     QCOMPARE(panel.answer("0739 06 0101"), hex("4739 0101 0800 6363 091E 091E 6363 072D 173B"));
@@ -188,7 +189,7 @@ void TestUserFunctionAnswers::schedulesAreKeptPerPartitionAndKind()
 
 void TestUserFunctionAnswers::phoneNumbersAreKept()
 {
-    Panel panel;
+    UserFunctionPanel panel;
     QCOMPARE(panel.answer("0744 05 02 5551234F FFFFFFFF FFFFFFFF FFFFFFFF"), hex("0502 05 00"));
     QCOMPARE(panel.answer("0734 06 02"), hex("4734 5551234F FFFFFFFF FFFFFFFF FFFFFFFF"));
     QCOMPARE(panel.answer("0734 07 01"), hex("4734 5550100F FFFFFFFF FFFFFFFF FFFFFFFF"));
@@ -198,7 +199,7 @@ void TestUserFunctionAnswers::phoneNumbersAreKept()
 
 void TestUserFunctionAnswers::eventLogPagesAndPosition()
 {
-    Panel panel;
+    UserFunctionPanel panel;
     const auto page = [](int number, bool last, const char* text) {
         return hex("41A2") + UserFunctionRequests::eventText(number, last, QLatin1String(text));
     };
@@ -223,7 +224,7 @@ void TestUserFunctionAnswers::eventLogPagesAndPosition()
 
 void TestUserFunctionAnswers::remoteResetFromACall()
 {
-    Panel panel;
+    UserFunctionPanel panel;
     panel.connect();
     panel.link.written.clear();
     panel.simulator.startRemoteReset("12345", "54321");
@@ -250,7 +251,7 @@ void TestUserFunctionAnswers::remoteResetFromThePanelFile()
     panelsim::PanelModel model;
     QVERIFY(panelsim::PanelConfig::load(path, &model, nullptr));
 
-    Panel panel(model);
+    UserFunctionPanel panel(model);
     QCOMPARE(pushed(panel.connect(), "0242"), hex("0242 0101 010F 0101 02 4711"));
     QCOMPARE(panel.ask("0912 05 0101 13 1174"), (QList<QByteArray>{hex("0502 05 00"), hex("0242 0101 010F 0102")}));
     // Over: a later session asks for nothing.
@@ -281,9 +282,9 @@ void TestUserFunctionAnswers::panelFileKeys()
                  qPrintable(warning));
     }
 
-    Panel panel(model);
+    UserFunctionPanel panel(model);
     QCOMPARE(panel.answer("0800 05 0771 0121 010A 010A"), hex("0771 0121 010A 010A 0101 01"));
 }
 
-QTEST_MAIN(TestUserFunctionAnswers)
+KEYPAD_TEST_MAIN(TestUserFunctionAnswers)
 #include "tst_UserFunctionAnswers.moc"

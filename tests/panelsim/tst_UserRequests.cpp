@@ -7,6 +7,7 @@
 #include "kivo/NotificationSet.h"
 #include "tests/support/ConfigurationRecorder.h"
 #include "tests/support/KeypadOverUdp.h"
+#include "tests/support/TestRegistry.h"
 #include "tools/panelsim/NoticeEncoder.h"
 #include "tools/panelsim/PanelConfig.h"
 #include "tools/panelsim/PanelTransport.h"
@@ -263,5 +264,5 @@ void TestUserRequests::unpackCode()
     QCOMPARE(panelsim::WireFormat::packCode(code), packed);
 }
 
-QTEST_MAIN(TestUserRequests)
+KEYPAD_TEST_MAIN(TestUserRequests)
 #include "tst_UserRequests.moc"

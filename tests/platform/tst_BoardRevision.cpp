@@ -1,5 +1,6 @@
 #include "platform/BoardRevision.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,5 +68,5 @@ void TestBoardRevision::revision()
     QCOMPARE(boardRevision(), expected);
 }
 
-QTEST_GUILESS_MAIN(TestBoardRevision)
+KEYPAD_TEST_GUILESS_MAIN(TestBoardRevision)
 #include "tst_BoardRevision.moc"

@@ -1,5 +1,6 @@
 #include "platform/PointerCalibration.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -328,5 +329,5 @@ void TestPointerCalibration::pointsDefiningNoMapAreRefused()
     QVERIFY(!QFile::exists(m_root->path() + "/etc/pointercal"));
 }
 
-QTEST_GUILESS_MAIN(TestPointerCalibration)
+KEYPAD_TEST_GUILESS_MAIN(TestPointerCalibration)
 #include "tst_PointerCalibration.moc"

@@ -1,4 +1,5 @@
 #include "platform/RootPath.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -43,5 +44,5 @@ void TestRootPath::map()
     qputenv("KEYPAD_ROOT", saved);
 }
 
-QTEST_GUILESS_MAIN(TestRootPath)
+KEYPAD_TEST_GUILESS_MAIN(TestRootPath)
 #include "tst_RootPath.moc"

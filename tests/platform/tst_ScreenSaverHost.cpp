@@ -1,6 +1,7 @@
 #include "platform/KeyboardFilter.h"
 #include "platform/ScreenSaverBase.h"
 #include "platform/WindowServer.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -37,8 +38,6 @@ public:
     }
 };
 
-} // namespace
-
 class TestScreenSaverHost : public QObject
 {
     Q_OBJECT
@@ -62,6 +61,8 @@ private:
     QPushButton* m_button = nullptr;
     FakeSaver* m_saver = nullptr;
 };
+
+} // namespace
 
 void TestScreenSaverHost::init()
 {
@@ -204,5 +205,5 @@ void TestScreenSaverHost::refusedSaveStaysInactiveAndTriesAgain()
     QCOMPARE(m_saver->restores, 0);
 }
 
-QTEST_MAIN(TestScreenSaverHost)
+KEYPAD_TEST_MAIN(TestScreenSaverHost)
 #include "tst_ScreenSaverHost.moc"

@@ -1,6 +1,7 @@
 #include "platform/SystemClock.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QDateTime>
 #include <QtTest>
@@ -73,5 +74,5 @@ void TestSystemClock::setterReceivesTheSecondsUntilReset()
     QCOMPARE(recorded.size(), 1);
 }
 
-QTEST_GUILESS_MAIN(TestSystemClock)
+KEYPAD_TEST_GUILESS_MAIN(TestSystemClock)
 #include "tst_SystemClock.moc"

@@ -2,6 +2,7 @@
 #include "platform/WindowServer.h"
 #include "tests/support/KeyRecorder.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QPushButton>
 #include <QWidget>
@@ -164,5 +165,5 @@ void TestWindowServer::pointerEventsFollowTheCalibration()
     QCOMPARE(clicks.count(), 2);
 }
 
-QTEST_MAIN(TestWindowServer)
+KEYPAD_TEST_MAIN(TestWindowServer)
 #include "tst_WindowServer.moc"

@@ -1,3 +1,4 @@
+#include "tests/support/TestRegistry.h"
 #include "tools/imagegen/BusyAnimation.h"
 #include "tools/imagegen/ContactSheet.h"
 #include "tools/imagegen/ImageCatalog.h"
@@ -326,5 +327,5 @@ void TestImages::contactSheet()
     QVERIFY(sheet.save(QDir::current().filePath("images-contact-sheet.png")));
 }
 
-QTEST_MAIN(TestImages)
+KEYPAD_TEST_MAIN(TestImages)
 #include "tst_Images.moc"

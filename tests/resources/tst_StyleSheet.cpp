@@ -5,6 +5,7 @@
 #include "app/framework/OKButton.h"
 #include "app/framework/SmallButton.h"
 #include "app/framework/Style.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -512,5 +513,5 @@ void TestStyleSheet::dateTimePage()
     QVERIFY(grabbed(page.data()).save(QDir::current().filePath("style-datetime-page.png")));
 }
 
-QTEST_MAIN(TestStyleSheet)
+KEYPAD_TEST_MAIN(TestStyleSheet)
 #include "tst_StyleSheet.moc"

@@ -1,4 +1,5 @@
 #include "tests/support/Slowness.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QDir>
 #include <QFile>
@@ -376,5 +377,5 @@ void TestScreenshots::picturesMatchTheReferences()
     QVERIFY2(worst <= tolerance, qPrintable(QStringLiteral("a channel differs by %1").arg(worst)));
 }
 
-QTEST_GUILESS_MAIN(TestScreenshots)
+KEYPAD_TEST_GUILESS_MAIN(TestScreenshots)
 #include "tst_Screenshots.moc"

@@ -1,4 +1,5 @@
 #include "secpanel/Activity.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -31,7 +32,7 @@ public:
     int exitReceivers() const { return receivers(SIGNAL(exitResult(int))); }
 };
 
-class Caller : public QObject
+class ActivityCaller : public QObject
 {
     Q_OBJECT
 
@@ -96,7 +97,7 @@ void TestActivity::startsIdle()
 void TestActivity::enterResultReachesCallerOnceThenNobody()
 {
     OneShot activity;
-    Caller caller;
+    ActivityCaller caller;
     QVERIFY(activity.enter("1234", &caller, SLOT(onResult(int))));
     QCOMPARE(activity.enterReceivers(), 1);
     activity.finishEnter(18);
@@ -114,8 +115,8 @@ void TestActivity::enterResultReachesCallerOnceThenNobody()
 void TestActivity::twoEntersBeforeResultBothGetTheFirstResult()
 {
     OneShot activity;
-    Caller first;
-    Caller second;
+    ActivityCaller first;
+    ActivityCaller second;
     activity.enter("", &first, SLOT(onResult(int)));
     activity.enter("", &second, SLOT(onResult(int)));
     activity.finishEnter(17);
@@ -127,7 +128,7 @@ void TestActivity::twoEntersBeforeResultBothGetTheFirstResult()
 void TestActivity::exitResultReachesCallerOnceThenNobody()
 {
     OneShot activity;
-    Caller caller;
+    ActivityCaller caller;
     activity.exit(&caller, SLOT(onResult(int)));
     activity.finishEnter(5);   // the other signal's receivers are separate
     QVERIFY(caller.results.isEmpty());
@@ -163,7 +164,7 @@ void TestActivity::askingAgainInsideTheSlotGetsTheNextResult()
 void TestActivity::nullReceiverOrSlotConnectsNothing()
 {
     OneShot activity;
-    Caller caller;
+    ActivityCaller caller;
     QVERIFY(activity.enter("", nullptr, SLOT(onResult(int))));
     QVERIFY(activity.enter("", &caller, nullptr));
     QCOMPARE(activity.enterReceivers(), 0);
@@ -174,7 +175,7 @@ void TestActivity::nullReceiverOrSlotConnectsNothing()
 void TestActivity::unknownSlotIsRefused()
 {
     OneShot activity;
-    Caller caller;
+    ActivityCaller caller;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No such slot .*onNothing\\(int\\)"));
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression("OneShot: cannot connect enterResult\\(int\\) to onNothing\\(int\\)"));
@@ -185,8 +186,8 @@ void TestActivity::unknownSlotIsRefused()
 void TestActivity::requestNotQueuedLeavesItsCallerUnconnected()
 {
     OneShot activity;
-    Caller waiting;
-    Caller refused;
+    ActivityCaller waiting;
+    ActivityCaller refused;
     QVERIFY(activity.enter("", &waiting, SLOT(onResult(int))));
     QVERIFY(activity.exit(&waiting, SLOT(onResult(int))));
     activity.queues = false;
@@ -235,5 +236,5 @@ void TestActivity::setStateSignals()
     QCOMPARE(seen, signalsSeen);
 }
 
-QTEST_GUILESS_MAIN(TestActivity)
+KEYPAD_TEST_GUILESS_MAIN(TestActivity)
 #include "tst_Activity.moc"

@@ -1,4 +1,5 @@
 #include "secpanel/Banner.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -114,5 +115,5 @@ void TestBanner::travelsByValueThroughQVariant()
     QCOMPARE(lines.at(0).text, QString("copy"));
 }
 
-QTEST_GUILESS_MAIN(TestBanner)
+KEYPAD_TEST_GUILESS_MAIN(TestBanner)
 #include "tst_Banner.moc"

@@ -7,6 +7,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/SignalLog.h"
 #include "tests/support/SlotNameGuard.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -317,5 +318,5 @@ void TestCurPartition::forwardsToThePanelsCurrentPartitionWhileNoneIsSet()
     QVERIFY(log.emissions.size() > 0);
 }
 
-QTEST_GUILESS_MAIN(TestCurPartition)
+KEYPAD_TEST_GUILESS_MAIN(TestCurPartition)
 #include "tst_CurPartition.moc"

@@ -7,6 +7,7 @@
 #include "tests/secpanel/PanelRig.h"
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/SlotNameGuard.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -440,5 +441,5 @@ void TestKivoActivity::callbackSlotNamesResolve()
     QCOMPARE(guard.failures(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestKivoActivity)
+KEYPAD_TEST_GUILESS_MAIN(TestKivoActivity)
 #include "tst_KivoActivity.moc"

@@ -3,6 +3,7 @@
 #include "tests/secpanel/PanelRig.h"
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -187,5 +188,5 @@ void TestKivoAlarmMemory::neverBecomesTheCurrentActivity()
     QCOMPARE(rig->panel.currentActivityObject(), nullptr);
 }
 
-QTEST_GUILESS_MAIN(TestKivoAlarmMemory)
+KEYPAD_TEST_GUILESS_MAIN(TestKivoAlarmMemory)
 #include "tst_KivoAlarmMemory.moc"

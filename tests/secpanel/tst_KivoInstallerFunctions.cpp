@@ -7,6 +7,7 @@
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/ConfigurationRecorder.h"
 #include "tests/support/SlotNameGuard.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QPointer>
 #include <QtTest>
@@ -282,5 +283,5 @@ void TestKivoInstallerFunctions::systemAndWalkTestsOnTheWire()
     QCOMPARE(guard.failures(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestKivoInstallerFunctions)
+KEYPAD_TEST_GUILESS_MAIN(TestKivoInstallerFunctions)
 #include "tst_KivoInstallerFunctions.moc"

@@ -3,6 +3,7 @@
 #include "secpanel/KivoInterface.h"
 #include "tests/secpanel/PanelRig.h"
 #include "tests/support/SignalLog.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -181,5 +182,5 @@ void TestKivoInterface::withoutKivoPanelThereIsNothingToPoll()
     QCOMPARE(loose.connectionState(), -1);
 }
 
-QTEST_GUILESS_MAIN(TestKivoInterface)
+KEYPAD_TEST_GUILESS_MAIN(TestKivoInterface)
 #include "tst_KivoInterface.moc"

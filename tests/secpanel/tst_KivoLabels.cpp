@@ -5,6 +5,7 @@
 #include "tests/secpanel/PanelRig.h"
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -397,5 +398,5 @@ void TestKivoLabels::textFromPanel()
     QCOMPARE(KivoLabels::textFromPanel(bytes), text);
 }
 
-QTEST_GUILESS_MAIN(TestKivoLabels)
+KEYPAD_TEST_GUILESS_MAIN(TestKivoLabels)
 #include "tst_KivoLabels.moc"

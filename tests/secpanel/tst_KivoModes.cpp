@@ -17,6 +17,7 @@
 #include "tests/secpanel/PanelRig.h"
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/SlotNameGuard.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -329,5 +330,5 @@ void TestKivoModes::callbackSlotNamesResolve()
     QCOMPARE(guard.failures(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestKivoModes)
+KEYPAD_TEST_GUILESS_MAIN(TestKivoModes)
 #include "tst_KivoModes.moc"

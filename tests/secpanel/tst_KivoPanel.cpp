@@ -10,6 +10,7 @@
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SlotNameGuard.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -41,13 +42,13 @@ QStringList lines(const secpanel::Banner& banner)
     return result;
 }
 
-using Operation = std::function<bool(Panel*, QObject*, const char*)>;
+using PanelOperation = std::function<bool(Panel*, QObject*, const char*)>;
 using LabelItems = QVector<QByteArray>;
 using Reports = QStringList;   // "kind offset text" per labelChangedFromPanel
 
 } // namespace
 
-Q_DECLARE_METATYPE(Operation)
+Q_DECLARE_METATYPE(PanelOperation)
 
 class TestKivoPanel : public QObject
 {
@@ -307,25 +308,25 @@ void TestKivoPanel::keepAliveSurvivesTheSystemPartitionsActivity()
 
 void TestKivoPanel::operationsSendTheirBytes_data()
 {
-    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<PanelOperation>("operation");
     QTest::addColumn<QByteArray>("message");
 
     using P = Panel*;
     using R = QObject*;
     using S = const char*;
     QTest::newRow("enrol: type 32, two zero bytes")
-        << Operation([](P p, R r, S s) { return p->enroll(r, s); }) << hex("0615 0120 0000");
+        << PanelOperation([](P p, R r, S s) { return p->enroll(r, s); }) << hex("0615 0120 0000");
     QTest::newRow("zone status of every zone")
-        << Operation([](P p, R r, S s) { return p->requestZoneStatus(r, s); }) << hex("0800 0811 0101 0108");
+        << PanelOperation([](P p, R r, S s) { return p->requestZoneStatus(r, s); }) << hex("0800 0811 0101 0108");
     QTest::newRow("label broadcast with code")
-        << Operation([](P p, R r, S s) { return p->broadcastLabels("1234", r, s); }) << hex("0909 1234");
-    QTest::newRow("074F with 81 03") << Operation([](P p, R r, S s) { return p->send074F(r, s); })
+        << PanelOperation([](P p, R r, S s) { return p->broadcastLabels("1234", r, s); }) << hex("0909 1234");
+    QTest::newRow("074F with 81 03") << PanelOperation([](P p, R r, S s) { return p->send074F(r, s); })
                                      << hex("074F 8103");
-    QTest::newRow("virtual keypad on") << Operation([](P p, R r, S s) { return p->virtualKeypadEnable(true, r, s); })
+    QTest::newRow("virtual keypad on") << PanelOperation([](P p, R r, S s) { return p->virtualKeypadEnable(true, r, s); })
                                        << hex("0F00 0100 0100 02");
     QTest::newRow("virtual keypad off")
-        << Operation([](P p, R r, S s) { return p->virtualKeypadEnable(false, r, s); }) << hex("0F00 0100 0100 00");
-    QTest::newRow("partition switch") << Operation([](P p, R r, S s) {
+        << PanelOperation([](P p, R r, S s) { return p->virtualKeypadEnable(false, r, s); }) << hex("0F00 0100 0100 00");
+    QTest::newRow("partition switch") << PanelOperation([](P p, R r, S s) {
         p->switchPartition(3, r, s, "1234");
         return true;
     }) << hex("09A0 0103 1234");
@@ -333,7 +334,7 @@ void TestKivoPanel::operationsSendTheirBytes_data()
 
 void TestKivoPanel::operationsSendTheirBytes()
 {
-    QFETCH(Operation, operation);
+    QFETCH(PanelOperation, operation);
     QFETCH(QByteArray, message);
     rig->caps(8, 4, 4, 0);
     rig->flush();
@@ -695,5 +696,5 @@ void TestKivoPanel::relayedSignals()
     QCOMPARE(activity.at(1).first().value<secpanel::Activity*>(), nullptr);
 }
 
-QTEST_GUILESS_MAIN(TestKivoPanel)
+KEYPAD_TEST_GUILESS_MAIN(TestKivoPanel)
 #include "tst_KivoPanel.moc"

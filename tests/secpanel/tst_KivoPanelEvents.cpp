@@ -6,6 +6,7 @@
 #include "secpanel/Zone.h"
 #include "tests/secpanel/PanelRig.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -117,7 +118,6 @@ QList<bool> validFlags(const PanelRig& rig)
     return flags;
 }
 
-} // namespace
 
 // Every panel event the model follows: panel messages go in on the wire,
 // the model's changes and signals come out.
@@ -155,6 +155,8 @@ private:
     PanelRig* rig = nullptr;
     ModelLog* log = nullptr;
 };
+
+} // namespace
 
 void TestKivoPanelEvents::init()
 {
@@ -594,5 +596,5 @@ void TestKivoPanelEvents::configBroadcastFromThePanel()
                                   "panel functionKeyChanged({1:7, 2:9})", "panel languageHasChanged(4)"}));
 }
 
-QTEST_GUILESS_MAIN(TestKivoPanelEvents)
+KEYPAD_TEST_GUILESS_MAIN(TestKivoPanelEvents)
 #include "tst_KivoPanelEvents.moc"

@@ -4,6 +4,7 @@
 #include "tests/secpanel/PanelRig.h"
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QPointer>
 #include <QtTest>
@@ -305,5 +306,5 @@ void TestKivoPanelSession::lateResultOfTheSystemPartitionsActivity()
     QCOMPARE(rig->panel.currentActivityObject(), nullptr);
 }
 
-QTEST_GUILESS_MAIN(TestKivoPanelSession)
+KEYPAD_TEST_GUILESS_MAIN(TestKivoPanelSession)
 #include "tst_KivoPanelSession.moc"

@@ -5,6 +5,7 @@
 #include "secpanel/UserFunctions.h"
 #include "tests/support/FakePacketDevice.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -79,5 +80,5 @@ void TestKivoPanel_kestrel::createPartitionBuildsThisKeypadsPartition()
     QCOMPARE(panel.metaObject()->className(), "secpanel::KivoPanel_kestrel");
 }
 
-QTEST_GUILESS_MAIN(TestKivoPanel_kestrel)
+KEYPAD_TEST_GUILESS_MAIN(TestKivoPanel_kestrel)
 #include "tst_KivoPanel_kestrel.moc"

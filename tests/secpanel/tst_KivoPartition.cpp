@@ -11,6 +11,7 @@
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/SignalLog.h"
 #include "tests/support/SlotNameGuard.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -60,7 +61,7 @@ Partition::Status record(const QString& words)
     return status;
 }
 
-class Caller : public QObject
+class KivoPartitionCaller : public QObject
 {
     Q_OBJECT
 
@@ -376,8 +377,8 @@ void TestKivoPartition::outputActivation()
     QFETCH(int, activations);
     QFETCH(QStringList, emitted);
     KivoPartition* p = partition(1);
-    Caller caller;
-    connect(p->outputs().at(1), &secpanel::Output::activated, &caller, &Caller::onActivated);
+    KivoPartitionCaller caller;
+    connect(p->outputs().at(1), &secpanel::Output::activated, &caller, &KivoPartitionCaller::onActivated);
     SignalLog log(p);
     p->outputActivation(output, status);
     QCOMPARE(caller.activations, activations);
@@ -623,5 +624,5 @@ void TestKivoPartition::commandsSendTheirBytes()
     QCOMPARE(recorder.results(), QList<int>{17});
 }
 
-QTEST_GUILESS_MAIN(TestKivoPartition)
+KEYPAD_TEST_GUILESS_MAIN(TestKivoPartition)
 #include "tst_KivoPartition.moc"

@@ -10,6 +10,7 @@
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SlotNameGuard.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QPointer>
 #include <QtTest>
@@ -42,7 +43,6 @@ public slots:
     void onDateTime(int result, QDateTime time) { record(result, time); }
 };
 
-} // namespace
 
 class TestKivoTroubles : public QObject
 {
@@ -81,6 +81,8 @@ private:
     PanelRig* rig = nullptr;
     TreeRecorder* recorder = nullptr;
 };
+
+} // namespace
 
 void TestKivoTroubles::init()
 {
@@ -413,5 +415,5 @@ void TestKivoTroubles::codesBeyondTheLimitAreDropped()
     QCOMPARE(troubles()->trouble(0x80001), nullptr);
 }
 
-QTEST_GUILESS_MAIN(TestKivoTroubles)
+KEYPAD_TEST_GUILESS_MAIN(TestKivoTroubles)
 #include "tst_KivoTroubles.moc"

@@ -4,6 +4,7 @@
 #include "tests/secpanel/PanelRig.h"
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/SlotNameGuard.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -111,5 +112,5 @@ void TestKivoUserBypass::bypassGroupSendsActionAndValue()
     QCOMPARE(bypass(2)->state, 0);   // a request's result is not the mode's
 }
 
-QTEST_GUILESS_MAIN(TestKivoUserBypass)
+KEYPAD_TEST_GUILESS_MAIN(TestKivoUserBypass)
 #include "tst_KivoUserBypass.moc"

@@ -4,6 +4,7 @@
 #include "tests/secpanel/PanelRig.h"
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/SlotNameGuard.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -13,7 +14,7 @@ using secpanel::UserFunctions;
 
 namespace {
 
-using Request = std::function<bool(UserFunctions*, QObject*, const char*)>;
+using UserFunctionRequest = std::function<bool(UserFunctions*, QObject*, const char*)>;
 
 // Receives the values of the reads.
 class ValueRecorder : public CallbackRecorder
@@ -51,7 +52,10 @@ QVector<QTime> week(const QTime& third)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Request)
+Q_DECLARE_METATYPE(UserFunctionRequest)
+
+namespace {
+
 
 class TestKivoUserFunctions : public QObject
 {
@@ -80,6 +84,8 @@ private:
     ValueRecorder* recorder = nullptr;
 };
 
+} // namespace
+
 void TestKivoUserFunctions::init()
 {
     rig = new PanelRig;
@@ -96,7 +102,7 @@ void TestKivoUserFunctions::cleanup()
 
 void TestKivoUserFunctions::requestsSendTheirBytes_data()
 {
-    QTest::addColumn<Request>("request");
+    QTest::addColumn<UserFunctionRequest>("request");
     QTest::addColumn<QByteArray>("message");   // partition 3, without the sequence byte
 
     using U = UserFunctions*;
@@ -104,43 +110,43 @@ void TestKivoUserFunctions::requestsSendTheirBytes_data()
     using S = const char*;
     const QDateTime time(QDate(2024, 3, 15), QTime(13, 45, 30));
     QTest::newRow("date and time, read without code")
-        << Request([](U u, R r, S s) { return u->getDateTime(r, s); }) << hex("0731");
+        << UserFunctionRequest([](U u, R r, S s) { return u->getDateTime(r, s); }) << hex("0731");
     QTest::newRow("date and time, written without code")
-        << Request([time](U u, R r, S s) { return u->setDateTime(time, r, s); }) << hex("0741 6DAF306F");
-    QTest::newRow("late-to-open read") << Request([](U u, R r, S s) { return u->getLateToOpen(r, s); })
+        << UserFunctionRequest([time](U u, R r, S s) { return u->setDateTime(time, r, s); }) << hex("0741 6DAF306F");
+    QTest::newRow("late-to-open read") << UserFunctionRequest([](U u, R r, S s) { return u->getLateToOpen(r, s); })
                                        << hex("0732");
     QTest::newRow("late-to-open for this partition")
-        << Request([](U u, R r, S s) { return u->setLateToOpen(1, r, s); }) << hex("0742 01 04");
-    QTest::newRow("late-to-open toggle") << Request([](U u, R r, S s) { return u->toggleLateToOpen(r, s); })
+        << UserFunctionRequest([](U u, R r, S s) { return u->setLateToOpen(1, r, s); }) << hex("0742 01 04");
+    QTest::newRow("late-to-open toggle") << UserFunctionRequest([](U u, R r, S s) { return u->toggleLateToOpen(r, s); })
                                          << hex("0742 02 04");
     QTest::newRow("late-to-open times read")
-        << Request([](U u, R r, S s) { return u->getLateToOpenTimes(r, s); }) << hex("0733 0103");
+        << UserFunctionRequest([](U u, R r, S s) { return u->getLateToOpenTimes(r, s); }) << hex("0733 0103");
     QTest::newRow("late-to-open times written")
-        << Request([](U u, R r, S s) { return u->setLateToOpenTimes(week(QTime(6, 45)), r, s); })
+        << UserFunctionRequest([](U u, R r, S s) { return u->setLateToOpenTimes(week(QTime(6, 45)), r, s); })
         << hex("0743 0103 0600 061E 062D 0700 070F 0800 163B");
-    QTest::newRow("phone number read") << Request([](U u, R r, S s) { return u->getPhoneNumber(1, r, s); })
+    QTest::newRow("phone number read") << UserFunctionRequest([](U u, R r, S s) { return u->getPhoneNumber(1, r, s); })
                                        << hex("0734 01");
     QTest::newRow("phone number written")
-        << Request([](U u, R r, S s) { return u->setPhoneNumber(1, "123", r, s); })
+        << UserFunctionRequest([](U u, R r, S s) { return u->setPhoneNumber(1, "123", r, s); })
         << hex("0744 01 123F FFFFFFFFFFFFFFFFFFFFFFFFFFFF");
-    QTest::newRow("auto-arm without code") << Request([](U u, R r, S s) { return u->setAutoArm(1, r, s); })
+    QTest::newRow("auto-arm without code") << UserFunctionRequest([](U u, R r, S s) { return u->setAutoArm(1, r, s); })
                                            << hex("0907 01 01 04");
-    QTest::newRow("auto-arm toggle") << Request([](U u, R r, S s) { return u->toggleAutoArm(r, s); })
+    QTest::newRow("auto-arm toggle") << UserFunctionRequest([](U u, R r, S s) { return u->toggleAutoArm(r, s); })
                                      << hex("0907 02 01 04");
-    QTest::newRow("auto-arm times read") << Request([](U u, R r, S s) { return u->getAutoArmTimes(r, s); })
+    QTest::newRow("auto-arm times read") << UserFunctionRequest([](U u, R r, S s) { return u->getAutoArmTimes(r, s); })
                                          << hex("0739 0103");
     QTest::newRow("auto-arm times written, an invalid time as 99 99")
-        << Request([](U u, R r, S s) { return u->setAutoArmTimes(week(QTime()), r, s); })
+        << UserFunctionRequest([](U u, R r, S s) { return u->setAutoArmTimes(week(QTime()), r, s); })
         << hex("0749 0103 0600 061E 6363 0700 070F 0800 163B");
     QTest::newRow("remote programming access")
-        << Request([](U u, R r, S s) { return u->toggleCrane(r, s, "1234"); }) << hex("0905 1234");
-    QTest::newRow("user call-up") << Request([](U u, R r, S s) { return u->userCallup(r, s, "1234"); })
+        << UserFunctionRequest([](U u, R r, S s) { return u->toggleCrane(r, s, "1234"); }) << hex("0905 1234");
+    QTest::newRow("user call-up") << UserFunctionRequest([](U u, R r, S s) { return u->userCallup(r, s, "1234"); })
                                   << hex("0906 1234");
 }
 
 void TestKivoUserFunctions::requestsSendTheirBytes()
 {
-    QFETCH(Request, request);
+    QFETCH(UserFunctionRequest, request);
     QFETCH(QByteArray, message);
 
     // The operations do not wait for the mode: the panel decides.
@@ -300,5 +306,5 @@ void TestKivoUserFunctions::eventIteratorIsEmbedded()
     QVERIFY(functions(1)->eventIterator() != functions(2)->eventIterator());
 }
 
-QTEST_GUILESS_MAIN(TestKivoUserFunctions)
+KEYPAD_TEST_GUILESS_MAIN(TestKivoUserFunctions)
 #include "tst_KivoUserFunctions.moc"

@@ -4,6 +4,7 @@
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/SignalLog.h"
 #include "tests/support/SlotNameGuard.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -213,5 +214,5 @@ void TestKivoZone::labelIsStoredAnnouncedAndWrittenUnderTheZoneNumber()
     QCOMPARE(rig->lower.written.size(), 1);   // a label from the panel is not written back
 }
 
-QTEST_GUILESS_MAIN(TestKivoZone)
+KEYPAD_TEST_GUILESS_MAIN(TestKivoZone)
 #include "tst_KivoZone.moc"

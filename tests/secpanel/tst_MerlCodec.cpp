@@ -1,4 +1,5 @@
 #include "secpanel/MerlCodec.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -189,5 +190,5 @@ void TestMerlCodec::nullInputDecodesToNullString()
     QVERIFY(codec.toUnicode(nullptr, 0).isNull());
 }
 
-QTEST_GUILESS_MAIN(TestMerlCodec)
+KEYPAD_TEST_GUILESS_MAIN(TestMerlCodec)
 #include "tst_MerlCodec.moc"

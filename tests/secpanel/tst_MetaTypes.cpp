@@ -33,6 +33,7 @@
 #include "secpanel/Zone.h"
 #include "tests/support/FakePacketDevice.h"
 #include "tests/support/MetaTypeCheck.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QMetaMethod>
 #include <QtTest>
@@ -151,5 +152,5 @@ void TestMetaTypes::slotArgumentsOfTheBoundModelAreRegistered()
     }
 }
 
-QTEST_GUILESS_MAIN(TestMetaTypes)
+KEYPAD_TEST_GUILESS_MAIN(TestMetaTypes)
 #include "tst_MetaTypes.moc"

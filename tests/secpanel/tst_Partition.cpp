@@ -1,4 +1,5 @@
 #include "secpanel/Partition.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -132,5 +133,5 @@ void TestPartition::statusMapHasTheNameTheStatusSignalsUse()
              QByteArray("QMap<int,kivo::ModuleStatusSet::PartitionStatus>"));
 }
 
-QTEST_GUILESS_MAIN(TestPartition)
+KEYPAD_TEST_GUILESS_MAIN(TestPartition)
 #include "tst_Partition.moc"

@@ -29,6 +29,7 @@
 #include "secpanel/Zone.h"
 #include "tests/secpanel/PanelRig.h"
 #include "tests/support/SlotNameGuard.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -75,11 +76,11 @@ public:
 };
 
 using Send = std::function<bool(Model& model, QObject* receiver, const char* slot)>;
-using Request = std::function<bool(Model& model, Results& results)>;
+using ModelRequest = std::function<bool(Model& model, Results& results)>;
 
 // A request whose callback takes the result and then Values.
 template <typename... Values>
-Request replying(Send send)
+ModelRequest replying(Send send)
 {
     return [send](Model& model, Results& results) {
         return kivo::Callback::request(
@@ -98,7 +99,10 @@ quint8 sequenceOf(const QByteArray& message)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Request)
+Q_DECLARE_METATYPE(ModelRequest)
+
+namespace {
+
 
 class TestRequestResults : public QObject
 {
@@ -121,6 +125,8 @@ private:
 
     std::unique_ptr<Model> model;
 };
+
+} // namespace
 
 void TestRequestResults::init()
 {
@@ -152,7 +158,7 @@ void TestRequestResults::checkRule(const Results& results, bool queued)
 
 void TestRequestResults::oneResultPerRequest_data()
 {
-    QTest::addColumn<Request>("request");
+    QTest::addColumn<ModelRequest>("request");
     using M = Model&;
     using R = QObject*;
     using S = const char*;
@@ -630,7 +636,7 @@ void TestRequestResults::oneResultPerRequest_data()
 
 void TestRequestResults::oneResultPerRequest()
 {
-    QFETCH(Request, request);
+    QFETCH(ModelRequest, request);
 
     // Answered by the panel.
     {
@@ -669,5 +675,5 @@ void TestRequestResults::oneResultPerRequest()
     }
 }
 
-QTEST_GUILESS_MAIN(TestRequestResults)
+KEYPAD_TEST_GUILESS_MAIN(TestRequestResults)
 #include "tst_RequestResults.moc"

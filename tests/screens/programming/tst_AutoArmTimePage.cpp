@@ -1,6 +1,7 @@
 #include "screens/programming/AutoArmTimePage.h"
 #include "screens/programming/DateTimeEdit.h"
 #include "tests/screens/programming/UserFunctionsRig.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLocale>
 #include <QPushButton>
@@ -11,9 +12,9 @@ namespace {
 
 const QTime kOff;
 
-struct Rig
+struct AutoArmTimePageRig
 {
-    explicit Rig(bool autoArm = true)
+    explicit AutoArmTimePageRig(bool autoArm = true)
         : page(new AutoArmTimePage(&manager, &manager, autoArm))
     {
         manager.show();
@@ -95,7 +96,7 @@ void TestAutoArmTimePage::cleanup()
 
 void TestAutoArmTimePage::titlesAndDayNames()
 {
-    Rig autoArm(true);
+    AutoArmTimePageRig autoArm(true);
     QCOMPARE(autoArm.child<QWidget>("m_title")->property("title").toString(), QStringLiteral("AUTOARM TIME"));
     QCOMPARE(autoArm.child("m_btnSave")->text(), QStringLiteral("SAVE ALL"));
     QCOMPARE(autoArm.day(Qt::Sunday)->text(), QStringLiteral("Sun"));
@@ -104,7 +105,7 @@ void TestAutoArmTimePage::titlesAndDayNames()
     QVERIFY(autoArm.day(Qt::Sunday)->isChecked());
     QVERIFY(autoArm.dayOn());
 
-    Rig late(false);
+    AutoArmTimePageRig late(false);
     QCOMPARE(late.child<QWidget>("m_title")->property("title").toString(), QStringLiteral("LATE TO OPEN TIME"));
 
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -130,7 +131,7 @@ void TestAutoArmTimePage::panelAnswersOfAnyLength()
     QFETCH(QVector<QTime>, answer);
     QFETCH(QVector<QTime>, kept);
 
-    Rig rig;
+    AutoArmTimePageRig rig;
     rig.open(answer);
     QCOMPARE(rig.page->times(), kept);
     rig.click("m_btnSave");
@@ -140,7 +141,7 @@ void TestAutoArmTimePage::panelAnswersOfAnyLength()
 
 void TestAutoArmTimePage::disablingOneDaySendsOnlyThatDayOff()
 {
-    Rig rig;
+    AutoArmTimePageRig rig;
     rig.open(kWeek);
     rig.click(rig.day(Qt::Tuesday));
     QVERIFY(rig.dayOn());
@@ -156,7 +157,7 @@ void TestAutoArmTimePage::disablingOneDaySendsOnlyThatDayOff()
 
 void TestAutoArmTimePage::editsOfSeveralDaysGoOutInOneSave()
 {
-    Rig rig(false);
+    AutoArmTimePageRig rig(false);
     rig.open(kWeek);
     // Sunday one hour later, Wednesday switched on, Saturday off.
     rig.hourUp();
@@ -179,7 +180,7 @@ void TestAutoArmTimePage::editsOfSeveralDaysGoOutInOneSave()
 
 void TestAutoArmTimePage::aLoadedTimeStepsLikeAnyOther()
 {
-    Rig rig;
+    AutoArmTimePageRig rig;
     rig.open(kWeek);
     rig.click(rig.day(Qt::Thursday));
     // 22:00 to 23:00: the field holds a time, not a blank, and the day
@@ -192,7 +193,7 @@ void TestAutoArmTimePage::aLoadedTimeStepsLikeAnyOther()
 
 void TestAutoArmTimePage::saveClosesOnlyOnSuccess()
 {
-    Rig rig;
+    AutoArmTimePageRig rig;
     rig.open(kWeek);
     rig.click("m_btnSave");
     QVERIFY(rig.manager.requests().answer(24));
@@ -207,7 +208,7 @@ void TestAutoArmTimePage::saveClosesOnlyOnSuccess()
 
 void TestAutoArmTimePage::backWritesNothingAndEndsTheActivity()
 {
-    Rig rig;
+    AutoArmTimePageRig rig;
     rig.manager.answerCancels();
     rig.open(kWeek);
     rig.click(rig.day(Qt::Monday));
@@ -219,7 +220,7 @@ void TestAutoArmTimePage::backWritesNothingAndEndsTheActivity()
 
 void TestAutoArmTimePage::theDayShownSurvivesAVisit()
 {
-    Rig rig;
+    AutoArmTimePageRig rig;
     rig.open(kWeek);
     rig.click(rig.day(Qt::Thursday));
     rig.manager.goHome();
@@ -233,5 +234,5 @@ void TestAutoArmTimePage::theDayShownSurvivesAVisit()
     QCOMPARE(rig.editor()->dateTime().time(), QTime(6, 45));
 }
 
-QTEST_MAIN(TestAutoArmTimePage)
+KEYPAD_TEST_MAIN(TestAutoArmTimePage)
 #include "tst_AutoArmTimePage.moc"

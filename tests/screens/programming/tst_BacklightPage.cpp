@@ -5,6 +5,7 @@
 #include "tests/screens/programming/SettingsRig.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -266,5 +267,5 @@ void TestBacklightPage::looksLikeTheKeypad()
     QVERIFY(keypadPicture(display.page.get()).save(QDir::current().filePath("BacklightPage.png")));
 }
 
-QTEST_MAIN(TestBacklightPage)
+KEYPAD_TEST_MAIN(TestBacklightPage)
 #include "tst_BacklightPage.moc"

@@ -5,6 +5,7 @@
 #include "tests/screens/programming/SliderHandle.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -124,5 +125,5 @@ void TestBuzzerCtrlPage::looksLikeTheKeypad()
     QVERIFY(keypadPicture(buzzer.page).save(QDir::current().filePath("BuzzerCtrlPage.png")));
 }
 
-QTEST_MAIN(TestBuzzerCtrlPage)
+KEYPAD_TEST_MAIN(TestBuzzerCtrlPage)
 #include "tst_BuzzerCtrlPage.moc"

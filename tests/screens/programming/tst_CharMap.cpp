@@ -4,6 +4,7 @@
 #include "secpanel/MerlCodec.h"
 #include "tests/support/KeyRecorder.h"
 #include "tests/support/KeypadLook.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
 #include <QtTest>
@@ -19,9 +20,9 @@ QList<QChar> letters(int count)
     return list;
 }
 
-struct Rig
+struct CharMapRig
 {
-    Rig()
+    CharMapRig()
     {
         recorder.show();
         recorder.activateWindow();
@@ -134,7 +135,7 @@ void TestCharMap::paging()
     QFETCH(bool, upEnabled);
     QFETCH(bool, downEnabled);
 
-    Rig rig;
+    CharMapRig rig;
     rig.map.setCharacters(letters(count));
     for (QChar press : presses) {
         // A disabled arrow takes no click; its slot runs all the same.
@@ -151,7 +152,7 @@ void TestCharMap::paging()
 
 void TestCharMap::codecCharactersWithoutBlankAndDigits()
 {
-    Rig rig;
+    CharMapRig rig;
     MerlCodec* codec = new MerlCodec("de");
     rig.map.setCharacters(codec);
     const QList<QChar> offered = rig.map.characters();
@@ -176,7 +177,7 @@ void TestCharMap::codecCharactersWithoutBlankAndDigits()
 
 void TestCharMap::charactersAreTypedAsPressesOnly()
 {
-    Rig rig;
+    CharMapRig rig;
     rig.map.setCharacters(QList<QChar>{'&', 'b', 'A'});
     QCOMPARE(rig.character(0)->text(), QString("&&"));   // "&" shows as one "&"
     QCOMPARE(rig.character(1)->text(), QString("A"));
@@ -192,7 +193,7 @@ void TestCharMap::charactersAreTypedAsPressesOnly()
 
 void TestCharMap::noCharactersLeavesDigitsSpaceAndBackspace()
 {
-    Rig rig;
+    CharMapRig rig;
     rig.map.setCharacters(static_cast<MerlCodec*>(nullptr));
     QCOMPARE(rig.shown(), QString("0 -"));
     QVERIFY(!rig.button("m_btnUp")->isEnabled());
@@ -205,7 +206,7 @@ void TestCharMap::noCharactersLeavesDigitsSpaceAndBackspace()
 
 void TestCharMap::resetShowsTheFirstPage()
 {
-    Rig rig;
+    CharMapRig rig;
     rig.map.setCharacters(letters(130));
     rig.click("m_btnDown");
     rig.map.reset();
@@ -215,7 +216,7 @@ void TestCharMap::resetShowsTheFirstPage()
 void TestCharMap::grab()
 {
     KeypadLook look;
-    Rig rig;
+    CharMapRig rig;
     MerlCodec* codec = new MerlCodec("en");
     rig.map.setCharacters(codec);
     rig.map.resize(795, 265);
@@ -223,5 +224,5 @@ void TestCharMap::grab()
     delete codec;
 }
 
-QTEST_MAIN(TestCharMap)
+KEYPAD_TEST_MAIN(TestCharMap)
 #include "tst_CharMap.moc"

@@ -4,6 +4,7 @@
 #include "tests/screens/programming/SettingsRig.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/MainPageRig.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -157,5 +158,5 @@ void TestClockPage::looksLikeTheKeypad()
     QVERIFY(keypadPicture(clock.page).save(QDir::current().filePath("ClockPage.png")));
 }
 
-QTEST_MAIN(TestClockPage)
+KEYPAD_TEST_MAIN(TestClockPage)
 #include "tst_ClockPage.moc"

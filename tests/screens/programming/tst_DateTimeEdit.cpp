@@ -1,6 +1,7 @@
 #include "app/framework/Settings.h"
 #include "screens/programming/DateTimeEdit.h"
 #include "tests/support/StubPageManager.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -14,9 +15,9 @@ namespace {
 enum Step { Up = 1, Down = -1 };
 
 // An editor on screen, with the settings object whose clock mode it reads.
-struct Editor
+struct DateTimeEditEditor
 {
-    explicit Editor(bool time, bool twentyFourHour = false)
+    explicit DateTimeEditEditor(bool time, bool twentyFourHour = false)
         : settings(&panel.panel)
     {
         settings.m_24HourClock = twentyFourHour;
@@ -105,7 +106,7 @@ void TestDateTimeEdit::cleanup()
 
 void TestDateTimeEdit::captionsFollowTheMode()
 {
-    Editor editor(true);
+    DateTimeEditEditor editor(true);
     const auto captions = [&editor] {
         QStringList texts;
         for (const char* name : {"m_lbl1", "m_lbl2", "m_lbl3", "m_lblSep1", "m_lblSep2"})
@@ -174,7 +175,7 @@ void TestDateTimeEdit::steps()
     QFETCH(QStringList, fields);
     QFETCH(QDateTime, value);
 
-    Editor editor(time, hr24);
+    DateTimeEditEditor editor(time, hr24);
     editor.edit.setDateTime(start);
     editor.press(field, steps);
     const int shown = time && hr24 ? 2 : 3;
@@ -185,7 +186,7 @@ void TestDateTimeEdit::steps()
 
 void TestDateTimeEdit::clockModeChangeRedrawsTheFields()
 {
-    Editor editor(true);
+    DateTimeEditEditor editor(true);
     editor.edit.setDateTime(QDateTime(QDate(2026, 6, 15), QTime(19, 30)));
     QCOMPARE(editor.fields(), (QStringList{"7", "30", "pm"}));
     editor.settings.m_24HourClock = true;
@@ -222,7 +223,7 @@ void TestDateTimeEdit::stepsIgnoreDaylightSaving()
     if (QDateTime(QDate(2026, 3, 29), QTime(1, 30)).addSecs(3600).time() != QTime(3, 30))
         QSKIP("no time zone data for Europe/Berlin");
 
-    Editor editor(true, true);
+    DateTimeEditEditor editor(true, true);
     editor.edit.setDateTime(QDateTime(start.date(), start.time()));
     editor.press(0, steps);
     QCOMPARE(editor.edit.dateTime().time(), time);
@@ -232,7 +233,7 @@ void TestDateTimeEdit::stepsIgnoreDaylightSaving()
 void TestDateTimeEdit::spanishKeepsThreeTimeFields()
 {
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
-    Editor editor(true);
+    DateTimeEditEditor editor(true);
     editor.edit.setDateTime(QDateTime(QDate(2026, 6, 15), QTime(13, 5)));
     QCOMPARE(editor.fields(), (QStringList{"1", "05", "pm"}));
     QVERIFY(editor.thirdShown());
@@ -243,12 +244,12 @@ void TestDateTimeEdit::spanishKeepsThreeTimeFields()
 
 void TestDateTimeEdit::nullValueShowsNothingAndStaysNull()
 {
-    Editor editor(true);
+    DateTimeEditEditor editor(true);
     QVERIFY(editor.edit.dateTime().isNull());
     editor.press(0, Up);
     QVERIFY(editor.edit.dateTime().isNull());
     QCOMPARE(editor.fields(), (QStringList{"", "", ""}));
 }
 
-QTEST_MAIN(TestDateTimeEdit)
+KEYPAD_TEST_MAIN(TestDateTimeEdit)
 #include "tst_DateTimeEdit.moc"

@@ -1,6 +1,7 @@
 #include "screens/programming/DateTimeEdit.h"
 #include "screens/programming/DateTimePage.h"
 #include "tests/screens/programming/UserFunctionsRig.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -10,9 +11,9 @@ using secpanel::Activity;
 
 namespace {
 
-struct Rig
+struct DateTimePageRig
 {
-    Rig()
+    DateTimePageRig()
         : page(new DateTimePage(&manager, &manager))
     {
         manager.show();
@@ -75,7 +76,7 @@ void TestDateTimePage::cleanup()
 
 void TestDateTimePage::entryShowsTheKeypadClock()
 {
-    Rig rig;
+    DateTimePageRig rig;
     const QDateTime before = QDateTime::currentDateTime();
     rig.manager.showPage(rig.page);
     const QDateTime after = QDateTime::currentDateTime();
@@ -116,7 +117,7 @@ void TestDateTimePage::exitWrites()
     QFETCH(bool, trouble);
     QFETCH(QString, op);
 
-    Rig rig;
+    DateTimePageRig rig;
     rig.partition().functions.state = functions ? Activity::Entered : Activity::Idle;
     rig.partition().troublesActivity.state = troubles ? Activity::Entered : Activity::Idle;
     if (trouble)
@@ -135,10 +136,10 @@ void TestDateTimePage::exitWrites()
     ops.removeAll(QStringLiteral("troubles.finish"));
     QCOMPARE(ops, op.isEmpty() ? QStringList() : QStringList{op});
     if (op == "setDateTime") {
-        QCOMPARE(rig.manager.requests().requests.at(0).args.at(0).toDateTime(), Rig::written());
+        QCOMPARE(rig.manager.requests().requests.at(0).args.at(0).toDateTime(), DateTimePageRig::written());
         QCOMPARE(complete.size(), 1);
     } else if (op == "trouble.setTime") {
-        QCOMPARE(rig.manager.requests().requests.at(0).args, (QVariantList{Rig::written(), QString()}));
+        QCOMPARE(rig.manager.requests().requests.at(0).args, (QVariantList{DateTimePageRig::written(), QString()}));
         // Done once the write through the trouble is.
         QCOMPARE(complete.size(), 0);
         QVERIFY(rig.manager.requests().answer(0, {}, rig.ops().indexOf(op)));
@@ -159,7 +160,7 @@ void TestDateTimePage::backAndSaveBothSave()
 {
     QFETCH(bool, back);
 
-    Rig rig;
+    DateTimePageRig rig;
     rig.partition().functions.state = Activity::Entered;
     rig.open();
     // Unchanged: the shown time is written all the same.
@@ -169,7 +170,7 @@ void TestDateTimePage::backAndSaveBothSave()
         rig.clickSave();
     QCOMPARE(rig.manager.historyNames(), QStringList{"HomePage"});
     QCOMPARE(rig.ops(), QStringList{"setDateTime"});
-    QCOMPARE(rig.manager.requests().requests.at(0).args.at(0).toDateTime(), Rig::written());
+    QCOMPARE(rig.manager.requests().requests.at(0).args.at(0).toDateTime(), DateTimePageRig::written());
     QCOMPARE(rig.manager.goHomeCalls, 0);
 
     // The next visit, left by going home, writes nothing.
@@ -180,7 +181,7 @@ void TestDateTimePage::backAndSaveBothSave()
 
 void TestDateTimePage::saveInTroublesModeFinishesItAndGoesHome()
 {
-    Rig rig;
+    DateTimePageRig rig;
     rig.partition().troublesActivity.state = Activity::Entered;
     rig.page->setTrouble(&rig.trouble);
     rig.open();
@@ -196,7 +197,7 @@ void TestDateTimePage::saveInTroublesModeFinishesItAndGoesHome()
 
 void TestDateTimePage::functionKeyLeavesTheCodePageToo()
 {
-    Rig rig;
+    DateTimePageRig rig;
     rig.partition().functions.state = Activity::Entered;
     rig.page->setFunctionsCaller();
     rig.open();
@@ -227,7 +228,7 @@ void TestDateTimePage::failedOrUnsentWriteSaysSo()
     QFETCH(int, result);
     QFETCH(QStringList, alerts);
 
-    Rig rig;
+    DateTimePageRig rig;
     rig.manager.requests().accept = sent;
     rig.partition().functions.state = Activity::Entered;
     rig.open();
@@ -241,5 +242,5 @@ void TestDateTimePage::failedOrUnsentWriteSaysSo()
     QCOMPARE(rig.manager.alerts, alerts);
 }
 
-QTEST_MAIN(TestDateTimePage)
+KEYPAD_TEST_MAIN(TestDateTimePage)
 #include "tst_DateTimePage.moc"

@@ -8,6 +8,7 @@
 #include "tests/support/FakePanel.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/ModelRequests.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -342,5 +343,5 @@ void TestEnrollPage::looksLikeTheKeypad()
     QVERIFY(keypadPicture(enrolment.page).save(QDir::current().filePath("EnrollPage-force-off.png")));
 }
 
-QTEST_MAIN(TestEnrollPage)
+KEYPAD_TEST_MAIN(TestEnrollPage)
 #include "tst_EnrollPage.moc"

@@ -5,6 +5,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -15,9 +16,9 @@ namespace {
 
 // The keypad against a panel that has not enrolled it, the panel file
 // Road-enrol.ini.
-struct Keypad : LiveMainPage
+struct EnrolmentRoadKeypad : LiveMainPage
 {
-    Keypad()
+    EnrolmentRoadKeypad()
         : LiveMainPage(Road::panelFile(QStringLiteral("enrol"), {{QStringLiteral("panel/enrolled"), false}}))
     {
         // Long enough to see the popup under emulation too.
@@ -59,7 +60,7 @@ void TestEnrolmentRoad::initTestCase()
 void TestEnrolmentRoad::enrolWithTheMouse()
 {
     KeypadLook look;
-    Keypad keypad;
+    EnrolmentRoadKeypad keypad;
     Road road(keypad, QStringLiteral("enrol"));
     QVERIFY(keypad.link.ok);
 
@@ -96,7 +97,7 @@ void TestEnrolmentRoad::enrolWithTheMouse()
 void TestEnrolmentRoad::refusedEnrolmentShowsThePageAgain()
 {
     KeypadLook look;
-    Keypad keypad;
+    EnrolmentRoadKeypad keypad;
     Road road(keypad, QStringLiteral("enrol-refused"));
     QVERIFY(keypad.link.ok);
     QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), static_cast<Page*>(keypad.enrolment()), 8000);
@@ -119,5 +120,5 @@ void TestEnrolmentRoad::refusedEnrolmentShowsThePageAgain()
     QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.home()));
 }
 
-QTEST_MAIN(TestEnrolmentRoad)
+KEYPAD_TEST_MAIN(TestEnrolmentRoad)
 #include "tst_EnrolmentRoad.moc"

@@ -1,6 +1,7 @@
 #include "screens/programming/EventBufferPage.h"
 #include "tests/screens/programming/UserFunctionsRig.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -8,9 +9,9 @@
 
 namespace {
 
-struct Rig
+struct EventBufferPageRig
 {
-    Rig()
+    EventBufferPageRig()
         : page(new EventBufferPage(&manager, &manager))
     {
         manager.show();
@@ -24,7 +25,7 @@ struct Rig
     // The last request as "op first page".
     QString last() const
     {
-        const ModelRequests::Request& request = const_cast<Rig*>(this)->requests().requests.last();
+        const ModelRequests::Request& request = const_cast<EventBufferPageRig*>(this)->requests().requests.last();
         return QStringLiteral("%1 %2 %3")
             .arg(request.op)
             .arg(request.args.at(0).toBool() ? "first" : "later")
@@ -79,7 +80,7 @@ void TestEventBufferPage::initTestCase()
 
 void TestEventBufferPage::threePagesFillTheLinesInOrder()
 {
-    Rig rig;
+    EventBufferPageRig rig;
     QCOMPARE(rig.text("m_lblEventNum"), QStringLiteral("Event:"));
     rig.open();
     // "Getting Event" until the first answer; the arrows wait for the event.
@@ -108,7 +109,7 @@ void TestEventBufferPage::threePagesFillTheLinesInOrder()
 
 void TestEventBufferPage::aShortFirstPageIsAllNumber()
 {
-    Rig rig;
+    EventBufferPageRig rig;
     rig.open();
     rig.answer(0, 1, 1, QStringLiteral("12"));
     QCOMPARE(rig.text("m_lblEventNum"), QStringLiteral("Event: 12"));
@@ -118,7 +119,7 @@ void TestEventBufferPage::aShortFirstPageIsAllNumber()
 
 void TestEventBufferPage::nextAndPreviousAskForPageOne()
 {
-    Rig rig;
+    EventBufferPageRig rig;
     rig.open();
     rig.answer(0, 1, 0, QStringLiteral("0012Burglary Alarm"));
     rig.answer(0, 2, 1, QStringLiteral("Zone 1"));
@@ -157,7 +158,7 @@ void TestEventBufferPage::failedAnswers()
     QFETCH(int, page);
     QFETCH(bool, sent);
 
-    Rig rig;
+    EventBufferPageRig rig;
     rig.requests().accept = sent;
     LogCapture log(QStringLiteral("screens.debug=false"));
     rig.open();
@@ -175,7 +176,7 @@ void TestEventBufferPage::failedAnswers()
 
 void TestEventBufferPage::theNextVisitAfterAnErrorAsksForPageOne()
 {
-    Rig rig;
+    EventBufferPageRig rig;
     rig.open();
     rig.answer(0, 1, 0, QStringLiteral("0012Burglary Alarm"));
     QCOMPARE(rig.page->expectedPage(), 2);
@@ -193,7 +194,7 @@ void TestEventBufferPage::theNextVisitAfterAnErrorAsksForPageOne()
 
 void TestEventBufferPage::panelTextIsPlain()
 {
-    Rig rig;
+    EventBufferPageRig rig;
     rig.open();
     rig.answer(0, 1, 1, QStringLiteral("<b>1<i>Zone &amp; <u>door</u>"));
     for (const char* name : {"m_lblEventNum", "m_lblLine1", "m_lblLine2", "m_lblLine3"})
@@ -201,5 +202,5 @@ void TestEventBufferPage::panelTextIsPlain()
     QCOMPARE(rig.text("m_lblLine1"), QStringLiteral("<i>Zone &amp; <u>door</u>"));
 }
 
-QTEST_MAIN(TestEventBufferPage)
+KEYPAD_TEST_MAIN(TestEventBufferPage)
 #include "tst_EventBufferPage.moc"

@@ -5,6 +5,7 @@
 #include "tests/app/ShoutingTranslator.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/MainPageRig.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -114,5 +115,5 @@ void TestHomeSelectPage::looksLikeTheKeypad()
     QVERIFY(keypadPicture(choice.page).save(QDir::current().filePath("HomeSelectPage.png")));
 }
 
-QTEST_MAIN(TestHomeSelectPage)
+KEYPAD_TEST_MAIN(TestHomeSelectPage)
 #include "tst_HomeSelectPage.moc"

@@ -9,6 +9,7 @@
 #include "screens/programming/SelectFuncPage.h"
 #include "secpanel/CurPartition.h"
 #include "tests/screens/programming/MenusRig.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -16,9 +17,9 @@
 namespace {
 
 // The installer menu as the options menu builds it, entered.
-struct Rig : MenusRig
+struct InstallerProgPageRig : MenusRig
 {
-    Rig()
+    InstallerProgPageRig()
         : options(new OptionsPage(&manager, nullptr))
         , page(options->installerProgPage())
     {
@@ -76,12 +77,12 @@ void TestInstallerProgPage::cleanup()
 
 void TestInstallerProgPage::menusAndTheirItems()
 {
-    Rig rig;
+    InstallerProgPageRig rig;
     QCOMPARE(rig.page->objectName(), QStringLiteral("InstallerProgPage"));
     QCOMPARE(rig.page->findChild<TitleBar*>("m_title")->title(), QStringLiteral("INSTALLER PROGRAMMING"));
     QStringList texts;
     for (int id = 0; id < 3; ++id)
-        texts << Rig::button(rig.page, id)->text();
+        texts << InstallerProgPageRig::button(rig.page, id)->text();
     QCOMPARE(texts, (QStringList{"Keypad Mode", "Keypad Programming", "Label Programming"}));
 
     KeypadProgPage* keypad = rig.page->keypadProgPage();
@@ -89,13 +90,13 @@ void TestInstallerProgPage::menusAndTheirItems()
     QCOMPARE(keypad->findChild<TitleBar*>("m_title")->title(), QStringLiteral("KEYPAD PROGRAMMING"));
     texts.clear();
     for (int id = 0; id < 4; ++id)
-        texts << Rig::button(keypad, id)->text();
+        texts << InstallerProgPageRig::button(keypad, id)->text();
     QCOMPARE(texts, (QStringList{"Background Image", "Home Functions", "Firmware Upgrade", "Options"}));
 }
 
 void TestInstallerProgPage::keypadModeHidesTheBackButton()
 {
-    Rig rig;
+    InstallerProgPageRig rig;
     QSignalSpy back(&rig.manager, &PageManager::vkShowBackButton);
     rig.click(rig.page, 0);
     QCOMPARE(rig.manager.navs, QList<int>{PageManager::NavVirtualKeypad});
@@ -105,7 +106,7 @@ void TestInstallerProgPage::keypadModeHidesTheBackButton()
 
 void TestInstallerProgPage::labelProgrammingOpensAtTheTop()
 {
-    Rig rig;
+    InstallerProgPageRig rig;
     LabelsPage* labels = rig.page->labelsPage();
     // Left somewhere down the tree the last time.
     labels->showNode(labels->root()->children().first());
@@ -132,7 +133,7 @@ void TestInstallerProgPage::keypadProgrammingItems()
     QFETCH(QString, top);
     QFETCH(QList<int>, photoSelects);
 
-    Rig rig;
+    InstallerProgPageRig rig;
     rig.click(rig.page, 1);
     QCOMPARE(rig.top(), QStringLiteral("KeypadProgPage"));
     rig.click(rig.page->keypadProgPage(), item);
@@ -152,7 +153,7 @@ void TestInstallerProgPage::backAlwaysLeaves()
 {
     QFETCH(int, answer);
 
-    Rig rig;
+    InstallerProgPageRig rig;
     rig.manager.model.installer.state = secpanel::Activity::Entered;
     rig.manager.answerWhenMade("installer.exit", answer);
     rig.back(rig.page);
@@ -179,7 +180,7 @@ void TestInstallerProgPage::leadOut()
     QFETCH(bool, vk);
     QFETCH(bool, ends);
 
-    Rig rig;
+    InstallerProgPageRig rig;
     rig.manager.model.installer.state = secpanel::Activity::Entered;
     Page vkPage(&rig.manager, nullptr, true);
     vkPage.setObjectName("VirtualKeypadPageClass");
@@ -199,7 +200,7 @@ void TestInstallerProgPage::leadOut()
 
 void TestInstallerProgPage::startingAnUpdateStoresTheDefaultHomeFunction()
 {
-    Rig rig;
+    InstallerProgPageRig rig;
     rig.settings.setLocalNavButtons({28});
     emit rig.page->keypadProgPage()->firmwareUpdatePage()->firmwareUpdated();
     QCOMPARE(rig.settings.localNavButtons(), QVector<int>{27});
@@ -208,7 +209,7 @@ void TestInstallerProgPage::startingAnUpdateStoresTheDefaultHomeFunction()
 void TestInstallerProgPage::destroyedAfterThePageStackDropsTheUpdatePage()
 {
     // The page stack owns the update page too and may delete it first.
-    Rig rig;
+    InstallerProgPageRig rig;
     QPointer<FirmwareUpdatePage> update = rig.page->keypadProgPage()->firmwareUpdatePage();
     QVERIFY(update);
     QCOMPARE(update->parentWidget(), rig.manager.stack);
@@ -216,11 +217,11 @@ void TestInstallerProgPage::destroyedAfterThePageStackDropsTheUpdatePage()
     delete rig.page->keypadProgPage();
 
     // With the update page still there the menu deletes it.
-    Rig second;
+    InstallerProgPageRig second;
     update = second.page->keypadProgPage()->firmwareUpdatePage();
     delete second.page->keypadProgPage();
     QVERIFY(!update);
 }
 
-QTEST_MAIN(TestInstallerProgPage)
+KEYPAD_TEST_MAIN(TestInstallerProgPage)
 #include "tst_InstallerProgPage.moc"

@@ -4,6 +4,7 @@
 #include "screens/programming/KeyboardHandler.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -15,9 +16,9 @@ namespace {
 
 // The keyboard under a text field that holds the focus, as the label
 // editor has them: no key takes the focus.
-struct Rig
+struct KeyboardRig
 {
-    Rig()
+    KeyboardRig()
     {
         window.setGeometry(0, 0, 800, 330);
         auto* layout = new QVBoxLayout(&window);
@@ -161,7 +162,7 @@ void TestKeyboard::captions()
     QFETCH(bool, enabled);
 
     LogCapture log(QStringLiteral("screens.debug=true"));
-    Rig rig;
+    KeyboardRig rig;
     if (!language.isEmpty())
         rig.keyboard->setLanguage(language);
     rig.set("m_btnLShift", shift);
@@ -174,7 +175,7 @@ void TestKeyboard::captions()
 
 void TestKeyboard::altGrOfPolishDisablesEveryKey()
 {
-    Rig rig;
+    KeyboardRig rig;
     rig.keyboard->setLanguage("pl");
     rig.set("m_btnAltGr", true);
     for (int id = 0; id < KeyboardHandler::KeyCount; ++id)
@@ -193,7 +194,7 @@ void TestKeyboard::shortStringIsABlankKey()
 
 void TestKeyboard::shiftButtonsMirrorEachOther()
 {
-    Rig rig;
+    KeyboardRig rig;
     rig.click("m_btnRShift");
     QVERIFY(rig.button("m_btnLShift")->isChecked());
     QCOMPARE(rig.key(14)->text(), QString("Q"));
@@ -205,7 +206,7 @@ void TestKeyboard::shiftButtonsMirrorEachOther()
 void TestKeyboard::sameLanguageTwiceChangesNothing()
 {
     LogCapture log(QStringLiteral("screens.debug=true"));
-    Rig rig;
+    KeyboardRig rig;
     rig.keyboard->setLanguage("he");
     rig.keyboard->setLanguage("he");
     QCOMPARE(log.matching("no layout").size(), 1);
@@ -245,7 +246,7 @@ void TestKeyboard::typing()
     QFETCH(QStringList, steps);
     QFETCH(QString, typed);
 
-    Rig rig;
+    KeyboardRig rig;
     rig.keyboard->setLanguage(language);
     for (const QString& step : steps) {
         if (step.startsWith("lang:")) {
@@ -266,7 +267,7 @@ void TestKeyboard::typing()
 
 void TestKeyboard::keysPassTheKeyboardFilters()
 {
-    Rig rig;
+    KeyboardRig rig;
     Recorder recorder;
     rig.click("m_btnLShift");
     rig.click("m_btn2_1");
@@ -284,7 +285,7 @@ void TestKeyboard::keysPassTheKeyboardFilters()
 void TestKeyboard::capsKeepsMatchingAfterALanguageChange()
 {
     LogCapture log(QStringLiteral("screens.debug=true"));
-    Rig rig;
+    KeyboardRig rig;
     rig.click("m_btnCaps");
     rig.keyboard->setLanguage("fr");
     QCOMPARE(rig.key(14)->text(), QString("A"));
@@ -299,12 +300,12 @@ void TestKeyboard::capsKeepsMatchingAfterALanguageChange()
 void TestKeyboard::grab()
 {
     KeypadLook look;
-    Rig rig;
+    KeyboardRig rig;
     rig.keyboard->setLanguage("de");
     rig.set("m_btnLShift", true);
     rig.set("m_btnAltGr", true);
     QVERIFY(keypadPicture(rig.keyboard).save("Keyboard-de-shift-altgr.png"));
 }
 
-QTEST_MAIN(TestKeyboard)
+KEYPAD_TEST_MAIN(TestKeyboard)
 #include "tst_Keyboard.moc"

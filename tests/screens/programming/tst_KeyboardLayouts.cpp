@@ -1,4 +1,5 @@
 #include "screens/programming/KeyboardLayouts.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -198,5 +199,5 @@ void TestKeyboardLayouts::columnsKeptBlank()
     QCOMPARE(QString::fromUtf8(layout("el")->keys[39]), QString("    "));
 }
 
-QTEST_APPLESS_MAIN(TestKeyboardLayouts)
+KEYPAD_TEST_APPLESS_MAIN(TestKeyboardLayouts)
 #include "tst_KeyboardLayouts.moc"

@@ -5,6 +5,7 @@
 #include "tests/screens/programming/SettingsRig.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -191,5 +192,5 @@ void TestKeypadConfigPage::looksLikeTheKeypad()
     QVERIFY(keypadPicture(menu.page).save(QDir::current().filePath("KeypadConfigPage.png")));
 }
 
-QTEST_MAIN(TestKeypadConfigPage)
+KEYPAD_TEST_MAIN(TestKeypadConfigPage)
 #include "tst_KeypadConfigPage.moc"

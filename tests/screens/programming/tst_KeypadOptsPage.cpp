@@ -6,6 +6,7 @@
 #include "tests/app/ShoutingTranslator.h"
 #include "tests/screens/programming/SettingsRig.h"
 #include "tests/support/KeypadLook.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -166,5 +167,5 @@ void TestKeypadOptsPage::looksLikeTheKeypad()
     QVERIFY(keypadPicture(options.page).save(QDir::current().filePath("KeypadOptsPage.png")));
 }
 
-QTEST_MAIN(TestKeypadOptsPage)
+KEYPAD_TEST_MAIN(TestKeypadOptsPage)
 #include "tst_KeypadOptsPage.moc"

@@ -4,6 +4,7 @@
 #include "tests/screens/programming/LabelRig.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -16,9 +17,9 @@ namespace {
 
 // The editor as the user settings page would use it: on its own, shown by
 // its owner after setLabel().
-struct Editor : LabelRig
+struct LabelEditPageEditor : LabelRig
 {
-    Editor() { manager.show(); }
+    LabelEditPageEditor() { manager.show(); }
 
     QLineEdit* field() const { return child<QLineEdit>(&editor, "m_txtLabel"); }
     QStackedWidget* mode() const { return child<QStackedWidget>(&editor, "m_stkMode"); }
@@ -72,7 +73,7 @@ void TestLabelEditPage::initTestCase()
 
 void TestLabelEditPage::builtAsAWindowOfItsOwn()
 {
-    Editor rig;
+    LabelEditPageEditor rig;
     QVERIFY(rig.editor.isWindow());
     QCOMPARE(rig.editor.size(), QSize(800, 480));
     QCOMPARE(rig.editor.objectName(), QString("LabelEditPageClass"));
@@ -109,7 +110,7 @@ void TestLabelEditPage::opensTrimmedSelectedAndLimited()
     QFETCH(QString, shown);
     QFETCH(int, maxLength);
 
-    Editor rig;
+    LabelEditPageEditor rig;
     rig.fromPanel(type, index, stored);
     rig.open(type, 9, index);
     QCOMPARE(rig.field()->text(), shown);
@@ -124,7 +125,7 @@ void TestLabelEditPage::opensTrimmedSelectedAndLimited()
 
 void TestLabelEditPage::opensOnTheKeyboardWithEverythingReleased()
 {
-    Editor rig;
+    LabelEditPageEditor rig;
     rig.open(0, 1, 1);
     rig.type("m_btnLShift");
     rig.type("m_btnCaps");
@@ -144,7 +145,7 @@ void TestLabelEditPage::opensOnTheKeyboardWithEverythingReleased()
 
 void TestLabelEditPage::typingReplacesTheSelection()
 {
-    Editor rig;
+    LabelEditPageEditor rig;
     rig.fromPanel(0, 3, "Hall");
     rig.open(0, 1, 3);
     QVERIFY(rig.field()->hasFocus());
@@ -158,7 +159,7 @@ void TestLabelEditPage::typingReplacesTheSelection()
 
 void TestLabelEditPage::saveUnchangedSendsNothingButTellsTheOwner()
 {
-    Editor rig;
+    LabelEditPageEditor rig;
     rig.fromPanel(0, 5, "Garage");
     rig.open(0, 1, 5);
     QSignalSpy saved(&rig.editor, &LabelEditPage::saved);
@@ -170,7 +171,7 @@ void TestLabelEditPage::saveUnchangedSendsNothingButTellsTheOwner()
 
 void TestLabelEditPage::saveChangedSendsOneWrite()
 {
-    Editor rig;
+    LabelEditPageEditor rig;
     rig.fromPanel(1, 2, "Upstairs");
     rig.open(1, 102, 2);
     QSignalSpy saved(&rig.editor, &LabelEditPage::saved);
@@ -189,7 +190,7 @@ void TestLabelEditPage::saveChangedSendsOneWrite()
 
 void TestLabelEditPage::saveThePanelModelDoesNotTakeKeepsTheOldLabel()
 {
-    Editor rig;
+    LabelEditPageEditor rig;
     rig.fromPanel(0, 5, "Garage");
     rig.open(0, 1, 5);
     rig.type("m_btn2_1");
@@ -201,7 +202,7 @@ void TestLabelEditPage::saveThePanelModelDoesNotTakeKeepsTheOldLabel()
 
 void TestLabelEditPage::userLabelIsOnlyKept()
 {
-    Editor rig;
+    LabelEditPageEditor rig;
     rig.open(6, 0, 12);
     rig.type("m_btn2_1");
     rig.click("m_btnSave");
@@ -211,7 +212,7 @@ void TestLabelEditPage::userLabelIsOnlyKept()
 
 void TestLabelEditPage::backStoresNothing()
 {
-    Editor rig;
+    LabelEditPageEditor rig;
     rig.fromPanel(0, 5, "Garage");
     rig.open(0, 1, 5);
     QSignalSpy saved(&rig.editor, &LabelEditPage::saved);
@@ -244,7 +245,7 @@ void TestLabelEditPage::outOfRangeChangesNothing()
     QFETCH(int, index);
     QFETCH(QString, warning);
 
-    Editor rig;
+    LabelEditPageEditor rig;
     rig.fromPanel(0, 4, "Porch");
     rig.editor.setLabel(0, 1, 4);
     QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
@@ -257,7 +258,7 @@ void TestLabelEditPage::outOfRangeChangesNothing()
 
 void TestLabelEditPage::markupShowsAsText()
 {
-    Editor rig;
+    LabelEditPageEditor rig;
     rig.fromPanel(0, 6, "<b>Hall</b>");
     rig.open(0, 1, 6);
     QCOMPARE(rig.field()->text(), QString("<b>Hall</b>"));
@@ -265,7 +266,7 @@ void TestLabelEditPage::markupShowsAsText()
 
 void TestLabelEditPage::everyButtonBeepsAndLeavesTheFocus()
 {
-    Editor rig;
+    LabelEditPageEditor rig;
     rig.open(0, 1, 1);
     const QList<QAbstractButton*> buttons = rig.editor.findChildren<QAbstractButton*>();
     QVERIFY(buttons.size() > 50 + 60 + 10);
@@ -281,7 +282,7 @@ void TestLabelEditPage::everyButtonBeepsAndLeavesTheFocus()
 
 void TestLabelEditPage::languageReachesBothPanels()
 {
-    Editor rig;
+    LabelEditPageEditor rig;
     rig.settings.setLanguage("de");
     rig.codec->setLanguage("de");
     rig.editor.updateLanguage();
@@ -295,5 +296,5 @@ void TestLabelEditPage::languageReachesBothPanels()
     QVERIFY(keypadPicture(&rig.editor).save("LabelEditPage-de.png"));
 }
 
-QTEST_MAIN(TestLabelEditPage)
+KEYPAD_TEST_MAIN(TestLabelEditPage)
 #include "tst_LabelEditPage.moc"

@@ -10,6 +10,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -22,16 +23,16 @@ namespace {
 
 // The built-in panel with an installer code, as the panel file
 // Road-rename-zone-1.ini.
-struct Keypad : LiveMainPage
+struct LabelRenameKeypad : LiveMainPage
 {
-    Keypad()
+    LabelRenameKeypad()
         : LiveMainPage(Road::panelFile(QStringLiteral("rename-zone-1"), {{QStringLiteral("panel/installerCode"), "5678"}}))
     {
     }
     ZoneStatusPage* zones() const { return main->findChild<ZoneStatusPage*>(); }
 };
 
-void click(QAbstractButton* button)
+void labelRenameClick(QAbstractButton* button)
 {
     QVERIFY(button);
     QVERIFY(button->isVisible());
@@ -62,7 +63,7 @@ void TestLabelRename::initTestCase()
 void TestLabelRename::renameZoneOne()
 {
     KeypadLook look;
-    Keypad keypad;
+    LabelRenameKeypad keypad;
     Road road(keypad, QStringLiteral("rename-zone-1"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
@@ -75,7 +76,7 @@ void TestLabelRename::renameZoneOne()
 
     // OPTIONS, Installer Menu: the panel wants the installer's code.
     road.step(QStringLiteral("installer-code"));
-    click(keypad.main->findChild<QAbstractButton*>("m_btnOptions"));
+    labelRenameClick(keypad.main->findChild<QAbstractButton*>("m_btnOptions"));
     QTRY_VERIFY(road.button(QStringLiteral("Installer Menu")));
     QVERIFY(road.tap(QStringLiteral("Installer Menu")));
     QVERIFY(road.reach(keypad.code()));
@@ -112,19 +113,19 @@ void TestLabelRename::renameZoneOne()
     road.step(QStringLiteral("typed"));
     auto* keyboard = editor->findChild<Keyboard*>();
     auto* map = editor->findChild<CharMap*>();
-    auto key = [keyboard](const char* name) { click(keyboard->findChild<QAbstractButton*>(name)); };
+    auto key = [keyboard](const char* name) { labelRenameClick(keyboard->findChild<QAbstractButton*>(name)); };
     auto* mode = editor->findChild<QAbstractButton*>("m_btnMode");
     key("m_btnLShift");
     for (const char* name : {"m_btn3_4", "m_btn2_4", "m_btn2_9", "m_btn4_7", "m_btn2_5"})   // F r o n t
         key(name);
     key("m_btnSpace");
-    click(mode);
+    labelRenameClick(mode);
     QAbstractButton* ampersand = nullptr;
     for (QAbstractButton* button : map->findChildren<QAbstractButton*>())
         if (button->text() == "&&" && button->isVisible())
             ampersand = button;
-    click(ampersand);
-    click(mode);
+    labelRenameClick(ampersand);
+    labelRenameClick(mode);
     key("m_btnSpace");
     key("m_btnRShift");
     for (const char* name : {"m_btn4_6", "m_btn3_1", "m_btn4_4", "m_btn3_8"})   // B a c k
@@ -135,7 +136,7 @@ void TestLabelRename::renameZoneOne()
 
     // Saved: the panel has it, and the zone's button shows it.
     road.step(QStringLiteral("saved"));
-    click(editor->findChild<QAbstractButton*>("m_btnSave"));
+    labelRenameClick(editor->findChild<QAbstractButton*>("m_btnSave"));
     QVERIFY(editor->isHidden());
     QTRY_COMPARE_WITH_TIMEOUT(keypad.link.simulator.model().zone(1)->label, QString("Front & Back"), 20000);
     QVERIFY(!keypad.traffic("Write Configuration seq=\\d+ label=1 index=1 text=\"Front & Back\"").isEmpty());
@@ -145,7 +146,7 @@ void TestLabelRename::renameZoneOne()
 
     // BACK out of the menus leaves installer programming.
     road.step(QStringLiteral("left"));
-    const auto back = [&keypad] { click(keypad.top()->findChild<QWidget*>("m_title")->findChild<QAbstractButton*>()); };
+    const auto back = [&keypad] { labelRenameClick(keypad.top()->findChild<QWidget*>("m_title")->findChild<QAbstractButton*>()); };
     back();   // the zone labels
     QTRY_VERIFY(road.button(QStringLiteral("Zones")));
     back();   // the label tree
@@ -164,7 +165,7 @@ void TestLabelRename::renameZoneOne()
     QVERIFY(road.reach(keypad.home()));
     QTRY_COMPARE(keypad.label("m_lblArmPart"), QStringLiteral("House"));
     road.step(QStringLiteral("zone-page"));
-    click(keypad.navButton(QStringLiteral("Zone Status")));
+    labelRenameClick(keypad.navButton(QStringLiteral("Zone Status")));
     QVERIFY(road.reach(keypad.code()));
     keypad.type(keypad.code(), "1234");
     QVERIFY(road.reach(keypad.zones()));
@@ -172,5 +173,5 @@ void TestLabelRename::renameZoneOne()
     road.grab();
 }
 
-QTEST_MAIN(TestLabelRename)
+KEYPAD_TEST_MAIN(TestLabelRename)
 #include "tst_LabelRename.moc"

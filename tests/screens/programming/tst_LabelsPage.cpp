@@ -6,6 +6,7 @@
 #include "tests/screens/programming/LabelRig.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -264,5 +265,5 @@ void TestLabelsPage::leavingTheHistoryDropsTheEditor()
     QVERIFY(rig.page.editor());
 }
 
-QTEST_MAIN(TestLabelsPage)
+KEYPAD_TEST_MAIN(TestLabelsPage)
 #include "tst_LabelsPage.moc"

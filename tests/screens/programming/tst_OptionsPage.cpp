@@ -5,15 +5,16 @@
 #include "secpanel/CurPartition.h"
 #include "tests/screens/programming/MenusRig.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
 namespace {
 
-struct Rig : MenusRig
+struct OptionsPageRig : MenusRig
 {
-    Rig()
+    OptionsPageRig()
         : page(new OptionsPage(&manager, nullptr))
         , other(&manager.requests())
     {
@@ -84,12 +85,12 @@ void TestOptionsPage::cleanup()
 
 void TestOptionsPage::itemsAndTitle()
 {
-    Rig rig;
+    OptionsPageRig rig;
     QCOMPARE(rig.page->objectName(), QStringLiteral("OptionsPage"));
     QCOMPARE(rig.page->findChild<TitleBar*>("m_title")->title(), QStringLiteral("OPTIONS"));
     QStringList texts;
     for (int id = 0; id < 6; ++id)
-        texts << Rig::button(rig.page, id)->text();
+        texts << OptionsPageRig::button(rig.page, id)->text();
     QCOMPARE(texts, (QStringList{"Access Codes", "Installer Menu", "User Functions", "Chime Disabled",
                                  "Partition Status", "Keypad Mode"}));
     QCOMPARE(rig.manager.homeTimeouts.last(), 30000);
@@ -119,7 +120,7 @@ void TestOptionsPage::enabling()
     QFETCH(int, option84);
     QFETCH(QList<bool>, enabled);
 
-    Rig rig;
+    OptionsPageRig rig;
     rig.manager.back();
     rig.manager.model.global = global;
     rig.manager.modes()->setOnHomePageGlobal(globalHome);
@@ -127,7 +128,7 @@ void TestOptionsPage::enabling()
     rig.manager.showPage(rig.page);
     QList<bool> shown;
     for (int id = 0; id < 6; ++id)
-        shown << Rig::button(rig.page, id)->isEnabled();
+        shown << OptionsPageRig::button(rig.page, id)->isEnabled();
     QCOMPARE(shown, enabled);
 }
 
@@ -148,7 +149,7 @@ void TestOptionsPage::modeFlagSetBeforeCommandAndClearedOnFailure()
     QFETCH(QString, op);
     QFETCH(bool, installer);
 
-    Rig rig;
+    OptionsPageRig rig;
     bool flagAtRequest = false;
     PageModes* modes = rig.manager.modes();
     QObject::connect(modes, &PageModes::changed, modes, [&] {});
@@ -167,7 +168,7 @@ void TestOptionsPage::modeFlagSetBeforeCommandAndClearedOnFailure()
 
 void TestOptionsPage::failedInstallerEntryClearsOnlyTheInstallerFlag()
 {
-    Rig rig;
+    OptionsPageRig rig;
     rig.manager.setUserMode(true);
     rig.click(OptionsPage::ItemInstaller);
     QTRY_VERIFY(rig.manager.lastIndexOf("installer.enter") >= 0);
@@ -180,7 +181,7 @@ void TestOptionsPage::failedInstallerEntryClearsOnlyTheInstallerFlag()
 
 void TestOptionsPage::installerEntryShowsTheInstallerMenu()
 {
-    Rig rig;
+    OptionsPageRig rig;
     rig.click(OptionsPage::ItemInstaller);
     QTRY_VERIFY(rig.manager.lastIndexOf("installer.enter") >= 0);
     QVERIFY(rig.requests().answer(0));
@@ -210,7 +211,7 @@ void TestOptionsPage::userFunctionOrigins()
     QFETCH(QString, top);
     QFETCH(QString, nextOp);
 
-    Rig rig;
+    OptionsPageRig rig;
     LogCapture log(QStringLiteral("screens.debug=true"));
     rig.enterUserFunctions(OptionsPage::FUNCTIONS_SRC(origin));
     QTRY_COMPARE(rig.manager.codePageStops, 1);
@@ -239,7 +240,7 @@ void TestOptionsPage::leadIn()
     QFETCH(bool, vk);
     QFETCH(bool, shows);
 
-    Rig rig;
+    OptionsPageRig rig;
     rig.manager.modes()->setVkMode(vk);
     emit rig.manager.curPartition()->leadInChanged(mode);
     QCOMPARE(rig.selectTimer()->isActive(), shows);
@@ -272,7 +273,7 @@ void TestOptionsPage::leadOut()
     QFETCH(bool, vk);
     QFETCH(bool, pops);
 
-    Rig rig;
+    OptionsPageRig rig;
     Page deeper(&rig.manager, nullptr, true);
     deeper.setObjectName("Deeper");
     rig.manager.showPage(&deeper);
@@ -286,7 +287,7 @@ void TestOptionsPage::leadOut()
 
 void TestOptionsPage::modeEndsFollowTheCurrentPartition()
 {
-    Rig rig;
+    OptionsPageRig rig;
     Page deeper(&rig.manager, nullptr, true);
     deeper.setObjectName("Deeper");
     rig.manager.showPage(&deeper);
@@ -313,7 +314,7 @@ void TestOptionsPage::modeEndsFollowTheCurrentPartition()
 
 void TestOptionsPage::partitionStatusChainInOrder()
 {
-    Rig rig;
+    OptionsPageRig rig;
     rig.settings.keypadAssignedPartition = 1;
     rig.manager.back();
     rig.manager.showPage(rig.page);
@@ -345,7 +346,7 @@ void TestOptionsPage::partitionKey()
     QFETCH(int, index);
     QFETCH(bool, selects);
 
-    Rig rig;
+    OptionsPageRig rig;
     LogCapture log(QStringLiteral("screens.debug=true"));
     rig.manager.model.m_partitions = {&rig.manager.partition(), &rig.other};
     QSignalSpy selected(rig.page, &OptionsPage::selectPartitionFuncKey);
@@ -366,7 +367,7 @@ void TestOptionsPage::partitionKey()
 
 void TestOptionsPage::keypadModeShowsTheVirtualKeypadWithBack()
 {
-    Rig rig;
+    OptionsPageRig rig;
     QSignalSpy back(&rig.manager, &PageManager::vkShowBackButton);
     rig.click(OptionsPage::ItemKeypadMode);
     QCOMPARE(rig.manager.navs, QList<int>{PageManager::NavVirtualKeypad});
@@ -376,12 +377,12 @@ void TestOptionsPage::keypadModeShowsTheVirtualKeypadWithBack()
 
 void TestOptionsPage::chimeButtonFollowsTheChime()
 {
-    Rig rig;
+    OptionsPageRig rig;
     QSignalSpy changed(rig.page, &OptionsPage::chimChanged);
     rig.page->updateChimeButton(true);
-    QCOMPARE(Rig::button(rig.page, OptionsPage::ItemChime)->text(), QStringLiteral("Chime Enabled"));
+    QCOMPARE(OptionsPageRig::button(rig.page, OptionsPage::ItemChime)->text(), QStringLiteral("Chime Enabled"));
     rig.page->updateChimeButton(false);
-    QCOMPARE(Rig::button(rig.page, OptionsPage::ItemChime)->text(), QStringLiteral("Chime Disabled"));
+    QCOMPARE(OptionsPageRig::button(rig.page, OptionsPage::ItemChime)->text(), QStringLiteral("Chime Disabled"));
     QCOMPARE(changed.count(), 2);
     // A status that repeats the chime leaves a code entry alone.
     rig.page->updateChimeButton(false);
@@ -391,5 +392,5 @@ void TestOptionsPage::chimeButtonFollowsTheChime()
     QCOMPARE(rig.requests().ops(), QStringList{"doorChime"});
 }
 
-QTEST_MAIN(TestOptionsPage)
+KEYPAD_TEST_MAIN(TestOptionsPage)
 #include "tst_OptionsPage.moc"

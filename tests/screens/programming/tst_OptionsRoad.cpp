@@ -10,6 +10,7 @@
 #include "secpanel/UserFunctions.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -26,9 +27,9 @@ panelsim::PanelModel installerPanel()
     return model;
 }
 
-struct Keypad : LiveMainPage
+struct OptionsRoadKeypad : LiveMainPage
 {
-    Keypad()
+    OptionsRoadKeypad()
         : LiveMainPage(installerPanel())
     {
         link.simulator.setSystemTestDuration(400);
@@ -87,7 +88,7 @@ void TestOptionsRoad::initTestCase()
 void TestOptionsRoad::userFunctionsWithTheMasterCode()
 {
     KeypadLook look;
-    Keypad keypad;
+    OptionsRoadKeypad keypad;
     Road road(keypad, QStringLiteral("user-functions"));
     road.step(QStringLiteral("options"));
     QVERIFY(keypad.link.ok);
@@ -138,7 +139,7 @@ void TestOptionsRoad::userFunctionsWithTheMasterCode()
 void TestOptionsRoad::installerMenuWithTheInstallerCode()
 {
     KeypadLook look;
-    Keypad keypad;
+    OptionsRoadKeypad keypad;
     Road road(keypad, QStringLiteral("installer-menu"));
     road.step(QStringLiteral("installer-wrong-code"));
     QVERIFY(keypad.link.ok);
@@ -179,7 +180,7 @@ void TestOptionsRoad::installerMenuWithTheInstallerCode()
     keypad.tapBack();
     QTRY_COMPARE(keypad.topName(), QStringLiteral("InstallerProgPage"));
 
-    keypad.tapItem(1);   // Keypad Programming
+    keypad.tapItem(1);   // OptionsRoadKeypad Programming
     QTRY_COMPARE(keypad.topName(), QStringLiteral("KeypadProgPage"));
     road.grab();
     road.step(QStringLiteral("keypad-options"));
@@ -202,7 +203,7 @@ void TestOptionsRoad::installerMenuWithTheInstallerCode()
 void TestOptionsRoad::accessCodesShowTheUserSelection()
 {
     KeypadLook look;
-    Keypad keypad;
+    OptionsRoadKeypad keypad;
     Road road(keypad, QStringLiteral("access-codes"));
     road.step(QStringLiteral("select-user"));
     QVERIFY(keypad.link.ok);
@@ -228,7 +229,7 @@ void TestOptionsRoad::accessCodesShowTheUserSelection()
 void TestOptionsRoad::reopenedSessionLeavesInstallerProgramming()
 {
     KeypadLook look;
-    Keypad keypad;
+    OptionsRoadKeypad keypad;
     Road road(keypad, QStringLiteral("reopened-session"));
     road.step(QStringLiteral("installer-menu"));
     QVERIFY(keypad.link.ok);
@@ -255,5 +256,5 @@ void TestOptionsRoad::reopenedSessionLeavesInstallerProgramming()
     road.grab();
 }
 
-QTEST_MAIN(TestOptionsRoad)
+KEYPAD_TEST_MAIN(TestOptionsRoad)
 #include "tst_OptionsRoad.moc"

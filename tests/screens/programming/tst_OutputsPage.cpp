@@ -7,6 +7,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/PanelMessage.h"
 #include "tests/support/StubPageManager.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -215,5 +216,5 @@ void TestOutputsPage::picture()
     QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("OutputsPage.png")));
 }
 
-QTEST_MAIN(TestOutputsPage)
+KEYPAD_TEST_MAIN(TestOutputsPage)
 #include "tst_OutputsPage.moc"

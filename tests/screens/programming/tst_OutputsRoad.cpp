@@ -3,6 +3,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -21,9 +22,9 @@ panelsim::PanelModel panelWithOutputs()
     return model;
 }
 
-struct Keypad : LiveMainPage
+struct OutputsRoadKeypad : LiveMainPage
 {
-    Keypad()
+    OutputsRoadKeypad()
         : LiveMainPage(panelWithOutputs())
     {
     }
@@ -53,7 +54,7 @@ void TestOutputsRoad::initTestCase()
 void TestOutputsRoad::activateAnOutput()
 {
     KeypadLook look;
-    Keypad keypad;
+    OutputsRoadKeypad keypad;
     Road road(keypad, QStringLiteral("activate-an-output"));
     road.step(QStringLiteral("outputs"));
     QVERIFY(keypad.link.ok);
@@ -82,5 +83,5 @@ void TestOutputsRoad::activateAnOutput()
     road.grab();
 }
 
-QTEST_MAIN(TestOutputsRoad)
+KEYPAD_TEST_MAIN(TestOutputsRoad)
 #include "tst_OutputsRoad.moc"

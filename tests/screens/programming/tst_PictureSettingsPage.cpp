@@ -3,6 +3,7 @@
 #include "tests/app/ShoutingTranslator.h"
 #include "tests/screens/programming/SettingsRig.h"
 #include "tests/support/KeypadLook.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -141,5 +142,5 @@ void TestPictureSettingsPage::looksLikeTheKeypad()
     QVERIFY(keypadPicture(frame.page).save(QDir::current().filePath("PictureSettingsPage.png")));
 }
 
-QTEST_MAIN(TestPictureSettingsPage)
+KEYPAD_TEST_MAIN(TestPictureSettingsPage)
 #include "tst_PictureSettingsPage.moc"

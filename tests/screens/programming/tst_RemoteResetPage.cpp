@@ -1,6 +1,7 @@
 #include "screens/programming/RemoteResetPage.h"
 #include "tests/screens/programming/UserFunctionsRig.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -8,9 +9,9 @@
 
 namespace {
 
-struct Rig
+struct RemoteResetPageRig
 {
-    explicit Rig(const QString& code)
+    explicit RemoteResetPageRig(const QString& code)
         : page(new RemoteResetPage(&manager, &manager))
     {
         QObject::connect(page, &RemoteResetPage::codeDigitComplete, [this](QString& code) { sent << code; });
@@ -56,7 +57,7 @@ void TestRemoteResetPage::initTestCase()
 
 void TestRemoteResetPage::promptShowsTheResetCode()
 {
-    Rig rig(QStringLiteral("12345"));
+    RemoteResetPageRig rig(QStringLiteral("12345"));
     QCOMPARE(rig.page->objectName(), QStringLiteral("RemoteResetPageClass"));
     auto* prompt = rig.page->findChild<QLabel*>("m_lblTxt");
     QCOMPARE(prompt->text(), QStringLiteral("Remote Reset\nRequired\n\nCode 12345"));
@@ -86,7 +87,7 @@ void TestRemoteResetPage::replies()
     QFETCH(QStringList, sent);
     QFETCH(QString, shown);
 
-    Rig rig(code);
+    RemoteResetPageRig rig(code);
     LogCapture log(QStringLiteral("screens.debug=true"));
     rig.type(typed);
     QCOMPARE(rig.sent, sent);
@@ -98,7 +99,7 @@ void TestRemoteResetPage::replies()
 
 void TestRemoteResetPage::clearEmptiesTheEntry()
 {
-    Rig rig(QStringLiteral("1234"));
+    RemoteResetPageRig rig(QStringLiteral("1234"));
     rig.type("12");
     QTest::mouseClick(rig.page->findChild<QPushButton*>("m_btnClear"), Qt::LeftButton);
     QCOMPARE(rig.display(), QString());
@@ -109,7 +110,7 @@ void TestRemoteResetPage::clearEmptiesTheEntry()
 
 void TestRemoteResetPage::noResetCodeNoReply()
 {
-    Rig rig{QString()};
+    RemoteResetPageRig rig{QString()};
     LogCapture log(QStringLiteral("screens.debug=false"));
     rig.type("1234");
     QVERIFY(rig.sent.isEmpty());
@@ -119,7 +120,7 @@ void TestRemoteResetPage::noResetCodeNoReply()
 
 void TestRemoteResetPage::onlyTheDigitPad()
 {
-    Rig rig(QStringLiteral("1234"));
+    RemoteResetPageRig rig(QStringLiteral("1234"));
     QVERIFY(rig.page->findChild<QPushButton*>("m_btnSave")->isHidden());
     QVERIFY(!rig.page->findChild<QPushButton*>("m_btnSave")->isEnabled());
     QVERIFY(rig.page->findChild<QPushButton*>("m_btnCancel")->isHidden());
@@ -130,5 +131,5 @@ void TestRemoteResetPage::onlyTheDigitPad()
     QCOMPARE(rig.manager.beeps, before + 2);
 }
 
-QTEST_MAIN(TestRemoteResetPage)
+KEYPAD_TEST_MAIN(TestRemoteResetPage)
 #include "tst_RemoteResetPage.moc"

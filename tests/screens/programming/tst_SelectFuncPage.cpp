@@ -8,6 +8,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainPageRig.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QButtonGroup>
 #include <QPushButton>
@@ -240,5 +241,5 @@ void TestSelectFuncPage::looksLikeTheKeypad()
     QVERIFY(keypadPicture(functions.funcs).save(QDir::current().filePath("HomeFuncsPage.png")));
 }
 
-QTEST_MAIN(TestSelectFuncPage)
+KEYPAD_TEST_MAIN(TestSelectFuncPage)
 #include "tst_SelectFuncPage.moc"

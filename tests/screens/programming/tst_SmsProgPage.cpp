@@ -3,6 +3,7 @@
 #include "screens/programming/PhoneEditPage.h"
 #include "screens/programming/SmsProgPage.h"
 #include "tests/screens/programming/UserFunctionsRig.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -11,9 +12,9 @@
 
 namespace {
 
-struct Rig
+struct SmsProgPageRig
 {
-    Rig()
+    SmsProgPageRig()
         : settings(&manager.rig.panel)
         , page(new SmsProgPage(&manager, &manager))
     {
@@ -100,7 +101,7 @@ void TestSmsProgPage::cleanup()
 
 void TestSmsProgPage::entryReadsAllNineIntoTheList()
 {
-    Rig rig;
+    SmsProgPageRig rig;
     QCOMPARE(rig.page->objectName(), QStringLiteral("SmsProgPage"));
     rig.open(nine());
     QCOMPARE(rig.requests().ops(), QVector<QString>(9, QStringLiteral("getPhoneNumber")).toList());
@@ -125,7 +126,7 @@ void TestSmsProgPage::entryReadsAllNineIntoTheList()
 
 void TestSmsProgPage::aFailedReadEndsTheActivityAndThePage()
 {
-    Rig rig;
+    SmsProgPageRig rig;
     rig.manager.showPage(rig.page);
     QVERIFY(rig.requests().answer(0, {QStringLiteral("5550100")}));
     QTRY_COMPARE(rig.requests().requests.size(), 2);
@@ -144,7 +145,7 @@ void TestSmsProgPage::aFailedReadEndsTheActivityAndThePage()
 
 void TestSmsProgPage::anEmptyAnswerKeepsTheCachedNumber()
 {
-    Rig rig;
+    SmsProgPageRig rig;
     rig.open(nine());
     rig.manager.goHome();
     // The next entry: number 1 answers empty.
@@ -157,7 +158,7 @@ void TestSmsProgPage::anEmptyAnswerKeepsTheCachedNumber()
 
 void TestSmsProgPage::typingStartsANewNumberOfAtMost32Digits()
 {
-    Rig rig;
+    SmsProgPageRig rig;
     rig.open(nine());
     QTest::mouseClick(rig.item(0), Qt::LeftButton);
     QVERIFY(rig.editor());
@@ -221,7 +222,7 @@ void TestSmsProgPage::fontSize()
 
 void TestSmsProgPage::saveWritesAChangedNumberOverTheList()
 {
-    Rig rig;
+    SmsProgPageRig rig;
     rig.open(nine());
     QTest::mouseClick(rig.item(1), Qt::LeftButton);
     rig.type("5551234");
@@ -242,7 +243,7 @@ void TestSmsProgPage::saveWritesAChangedNumberOverTheList()
 
 void TestSmsProgPage::anUnchangedNumberSendsNothing()
 {
-    Rig rig;
+    SmsProgPageRig rig;
     rig.open(nine());
     const int reads = rig.requests().requests.size();
     QTest::mouseClick(rig.item(0), Qt::LeftButton);
@@ -261,7 +262,7 @@ void TestSmsProgPage::anUnchangedNumberSendsNothing()
 void TestSmsProgPage::backWaitsForTheCommandPopup()
 {
     {
-        Rig rig;
+        SmsProgPageRig rig;
         rig.manager.showPage(rig.page);
         // The first read's popup is on top: BACK does nothing.
         QCOMPARE(rig.manager.currentPageName(), QStringLiteral("StatusPageClass"));
@@ -271,7 +272,7 @@ void TestSmsProgPage::backWaitsForTheCommandPopup()
         rig.answerCancel();
         QTRY_VERIFY(!rig.manager.isInHistory(rig.page));   // the failed read closes it
     }
-    Rig rig;
+    SmsProgPageRig rig;
     rig.open(nine());
     QTest::mouseClick(rig.page->findChild<QWidget*>("m_title")->findChild<QPushButton*>(), Qt::LeftButton);
     QVERIFY(!rig.manager.isInHistory(rig.page));
@@ -280,7 +281,7 @@ void TestSmsProgPage::backWaitsForTheCommandPopup()
 
 void TestSmsProgPage::leavingDeletesTheEditorAndEndsTheActivity()
 {
-    Rig rig;
+    SmsProgPageRig rig;
     rig.open(nine());
     QTest::mouseClick(rig.item(0), Qt::LeftButton);
     QPointer<PhoneEditPage> editor = rig.editor();
@@ -292,5 +293,5 @@ void TestSmsProgPage::leavingDeletesTheEditorAndEndsTheActivity()
     QCOMPARE(rig.manager.historyNames(), QStringList{"HomePage"});
 }
 
-QTEST_MAIN(TestSmsProgPage)
+KEYPAD_TEST_MAIN(TestSmsProgPage)
 #include "tst_SmsProgPage.moc"

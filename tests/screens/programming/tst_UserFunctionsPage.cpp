@@ -4,6 +4,7 @@
 #include "screens/programming/UserFunctionsPage.h"
 #include "secpanel/CurPartition.h"
 #include "tests/screens/programming/MenusRig.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -11,9 +12,9 @@ namespace {
 
 constexpr int kNoAnswer = -1000;
 
-struct Rig : MenusRig
+struct UserFunctionsPageRig : MenusRig
 {
-    Rig()
+    UserFunctionsPageRig()
         : page(new UserFunctionsPage(&manager, nullptr))
     {
         manager.setUserMode(true);
@@ -81,7 +82,7 @@ void TestUserFunctionsPage::cleanup()
 
 void TestUserFunctionsPage::itemsOnThreeScreens()
 {
-    Rig rig;
+    UserFunctionsPageRig rig;
     QCOMPARE(rig.page->objectName(), QStringLiteral("UserFunctionsPage"));
     QCOMPARE(rig.page->findChild<TitleBar*>("m_title")->title(), QStringLiteral("User Functions"));
     QStringList texts;
@@ -89,7 +90,7 @@ void TestUserFunctionsPage::itemsOnThreeScreens()
     for (int item = 0; item < 13; ++item) {
         if (item > 0 && item % 6 == 0)
             rig.page->pageDown();
-        texts << Rig::button(rig.page, item % 6)->text();
+        texts << UserFunctionsPageRig::button(rig.page, item % 6)->text();
     }
     // "&&" shows as one ampersand.
     QCOMPARE(texts, (QStringList{"Time && Date", "System Test", "Auto Arm Time", "Auto Arm Control", "Event Buffer",
@@ -100,7 +101,7 @@ void TestUserFunctionsPage::itemsOnThreeScreens()
 
 void TestUserFunctionsPage::globalRuleAndAuthorizeUpdate()
 {
-    Rig rig;
+    UserFunctionsPageRig rig;
     const bool y = true;
     const bool n = false;
     QCOMPARE(rig.enabled(), (QList<bool>{y, y, y, y, y, y, y, y, y, y, y, y, n}));
@@ -119,7 +120,7 @@ void TestUserFunctionsPage::globalRuleAndAuthorizeUpdate()
     // the next refresh; the next entry asks the panel again.
     rig.page->onGlobalKeypadModeButtonStatus(false);
     rig.page->refresh();
-    QCOMPARE(Rig::button(rig.page, 1)->isEnabled(), true);
+    QCOMPARE(UserFunctionsPageRig::button(rig.page, 1)->isEnabled(), true);
 }
 
 void TestUserFunctionsPage::commands_data()
@@ -163,7 +164,7 @@ void TestUserFunctionsPage::commands()
     QFETCH(QList<int>, tones);
     QFETCH(int, systemTests);
 
-    Rig rig;
+    UserFunctionsPageRig rig;
     rig.page->setAuthorizeUpdateButtonStatus(true);
     rig.requests().accept = !refused;
     rig.manager.tones.clear();
@@ -211,7 +212,7 @@ void TestUserFunctionsPage::itemsOpenTheirPages()
     QFETCH(QVariantList, values);
     QFETCH(QString, page);
 
-    Rig rig;
+    UserFunctionsPageRig rig;
     rig.click(item);
     if (!op.isEmpty()) {
         QTRY_VERIFY(rig.manager.lastIndexOf(op) >= 0);
@@ -224,7 +225,7 @@ void TestUserFunctionsPage::itemsOpenTheirPages()
 
 void TestUserFunctionsPage::backWithRefusedExitKeepsTheMenu()
 {
-    Rig rig;
+    UserFunctionsPageRig rig;
     rig.manager.partition().functions.state = secpanel::Activity::Entered;
     rig.manager.answerWhenMade("userFunctions.exit", 24);
     QTest::mouseClick(rig.page->findChild<TitleBar*>("m_title")->findChild<QAbstractButton*>(), Qt::LeftButton);
@@ -236,7 +237,7 @@ void TestUserFunctionsPage::backWithRefusedExitKeepsTheMenu()
 
 void TestUserFunctionsPage::backLeavesTheModeAndClearsTheFlag()
 {
-    Rig rig;
+    UserFunctionsPageRig rig;
     rig.manager.partition().functions.state = secpanel::Activity::Entered;
     rig.manager.answerWhenMade("userFunctions.exit", 0);
     QTest::mouseClick(rig.page->findChild<TitleBar*>("m_title")->findChild<QAbstractButton*>(), Qt::LeftButton);
@@ -245,5 +246,5 @@ void TestUserFunctionsPage::backLeavesTheModeAndClearsTheFlag()
     QCOMPARE(rig.manager.homeTimeouts.last(), -1);
 }
 
-QTEST_MAIN(TestUserFunctionsPage)
+KEYPAD_TEST_MAIN(TestUserFunctionsPage)
 #include "tst_UserFunctionsPage.moc"

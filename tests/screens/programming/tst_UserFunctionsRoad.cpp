@@ -15,6 +15,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -25,16 +26,16 @@
 
 namespace {
 
-struct Keypad : LiveMainPage
+struct UserFunctionsRoadKeypad : LiveMainPage
 {
-    Keypad()
+    UserFunctionsRoadKeypad()
     {
         SystemClock::setSetter([this](qint64 seconds) {
             clock << seconds;
             return true;
         });
     }
-    ~Keypad() { SystemClock::setSetter({}); }
+    ~UserFunctionsRoadKeypad() { SystemClock::setSetter({}); }
 
     panelsim::PanelModel& panelModel() { return link.simulator.model(); }
     secpanel::UserFunctions* functions() const { return main->curPartition()->userFunctions(); }
@@ -102,7 +103,7 @@ void TestUserFunctionsRoad::initTestCase()
 void TestUserFunctionsRoad::setTheDate()
 {
     KeypadLook look;
-    Keypad keypad;
+    UserFunctionsRoadKeypad keypad;
     Road road(keypad, QStringLiteral("set-the-date"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
@@ -111,7 +112,7 @@ void TestUserFunctionsRoad::setTheDate()
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QStringLiteral("Ready to Arm"));
 
     road.step(QStringLiteral("options"));
-    Keypad::click(keypad.main->findChild<QAbstractButton*>("m_btnOptions"));
+    UserFunctionsRoadKeypad::click(keypad.main->findChild<QAbstractButton*>("m_btnOptions"));
     QTRY_VERIFY(road.button(QStringLiteral("User Functions")));
     road.grab();
 
@@ -135,22 +136,22 @@ void TestUserFunctionsRoad::setTheDate()
     auto* datePage = static_cast<DateTimePage*>(keypad.top());
     QCOMPARE(keypad.traffic("Read Date/Time").size(), 1);
     QCOMPARE(keypad.clock.size(), 1);
-    DateTimeEdit* dateEdit = Keypad::child<DateTimeEdit>(datePage, "m_date");
+    DateTimeEdit* dateEdit = UserFunctionsRoadKeypad::child<DateTimeEdit>(datePage, "m_date");
     const QDate today = dateEdit->dateTime().date();
-    QCOMPARE(Keypad::child(dateEdit, "m_btn2")->text(), QString::number(today.day()));
+    QCOMPARE(UserFunctionsRoadKeypad::child(dateEdit, "m_btn2")->text(), QString::number(today.day()));
     road.grab();
 
     // The day one up.
     road.step(QStringLiteral("day-up"));
-    Keypad::click(Keypad::child(dateEdit, "m_btn2"));
-    Keypad::click(Keypad::child(dateEdit, "m_btnUp"));
-    QCOMPARE(Keypad::child(dateEdit, "m_btn2")->text(), QString::number(today.addDays(1).day()));
+    UserFunctionsRoadKeypad::click(UserFunctionsRoadKeypad::child(dateEdit, "m_btn2"));
+    UserFunctionsRoadKeypad::click(UserFunctionsRoadKeypad::child(dateEdit, "m_btnUp"));
+    QCOMPARE(UserFunctionsRoadKeypad::child(dateEdit, "m_btn2")->text(), QString::number(today.addDays(1).day()));
     QCOMPARE(dateEdit->dateTime().date(), today.addDays(1));
     road.grab();
 
     // SAVE: the panel's clock a day ahead, the menu again.
     road.step(QStringLiteral("saved"));
-    Keypad::click(Keypad::child(datePage, "m_btnSave"));
+    UserFunctionsRoadKeypad::click(UserFunctionsRoadKeypad::child(datePage, "m_btnSave"));
     QTRY_COMPARE(keypad.traffic("Write Date/Time").size(), 1);
     QTRY_VERIFY(qAbs(keypad.panelModel().clockOffsetSeconds - 24 * 3600) <= 2);
     QVERIFY(road.reach(menu));
@@ -169,7 +170,7 @@ void TestUserFunctionsRoad::setTheDate()
 void TestUserFunctionsRoad::userFunctions()
 {
     KeypadLook look;
-    Keypad keypad;
+    UserFunctionsRoadKeypad keypad;
     Road road(keypad, QStringLiteral("user-function-pages"));
     road.step(QStringLiteral("date"));
     QVERIFY(keypad.link.ok);
@@ -187,15 +188,15 @@ void TestUserFunctionsRoad::userFunctions()
     QCOMPARE(keypad.clock.size(), 1);
     QVERIFY(qAbs(keypad.clock.first() - QDateTime::currentSecsSinceEpoch()) <= 2);
     main->showPage(datePage);
-    DateTimeEdit* dateEdit = Keypad::child<DateTimeEdit>(datePage, "m_date");
+    DateTimeEdit* dateEdit = UserFunctionsRoadKeypad::child<DateTimeEdit>(datePage, "m_date");
     const QDate today = dateEdit->dateTime().date();
     road.grab();
     road.step(QStringLiteral("auto-arm-tuesday-off"));
     // A day later, and SAVE.
-    Keypad::click(Keypad::child(dateEdit, "m_btn2"));
-    Keypad::click(Keypad::child(dateEdit, "m_btnUp"));
-    QCOMPARE(Keypad::child(dateEdit, "m_btn2")->text(), QString::number(today.addDays(1).day()));
-    Keypad::click(Keypad::child(datePage, "m_btnSave"));
+    UserFunctionsRoadKeypad::click(UserFunctionsRoadKeypad::child(dateEdit, "m_btn2"));
+    UserFunctionsRoadKeypad::click(UserFunctionsRoadKeypad::child(dateEdit, "m_btnUp"));
+    QCOMPARE(UserFunctionsRoadKeypad::child(dateEdit, "m_btn2")->text(), QString::number(today.addDays(1).day()));
+    UserFunctionsRoadKeypad::click(UserFunctionsRoadKeypad::child(datePage, "m_btnSave"));
     QTRY_VERIFY(qAbs(keypad.panelModel().clockOffsetSeconds - 24 * 3600) <= 2);
     QTRY_COMPARE(keypad.top(), main->home());
     // Read back: the keypad's clock follows the panel's new date.
@@ -213,12 +214,12 @@ void TestUserFunctionsRoad::userFunctions()
     QObject::connect(read, &AutoArmTimeGetCmd::autoArmTimes, autoArm, &AutoArmTimePage::setTimes);
     QVERIFY(keypad.run(read));
     main->showPage(autoArm);
-    Keypad::click(Keypad::child(autoArm, "m_btnTue"));
-    QCOMPARE(Keypad::child(Keypad::child<DateTimeEdit>(autoArm, "m_time"), "m_btn1")->text(), QStringLiteral("10"));
-    Keypad::click(Keypad::child(autoArm, "m_btnDisable"));
+    UserFunctionsRoadKeypad::click(UserFunctionsRoadKeypad::child(autoArm, "m_btnTue"));
+    QCOMPARE(UserFunctionsRoadKeypad::child(UserFunctionsRoadKeypad::child<DateTimeEdit>(autoArm, "m_time"), "m_btn1")->text(), QStringLiteral("10"));
+    UserFunctionsRoadKeypad::click(UserFunctionsRoadKeypad::child(autoArm, "m_btnDisable"));
     road.grab();
     road.step(QStringLiteral("phone-list"));
-    Keypad::click(Keypad::child(autoArm, "m_btnSave"));
+    UserFunctionsRoadKeypad::click(UserFunctionsRoadKeypad::child(autoArm, "m_btnSave"));
     QTRY_VERIFY(!main->isInHistory(autoArm));
     week.replace(4, 2, QByteArray::fromHex("6363"));
     QCOMPARE(keypad.panelModel().partition(partition)->autoArmTimes.toHex(), week.toHex());
@@ -237,11 +238,11 @@ void TestUserFunctionsRoad::userFunctions()
     QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
     road.grab();
     road.step(QStringLiteral("phone-2-set"));
-    Keypad::click(buttons->button(1));
+    UserFunctionsRoadKeypad::click(buttons->button(1));
     QCOMPARE(keypad.top(), phones->editor());
     for (QChar digit : QStringLiteral("5551234"))
-        Keypad::click(Keypad::child(phones->editor(), qPrintable(QStringLiteral("m_btn") + digit)));
-    Keypad::click(Keypad::child(phones->editor(), "m_btnSave"));
+        UserFunctionsRoadKeypad::click(UserFunctionsRoadKeypad::child(phones->editor(), qPrintable(QStringLiteral("m_btn") + digit)));
+    UserFunctionsRoadKeypad::click(UserFunctionsRoadKeypad::child(phones->editor(), "m_btnSave"));
     QTRY_COMPARE(keypad.alert(), QStringLiteral("Phone Number Set"));
     QTRY_COMPARE(buttons->button(1)->text(), QStringLiteral("Phone # 2\n5551234"));
     road.grab();
@@ -264,25 +265,25 @@ void TestUserFunctionsRoad::userFunctions()
     auto* events = new EventBufferPage(main, nullptr);
     main->showPage(events);
     events->setIterator(keypad.functions()->eventIterator());
-    QPushButton* prev = Keypad::child(events, "m_btnPrev");
-    QPushButton* next = Keypad::child(events, "m_btnNext");
-    const auto line = [events](const char* name) { return Keypad::child<QLabel>(events, name)->text(); };
+    QPushButton* prev = UserFunctionsRoadKeypad::child(events, "m_btnPrev");
+    QPushButton* next = UserFunctionsRoadKeypad::child(events, "m_btnNext");
+    const auto line = [events](const char* name) { return UserFunctionsRoadKeypad::child<QLabel>(events, name)->text(); };
     QTRY_VERIFY(prev->isEnabled());
     QCOMPARE(line("m_lblEventNum"), QStringLiteral("Event: 0044"));
     QCOMPARE((QStringList{line("m_lblLine1"), line("m_lblLine2"), line("m_lblLine3")}),
              (QStringList{"Burglary Alarm", "Zone 1 Hall Motion", "Partition 1 House"}));
     QCOMPARE(keypad.top(), events);
     road.grab();
-    Keypad::click(prev);
+    UserFunctionsRoadKeypad::click(prev);
     QTRY_VERIFY(prev->isEnabled());
     QCOMPARE(line("m_lblEventNum"), QStringLiteral("Event: 0043"));
     QCOMPARE((QStringList{line("m_lblLine1"), line("m_lblLine2"), line("m_lblLine3")}),
              (QStringList{"Disarmed", "User 1 Master", ""}));
-    Keypad::click(prev);
+    UserFunctionsRoadKeypad::click(prev);
     QTRY_VERIFY(prev->isEnabled());
     QCOMPARE(line("m_lblEventNum"), QStringLiteral("Event: 0042"));
     QCOMPARE(line("m_lblLine2"), QStringLiteral("Partition 1 House"));
-    Keypad::click(next);
+    UserFunctionsRoadKeypad::click(next);
     QTRY_VERIFY(next->isEnabled());
     QCOMPARE(line("m_lblEventNum"), QStringLiteral("Event: 0043"));
     QVERIFY(keypad.alert() != QStringLiteral("Failed to Get event"));
@@ -291,7 +292,7 @@ void TestUserFunctionsRoad::userFunctions()
 void TestUserFunctionsRoad::remoteReset()
 {
     KeypadLook look;
-    Keypad keypad;
+    UserFunctionsRoadKeypad keypad;
     Road road(keypad, QStringLiteral("remote-reset"));
     road.step(QStringLiteral("remote-reset"));
     QVERIFY(keypad.link.ok);
@@ -303,13 +304,13 @@ void TestUserFunctionsRoad::remoteReset()
     QVERIFY(page);
     const auto type = [page](const QString& digits) {
         for (QChar digit : digits)
-            Keypad::click(Keypad::child(page, qPrintable(QStringLiteral("m_btn") + digit)));
+            UserFunctionsRoadKeypad::click(UserFunctionsRoadKeypad::child(page, qPrintable(QStringLiteral("m_btn") + digit)));
     };
 
     // The panel asks; the keypad at home shows the page with the code.
     keypad.link.simulator.startRemoteReset(QStringLiteral("12345"), QStringLiteral("54321"));
     QTRY_COMPARE(keypad.top(), page);
-    QCOMPARE(Keypad::child<QLabel>(page, "m_lblTxt")->text(), QStringLiteral("Remote Reset\nRequired\n\nCode 12345"));
+    QCOMPARE(UserFunctionsRoadKeypad::child<QLabel>(page, "m_lblTxt")->text(), QStringLiteral("Remote Reset\nRequired\n\nCode 12345"));
     type("543");
     road.grab();
     road.step(QStringLiteral("remote-reset-wrong"));
@@ -319,7 +320,7 @@ void TestUserFunctionsRoad::remoteReset()
     QTRY_COMPARE(keypad.alert(), QStringLiteral("Invalid Code"));
     QTRY_VERIFY(!keypad.traffic("K>P 0912 User Activity seq=\\d+ partition=\\d+ type=19 code=given").isEmpty());
     QTRY_COMPARE(keypad.top(), page);
-    QTRY_COMPARE(Keypad::child<QLabel>(page, "m_lblDisp")->text(), QString());
+    QTRY_COMPARE(UserFunctionsRoadKeypad::child<QLabel>(page, "m_lblDisp")->text(), QString());
     road.grab();
 
     // The right reply ends the reset: once the panel says so, home.
@@ -334,5 +335,5 @@ void TestUserFunctionsRoad::remoteReset()
     QVERIFY(keypad.link.traffic.filter(QStringLiteral("54321")).isEmpty());
 }
 
-QTEST_MAIN(TestUserFunctionsRoad)
+KEYPAD_TEST_MAIN(TestUserFunctionsRoad)
 #include "tst_UserFunctionsRoad.moc"

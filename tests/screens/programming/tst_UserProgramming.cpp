@@ -15,6 +15,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/MetaTypeCheck.h"
 #include "tests/support/SlotNameGuard.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>
@@ -976,5 +977,5 @@ void TestUserProgramming::codesNeverReachTheLog()
         QVERIFY2(log.matching(code).isEmpty(), qPrintable(log.matching(code).join('\n')));
 }
 
-QTEST_MAIN(TestUserProgramming)
+KEYPAD_TEST_MAIN(TestUserProgramming)
 #include "tst_UserProgramming.moc"

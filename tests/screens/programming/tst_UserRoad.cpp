@@ -8,6 +8,7 @@
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Road.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -19,15 +20,15 @@ using secpanel::Partition;
 namespace {
 
 // The built-in panel with prox tags, as the panel file Road-change-a-code.ini.
-struct Keypad : LiveMainPage
+struct UserRoadKeypad : LiveMainPage
 {
-    Keypad()
+    UserRoadKeypad()
         : LiveMainPage(Road::panelFile(QStringLiteral("change-a-code"), {{QStringLiteral("panel/prox"), 8}}))
     {
     }
 };
 
-void click(QAbstractButton* button)
+void userRoadClick(QAbstractButton* button)
 {
     QVERIFY(button);
     QVERIFY(button->isVisible());
@@ -61,7 +62,7 @@ void TestUserRoad::codeTagAndLabelForUserTwo()
     // Every line, debug included: the new code never reaches one.
     LogCapture log(QStringLiteral("*.debug=true\nqt.*.debug=false"));
     KeypadLook look;
-    Keypad keypad;
+    UserRoadKeypad keypad;
     Road road(keypad, QStringLiteral("change-a-code"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
@@ -74,7 +75,7 @@ void TestUserRoad::codeTagAndLabelForUserTwo()
     // the panel's lead-in with its user selection page.
     road.step(QStringLiteral("options"));
     keypad.main->findChild<OptionsPage*>()->setSelectPageDelay(50);
-    click(keypad.main->findChild<QAbstractButton*>("m_btnOptions"));
+    userRoadClick(keypad.main->findChild<QAbstractButton*>("m_btnOptions"));
     QTRY_VERIFY(road.button(QStringLiteral("Access Codes")));
     road.grab();
     road.step(QStringLiteral("master-code"));
@@ -100,10 +101,10 @@ void TestUserRoad::codeTagAndLabelForUserTwo()
 
     // User 2 has nothing yet.
     road.step(QStringLiteral("user-2"));
-    click(users->findChild<QAbstractButton*>("m_btnNext"));
+    userRoadClick(users->findChild<QAbstractButton*>("m_btnNext"));
     QCOMPARE(users->number(), 2);
     QVERIFY(!users->hasCode());
-    click(users->findChild<QAbstractButton*>("m_btnSelect"));
+    userRoadClick(users->findChild<QAbstractButton*>("m_btnSelect"));
     QTRY_COMPARE(keypad.top(), menu);
     road.grab();
 
@@ -124,7 +125,7 @@ void TestUserRoad::codeTagAndLabelForUserTwo()
     // A tag for user 2, once the result popup has gone.
     road.step(QStringLiteral("present-tag"));
     QTRY_COMPARE_WITH_TIMEOUT(keypad.alert(), QString(), 5000);
-    click(users->findChild<QAbstractButton*>("m_btnSelect"));
+    userRoadClick(users->findChild<QAbstractButton*>("m_btnSelect"));
     QTRY_COMPARE(keypad.top(), menu);
     QVERIFY(road.tap(QStringLiteral("Prox Tag Prog")));
     QTRY_VERIFY(menu->proxAwaited());
@@ -144,7 +145,7 @@ void TestUserRoad::codeTagAndLabelForUserTwo()
     QVERIFY(editor);
     QTRY_VERIFY(editor->isVisible());
     editor->findChild<QLineEdit*>("m_txtLabel")->setText(QStringLiteral("Side Door"));
-    click(editor->findChild<QAbstractButton*>("m_btnSave"));
+    userRoadClick(editor->findChild<QAbstractButton*>("m_btnSave"));
     QTRY_COMPARE(keypad.link.simulator.model().user(2)->label, QStringLiteral("Side Door"));
     QTRY_COMPARE(keypad.settings->userLabel(2), QStringLiteral("Side Door"));
     keypad.settings->setLabel(Settings::UserLabel, 2, QString(), true);
@@ -180,5 +181,5 @@ void TestUserRoad::codeTagAndLabelForUserTwo()
     QVERIFY2(log.matching(QStringLiteral("2580")).isEmpty(), qPrintable(log.matching(QStringLiteral("2580")).join('\n')));
 }
 
-QTEST_MAIN(TestUserRoad)
+KEYPAD_TEST_MAIN(TestUserRoad)
 #include "tst_UserRoad.moc"

@@ -2,6 +2,7 @@
 #include "tests/screens/status/MessagesRig.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -240,5 +241,5 @@ void TestAlarmMemoryPage::followsTheCurrentPartition()
     QCOMPARE(rig.manager.currentPageName(), QStringLiteral("HomePage"));
 }
 
-QTEST_MAIN(TestAlarmMemoryPage)
+KEYPAD_TEST_MAIN(TestAlarmMemoryPage)
 #include "tst_AlarmMemoryPage.moc"

@@ -1,5 +1,6 @@
 #include "screens/status/ArmButton.h"
 #include "tests/support/KeypadLook.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QDir>
 #include <QLabel>
@@ -239,5 +240,5 @@ void TestArmButton::picture()
     QVERIFY(keypadPicture(&button).save(QDir::current().filePath("ArmButton-armed.png")));
 }
 
-QTEST_MAIN(TestArmButton)
+KEYPAD_TEST_MAIN(TestArmButton)
 #include "tst_ArmButton.moc"

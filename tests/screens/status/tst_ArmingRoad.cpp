@@ -2,6 +2,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QDir>
 #include <QLabel>
@@ -18,7 +19,7 @@ using secpanel::Partition;
 
 namespace {
 
-struct Keypad : LiveMainPage
+struct ArmingRoadKeypad : LiveMainPage
 {
 };
 
@@ -43,7 +44,7 @@ void TestArmingRoad::initTestCase()
 void TestArmingRoad::armAndDisarmWithTheMouse()
 {
     KeypadLook look;
-    Keypad keypad;
+    ArmingRoadKeypad keypad;
     Road road(keypad, QStringLiteral("arm-and-disarm"));
     road.step(QStringLiteral("ready"));
     QVERIFY(keypad.link.ok);
@@ -111,5 +112,5 @@ void TestArmingRoad::armAndDisarmWithTheMouse()
     road.grab();
 }
 
-QTEST_MAIN(TestArmingRoad)
+KEYPAD_TEST_MAIN(TestArmingRoad)
 #include "tst_ArmingRoad.moc"

@@ -5,6 +5,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -314,5 +315,5 @@ void TestBannerPages::emptyBannerAndSteppingAfterAClear()
     QCOMPARE(text(&page, "m_lblBannerText"), QString());
 }
 
-QTEST_MAIN(TestBannerPages)
+KEYPAD_TEST_MAIN(TestBannerPages)
 #include "tst_BannerPages.moc"

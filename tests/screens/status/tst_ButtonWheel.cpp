@@ -1,4 +1,5 @@
 #include "screens/status/ButtonWheel.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -275,5 +276,5 @@ void TestButtonWheel::navigationItems()
     }
 }
 
-QTEST_MAIN(TestButtonWheel)
+KEYPAD_TEST_MAIN(TestButtonWheel)
 #include "tst_ButtonWheel.moc"

@@ -3,6 +3,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/StubPageManager.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QPushButton>
 #include <QDir>
@@ -244,5 +245,5 @@ void TestCodePad::picture()
     QVERIFY(keypadPicture(&rig.pad).save(QDir::current().filePath("CodePad.png")));
 }
 
-QTEST_MAIN(TestCodePad)
+KEYPAD_TEST_MAIN(TestCodePad)
 #include "tst_CodePad.moc"

@@ -3,6 +3,7 @@
 #include "tests/screens/status/StatusRig.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QDir>
 #include <QLabel>
@@ -429,5 +430,5 @@ void TestCodePage::picture()
     QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("CodePage-overlay.png")));
 }
 
-QTEST_MAIN(TestCodePage)
+KEYPAD_TEST_MAIN(TestCodePage)
 #include "tst_CodePage.moc"

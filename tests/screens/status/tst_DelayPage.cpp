@@ -4,6 +4,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SlotNameGuard.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -319,5 +320,5 @@ void TestDelayPage::picture()
     QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("DelayPage-alarm.png")));
 }
 
-QTEST_MAIN(TestDelayPage)
+KEYPAD_TEST_MAIN(TestDelayPage)
 #include "tst_DelayPage.moc"

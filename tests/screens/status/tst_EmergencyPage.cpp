@@ -3,6 +3,7 @@
 #include "tests/support/CommandPageManager.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QDir>
 #include <QLabel>
@@ -265,5 +266,5 @@ void TestEmergencyPage::picture()
     QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("EmergencyPage-options5.png")));
 }
 
-QTEST_MAIN(TestEmergencyPage)
+KEYPAD_TEST_MAIN(TestEmergencyPage)
 #include "tst_EmergencyPage.moc"

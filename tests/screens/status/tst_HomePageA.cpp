@@ -3,6 +3,7 @@
 #include "tests/screens/status/StatusRig.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/ScreenLook.h"
+#include "tests/support/TestRegistry.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,9 +17,9 @@
 
 namespace {
 
-struct HomeRig : StatusRig
+struct HomePageARig : StatusRig
 {
-    HomeRig()
+    HomePageARig()
         : page(&manager, nullptr)
     {
         page.setObjectName("HomePageAClass");
@@ -68,7 +69,7 @@ void TestHomePageA::initTestCase()
 
 void TestHomePageA::form()
 {
-    HomeRig rig;
+    HomePageARig rig;
     QCOMPARE(rig.page.size(), QSize(688, 480));
     QCOMPARE(rig.part("m_btnArm")->size(), QSize(546, 110));
     for (int n = 1; n <= 6; ++n) {
@@ -137,7 +138,7 @@ void TestHomePageA::stateTable()
     QFETCH(QString, status);
     QFETCH(QString, otherStatus);
 
-    HomeRig rig;
+    HomePageARig rig;
     rig.setState(state, delay);
     emit rig.manager.rig.panel.fireAlarmDataNotification(bells & 1);
     emit rig.manager.rig.panel.coAlarmDataNotification((bells >> 1) & 1);
@@ -167,7 +168,7 @@ void TestHomePageA::stateTable()
 
 void TestHomePageA::tapInNotReadyDoesNothing()
 {
-    HomeRig rig;
+    HomePageARig rig;
     rig.setState(10);
     QSignalSpy arm(&rig.page, &HomePageA::arm);
     const int beeps = rig.manager.beeps;
@@ -179,7 +180,7 @@ void TestHomePageA::tapInNotReadyDoesNothing()
 
 void TestHomePageA::tapWhenReadyEmitsArm()
 {
-    HomeRig rig;
+    HomePageARig rig;
     rig.setState(8);
     QSignalSpy arm(&rig.page, &HomePageA::arm);
     const int beeps = rig.manager.beeps;
@@ -191,7 +192,7 @@ void TestHomePageA::tapWhenReadyEmitsArm()
 
 void TestHomePageA::partitionLabelFollowsTheCurrentPartition()
 {
-    HomeRig rig;
+    HomePageARig rig;
     rig.current()->updateLabel("<b>Office</b>");
     QCOMPARE(rig.text("m_lblArmPart"), QString("<b>Office</b>"));
     QCOMPARE(rig.page.findChild<QLabel*>("m_lblArmPart")->textFormat(), Qt::PlainText);
@@ -209,7 +210,7 @@ void TestHomePageA::navigationItems_data()
 void TestHomePageA::navigationItems()
 {
     QFETCH(int, count);
-    HomeRig rig;
+    HomePageARig rig;
     QVector<NavItem> items;
     for (int n = 0; n < count; ++n)
         items.append({QIcon(":/images/Icon_ZoneStatus.png"), QStringLiteral("Item %1").arg(n), n});
@@ -230,7 +231,7 @@ void TestHomePageA::navigationItems()
 
 void TestHomePageA::temperatures()
 {
-    HomeRig rig;
+    HomePageARig rig;
     const auto shown = [&rig] {
         QString flags;
         for (const char* name : {"m_lblIndoor", "m_lblTempIndoor", "m_lblOutdoor", "m_lblTempOutdoor"})
@@ -266,7 +267,7 @@ void TestHomePageA::temperatures()
 
 void TestHomePageA::retranslateShowsPlaceholders()
 {
-    HomeRig rig;
+    HomePageARig rig;
     QVERIFY(QMetaObject::invokeMethod(&rig.page, "displayTemperature", Q_ARG(QString, "21"),
                                       Q_ARG(bool, false)));
     rig.page.retranslate();
@@ -291,7 +292,7 @@ QImage armPicture(const HomePageA& page)
 void TestHomePageA::picture()
 {
     KeypadLook look;
-    HomeRig rig;
+    HomePageARig rig;
     rig.current()->updateLabel("Main house");
     QVector<NavItem> items;
     const QStringList icons{"Icon_StayArm", "Icon_ZoneStatus", "Icon_NightArm", "Icon_Photos",
@@ -351,5 +352,5 @@ void TestHomePageA::picture()
     QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
 }
 
-QTEST_MAIN(TestHomePageA)
+KEYPAD_TEST_MAIN(TestHomePageA)
 #include "tst_HomePageA.moc"

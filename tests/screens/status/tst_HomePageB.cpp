@@ -2,6 +2,7 @@
 #include "screens/status/HomePageB.h"
 #include "tests/screens/status/StatusRig.h"
 #include "tests/support/KeypadLook.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QDir>
 #include <QLabel>
@@ -11,9 +12,9 @@
 
 namespace {
 
-struct HomeRig : StatusRig
+struct HomePageBRig : StatusRig
 {
-    HomeRig()
+    HomePageBRig()
         : page(&manager, nullptr)
     {
         page.setObjectName("HomePageBClass");
@@ -76,7 +77,7 @@ void TestHomePageB::initTestCase()
 
 void TestHomePageB::form()
 {
-    HomeRig rig;
+    HomePageBRig rig;
     QCOMPARE(rig.page.size(), QSize(688, 480));
     QCOMPARE(rig.page.wheel()->size(), QSize(419, 419));
     QCOMPARE(rig.part("m_stkArm")->metaObject()->className(), "QStackedWidget");
@@ -127,7 +128,7 @@ void TestHomePageB::setArmed()
     QFETCH(int, centrePage);
     QFETCH(bool, centreEnabled);
 
-    HomeRig rig;
+    HomePageBRig rig;
     rig.setState(state, delay, busy);
     emit rig.manager.rig.panel.engineersResetNotification(engineerReset);
 
@@ -149,7 +150,7 @@ void TestHomePageB::setArmed()
 
 void TestHomePageB::notReadyCentreIgnoresTapsWhileTheRingWorks()
 {
-    HomeRig rig;
+    HomePageBRig rig;
     rig.setItems(6);
     rig.setState(10);
     QSignalSpy arm(&rig.page, &HomePageB::arm);
@@ -165,7 +166,7 @@ void TestHomePageB::notReadyCentreIgnoresTapsWhileTheRingWorks()
 
 void TestHomePageB::centreArmsAndSectorsNavigate()
 {
-    HomeRig rig;
+    HomePageBRig rig;
     rig.setItems(3);
     rig.setState(8);
     QSignalSpy arm(&rig.page, &HomePageB::arm);
@@ -188,14 +189,14 @@ void TestHomePageB::centreArmsAndSectorsNavigate()
 
 void TestHomePageB::partitionNameFollowsTheLabel()
 {
-    HomeRig rig;
+    HomePageBRig rig;
     rig.current()->updateLabel("<b>Office</b>");
     QCOMPARE(rig.text("m_lblPartition"), QString("<b>Office</b>"));
 }
 
 void TestHomePageB::temperaturesAndPlaceholderAfterLanguageChange()
 {
-    HomeRig rig;
+    HomePageBRig rig;
     rig.page.displayLocalTempCtrl(true);
     rig.page.displayInOutdoorTempCtrl(2);
     QVERIFY(rig.part("m_lblTempIndoor")->isHidden());
@@ -216,7 +217,7 @@ void TestHomePageB::temperaturesAndPlaceholderAfterLanguageChange()
 void TestHomePageB::picture()
 {
     KeypadLook look;
-    HomeRig rig;
+    HomePageBRig rig;
     rig.current()->updateLabel("Main house");
     QVector<NavItem> items;
     const QStringList icons{"Icon_StayArm", "Icon_ZoneStatus", "Icon_NightArm", "Icon_Photos",
@@ -242,5 +243,5 @@ void TestHomePageB::picture()
     QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("HomePageB-notready.png")));
 }
 
-QTEST_MAIN(TestHomePageB)
+KEYPAD_TEST_MAIN(TestHomePageB)
 #include "tst_HomePageB.moc"

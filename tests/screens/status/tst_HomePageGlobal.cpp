@@ -4,6 +4,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PanelMessage.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QDir>
 #include <QLabel>
@@ -304,5 +305,5 @@ void TestHomePageGlobal::picture()
     QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("HomePageGlobal.png")));
 }
 
-QTEST_MAIN(TestHomePageGlobal)
+KEYPAD_TEST_MAIN(TestHomePageGlobal)
 #include "tst_HomePageGlobal.moc"

@@ -4,6 +4,7 @@
 #include "tests/screens/status/StatusRig.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/PanelMessage.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -137,5 +138,5 @@ void TestHomePageKeypad::picture()
     QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("HomePageKeypad-wait.png")));
 }
 
-QTEST_MAIN(TestHomePageKeypad)
+KEYPAD_TEST_MAIN(TestHomePageKeypad)
 #include "tst_HomePageKeypad.moc"

@@ -7,6 +7,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -19,7 +20,7 @@ using secpanel::Partition;
 
 namespace {
 
-struct Keypad : LiveMainPage
+struct HomeRoadsKeypad : LiveMainPage
 {
     using LiveMainPage::LiveMainPage;
 
@@ -66,7 +67,7 @@ void TestHomeRoads::initTestCase()
 void TestHomeRoads::switchPartitionThenHoldFire()
 {
     KeypadLook look;
-    Keypad keypad;
+    HomeRoadsKeypad keypad;
     Road road(keypad, QStringLiteral("switch-partition-and-fire"));
     QVERIFY(keypad.waitReady());
     QVERIFY(road.settled());
@@ -79,8 +80,8 @@ void TestHomeRoads::switchPartitionThenHoldFire()
     auto* home = keypad.page<HomePageB>();
     QTRY_COMPARE(keypad.top(), home);
     QCOMPARE(keypad.main->findChild<QStackedWidget*>("m_pages")->currentWidget(), home);
-    QTRY_COMPARE(Keypad::text(home, "m_lblMode"), QString("Ready to Arm"));
-    QTRY_COMPARE(Keypad::text(home, "m_lblPartition"), keypad.main->curPartition()->label());
+    QTRY_COMPARE(HomeRoadsKeypad::text(home, "m_lblMode"), QString("Ready to Arm"));
+    QTRY_COMPARE(HomeRoadsKeypad::text(home, "m_lblPartition"), keypad.main->curPartition()->label());
 
     // The partition page lists both; House, then Garage, is chosen.
     auto* partitions = keypad.page<PartStatusPage>();
@@ -100,7 +101,7 @@ void TestHomeRoads::switchPartitionThenHoldFire()
         road.step(QStringLiteral("home-") + choice.text.toLower());
         QTest::mouseClick(button, Qt::LeftButton);
         QTRY_COMPARE(keypad.top(), home);
-        QTRY_COMPARE(Keypad::text(home, "m_lblPartition"), choice.text);
+        QTRY_COMPARE(HomeRoadsKeypad::text(home, "m_lblPartition"), choice.text);
         QCOMPARE(keypad.main->curPartition()->number(), choice.number);
         QVERIFY(!keypad.traffic(QStringLiteral(" Switch Partition seq=\\d+ partition=%1 code=none").arg(choice.number))
                      .isEmpty());
@@ -133,7 +134,7 @@ void TestHomeRoads::switchPartitionThenHoldFire()
 void TestHomeRoads::globalKeypadUnlockArmAndLock()
 {
     KeypadLook look;
-    Keypad keypad(Road::panelFile(QStringLiteral("a-global-keypad"), {{QStringLiteral("panel/globalKeypad"), true}}));
+    HomeRoadsKeypad keypad(Road::panelFile(QStringLiteral("a-global-keypad"), {{QStringLiteral("panel/globalKeypad"), true}}));
     Road road(keypad, QStringLiteral("a-global-keypad"));
     QVERIFY(keypad.waitReady());
 
@@ -151,8 +152,8 @@ void TestHomeRoads::globalKeypadUnlockArmAndLock()
     QTRY_COMPARE(keypad.top(), global);
     QPushButton* house = keypad.button<QPushButton>(global, "m_btnNav1");
     QTRY_VERIFY(house->isEnabled());
-    QCOMPARE(Keypad::text(global, "m_lblNav1"), QString("House"));
-    QCOMPARE(Keypad::text(global, "m_lblNav2"), QString("Garage"));
+    QCOMPARE(HomeRoadsKeypad::text(global, "m_lblNav1"), QString("House"));
+    QCOMPARE(HomeRoadsKeypad::text(global, "m_lblNav2"), QString("Garage"));
     QVERIFY(!keypad.button(global, "m_btnNav3")->isEnabled());
     QVERIFY(!keypad.traffic(" User Activity seq=\\d+ partition=\\d type=24").isEmpty());
     QVERIFY(keypad.link.simulator.model().keypadUnlocked);
@@ -193,5 +194,5 @@ void TestHomeRoads::globalKeypadUnlockArmAndLock()
     road.grab();
 }
 
-QTEST_MAIN(TestHomeRoads)
+KEYPAD_TEST_MAIN(TestHomeRoads)
 #include "tst_HomeRoads.moc"

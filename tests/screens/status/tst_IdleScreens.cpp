@@ -6,6 +6,7 @@
 #include "tests/support/FakePanel.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -16,7 +17,7 @@
 namespace {
 
 // A transition no test waits for: the tests step the slideshow.
-constexpr int TransitionMs = 3600000;
+constexpr int kIdleTransitionMs = 3600000;
 
 struct IdleRig : PhotoRig
 {
@@ -100,7 +101,7 @@ void TestIdleScreens::onlyEnabledPhotoIsShownAgain()
     IdleRig rig;
     QVERIFY(PhotoRig::writePhotos(3));
     PHOTO_RIG_BUILD(rig);
-    rig.settings.setPhotoTransition(TransitionMs);
+    rig.settings.setPhotoTransition(kIdleTransitionMs);
     rig.photo(0)->setEnabled(false);
     rig.photo(2)->setEnabled(false);
 
@@ -114,7 +115,7 @@ void TestIdleScreens::onlyEnabledPhotoIsShownAgain()
         QVERIFY(PhotoRig::near(PhotoRig::middle(rig.shown()), PhotoRig::colour(1)));
         QVERIFY(page->photoTimer()->isActive());
         QVERIFY(page->photoTimer()->isSingleShot());
-        QCOMPARE(page->photoTimer()->interval(), TransitionMs);
+        QCOMPARE(page->photoTimer()->interval(), kIdleTransitionMs);
         QVERIFY(IdleRig::step(page));
     }
 
@@ -130,7 +131,7 @@ void TestIdleScreens::disabledPhotoAndListChangeGoOnWithTheNext()
     IdleRig rig;
     QVERIFY(PhotoRig::writePhotos(3));
     PHOTO_RIG_BUILD(rig);
-    rig.settings.setPhotoTransition(TransitionMs);
+    rig.settings.setPhotoTransition(kIdleTransitionMs);
     rig.showIdle();
     BannerPhotoPage* page = rig.page();
     QCOMPARE(rig.currentName(), QStringLiteral("photo00.jpg"));
@@ -169,7 +170,7 @@ void TestIdleScreens::nothingToShowShowsTheBackgroundAndStops()
     if (what != QLatin1String("none"))
         QVERIFY(PhotoRig::writePhotos(2));
     PHOTO_RIG_BUILD(rig);
-    rig.settings.setPhotoTransition(TransitionMs);
+    rig.settings.setPhotoTransition(kIdleTransitionMs);
     if (what == QLatin1String("disabled")) {
         rig.photo(0)->setEnabled(false);
         rig.photo(1)->setEnabled(false);
@@ -200,7 +201,7 @@ void TestIdleScreens::withoutACTheNoticeAndTheBackground()
     IdleRig rig;
     QVERIFY(PhotoRig::writePhotos(2));
     PHOTO_RIG_BUILD(rig);
-    rig.settings.setPhotoTransition(TransitionMs);
+    rig.settings.setPhotoTransition(kIdleTransitionMs);
     rig.showIdle();
     BannerPhotoPage* page = rig.page();
     QVERIFY(page->photoTimer()->isActive());
@@ -337,7 +338,7 @@ void TestIdleScreens::removedPhotoIsNeverTouchedAgain()
     IdleRig rig;
     QVERIFY(PhotoRig::writePhotos(2));
     PHOTO_RIG_BUILD(rig);
-    rig.settings.setPhotoTransition(TransitionMs);
+    rig.settings.setPhotoTransition(kIdleTransitionMs);
     rig.showIdle();
     BannerPhotoPage* page = rig.page();
     QVERIFY(IdleRig::step(page));
@@ -365,5 +366,5 @@ void TestIdleScreens::removedPhotoIsNeverTouchedAgain()
     QVERIFY(page->currentPhoto()->file().filePath().endsWith(QStringLiteral("second/photo00.jpg")));
 }
 
-QTEST_MAIN(TestIdleScreens)
+KEYPAD_TEST_MAIN(TestIdleScreens)
 #include "tst_IdleScreens.moc"

@@ -2,6 +2,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -13,7 +14,7 @@
 
 namespace {
 
-struct Keypad : LiveMainPage
+struct KeypadModeRoadKeypad : LiveMainPage
 {
     VirtualKeypadPage* vk() const { return main->findChild<VirtualKeypadPage*>(); }
     QString line(int n) const { return vk()->displayLine(n)->toPlainText(); }
@@ -55,14 +56,14 @@ void TestKeypadModeRoad::initTestCase()
 void TestKeypadModeRoad::displayAndCursorFollowTheKeys()
 {
     KeypadLook look;
-    Keypad keypad;
+    KeypadModeRoadKeypad keypad;
     Road road(keypad, QStringLiteral("text-keypad"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
     QVERIFY(road.settled());
 
-    // OPTIONS, Keypad Mode.
+    // OPTIONS, KeypadModeRoadKeypad Mode.
     road.step(QStringLiteral("keypad"));
     QTest::mouseClick(keypad.main->findChild<QAbstractButton*>("m_btnOptions"), Qt::LeftButton);
     QTRY_VERIFY(road.button(QStringLiteral("Keypad Mode")));
@@ -119,5 +120,5 @@ void TestKeypadModeRoad::displayAndCursorFollowTheKeys()
     road.grab();
 }
 
-QTEST_MAIN(TestKeypadModeRoad)
+KEYPAD_TEST_MAIN(TestKeypadModeRoad)
 #include "tst_KeypadModeRoad.moc"

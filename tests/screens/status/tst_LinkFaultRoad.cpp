@@ -2,6 +2,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
+#include "tests/support/TestRegistry.h"
 #include "tools/panelsim/FaultInjector.h"
 
 #include <QLabel>
@@ -11,7 +12,7 @@
 
 namespace {
 
-struct Keypad : LiveMainPage
+struct LinkFaultRoadKeypad : LiveMainPage
 {
     // The text of the status page on top, or the top page's name.
     QString shown() const
@@ -57,7 +58,7 @@ void TestLinkFaultRoad::initTestCase()
 void TestLinkFaultRoad::faultStaysUntilThePanelIsBack()
 {
     KeypadLook look;
-    Keypad keypad;
+    LinkFaultRoadKeypad keypad;
     Road road(keypad, QStringLiteral("link-fault"));
     road.step(QStringLiteral("ready"));
     QVERIFY(keypad.link.ok);
@@ -104,5 +105,5 @@ void TestLinkFaultRoad::faultStaysUntilThePanelIsBack()
     road.grab();
 }
 
-QTEST_MAIN(TestLinkFaultRoad)
+KEYPAD_TEST_MAIN(TestLinkFaultRoad)
 #include "tst_LinkFaultRoad.moc"

@@ -5,6 +5,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PanelMessage.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -187,5 +188,5 @@ void TestPartStatusPage::picture()
     QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("PartStatusPage.png")));
 }
 
-QTEST_MAIN(TestPartStatusPage)
+KEYPAD_TEST_MAIN(TestPartStatusPage)
 #include "tst_PartStatusPage.moc"

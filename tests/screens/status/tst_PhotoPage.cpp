@@ -5,6 +5,7 @@
 #include "screens/status/PhotoScanAlert.h"
 #include "tests/screens/status/PhotoRig.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QTimer>
 #include <QtTest>
@@ -12,7 +13,7 @@
 namespace {
 
 // A transition no test waits for: the tests step the slideshow.
-constexpr int TransitionMs = 3600000;
+constexpr int kPhotoPageTransitionMs = 3600000;
 
 struct FrameRig : PhotoRig
 {
@@ -74,7 +75,7 @@ void TestPhotoPage::showingKeepsTheSaverOffAndStartsTheTimeout()
     QVERIFY(PhotoRig::writePhotos(2));
     PHOTO_RIG_BUILD(rig);
     rig.settings.setPhotoBlanking(timeout);
-    rig.settings.setPhotoTransition(TransitionMs);
+    rig.settings.setPhotoTransition(kPhotoPageTransitionMs);
     QVERIFY(ScreenSaver::isEnabled());
 
     rig.main->showPhotoPage();
@@ -88,7 +89,7 @@ void TestPhotoPage::showingKeepsTheSaverOffAndStartsTheTimeout()
     if (timeout > 0)
         QCOMPARE(page->blankTimer()->interval(), timeout);
     QVERIFY(page->slideTimer()->isActive());
-    QCOMPARE(page->slideTimer()->interval(), TransitionMs);
+    QCOMPARE(page->slideTimer()->interval(), kPhotoPageTransitionMs);
 }
 
 void TestPhotoPage::slideshowStepsThroughTheEnabledPhotos()
@@ -96,7 +97,7 @@ void TestPhotoPage::slideshowStepsThroughTheEnabledPhotos()
     FrameRig rig;
     QVERIFY(PhotoRig::writePhotos(4));
     PHOTO_RIG_BUILD(rig);
-    rig.settings.setPhotoTransition(TransitionMs);
+    rig.settings.setPhotoTransition(kPhotoPageTransitionMs);
     rig.photo(2)->setEnabled(false);
 
     rig.main->showPhotoPage();
@@ -121,7 +122,7 @@ void TestPhotoPage::withoutACItClosesWithTheNotice()
     FrameRig rig;
     QVERIFY(PhotoRig::writePhotos(2));
     PHOTO_RIG_BUILD(rig);
-    rig.settings.setPhotoTransition(TransitionMs);
+    rig.settings.setPhotoTransition(kPhotoPageTransitionMs);
 
     // AC lost while the slideshow runs: at the next transition.
     rig.main->showPhotoPage();
@@ -147,7 +148,7 @@ void TestPhotoPage::whileScanningTheNoticeThenTheSlideshow()
     FrameRig rig;
     QVERIFY(PhotoRig::writePhotos(2));
     PHOTO_RIG_BUILD(rig);
-    rig.settings.setPhotoTransition(TransitionMs);
+    rig.settings.setPhotoTransition(kPhotoPageTransitionMs);
     rig.main->showPhotoPage();
     QVERIFY(rig.step());
     QCOMPARE(rig.currentName(), QStringLiteral("photo01.jpg"));
@@ -209,7 +210,7 @@ void TestPhotoPage::touchClosesAndTheConfiguredBackgroundComesBack()
     FrameRig rig;
     QVERIFY(PhotoRig::writePhotos(2));
     PHOTO_RIG_BUILD(rig);
-    rig.settings.setPhotoTransition(TransitionMs);
+    rig.settings.setPhotoTransition(kPhotoPageTransitionMs);
     const QColor configured = PhotoRig::middle(rig.background());
     rig.main->showPhotoPage();
     QVERIFY(rig.showsPhoto(0));
@@ -228,7 +229,7 @@ void TestPhotoPage::timeoutGoesHomeAndTheSaverComesBack()
     FrameRig rig;
     QVERIFY(PhotoRig::writePhotos(1));
     PHOTO_RIG_BUILD(rig);
-    rig.settings.setPhotoTransition(TransitionMs);
+    rig.settings.setPhotoTransition(kPhotoPageTransitionMs);
     rig.main->showPhotoPage();
     QVERIFY(!ScreenSaver::isEnabled());
     rig.page()->blankTimer()->start(0);
@@ -241,7 +242,7 @@ void TestPhotoPage::delayPageTakingOverLeavesTheSaverOff()
     FrameRig rig;
     QVERIFY(PhotoRig::writePhotos(1));
     PHOTO_RIG_BUILD(rig);
-    rig.settings.setPhotoTransition(TransitionMs);
+    rig.settings.setPhotoTransition(kPhotoPageTransitionMs);
     rig.main->showPhotoPage();
     QVERIFY(!ScreenSaver::isEnabled());
 
@@ -259,7 +260,7 @@ void TestPhotoPage::removedPhotoIsNeverTouchedAgain()
     FrameRig rig;
     QVERIFY(PhotoRig::writePhotos(2));
     PHOTO_RIG_BUILD(rig);
-    rig.settings.setPhotoTransition(TransitionMs);
+    rig.settings.setPhotoTransition(kPhotoPageTransitionMs);
     rig.main->showPhotoPage();
     QVERIFY(rig.step());
     QCOMPARE(rig.currentName(), QStringLiteral("photo01.jpg"));
@@ -282,5 +283,5 @@ void TestPhotoPage::removedPhotoIsNeverTouchedAgain()
     QVERIFY(!rig.page()->currentPhoto());
 }
 
-QTEST_MAIN(TestPhotoPage)
+KEYPAD_TEST_MAIN(TestPhotoPage)
 #include "tst_PhotoPage.moc"

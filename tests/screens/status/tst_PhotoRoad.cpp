@@ -6,6 +6,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -14,9 +15,9 @@
 
 namespace {
 
-struct Keypad : LiveMainPage
+struct PhotoRoadKeypad : LiveMainPage
 {
-    explicit Keypad(const panelsim::PanelModel& model)
+    explicit PhotoRoadKeypad(const panelsim::PanelModel& model)
         : LiveMainPage(model)
     {
     }
@@ -53,7 +54,7 @@ void TestPhotoRoad::initTestCase()
 void TestPhotoRoad::photoFrameShowsTheEnabledPicturesInTurn()
 {
     KeypadLook look;
-    Keypad keypad(panelOnMains());
+    PhotoRoadKeypad keypad(panelOnMains());
     Road road(keypad, QStringLiteral("photo-frame"));
     road.step(QStringLiteral("first"));
     QVERIFY(keypad.link.ok);
@@ -99,5 +100,5 @@ void TestPhotoRoad::photoFrameShowsTheEnabledPicturesInTurn()
     road.grab();
 }
 
-QTEST_MAIN(TestPhotoRoad)
+KEYPAD_TEST_MAIN(TestPhotoRoad)
 #include "tst_PhotoRoad.moc"

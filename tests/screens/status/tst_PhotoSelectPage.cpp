@@ -5,6 +5,7 @@
 #include "screens/status/PhotoSelectPage.h"
 #include "tests/screens/status/PhotoRig.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QMovie>
 #include <QPushButton>
@@ -277,5 +278,5 @@ void TestPhotoSelectPage::scanningShowsTheNoticeThenTheGrid()
     QCOMPARE(rig.notice()->movie()->state(), QMovie::NotRunning);
 }
 
-QTEST_MAIN(TestPhotoSelectPage)
+KEYPAD_TEST_MAIN(TestPhotoSelectPage)
 #include "tst_PhotoSelectPage.moc"

@@ -8,6 +8,7 @@
 #include "tests/screens/status/MessagesRig.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -402,5 +403,5 @@ void TestTrbAlrPage::troublesModesEndFollowsTheCurrentPartition()
     QCOMPARE(rig.manager.goHomeCalls, 2);
 }
 
-QTEST_MAIN(TestTrbAlrPage)
+KEYPAD_TEST_MAIN(TestTrbAlrPage)
 #include "tst_TrbAlrPage.moc"

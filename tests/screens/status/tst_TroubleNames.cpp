@@ -1,5 +1,6 @@
 #include "screens/status/TroubleNames.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
@@ -88,5 +89,5 @@ void TestTroubleNames::zoneDetailsInBitOrder()
     QCOMPARE(QList<int>(details.begin(), details.end()), codes);
 }
 
-QTEST_MAIN(TestTroubleNames)
+KEYPAD_TEST_MAIN(TestTroubleNames)
 #include "tst_TroubleNames.moc"

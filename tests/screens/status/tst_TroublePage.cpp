@@ -8,6 +8,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -433,5 +434,5 @@ void TestTroublePage::completedDatePageClosesAndEndsTheMode()
     QCOMPARE(rig.troubles().state, int(Activity::Idle));
 }
 
-QTEST_MAIN(TestTroublePage)
+KEYPAD_TEST_MAIN(TestTroublePage)
 #include "tst_TroublePage.moc"

@@ -9,6 +9,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -22,9 +23,9 @@
 
 namespace {
 
-struct Keypad : LiveMainPage
+struct TroublesRoadKeypad : LiveMainPage
 {
-    explicit Keypad(const panelsim::PanelModel& model = panelsim::PanelConfig::builtIn())
+    explicit TroublesRoadKeypad(const panelsim::PanelModel& model = panelsim::PanelConfig::builtIn())
         : LiveMainPage(model)
     {
     }
@@ -100,7 +101,7 @@ void TestTroublesRoad::initTestCase()
 void TestTroublesRoad::indicatorOpensTheTroublesDownToTheDetail()
 {
     KeypadLook look;
-    Keypad keypad;
+    TroublesRoadKeypad keypad;
     Road road(keypad, QStringLiteral("read-troubles"));
     QVERIFY(keypad.ready());
     QVERIFY(road.settled());
@@ -112,7 +113,7 @@ void TestTroublesRoad::indicatorOpensTheTroublesDownToTheDetail()
     // Troubles alone: the menu opens the list by itself.
     road.step(QStringLiteral("troubles"));
     QVERIFY(keypad.openTroubles());
-    QCOMPARE(Keypad::buttons(keypad.troubles()), QStringList{"AC Trouble"});
+    QCOMPARE(TroublesRoadKeypad::buttons(keypad.troubles()), QStringList{"AC Trouble"});
     QVERIFY(!keypad.main->isInHistory(keypad.menu()));
     QVERIFY(!keypad.traffic("Command Request .*0822").isEmpty());
     road.grab();
@@ -122,14 +123,14 @@ void TestTroublesRoad::indicatorOpensTheTroublesDownToTheDetail()
     QVERIFY(road.tap(QStringLiteral("AC Trouble")));
     QTRY_COMPARE(keypad.troubles()->level(), 1);
     QTRY_COMPARE(keypad.top(), keypad.troubles());
-    QCOMPARE(Keypad::buttons(keypad.troubles()), QStringList{"-AC Trouble\nSystem"});
+    QCOMPARE(TroublesRoadKeypad::buttons(keypad.troubles()), QStringList{"-AC Trouble\nSystem"});
     road.grab();
 
     // Back: the main list again, then home, the troubles mode left.
     road.step(QStringLiteral("back"));
     QTest::mouseClick(keypad.troubles()->findChild<QAbstractButton*>("m_btnBack"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.troubles(), 20000);
-    QTRY_COMPARE(Keypad::buttons(keypad.troubles()), QStringList{"AC Trouble"});
+    QTRY_COMPARE(TroublesRoadKeypad::buttons(keypad.troubles()), QStringList{"AC Trouble"});
     QCOMPARE(keypad.troubles()->level(), 0);
     QVERIFY(keypad.traffic("User Activity .* type=3").isEmpty());
     road.grab();
@@ -144,14 +145,14 @@ void TestTroublesRoad::indicatorOpensTheTroublesDownToTheDetail()
 void TestTroublesRoad::acknowledgementReachesThePanel()
 {
     KeypadLook look;
-    Keypad keypad(Road::panelFile(QStringLiteral("acknowledge-troubles"), {{QStringLiteral("panel/ackTroubles"), true}}));
+    TroublesRoadKeypad keypad(Road::panelFile(QStringLiteral("acknowledge-troubles"), {{QStringLiteral("panel/ackTroubles"), true}}));
     Road road(keypad, QStringLiteral("acknowledge-troubles"));
     QVERIFY(keypad.ready());
     QVERIFY(road.settled());
     road.step(QStringLiteral("troubles"));
     QTRY_VERIFY(keypad.main->curPartition()->status().troubles);
     QVERIFY(keypad.openTroubles());
-    QCOMPARE(Keypad::buttons(keypad.troubles()), (QStringList{"AC Trouble", "Press to acknowledge troubles"}));
+    QCOMPARE(TroublesRoadKeypad::buttons(keypad.troubles()), (QStringList{"AC Trouble", "Press to acknowledge troubles"}));
     road.grab();
     road.step(QStringLiteral("acknowledged"));
     QVERIFY(road.tap(QStringLiteral("Press to acknowledge troubles")));
@@ -173,7 +174,7 @@ void TestTroublesRoad::lossOfClockIsClearedByTheTimeWritten()
     const std::unique_ptr<void, void (*)(void*)> restore(&clockSet, [](void*) { SystemClock::setSetter({}); });
     panelsim::PanelModel model = panelsim::PanelConfig::builtIn();
     model.troubles = {0x3F};
-    Keypad keypad(model);
+    TroublesRoadKeypad keypad(model);
     Road road(keypad, QStringLiteral("loss-of-clock"));
     QVERIFY(keypad.ready());
     QVERIFY(road.settled());
@@ -182,14 +183,14 @@ void TestTroublesRoad::lossOfClockIsClearedByTheTimeWritten()
     // Filed under "Service Required", whose own list holds it.
     road.step(QStringLiteral("service-required"));
     QVERIFY(keypad.openTroubles());
-    QCOMPARE(Keypad::buttons(keypad.troubles()), QStringList{"Service Required"});
-    QTest::mouseClick(Keypad::button(keypad.troubles(), "Service Required"), Qt::LeftButton);
+    QCOMPARE(TroublesRoadKeypad::buttons(keypad.troubles()), QStringList{"Service Required"});
+    QTest::mouseClick(TroublesRoadKeypad::button(keypad.troubles(), "Service Required"), Qt::LeftButton);
     QTRY_COMPARE(keypad.troubles()->level(), 1);
-    QTRY_COMPARE(Keypad::buttons(keypad.troubles()), QStringList{"Service Req.\nLoss of Clock *"});
+    QTRY_COMPARE(TroublesRoadKeypad::buttons(keypad.troubles()), QStringList{"Service Req.\nLoss of Clock *"});
 
     // The panel's time is read and set as the keypad's; the date page opens.
     road.step(QStringLiteral("date"));
-    QTest::mouseClick(Keypad::button(keypad.troubles(), "Service Req.\nLoss of Clock *"), Qt::LeftButton);
+    QTest::mouseClick(TroublesRoadKeypad::button(keypad.troubles(), "Service Req.\nLoss of Clock *"), Qt::LeftButton);
     auto* datePage = qobject_cast<DateTimePage*>(keypad.troubles()->dateTimePage());
     QVERIFY(datePage);
     QTRY_COMPARE(keypad.top(), static_cast<Page*>(datePage));
@@ -213,7 +214,7 @@ void TestTroublesRoad::postedBannerIsReadAndClearedByAHold()
 {
     KeypadLook look;
     // The panel holds a banner of two lines.
-    Keypad keypad(Road::panelFile(QStringLiteral("a-banner"),
+    TroublesRoadKeypad keypad(Road::panelFile(QStringLiteral("a-banner"),
                                   {{QStringLiteral("banner/line1"), QStringLiteral("Service visit on Friday")},
                                    {QStringLiteral("banner/time1"), 5},
                                    {QStringLiteral("banner/line2"), QStringLiteral("Call 555 0100")}}));
@@ -227,7 +228,7 @@ void TestTroublesRoad::postedBannerIsReadAndClearedByAHold()
     road.step(QStringLiteral("menu"));
     keypad.tapIndicator();
     QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.menu()));
-    QCOMPARE(Keypad::buttons(keypad.menu()), (QStringList{"Troubles", "Banner"}));
+    QCOMPARE(TroublesRoadKeypad::buttons(keypad.menu()), (QStringList{"Troubles", "Banner"}));
     road.grab();
     road.step(QStringLiteral("banner"));
     QVERIFY(road.tap(QStringLiteral("Banner")));
@@ -263,7 +264,7 @@ void TestTroublesRoad::disarmAfterAnAlarmOpensTheAlarmHistory()
     model.partitions[1].armingType = panelsim::PanelModel::armingTypeFor(2);
     model.partitions[1].alarm = true;
     model.zones[8].alarm = true;
-    Keypad keypad(model);
+    TroublesRoadKeypad keypad(model);
     Road road(keypad, QStringLiteral("alarm-history"));
     QVERIFY(keypad.ready());
     QVERIFY(road.settled());
@@ -282,5 +283,5 @@ void TestTroublesRoad::disarmAfterAnAlarmOpensTheAlarmHistory()
     QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.home()));
 }
 
-QTEST_MAIN(TestTroublesRoad)
+KEYPAD_TEST_MAIN(TestTroublesRoad)
 #include "tst_TroublesRoad.moc"

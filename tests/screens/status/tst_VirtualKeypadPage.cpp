@@ -8,6 +8,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/PanelMessage.h"
 #include "tests/support/StubPageManager.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -499,5 +500,5 @@ void TestVirtualKeypadPage::picture()
     QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("VirtualKeypadPage-cursor.png")));
 }
 
-QTEST_MAIN(TestVirtualKeypadPage)
+KEYPAD_TEST_MAIN(TestVirtualKeypadPage)
 #include "tst_VirtualKeypadPage.moc"

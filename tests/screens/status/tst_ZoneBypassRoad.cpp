@@ -6,6 +6,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -15,7 +16,7 @@
 
 namespace {
 
-struct Keypad : LiveMainPage
+struct ZoneBypassRoadKeypad : LiveMainPage
 {
     ZoneStatusPage* zones() const { return main->findChild<ZoneStatusPage*>(); }
     ZoneStatus* row(int n) const { return zones()->rows().at(n); }
@@ -52,7 +53,7 @@ void TestZoneBypassRoad::initTestCase()
 void TestZoneBypassRoad::bypassAZoneAndLeaveTheMode()
 {
     KeypadLook look;
-    Keypad keypad;
+    ZoneBypassRoadKeypad keypad;
     Road road(keypad, QStringLiteral("bypass-a-zone"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
@@ -147,7 +148,7 @@ void TestZoneBypassRoad::bypassAZoneAndLeaveTheMode()
 void TestZoneBypassRoad::bypassInTheGarage()
 {
     KeypadLook look;
-    Keypad keypad;
+    ZoneBypassRoadKeypad keypad;
     Road road(keypad, QStringLiteral("bypass-in-the-garage"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
@@ -227,5 +228,5 @@ void TestZoneBypassRoad::bypassInTheGarage()
     road.grab();
 }
 
-QTEST_MAIN(TestZoneBypassRoad)
+KEYPAD_TEST_MAIN(TestZoneBypassRoad)
 #include "tst_ZoneBypassRoad.moc"

@@ -4,6 +4,7 @@
 #include "tests/screens/status/StatusRig.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/PanelMessage.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QDir>
 #include <QLabel>
@@ -460,5 +461,5 @@ void TestZoneStatusPage::picture()
     QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("ZoneStatusPage-bypass.png")));
 }
 
-QTEST_MAIN(TestZoneStatusPage)
+KEYPAD_TEST_MAIN(TestZoneStatusPage)
 #include "tst_ZoneStatusPage.moc"
