@@ -113,8 +113,9 @@ public:
     void keepPanelAlive() override;
 
     Page* home() const;
-    Photos* photos() const { return m_photos; }
-    CodePage* codePage() const { return m_codePage; }
+    // Build the pages not yet built first.
+    Photos* photos();
+    CodePage* codePage();
     bool isReady() const { return m_ready; }
     bool backgroundIsDefault() const { return m_bgIsDefault; }
 
@@ -238,6 +239,7 @@ protected slots:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
     // The commands of the Home key, run through the panel-command framework.
     // Fails every pending panel command.
@@ -248,10 +250,18 @@ protected:
     virtual void processIsHome();
 
 private:
-    // The constructor's steps.
-    void buildPages();
+    // The constructor's steps: what the first frame shows (the home page in
+    // use, the navigating page, the background), the command popup and the
+    // side menu, then the panel's signals.
+    void buildFirstFrame();
     void buildHelpers();
     void wirePanel();
+    // The other pages, built right after the first paint (or when the event
+    // loop first turns while the window is hidden), or at once by anything
+    // that needs one of them: ensurePages() builds them with buildPages()
+    // and wires them with wirePages().
+    void ensurePages();
+    void buildPages();
     void wirePages();
 
     void initMenu();
@@ -304,6 +314,8 @@ private:
     QTimer* m_curPartTimer = nullptr;
 
     bool m_ready = false;
+    bool m_pagesBuilt = false;
+    bool m_pagesQueued = false;
     bool m_curPartJustChanged = false;
     bool m_bgIsDefault = false;
     int m_langId = 1;
