@@ -297,6 +297,14 @@ void MainPage::wirePanel()
     connect(m_panel, &Panel::unlockGlobalKeypadNotification, this,
             &MainPage::processUnlockGlobalKeypadNotification, Qt::QueuedConnection);
     connect(m_panel, &Panel::curPartChanged, this, &MainPage::curPartChanged);
+    // The partition status page follows this signal itself once it is
+    // built: a report that builds it is passed on here.
+    connect(m_panel, &Panel::partStatusReady, this, [this] {
+        if (m_pagesBuilt)
+            return;
+        ensurePages();
+        m_partStatusPage->setStatus();
+    });
 
     connect(m_curPartition, &Partition::stateChanged, this, &MainPage::refreshZoneIcon);
     connect(m_curPartition, &Partition::troublesChanged, this, &MainPage::checkTrbIcon);

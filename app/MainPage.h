@@ -52,10 +52,11 @@ class Banner;
 
 // The keypad's main window and its one page manager: an 800 x 480 form with
 // the page stack on the left and the side menu on the right. It builds every
-// shared page, routes the panel model's signals to itself and to the pages,
-// and implements what pages and commands ask of the main window: popups,
-// status pages, code prompts, going back and home and the background
-// picture. The page modes live in the page manager's PageModes, the form's
+// shared page (those the first frame does not show right after the first
+// paint, see ensurePages()), routes the panel model's signals to itself and
+// to the pages, and implements what pages and commands ask of the main
+// window: popups, status pages, code prompts, going back and home and the
+// background picture. The page modes live in the page manager's PageModes, the form's
 // widgets in MainForm; the side menu, the blanking and the panel notices are
 // helpers of their own. setup() adds what needs a live model once the panel
 // reports ready.
@@ -104,6 +105,12 @@ public:
     void setCurrentPage(QWidget* page) override;
     QObject* createCancelActivityCmd() override;
     QObject* createExitModeCmd(secpanel::Activity* activity, QObject* parent) override;
+
+    // Builds the pages the first frame does not show, unless they are
+    // built: they come on their own right after the first paint (or when
+    // the event loop first turns while the window is hidden), or when
+    // something needs one of them.
+    void ensurePages();
 
     // The history holds the home page alone and it shows; or the remote
     // reset page shows.
@@ -256,11 +263,7 @@ private:
     void buildFirstFrame();
     void buildHelpers();
     void wirePanel();
-    // The other pages, built right after the first paint (or when the event
-    // loop first turns while the window is hidden), or at once by anything
-    // that needs one of them: ensurePages() builds them with buildPages()
-    // and wires them with wirePages().
-    void ensurePages();
+    // The other pages and their signals (ensurePages()).
     void buildPages();
     void wirePages();
 
