@@ -2,6 +2,7 @@
 #include "app/framework/StatusPage.h"
 #include "app/MainPage.h"
 #include "kivo/ModuleStatusSet.h"
+#include "kivo/NotificationSet.h"
 #include "screens/programming/OptionsPage.h"
 #include "screens/status/EmergencyPage.h"
 #include "screens/status/HomePageA.h"
@@ -9,6 +10,7 @@
 #include "screens/status/PartStatusPage.h"
 #include "screens/status/TrbAlrPage.h"
 #include "screens/status/ZoneStatusPage.h"
+#include "secpanel/CurPartition.h"
 #include "secpanel/SecpanelMetaTypes.h"
 #include "tests/support/MainPageRig.h"
 
@@ -84,8 +86,11 @@ void TestFirstFrame::otherPagesRightAfterTheFirstPaint()
     QCOMPARE(main.currentPageName(), QStringLiteral("HomePageAClass"));
     QVERIFY(GeneralCmd::statusPage());
     QVERIFY(!main.findChild<HomePageB*>());
-    for (const char* name : {"OptionsPage", "TrbAlrPage", "PartStatusPage", "ZoneStatusPage", "EmergencyPage"})
-        QVERIFY2(!main.findChild<QWidget*>(QLatin1String(name) + QLatin1String("Class")), name);
+    QVERIFY(!main.findChild<OptionsPage*>());
+    QVERIFY(!main.findChild<TrbAlrPage*>());
+    QVERIFY(!main.findChild<PartStatusPage*>());
+    QVERIFY(!main.findChild<ZoneStatusPage*>());
+    QVERIFY(!main.findChild<EmergencyPage*>());
 
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
@@ -120,7 +125,7 @@ void TestFirstFrame::aPageAskedForEarlyIsBuiltAtOnce()
     main.show();
     // Before the event loop turns: the side menu's Options button.
     main.showOptionsPage();
-    QCOMPARE(main.currentPageName(), QStringLiteral("OptionsPageClass"));
+    QCOMPARE(main.currentPageName(), QStringLiteral("OptionsPage"));
     main.goHome();
     QVERIFY(main.codePage());
     main.showPartStatus();
@@ -138,11 +143,12 @@ void TestFirstFrame::reportsBeforeTheBuildShow()
     rig.caps(2);
     kivo::ModuleStatusSet::PartitionStatus armed;
     armed.armState = 1;
-    armed.troubles = true;
-    armed.alarmMemory = true;
     kivo::ModuleStatusSet::PartitionStatus ready;
     ready.armState = 8;
+    ready.alarmMemory = true;
     emit rig.app.moduleStatusSet->partitionStatus({{1, armed}, {2, ready}});
+    // The troubles flag comes with the trouble notification alone.
+    emit rig.app.notificationSet->troubleStatus(2, true);
 
     main.showPartStatus();
     QCOMPARE(main.currentPageName(), QStringLiteral("PartStatusPageClass"));
@@ -152,6 +158,8 @@ void TestFirstFrame::reportsBeforeTheBuildShow()
     QVERIFY2(states.at(1).endsWith(HomePageA::stateText(8, "PartStatusPage")), qPrintable(states.at(1)));
     main.goHome();
 
+    // The keypad's partition is the last one reported.
+    QCOMPARE(main.curPartition()->number(), 2);
     main.trouble();
     QCOMPARE(main.currentPageName(), QStringLiteral("TrbAlrPageClass"));
     QCOMPARE(buttonTexts(main.findChild<TrbAlrPage*>()), (QStringList{"Troubles", "Alarms"}));
