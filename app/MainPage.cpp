@@ -100,6 +100,11 @@ MainPage::MainPage(secpanel::Panel* panel, QWidget* parent)
 
     // A window that is not shown when the event loop first turns gets the
     // other pages then; a shown one after its first paint (paintEvent()).
+    // The panel's session starts once they are built, as when they were
+    // built before the event loop ran.
+    auto* kivoPanel = qobject_cast<secpanel::KivoPanel*>(m_panel);
+    if (kivoPanel && !m_pagesBuilt)
+        kivoPanel->holdConnect(true);
     QTimer::singleShot(0, this, [this] {
         if (!isVisible())
             ensurePages();
@@ -129,6 +134,8 @@ void MainPage::ensurePages()
     m_notices = std::make_unique<PanelNotices>(*this, m_modes, m_ledWorker,
                                                PanelNotices::Pages {m_delayPage, m_remoteResetPage});
     wirePages();
+    if (auto* kivoPanel = qobject_cast<secpanel::KivoPanel*>(m_panel))
+        kivoPanel->holdConnect(false);
 }
 
 void MainPage::buildFirstFrame()
@@ -380,6 +387,8 @@ MainPage::~MainPage()
     // Hidden while whole: the pages' hide events still reach the main page
     // (the photo frame puts the background back and asks for the saver).
     hide();
+    if (auto* kivoPanel = qobject_cast<secpanel::KivoPanel*>(m_panel); kivoPanel && !m_pagesBuilt)
+        kivoPanel->holdConnect(false);
     // The blank idle screen is a top-level dialog with no parent.
     delete m_bannerBlankPage;
 }

@@ -22,21 +22,32 @@
 namespace {
 
 // Notes, at the main window's first paint, whether the options page (the
-// costliest of the pages not on the first frame) was built by then.
+// costliest of the pages not on the first frame) was built by then, and
+// whether the keypad had written to the panel.
 class FirstPaint : public QObject
 {
 public:
+    explicit FirstPaint(const FakePacketDevice& wire)
+        : m_wire(wire)
+    {
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Paint && !painted) {
             painted = true;
             optionsBuilt = watched->findChild<OptionsPage*>() != nullptr;
+            written = !m_wire.written.isEmpty();
         }
         return false;
     }
 
     bool painted = false;
     bool optionsBuilt = false;
+    bool written = false;
+
+private:
+    const FakePacketDevice& m_wire;
 };
 
 // The texts of a menu page's shown buttons.
@@ -54,9 +65,9 @@ QStringList buttonTexts(const QWidget* page)
 
 // The main window builds what its first frame shows (the home page in use,
 // the navigation, the link's fault page) and the command popup before it
-// first paints, and every other page right after; anything that needs one
-// of those pages earlier builds them first, and the panel's reports from
-// before then show on them.
+// first paints, and every other page right after, before the panel's
+// session starts; anything that needs one of those pages earlier builds
+// them first, and the panel's reports from before then show on them.
 class TestFirstFrame : public QObject
 {
     Q_OBJECT
@@ -80,8 +91,10 @@ void TestFirstFrame::otherPagesRightAfterTheFirstPaint()
     MainPageRig rig;
     rig.main = std::make_unique<MainPage>(&rig.panel);
     MainPage& main = *rig.main;
-    FirstPaint firstPaint;
+    FirstPaint firstPaint(rig.lower);
     main.installEventFilter(&firstPaint);
+    // The panel's session would start at once; it waits for the pages.
+    rig.panel.setConnectRetry(0);
 
     QCOMPARE(main.currentPageName(), QStringLiteral("HomePageAClass"));
     QVERIFY(GeneralCmd::statusPage());
@@ -96,7 +109,9 @@ void TestFirstFrame::otherPagesRightAfterTheFirstPaint()
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     QTRY_VERIFY(firstPaint.painted);
     QVERIFY(!firstPaint.optionsBuilt);
+    QVERIFY(!firstPaint.written);
     QTRY_VERIFY(main.findChild<OptionsPage*>());
+    QTRY_VERIFY(!rig.lower.written.isEmpty());
     for (QWidget* page : QList<QWidget*>{main.findChild<HomePageB*>(), main.findChild<TrbAlrPage*>(),
                                          main.findChild<PartStatusPage*>(), main.findChild<ZoneStatusPage*>(),
                                          main.findChild<EmergencyPage*>()})
