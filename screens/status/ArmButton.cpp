@@ -5,6 +5,7 @@
 #include "ui_ArmButton.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyle>
 
 ArmButton::ArmButton(QWidget* parent)
@@ -18,6 +19,18 @@ ArmButton::ArmButton(QWidget* parent)
     // The pictures carry their own disabled look.
     for (QLabel* picture : {m_ui->m_imgArm, m_ui->m_imgUnlock, m_ui->m_imgDisarm, m_ui->m_imgLock})
         picture->setProperty(Style::KeepsColours, true);
+    // Each look's page paints its picture; the widgets in it paint only
+    // into that picture.
+    m_looks[0].page = m_ui->m_pgArm;
+    m_looks[0].frame = m_ui->m_frmArm;
+    m_looks[1].page = m_ui->m_pgDisarm;
+    m_looks[1].frame = m_ui->m_frmDisarm;
+    for (Look& look : m_looks) {
+        look.labels = look.page->findChildren<QLabel*>();
+        look.page->installEventFilter(this);
+        for (QWidget* part : look.page->findChildren<QWidget*>())
+            part->installEventFilter(this);
+    }
 
     connect(m_ui->m_btnArm, &QPushButton::pressed, this, &ArmButton::btnPress);
     connect(m_ui->m_btnArm, &QPushButton::pressed, this, &ArmButton::pressed);
@@ -31,6 +44,10 @@ ArmButton::~ArmButton() = default;
 void ArmButton::setArmed(bool armed)
 {
     m_ui->m_state->setCurrentIndex(armed ? 1 : 0);
+    // The look out of sight keeps no pictures.
+    Look& hidden = m_looks[armed ? 0 : 1];
+    hidden.key.clear();
+    hidden.released = hidden.pressed = QPixmap();
 }
 
 void ArmButton::setPartition(const QString& name)
@@ -57,10 +74,59 @@ void ArmButton::actionText(const QString& text)
 
 void ArmButton::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::EnabledChange)
+    const QEvent::Type type = event->type();
+    if (type == QEvent::EnabledChange)
         m_ui->m_imgArm->setPixmap(QPixmap(isEnabled() ? QStringLiteral(":/images/MainPage-ArmBtn.png")
                                                       : QStringLiteral(":/images/MainPage-ArmBtn-NotReady.png")));
+    // What the key of a look does not hold: the looks are drawn again.
+    if (type == QEvent::FontChange || type == QEvent::PaletteChange || type == QEvent::StyleChange) {
+        for (Look& look : m_looks)
+            look.key.clear();
+    }
     QWidget::changeEvent(event);
+}
+
+QPoint ArmButton::pressShift() const
+{
+    return QPoint(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal),
+                  style()->pixelMetric(QStyle::PM_ButtonShiftVertical));
+}
+
+QString ArmButton::lookKey(const Look& look) const
+{
+    QString key = isEnabled() ? QStringLiteral("1") : QStringLiteral("0");
+    for (const QLabel* label : look.labels) {
+        key += QChar(label->isHidden() ? 'h' : 'v') + label->text() + QChar(0)
+            + QString::number(label->pixmap(Qt::ReturnByValue).cacheKey());
+    }
+    return key;
+}
+
+QPixmap ArmButton::compose(const Look& look, const QPoint& frameAt)
+{
+    QPixmap picture(look.page->size());
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    m_composing = true;
+    for (QObject* child : look.page->children()) {
+        auto* part = qobject_cast<QWidget*>(child);
+        if (part && !part->isHidden())
+            part->render(&painter, part == look.frame ? frameAt : part->pos(), QRegion(), QWidget::DrawChildren);
+    }
+    m_composing = false;
+    return picture;
+}
+
+void ArmButton::paintLook(Look& look)
+{
+    const QString key = lookKey(look);
+    if (key != look.key) {
+        look.released = compose(look, QPoint(0, 0));
+        look.pressed = compose(look, pressShift());
+        look.key = key;
+    }
+    QPainter painter(look.page);
+    painter.drawPixmap(0, 0, look.frame->pos().isNull() ? look.released : look.pressed);
 }
 
 bool ArmButton::eventFilter(QObject* watched, QEvent* event)
@@ -70,6 +136,15 @@ bool ArmButton::eventFilter(QObject* watched, QEvent* event)
     // frame): its paints, one on each press and release, are skipped.
     if (watched == button && event->type() == QEvent::Paint)
         return true;
+    // A look's page paints the look's picture, and the widgets in it stay
+    // unpainted, except while the picture is drawn.
+    if (watched != button && event->type() == QEvent::Paint && !m_composing) {
+        for (Look& look : m_looks) {
+            if (watched == look.page)
+                paintLook(look);
+        }
+        return true;
+    }
     if (watched != button || m_forwarding || !button->isEnabled())
         return QWidget::eventFilter(watched, event);
     const QEvent::Type type = event->type();
@@ -94,8 +169,7 @@ bool ArmButton::eventFilter(QObject* watched, QEvent* event)
 
 void ArmButton::btnPress()
 {
-    const QPoint shift(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal),
-                       style()->pixelMetric(QStyle::PM_ButtonShiftVertical));
+    const QPoint shift = pressShift();
     m_ui->m_frmArm->move(shift);
     m_ui->m_frmDisarm->move(shift);
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <memory>
+
+class QLabel;
 
 namespace Ui {
 class ArmButtonClass;
@@ -14,6 +17,10 @@ class ArmButtonClass;
 // shows what its owner sets and relays the taps of its push button. The
 // owner disables it while the partition cannot be armed (Not Ready): page 0
 // then shows the not-ready picture, in its own colours rather than greyed.
+// Each look paints as one picture of its pictures and texts, released and
+// pressed, made again when a text, a picture or the enabled state changes:
+// a tap repaints the button twice, and a picture costs a fraction of the
+// seven widgets it holds.
 class ArmButton : public QWidget
 {
     Q_OBJECT
@@ -49,6 +56,25 @@ protected slots:
     void btnRelease();
 
 private:
+    // A page of m_state, its shifting frame and its pictures of itself.
+    struct Look
+    {
+        QWidget* page = nullptr;
+        QWidget* frame = nullptr;
+        QList<QLabel*> labels;
+        QString key;
+        QPixmap released;
+        QPixmap pressed;
+    };
+
+    QPoint pressShift() const;
+    QString lookKey(const Look& look) const;
+    // The look's widgets drawn into a picture, its frame at frameAt.
+    QPixmap compose(const Look& look, const QPoint& frameAt);
+    void paintLook(Look& look);
+
     std::unique_ptr<Ui::ArmButtonClass> m_ui;
+    Look m_looks[2];
     bool m_forwarding = false;
+    bool m_composing = false;
 };

@@ -18,6 +18,7 @@
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/ScreenLook.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
@@ -68,6 +69,9 @@ void TestLook::initTestCase()
 {
     Q_INIT_RESOURCE(resources);
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    // The label editor's field shows its text selected: its ink is the
+    // cursor's, which a blinking cursor shows in only half the pictures.
+    QApplication::setCursorFlashTime(0);
     m_look = std::make_unique<KeypadLook>();
     m_keypad = std::make_unique<LiveMainPage>();
     QVERIFY(m_keypad->link.ok);

@@ -1,3 +1,5 @@
+#include "tests/support/Slowness.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -215,9 +217,9 @@ void TestScreenshots::everyPageIsPictured()
     script.setProcessEnvironment(env);
     script.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     script.start(QStringLiteral(KESTREL_SOURCE_DIR "/scripts/screenshots"), {out.path()});
-    // Under user-mode emulation every program runs several times slower.
-    const bool emulated = qEnvironmentVariableIsSet("KESTREL_UNDER_EMULATION");
-    QVERIFY(script.waitForFinished(emulated ? 1200000 : 480000));
+    // Under the sanitizers and user-mode emulation every program runs
+    // several times slower.
+    QVERIFY(script.waitForFinished(std::max(480000, 240000 * testSlowness())));
     QCOMPARE(script.exitStatus(), QProcess::NormalExit);
     QCOMPARE(script.exitCode(), 0);
 

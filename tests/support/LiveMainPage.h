@@ -16,6 +16,7 @@
 #include "secpanel/KivoPanel_kestrel.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/KeypadOverUdp.h"
+#include "tests/support/Slowness.h"
 #include "tests/support/TempRoot.h"
 
 #include <QApplication>
@@ -57,16 +58,7 @@ struct LiveMainPage
     }
 
     // How many times slower than a plain host build this one runs.
-    static int slowness()
-    {
-        if (qEnvironmentVariableIsSet("KESTREL_UNDER_EMULATION"))
-            return 5;
-#if defined(__SANITIZE_ADDRESS__)
-        return 4;
-#else
-        return 1;
-#endif
-    }
+    static int slowness() { return testSlowness(); }
 
     HomePageA* home() const { return main->findChild<HomePageA*>(); }
     CodePage* code() const { return main->codePage(); }

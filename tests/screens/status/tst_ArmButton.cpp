@@ -17,6 +17,41 @@ T* part(const QWidget& widget, const char* name)
     return widget.findChild<T*>(QLatin1String(name));
 }
 
+enum Change { StatusText, ActionTextByForm, Partition, Disabled, ArmedLook, Pressed };
+
+void apply(ArmButton& button, Change change)
+{
+    switch (change) {
+    case StatusText:
+        button.setStatus("Not Ready");
+        break;
+    case ActionTextByForm:
+        // As the home page sets it, past the button's slots.
+        part<QLabel>(button, "m_lblArmAction")->setText("Stay Arm");
+        break;
+    case Partition:
+        button.setPartition("Garage");
+        break;
+    case Disabled:
+        button.setEnabled(false);
+        break;
+    case ArmedLook:
+        button.setArmed(true);
+        break;
+    case Pressed:
+        QTest::mousePress(part<QPushButton>(button, "m_btnArm"), Qt::LeftButton, {}, QPoint(100, 50));
+        break;
+    }
+}
+
+void setUp(ArmButton& button)
+{
+    button.setPartition("House");
+    button.setStatus("Ready to Arm");
+    button.actionText("Away Arm");
+    button.setArmed(false);
+}
+
 } // namespace
 
 class TestArmButton : public QObject
@@ -34,6 +69,8 @@ private slots:
     void pressShiftsAndReleaseRestores();
     void dragOffReleasesWithoutClick();
     void disabledTakesNoTap();
+    void lookFollowsEachChange_data();
+    void lookFollowsEachChange();
     void picture();
 };
 
@@ -155,6 +192,36 @@ void TestArmButton::disabledTakesNoTap()
     QCOMPARE(pressed.count(), 0);
     QCOMPARE(clicked.count(), 0);
     QCOMPARE(part<QWidget>(button, "m_frmArm")->pos(), QPoint(0, 0));
+}
+
+void TestArmButton::lookFollowsEachChange_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::newRow("status text") << int(StatusText);
+    QTest::newRow("action text set through the form") << int(ActionTextByForm);
+    QTest::newRow("partition") << int(Partition);
+    QTest::newRow("disabled") << int(Disabled);
+    QTest::newRow("armed look") << int(ArmedLook);
+    QTest::newRow("pressed") << int(Pressed);
+}
+
+// Each look paints from a picture of itself: a button drawn before a
+// change shows the change as one that has it from the start.
+void TestArmButton::lookFollowsEachChange()
+{
+    QFETCH(int, change);
+    KeypadLook look;
+    ArmButton drawn;
+    setUp(drawn);
+    const QImage before = keypadPicture(&drawn).toImage();
+    apply(drawn, Change(change));
+    const QImage after = keypadPicture(&drawn).toImage();
+    QVERIFY(after != before);
+
+    ArmButton fresh;
+    setUp(fresh);
+    apply(fresh, Change(change));
+    QCOMPARE(after, keypadPicture(&fresh).toImage());
 }
 
 void TestArmButton::picture()
