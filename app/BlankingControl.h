@@ -45,6 +45,8 @@ public:
     };
 
     BlankingControl(MainPage* main, const MainForm& form, PageModes* modes, LEDWorker* leds, const Pages& pages);
+    // The pages, when the main page builds them after this object.
+    void setPages(const Pages& pages) { m_pages = pages; }
 
     void blank(bool active);
     // Dark (cover, backlight and nightlight off) unless locked out.
@@ -74,7 +76,7 @@ private:
     const MainForm& m_form;
     PageModes* const m_modes;
     LEDWorker* const m_leds;
-    const Pages m_pages;
+    Pages m_pages;
     QSet<QObject*> m_screenSaverRequesters;
     bool m_inAlarmCheckInBlank = false;
     bool m_codeDoneAlert = false;

@@ -80,52 +80,116 @@ MainPage::MainPage(secpanel::Panel* panel, QWidget* parent)
     initMenu();
     connect(m_modes, &PageModes::changed, this, &MainPage::pageModeHasChanged);
 
-    buildPages();
+    buildFirstFrame();
     buildHelpers();
     wirePanel();
-    wirePages();
+    connect(m_form.btnFAP, &QAbstractButton::clicked, this, &MainPage::doFAP);
+    connect(m_form.btnOptions, &QAbstractButton::clicked, this, &MainPage::showOptionsPage);
+    connect(m_form.btnOutputs, &QAbstractButton::clicked, this, &MainPage::showOutputsPage);
+    connect(m_form.btnPartitions, &QAbstractButton::clicked, this, &MainPage::onBtnPartitionsClicked);
+    for (ImageButton* button : {m_form.btnTrouble, m_form.btnAlarm, m_form.btnBanner})
+        connect(button, &QAbstractButton::clicked, this, &MainPage::trouble);
+    connect(m_form.blankCover, &QPushButton::clicked, this, &MainPage::wakeUpInCleanMode);
+    connect(m_form.powerSaveCover, &QPushButton::clicked, this, &MainPage::wakeUpFromPowerSave);
+    connect(this, &MainPage::pageModeHasChanged, this, &MainPage::setPageOptions);
 
     showPage(m_home);
     // Hidden until the side menu's next pass, which shows it on a global
     // keypad.
     m_form.btnPartitions->hide();
+
+    // A window that is not shown when the event loop first turns gets the
+    // other pages then; a shown one after its first paint (paintEvent()).
+    // The panel's session starts once they are built, as when they were
+    // built before the event loop ran.
+    auto* kivoPanel = qobject_cast<secpanel::KivoPanel*>(m_panel);
+    if (kivoPanel && !m_pagesBuilt)
+        kivoPanel->holdConnect(true);
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            ensurePages();
+    });
 }
 
-void MainPage::buildPages()
+void MainPage::paintEvent(QPaintEvent* event)
+{
+    if (!m_pagesBuilt && !m_pagesQueued) {
+        m_pagesQueued = true;
+        QTimer::singleShot(0, this, &MainPage::ensurePages);
+    }
+    PageManager::paintEvent(event);
+}
+
+void MainPage::ensurePages()
+{
+    if (m_pagesBuilt)
+        return;
+    // Set first: what the pages call while they are built finds the
+    // pages built so far, as when every page was built at once.
+    m_pagesBuilt = true;
+    buildPages();
+    m_sideMenu->setPages({m_codePage, m_trbAlrPage, m_optionsPage});
+    m_blanking->setPages({m_bannerPage, m_bannerBlankPage, m_bannerPhotoPage, m_lockedStatusPage, m_linkFaultPage,
+                          m_alert});
+    m_notices = std::make_unique<PanelNotices>(*this, m_modes, m_ledWorker,
+                                               PanelNotices::Pages {m_delayPage, m_remoteResetPage});
+    wirePages();
+    if (auto* kivoPanel = qobject_cast<secpanel::KivoPanel*>(m_panel))
+        kivoPanel->holdConnect(false);
+}
+
+void MainPage::buildFirstFrame()
 {
     Settings* settings = Settings::instance();
 
-    // Home pages; the one in use depends on the panel and the settings.
-    m_homeA = new HomePageA(this, nullptr);
-    m_homeB = new HomePageB(this, nullptr);
-    m_homeGlobal = new HomePageGlobal(this, nullptr);
-    m_homeKeypad = new HomePageKeypad(this, nullptr);
-    if (m_panel->isGlobalKeypad())
+    // The home page in use, which depends on the panel and the settings; a
+    // global keypad navigates from the global home page, whichever page
+    // shows first. The other home pages come with the other pages.
+    if (m_panel->isGlobalKeypad()) {
+        m_homeKeypad = new HomePageKeypad(this, nullptr);
+        m_homeGlobal = new HomePageGlobal(this, nullptr);
         m_home = m_homeKeypad;
-    else if (settings->altHomePage())
+    } else if (settings->altHomePage()) {
+        m_homeB = new HomePageB(this, nullptr);
         m_home = m_homeB;
-    else
+    } else {
+        m_homeA = new HomePageA(this, nullptr);
         m_home = m_homeA;
+    }
     addPage(m_home);
 
-    // A global keypad navigates from the global home page, whichever page
-    // shows first.
     setNavigator(m_panel->isGlobalKeypad() ? static_cast<Page*>(m_homeGlobal) : m_home);
     qCDebug(lcApp, "Setting up navigation map...");
     initNavigation();
     if (settings->darkText())
         setStyleSheet(QLatin1String(DarkTextStyleSheet));
     updateNav();
+    setDefaultBackground();
+    // The panel's options correct these once it reports them.
+    settings->setEmergencyOptions(7);
+    // The popup of panel commands, ready before the first key press.
+    GeneralCmd::buildStatusPage(this);
+    // A link that fails at once shows its fault on the first frame.
+    m_linkFaultPage = new StatusPage(this, nullptr);
+}
+
+void MainPage::buildPages()
+{
+    if (!m_homeA)
+        m_homeA = new HomePageA(this, nullptr);
+    if (!m_homeB)
+        m_homeB = new HomePageB(this, nullptr);
+    if (!m_homeGlobal)
+        m_homeGlobal = new HomePageGlobal(this, nullptr);
+    if (!m_homeKeypad)
+        m_homeKeypad = new HomePageKeypad(this, nullptr);
 
     m_photos = new Photos(this);
     m_photoSelectPage = new PhotoSelectPage(this, m_photos, nullptr);
     m_photoPage = new PhotoPage(this, m_photos, nullptr);
-    setDefaultBackground();
 
     m_emergencyPage = new EmergencyPage(this, nullptr);
     addPage(m_emergencyPage);
-    // The panel's options correct these once it reports them.
-    settings->setEmergencyOptions(7);
 
     m_partStatusPage = new PartStatusPage(this, nullptr);
     m_optionsPage = new OptionsPage(this, nullptr);
@@ -133,9 +197,6 @@ void MainPage::buildPages()
     m_enrollPage = new EnrollPage(this, nullptr);
     m_statusPage = new StatusPage(this, nullptr);
     m_lockedStatusPage = new StatusPage(this, nullptr);
-    m_linkFaultPage = new StatusPage(this, nullptr);
-    // The popup of panel commands, here rather than on the first key press.
-    GeneralCmd::buildStatusPage(this);
     m_alert = new AlertPage(this);
     m_alert2 = new AlertPage(this);
     m_vkPage = new VirtualKeypadPage(this, nullptr);
@@ -167,12 +228,10 @@ void MainPage::buildPages()
 
 void MainPage::buildHelpers()
 {
-    m_sideMenu = new SideMenu(this, m_form, m_modes, {m_codePage, m_trbAlrPage, m_optionsPage});
+    // Their pages come with the other pages (ensurePages()).
+    m_sideMenu = new SideMenu(this, m_form, m_modes, {nullptr, nullptr, nullptr});
     m_blanking = new BlankingControl(this, m_form, m_modes, m_ledWorker,
-                                     {m_bannerPage, m_bannerBlankPage, m_bannerPhotoPage, m_lockedStatusPage,
-                                      m_linkFaultPage, m_alert});
-    m_notices = std::make_unique<PanelNotices>(*this, m_modes, m_ledWorker,
-                                               PanelNotices::Pages {m_delayPage, m_remoteResetPage});
+                                     {nullptr, nullptr, nullptr, nullptr, m_linkFaultPage, nullptr});
 
     m_langTimer = new QTimer(this);
     m_langTimer->setObjectName(QStringLiteral("m_langTimer"));
@@ -202,7 +261,7 @@ void MainPage::buildHelpers()
 }
 
 // The panel model's and the settings' signals, in the order each signal's
-// receivers run.
+// receivers run. What reaches a page not yet built builds the pages first.
 void MainPage::wirePanel()
 {
     using secpanel::Panel;
@@ -221,7 +280,10 @@ void MainPage::wirePanel()
     connect(m_panel, &Panel::bannerReady, this, &MainPage::checkTrbIcon);
     connect(m_panel, &Panel::clearBanner, this, &MainPage::bannerClear);
     connect(m_panel, &Panel::clearBanner, this, &MainPage::checkTrbIcon);
-    connect(m_panel, &Panel::clearBanner, m_trbAlrPage, &TrbAlrPage::updateTrbAlrPage);
+    connect(m_panel, &Panel::clearBanner, this, [this] {
+        ensurePages();
+        m_trbAlrPage->updateTrbAlrPage();
+    });
     connect(m_panel, &Panel::systemLockedout, this, &MainPage::setSystemLockedout);
     connect(m_panel, &Panel::userActivityLeadout, this, &MainPage::handleUserActivityLeadOut);
     connect(m_panel, &Panel::communicationsCancelled, this, &MainPage::cancelAlarm);
@@ -242,31 +304,36 @@ void MainPage::wirePanel()
     connect(m_panel, &Panel::unlockGlobalKeypadNotification, this,
             &MainPage::processUnlockGlobalKeypadNotification, Qt::QueuedConnection);
     connect(m_panel, &Panel::curPartChanged, this, &MainPage::curPartChanged);
+    // The partition status page follows this signal itself once it is
+    // built: a report that builds it is passed on here.
+    connect(m_panel, &Panel::partStatusReady, this, [this] {
+        if (m_pagesBuilt)
+            return;
+        ensurePages();
+        m_partStatusPage->setStatus();
+    });
 
     connect(m_curPartition, &Partition::stateChanged, this, &MainPage::refreshZoneIcon);
     connect(m_curPartition, &Partition::troublesChanged, this, &MainPage::checkTrbIcon);
     connect(m_curPartition, &Partition::alarmMemoryChanged, this, &MainPage::checkTrbIcon);
     connect(m_curPartition, &Partition::alarmMemoryChanged, this, &MainPage::setPageOptions);
     connect(m_curPartition, &Partition::keypadBlankingChanged, this, &MainPage::blank);
-    connect(m_curPartition, &Partition::keypadBlankingChanged, m_homeA, &HomePageA::setArmed);
+    // A home page built later reads the state itself.
+    connect(m_curPartition, &Partition::keypadBlankingChanged, this, [this] {
+        if (m_homeA)
+            m_homeA->setArmed();
+    });
     connect(m_curPartition, &Partition::keypadPreBlankingChanged, this, &MainPage::onKeypadPreBlankingChanged);
-    connect(m_curPartition, &Partition::outputActivationChanged, m_outputsPage,
-            &OutputsPage::outputActivationChanged);
+    connect(m_curPartition, &Partition::outputActivationChanged, this, [this](bool activated) {
+        ensurePages();
+        m_outputsPage->outputActivationChanged(activated);
+    });
     connect(m_curPartition, &Partition::bypassesChanged, this, &MainPage::warningBypassInInstantArming);
 }
 
-// The form's buttons, the pages' signals and the main page's own.
+// The pages' signals and the main page's own to the pages.
 void MainPage::wirePages()
 {
-    connect(m_form.btnFAP, &QAbstractButton::clicked, this, &MainPage::doFAP);
-    connect(m_form.btnOptions, &QAbstractButton::clicked, this, &MainPage::showOptionsPage);
-    connect(m_form.btnOutputs, &QAbstractButton::clicked, this, &MainPage::showOutputsPage);
-    connect(m_form.btnPartitions, &QAbstractButton::clicked, this, &MainPage::onBtnPartitionsClicked);
-    for (ImageButton* button : {m_form.btnTrouble, m_form.btnAlarm, m_form.btnBanner})
-        connect(button, &QAbstractButton::clicked, this, &MainPage::trouble);
-    connect(m_form.blankCover, &QPushButton::clicked, this, &MainPage::wakeUpInCleanMode);
-    connect(m_form.powerSaveCover, &QPushButton::clicked, this, &MainPage::wakeUpFromPowerSave);
-    connect(this, &MainPage::pageModeHasChanged, this, &MainPage::setPageOptions);
     connect(this, &PageManager::vkShowBackButton, m_vkPage, &VirtualKeypadPage::vkShowBackButton);
 
     // The temperatures the home pages show.
@@ -320,12 +387,15 @@ MainPage::~MainPage()
     // Hidden while whole: the pages' hide events still reach the main page
     // (the photo frame puts the background back and asks for the saver).
     hide();
+    if (auto* kivoPanel = qobject_cast<secpanel::KivoPanel*>(m_panel); kivoPanel && !m_pagesBuilt)
+        kivoPanel->holdConnect(false);
     // The blank idle screen is a top-level dialog with no parent.
     delete m_bannerBlankPage;
 }
 
 void MainPage::setup()
 {
+    ensurePages();
     for (QWidget* widget : findChildren<QWidget*>())
         widget->setFocusPolicy(Qt::NoFocus);
 
@@ -399,6 +469,7 @@ void MainPage::addPage(QWidget* page)
 void MainPage::getCode(QObject* receiver, const char* codeSlot, const char* cancelSlot, const QString& show,
                        const QString& title)
 {
+    ensurePages();
     qCDebug(lcApp, "[fn] -- %s: %d",
             "virtual void MainPage::getCode(QObject*, const char*, const char*, const QString&, const QString&)",
             __LINE__);
@@ -419,6 +490,7 @@ void MainPage::getCode(QObject* receiver, const char* codeSlot, const char* canc
 
 void MainPage::setCodeMaskChar(QChar c)
 {
+    ensurePages();
     // Digits show in clear only while the panel allows it.
     if (c.isNull() && !Settings::instance()->displayCode())
         c = QLatin1Char('*');
@@ -427,6 +499,7 @@ void MainPage::setCodeMaskChar(QChar c)
 
 int MainPage::showAlert(const QString& text, int buttons, int timeoutMs, bool second)
 {
+    ensurePages();
     AlertPage* alert = second ? m_alert2 : m_alert;
     alert->setText(text);
     alert->setButtons(buttons);
@@ -439,6 +512,7 @@ int MainPage::showAlert(const QString& text, int buttons, int timeoutMs, bool se
 
 int MainPage::showAlertNoWait(const QString& text, int buttons, int timeoutMs)
 {
+    ensurePages();
     m_alert->setText(text);
     m_alert->setButtons(buttons);
     m_alert->setTimeout(timeoutMs);
@@ -449,6 +523,7 @@ int MainPage::showAlertNoWait(const QString& text, int buttons, int timeoutMs)
 
 void MainPage::showStatus(const QString& text, int icon, int timeoutMs, bool systemLocked)
 {
+    ensurePages();
     StatusPage* page = m_statusPage;
     if (systemLocked) {
         page = m_lockedStatusPage;
@@ -462,16 +537,19 @@ void MainPage::showStatus(const QString& text, int icon, int timeoutMs, bool sys
 
 void MainPage::hideStatus()
 {
+    ensurePages();
     pageClosed(m_statusPage);
 }
 
 void MainPage::notifyInvalidCode()
 {
+    ensurePages();
     emit invalidCode();
 }
 
 void MainPage::showBannerScrollingPage()
 {
+    ensurePages();
     m_bannerScrolling->onEnter();
     showPage(m_bannerScrolling);
 }
@@ -489,22 +567,37 @@ void MainPage::toggleVKMode(bool on)
 
 void MainPage::stopCodePageTimeout()
 {
+    ensurePages();
     m_codePage->setTimeout(-1);
 }
 
 void MainPage::funcKeyExitCodePage()
 {
+    ensurePages();
     emit FuncKeyExitCodePage();
 }
 
 Page* MainPage::partStatusPage()
 {
+    ensurePages();
     return m_partStatusPage;
 }
 
 Page* MainPage::home() const
 {
     return m_home;
+}
+
+Photos* MainPage::photos()
+{
+    ensurePages();
+    return m_photos;
+}
+
+CodePage* MainPage::codePage()
+{
+    ensurePages();
+    return m_codePage;
 }
 
 bool MainPage::back(Page* page)
@@ -529,6 +622,7 @@ void MainPage::btnBeep()
 
 void MainPage::doFAP()
 {
+    ensurePages();
     showPage(m_emergencyPage);
     m_emergencyPage->onEnter();
     printHistory();
@@ -570,6 +664,7 @@ void MainPage::saveBackground()
 
 void MainPage::showVirtualKeypadPage()
 {
+    ensurePages();
     qCDebug(lcApp, "Going to virtual keypad page...");
     showPage(m_vkPage);
 }
@@ -637,6 +732,7 @@ void MainPage::keepPanelAlive()
 
 void MainPage::showPartStatus()
 {
+    ensurePages();
     showPage(m_partStatusPage);
 }
 
@@ -663,6 +759,7 @@ void MainPage::setEmergencyOptions(int options)
 
 void MainPage::bannerPost(const secpanel::Banner& banner)
 {
+    ensurePages();
     m_bannerPage->setBanner(banner);
     m_bannerScrolling->setBanner(banner);
     m_modes->setHasBanner(true);
@@ -670,6 +767,7 @@ void MainPage::bannerPost(const secpanel::Banner& banner)
 
 void MainPage::bannerClear()
 {
+    ensurePages();
     qCDebug(lcApp, "Banner has been cleared!");
     m_bannerPage->clearBanner();
     m_bannerScrolling->clearBanner();
@@ -711,9 +809,18 @@ void MainPage::initNavigation()
     connect(m_navLauncher, &NavLauncher::userFuncKey, this, &MainPage::userFuncKey);
     connect(m_navLauncher, &NavLauncher::requestForAccessCodes, this, &MainPage::requestForAccessCodes);
     connect(m_navLauncher, &NavLauncher::partitionFuncKey, this, &MainPage::partitionFuncKey);
-    connect(m_navLauncher, &NavLauncher::systemTestKey, this, [this] { m_notices->setSystemTestByFunctionKey(); });
-    connect(m_navLauncher, &NavLauncher::openTroubles, this, [this] { m_trbAlrPage->openTroubles(); });
-    connect(m_navLauncher, &NavLauncher::openAlarmMemory, this, [this] { m_trbAlrPage->openAlarmMemory(0); });
+    connect(m_navLauncher, &NavLauncher::systemTestKey, this, [this] {
+        ensurePages();
+        m_notices->setSystemTestByFunctionKey();
+    });
+    connect(m_navLauncher, &NavLauncher::openTroubles, this, [this] {
+        ensurePages();
+        m_trbAlrPage->openTroubles();
+    });
+    connect(m_navLauncher, &NavLauncher::openAlarmMemory, this, [this] {
+        ensurePages();
+        m_trbAlrPage->openAlarmMemory(0);
+    });
     connect(m_navLauncher, &NavLauncher::showPhotoPage, this, &MainPage::showPhotoPage);
     connect(m_navLauncher, &NavLauncher::showZoneStatusPage, this, &MainPage::showZoneStatusPage);
     connect(m_navLauncher, &NavLauncher::showPartStatus, this, &MainPage::showPartStatus);
@@ -749,6 +856,8 @@ void MainPage::setNavigator(Page* page)
     // Whatever was connected before, one page alone navigates, so that one
     // press runs one action.
     for (Page* home : QList<Page*>{m_homeA, m_homeB, m_homeGlobal}) {
+        if (!home)
+            continue;
         disconnect(home, SIGNAL(nav(int)), this, SLOT(doNav(int)));
         disconnect(home, SIGNAL(arm()), this, SLOT(doArm()));
     }
@@ -785,6 +894,7 @@ void MainPage::doNav(int buttonIndex)
 
 void MainPage::doNav(PageManager::NavOptions action)
 {
+    ensurePages();
     m_navLauncher->run(action);
 }
 
@@ -797,6 +907,7 @@ void MainPage::setZoneIcon(int state)
 
 void MainPage::refreshZoneIcon()
 {
+    ensurePages();
     m_zoneStatusPage->checkZones();
     setZoneIcon(m_zoneStatusPage->m_lastState);
 }
@@ -815,18 +926,21 @@ void MainPage::functionKeysChanged(secpanel::Panel::FunctionKeyMap keys)
 
 void MainPage::showZoneStatusPage()
 {
+    ensurePages();
     qCDebug(lcApp, "Going to zone status page...");
     showPage(m_zoneStatusPage);
 }
 
 void MainPage::showPhotoPage()
 {
+    ensurePages();
     qCDebug(lcApp, "Going to photopage...");
     showPage(m_photoPage);
 }
 
 void MainPage::showPhotoSelectPage(int mode)
 {
+    ensurePages();
     m_photoSelectPage->setMode(mode);
     m_photoSelectPage->showPage();
 }
@@ -851,6 +965,7 @@ void MainPage::onGlobalKeypadChanged(bool global)
 
 void MainPage::chooseHome(bool global, bool alt)
 {
+    ensurePages();
     m_home = global ? static_cast<Page*>(m_homeKeypad) : alt ? static_cast<Page*>(m_homeB) : m_homeA;
     setNavigator(global ? m_homeGlobal : m_home);
     updateNav();
@@ -861,6 +976,7 @@ void MainPage::chooseHome(bool global, bool alt)
 
 void MainPage::processUnlockGlobalKeypadNotification(bool unlock)
 {
+    ensurePages();
     qCDebug(lcApp, "void MainPage::processUnlockGlobalKeypadNotification(bool enabled=%d),-----", unlock);
     if (!unlock) {
         m_modes->setOnHomePageGlobal(false);
@@ -893,6 +1009,7 @@ void MainPage::doArmDelay()
 
 void MainPage::proxSwiped(int status)
 {
+    ensurePages();
     switch (status) {
     case secpanel::ProxStatusAccepted:
         qCDebug(lcApp, "void MainPage::proxSwiped(secpanel::ProxStatusAccepted) received");
@@ -964,6 +1081,7 @@ void MainPage::enableMenu()
 
 bool MainPage::startScreenSaver(bool show)
 {
+    ensurePages();
     return m_blanking->startScreenSaver(show);
 }
 
@@ -974,11 +1092,13 @@ void MainPage::screenSaverRequest(bool allow, QObject* requester)
 
 void MainPage::showOptionsPage()
 {
+    ensurePages();
     m_sideMenu->showOptionsPage();
 }
 
 void MainPage::showOutputsPage()
 {
+    ensurePages();
     showPage(m_outputsPage);
 }
 
@@ -989,6 +1109,7 @@ void MainPage::onBtnPartitionsClicked()
 
 void MainPage::trouble()
 {
+    ensurePages();
     m_sideMenu->trouble();
 }
 
@@ -1065,6 +1186,7 @@ void MainPage::delayPageOnExitCheckInBlank()
 
 void MainPage::setSystemLockedout(bool locked)
 {
+    ensurePages();
     m_blanking->setSystemLockedout(locked);
 }
 
@@ -1080,6 +1202,7 @@ void MainPage::showLumenStatus(int status)
 
 void MainPage::lumenRestored()
 {
+    ensurePages();
     m_blanking->lumenRestored();
 }
 
@@ -1104,6 +1227,7 @@ void MainPage::clockDisplayModeCtrl(bool twentyFourHour)
 
 void MainPage::updateTemperature(qint16 value, int flags)
 {
+    ensurePages();
     const bool outdoor = Temperature::isOutdoor(flags);
     Temperature& record = outdoor ? m_outdoorTemp : m_indoorTemp;
     record = Temperature::fromReport(value, flags);
@@ -1143,6 +1267,7 @@ void MainPage::finishLanguagePage()
 
 void MainPage::handleLanguageChange(int languageId)
 {
+    ensurePages();
     goHome(false);
     m_langTimer->start();
     showStatus(tr("Changing language"), 0, 0, false);
@@ -1197,16 +1322,54 @@ void MainPage::handleWalkTest(bool on)
 }
 
 // The panel notices' own logic is in PanelNotices.
-void MainPage::processIsHome() { m_notices->processIsHome(); }
-void MainPage::startSystemTest() { m_notices->startSystemTest(); }
-void MainPage::stopSystemTest() { m_notices->stopSystemTest(); }
-void MainPage::startWalkTest() { m_notices->startWalkTest(); }
-void MainPage::stopWalkTest() { m_notices->stopWalkTest(); }
-void MainPage::handleUserActivityLeadOut() { m_notices->handleUserActivityLeadOut(); }
-void MainPage::showFirmwareStatus(int status) { m_notices->showFirmwareStatus(status); }
-void MainPage::showCommandError(int error) { m_notices->showCommandError(error); }
+void MainPage::processIsHome()
+{
+    // Nothing waits for home before the pages are built.
+    if (m_notices)
+        m_notices->processIsHome();
+}
+void MainPage::startSystemTest()
+{
+    ensurePages();
+    m_notices->startSystemTest();
+}
+void MainPage::stopSystemTest()
+{
+    ensurePages();
+    m_notices->stopSystemTest();
+}
+void MainPage::startWalkTest()
+{
+    ensurePages();
+    m_notices->startWalkTest();
+}
+void MainPage::stopWalkTest()
+{
+    ensurePages();
+    m_notices->stopWalkTest();
+}
+void MainPage::handleUserActivityLeadOut()
+{
+    ensurePages();
+    m_notices->handleUserActivityLeadOut();
+}
+void MainPage::showFirmwareStatus(int status)
+{
+    ensurePages();
+    m_notices->showFirmwareStatus(status);
+}
+void MainPage::showCommandError(int error)
+{
+    ensurePages();
+    m_notices->showCommandError(error);
+}
 void MainPage::processRemoteResetNotification(int data, QString resetCode)
 {
+    ensurePages();
     m_notices->processRemoteResetNotification(data, resetCode);
 }
-void MainPage::sendRemoteResetCode(QString& code) { m_notices->sendRemoteResetCode(code); }
+void MainPage::sendRemoteResetCode(QString& code)
+{
+    ensurePages();
+    m_notices->sendRemoteResetCode(code);
+}

@@ -52,10 +52,11 @@ class Banner;
 
 // The keypad's main window and its one page manager: an 800 x 480 form with
 // the page stack on the left and the side menu on the right. It builds every
-// shared page, routes the panel model's signals to itself and to the pages,
-// and implements what pages and commands ask of the main window: popups,
-// status pages, code prompts, going back and home and the background
-// picture. The page modes live in the page manager's PageModes, the form's
+// shared page (those the first frame does not show right after the first
+// paint, see ensurePages()), routes the panel model's signals to itself and
+// to the pages, and implements what pages and commands ask of the main
+// window: popups, status pages, code prompts, going back and home and the
+// background picture. The page modes live in the page manager's PageModes, the form's
 // widgets in MainForm; the side menu, the blanking and the panel notices are
 // helpers of their own. setup() adds what needs a live model once the panel
 // reports ready.
@@ -105,6 +106,12 @@ public:
     QObject* createCancelActivityCmd() override;
     QObject* createExitModeCmd(secpanel::Activity* activity, QObject* parent) override;
 
+    // Builds the pages the first frame does not show, unless they are
+    // built: they come on their own right after the first paint (or when
+    // the event loop first turns while the window is hidden), or when
+    // something needs one of them.
+    void ensurePages();
+
     // The history holds the home page alone and it shows; or the remote
     // reset page shows.
     bool isAtHome() const;
@@ -113,8 +120,9 @@ public:
     void keepPanelAlive() override;
 
     Page* home() const;
-    Photos* photos() const { return m_photos; }
-    CodePage* codePage() const { return m_codePage; }
+    // Build the pages not yet built first.
+    Photos* photos();
+    CodePage* codePage();
     bool isReady() const { return m_ready; }
     bool backgroundIsDefault() const { return m_bgIsDefault; }
 
@@ -238,6 +246,7 @@ protected slots:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
     // The commands of the Home key, run through the panel-command framework.
     // Fails every pending panel command.
@@ -248,10 +257,14 @@ protected:
     virtual void processIsHome();
 
 private:
-    // The constructor's steps.
-    void buildPages();
+    // The constructor's steps: what the first frame shows (the home page in
+    // use, the navigating page, the background), the command popup and the
+    // side menu, then the panel's signals.
+    void buildFirstFrame();
     void buildHelpers();
     void wirePanel();
+    // The other pages and their signals (ensurePages()).
+    void buildPages();
     void wirePages();
 
     void initMenu();
@@ -304,6 +317,8 @@ private:
     QTimer* m_curPartTimer = nullptr;
 
     bool m_ready = false;
+    bool m_pagesBuilt = false;
+    bool m_pagesQueued = false;
     bool m_curPartJustChanged = false;
     bool m_bgIsDefault = false;
     int m_langId = 1;

@@ -77,7 +77,8 @@ void SideMenu::setPageOptions()
             item->show();
         }
         globalOrLocalButtons();
-        m_pages.codePage->showBackButton(true);
+        if (m_pages.codePage)
+            m_pages.codePage->showBackButton(true);
         if (Settings::instance()->emergencyOptions() == 0)
             m_form.btnFAP->hide();
 
@@ -94,7 +95,7 @@ void SideMenu::setPageOptions()
             m_form.stkBtns->hide();
         if (m_modes->emergencyMode() || m_modes->busFault() || m_modes->installerMode())
             m_form.btnFAP->setEnabled(false);
-        if (blocked)
+        if (blocked && m_pages.codePage)
             m_pages.codePage->showBackButton(false);
     }
 

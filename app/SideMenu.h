@@ -37,6 +37,10 @@ public:
     };
 
     SideMenu(MainPage* main, const MainForm& form, PageModes* modes, const Pages& pages);
+    // The pages, when the main page builds them after the side menu; until
+    // then the code page's back button is left alone (it is set again when
+    // that page shows).
+    void setPages(const Pages& pages) { m_pages = pages; }
 
     void setPageOptions();
     void enableMenu();
@@ -62,6 +66,6 @@ private:
     MainPage* const m_main;
     const MainForm& m_form;
     PageModes* const m_modes;
-    const Pages m_pages;
+    Pages m_pages;
     QTimer* const m_toggleTimer;   // moves the indicator on while several are present
 };

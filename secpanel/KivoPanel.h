@@ -115,6 +115,11 @@ public:
     // The delay the next connection attempt was scheduled with (the retry
     // or the guard), -1 when none is scheduled.
     int pendingConnectDelay() const;
+    // While held, an attempt that falls due waits; on release it goes on
+    // the event loop's next turn. The main page holds the first attempt
+    // until it has built its pages, so no exchange with the panel waits
+    // for them.
+    void holdConnect(bool hold);
 
 signals:
     void isGlobalKeypad(bool global);
@@ -217,6 +222,8 @@ private:
     int m_connectRetryMs;
     int m_connectGuardMs;
     bool m_connectGuarding = false;
+    bool m_connectHeld = false;
+    bool m_connectWaiting = false;
 };
 
 } // namespace secpanel

@@ -33,6 +33,10 @@ void KivoPanel::startConnectTimer(bool guard)
 
 void KivoPanel::doConnect()
 {
+    if (m_connectHeld) {
+        m_connectWaiting = true;
+        return;
+    }
     startConnectTimer(true);
     if (!m_app->connectionSet->connectSession()) {
         qCWarning(lcSecpanel, "KivoPanel: Failed to start connect");
@@ -93,6 +97,15 @@ int KivoPanel::pendingConnectDelay() const
 int KivoPanel::connectGuard() const
 {
     return m_connectGuardMs;
+}
+
+void KivoPanel::holdConnect(bool hold)
+{
+    m_connectHeld = hold;
+    if (!hold && m_connectWaiting) {
+        m_connectWaiting = false;
+        m_connectTimer->start(0);
+    }
 }
 
 // Enrolment

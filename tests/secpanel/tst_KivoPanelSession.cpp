@@ -59,6 +59,7 @@ private slots:
 
     void intervalsDefaultToOneSecondAndOneMinute();
     void firstAttemptFollowsTheRetryDelay();
+    void heldAttemptGoesWhenReleased();
     void failedAttemptIsRetriedAfterTheRetryDelay();
     void attemptWithoutOutcomeIsRetriedAfterTheGuard();
     void lostSessionIsReportedAndReopened();
@@ -122,6 +123,23 @@ void TestKivoPanelSession::firstAttemptFollowsTheRetryDelay()
     QCOMPARE(rig->lower.resetLinkCount, 1);   // a session starts on a fresh transport
     QCOMPARE(lumen.count(), 0);
     QVERIFY(rig->panel.m_linkUp);
+}
+
+// An attempt that falls due while held waits, and goes once released.
+void TestKivoPanelSession::heldAttemptGoesWhenReleased()
+{
+    rig->panel.setConnectGuard(3600 * 1000);
+    rig->panel.holdConnect(true);
+    rig->panel.setConnectRetry(5);
+    // The retry delay ran out: nothing is scheduled and nothing went.
+    QTRY_COMPARE(rig->panel.pendingConnectDelay(), -1);
+    QCOMPARE(countWritten(*rig, OpenSession), 0);
+    rig->panel.holdConnect(false);
+    QTRY_COMPARE(countWritten(*rig, OpenSession), 1);
+    // Released with nothing waiting, the pending guard stays as it is.
+    rig->panel.holdConnect(true);
+    rig->panel.holdConnect(false);
+    QCOMPARE(rig->panel.pendingConnectDelay(), 3600 * 1000);
 }
 
 void TestKivoPanelSession::failedAttemptIsRetriedAfterTheRetryDelay()

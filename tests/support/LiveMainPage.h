@@ -50,6 +50,11 @@ struct LiveMainPage
         settings = std::make_unique<Settings>(panel.get());
         main = std::make_unique<MainPage>(panel.get());
         main->show();
+        // The pages the first frame does not show come right after its first
+        // paint, and the panel's session after them: the roads' waits for the
+        // panel start then, as when every page was built with the main page.
+        if (QTest::qWaitForWindowExposed(main.get()))
+            main->ensurePages();
     }
 
     // How many times slower than a plain host build this one runs.

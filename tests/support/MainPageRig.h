@@ -14,7 +14,7 @@
 #include <memory>
 
 // A panel on a fake wire, its settings, and a main page (or a subclass of it)
-// built on demand so a test can prepare the panel first.
+// with every page built on demand so a test can prepare the panel first.
 struct MainPageRig
 {
     MainPageRig()
@@ -30,6 +30,8 @@ struct MainPageRig
     {
         auto page = std::make_unique<Page>(&panel);
         Page& built = *page;
+        // Every page, as the event loop's first turn would build them.
+        built.ensurePages();
         main = std::move(page);
         return built;
     }
