@@ -13,6 +13,7 @@
 #include "secpanel/CurPartition.h"
 #include "secpanel/SecpanelMetaTypes.h"
 #include "tests/support/MainPageRig.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -180,5 +181,5 @@ void TestFirstFrame::reportsBeforeTheBuildShow()
     QCOMPARE(buttonTexts(main.findChild<TrbAlrPage*>()), (QStringList{"Troubles", "Alarms"}));
 }
 
-QTEST_MAIN(TestFirstFrame)
+KEYPAD_TEST_MAIN(TestFirstFrame)
 #include "tst_FirstFrame.moc"
