@@ -701,8 +701,12 @@ void userPictures(MainPage* main, Camera& camera, ModalGuard& guard)
                 return button;
         return nullptr;
     };
-    // A command's status popup closes when the panel has answered.
-    auto answered = [main](Page* page) { return settleUntil([main, page] { return main->currentPage() == page; }); };
+    // A command's status popup closes when the panel has answered; under
+    // emulation the panel's answers take several times as long.
+    const int answerMs = qEnvironmentVariableIsSet("KESTREL_UNDER_EMULATION") ? 15000 : 3000;
+    auto answered = [main, answerMs](Page* page) {
+        return settleUntil([main, page] { return main->currentPage() == page; }, answerMs);
+    };
 
     codes->enter(QStringLiteral("1234"), nullptr, nullptr);
     settleUntil([codes] { return codes->state == secpanel::Activity::Entered; });
@@ -714,6 +718,7 @@ void userPictures(MainPage* main, Camera& camera, ModalGuard& guard)
     camera.shoot(pageName(users) + QStringLiteral("-read"));
 
     users->select();   // user 1
+    answered(menu);
     settle(SettleMs / 5);
     camera.shoot(pageName(menu) + QStringLiteral("-user-1"));
     if (QAbstractButton* setCode = item(QObject::tr("Set Access Code"))) {
@@ -729,12 +734,14 @@ void userPictures(MainPage* main, Camera& camera, ModalGuard& guard)
 
     users->nextUser();   // user 2
     users->select();
+    answered(menu);
     settle(SettleMs / 5);
     camera.shoot(pageName(menu) + QStringLiteral("-user-2"));
     for (const char* text : {"User Attributes", "Partition Attributes"}) {
         if (QAbstractButton* button = item(QObject::tr(text))) {
             button->click();
-            settleUntil([main, menu] { return main->currentPage() != menu && main->currentPage()->inherits("UserSetPage"); });
+            settleUntil([main, menu] { return main->currentPage() != menu && main->currentPage()->inherits("UserSetPage"); },
+                        answerMs);
             settle(SettleMs / 5);
             camera.shoot(pageName(main->currentPage()) + QStringLiteral("-user-2"));
             main->back();
