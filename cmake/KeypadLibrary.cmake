@@ -32,14 +32,22 @@ function(keypad_add_library name)
         file(WRITE ${listing_file} "${sources}")
         file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
     endif()
-    if(KESTREL_UNITY_BUILD)
-        set_target_properties(${name} PROPERTIES
-            UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KESTREL_UNITY_BATCH})
-        foreach(file IN LISTS ARG_NOT_UNITY)
-            set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${file}
-                PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-        endforeach()
-    endif()
+    keypad_unity_build(${name} ${KESTREL_UNITY_BATCH} ${ARG_NOT_UNITY})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# keypad_unity_build(<target> <batch size> [<file of the calling folder>...])
+#
+# With KESTREL_UNITY_BUILD, the target's sources compile in batches of the
+# given size; the files named are compiled on their own.
+function(keypad_unity_build target batch)
+    if(NOT KESTREL_UNITY_BUILD)
+        return()
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+    foreach(file IN LISTS ARGN)
+        set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${file}
+            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endforeach()
 endfunction()

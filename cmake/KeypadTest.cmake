@@ -40,14 +40,7 @@ function(keypad_add_tests)
     # header (cmake/KeypadPch.cmake).
     target_link_libraries(${target} PRIVATE testsupport ${ARG_LIBS})
     keypad_use_test_pch(${target})
-    if(KESTREL_UNITY_BUILD)
-        set_target_properties(${target} PROPERTIES
-            UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KESTREL_TEST_UNITY_BATCH})
-        foreach(file IN LISTS ARG_NOT_UNITY)
-            set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${file}
-                PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-        endforeach()
-    endif()
+    keypad_unity_build(${target} ${KESTREL_TEST_UNITY_BATCH} ${ARG_NOT_UNITY})
     if(ARG_PROGRAMS)
         add_dependencies(${target} ${ARG_PROGRAMS})
     endif()
