@@ -7,6 +7,7 @@
 #include "app/commands/GeneralCmd.h"
 #include "app/commands/UnlockPartSelectPageCmd.h"
 #include "app/framework/AlertPage.h"
+#include "app/framework/BackingStoreRelease.h"
 #include "app/framework/AppLog.h"
 #include "app/framework/AppTiming.h"
 #include "app/framework/ImageButton.h"
@@ -73,6 +74,8 @@ const char* const MainPage::DarkTextStyleSheet =
 MainPage::MainPage(secpanel::Panel* panel, QWidget* parent)
     : PageManager(panel, parent)
 {
+    // Popups shown once must not each hold a picture of the screen.
+    BackingStoreRelease::install();
     // The partition state names in the language in force, before any page
     // shows one; changeEvent() renews them with every language.
     secpanel::Partition::retranslateStateNames();

@@ -1,0 +1,33 @@
+#include "app/framework/BackingStoreRelease.h"
+
+#include <QBackingStore>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+
+BackingStoreRelease::BackingStoreRelease(QObject* parent)
+    : QObject(parent)
+{
+    parent->installEventFilter(this);
+}
+
+void BackingStoreRelease::install()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && !app->findChild<BackingStoreRelease*>(QString(), Qt::FindDirectChildrenOnly))
+        new BackingStoreRelease(app);
+}
+
+bool BackingStoreRelease::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        // The repaint manager sizes the store to the window again, and
+        // repaints all of it, before the window is next flushed.
+        if (widget->isWindow() && widget->isHidden()) {
+            if (QBackingStore* store = widget->backingStore())
+                store->resize(QSize());
+        }
+    }
+    return false;
+}

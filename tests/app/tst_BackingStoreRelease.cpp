@@ -1,0 +1,94 @@
+#include "app/framework/BackingStoreRelease.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QBackingStore>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QtTest>
+
+namespace {
+
+// A window that writes down the region of each paint.
+class PaintRecorder : public QWidget
+{
+public:
+    QRegion painted;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        painted += event->region();
+        QPainter(this).fillRect(event->rect(), Qt::darkCyan);
+    }
+};
+
+QSize storeSize(QWidget& window)
+{
+    return window.backingStore() ? window.backingStore()->size() : QSize();
+}
+
+} // namespace
+
+class TestBackingStoreRelease : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void hiddenWindowGivesBackItsStoreAndRepaintsWhole_data();
+    void hiddenWindowGivesBackItsStoreAndRepaintsWhole();
+    void hiddenChildLeavesTheStore();
+};
+
+void TestBackingStoreRelease::initTestCase()
+{
+    BackingStoreRelease::install();
+    BackingStoreRelease::install();
+    QCOMPARE(qApp->findChildren<BackingStoreRelease*>().size(), 1);
+}
+
+void TestBackingStoreRelease::hiddenWindowGivesBackItsStoreAndRepaintsWhole_data()
+{
+    QTest::addColumn<bool>("translucent");
+    QTest::newRow("opaque") << false;
+    QTest::newRow("translucent") << true;
+}
+
+void TestBackingStoreRelease::hiddenWindowGivesBackItsStoreAndRepaintsWhole()
+{
+    QFETCH(bool, translucent);
+    PaintRecorder window;
+    window.setWindowFlags(Qt::FramelessWindowHint);
+    window.setAttribute(Qt::WA_TranslucentBackground, translucent);
+    window.resize(320, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(storeSize(window), QSize(320, 200));
+
+    window.hide();
+    QVERIFY(storeSize(window).isEmpty());
+    QTest::qWait(20);
+    QVERIFY(storeSize(window).isEmpty());
+
+    window.painted = QRegion();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(window.painted, QRegion(window.rect()));
+    QCOMPARE(storeSize(window), QSize(320, 200));
+}
+
+void TestBackingStoreRelease::hiddenChildLeavesTheStore()
+{
+    PaintRecorder window;
+    auto* child = new QWidget(&window);
+    child->setGeometry(10, 10, 50, 50);
+    window.resize(320, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(storeSize(window), QSize(320, 200));
+    child->hide();
+    QCOMPARE(storeSize(window), QSize(320, 200));
+}
+
+KEYPAD_TEST_MAIN(TestBackingStoreRelease)
+#include "tst_BackingStoreRelease.moc"
