@@ -105,9 +105,8 @@ MainPage::MainPage(secpanel::Panel* panel, QWidget* parent)
     // other pages then; a shown one after its first paint (paintEvent()).
     // The panel's session starts once they are built, as when they were
     // built before the event loop ran.
-    auto* kivoPanel = qobject_cast<secpanel::KivoPanel*>(m_panel);
-    if (kivoPanel && !m_pagesBuilt)
-        kivoPanel->holdConnect(true);
+    if (!m_pagesBuilt)
+        holdPanelSession(true);
     QTimer::singleShot(0, this, [this] {
         if (!isVisible())
             ensurePages();
@@ -137,8 +136,13 @@ void MainPage::ensurePages()
     m_notices = std::make_unique<PanelNotices>(*this, m_modes, m_ledWorker,
                                                PanelNotices::Pages {m_delayPage, m_remoteResetPage});
     wirePages();
+    holdPanelSession(false);
+}
+
+void MainPage::holdPanelSession(bool hold)
+{
     if (auto* kivoPanel = qobject_cast<secpanel::KivoPanel*>(m_panel))
-        kivoPanel->holdConnect(false);
+        kivoPanel->holdConnect(hold);
 }
 
 void MainPage::buildFirstFrame()
@@ -390,8 +394,8 @@ MainPage::~MainPage()
     // Hidden while whole: the pages' hide events still reach the main page
     // (the photo frame puts the background back and asks for the saver).
     hide();
-    if (auto* kivoPanel = qobject_cast<secpanel::KivoPanel*>(m_panel); kivoPanel && !m_pagesBuilt)
-        kivoPanel->holdConnect(false);
+    if (!m_pagesBuilt)
+        holdPanelSession(false);
     // The blank idle screen is a top-level dialog with no parent.
     delete m_bannerBlankPage;
 }

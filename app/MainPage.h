@@ -266,6 +266,9 @@ private:
     // The other pages and their signals (ensurePages()).
     void buildPages();
     void wirePages();
+    // The panel's first session attempt waits while held (a panel model
+    // that opens no session of its own has nothing to hold).
+    void holdPanelSession(bool hold);
 
     void initMenu();
     bool homeBlocked() const;
