@@ -115,10 +115,8 @@ MainPage::MainPage(secpanel::Panel* panel, QWidget* parent)
 
 void MainPage::paintEvent(QPaintEvent* event)
 {
-    if (!m_pagesBuilt && !m_pagesQueued) {
-        m_pagesQueued = true;
+    if (!m_pagesBuilt)
         QTimer::singleShot(0, this, &MainPage::ensurePages);
-    }
     PageManager::paintEvent(event);
 }
 
@@ -816,10 +814,7 @@ void MainPage::initNavigation()
     connect(m_navLauncher, &NavLauncher::userFuncKey, this, &MainPage::userFuncKey);
     connect(m_navLauncher, &NavLauncher::requestForAccessCodes, this, &MainPage::requestForAccessCodes);
     connect(m_navLauncher, &NavLauncher::partitionFuncKey, this, &MainPage::partitionFuncKey);
-    connect(m_navLauncher, &NavLauncher::systemTestKey, this, [this] {
-        ensurePages();
-        m_notices->setSystemTestByFunctionKey();
-    });
+    connect(m_navLauncher, &NavLauncher::systemTestKey, this, [this] { notices().setSystemTestByFunctionKey(); });
     connect(m_navLauncher, &NavLauncher::openTroubles, this, [this] {
         ensurePages();
         m_trbAlrPage->openTroubles();
@@ -1335,48 +1330,20 @@ void MainPage::processIsHome()
     if (m_notices)
         m_notices->processIsHome();
 }
-void MainPage::startSystemTest()
+PanelNotices& MainPage::notices()
 {
     ensurePages();
-    m_notices->startSystemTest();
+    return *m_notices;
 }
-void MainPage::stopSystemTest()
-{
-    ensurePages();
-    m_notices->stopSystemTest();
-}
-void MainPage::startWalkTest()
-{
-    ensurePages();
-    m_notices->startWalkTest();
-}
-void MainPage::stopWalkTest()
-{
-    ensurePages();
-    m_notices->stopWalkTest();
-}
-void MainPage::handleUserActivityLeadOut()
-{
-    ensurePages();
-    m_notices->handleUserActivityLeadOut();
-}
-void MainPage::showFirmwareStatus(int status)
-{
-    ensurePages();
-    m_notices->showFirmwareStatus(status);
-}
-void MainPage::showCommandError(int error)
-{
-    ensurePages();
-    m_notices->showCommandError(error);
-}
+void MainPage::startSystemTest() { notices().startSystemTest(); }
+void MainPage::stopSystemTest() { notices().stopSystemTest(); }
+void MainPage::startWalkTest() { notices().startWalkTest(); }
+void MainPage::stopWalkTest() { notices().stopWalkTest(); }
+void MainPage::handleUserActivityLeadOut() { notices().handleUserActivityLeadOut(); }
+void MainPage::showFirmwareStatus(int status) { notices().showFirmwareStatus(status); }
+void MainPage::showCommandError(int error) { notices().showCommandError(error); }
 void MainPage::processRemoteResetNotification(int data, QString resetCode)
 {
-    ensurePages();
-    m_notices->processRemoteResetNotification(data, resetCode);
+    notices().processRemoteResetNotification(data, resetCode);
 }
-void MainPage::sendRemoteResetCode(QString& code)
-{
-    ensurePages();
-    m_notices->sendRemoteResetCode(code);
-}
+void MainPage::sendRemoteResetCode(QString& code) { notices().sendRemoteResetCode(code); }

@@ -269,6 +269,8 @@ private:
     // The panel's first session attempt waits while held (a panel model
     // that opens no session of its own has nothing to hold).
     void holdPanelSession(bool hold);
+    // The panel notices, the pages built first.
+    PanelNotices& notices();
 
     void initMenu();
     bool homeBlocked() const;
@@ -321,7 +323,6 @@ private:
 
     bool m_ready = false;
     bool m_pagesBuilt = false;
-    bool m_pagesQueued = false;
     bool m_curPartJustChanged = false;
     bool m_bgIsDefault = false;
     int m_langId = 1;
