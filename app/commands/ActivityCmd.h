@@ -1,10 +1,9 @@
 #pragma once
 
 #include "app/commands/GeneralCmd.h"
+#include "secpanel/Activity.h"
 
-namespace secpanel {
-class Activity;
-}
+#include <QPointer>
 
 // A command that enters a model activity with the code. When it fails with
 // the activity still busy, it queues a command that leaves the activity.
@@ -26,5 +25,7 @@ protected:
     bool fn(const QString& code) override;
     void onComplete(bool success) override;
 
-    secpanel::Activity* const m_activity;
+    // Null once the activity has gone (the system partition's go when the
+    // panel's capabilities arrive).
+    const QPointer<secpanel::Activity> m_activity;
 };

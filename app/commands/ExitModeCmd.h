@@ -1,10 +1,9 @@
 #pragma once
 
 #include "app/commands/GeneralCmd.h"
+#include "secpanel/Activity.h"
 
-namespace secpanel {
-class Activity;
-}
+#include <QPointer>
 
 // Leaves a model activity; succeeds at once when the activity is already
 // idle.
@@ -21,5 +20,6 @@ protected:
     bool fn(const QString& code) override;
 
 private:
-    secpanel::Activity* const m_activity;
+    // Null once the activity has gone.
+    const QPointer<secpanel::Activity> m_activity;
 };

@@ -1,5 +1,6 @@
 #include "app/commands/ActivityCmd.h"
 #include "app/commands/CancelActivityCmd.h"
+#include "app/commands/ExitModeCmd.h"
 #include "app/framework/Page.h"
 #include "app/framework/PageManager.h"
 #include "app/framework/StatusPage.h"
@@ -64,6 +65,7 @@ private slots:
     void phoneNumberStatusCarriesTheEntryNumber();
     void proxOutcomesEndOnlyTheRunningCommand();
     void failedActivityCommandLeavesTheActiveActivity();
+    void commandsWhoseActivityWentFailWithoutTouchingIt();
     void codeNeverReachesTheLog();
     void deletedHeadLetsTheNextCommandRun();
     void exitPageActivityWaitsForTheCancelCommand();
@@ -393,6 +395,34 @@ void TestGeneralCmd::failedActivityCommandLeavesTheActiveActivity()
     QVERIFY(m_manager->requests().answer(0));
     QTRY_COMPARE(m_manager->requests().ops(), (QStringList{"a.enter", "b.enter", "a.exit"}));
     QCOMPARE(statusText(), QStringLiteral("Exiting"));
+}
+
+void TestGeneralCmd::commandsWhoseActivityWentFailWithoutTouchingIt()
+{
+    // The system partition's activities go when the panel's capabilities
+    // arrive, while a command on one may wait for its code and an exit for
+    // its turn.
+    Cmd first(m_manager, m_a, &kFirst);
+    first.command->execute();
+    QPointer<ExitModeCmd> exit = new ExitModeCmd(m_manager, m_b, m_manager);
+    QSignalSpy exitCompletions(exit.data(), &GeneralCmd::complete);
+    QObject::connect(exit.data(), &GeneralCmd::complete, exit.data(), &QObject::deleteLater);
+    exit->execute();
+    QVERIFY(m_manager->requests().answer(18));
+    QTRY_COMPARE(m_manager->prompts.size(), 1);
+    delete m_a;
+    m_a = nullptr;
+    delete m_b;
+    m_b = nullptr;
+
+    QVERIFY(m_manager->answerPrompt(QStringLiteral("1234")));
+    QTRY_COMPARE(first.completions.size(), 1);
+    QCOMPARE(first.completions.at(0).at(0).toBool(), false);
+    QTRY_COMPARE(exitCompletions.size(), 1);
+    QCOMPARE(exitCompletions.at(0).at(0).toBool(), false);
+    QCOMPARE(m_manager->requests().ops(), QStringList{"a.enter"});
+    QCOMPARE(m_manager->alerts, (QStringList{"First failed", "Failed to Exit Mode"}));
+    QVERIFY(GeneralCmd::pendingList().isEmpty());
 }
 
 void TestGeneralCmd::codeNeverReachesTheLog()
