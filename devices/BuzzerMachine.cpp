@@ -21,6 +21,9 @@ void BuzzerMachine::enqueue(const Tone& tone, int type)
     if (type == ToneTable::Stop) {
         setOutput(false);
         m_queue.clear();
+        // The tone in hand finishes its own steps; a level tone would leave
+        // the buzzer sounding after them, so its end silences it.
+        m_silenceAtEnd = m_playing;
         return;
     }
     auto position = m_queue.begin();
@@ -33,6 +36,11 @@ int BuzzerMachine::run()
 {
     for (;;) {
         if (m_next >= m_steps.size()) {
+            if (m_silenceAtEnd) {
+                m_silenceAtEnd = false;
+                if (m_sounding)
+                    setOutput(false);
+            }
             if (m_queue.isEmpty()) {
                 m_steps.clear();
                 m_next = 0;
@@ -110,5 +118,6 @@ void BuzzerMachine::setOutput(bool on)
 {
     // The pitch goes first: the driver sounds as soon as the level is set.
     const bool sound = on && m_level >= 0;
+    m_sounding = sound;
     m_writes << Write{Write::Frequency, sound ? m_frequency : 0} << Write{Write::Level, sound ? m_level : 0};
 }

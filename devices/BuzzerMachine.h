@@ -29,7 +29,7 @@ public:
 
     // Queues a copy of the tone ahead of the first one of lower priority.
     // Type 0 instead silences the buzzer and empties the queue; the tone
-    // being played finishes its own steps.
+    // being played finishes its own steps and then leaves the buzzer silent.
     void enqueue(const Tone& tone, int type);
 
     // Carries out steps until one has to wait and returns that wait in ms;
@@ -66,6 +66,9 @@ private:
     QVector<Step> m_steps;
     int m_next = 0;
     bool m_playing = false;
+    // A stop came while a tone played: the end of its steps silences.
+    bool m_silenceAtEnd = false;
+    bool m_sounding = false;
     bool m_inChime = false;
     int m_currentType = 0;
     int m_volumePercent = 40;

@@ -65,7 +65,9 @@ void Photos::add(const QString& dir)
     }
     if (PhotoScan* running = m_scans.value(dir)) {
         qCDebug(lcDevices, "Scan already in progress for dir %s", qPrintable(dir));
-        if (running->isStopped())
+        // A stopped scan ends early and a discarded one (card removed)
+        // drops what it found: either way the directory is read again.
+        if (running->isStopped() || running->isDiscarded())
             m_rescans.insert(dir);
         return;
     }

@@ -54,8 +54,8 @@ private:
     SDMon* m_sdMon;
     QList<Photo*> m_photos;
     QMap<QString, PhotoScan*> m_scans;
-    // Directories asked for while their scan was stopping: scanned again
-    // when it ends.
+    // Directories asked for while their scan was stopping or discarded:
+    // scanned again when it ends.
     QSet<QString> m_rescans;
     DefaultBackground* m_defaultBackground;
 };

@@ -128,6 +128,7 @@ private slots:
     void chimeDecays();
     void higherPriorityFirstEqualInArrivalOrder();
     void stopSilencesAndEmptiesTheQueue();
+    void stopDuringALevelToneEndsSilent();
     void eachEntryPlaysAsItsOwnType();
     void volumeLevels_data();
     void volumeLevels();
@@ -228,6 +229,26 @@ void TestBuzzerMachine::stopSilencesAndEmptiesTheQueue()
     player.writes.clear();
     player.enqueue(ToneTable::Stop);
     QCOMPARE(player.trace(), QStringLiteral("4000:0/0"));
+}
+
+void TestBuzzerMachine::stopDuringALevelToneEndsSilent()
+{
+    // A level tone (a pre-alert) leaves the buzzer sounding at its end; a
+    // stop that came while it played must not.
+    Player player;
+    player.enqueue(29);
+    player.runFor(60);
+    player.writes.clear();
+
+    player.enqueue(ToneTable::Stop);
+    player.runOut();
+    QCOMPARE(player.trace(),
+             QStringLiteral("60:0/0 100:0/0 150:2000/102 200:0/0 250:2000/102 300:0/0 end@300"));
+
+    // The next level tone sounds on at its end as before.
+    player.writes.clear();
+    player.enqueue(2);
+    QCOMPARE(player.trace(), QStringLiteral("300:2000/102 300:0/0 300:2000/102 end@300"));
 }
 
 void TestBuzzerMachine::eachEntryPlaysAsItsOwnType()

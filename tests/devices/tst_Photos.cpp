@@ -61,6 +61,7 @@ private slots:
     void droppedPhotosOutliveListChanged();
     void acCycleAddsNoDuplicates();
     void acBlipWhileScanStopsScansAgain();
+    void cardReinsertedMidScanIsReadAgain();
     void destroyedMidScanStopsItsThreads();
 
 private:
@@ -258,6 +259,18 @@ void TestPhotos::acBlipWhileScanStopsScansAgain()
     LogCapture log(PhotosLogging);
     m_settings->acTrblStatusChanged(true);
     QCOMPARE(log.matching("Scan already in progress for dir /media/card").size(), 1);
+    waitForScans(photos);
+    QCOMPARE(paths(photos->photoList()), names("card", 40));
+}
+
+void TestPhotos::cardReinsertedMidScanIsReadAgain()
+{
+    QVERIFY(PhotoTree::fill(photosMedia("card"), 40));
+    Photos* photos = build();
+    // Removed and mounted again before the scan's end reaches the library:
+    // the running scan's results are dropped, so the card must be read again.
+    emit photos->sdMon()->dirRemoved("/media/card");
+    emit photos->sdMon()->dirAdded("/media/card");
     waitForScans(photos);
     QCOMPARE(paths(photos->photoList()), names("card", 40));
 }
