@@ -1,5 +1,7 @@
 #include "anvil/AteFrameBuffer.h"
 
+#include "anvil/AteFrame.h"
+
 #include <cctype>
 
 namespace {
@@ -12,9 +14,15 @@ bool beginsLikeFrame(const QByteArray& text)
     return text.size() == 1 || text.at(1) == 'E' || text.at(1) == 'e';
 }
 
+// The end marker, where it can be one: "7F" is also a hexadecimal byte of a
+// header sum, data or checksum, so a text shorter than its length field
+// says has not reached its end yet.
 bool endsWithEndMarker(const QByteArray& text)
 {
-    return text.endsWith("7F") || text.endsWith("7f");
+    if (!text.endsWith("7F") && !text.endsWith("7f"))
+        return false;
+    const int lengthEnd = 6;
+    return text.size() < lengthEnd || text.size() >= int(AteFrame::hexValue(text.mid(2, 4))) + 8;
 }
 
 } // namespace

@@ -130,6 +130,12 @@ void TestAteFrame::readsJoinIntoFrames_data()
         << L{"7E000A70531C02907G", "7E7F"} << L{"", "7E000A70531C02907G7E7F"};
     QTest::newRow("short text ending in the end marker is handed on")
         << L{"7E7F"} << L{"7E7F"};
+    // 7F is also a hexadecimal byte: a read that ends in it before the
+    // length the frame gives is no end marker.
+    QTest::newRow("split after data ending in 7F")
+        << L{"7E000E61431F007F", "03737F"} << L{"", "7E000E61431F007F03737F"};
+    QTest::newRow("split after a checksum ending in 7F")
+        << L{"7E000E61431F00CF037F", "7F"} << L{"", "7E000E61431F00CF037F7F"};
     QTest::newRow("blank at the split stays in the data")
         << L{"7E000E70411DAT ", "X039F7F"} << L{"", "7E000E70411DAT X039F7F"};
     QTest::newRow("NUL cuts the frame")

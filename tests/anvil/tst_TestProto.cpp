@@ -203,25 +203,27 @@ void TestTestProto::frameChecks_data()
     const QStringList nak{"0005:"};
     const QStringList query{"flashQuery()"};
     using S = QStringList;
+    // A text shorter than its length field says is complete with its line
+    // end; without one it waits for the line to go quiet.
 
     QTest::newRow("FlashQuery in lower case") << S{} << QByteArray("7e000a70535c02f47f\r\n") << S{} << query << "";
     QTest::newRow("FlashQuery in upper case") << S{} << QByteArray("7E000A70531C02907F") << S{} << query << "";
-    QTest::newRow("17 characters") << S{} << QByteArray("7E000A70531C0297F") << nak << S{} << "Invalid message";
+    QTest::newRow("17 characters") << S{} << QByteArray("7E000A70531C0297F\r\n") << nak << S{} << "Invalid message";
     QTest::newRow("bad start marker") << S{} << QByteArray("8E000A70531C02907F") << nak << S{} << "Invalid message";
     QTest::newRow("bad end marker") << S{} << QByteArray("7E000A70531C02907G\r\n") << nak << S{} << "Invalid message";
     QTest::newRow("length 000C on 18 characters")
-        << S{} << QByteArray("7E000C70531E02927F") << nak << S{} << "\n Invalid length, should be 10";
+        << S{} << QByteArray("7E000C70531E02927F\r\n") << nak << S{} << "\n Invalid length, should be 10";
     QTest::newRow("checksum wrong")
         << S{} << QByteArray("7E000A70531C02917F") << nak << S{} << "checksum does not match, it should be 0290";
     QTest::newRow("NUL inside shortens the frame")
         << S{} << TestStation::frame(0x6002, QByteArray("12347F\0" "567", 10)) << nak << S{}
         << "\n Invalid length, should be 10";
     QTest::newRow("-n: wrong length reaches the handler")
-        << S{"anvil", "-n"} << QByteArray("7E000C70531E02927F") << S{} << query << "";
+        << S{"anvil", "-n"} << QByteArray("7E000C70531E02927F\r\n") << S{} << query << "";
     QTest::newRow("-n: wrong checksum reaches the handler")
         << S{"anvil", "-n"} << QByteArray("7E000A70530002007F") << S{} << query << "";
     QTest::newRow("-n does not excuse a short frame")
-        << S{"anvil", "-n"} << QByteArray("7E000A7053007F") << nak << S{} << "Invalid message";
+        << S{"anvil", "-n"} << QByteArray("7E000A7053007F\r\n") << nak << S{} << "Invalid message";
 }
 
 void TestTestProto::frameChecks()

@@ -6,6 +6,8 @@
 #include "kivo/ConnectionSet.h"
 #include "kivo/NotificationSet.h"
 #include "tests/support/ConfigurationRecorder.h"
+#include "tests/support/FakePacketDevice.h"
+#include "tests/support/Hex.h"
 #include "tests/support/KeypadOverUdp.h"
 #include "tests/support/TestRegistry.h"
 #include "tools/panelsim/NoticeEncoder.h"
@@ -67,6 +69,8 @@ private slots:
     void panelFileKeysAndOption28();
     void unpackCode_data();
     void unpackCode();
+    void writesPastTheLastUserAreRefused_data();
+    void writesPastTheLastUserAreRefused();
 };
 
 void TestUserRequests::initTestCase()
@@ -262,6 +266,34 @@ void TestUserRequests::unpackCode()
     QFETCH(QString, code);
     QCOMPARE(panelsim::UserRequests::unpackCode(packed, length), code);
     QCOMPARE(panelsim::WireFormat::packCode(code), packed);
+}
+
+void TestUserRequests::writesPastTheLastUserAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("answer");
+
+    // From user 2, a count of 7FFFFFFF entries of 0 bytes.
+    QTest::newRow("codes") << hex("0746 05 0102 047FFFFFFF 00") << hex("0502 05 02");
+    QTest::newRow("attributes") << hex("0747 05 0102 047FFFFFFF 00") << hex("0502 05 01");
+    QTest::newRow("partitions") << hex("0748 05 0102 047FFFFFFF 00") << hex("0502 05 01");
+    // Two labels from user 7FFFFFFF.
+    QTest::newRow("labels") << hex("0750 05 047FFFFFFF 0102 03 00 00") << hex("0501 0750 01");
+    // One user past the last.
+    QTest::newRow("attributes of users 40 and 41") << hex("0747 05 0128 0102 01 02 02") << hex("0502 05 01");
+}
+
+void TestUserRequests::writesPastTheLastUserAreRefused()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, answer);
+
+    FakePacketDevice link;
+    panelsim::PanelSimulator simulator(usersPanel());
+    simulator.attach(&link);
+    link.inject(request);
+    QCOMPARE(link.written, QList<QByteArray>{answer});
+    QCOMPARE(simulator.model().users.size(), usersPanel().users.size());
 }
 
 KEYPAD_TEST_MAIN(TestUserRequests)

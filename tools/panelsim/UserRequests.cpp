@@ -113,6 +113,13 @@ void writeCodes(PanelProtocol* protocol, PanelModel& model, const Incoming& mess
     int first = 0, count = 0, size = 0;
     if (!readWriteHeader(protocol, message, in, &first, &count, &size))
         return;
+    // The count comes from the wire: entries of no bytes pass the header
+    // check, so it is bounded before any entry is read.
+    if (count > model.highestUser() - first + 1) {
+        qCInfo(lcPanelsim, "panelsim: access codes past user %d refused", model.highestUser());
+        protocol->respond(message.seq, CodeRefused);
+        return;
+    }
     // All or nothing: every code is checked before any is kept.
     QStringList codes;
     for (int i = 0; i < count; ++i) {
@@ -154,7 +161,8 @@ void writeSets(PanelProtocol* protocol, PanelModel& model, const Incoming& messa
     int first = 0, count = 0, size = 0;
     if (!readWriteHeader(protocol, message, in, &first, &count, &size))
         return;
-    if (first + count - 1 > model.highestUser()) {
+    // Both numbers come from the wire: compared so that no sum overflows.
+    if (count > model.highestUser() - first + 1) {
         protocol->respond(message.seq, Refused);
         return;
     }
@@ -188,7 +196,7 @@ void writeLabels(PanelProtocol* protocol, PanelModel& model, const Incoming& mes
         labels << in.readUtf16String(bytes / 2);
     }
     if (!WireFormat::readOk(in) || format != 3 || first < 1 || labels.size() != count
-        || first + count - 1 > model.highestUser()) {
+        || count > model.highestUser() - first + 1) {
         qCWarning(lcPanelsim, "panelsim: user label write malformed, refused");
         protocol->refuse(message.command, Refused);
         return;
