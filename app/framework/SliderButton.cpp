@@ -17,6 +17,8 @@ SliderButton::SliderButton(QWidget* parent)
     , m_ui(new Ui::SliderButtonClass)
 {
     m_ui->setupUi(this);
+    // The caption may be the panel's text (a partition label): never markup.
+    m_ui->m_lbl1->setTextFormat(Qt::PlainText);
     setCheckable(true);
     setChecked(true);
     m_itemsPos = m_ui->m_items->pos();

@@ -86,6 +86,10 @@ void PartStatusPage::setStatus()
         QString name = withoutTrailingBlanks(partition->label());
         if (name.isEmpty())
             name = tr("Partition ") + QString::number(n);
+        else
+            // A label is the panel's plain text: an '&' is shown, never taken
+            // for a shortcut mark.
+            name.replace(QLatin1Char('&'), QLatin1String("&&"));
         ButtonDef item;
         if (partition->isValid()) {
             const int state = partition->status().armState;

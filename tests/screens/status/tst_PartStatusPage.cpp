@@ -8,6 +8,7 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QtTest>
 
@@ -108,6 +109,12 @@ void TestPartStatusPage::itemsFollowThePartitions()
     rig.partition(1)->updateLabel("  House          ");
     rig.status(1, 10);
     QCOMPARE(rig.button(1)->text(), QString("  House\nNot Ready"));
+
+    // An "&" of a label is shown, not taken for a shortcut mark.
+    rig.partition(1)->updateLabel("Shop & Office");
+    rig.status(1, 8);
+    QCOMPARE(rig.button(1)->text(), QString("Shop && Office\nReady to Arm"));
+    QVERIFY(QKeySequence::mnemonic(rig.button(1)->text()).isEmpty());
 }
 
 void TestPartStatusPage::rebuiltOnStatusReady()
