@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 using Step = std::function<void(Settings&, FakePanel&)>;
@@ -135,6 +136,8 @@ private slots:
     void sdPowerAndNightlight();
     void blankingAlwaysResetsTheScreenSaver();
     void navButtonArraysRoundTrip();
+    void navButtonArrayOfImpossibleSizeReadsEmpty_data();
+    void navButtonArrayOfImpossibleSizeReadsEmpty();
     void panelOptions_data();
     void panelOptions();
     void codeLengthFollowsThePanel();
@@ -513,6 +516,45 @@ void TestSettings::navButtonArraysRoundTrip()
     QCOMPARE(store->value("localNavButtons/size").toInt(), 1);
     QVERIFY(!store->contains("localNavButtons/2/button"));
     QVERIFY(!store->contains("localNavButtons/3/button"));
+}
+
+void TestSettings::navButtonArrayOfImpossibleSizeReadsEmpty_data()
+{
+    QTest::addColumn<QString>("array");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("expected");
+
+    // A panel reports at most 256 function keys; no list is ever longer.
+    QTest::newRow("nav, at the bound") << "navButtons" << 256 << 256;
+    QTest::newRow("nav, one past the bound") << "navButtons" << 257 << 0;
+    QTest::newRow("local, past the bound") << "localNavButtons" << 1000000 << 0;
+    QTest::newRow("nav, largest int") << "navButtons" << std::numeric_limits<int>::max() << 0;
+}
+
+void TestSettings::navButtonArrayOfImpossibleSizeReadsEmpty()
+{
+    QFETCH(QString, array);
+    QFETCH(int, size);
+    QFETCH(int, expected);
+
+    SettingsRig rig;
+    {
+        const auto store = rig.store(true);
+        store->setValue(array + "/1/button", 7);
+        store->setValue(array + "/size", size);
+    }
+    LogCapture log(QStringLiteral("app.debug=false"));
+    Settings& settings = rig.build();
+    const QVector<int> read = array == "navButtons" ? settings.navButtons() : settings.localNavButtons();
+    QCOMPARE(read.size(), expected);
+    if (expected > 0)
+        QCOMPARE(read.at(0), 7);
+    const QStringList warned = log.matching("more than a list can hold");
+    if (expected > 0)
+        QVERIFY(warned.isEmpty());
+    else
+        QCOMPARE(warned, QStringList("Settings: " + array + " in " + RootPath::settingsFile("_INS") + " says "
+                                     + QString::number(size) + " entries, more than a list can hold; read as none"));
 }
 
 void TestSettings::panelOptions_data()
