@@ -206,12 +206,13 @@ QVector<int> Settings::readArray(const QString& name) const
 
 void Settings::writeArray(const QString& name, const QVector<int>& values)
 {
-    // A shorter list must not leave the old tail behind.
+    // A shorter list must not leave the old tail behind. The list goes to
+    // the file in one write, never without its size.
     m_installer->remove(name);
     m_installer->beginWriteArray(name, values.size());
     for (int i = 0; i < values.size(); ++i) {
         m_installer->setArrayIndex(i);
-        writeInstallerSetting(QStringLiteral("button"), values[i]);
+        m_installer->setValue(QStringLiteral("button"), values[i]);
     }
     m_installer->endArray();
     flush(*m_installer);
