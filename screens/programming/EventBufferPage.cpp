@@ -5,6 +5,7 @@
 #include "kivo/Callback.h"
 #include "screens/status/ScreensLog.h"
 #include "secpanel/EventIterator.h"
+#include "secpanel/UserFunctions.h"
 #include "ui_EventBufferPage.h"
 
 #include <QCoreApplication>
@@ -32,7 +33,7 @@ EventBufferPage::EventBufferPage(PageManager* manager, QWidget* parent)
 
 EventBufferPage::~EventBufferPage() = default;
 
-void EventBufferPage::setIterator(secpanel::EventIterator* iterator)
+void EventBufferPage::setUserFunctions(secpanel::UserFunctions* functions)
 {
     m_first = true;
     // A failed read leaves the expected page where it was; a new visit
@@ -41,7 +42,7 @@ void EventBufferPage::setIterator(secpanel::EventIterator* iterator)
     m_page = 1;
     if (isVisible())
         m_manager->showStatus(tr("Getting Event"), 0, 0, false);
-    m_iterator = iterator;
+    m_functions = functions;
     next();
 }
 
@@ -82,12 +83,13 @@ void EventBufferPage::step(Request request)
 
 void EventBufferPage::ask(Request request)
 {
+    secpanel::EventIterator* iterator = m_functions ? m_functions->eventIterator() : nullptr;
     const bool sent =
-        m_iterator
+        iterator
         && kivo::Callback::request(
             this, [this](int rsp, int page, int flag, const QString& text) { showEvent(rsp, page, flag, text); },
             [&](QObject* receiver, const char* slot) {
-                return (m_iterator->*request)(m_first, m_page, receiver, slot);
+                return (iterator->*request)(m_first, m_page, receiver, slot);
             });
     if (sent)
         return;

@@ -3,6 +3,7 @@
 #include "app/framework/Page.h"
 
 #include <QList>
+#include <QPointer>
 
 #include <memory>
 
@@ -14,6 +15,7 @@ class EventPageClass;
 
 namespace secpanel {
 class EventIterator;
+class UserFunctions;
 }
 
 // The panel's event log, one event at a time. The panel sends an event as
@@ -30,8 +32,11 @@ public:
     EventBufferPage(PageManager* manager, QWidget* parent);
     ~EventBufferPage() override;
 
-    // Starts again at the newest event with iterator (not owned).
-    void setIterator(secpanel::EventIterator* iterator);
+    // Starts again at the newest event with the event iterator of functions
+    // (not owned). The functions may go while the page shows (those of the
+    // panel's stand-in partition, once the partitions are known): a read
+    // then fails.
+    void setUserFunctions(secpanel::UserFunctions* functions);
 
     void onEnter() override;
     void onExit() override;
@@ -59,7 +64,7 @@ private:
     void setArrowsEnabled(bool enabled);
 
     std::unique_ptr<Ui::EventPageClass> m_ui;
-    secpanel::EventIterator* m_iterator = nullptr;
+    QPointer<secpanel::UserFunctions> m_functions;
     int m_page = 1;
     QList<QLabel*> m_lines;
     bool m_first = false;

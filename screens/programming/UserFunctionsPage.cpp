@@ -158,8 +158,7 @@ void UserFunctionsPage::requestForAutoArmControl()
 
 void UserFunctionsPage::requestForEventBuffer()
 {
-    secpanel::UserFunctions* functions = m_manager->curPartition()->userFunctions();
-    m_eventBufferPage->setIterator(functions ? functions->eventIterator() : nullptr);
+    m_eventBufferPage->setUserFunctions(m_manager->curPartition()->userFunctions());
     m_manager->showPage(m_eventBufferPage, false);
 }
 
