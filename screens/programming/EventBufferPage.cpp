@@ -5,7 +5,6 @@
 #include "kivo/Callback.h"
 #include "screens/status/ScreensLog.h"
 #include "secpanel/EventIterator.h"
-#include "secpanel/UserFunctions.h"
 #include "ui_EventBufferPage.h"
 
 #include <QCoreApplication>
@@ -33,7 +32,7 @@ EventBufferPage::EventBufferPage(PageManager* manager, QWidget* parent)
 
 EventBufferPage::~EventBufferPage() = default;
 
-void EventBufferPage::setUserFunctions(secpanel::UserFunctions* functions)
+void EventBufferPage::setIterator(secpanel::EventIterator* iterator, QObject* owner)
 {
     m_first = true;
     // A failed read leaves the expected page where it was; a new visit
@@ -42,7 +41,9 @@ void EventBufferPage::setUserFunctions(secpanel::UserFunctions* functions)
     m_page = 1;
     if (isVisible())
         m_manager->showStatus(tr("Getting Event"), 0, 0, false);
-    m_functions = functions;
+    m_iterator = iterator;
+    m_owner = owner;
+    m_owned = owner != nullptr;
     next();
 }
 
@@ -83,7 +84,7 @@ void EventBufferPage::step(Request request)
 
 void EventBufferPage::ask(Request request)
 {
-    secpanel::EventIterator* iterator = m_functions ? m_functions->eventIterator() : nullptr;
+    secpanel::EventIterator* iterator = m_owned && !m_owner ? nullptr : m_iterator;
     const bool sent =
         iterator
         && kivo::Callback::request(

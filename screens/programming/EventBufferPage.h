@@ -15,7 +15,6 @@ class EventPageClass;
 
 namespace secpanel {
 class EventIterator;
-class UserFunctions;
 }
 
 // The panel's event log, one event at a time. The panel sends an event as
@@ -32,11 +31,11 @@ public:
     EventBufferPage(PageManager* manager, QWidget* parent);
     ~EventBufferPage() override;
 
-    // Starts again at the newest event with the event iterator of functions
-    // (not owned). The functions may go while the page shows (those of the
-    // panel's stand-in partition, once the partitions are known): a read
-    // then fails.
-    void setUserFunctions(secpanel::UserFunctions* functions);
+    // Starts again at the newest event with iterator (not owned). With an
+    // owner, the iterator is not used once the owner has gone (the user
+    // functions of the panel's stand-in partition go while their event log
+    // may show, once the partitions are known): a read then fails.
+    void setIterator(secpanel::EventIterator* iterator, QObject* owner = nullptr);
 
     void onEnter() override;
     void onExit() override;
@@ -64,7 +63,9 @@ private:
     void setArrowsEnabled(bool enabled);
 
     std::unique_ptr<Ui::EventPageClass> m_ui;
-    QPointer<secpanel::UserFunctions> m_functions;
+    secpanel::EventIterator* m_iterator = nullptr;
+    QPointer<QObject> m_owner;
+    bool m_owned = false;
     int m_page = 1;
     QList<QLabel*> m_lines;
     bool m_first = false;

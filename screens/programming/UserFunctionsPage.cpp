@@ -158,7 +158,8 @@ void UserFunctionsPage::requestForAutoArmControl()
 
 void UserFunctionsPage::requestForEventBuffer()
 {
-    m_eventBufferPage->setUserFunctions(m_manager->curPartition()->userFunctions());
+    secpanel::UserFunctions* functions = m_manager->curPartition()->userFunctions();
+    m_eventBufferPage->setIterator(functions ? functions->eventIterator() : nullptr, functions);
     m_manager->showPage(m_eventBufferPage, false);
 }
 

@@ -455,7 +455,7 @@ void userFunctionPictures(MainPage* main, Camera& camera)
     secpanel::UserFunctions* functions = main->curPartition()->userFunctions();
     auto* events = pageOf<EventBufferPage>(main);
     main->showPage(events);
-    events->setUserFunctions(functions);
+    events->setIterator(functions->eventIterator());
     auto* prev = events->findChild<QAbstractButton*>(QStringLiteral("m_btnPrev"));
     settleUntil([prev] { return prev->isEnabled(); }, 10 * SettleMs);
     camera.shoot(pageName(events) + QStringLiteral("-three-lines"));

@@ -48,7 +48,7 @@ struct EventBufferPageRig
     void open()
     {
         manager.showPage(page);
-        page->setUserFunctions(&manager.partition().functions);
+        page->setIterator(manager.partition().functions.eventIterator());
     }
 
     UserFunctionsManager manager;
@@ -210,7 +210,7 @@ void TestEventBufferPage::functionsThatWentAreNotAskedAgain()
     EventBufferPageRig rig;
     auto* functions = new FakeUserFunctions(&rig.requests());
     rig.manager.showPage(rig.page);
-    rig.page->setUserFunctions(functions);
+    rig.page->setIterator(functions->eventIterator(), functions);
     rig.answer(0, 1, 1, QStringLiteral("0012Burglary Alarm"));
     QVERIFY(rig.arrowsEnabled());
     delete functions;

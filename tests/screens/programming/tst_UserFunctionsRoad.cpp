@@ -264,7 +264,7 @@ void TestUserFunctionsRoad::userFunctions()
     // --- The event log, newest first, a step back and forth.
     auto* events = new EventBufferPage(main, nullptr);
     main->showPage(events);
-    events->setUserFunctions(keypad.functions());
+    events->setIterator(keypad.functions()->eventIterator());
     QPushButton* prev = UserFunctionsRoadKeypad::child(events, "m_btnPrev");
     QPushButton* next = UserFunctionsRoadKeypad::child(events, "m_btnNext");
     const auto line = [events](const char* name) { return UserFunctionsRoadKeypad::child<QLabel>(events, name)->text(); };
