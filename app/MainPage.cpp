@@ -59,6 +59,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -656,7 +657,10 @@ void MainPage::saveBackground()
     Settings* settings = Settings::instance();
     const QPixmap shown = m_form.lblBG->pixmap(Qt::ReturnByValue);
     if (!m_bgIsDefault) {
-        if (shown.save(RootPath::map(QLatin1String(SavedBackgroundFile)))) {
+        // Written beside the old picture and renamed over it: a power cut
+        // leaves one whole picture under the stored name.
+        QSaveFile file(RootPath::map(QLatin1String(SavedBackgroundFile)));
+        if (file.open(QIODevice::WriteOnly) && shown.save(&file, "JPG") && file.commit()) {
             settings->setBgImagePath(QLatin1String(SavedBackgroundFile));
             qCDebug(lcApp, "Background image saved");
             return;

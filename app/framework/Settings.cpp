@@ -26,6 +26,9 @@ const QString DefaultBackground = QStringLiteral(":/images/background.png");
 constexpr int PowerBrightness = 100;
 constexpr int NormalBrightness = 60;
 constexpr int MaxNightlight = 255;
+// No button list is longer than the function keys a panel can report (one
+// byte numbers them); a larger size in the store is damage.
+constexpr int MaxNavButtons = 256;
 
 // Panel label ids and the room the panel has for each text, in bytes (two a
 // character).
@@ -186,6 +189,12 @@ void Settings::sync()
 QVector<int> Settings::readArray(const QString& name) const
 {
     const int size = m_installer->beginReadArray(name);
+    if (size > MaxNavButtons) {
+        m_installer->endArray();
+        qCWarning(lcApp, "Settings: %s in %s says %d entries, more than a list can hold; read as none",
+                  qPrintable(name), qPrintable(m_installer->fileName()), size);
+        return {};
+    }
     QVector<int> values(qMax(size, 0));
     for (int i = 0; i < values.size(); ++i) {
         m_installer->setArrayIndex(i);
@@ -197,12 +206,13 @@ QVector<int> Settings::readArray(const QString& name) const
 
 void Settings::writeArray(const QString& name, const QVector<int>& values)
 {
-    // A shorter list must not leave the old tail behind.
+    // A shorter list must not leave the old tail behind. The list goes to
+    // the file in one write, never without its size.
     m_installer->remove(name);
     m_installer->beginWriteArray(name, values.size());
     for (int i = 0; i < values.size(); ++i) {
         m_installer->setArrayIndex(i);
-        writeInstallerSetting(QStringLiteral("button"), values[i]);
+        m_installer->setValue(QStringLiteral("button"), values[i]);
     }
     m_installer->endArray();
     flush(*m_installer);

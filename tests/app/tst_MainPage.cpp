@@ -19,6 +19,7 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
+#include <QImageReader>
 #include <QLabel>
 #include <QMessageBox>
 #include <QSettings>
@@ -117,6 +118,7 @@ private slots:
 
     void saveBackground_data();
     void saveBackground();
+    void savedBackgroundReplacesTheOldFileWhole();
 };
 
 void TestMainPage::initTestCase()
@@ -687,6 +689,34 @@ void TestMainPage::saveBackground()
         QVERIFY(!main.backgroundIsDefault());
         QCOMPARE(rig.child<QLabel>("m_lblBG")->pixmap(Qt::ReturnByValue).size(), QSize(800, 480));
     }
+}
+
+void TestMainPage::savedBackgroundReplacesTheOldFileWhole()
+{
+    RecordingRig rig;
+    const QString target = rig.root.file(QStringLiteral("/usr/lib/panel/bg.jpg"));
+    const QByteArray oldBytes("the picture saved before");
+    {
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        QCOMPARE(old.write(oldBytes), qint64(oldBytes.size()));
+    }
+    // A reader of the old file: a new picture written in its place would
+    // show through it, and a power cut in the middle would leave half of one.
+    QFile reader(target);
+    QVERIFY(reader.open(QIODevice::ReadOnly));
+
+    RecordingMainPage& main = rig.build();
+    QPixmap picture(320, 240);
+    picture.fill(Qt::darkGreen);
+    main.setBackground(picture, true, false);
+    main.saveBackground();
+
+    QCOMPARE(reader.readAll(), oldBytes);
+    QCOMPARE(rig.settings.bgImagePath(), QStringLiteral("/usr/lib/panel/bg.jpg"));
+    QImageReader saved(target);
+    QCOMPARE(saved.format(), QByteArray("jpeg"));
+    QCOMPARE(saved.read().size(), QSize(800, 480));
 }
 
 KEYPAD_TEST_MAIN(TestMainPage)

@@ -13,7 +13,11 @@
 #include <QtTest>
 
 #include <functional>
+#include <limits>
 #include <memory>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using Step = std::function<void(Settings&, FakePanel&)>;
 using Steps = QVector<Step>;
@@ -105,6 +109,47 @@ struct SettingsRig
     std::unique_ptr<Settings> settings;
 };
 
+// Counts the files renamed into a folder under a name since the last call:
+// each is a whole new version of a store, written beside it first.
+class Replacements
+{
+public:
+    explicit Replacements(const QString& folder)
+        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0)
+            // The other side of each rename keeps the kernel from merging
+            // successive events of the same name into one.
+            inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_MOVED_FROM | IN_MOVED_TO);
+    }
+    ~Replacements()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    int take(const QString& name) const
+    {
+        int count = 0;
+        alignas(inotify_event) char buffer[16384];
+        ssize_t n;
+        while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if ((event->mask & IN_MOVED_TO) && event->len > 0 && QFile::decodeName(event->name) == name)
+                    ++count;
+                at += ssize_t(sizeof(inotify_event)) + event->len;
+            }
+        }
+        return count;
+    }
+
+    bool isValid() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
 QString readAll(const QString& path)
 {
     QFile file(path);
@@ -135,6 +180,9 @@ private slots:
     void sdPowerAndNightlight();
     void blankingAlwaysResetsTheScreenSaver();
     void navButtonArraysRoundTrip();
+    void navButtonArrayOfImpossibleSizeReadsEmpty_data();
+    void navButtonArrayOfImpossibleSizeReadsEmpty();
+    void navButtonListIsStoredInOneWrite();
     void panelOptions_data();
     void panelOptions();
     void codeLengthFollowsThePanel();
@@ -513,6 +561,63 @@ void TestSettings::navButtonArraysRoundTrip()
     QCOMPARE(store->value("localNavButtons/size").toInt(), 1);
     QVERIFY(!store->contains("localNavButtons/2/button"));
     QVERIFY(!store->contains("localNavButtons/3/button"));
+}
+
+void TestSettings::navButtonArrayOfImpossibleSizeReadsEmpty_data()
+{
+    QTest::addColumn<QString>("array");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("expected");
+
+    // A panel reports at most 256 function keys; no list is ever longer.
+    QTest::newRow("nav, at the bound") << "navButtons" << 256 << 256;
+    QTest::newRow("nav, one past the bound") << "navButtons" << 257 << 0;
+    QTest::newRow("local, past the bound") << "localNavButtons" << 1000000 << 0;
+    QTest::newRow("nav, largest int") << "navButtons" << std::numeric_limits<int>::max() << 0;
+}
+
+void TestSettings::navButtonArrayOfImpossibleSizeReadsEmpty()
+{
+    QFETCH(QString, array);
+    QFETCH(int, size);
+    QFETCH(int, expected);
+
+    SettingsRig rig;
+    {
+        const auto store = rig.store(true);
+        store->setValue(array + "/1/button", 7);
+        store->setValue(array + "/size", size);
+    }
+    LogCapture log(QStringLiteral("app.debug=false"));
+    Settings& settings = rig.build();
+    const QVector<int> read = array == "navButtons" ? settings.navButtons() : settings.localNavButtons();
+    QCOMPARE(read.size(), expected);
+    if (expected > 0)
+        QCOMPARE(read.at(0), 7);
+    const QStringList warned = log.matching("more than a list can hold");
+    if (expected > 0)
+        QVERIFY(warned.isEmpty());
+    else
+        QCOMPARE(warned, QStringList("Settings: " + array + " in " + RootPath::settingsFile("_INS") + " says "
+                                     + QString::number(size) + " entries, more than a list can hold; read as none"));
+}
+
+void TestSettings::navButtonListIsStoredInOneWrite()
+{
+    SettingsRig rig;
+    Settings& settings = rig.build();
+    settings.setLocalNavButtons({2});
+    const QFileInfo installer(RootPath::settingsFile(QStringLiteral("_INS")));
+    const Replacements replacements(installer.path());
+    QVERIFY(replacements.isValid());
+
+    // Each list reaches the file in one write: a power cut leaves the old
+    // list or the new one, never one cut short (which reads as none).
+    settings.setLocalNavButtons({3, 1, 4});
+    settings.setNavButtons({5, 9});
+    QCOMPARE(replacements.take(installer.fileName()), 2);
+    QCOMPARE(settings.localNavButtons(), (QVector<int>{3, 1, 4}));
+    QCOMPARE(settings.navButtons(), (QVector<int>{5, 9}));
 }
 
 void TestSettings::panelOptions_data()
