@@ -34,6 +34,7 @@ private slots:
     void armAndDisarmWithTheMouse();
     void alarmWhileAPageIsOpen();
     void exitDelayCancelledWithTheCode();
+    void stayArmAsksForTheCode();
 };
 
 void TestArmingRoad::initTestCase()
@@ -195,6 +196,44 @@ void TestArmingRoad::exitDelayCancelledWithTheCode()
     QVERIFY(!keypad.main->isInHistory(keypad.delay()));
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
     QTRY_COMPARE_WITH_TIMEOUT(keypad.home()->findChild<QStackedWidget*>("m_state")->currentIndex(), 0, 5000);
+    road.grab();
+}
+
+void TestArmingRoad::stayArmAsksForTheCode()
+{
+    KeypadLook look;
+    ArmingRoadKeypad keypad;
+    // The panel wants a code for the stay arm of a function key, refuses a
+    // wrong one, and arms with the right one.
+    Road road(keypad, QStringLiteral("stay-arm-code"));
+    road.step(QStringLiteral("code"));
+    QVERIFY(keypad.link.ok);
+    QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
+    QVERIFY(ready.wait(5000));
+    QVERIFY(road.settled());
+    secpanel::CurPartition* partition = keypad.main->curPartition();
+    QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
+    QPushButton* stay = keypad.navButton(QStringLiteral("Stay Arm"));
+    QVERIFY(stay);
+    QTest::mouseClick(stay, Qt::LeftButton);
+    QTRY_COMPARE(keypad.top(), keypad.code());
+    QCOMPARE(keypad.code()->findChild<QLabel*>("m_lblTitle")->text(), QString("Enter User Code"));
+    QCOMPARE(keypad.traffic(" Arm seq=\\d+ partition=\\d+ mode=1 code=none").size(), 1);
+    road.grab();
+    road.step(QStringLiteral("wrong"));
+    keypad.type(keypad.code(), "9999");
+    QTRY_COMPARE(keypad.alert(), QString("Invalid Code"));
+    QTRY_COMPARE(keypad.top(), keypad.code());
+    QVERIFY(!partition->isArmed());
+    road.grab();
+    road.step(QStringLiteral("armed"));
+    keypad.type(keypad.code(), "1234");
+    QTRY_COMPARE(keypad.top(), keypad.delay());
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.home(), 8000);
+    QTRY_VERIFY(partition->isArmed());
+    QTRY_COMPARE(keypad.label("m_lblDisarmStatus"), QString("Stay Armed"));
+    // Sent again with each code: the wrong one, then the right one.
+    QCOMPARE(keypad.traffic(" Arm seq=\\d+ partition=\\d+ mode=1 code=given").size(), 2);
     road.grab();
 }
 
