@@ -32,7 +32,7 @@ EventBufferPage::EventBufferPage(PageManager* manager, QWidget* parent)
 
 EventBufferPage::~EventBufferPage() = default;
 
-void EventBufferPage::setIterator(secpanel::EventIterator* iterator)
+void EventBufferPage::setIterator(secpanel::EventIterator* iterator, QObject* owner)
 {
     m_first = true;
     // A failed read leaves the expected page where it was; a new visit
@@ -42,6 +42,8 @@ void EventBufferPage::setIterator(secpanel::EventIterator* iterator)
     if (isVisible())
         m_manager->showStatus(tr("Getting Event"), 0, 0, false);
     m_iterator = iterator;
+    m_owner = owner;
+    m_owned = owner != nullptr;
     next();
 }
 
@@ -82,12 +84,13 @@ void EventBufferPage::step(Request request)
 
 void EventBufferPage::ask(Request request)
 {
+    secpanel::EventIterator* iterator = m_owned && !m_owner ? nullptr : m_iterator;
     const bool sent =
-        m_iterator
+        iterator
         && kivo::Callback::request(
             this, [this](int rsp, int page, int flag, const QString& text) { showEvent(rsp, page, flag, text); },
             [&](QObject* receiver, const char* slot) {
-                return (m_iterator->*request)(m_first, m_page, receiver, slot);
+                return (iterator->*request)(m_first, m_page, receiver, slot);
             });
     if (sent)
         return;

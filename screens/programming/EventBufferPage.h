@@ -3,6 +3,7 @@
 #include "app/framework/Page.h"
 
 #include <QList>
+#include <QPointer>
 
 #include <memory>
 
@@ -30,8 +31,11 @@ public:
     EventBufferPage(PageManager* manager, QWidget* parent);
     ~EventBufferPage() override;
 
-    // Starts again at the newest event with iterator (not owned).
-    void setIterator(secpanel::EventIterator* iterator);
+    // Starts again at the newest event with iterator (not owned). With an
+    // owner, the iterator is not used once the owner has gone (the user
+    // functions of the panel's stand-in partition go while their event log
+    // may show, once the partitions are known): a read then fails.
+    void setIterator(secpanel::EventIterator* iterator, QObject* owner = nullptr);
 
     void onEnter() override;
     void onExit() override;
@@ -60,6 +64,8 @@ private:
 
     std::unique_ptr<Ui::EventPageClass> m_ui;
     secpanel::EventIterator* m_iterator = nullptr;
+    QPointer<QObject> m_owner;
+    bool m_owned = false;
     int m_page = 1;
     QList<QLabel*> m_lines;
     bool m_first = false;

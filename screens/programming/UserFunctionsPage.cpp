@@ -159,7 +159,7 @@ void UserFunctionsPage::requestForAutoArmControl()
 void UserFunctionsPage::requestForEventBuffer()
 {
     secpanel::UserFunctions* functions = m_manager->curPartition()->userFunctions();
-    m_eventBufferPage->setIterator(functions ? functions->eventIterator() : nullptr);
+    m_eventBufferPage->setIterator(functions ? functions->eventIterator() : nullptr, functions);
     m_manager->showPage(m_eventBufferPage, false);
 }
 

@@ -71,6 +71,7 @@ private slots:
     void failedAnswers();
     void theNextVisitAfterAnErrorAsksForPageOne();
     void panelTextIsPlain();
+    void functionsThatWentAreNotAskedAgain();
 };
 
 void TestEventBufferPage::initTestCase()
@@ -200,6 +201,24 @@ void TestEventBufferPage::panelTextIsPlain()
     for (const char* name : {"m_lblEventNum", "m_lblLine1", "m_lblLine2", "m_lblLine3"})
         QCOMPARE(rig.page->findChild<QLabel*>(QLatin1String(name))->textFormat(), Qt::PlainText);
     QCOMPARE(rig.text("m_lblLine1"), QStringLiteral("<i>Zone &amp; <u>door</u>"));
+}
+
+void TestEventBufferPage::functionsThatWentAreNotAskedAgain()
+{
+    // The user functions of the panel's stand-in partition go when the
+    // panel reports its capabilities, while their event log may be shown.
+    EventBufferPageRig rig;
+    auto* functions = new FakeUserFunctions(&rig.requests());
+    rig.manager.showPage(rig.page);
+    rig.page->setIterator(functions->eventIterator(), functions);
+    rig.answer(0, 1, 1, QStringLiteral("0012Burglary Alarm"));
+    QVERIFY(rig.arrowsEnabled());
+    delete functions;
+
+    LogCapture log(QStringLiteral("screens.debug=false"));
+    QTest::mouseClick(rig.arrow("m_btnNext"), Qt::LeftButton);
+    QCOMPARE(rig.requests().requests.size(), 1);
+    QCOMPARE(rig.manager.alerts, QStringList{"Failed to Get event"});
 }
 
 KEYPAD_TEST_MAIN(TestEventBufferPage)
