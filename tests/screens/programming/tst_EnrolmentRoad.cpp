@@ -6,6 +6,7 @@
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
 #include "tests/support/TestRegistry.h"
+#include "tools/panelsim/FaultInjector.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -28,6 +29,13 @@ struct EnrolmentRoadKeypad : LiveMainPage
     EnrollPage* enrolment() const { return main->findChild<EnrollPage*>(); }
     QString message() const { return enrolment()->findChild<QLabel*>("m_lblMessage")->text(); }
     QPushButton* enrollButton() const { return enrolment()->findChild<QPushButton*>("m_btnEnroll"); }
+    // The panel stops answering, or answers again.
+    void panelSilent(bool silent)
+    {
+        panelsim::FaultInjector::Rates rates;
+        rates.drop = silent ? 1.0 : 0.0;
+        link.simulator.setFaults(rates, 1);
+    }
     // The page's own "Enrolling" popup is on top (the command has ended and
     // closed its popup of the same text).
     bool enrolling() const
@@ -48,6 +56,8 @@ private slots:
     void initTestCase();
     void enrolWithTheMouse();
     void refusedEnrolmentShowsThePageAgain();
+    void linkLostAndBackOnTheEnrolmentPage();
+    void linkLostWhileEnrolling();
 };
 
 void TestEnrolmentRoad::initTestCase()
@@ -118,6 +128,70 @@ void TestEnrolmentRoad::refusedEnrolmentShowsThePageAgain()
     QTest::mouseClick(keypad.enrollButton(), Qt::LeftButton);
     QTRY_COMPARE(keypad.alert(), QStringLiteral("Enrollment Successful"));
     QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.home()));
+}
+
+void TestEnrolmentRoad::linkLostAndBackOnTheEnrolmentPage()
+{
+    KeypadLook look;
+    EnrolmentRoadKeypad keypad;
+    Road road(keypad, QStringLiteral("enrol-link-lost"));
+    QVERIFY(keypad.link.ok);
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), static_cast<Page*>(keypad.enrolment()), 8000);
+    QTRY_VERIFY(keypad.enrollButton()->isEnabled());
+    road.step(QStringLiteral("fault"));
+
+    keypad.panelSilent(true);
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.main->currentPageName(), QStringLiteral("StatusPageClass"),
+                              20000 * LiveMainPage::slowness());
+    road.grab();
+    road.step(QStringLiteral("back"));
+
+    keypad.panelSilent(false);
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), static_cast<Page*>(keypad.enrolment()), 20000 * LiveMainPage::slowness());
+    QTRY_COMPARE(keypad.message(), QStringLiteral("Press to Enroll"));
+    QTRY_VERIFY(keypad.enrollButton()->isEnabled());
+    road.grab();
+    // Enrolment works after the panel is back (the panel's notice that the
+    // bus is back may close the popup at any time: not looked at here).
+    QTest::mouseClick(keypad.enrollButton(), Qt::LeftButton);
+    QTRY_VERIFY(keypad.panel->m_enrolled);
+    QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.home()));
+    QTRY_COMPARE(keypad.label("m_lblArmStatus"), QStringLiteral("Ready to Arm"));
+    road.grab();
+}
+
+void TestEnrolmentRoad::linkLostWhileEnrolling()
+{
+    KeypadLook look;
+    EnrolmentRoadKeypad keypad;
+    Road road(keypad, QStringLiteral("enrol-link-lost-enrolling"));
+    QVERIFY(keypad.link.ok);
+    keypad.link.simulator.setEnrolDelay(3000 * LiveMainPage::slowness());
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), static_cast<Page*>(keypad.enrolment()), 8000);
+    QTRY_VERIFY(keypad.enrollButton()->isEnabled());
+    road.step(QStringLiteral("enrolling"));
+    QTest::mouseClick(keypad.enrollButton(), Qt::LeftButton);
+    QTRY_VERIFY(keypad.enrolling());
+    road.grab();
+    road.step(QStringLiteral("fault"));
+
+    // The panel falls silent and enrols the keypad meanwhile.
+    keypad.panelSilent(true);
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.top()->findChild<QLabel*>("m_lblText")
+                                  ? keypad.top()->findChild<QLabel*>("m_lblText")->text() : QString(),
+                              QStringLiteral("Lumen Fault detected."), 20000 * LiveMainPage::slowness());
+    QTRY_VERIFY_WITH_TIMEOUT(keypad.link.simulator.model().enrolled, 20000 * LiveMainPage::slowness());
+    road.grab();
+    road.step(QStringLiteral("back"));
+
+    keypad.panelSilent(false);
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), static_cast<Page*>(keypad.home()), 20000 * LiveMainPage::slowness());
+    QTRY_VERIFY(keypad.panel->m_enrolled);
+    QTRY_COMPARE(keypad.label("m_lblArmStatus"), QStringLiteral("Ready to Arm"));
+    QTest::qWait(500);
+    QCOMPARE(keypad.top(), static_cast<Page*>(keypad.home()));
+    QVERIFY(!keypad.enrolling());
+    road.grab();
 }
 
 KEYPAD_TEST_MAIN(TestEnrolmentRoad)

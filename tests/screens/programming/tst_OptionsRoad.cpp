@@ -1,4 +1,9 @@
 #include "app/commands/GeneralCmd.h"
+#include "app/framework/AlertPage.h"
+#include "devices/LEDWorker.h"
+#include "devices/ui/EULAView.h"
+#include "devices/ui/FirmwareUpdatePage.h"
+#include "platform/RootPath.h"
 #include "screens/programming/InstallerProgPage.h"
 #include "screens/programming/KeypadOptsPage.h"
 #include "screens/programming/KeypadProgPage.h"
@@ -8,13 +13,18 @@
 #include "secpanel/Activity.h"
 #include "secpanel/CurPartition.h"
 #include "secpanel/UserFunctions.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
+#include "tests/support/SigningKey.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -29,8 +39,8 @@ panelsim::PanelModel installerPanel()
 
 struct OptionsRoadKeypad : LiveMainPage
 {
-    OptionsRoadKeypad()
-        : LiveMainPage(installerPanel())
+    explicit OptionsRoadKeypad(const panelsim::PanelModel& model = installerPanel())
+        : LiveMainPage(model)
     {
         link.simulator.setSystemTestDuration(400);
     }
@@ -76,6 +86,7 @@ private slots:
     void installerMenuWithTheInstallerCode();
     void accessCodesShowTheUserSelection();
     void reopenedSessionLeavesInstallerProgramming();
+    void softwareUpdateFromTheCard();
 };
 
 void TestOptionsRoad::initTestCase()
@@ -253,6 +264,103 @@ void TestOptionsRoad::reopenedSessionLeavesInstallerProgramming()
     QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isAtHome(), 5000 * LiveMainPage::slowness());
     QVERIFY(!keypad.main->installerMode());
     QTRY_COMPARE(keypad.link.simulator.model().partition(1)->mode, -1);
+    road.grab();
+}
+
+void TestOptionsRoad::softwareUpdateFromTheCard()
+{
+    SigningKey key;
+    QVERIFY2(key.isValid(), qPrintable(key.error()));
+    KeypadLook look;
+    // On mains power: no AC trouble.
+    panelsim::PanelModel model = installerPanel();
+    model.troubles.clear();
+    OptionsRoadKeypad keypad(model);
+    Road road(keypad, QStringLiteral("software-update"));
+    const QString card = RootPath::map(QStringLiteral("/media/card"));
+    QVERIFY(QDir().mkpath(RootPath::map(QStringLiteral("/tmp"))));
+    QVERIFY(FileBytes::write(card + "/gannet_update",
+                             "#!/bin/sh\nif [ \"$1\" = version ]; then echo '20240131 1.34.00'; exit 0; fi\n"
+                             "echo ran > started\n",
+                             true));
+    QVERIFY2(key.sign(card + "/gannet_update", card + "/gannet_update.sig"), qPrintable(key.error()));
+    auto* update = keypad.main->findChild<FirmwareUpdatePage*>();
+    QVERIFY(update);
+    update->setPackageFinder([&key] { return UpdatePackage::find(key.modulus()); });
+    const auto shownVersion = [update] { return update->findChild<QLabel*>("m_lblSD")->text(); };
+
+    road.step(QStringLiteral("package-found"));
+    QVERIFY(keypad.link.ok);
+    QVERIFY(keypad.ready());
+    QVERIFY(road.settled());
+    keypad.tapSide("m_btnOptions");
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
+    keypad.tapItem(OptionsPage::ItemInstaller);
+    QTRY_COMPARE(keypad.topName(), keypad.code()->objectName());
+    keypad.type(keypad.code(), "5678");
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("InstallerProgPage"));
+    keypad.tapItem(1);
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("KeypadProgPage"));
+    keypad.tapItem(2);
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("FirmwareUpdatePageClass"));
+    QTRY_COMPARE(shownVersion(), QStringLiteral("1.34.00"));
+    QPushButton* button = update->findChild<QPushButton*>("m_btnUpdate");
+    QVERIFY(button->isVisible());
+    road.grab();
+    road.step(QStringLiteral("started"));
+
+    // Update, the agreement read to its end and accepted: the package runs.
+    QSignalSpy updated(update, &FirmwareUpdatePage::firmwareUpdated);
+    QTimer::singleShot(0, keypad.main.get(), [&keypad] {
+        auto* view = keypad.main->findChild<EULAView*>();
+        QVERIFY(view);
+        view->setPlainText(QStringLiteral("Terms."));
+        QPushButton* ok = view->findChild<QPushButton*>("m_btnOK");
+        QTRY_VERIFY(ok->isEnabled());
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(updated.size(), 1);
+    QTRY_COMPARE(keypad.alert(), QStringLiteral("Updating firmware.  DO NOT remove power during this process.  "
+                                                "Unit will reboot when complete"));
+    QVERIFY(LEDWorker::instance()->isOverridden());
+    QTRY_COMPARE_WITH_TIMEOUT(FileBytes::read(card + "/started"), QByteArray("ran\n"), 10000);
+    road.grab();
+    road.step(QStringLiteral("bad-signature"));
+
+    // Shown again with a package that no longer matches its signature.
+    for (AlertPage* popup : keypad.main->findChildren<AlertPage*>())
+        popup->hide();
+    QVERIFY(FileBytes::write(card + "/gannet_update", "#!/bin/sh\necho 9.99.99\n", true));
+    keypad.main->back();
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("KeypadProgPage"));
+    keypad.tapItem(2);
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("FirmwareUpdatePageClass"));
+    QTRY_COMPARE(shownVersion(), QStringLiteral("None Found"));
+    QVERIFY(!button->isVisible());
+    road.grab();
+    road.step(QStringLiteral("card-pulled"));
+
+    // A good package again, and the card pulled once it is shown: the
+    // update fails and says so, the LEDs go back to the panel's.
+    LEDWorker::instance()->restoreLEDPattern();
+    QVERIFY(FileBytes::write(card + "/gannet_update", "#!/bin/sh\necho 1.35.00\n", true));
+    QVERIFY2(key.sign(card + "/gannet_update", card + "/gannet_update.sig"), qPrintable(key.error()));
+    keypad.main->back();
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("KeypadProgPage"));
+    keypad.tapItem(2);
+    QTRY_COMPARE(shownVersion(), QStringLiteral("1.35.00"));
+    QVERIFY(QDir(card).removeRecursively());
+    QTimer::singleShot(0, keypad.main.get(), [&keypad] {
+        auto* view = keypad.main->findChild<EULAView*>();
+        QVERIFY(view);
+        view->setPlainText(QStringLiteral("Terms."));
+        QTest::mouseClick(view->findChild<QPushButton*>("m_btnOK"), Qt::LeftButton);
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(updated.size(), 1);
+    QTRY_COMPARE(keypad.alert(), QStringLiteral("Failed to Update firmware."));
+    QVERIFY(!LEDWorker::instance()->isOverridden());
     road.grab();
 }
 

@@ -1,5 +1,6 @@
 #include "app/commands/AutoArmTimeGetCmd.h"
 #include "app/commands/ReadTimeCmd.h"
+#include "devices/LEDWorker.h"
 #include "kivo/Callback.h"
 #include "platform/SystemClock.h"
 #include "screens/programming/AutoArmTimePage.h"
@@ -90,6 +91,7 @@ private slots:
     void setTheDate();
     void userFunctions();
     void remoteReset();
+    void authorizeFirmwareUpdate();
 };
 
 void TestUserFunctionsRoad::initTestCase()
@@ -333,6 +335,80 @@ void TestUserFunctionsRoad::remoteReset()
     QVERIFY(!page->isVisible());
     // The reply never shows in the simulator's lines.
     QVERIFY(keypad.link.traffic.filter(QStringLiteral("54321")).isEmpty());
+}
+
+void TestUserFunctionsRoad::authorizeFirmwareUpdate()
+{
+    KeypadLook look;
+    UserFunctionsRoadKeypad keypad;
+    Road road(keypad, QStringLiteral("authorize-update"));
+    road.step(QStringLiteral("authorize-offered"));
+    QVERIFY(keypad.link.ok);
+    QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
+    QVERIFY(ready.wait(5000));
+    QVERIFY(road.settled());
+    QTRY_VERIFY(keypad.main->isReady());
+    MainPage* main = keypad.main.get();
+    auto* page = main->findChild<UserFunctionsPage*>();
+    QVERIFY(page);
+    const auto item = [page]() -> QAbstractButton* {
+        for (QAbstractButton* button : page->findChild<QButtonGroup*>()->buttons()) {
+            if (button->isVisible() && button->text().contains(QStringLiteral("Authorize Update")))
+                return button;
+        }
+        return nullptr;
+    };
+    const auto showItem = [&] {
+        for (int n = 0; n < 5 && !item(); ++n)
+            UserFunctionsRoadKeypad::click(UserFunctionsRoadKeypad::child(page, "m_btnDown"));
+        return item();
+    };
+
+    // The panel wants the update authorised: the item is offered.
+    QVERIFY(keypad.enterUserFunctions());
+    main->showPage(page);
+    QTRY_COMPARE(keypad.top(), page);
+    QVERIFY(showItem());
+    QVERIFY(!item()->isEnabled());
+    QSignalSpy authorize(main, &MainPage::authorizeUpdateChanged);
+    keypad.link.simulator.sendFirmwareStatus(4);
+    QTRY_COMPARE(authorize.size(), 1);
+    QVERIFY(authorize.first().first().toBool());
+    // The menu shows it from its next refresh: up and down again.
+    UserFunctionsRoadKeypad::click(UserFunctionsRoadKeypad::child(page, "m_btnUp"));
+    QVERIFY(showItem());
+    QVERIFY(item()->isEnabled());
+    road.grab();
+    road.step(QStringLiteral("authorized"));
+
+    // Tapped: the authorisation goes out and the keypad goes home.
+    UserFunctionsRoadKeypad::click(item());
+    QTRY_VERIFY(!keypad.traffic("Authorise Update").isEmpty());
+    QTRY_COMPARE(keypad.top(), main->home());
+    road.grab();
+    road.step(QStringLiteral("in-progress"));
+
+    // The panel updates: the status shows, the LEDs blink, the item goes.
+    LEDWorker* leds = LEDWorker::instance();
+    keypad.link.simulator.sendFirmwareStatus(1);
+    QTRY_COMPARE(main->currentPageName(), QStringLiteral("StatusPageClass"));
+    QCOMPARE(keypad.top()->findChild<QLabel*>("m_lblText")->text(), QStringLiteral("FW Upgrade in Progress..."));
+    QVERIFY(leds->isOverridden());
+    road.grab();
+    road.step(QStringLiteral("completed"));
+
+    // Completed: the status goes, the message says so, the LEDs are back.
+    keypad.link.simulator.sendFirmwareStatus(2);
+    QTRY_COMPARE(keypad.alert(), QStringLiteral("FW Upgrade completed"));
+    QTRY_VERIFY(!leds->isOverridden());
+    QTRY_VERIFY(main->currentPageName() != QStringLiteral("StatusPageClass"));
+    road.grab();
+    keypad.dismissPopups();
+    QVERIFY(keypad.enterUserFunctions());
+    main->showPage(page);
+    QTRY_COMPARE(keypad.top(), page);
+    QVERIFY(showItem());
+    QVERIFY(!item()->isEnabled());
 }
 
 KEYPAD_TEST_MAIN(TestUserFunctionsRoad)

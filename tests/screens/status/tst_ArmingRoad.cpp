@@ -32,6 +32,9 @@ class TestArmingRoad : public QObject
 private slots:
     void initTestCase();
     void armAndDisarmWithTheMouse();
+    void alarmWhileAPageIsOpen();
+    void exitDelayCancelledWithTheCode();
+    void stayArmAsksForTheCode();
 };
 
 void TestArmingRoad::initTestCase()
@@ -109,6 +112,128 @@ void TestArmingRoad::armAndDisarmWithTheMouse()
     QCOMPARE(keypad.home()->findChild<QStackedWidget*>("m_state")->currentIndex(), 0);
     QVERIFY(!keypad.link.simulator.model().partition(number)->isArmed());
     QVERIFY(!keypad.traffic(" Disarm seq=\\d+ .*code=given").isEmpty());
+    road.grab();
+}
+
+void TestArmingRoad::alarmWhileAPageIsOpen()
+{
+    KeypadLook look;
+    ArmingRoadKeypad keypad;
+    Road road(keypad, QStringLiteral("alarm-on-a-page"));
+    road.step(QStringLiteral("armed"));
+    QVERIFY(keypad.link.ok);
+    QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
+    QVERIFY(ready.wait(5000));
+    QVERIFY(road.settled());
+    secpanel::CurPartition* partition = keypad.main->curPartition();
+    const int number = partition->number();
+    QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
+    keypad.tapArmButton();
+    QTRY_COMPARE(keypad.top(), keypad.code());
+    keypad.type(keypad.code(), "1234");
+    QTRY_COMPARE(keypad.top(), keypad.delay());
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.home(), 8000);
+    QTRY_VERIFY(partition->isArmed());
+    road.grab();
+    road.step(QStringLiteral("alarm"));
+
+    // On the options menu when a zone of the partition goes into alarm.
+    QTest::mouseClick(keypad.main->findChild<QAbstractButton*>("m_btnOptions"), Qt::LeftButton);
+    QTRY_VERIFY(keypad.top() != keypad.home());
+    const int zone = keypad.link.simulator.model().zonesOf(number).value(0);
+    QVERIFY(zone > 0);
+    QVERIFY(keypad.link.simulator.setZoneStatus(zone, true, true));
+    QTRY_COMPARE(keypad.top(), keypad.delay());
+    QCOMPARE(keypad.delay()->findChild<QLabel*>("m_lblTitle")->text(), QString("System in Alarm\nEnter Access Code"));
+    road.grab();
+    road.step(QStringLiteral("disarmed"));
+
+    // The code disarms: the alarm page goes with the alarm.
+    keypad.type(keypad.delay(), "1234");
+    QTRY_VERIFY(!keypad.link.simulator.model().partition(number)->isArmed());
+    QTRY_VERIFY(!partition->status().alarm);
+    QTRY_VERIFY(keypad.top() != keypad.delay());
+    QVERIFY(!keypad.main->isInHistory(keypad.delay()));
+    QTRY_VERIFY(!partition->isArmed());
+    road.grab();
+}
+
+void TestArmingRoad::exitDelayCancelledWithTheCode()
+{
+    KeypadLook look;
+    ArmingRoadKeypad keypad;
+    Road road(keypad, QStringLiteral("exit-delay-cancelled"));
+    road.step(QStringLiteral("exit-delay"));
+    QVERIFY(keypad.link.ok);
+    QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
+    QVERIFY(ready.wait(5000));
+    QVERIFY(road.settled());
+    secpanel::CurPartition* partition = keypad.main->curPartition();
+    const int number = partition->number();
+    QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
+    keypad.link.simulator.setExitDelay(20000);
+    keypad.tapArmButton();
+    QTRY_COMPARE(keypad.top(), keypad.code());
+    keypad.type(keypad.code(), "1234");
+    QTRY_COMPARE(keypad.top(), keypad.delay());
+    QTRY_COMPARE(partition->delayInfo().state, 1);
+    road.grab();
+    road.step(QStringLiteral("wrong-code"));
+
+    // A wrong code on the delay page: refused, the delay goes on.
+    keypad.type(keypad.delay(), "9999");
+    QTRY_COMPARE(keypad.alert(), QString("Invalid Code"));
+    QCOMPARE(keypad.top(), keypad.delay());
+    QVERIFY(keypad.link.simulator.model().partition(number)->exitDelay);
+    road.grab();
+    road.step(QStringLiteral("cancelled"));
+
+    // The right code disarms: the delay page goes, home shows ready.
+    keypad.type(keypad.delay(), "1234");
+    QTRY_VERIFY(!keypad.link.simulator.model().partition(number)->isArmed());
+    QTRY_COMPARE(partition->delayInfo().state, 0);
+    QTRY_COMPARE(keypad.top(), keypad.home());
+    QVERIFY(!keypad.main->isInHistory(keypad.delay()));
+    QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.home()->findChild<QStackedWidget*>("m_state")->currentIndex(), 0, 5000);
+    road.grab();
+}
+
+void TestArmingRoad::stayArmAsksForTheCode()
+{
+    KeypadLook look;
+    ArmingRoadKeypad keypad;
+    // The panel wants a code for the stay arm of a function key, refuses a
+    // wrong one, and arms with the right one.
+    Road road(keypad, QStringLiteral("stay-arm-code"));
+    road.step(QStringLiteral("code"));
+    QVERIFY(keypad.link.ok);
+    QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
+    QVERIFY(ready.wait(5000));
+    QVERIFY(road.settled());
+    secpanel::CurPartition* partition = keypad.main->curPartition();
+    QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
+    QPushButton* stay = keypad.navButton(QStringLiteral("Stay Arm"));
+    QVERIFY(stay);
+    QTest::mouseClick(stay, Qt::LeftButton);
+    QTRY_COMPARE(keypad.top(), keypad.code());
+    QCOMPARE(keypad.code()->findChild<QLabel*>("m_lblTitle")->text(), QString("Enter User Code"));
+    QCOMPARE(keypad.traffic(" Arm seq=\\d+ partition=\\d+ mode=1 code=none").size(), 1);
+    road.grab();
+    road.step(QStringLiteral("wrong"));
+    keypad.type(keypad.code(), "9999");
+    QTRY_COMPARE(keypad.alert(), QString("Invalid Code"));
+    QTRY_COMPARE(keypad.top(), keypad.code());
+    QVERIFY(!partition->isArmed());
+    road.grab();
+    road.step(QStringLiteral("armed"));
+    keypad.type(keypad.code(), "1234");
+    QTRY_COMPARE(keypad.top(), keypad.delay());
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.home(), 8000);
+    QTRY_VERIFY(partition->isArmed());
+    QTRY_COMPARE(keypad.label("m_lblDisarmStatus"), QString("Stay Armed"));
+    // Sent again with each code: the wrong one, then the right one.
+    QCOMPARE(keypad.traffic(" Arm seq=\\d+ partition=\\d+ mode=1 code=given").size(), 2);
     road.grab();
 }
 

@@ -46,6 +46,7 @@ class TestLinkFaultRoad : public QObject
 private slots:
     void initTestCase();
     void faultStaysUntilThePanelIsBack();
+    void exitDelayEndsWhileThePanelIsSilent();
 };
 
 void TestLinkFaultRoad::initTestCase()
@@ -102,6 +103,46 @@ void TestLinkFaultRoad::faultStaysUntilThePanelIsBack()
     QTRY_VERIFY_WITH_TIMEOUT(keypad.shown() != Fault, 20000 * LiveMainPage::slowness());
     QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isAtHome(), 20000 * LiveMainPage::slowness());
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
+    road.grab();
+}
+
+void TestLinkFaultRoad::exitDelayEndsWhileThePanelIsSilent()
+{
+    KeypadLook look;
+    LinkFaultRoadKeypad keypad;
+    Road road(keypad, QStringLiteral("link-fault-exit-delay"));
+    road.step(QStringLiteral("exit-delay"));
+    QVERIFY(keypad.link.ok);
+    QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
+    QVERIFY(ready.wait(5000));
+    QVERIFY(road.settled());
+    QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
+    keypad.link.simulator.setExitDelay(3000 * LiveMainPage::slowness());
+    keypad.tapArmButton();
+    QTRY_COMPARE(keypad.top(), keypad.code());
+    keypad.type(keypad.code(), "1234");
+    QTRY_COMPARE(keypad.top(), keypad.delay());
+    road.grab();
+    road.step(QStringLiteral("fault"));
+
+    // The panel falls silent during the exit delay, which ends meanwhile.
+    keypad.panelSilent(true);
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.shown(), Fault, 20000 * LiveMainPage::slowness());
+    const int number = keypad.main->curPartition()->number();
+    QTRY_VERIFY_WITH_TIMEOUT(keypad.link.simulator.model().partition(number)->isArmed()
+                                 && !keypad.link.simulator.model().partition(number)->exitDelay,
+                             20000 * LiveMainPage::slowness());
+    road.grab();
+    road.step(QStringLiteral("panel-back"));
+
+    // Back: the keypad shows what the panel has, armed, and no delay.
+    keypad.panelSilent(false);
+    QTRY_VERIFY_WITH_TIMEOUT(keypad.shown() != Fault, 20000 * LiveMainPage::slowness());
+    QTRY_VERIFY(keypad.main->curPartition()->isArmed());
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.home(), 5000);
+    QTRY_COMPARE(keypad.label("m_lblDisarmStatus"), QString("Away Armed"));
+    QCOMPARE(keypad.main->curPartition()->delayInfo().state, 0);
+    QVERIFY(!keypad.main->isInHistory(keypad.delay()));
     road.grab();
 }
 
