@@ -141,8 +141,10 @@ void TestLinkFaultRoad::exitDelayEndsWhileThePanelIsSilent()
     QTRY_VERIFY(keypad.main->curPartition()->isArmed());
     QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.home(), 5000);
     QTRY_COMPARE(keypad.label("m_lblDisarmStatus"), QString("Away Armed"));
-    QCOMPARE(keypad.main->curPartition()->delayInfo().state, 0);
-    QVERIFY(!keypad.main->isInHistory(keypad.delay()));
+    // The label may already read armed from the exit delay; the delay ends
+    // with the panel's next status record.
+    QTRY_COMPARE(keypad.main->curPartition()->delayInfo().state, 0);
+    QTRY_VERIFY(!keypad.main->isInHistory(keypad.delay()));
     road.grab();
 }
 
