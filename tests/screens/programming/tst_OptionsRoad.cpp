@@ -57,6 +57,29 @@ struct OptionsRoadKeypad : LiveMainPage
     {
         QTest::mouseClick(top()->findChild<QButtonGroup*>()->button(id), Qt::LeftButton);
     }
+    // OPTIONS, its installer item and the installer code: the installer
+    // programming menu. The caller checks QTest::currentTestFailed().
+    void enterInstallerProgramming() const
+    {
+        tapSide("m_btnOptions");
+        QTRY_COMPARE(topName(), QStringLiteral("OptionsPage"));
+        tapItem(OptionsPage::ItemInstaller);
+        QTRY_COMPARE(topName(), code()->objectName());
+        type(code(), "5678");
+        QTRY_COMPARE(topName(), QStringLiteral("InstallerProgPage"));
+    }
+    // Answers the agreement the next update opens: read to its end, then OK.
+    void acceptAgreementWhenShown() const
+    {
+        QTimer::singleShot(0, main.get(), [this] {
+            auto* view = main->findChild<EULAView*>();
+            QVERIFY(view);
+            view->setPlainText(QStringLiteral("Terms."));
+            QPushButton* ok = view->findChild<QPushButton*>("m_btnOK");
+            QTRY_VERIFY(ok->isEnabled());
+            QTest::mouseClick(ok, Qt::LeftButton);
+        });
+    }
     void tapBack() const
     {
         QTest::mouseClick(top()->findChild<QWidget*>("m_title")->findChild<QAbstractButton*>(), Qt::LeftButton);
@@ -191,7 +214,7 @@ void TestOptionsRoad::installerMenuWithTheInstallerCode()
     keypad.tapBack();
     QTRY_COMPARE(keypad.topName(), QStringLiteral("InstallerProgPage"));
 
-    keypad.tapItem(1);   // OptionsRoadKeypad Programming
+    keypad.tapItem(1);   // Keypad Programming
     QTRY_COMPARE(keypad.topName(), QStringLiteral("KeypadProgPage"));
     road.grab();
     road.step(QStringLiteral("keypad-options"));
@@ -246,12 +269,9 @@ void TestOptionsRoad::reopenedSessionLeavesInstallerProgramming()
     QVERIFY(keypad.link.ok);
     QVERIFY(keypad.ready());
     QVERIFY(road.settled());
-    keypad.tapSide("m_btnOptions");
-    QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
-    keypad.tapItem(OptionsPage::ItemInstaller);
-    QTRY_COMPARE(keypad.topName(), keypad.code()->objectName());
-    keypad.type(keypad.code(), "5678");
-    QTRY_COMPARE(keypad.topName(), QStringLiteral("InstallerProgPage"));
+    keypad.enterInstallerProgramming();
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(keypad.main->installerMode());
     road.grab();
 
@@ -293,12 +313,9 @@ void TestOptionsRoad::softwareUpdateFromTheCard()
     QVERIFY(keypad.link.ok);
     QVERIFY(keypad.ready());
     QVERIFY(road.settled());
-    keypad.tapSide("m_btnOptions");
-    QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
-    keypad.tapItem(OptionsPage::ItemInstaller);
-    QTRY_COMPARE(keypad.topName(), keypad.code()->objectName());
-    keypad.type(keypad.code(), "5678");
-    QTRY_COMPARE(keypad.topName(), QStringLiteral("InstallerProgPage"));
+    keypad.enterInstallerProgramming();
+    if (QTest::currentTestFailed())
+        return;
     keypad.tapItem(1);
     QTRY_COMPARE(keypad.topName(), QStringLiteral("KeypadProgPage"));
     keypad.tapItem(2);
@@ -311,14 +328,7 @@ void TestOptionsRoad::softwareUpdateFromTheCard()
 
     // Update, the agreement read to its end and accepted: the package runs.
     QSignalSpy updated(update, &FirmwareUpdatePage::firmwareUpdated);
-    QTimer::singleShot(0, keypad.main.get(), [&keypad] {
-        auto* view = keypad.main->findChild<EULAView*>();
-        QVERIFY(view);
-        view->setPlainText(QStringLiteral("Terms."));
-        QPushButton* ok = view->findChild<QPushButton*>("m_btnOK");
-        QTRY_VERIFY(ok->isEnabled());
-        QTest::mouseClick(ok, Qt::LeftButton);
-    });
+    keypad.acceptAgreementWhenShown();
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(updated.size(), 1);
     QTRY_COMPARE(keypad.alert(), QStringLiteral("Updating firmware.  DO NOT remove power during this process.  "
@@ -351,12 +361,7 @@ void TestOptionsRoad::softwareUpdateFromTheCard()
     keypad.tapItem(2);
     QTRY_COMPARE(shownVersion(), QStringLiteral("1.35.00"));
     QVERIFY(QDir(card).removeRecursively());
-    QTimer::singleShot(0, keypad.main.get(), [&keypad] {
-        auto* view = keypad.main->findChild<EULAView*>();
-        QVERIFY(view);
-        view->setPlainText(QStringLiteral("Terms."));
-        QTest::mouseClick(view->findChild<QPushButton*>("m_btnOK"), Qt::LeftButton);
-    });
+    keypad.acceptAgreementWhenShown();
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(updated.size(), 1);
     QTRY_COMPARE(keypad.alert(), QStringLiteral("Failed to Update firmware."));
