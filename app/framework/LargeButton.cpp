@@ -15,9 +15,11 @@ void LargeButton::paintEvent(QPaintEvent*)
     QStyleOptionButton option;
     initStyleOption(&option);
 
+    // Measured as the style draws it: "&&" is one shown '&' and is never
+    // cut in two, which would leave a lone '&' marking the ellipsis.
     QStringList lines = option.text.split(QLatin1Char('\n'));
     for (QString& line : lines)
-        line = fontMetrics().elidedText(line, Qt::ElideRight, width() - kTextMargin);
+        line = fontMetrics().elidedText(line, Qt::ElideRight, width() - kTextMargin, Qt::TextShowMnemonic);
     option.text = lines.join(QLatin1Char('\n'));
 
     QStylePainter painter(this);

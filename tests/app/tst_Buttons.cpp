@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QStyleOptionButton>
 #include <QtTest>
@@ -61,6 +62,7 @@ private slots:
     void imageButtonIconFollowsPressedAndChecked();
     void largeButtonElidesOnlyLinesThatDoNotFit_data();
     void largeButtonElidesOnlyLinesThatDoNotFit();
+    void largeButtonNeverSplitsADoubledAmpersand();
     void sliderButtonStartsCheckedAndEnabled();
     void sliderButtonFollowsStateAtNextPaint_data();
     void sliderButtonFollowsStateAtNextPaint();
@@ -148,6 +150,31 @@ void TestButtons::largeButtonElidesOnlyLinesThatDoNotFit()
             QCOMPARE(drawn.at(i), given.at(i));
         }
     }
+    button.setStyle(nullptr);
+}
+
+void TestButtons::largeButtonNeverSplitsADoubledAmpersand()
+{
+    // Pages double a panel label's '&' so that the button shows it. Cut
+    // between the two, the one left would take the ellipsis for its
+    // shortcut mark and the '&' would not show.
+    const QString label = "HALL STAIRS && LANDING";
+    const QRegularExpression lone("(^|[^&])(&&)*&([^&]|$)");
+    RecordingStyle style;
+    LargeButton button;
+    button.setStyle(&style);
+    button.setText("Zone 12\n" + label);
+    const QFontMetrics metrics(button.font());
+    bool cutAfterAmpersand = false;
+    for (int width = 30 + metrics.horizontalAdvance("HALL"); width <= 30 + metrics.horizontalAdvance(label);
+         ++width) {
+        button.resize(width, 78);
+        button.grab();
+        const QString line = style.drawnText.section('\n', 1);
+        QVERIFY2(!line.contains(lone), qPrintable(QStringLiteral("%1 px: %2").arg(width).arg(line)));
+        cutAfterAmpersand |= line.endsWith(QStringLiteral("&&") + QChar(0x2026));
+    }
+    QVERIFY(cutAfterAmpersand);   // else no width cut next to the '&'
     button.setStyle(nullptr);
 }
 
