@@ -57,8 +57,10 @@ void BlankingControl::doBlank(bool active)
     qCDebug(lcApp, "XYZblank: doBlank called with active-state=%d", int(active));
     // A locked-out keypad stays lit so its lockout shows.
     if (active && !m_modes->locked()) {
-        setDark(m_form.blankCover, true);
+        // A running saver ends first: its end lights the backlight again
+        // (the blank idle screen, or the saver on battery).
         ScreenSaver::setEnabled(false);
+        setDark(m_form.blankCover, true);
         qCDebug(lcApp, "XYZblank: ---Blank Mode Is Activated");
         if (m_modes->testRunning())
             m_leds->restoreLEDPattern();

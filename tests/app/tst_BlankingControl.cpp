@@ -5,6 +5,8 @@
 #include "app/MainPage.h"
 #include "devices/ui/ScreenSaver.h"
 #include "kivo/ModuleStatusSet.h"
+#include "platform/ScreenSaverBase.h"
+#include "platform/WindowServer.h"
 #include "secpanel/CurPartition.h"
 #include "secpanel/SecpanelMetaTypes.h"
 #include "tests/support/LogCapture.h"
@@ -16,6 +18,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -95,6 +98,15 @@ struct BlankRig : MainPageRig
     QPushButton* powerSaveCover = nullptr;
 };
 
+// The window server's saver as the keypad's own one acts on mains power:
+// the main page's idle screen while it runs, none once it ends.
+class IdleScreenSaver : public ScreenSaverBase
+{
+public:
+    bool save(int) override { return PageManager::instance->startScreenSaver(true); }
+    void restore() override { PageManager::instance->startScreenSaver(false); }
+};
+
 } // namespace
 
 class TestBlankingControl : public QObject
@@ -106,6 +118,7 @@ private slots:
     void init();
 
     void panelBlankingDarkensAndLights();
+    void panelBlankingOverTheBlankIdleScreenStaysDark();
     void touchOnTheCoverWakes_data();
     void touchOnTheCoverWakes();
     void wakeResult_data();
@@ -166,6 +179,38 @@ void TestBlankingControl::panelBlankingDarkensAndLights()
     QVERIFY(ScreenSaver::isEnabled());
     if (!backlight.isEmpty())
         QCOMPARE(backlight.last().first().toInt(), 40);
+}
+
+void TestBlankingControl::panelBlankingOverTheBlankIdleScreenStaysDark()
+{
+    BlankRig rig;
+    // Settings that reach a backlight: the main page's from here on.
+    QFile backlightFile(rig.root.file(QLatin1String(Settings::BacklightFile)));
+    QVERIFY(backlightFile.open(QIODevice::WriteOnly));
+    backlightFile.close();
+    Settings lit(&rig.panel);
+    lit.setBrightness(40);
+    lit.setSSMode(1);
+    rig.build();
+    const auto dropMain = qScopeGuard([&rig] { rig.main.reset(); });
+    IdleScreenSaver saver;
+    WindowServer::setScreenSaver(&saver);
+    QSignalSpy backlight(&lit, &Settings::brightnessChanged);
+
+    WindowServer::screenSaverActivate(true);
+    QCOMPARE(BlankRig::idleScreensShown("BannerBlankPageClass"), 1);
+    QCOMPARE(backlight.last().first().toInt(), 0);
+
+    // Blanking ends the idle screen, and the backlight stays off.
+    rig.partitionBlanking(true);
+    QVERIFY(rig.dark());
+    QVERIFY(!WindowServer::screenSaverActive());
+    QCOMPARE(BlankRig::idleScreensShown("BannerBlankPageClass"), 0);
+    QCOMPARE(backlight.last().first().toInt(), 0);
+
+    rig.partitionBlanking(false);
+    QVERIFY(!rig.dark());
+    QCOMPARE(backlight.last().first().toInt(), 40);
 }
 
 void TestBlankingControl::touchOnTheCoverWakes_data()
