@@ -200,8 +200,11 @@ void SelectUserPage::askLabel(int user)
 {
     if (user <= KeptLabels)
         return;
-    m_manager->panel()->requestUserLabel(user, 1);
-    setArrowsEnabled(false);
+    // A request that was not sent gets no answer to wait for.
+    if (m_manager->panel()->requestUserLabel(user, 1))
+        setArrowsEnabled(false);
+    else
+        qCWarning(lcScreens, "SelectUserPage: the label of user %d was not asked for", user);
 }
 
 void SelectUserPage::digit(int digit)

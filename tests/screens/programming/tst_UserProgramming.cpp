@@ -260,6 +260,7 @@ private slots:
     void batches();
     void proxTagReadKeepsItsRuns();
     void arrows();
+    void arrowsAbove95WaitForTheLabel_data();
     void arrowsAbove95WaitForTheLabel();
     void digits_data();
     void digits();
@@ -384,18 +385,34 @@ void TestUserProgramming::arrows()
     QCOMPARE(failed.page.number(), 1);
 }
 
+void TestUserProgramming::arrowsAbove95WaitForTheLabel_data()
+{
+    QTest::addColumn<bool>("queued");
+    QTest::newRow("asked: the arrows wait for the answer") << true;
+    // No answer comes for a request that was not sent (the link is down):
+    // the arrows stay usable.
+    QTest::newRow("refused: nothing to wait for") << false;
+}
+
 void TestUserProgramming::arrowsAbove95WaitForTheLabel()
 {
+    QFETCH(bool, queued);
     UserRig rig(100);
+    rig.manager.model.queueUserLabelRequests = queued;
     rig.enter();
     rig.settings.setLabel(Settings::UserLabel, 96, QStringLiteral("  Night Guard "), true);
     for (int i = 0; i < 95; ++i)
         rig.page.nextUser();
     QCOMPARE(rig.page.number(), 96);
     QCOMPARE(rig.manager.model.userLabelRequests, (QList<QPair<int, int>>{{96, 1}}));
-    QVERIFY(!rig.child(QStringLiteral("m_btnNext"))->isEnabled());
-    QVERIFY(!rig.child(QStringLiteral("m_btnPrev"))->isEnabled());
+    QCOMPARE(rig.child(QStringLiteral("m_btnNext"))->isEnabled(), !queued);
+    QCOMPARE(rig.child(QStringLiteral("m_btnPrev"))->isEnabled(), !queued);
     QCOMPARE(rig.lbl(), QStringLiteral("Night Guard"));
+    if (!queued) {
+        QTest::mouseClick(rig.child(QStringLiteral("m_btnNext")), Qt::LeftButton);
+        QCOMPARE(rig.page.number(), 97);
+        return;
+    }
     emit rig.manager.model.gotUserLabelFromPanel();
     QVERIFY(rig.child(QStringLiteral("m_btnNext"))->isEnabled());
     QVERIFY(rig.child(QStringLiteral("m_btnPrev"))->isEnabled());
