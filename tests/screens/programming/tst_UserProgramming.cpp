@@ -8,6 +8,7 @@
 #include "screens/programming/UserPartPage.h"
 #include "screens/programming/UserSettingsPage.h"
 #include "app/commands/AccessCodeGetCmd.h"
+#include "app/commands/ExitModeCmd.h"
 #include "app/commands/ProxTagReadCmd.h"
 #include "app/commands/UserAttributesGetCmd.h"
 #include "app/commands/UserPartsGetCmd.h"
@@ -267,6 +268,8 @@ private slots:
     void leavingPopsOnlyTheCodePage_data();
     void leavingPopsOnlyTheCodePage();
     void refusedExitKeepsThePage();
+    void leavingWhileReadingStopsTheReads_data();
+    void leavingWhileReadingStopsTheReads();
     void stateIcon();
 
     void menuItems_data();
@@ -519,6 +522,61 @@ void TestUserProgramming::refusedExitKeepsThePage()
     rig.manager.exitModeCmd = [&](secpanel::Activity*, QObject*) { return new FakeCancelCmd(&rig.manager, true); };
     rig.manager.back();
     QCOMPARE(rig.manager.historyNames(), QStringList{"HomePage"});
+}
+
+void TestUserProgramming::leavingWhileReadingStopsTheReads_data()
+{
+    QTest::addColumn<int>("exitResult");
+    QTest::addColumn<QStringList>("history");
+    QTest::addColumn<QStringList>("ops");
+
+    QTest::newRow("left: no further batch") << 0 << QStringList{"HomePage"}
+                                            << QStringList{"getProxTags", "accessCodes.exit"};
+    // The page stays in programming: it reads on.
+    QTest::newRow("leave refused: the next batch follows")
+        << 1 << QStringList{"HomePage", "SelectUserPageClass"}
+        << QStringList{"getProxTags", "accessCodes.exit", "getProxTags"};
+}
+
+void TestUserProgramming::leavingWhileReadingStopsTheReads()
+{
+    QFETCH(int, exitResult);
+    QFETCH(QStringList, history);
+    QFETCH(QStringList, ops);
+
+    UserRig rig(200);
+    rig.manager.showPage(&rig.page);
+    QTRY_COMPARE(rig.ops(), QStringList{"getProxTags"});
+
+    // Home while the first batch is read: leaving access-code programming
+    // waits behind that read, and the panel answers both.
+    rig.manager.partition().codes.state = 1;
+    rig.manager.exitModeCmd = [&](secpanel::Activity* activity, QObject* parent) -> QObject* {
+        return new ExitModeCmd(&rig.manager, activity, parent);
+    };
+    QTimer answers;
+    bool read = false;
+    bool exited = false;
+    connect(&answers, &QTimer::timeout, [&] {
+        if (!read)
+            read = rig.requests().answer(0, {1, QVariant::fromValue(QVector<QSet<int> >(95))}, 0);
+        const int exit = rig.ops().indexOf(QStringLiteral("accessCodes.exit"));
+        if (exit >= 0 && !exited)
+            exited = rig.requests().answer(exitResult, {}, exit);
+    });
+    answers.start(1);
+    rig.manager.goHome();
+    answers.stop();
+    QVERIFY(read);
+    QVERIFY(exited);
+
+    QTest::qWait(50);
+    QCOMPARE(rig.manager.historyNames().mid(0, history.size()), history);
+    QCOMPARE(rig.ops(), ops);
+    if (exitResult == 0)
+        QVERIFY(GeneralCmd::pendingList().isEmpty());
+    else
+        QCOMPARE(rig.requests().requests.last().args, (QVariantList{96, 95}));
 }
 
 void TestUserProgramming::stateIcon()
