@@ -107,7 +107,10 @@ bool UserSettingsPage::onBack(bool)
     m_leaveCancels = false;
     if (leadOut())
         return false;
-    if (m_manager->exitPageActivity()) {
+    m_leaving = true;
+    const bool refused = m_manager->exitPageActivity();
+    m_leaving = false;
+    if (refused) {
         qCWarning(lcScreens, "UserSettingsPage: cancelling the user activity failed, the page stays");
         return true;
     }
@@ -229,6 +232,12 @@ void UserSettingsPage::handleSetCodeFailure(bool success)
 {
     if (success)
         return;
+    // A write that fails while the page is left asks for no new code: the
+    // user has gone, and leaving ends the panel's sub-function itself.
+    if (m_leaving || !m_manager->isInHistory(this)) {
+        qCDebug(lcScreens, "UserSettingsPage: code write failed as the page was left, not asked again");
+        return;
+    }
     cancelUserActivity();
     m_manager->backTo(this);
     setCode();

@@ -90,6 +90,8 @@ private:
     User* m_user = nullptr;
     bool m_proxAwaited = false;
     bool m_leaveCancels = false;
+    // Set while Back ends the panel's user activity.
+    bool m_leaving = false;
     UserAttributesPage* const m_attributesPage;
     UserPartPage* const m_partPage;
     QTimer* const m_codeTimer;

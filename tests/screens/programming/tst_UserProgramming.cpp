@@ -278,6 +278,7 @@ private slots:
     void codeDialogue_data();
     void codeDialogue();
     void codeWriteFailureAsksAgain();
+    void codeWriteFailingAsThePageIsLeftAsksNothing();
     void tagEnrolment_data();
     void tagEnrolment();
     void tagDeletion_data();
@@ -737,6 +738,47 @@ void TestUserProgramming::codeWriteFailureAsksAgain()
     QTRY_COMPARE(rig.manager.prompts.size(), 2);
     QCOMPARE(rig.manager.alerts.contains(QStringLiteral("Invalid Access Code")), true);
     QVERIFY(!rig.page.hasCode());
+}
+
+void TestUserProgramming::codeWriteFailingAsThePageIsLeftAsksNothing()
+{
+    UserRig rig;
+    rig.enter();
+    rig.page.nextUser();
+    rig.page.select();
+    rig.page.settingsPage()->delayedCodeTimer()->setInterval(0);
+    QVERIFY(rig.clickItem(QStringLiteral("Set Access Code")));
+    QVERIFY(rig.answerLast(QStringLiteral("getAccessCodes"), 0, {QStringList{"8642"}}));
+    QTRY_COMPARE(rig.manager.prompts.size(), 1);
+    QVERIFY(rig.manager.answerPrompt(QStringLiteral("9753")));
+    QTRY_COMPARE(rig.ops().last(), QStringLiteral("setAccessCodes"));
+
+    // Home while the code is written: the panel refuses the code while the
+    // page ends its sub-function, and answers whatever else comes.
+    int answered = rig.ops().size() - 1;
+    QTimer panel;
+    connect(&panel, &QTimer::timeout, [&] {
+        const QStringList ops = rig.ops();
+        for (int i = answered; i < ops.size(); ++i) {
+            if (ops.at(i) == QLatin1String("setAccessCodes"))
+                rig.requests().answer(2, {}, i);
+            else if (ops.at(i) == QLatin1String("cancel.enter"))
+                rig.requests().answer(0, {}, i);
+            else if (ops.at(i) == QLatin1String("getAccessCodes"))
+                rig.requests().answer(0, {QStringList{"8642"}}, i);
+            answered = i + 1;
+        }
+    });
+    panel.start(1);
+    rig.manager.goHome();
+    QTest::qWait(50);
+    panel.stop();
+
+    // Gone, and no new code is asked for over the pages that follow.
+    QVERIFY(!rig.manager.isInHistory(rig.page.settingsPage()));
+    QCOMPARE(rig.manager.prompts.size(), 1);
+    QCOMPARE(rig.ops().count(QStringLiteral("getAccessCodes")), 1);
+    QVERIFY(GeneralCmd::pendingList().isEmpty());
 }
 
 void TestUserProgramming::tagEnrolment_data()
