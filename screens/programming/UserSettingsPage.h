@@ -83,6 +83,8 @@ private:
     int userNumber(const char* what) const;
     void cancelUserActivity();
     bool leadOut() const;
+    // The page is being left or has gone: a late answer goes no further.
+    bool left();
     QString userLabelText() const;
     // "05" for user 5.
     QString twoDigits() const;

@@ -279,6 +279,8 @@ private slots:
     void codeDialogue();
     void codeWriteFailureAsksAgain();
     void codeWriteFailingAsThePageIsLeftAsksNothing();
+    void readAnsweredAfterLeavingGoesNoFurther_data();
+    void readAnsweredAfterLeavingGoesNoFurther();
     void tagEnrolment_data();
     void tagEnrolment();
     void tagDeletion_data();
@@ -779,6 +781,49 @@ void TestUserProgramming::codeWriteFailingAsThePageIsLeftAsksNothing()
     QCOMPARE(rig.manager.prompts.size(), 1);
     QCOMPARE(rig.ops().count(QStringLiteral("getAccessCodes")), 1);
     QVERIFY(GeneralCmd::pendingList().isEmpty());
+}
+
+void TestUserProgramming::readAnsweredAfterLeavingGoesNoFurther_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QVariantList>("answer");
+
+    const QVariant sets = QVariant::fromValue(QVector<QSet<int> >{{1}});
+    QTest::newRow("code read: no prompt") << "Set Access Code" << "getAccessCodes"
+                                          << QVariantList{QStringList{"8642"}};
+    QTest::newRow("attributes read: no page") << "User Attributes" << "getUserAttributes" << QVariantList{sets};
+    QTest::newRow("partitions read: no page") << "Partition Attributes" << "getUserPartitions"
+                                              << QVariantList{sets};
+    QTest::newRow("tag enrolment: no tag awaited") << "Prox Tag Prog" << "enrollProxTag" << QVariantList{};
+}
+
+void TestUserProgramming::readAnsweredAfterLeavingGoesNoFurther()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, op);
+    QFETCH(QVariantList, answer);
+
+    UserRig rig;
+    rig.manager.model.m_proxCount = 8;
+    rig.enter();
+    rig.page.nextUser();
+    rig.page.select();
+    auto* menu = rig.page.settingsPage();
+    QVERIFY(rig.clickItem(item));
+    QTRY_COMPARE(rig.ops().last(), op);
+
+    // Home (the return-home time-out, the home key) before the panel answers.
+    rig.manager.goHome();
+    QCOMPARE(rig.manager.historyNames(), QStringList{"HomePage"});
+    QVERIFY(rig.requests().answer(0, answer));
+    QTest::qWait(50);
+
+    QCOMPARE(rig.manager.historyNames(), QStringList{"HomePage"});
+    QVERIFY(rig.manager.prompts.isEmpty());
+    QVERIFY(!rig.manager.statuses.contains(QStringLiteral("Present Prox Tag")));
+    QVERIFY(!menu->proxAwaited());
+    QVERIFY(!menu->leaveCancels());
 }
 
 void TestUserProgramming::tagEnrolment_data()
