@@ -14,6 +14,8 @@
 #include <QButtonGroup>
 #include <QEvent>
 
+#include <utility>
+
 namespace {
 
 enum { NothingIcon = 0, CodeIcon = 1, TagIcon = 2 };
@@ -94,6 +96,7 @@ void SelectUserPage::onEnter()
     keypad(false);
     m_batchIndex = 0;
     m_loadedCount = 0;
+    m_batchHeld = false;
     readUserFlags();
     setArrowsEnabled(true);
 }
@@ -102,8 +105,14 @@ bool SelectUserPage::onBack(bool)
 {
     // Access-code programming ends before the page goes; a refusal keeps it.
     secpanel::AccessCodes* codes = m_manager->curPartition()->accessCodes();
-    if (exitActivity(codes)) {
+    m_leaving = true;
+    const bool refused = exitActivity(codes);
+    m_leaving = false;
+    const bool held = std::exchange(m_batchHeld, false);
+    if (refused) {
         qCWarning(lcScreens, "SelectUserPage: leaving access-code programming failed, the page stays");
+        if (held)
+            readUserFlags();
         return true;
     }
     return false;
@@ -200,8 +209,11 @@ void SelectUserPage::askLabel(int user)
 {
     if (user <= KeptLabels)
         return;
-    m_manager->panel()->requestUserLabel(user, 1);
-    setArrowsEnabled(false);
+    // A request that was not sent gets no answer to wait for.
+    if (m_manager->panel()->requestUserLabel(user, 1))
+        setArrowsEnabled(false);
+    else
+        qCWarning(lcScreens, "SelectUserPage: the label of user %d was not asked for", user);
 }
 
 void SelectUserPage::digit(int digit)
@@ -310,6 +322,14 @@ void SelectUserPage::onProxTag(const QMap<int, QSet<int> >& flags)
     const int next = (m_batchIndex + 1) * BatchSize;
     if (flags.size() == BatchSize && next < m_users.size()) {
         ++m_batchIndex;
+        // Not while access-code programming is left, nor after the page has
+        // gone: the panel is leaving the mode the read needs. A refused
+        // leave reads on.
+        if (m_leaving || !m_manager->isInHistory(this)) {
+            qCDebug(lcScreens, "SelectUserPage: the page is left, user flags from %d not read", next + 1);
+            m_batchHeld = m_leaving;
+            return;
+        }
         readUserFlags();
         return;
     }

@@ -80,4 +80,8 @@ private:
     QMap<int, QSet<int> > m_flags;
     int m_loadedCount = 0;
     int m_batchIndex = 0;
+    // Set while Back leaves access-code programming.
+    bool m_leaving = false;
+    // The next batch waits for the outcome of leaving.
+    bool m_batchHeld = false;
 };

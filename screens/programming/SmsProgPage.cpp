@@ -114,6 +114,12 @@ void SmsProgPage::onPhoneNumber(const QString& number)
 
 void SmsProgPage::readPhoneNumberNext(bool ok)
 {
+    // Left while a number was read: leaving has ended the user activity, so
+    // neither another read nor another cancel belongs to the panel.
+    if (!m_manager->isInHistory(this)) {
+        qCDebug(lcScreens, "Phone numbers no longer read: the page was left after #%d", m_reading + 1);
+        return;
+    }
     if (!ok) {
         qCWarning(lcScreens,
                   "Failed to read Phone Number #%d, check if panel has communication (option enabled) with "

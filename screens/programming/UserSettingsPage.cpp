@@ -107,7 +107,10 @@ bool UserSettingsPage::onBack(bool)
     m_leaveCancels = false;
     if (leadOut())
         return false;
-    if (m_manager->exitPageActivity()) {
+    m_leaving = true;
+    const bool refused = m_manager->exitPageActivity();
+    m_leaving = false;
+    if (refused) {
         qCWarning(lcScreens, "UserSettingsPage: cancelling the user activity failed, the page stays");
         return true;
     }
@@ -144,6 +147,14 @@ bool UserSettingsPage::leadOut() const
     return m_manager->curPartition()->isLeadOut();
 }
 
+bool UserSettingsPage::left()
+{
+    if (!m_leaving && m_manager->isInHistory(this))
+        return false;
+    qCDebug(lcScreens, "UserSettingsPage: answer after the page was left, nothing more done");
+    return true;
+}
+
 void UserSettingsPage::cancelUserActivity()
 {
     auto* command = new CancelActivityCmd(m_manager, m_manager->curPartition()->cancelUserActivity(), this);
@@ -176,6 +187,8 @@ void UserSettingsPage::setCode()
 
 void UserSettingsPage::onCode(const QString& code)
 {
+    if (left())
+        return;
     m_leaveCancels = true;
     QString shown;
     const Settings* settings = Settings::instance();
@@ -229,6 +242,10 @@ void UserSettingsPage::handleSetCodeFailure(bool success)
 {
     if (success)
         return;
+    // A write that fails while the page is left asks for no new code: the
+    // user has gone, and leaving ends the panel's sub-function itself.
+    if (left())
+        return;
     cancelUserActivity();
     m_manager->backTo(this);
     setCode();
@@ -258,6 +275,8 @@ void UserSettingsPage::proxTag()
 
 void UserSettingsPage::getProxTag()
 {
+    if (left())
+        return;
     m_leaveCancels = true;
     m_proxAwaited = true;
     m_manager->showStatus(tr("Present Prox Tag"), 0, 0, false);
@@ -316,6 +335,8 @@ void UserSettingsPage::attribSettings()
 
 void UserSettingsPage::onAttributes(const QSet<int>& attributes)
 {
+    if (left())
+        return;
     m_leaveCancels = true;
     m_attributesPage->setAttributes(attributes);
     m_manager->showPage(m_attributesPage, false);
@@ -334,6 +355,8 @@ void UserSettingsPage::partSettings()
 
 void UserSettingsPage::onParts(const QSet<int>& parts)
 {
+    if (left())
+        return;
     m_leaveCancels = true;
     m_partPage->setParts(parts);
     m_manager->showPage(m_partPage, false);

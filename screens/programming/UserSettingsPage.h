@@ -83,6 +83,8 @@ private:
     int userNumber(const char* what) const;
     void cancelUserActivity();
     bool leadOut() const;
+    // The page is being left or has gone: a late answer goes no further.
+    bool left();
     QString userLabelText() const;
     // "05" for user 5.
     QString twoDigits() const;
@@ -90,6 +92,8 @@ private:
     User* m_user = nullptr;
     bool m_proxAwaited = false;
     bool m_leaveCancels = false;
+    // Set while Back ends the panel's user activity.
+    bool m_leaving = false;
     UserAttributesPage* const m_attributesPage;
     UserPartPage* const m_partPage;
     QTimer* const m_codeTimer;

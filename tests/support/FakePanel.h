@@ -64,12 +64,13 @@ public:
                            const char* slot) override;
     MerlCodec* codec() const override { return panelCodec; }
     bool authorizeUpdate() override { return false; }
-    // Recorded as (first, count); refused.
+    // Recorded as (first, count); refused unless queueUserLabelRequests.
     bool requestUserLabel(int first, int count) override
     {
         userLabelRequests.append({first, count});
-        return false;
+        return queueUserLabelRequests;
     }
+    bool queueUserLabelRequests = false;
     QList<QPair<int, int>> userLabelRequests;
     bool isGlobalKeypad() const override { return false; }
     void keepAlive() override { ++keepAlives; }

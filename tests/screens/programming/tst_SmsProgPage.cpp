@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -87,6 +88,7 @@ private slots:
     void anUnchangedNumberSendsNothing();
     void backWaitsForTheCommandPopup();
     void leavingDeletesTheEditorAndEndsTheActivity();
+    void leavingWhileReadingStopsTheReads();
 };
 
 void TestSmsProgPage::initTestCase()
@@ -290,6 +292,38 @@ void TestSmsProgPage::leavingDeletesTheEditorAndEndsTheActivity()
     QTRY_VERIFY(!editor);
     QVERIFY(!rig.page->editor());
     QCOMPARE(rig.requests().ops().last(), QStringLiteral("cancel.enter"));
+    QCOMPARE(rig.manager.historyNames(), QStringList{"HomePage"});
+}
+
+void TestSmsProgPage::leavingWhileReadingStopsTheReads()
+{
+    SmsProgPageRig rig;
+    rig.manager.showPage(rig.page);
+    QTRY_COMPARE(rig.requests().ops(), QStringList{"getPhoneNumber"});
+
+    // Going home while the first number is read: the cancel of the user
+    // activity waits behind that read, and the panel answers both.
+    QTimer answers;
+    bool readAnswered = false;
+    bool cancelAnswered = false;
+    connect(&answers, &QTimer::timeout, [&] {
+        if (!readAnswered)
+            readAnswered = rig.requests().answer(0, {QStringLiteral("5550100")}, 0);
+        const int cancel = rig.requests().ops().indexOf(QStringLiteral("cancel.enter"));
+        if (cancel >= 0 && !cancelAnswered)
+            cancelAnswered = rig.requests().answer(0, {}, cancel);
+    });
+    answers.start(1);
+    rig.manager.goHome();
+    answers.stop();
+    QVERIFY(readAnswered);
+    QVERIFY(cancelAnswered);
+    QCOMPARE(rig.manager.historyNames(), QStringList{"HomePage"});
+
+    // The page is gone: no further number is asked for, no popup comes up.
+    QTest::qWait(50);
+    QCOMPARE(rig.requests().ops(), (QStringList{"getPhoneNumber", "cancel.enter"}));
+    QVERIFY(GeneralCmd::pendingList().isEmpty());
     QCOMPARE(rig.manager.historyNames(), QStringList{"HomePage"});
 }
 

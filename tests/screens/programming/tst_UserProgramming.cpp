@@ -8,6 +8,7 @@
 #include "screens/programming/UserPartPage.h"
 #include "screens/programming/UserSettingsPage.h"
 #include "app/commands/AccessCodeGetCmd.h"
+#include "app/commands/ExitModeCmd.h"
 #include "app/commands/ProxTagReadCmd.h"
 #include "app/commands/UserAttributesGetCmd.h"
 #include "app/commands/UserPartsGetCmd.h"
@@ -260,12 +261,15 @@ private slots:
     void batches();
     void proxTagReadKeepsItsRuns();
     void arrows();
+    void arrowsAbove95WaitForTheLabel_data();
     void arrowsAbove95WaitForTheLabel();
     void digits_data();
     void digits();
     void leavingPopsOnlyTheCodePage_data();
     void leavingPopsOnlyTheCodePage();
     void refusedExitKeepsThePage();
+    void leavingWhileReadingStopsTheReads_data();
+    void leavingWhileReadingStopsTheReads();
     void stateIcon();
 
     void menuItems_data();
@@ -274,6 +278,9 @@ private slots:
     void codeDialogue_data();
     void codeDialogue();
     void codeWriteFailureAsksAgain();
+    void codeWriteFailingAsThePageIsLeftAsksNothing();
+    void readAnsweredAfterLeavingGoesNoFurther_data();
+    void readAnsweredAfterLeavingGoesNoFurther();
     void tagEnrolment_data();
     void tagEnrolment();
     void tagDeletion_data();
@@ -384,18 +391,34 @@ void TestUserProgramming::arrows()
     QCOMPARE(failed.page.number(), 1);
 }
 
+void TestUserProgramming::arrowsAbove95WaitForTheLabel_data()
+{
+    QTest::addColumn<bool>("queued");
+    QTest::newRow("asked: the arrows wait for the answer") << true;
+    // No answer comes for a request that was not sent (the link is down):
+    // the arrows stay usable.
+    QTest::newRow("refused: nothing to wait for") << false;
+}
+
 void TestUserProgramming::arrowsAbove95WaitForTheLabel()
 {
+    QFETCH(bool, queued);
     UserRig rig(100);
+    rig.manager.model.queueUserLabelRequests = queued;
     rig.enter();
     rig.settings.setLabel(Settings::UserLabel, 96, QStringLiteral("  Night Guard "), true);
     for (int i = 0; i < 95; ++i)
         rig.page.nextUser();
     QCOMPARE(rig.page.number(), 96);
     QCOMPARE(rig.manager.model.userLabelRequests, (QList<QPair<int, int>>{{96, 1}}));
-    QVERIFY(!rig.child(QStringLiteral("m_btnNext"))->isEnabled());
-    QVERIFY(!rig.child(QStringLiteral("m_btnPrev"))->isEnabled());
+    QCOMPARE(rig.child(QStringLiteral("m_btnNext"))->isEnabled(), !queued);
+    QCOMPARE(rig.child(QStringLiteral("m_btnPrev"))->isEnabled(), !queued);
     QCOMPARE(rig.lbl(), QStringLiteral("Night Guard"));
+    if (!queued) {
+        QTest::mouseClick(rig.child(QStringLiteral("m_btnNext")), Qt::LeftButton);
+        QCOMPARE(rig.page.number(), 97);
+        return;
+    }
     emit rig.manager.model.gotUserLabelFromPanel();
     QVERIFY(rig.child(QStringLiteral("m_btnNext"))->isEnabled());
     QVERIFY(rig.child(QStringLiteral("m_btnPrev"))->isEnabled());
@@ -502,6 +525,61 @@ void TestUserProgramming::refusedExitKeepsThePage()
     rig.manager.exitModeCmd = [&](secpanel::Activity*, QObject*) { return new FakeCancelCmd(&rig.manager, true); };
     rig.manager.back();
     QCOMPARE(rig.manager.historyNames(), QStringList{"HomePage"});
+}
+
+void TestUserProgramming::leavingWhileReadingStopsTheReads_data()
+{
+    QTest::addColumn<int>("exitResult");
+    QTest::addColumn<QStringList>("history");
+    QTest::addColumn<QStringList>("ops");
+
+    QTest::newRow("left: no further batch") << 0 << QStringList{"HomePage"}
+                                            << QStringList{"getProxTags", "accessCodes.exit"};
+    // The page stays in programming: it reads on.
+    QTest::newRow("leave refused: the next batch follows")
+        << 1 << QStringList{"HomePage", "SelectUserPageClass"}
+        << QStringList{"getProxTags", "accessCodes.exit", "getProxTags"};
+}
+
+void TestUserProgramming::leavingWhileReadingStopsTheReads()
+{
+    QFETCH(int, exitResult);
+    QFETCH(QStringList, history);
+    QFETCH(QStringList, ops);
+
+    UserRig rig(200);
+    rig.manager.showPage(&rig.page);
+    QTRY_COMPARE(rig.ops(), QStringList{"getProxTags"});
+
+    // Home while the first batch is read: leaving access-code programming
+    // waits behind that read, and the panel answers both.
+    rig.manager.partition().codes.state = 1;
+    rig.manager.exitModeCmd = [&](secpanel::Activity* activity, QObject* parent) -> QObject* {
+        return new ExitModeCmd(&rig.manager, activity, parent);
+    };
+    QTimer answers;
+    bool read = false;
+    bool exited = false;
+    connect(&answers, &QTimer::timeout, [&] {
+        if (!read)
+            read = rig.requests().answer(0, {1, QVariant::fromValue(QVector<QSet<int> >(95))}, 0);
+        const int exit = rig.ops().indexOf(QStringLiteral("accessCodes.exit"));
+        if (exit >= 0 && !exited)
+            exited = rig.requests().answer(exitResult, {}, exit);
+    });
+    answers.start(1);
+    rig.manager.goHome();
+    answers.stop();
+    QVERIFY(read);
+    QVERIFY(exited);
+
+    QTest::qWait(50);
+    QCOMPARE(rig.manager.historyNames().mid(0, history.size()), history);
+    QCOMPARE(rig.ops(), ops);
+    if (exitResult == 0)
+        QVERIFY(GeneralCmd::pendingList().isEmpty());
+    else
+        QCOMPARE(rig.requests().requests.last().args, (QVariantList{96, 95}));
 }
 
 void TestUserProgramming::stateIcon()
@@ -662,6 +740,90 @@ void TestUserProgramming::codeWriteFailureAsksAgain()
     QTRY_COMPARE(rig.manager.prompts.size(), 2);
     QCOMPARE(rig.manager.alerts.contains(QStringLiteral("Invalid Access Code")), true);
     QVERIFY(!rig.page.hasCode());
+}
+
+void TestUserProgramming::codeWriteFailingAsThePageIsLeftAsksNothing()
+{
+    UserRig rig;
+    rig.enter();
+    rig.page.nextUser();
+    rig.page.select();
+    rig.page.settingsPage()->delayedCodeTimer()->setInterval(0);
+    QVERIFY(rig.clickItem(QStringLiteral("Set Access Code")));
+    QVERIFY(rig.answerLast(QStringLiteral("getAccessCodes"), 0, {QStringList{"8642"}}));
+    QTRY_COMPARE(rig.manager.prompts.size(), 1);
+    QVERIFY(rig.manager.answerPrompt(QStringLiteral("9753")));
+    QTRY_COMPARE(rig.ops().last(), QStringLiteral("setAccessCodes"));
+
+    // Home while the code is written: the panel refuses the code while the
+    // page ends its sub-function, and answers whatever else comes.
+    int answered = rig.ops().size() - 1;
+    QTimer panel;
+    connect(&panel, &QTimer::timeout, [&] {
+        const QStringList ops = rig.ops();
+        for (int i = answered; i < ops.size(); ++i) {
+            if (ops.at(i) == QLatin1String("setAccessCodes"))
+                rig.requests().answer(2, {}, i);
+            else if (ops.at(i) == QLatin1String("cancel.enter"))
+                rig.requests().answer(0, {}, i);
+            else if (ops.at(i) == QLatin1String("getAccessCodes"))
+                rig.requests().answer(0, {QStringList{"8642"}}, i);
+            answered = i + 1;
+        }
+    });
+    panel.start(1);
+    rig.manager.goHome();
+    QTest::qWait(50);
+    panel.stop();
+
+    // Gone, and no new code is asked for over the pages that follow.
+    QVERIFY(!rig.manager.isInHistory(rig.page.settingsPage()));
+    QCOMPARE(rig.manager.prompts.size(), 1);
+    QCOMPARE(rig.ops().count(QStringLiteral("getAccessCodes")), 1);
+    QVERIFY(GeneralCmd::pendingList().isEmpty());
+}
+
+void TestUserProgramming::readAnsweredAfterLeavingGoesNoFurther_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QVariantList>("answer");
+
+    const QVariant sets = QVariant::fromValue(QVector<QSet<int> >{{1}});
+    QTest::newRow("code read: no prompt") << "Set Access Code" << "getAccessCodes"
+                                          << QVariantList{QStringList{"8642"}};
+    QTest::newRow("attributes read: no page") << "User Attributes" << "getUserAttributes" << QVariantList{sets};
+    QTest::newRow("partitions read: no page") << "Partition Attributes" << "getUserPartitions"
+                                              << QVariantList{sets};
+    QTest::newRow("tag enrolment: no tag awaited") << "Prox Tag Prog" << "enrollProxTag" << QVariantList{};
+}
+
+void TestUserProgramming::readAnsweredAfterLeavingGoesNoFurther()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, op);
+    QFETCH(QVariantList, answer);
+
+    UserRig rig;
+    rig.manager.model.m_proxCount = 8;
+    rig.enter();
+    rig.page.nextUser();
+    rig.page.select();
+    auto* menu = rig.page.settingsPage();
+    QVERIFY(rig.clickItem(item));
+    QTRY_COMPARE(rig.ops().last(), op);
+
+    // Home (the return-home time-out, the home key) before the panel answers.
+    rig.manager.goHome();
+    QCOMPARE(rig.manager.historyNames(), QStringList{"HomePage"});
+    QVERIFY(rig.requests().answer(0, answer));
+    QTest::qWait(50);
+
+    QCOMPARE(rig.manager.historyNames(), QStringList{"HomePage"});
+    QVERIFY(rig.manager.prompts.isEmpty());
+    QVERIFY(!rig.manager.statuses.contains(QStringLiteral("Present Prox Tag")));
+    QVERIFY(!menu->proxAwaited());
+    QVERIFY(!menu->leaveCancels());
 }
 
 void TestUserProgramming::tagEnrolment_data()
