@@ -349,6 +349,7 @@ bool ModuleStatusSet::parseBusState(const QByteArray& data)
 bool ModuleStatusSet::parseTroubleDetail(const QByteArray& data)
 {
     const TroubleDecoder::Detail detail = TroubleDecoder::decodeTroubleDetail(data);
+    warnIfIncomplete(TroubleDetailCommand, detail.complete);
     emit troubleDetail(detail.trouble, detail.devices);
     return true;
 }

@@ -511,6 +511,12 @@ void TestModuleStatusSet::otherStatusIsReadWithZerosAndNeverRefused_data()
         << quint16(0x0823) << hex("011C 0184 0103 01  011C 0101 0102")
         << QByteArray("troubleDetailNotification(int,int,int)")
         << QList<QVariantList>{{0x1C0084, 3, 1}, {0x1C0001, 2, 0}} << QStringList{cutShort("0823")};
+    QTest::newRow("trouble detail without its number")
+        << quint16(0x0817) << hex("1C") << QByteArray("troubleDetail(int,QVector<int>)")
+        << QList<QVariantList>{{0x1C0000, QVariant::fromValue(QVector<int>())}} << QStringList{cutShort("0817")};
+    QTest::newRow("trouble detail without devices")
+        << quint16(0x0817) << hex("1C84") << QByteArray("troubleDetail(int,QVector<int>)")
+        << QList<QVariantList>{{0x1C0084, QVariant::fromValue(QVector<int>())}} << QStringList{};
     // The alarm lists read whole records only: a record the data ends in is
     // dropped, and said so.
     const auto recordDropped = [](const char* command) {
