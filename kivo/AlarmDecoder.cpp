@@ -44,13 +44,19 @@ AlarmDecoder::ZoneAlarms AlarmDecoder::decodeZoneAlarms(const QByteArray& data)
     Application::KivoDataStream in(data);
     result.partition = in.readVarNumber();
     in.readVarNumber();   // not used
+    if (in.status() != QDataStream::Ok) {
+        result.complete = false;
+        return result;
+    }
     while (!in.atEnd()) {
         const int zone = in.readVarNumber();
         quint8 type = 0;
         quint8 state = 0;
         in >> type >> state;
-        if (in.status() != QDataStream::Ok)
-            break;   // a record cut short by the end is dropped
+        if (in.status() != QDataStream::Ok) {
+            result.recordCut = true;   // a record cut short by the end is dropped
+            break;
+        }
         result.alarms.insert(zone, type * 256 + state);
         if (state == StateActive && type >= 1 && type < static_cast<int>(result.activeTypes.size()))
             result.activeTypes[type] = true;
@@ -63,12 +69,18 @@ AlarmDecoder::Alarms AlarmDecoder::decodeMiscAlarms(const QByteArray& data)
     Alarms result;
     Application::KivoDataStream in(data);
     result.partition = in.readVarNumber();
+    if (in.status() != QDataStream::Ok) {
+        result.complete = false;
+        return result;
+    }
     while (!in.atEnd()) {
         quint8 key = 0;
         quint8 value = 0;
         in >> key >> value;
-        if (in.status() != QDataStream::Ok)
-            break;   // a last key without its value is dropped
+        if (in.status() != QDataStream::Ok) {
+            result.recordCut = true;   // a last key without its value is dropped
+            break;
+        }
         result.alarms.insert(key, value);
     }
     return result;

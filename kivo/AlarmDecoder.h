@@ -35,12 +35,16 @@ public:
         int partition = 0;
         QMap<int, int> alarms;    // zone -> (alarm type << 8) | state
         AlarmTypes activeTypes{};
+        bool complete = true;     // false: the numbers before the records were missing, read as 0
+        bool recordCut = false;   // the data ended inside a record, which was dropped
     };
 
     struct Alarms
     {
         int partition = 0;
         QMap<int, int> alarms;
+        bool complete = true;     // false: the partition was missing, read as 0
+        bool recordCut = false;   // a last key came without its value and was dropped
     };
 
     struct ZoneBypass

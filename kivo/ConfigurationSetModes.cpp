@@ -75,6 +75,8 @@ void ConfigurationSet::handleModeCommand(const QByteArray& data)
         qCDebug(lcKivo, "Access code mode");
 
     const QDateTime time = in.readPackedDateTime();
+    if (in.status() != QDataStream::Ok)
+        qCWarning(lcKivo, "Kivo ConfigurationSet: %04X cut short, missing fields read as 0", ModeCommand);
     qCDebug(lcKivo, "Emit mode-leadin/out");
     emit mode(partition, lead == 0, user, access, modeNumber, time);
 }

@@ -40,6 +40,13 @@ void warnIfIncomplete(quint16 command, bool complete)
         qCWarning(lcKivo, "Kivo ModuleStatusSet: %04X cut short, missing fields read as 0", command);
 }
 
+// The alarm lists take whole records only.
+void warnIfRecordCut(quint16 command, bool cut)
+{
+    if (cut)
+        qCWarning(lcKivo, "Kivo ModuleStatusSet: %04X cut short, its last record dropped", command);
+}
+
 void registerTypes()
 {
     qRegisterMetaType<ModuleStatusSet::ZoneStatus>("kivo::ModuleStatusSet::ZoneStatus");
@@ -342,6 +349,7 @@ bool ModuleStatusSet::parseBusState(const QByteArray& data)
 bool ModuleStatusSet::parseTroubleDetail(const QByteArray& data)
 {
     const TroubleDecoder::Detail detail = TroubleDecoder::decodeTroubleDetail(data);
+    warnIfIncomplete(TroubleDetailCommand, detail.complete);
     emit troubleDetail(detail.trouble, detail.devices);
     return true;
 }
@@ -402,6 +410,8 @@ bool ModuleStatusSet::parseTroubleDetailNotification(const QByteArray& data)
 bool ModuleStatusSet::parseZoneAlarms(const QByteArray& data)
 {
     const AlarmDecoder::ZoneAlarms alarms = AlarmDecoder::decodeZoneAlarms(data);
+    warnIfIncomplete(ZoneAlarmsCommand, alarms.complete);
+    warnIfRecordCut(ZoneAlarmsCommand, alarms.recordCut);
     m_alarmTypes = alarms.activeTypes;
     emit zoneAlarms(alarms.partition, alarms.alarms);
     return true;
@@ -410,6 +420,8 @@ bool ModuleStatusSet::parseZoneAlarms(const QByteArray& data)
 bool ModuleStatusSet::parseMiscAlarms(const QByteArray& data)
 {
     const AlarmDecoder::Alarms alarms = AlarmDecoder::decodeMiscAlarms(data);
+    warnIfIncomplete(MiscAlarmsCommand, alarms.complete);
+    warnIfRecordCut(MiscAlarmsCommand, alarms.recordCut);
     emit miscAlarms(alarms.partition, alarms.alarms);
     return true;
 }

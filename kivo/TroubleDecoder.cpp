@@ -144,6 +144,7 @@ TroubleDecoder::Detail TroubleDecoder::decodeTroubleDetail(const QByteArray& dat
     const quint32 deviceType = data.size() > 0 ? static_cast<quint8>(data.at(0)) : 0;
     const quint32 number = data.size() > 1 ? static_cast<quint8>(data.at(1)) : 0;
     detail.trouble = static_cast<int>(((deviceType << 16) & 0xFFFFFF) | number);
+    detail.complete = data.size() >= 2;
     for (int i = 2; i < data.size(); ++i) {
         const quint8 byte = static_cast<quint8>(data.at(i));
         for (int k = 0; k < 8; ++k) {

@@ -39,6 +39,7 @@ public:
     {
         int trouble = 0;
         QVector<int> devices;
+        bool complete = true;   // false: the device type or the number was missing, read as 0
     };
 
     struct Notification

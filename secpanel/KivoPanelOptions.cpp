@@ -144,8 +144,10 @@ void KivoPanel::languageBroadcast(int offset, const QVector<QByteArray>& data)
     qCDebug(lcSecpanel, "offset: 0x%X", unsigned(offset & 0xFF));
     quint8 language = 0;
     for (const QByteArray& item : data) {
-        if (item.size() != 1)
+        if (item.size() != 1) {
+            qCWarning(lcSecpanel, "KivoPanel: language item of %d bytes skipped", int(item.size()));
             continue;
+        }
         language = quint8(item.at(0));
         qCDebug(lcSecpanel, "Language ID from STM: 0x%X", unsigned(language));
     }

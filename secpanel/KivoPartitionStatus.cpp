@@ -211,8 +211,11 @@ void KivoPartition::modeChange(bool leadIn, int user, int access, int mode)
 
 void KivoPartition::outputActivation(int output, int status)
 {
-    if (output < 1 || output > m_outputs.size())
+    if (output < 1 || output > m_outputs.size()) {
+        qCWarning(lcSecpanel, "KivoPartition %d: activation of output %d dropped, the partition has %d", m_number,
+                  output, int(m_outputs.size()));
         return;
+    }
     emit m_outputs.at(output - 1)->activated();
     if (status == 0 || status == 1) {
         emit outputActivationChanged(status != 0);

@@ -3,6 +3,7 @@
 #include "tests/support/ConfigurationRecorder.h"
 #include "tests/support/ConfigurationRequests.h"
 #include "tests/support/Hex.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/PanelMessage.h"
 #include "tests/support/ProtocolRig.h"
 #include "tests/support/TestRegistry.h"
@@ -76,23 +77,28 @@ void TestConfigurationSetModes::announcementsBecomeModeSignals_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QVariantList>("arguments");
+    QTest::addColumn<QStringList>("logged");
     const QDateTime time(QDate(2024, 3, 15), QTime(13, 45, 30));
     QTest::newRow("lead-in, access code mode") << hex("0101 00 0105 02 01 6DAF306F")
-                                               << QVariantList{1, true, 5, 2, 1, time};
+                                               << QVariantList{1, true, 5, 2, 1, time} << QStringList();
     QTest::newRow("lead byte 2 is a lead-out") << hex("0102 02 0128 00 03 6DAF306F")
-                                               << QVariantList{2, false, 40, 0, 3, time};
-    QTest::newRow("short: zeros and an invalid time") << hex("0101 00")
-                                                      << QVariantList{1, true, 0, 0, 0, QDateTime()};
+                                               << QVariantList{2, false, 40, 0, 3, time} << QStringList();
+    QTest::newRow("short: zeros and an invalid time")
+        << hex("0101 00") << QVariantList{1, true, 0, 0, 0, QDateTime()}
+        << QStringList{"Kivo ConfigurationSet: 0702 cut short, missing fields read as 0"};
 }
 
 void TestConfigurationSetModes::announcementsBecomeModeSignals()
 {
     QFETCH(QByteArray, body);
     QFETCH(QVariantList, arguments);
+    QFETCH(QStringList, logged);
     QSignalSpy modes(set(), &ConfigurationSet::mode);
+    LogCapture log(QStringLiteral("kivo.debug=false"));
     lower->inject(PanelMessage::command(0x0702) + body);
     QCOMPARE(modes.count(), 1);
     QCOMPARE(modes.first(), arguments);
+    QCOMPARE(log.lines(), logged);
     QVERIFY(lower->written.isEmpty());   // no answer to the panel
 }
 

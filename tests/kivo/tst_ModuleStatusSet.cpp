@@ -511,6 +511,35 @@ void TestModuleStatusSet::otherStatusIsReadWithZerosAndNeverRefused_data()
         << quint16(0x0823) << hex("011C 0184 0103 01  011C 0101 0102")
         << QByteArray("troubleDetailNotification(int,int,int)")
         << QList<QVariantList>{{0x1C0084, 3, 1}, {0x1C0001, 2, 0}} << QStringList{cutShort("0823")};
+    QTest::newRow("trouble detail without its number")
+        << quint16(0x0817) << hex("1C") << QByteArray("troubleDetail(int,QVector<int>)")
+        << QList<QVariantList>{{0x1C0000, QVariant::fromValue(QVector<int>())}} << QStringList{cutShort("0817")};
+    QTest::newRow("trouble detail without devices")
+        << quint16(0x0817) << hex("1C84") << QByteArray("troubleDetail(int,QVector<int>)")
+        << QList<QVariantList>{{0x1C0084, QVariant::fromValue(QVector<int>())}} << QStringList{};
+    // The alarm lists read whole records only: a record the data ends in is
+    // dropped, and said so.
+    const auto recordDropped = [](const char* command) {
+        return QStringLiteral("Kivo ModuleStatusSet: %1 cut short, its last record dropped").arg(command);
+    };
+    const auto alarms = [](int partition, const IntMap& map) {
+        return QList<QVariantList>{{partition, QVariant::fromValue(map)}};
+    };
+    QTest::newRow("zone alarms, last record cut short")
+        << quint16(0x0840) << hex("0101 0100 0103 02 01 0104 05") << QByteArray("zoneAlarms(int,QMap<int,int>)")
+        << alarms(1, {{3, 0x0201}}) << QStringList{recordDropped("0840")};
+    QTest::newRow("zone alarms without their second number")
+        << quint16(0x0840) << hex("0101") << QByteArray("zoneAlarms(int,QMap<int,int>)") << alarms(1, {})
+        << QStringList{cutShort("0840")};
+    QTest::newRow("zone alarms whole") << quint16(0x0840) << hex("0101 0100 0103 02 01")
+                                       << QByteArray("zoneAlarms(int,QMap<int,int>)") << alarms(1, {{3, 0x0201}})
+                                       << QStringList{};
+    QTest::newRow("misc alarms, last key without its value")
+        << quint16(0x0841) << hex("0101 10FF 11") << QByteArray("miscAlarms(int,QMap<int,int>)")
+        << alarms(1, {{16, 255}}) << QStringList{recordDropped("0841")};
+    QTest::newRow("misc alarms without a partition")
+        << quint16(0x0841) << QByteArray() << QByteArray("miscAlarms(int,QMap<int,int>)") << alarms(0, {})
+        << QStringList{cutShort("0841")};
     QTest::newRow("trouble change one byte long")
         << quint16(0x0823) << hex("011C 0184 0103 01  00") << QByteArray("troubleDetailNotification(int,int,int)")
         << QList<QVariantList>{{0x1C0084, 3, 1}, {0, 0, 0}} << QStringList{cutShort("0823")};

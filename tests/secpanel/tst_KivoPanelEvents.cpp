@@ -581,6 +581,8 @@ void TestKivoPanelEvents::languageFallsBackToZero()
 {
     followModel();
     emit rig->app.configurationSet->configBroadcast(35, 0, Items{QByteArray::fromHex("07")});
+    // The item of two bytes names no language: skipped, and said so.
+    QTest::ignoreMessage(QtWarningMsg, "KivoPanel: language item of 2 bytes skipped");
     emit rig->app.configurationSet->configBroadcast(35, 0, Items{QByteArray::fromHex("0708")});
     QCOMPARE(log->lines(), (Lines{"panel languageHasChanged(7)", "panel languageHasChanged(0)"}));
 }

@@ -9,6 +9,7 @@
 #include "secpanel/UserFunctions.h"
 #include "tests/secpanel/PanelRig.h"
 #include "tests/support/CallbackRecorder.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/SignalLog.h"
 #include "tests/support/SlotNameGuard.h"
 #include "tests/support/TestRegistry.h"
@@ -363,11 +364,14 @@ void TestKivoPartition::outputActivation_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("activations");
     QTest::addColumn<QStringList>("emitted");
-    QTest::newRow("output 2 on") << 2 << 1 << 1 << QStringList{"outputActivationChanged(true)"};
-    QTest::newRow("output 2 off") << 2 << 0 << 1 << QStringList{"outputActivationChanged(false)"};
-    QTest::newRow("output 2, unknown status") << 2 << 7 << 1 << QStringList{};
-    QTest::newRow("output 0") << 0 << 1 << 0 << QStringList{};
-    QTest::newRow("output 5 of 4") << 5 << 1 << 0 << QStringList{};
+    QTest::addColumn<QStringList>("logged");
+    QTest::newRow("output 2 on") << 2 << 1 << 1 << QStringList{"outputActivationChanged(true)"} << QStringList();
+    QTest::newRow("output 2 off") << 2 << 0 << 1 << QStringList{"outputActivationChanged(false)"} << QStringList();
+    QTest::newRow("output 2, unknown status") << 2 << 7 << 1 << QStringList{} << QStringList();
+    QTest::newRow("output 0") << 0 << 1 << 0 << QStringList{}
+                              << QStringList{"KivoPartition 1: activation of output 0 dropped, the partition has 4"};
+    QTest::newRow("output 5 of 4") << 5 << 1 << 0 << QStringList{}
+                                   << QStringList{"KivoPartition 1: activation of output 5 dropped, the partition has 4"};
 }
 
 void TestKivoPartition::outputActivation()
@@ -376,13 +380,16 @@ void TestKivoPartition::outputActivation()
     QFETCH(int, status);
     QFETCH(int, activations);
     QFETCH(QStringList, emitted);
+    QFETCH(QStringList, logged);
     KivoPartition* p = partition(1);
     KivoPartitionCaller caller;
     connect(p->outputs().at(1), &secpanel::Output::activated, &caller, &KivoPartitionCaller::onActivated);
     SignalLog log(p);
+    LogCapture warnings(QStringLiteral("secpanel.debug=false"));
     p->outputActivation(output, status);
     QCOMPARE(caller.activations, activations);
     QCOMPARE(describe(log.emissions), emitted);
+    QCOMPARE(warnings.lines(), logged);
 }
 
 void TestKivoPartition::builtWithOutputsAndActivities()
