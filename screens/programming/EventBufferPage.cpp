@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 namespace {
 
 // The first text page starts with the event's number.
@@ -88,7 +90,19 @@ void EventBufferPage::ask(Request request)
     const bool sent =
         iterator
         && kivo::Callback::request(
-            this, [this](int rsp, int page, int flag, const QString& text) { showEvent(rsp, page, flag, text); },
+            this,
+            [this](int rsp, int page, int flag, const QString& text) {
+                if (m_manager->isInHistory(this)) {
+                    showEvent(rsp, page, flag, text);
+                    return;
+                }
+                // Left while the event was read: no further page is asked
+                // for and no failure shown over the pages that follow. The
+                // next visit starts anew.
+                qCDebug(lcScreens, "Event page %d answered after the page was left, nothing more read", page);
+                if (std::exchange(m_first, false))
+                    m_manager->hideStatus();
+            },
             [&](QObject* receiver, const char* slot) {
                 return (iterator->*request)(m_first, m_page, receiver, slot);
             });

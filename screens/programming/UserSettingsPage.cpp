@@ -304,21 +304,27 @@ void UserSettingsPage::proxComplete(bool success)
     if (success) {
         if (m_user)
             m_user->setHasProx(true);
+        if (left())
+            return;
         m_manager->showAlert(tr("Prox Tag for User %1 Programmed").arg(twoDigits()), 0, NoticeMs, false);
         return;
     }
     if (m_user)
         m_user->setHasProx(false);
-    if (!leadOut())
+    if (!leadOut() && !left())
         cancelUserActivity();
 }
 
 void UserSettingsPage::proxDeleted()
 {
-    if (!leadOut())
-        cancelUserActivity();
+    // The user's flags follow what the panel did, also when the page has
+    // gone; the sub-function and the notice belong to the page.
     if (m_user)
         m_user->setHasProx(false);
+    if (left())
+        return;
+    if (!leadOut())
+        cancelUserActivity();
     m_manager->showAlert(tr("Prox Tag for User %1 Deleted").arg(twoDigits()), 0, NoticeMs, false);
 }
 
@@ -421,8 +427,13 @@ void UserSettingsPage::deleteUser()
     auto* command = new DeleteUserCmd(m_manager, user, this);
     connect(command, &GeneralCmd::complete, command, &QObject::deleteLater);
     connect(command, &GeneralCmd::complete, this, &UserSettingsPage::userDeleted);
+    // Back from this page only: not from whatever came up after it was left.
     connect(
-        command, &GeneralCmd::succeeded, m_manager, [manager = m_manager] { manager->back(); },
+        command, &GeneralCmd::succeeded, this,
+        [this] {
+            if (!left())
+                m_manager->back();
+        },
         Qt::QueuedConnection);
     command->execute();
 }
@@ -430,11 +441,12 @@ void UserSettingsPage::deleteUser()
 void UserSettingsPage::userDeleted(bool success)
 {
     if (success) {
-        m_leaveCancels = true;
         if (m_user)
             m_user->setHasCode(false);
+        if (!left())
+            m_leaveCancels = true;
         return;
     }
-    if (!leadOut())
+    if (!leadOut() && !left())
         cancelUserActivity();
 }

@@ -72,6 +72,8 @@ private slots:
     void theNextVisitAfterAnErrorAsksForPageOne();
     void panelTextIsPlain();
     void functionsThatWentAreNotAskedAgain();
+    void answersAfterLeavingAskNothingMore_data();
+    void answersAfterLeavingAskNothingMore();
 };
 
 void TestEventBufferPage::initTestCase()
@@ -219,6 +221,40 @@ void TestEventBufferPage::functionsThatWentAreNotAskedAgain()
     QTest::mouseClick(rig.arrow("m_btnNext"), Qt::LeftButton);
     QCOMPARE(rig.requests().requests.size(), 1);
     QCOMPARE(rig.manager.alerts, QStringList{"Failed to Get event"});
+}
+
+void TestEventBufferPage::answersAfterLeavingAskNothingMore_data()
+{
+    QTest::addColumn<int>("rsp");
+
+    QTest::newRow("a further page follows") << 0;
+    QTest::newRow("failed") << 1;
+}
+
+void TestEventBufferPage::answersAfterLeavingAskNothingMore()
+{
+    QFETCH(int, rsp);
+
+    EventBufferPageRig rig;
+    rig.open();
+    rig.answer(0, 1, 0, QStringLiteral("0012Burglary Alarm"));
+    QCOMPARE(rig.last(), QStringLiteral("event.previous later 2"));
+
+    // BACK while the event's second page is read; the panel answers after.
+    rig.manager.back();
+    QCOMPARE(rig.manager.historyNames(), QStringList{"HomePage"});
+    QVERIFY(rig.requests().answer(rsp, {2, 0, QStringLiteral("Zone 1 Hall")}));
+    QTest::qWait(50);
+
+    // Nothing more is asked of the panel, and no failure comes up over the
+    // pages that follow.
+    QCOMPARE(rig.requests().requests.size(), 2);
+    QVERIFY(rig.manager.alerts.isEmpty());
+    QCOMPARE(rig.manager.historyNames(), QStringList{"HomePage"});
+
+    // The next visit starts with the first page of the newest event.
+    rig.open();
+    QCOMPARE(rig.last(), QStringLiteral("event.next first 1"));
 }
 
 KEYPAD_TEST_MAIN(TestEventBufferPage)

@@ -286,6 +286,8 @@ private slots:
     void tagDeletion_data();
     void tagDeletion();
     void deleteUser();
+    void deleteAnsweredAfterLeavingGoesNoFurther_data();
+    void deleteAnsweredAfterLeavingGoesNoFurther();
     void labelEdit_data();
     void labelEdit();
 
@@ -934,6 +936,72 @@ void TestUserProgramming::deleteUser()
     QCOMPARE(rig.manager.cancels, 1);
     QVERIFY(!rig.page.hasCode());
     QVERIFY(!rig.page.hasProx());
+}
+
+void TestUserProgramming::deleteAnsweredAfterLeavingGoesNoFurther_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("hasTag");
+
+    QTest::newRow("user deleted: no back") << "Delete User" << "setAccessCodes" << 0 << false;
+    QTest::newRow("user delete failed: no cancel") << "Delete User" << "setAccessCodes" << 1 << true;
+    QTest::newRow("tag deleted: no cancel, no notice") << "Prox Tag Prog" << "deleteProxTag" << 0 << false;
+    // The tag presented, the panel writes it.
+    QTest::newRow("tag written: no notice") << "Prox Tag Prog" << "enrollProxTag" << 0 << true;
+    QTest::newRow("tag write failed: no cancel") << "Prox Tag Prog" << "enrollProxTag" << 1 << false;
+}
+
+void TestUserProgramming::deleteAnsweredAfterLeavingGoesNoFurther()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, op);
+    QFETCH(int, result);
+    QFETCH(bool, hasTag);
+
+    const bool write = op == QLatin1String("enrollProxTag");
+    UserRig rig;
+    rig.manager.model.m_codeLength = 4;
+    rig.manager.model.m_proxCount = 8;
+    rig.enter([write](int) { return write ? QSet<int>{0} : QSet<int>{0, 1}; });
+    rig.pick(12);
+    rig.page.select();
+    rig.manager.alertReply = Yes;
+    QVERIFY(rig.clickItem(item));
+    if (write) {
+        QVERIFY(rig.answerLast(op, 0));
+        QTRY_VERIFY(rig.page.settingsPage()->proxAwaited());
+        emit rig.manager.model.proxSwiped(0);
+        QCOMPARE(rig.last().args, QVariantList{-1});
+    }
+    QTRY_COMPARE(rig.ops().last(), op);
+    const QStringList ops = rig.ops();
+
+    // Home before the panel answers, and on to another page.
+    int answered = ops.size() - 1;
+    QTimer panel;
+    connect(&panel, &QTimer::timeout, [&] {
+        const QStringList made = rig.ops();
+        for (; answered < made.size(); ++answered)
+            rig.requests().answer(answered == ops.size() - 1 ? result : 0, {}, answered);
+    });
+    panel.start(1);
+    rig.manager.goHome();
+    Page other(&rig.manager, nullptr, true);
+    other.setObjectName(QStringLiteral("OtherPage"));
+    rig.manager.showPage(&other);
+    QTest::qWait(50);
+    panel.stop();
+
+    // The other page stays, nothing more is asked of the panel, and the
+    // page's own notice does not come up; the user's flags follow the panel.
+    QCOMPARE(rig.manager.historyNames(), (QStringList{"HomePage", "OtherPage"}));
+    QCOMPARE(rig.ops(), ops);
+    for (const char* notice : {"Prox Tag for User 12 Deleted", "Prox Tag for User 12 Programmed"})
+        QVERIFY(!rig.manager.alerts.contains(QLatin1String(notice)));
+    QCOMPARE(rig.page.hasProx(), hasTag);
+    QVERIFY(GeneralCmd::pendingList().isEmpty());
 }
 
 void TestUserProgramming::labelEdit_data()
