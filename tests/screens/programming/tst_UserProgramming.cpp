@@ -181,6 +181,18 @@ struct UserRig
             return false;
         return requests().answer(result, values);
     }
+    // On the second user's settings: Set Access Code, the panel's code
+    // "8642", and "9753" typed as the new one.
+    bool typeNewCode()
+    {
+        page.nextUser();
+        page.select();
+        page.settingsPage()->delayedCodeTimer()->setInterval(0);
+        return clickItem(QStringLiteral("Set Access Code"))
+               && answerLast(QStringLiteral("getAccessCodes"), 0, {QStringList{"8642"}})
+               && QTest::qWaitFor([this] { return manager.prompts.size() == 1; }, 5000)
+               && manager.answerPrompt(QStringLiteral("9753"));
+    }
     // Answers every flag read as it comes: each user's flags from flagsOf.
     void answerFlags(const std::function<QSet<int>(int)>& flagsOf = [](int) { return QSet<int>(); })
     {
@@ -726,13 +738,7 @@ void TestUserProgramming::codeWriteFailureAsksAgain()
 {
     UserRig rig;
     rig.enter();
-    rig.page.nextUser();
-    rig.page.select();
-    rig.page.settingsPage()->delayedCodeTimer()->setInterval(0);
-    QVERIFY(rig.clickItem(QStringLiteral("Set Access Code")));
-    QVERIFY(rig.answerLast(QStringLiteral("getAccessCodes"), 0, {QStringList{"8642"}}));
-    QTRY_COMPARE(rig.manager.prompts.size(), 1);
-    QVERIFY(rig.manager.answerPrompt(QStringLiteral("9753")));
+    QVERIFY(rig.typeNewCode());
     QVERIFY(rig.answerLast(QStringLiteral("setAccessCodes"), 2));
     // The panel's sub-function is cancelled, then the code is read anew.
     QVERIFY(rig.answerLast(QStringLiteral("cancel.enter"), 0));
@@ -748,13 +754,7 @@ void TestUserProgramming::codeWriteFailingAsThePageIsLeftAsksNothing()
 {
     UserRig rig;
     rig.enter();
-    rig.page.nextUser();
-    rig.page.select();
-    rig.page.settingsPage()->delayedCodeTimer()->setInterval(0);
-    QVERIFY(rig.clickItem(QStringLiteral("Set Access Code")));
-    QVERIFY(rig.answerLast(QStringLiteral("getAccessCodes"), 0, {QStringList{"8642"}}));
-    QTRY_COMPARE(rig.manager.prompts.size(), 1);
-    QVERIFY(rig.manager.answerPrompt(QStringLiteral("9753")));
+    QVERIFY(rig.typeNewCode());
     QTRY_COMPARE(rig.ops().last(), QStringLiteral("setAccessCodes"));
 
     // Home while the code is written: the panel refuses the code while the
@@ -1193,13 +1193,7 @@ void TestUserProgramming::codesNeverReachTheLog()
         UserRig rig;
         rig.manager.model.options.insert(28, true);
         rig.enter();
-        rig.page.nextUser();
-        rig.page.select();
-        rig.page.settingsPage()->delayedCodeTimer()->setInterval(0);
-        QVERIFY(rig.clickItem(QStringLiteral("Set Access Code")));
-        QVERIFY(rig.answerLast(QStringLiteral("getAccessCodes"), 0, {QStringList{"8642"}}));
-        QTRY_COMPARE(rig.manager.prompts.size(), 1);
-        QVERIFY(rig.manager.answerPrompt(QStringLiteral("9753")));
+        QVERIFY(rig.typeNewCode());
         QVERIFY(rig.answerLast(QStringLiteral("setAccessCodes"), 2));
         QVERIFY(rig.answerLast(QStringLiteral("cancel.enter"), 0));
         QVERIFY(rig.answerLast(QStringLiteral("getAccessCodes"), 0, {QStringList{"8642"}}));
