@@ -552,11 +552,14 @@ void shootKeypadConfigurationStates(MainPage* main, Camera& camera, ModalGuard& 
                          + (allowed ? QStringLiteral("on") : QStringLiteral("off")));
         }
         // The panel takes the request and reports the outcome a second
-        // later: "Enrolling" shows meanwhile.
+        // later: "Enrolling" shows meanwhile. The outcome sends the keypad
+        // home with its notice, so the walk goes on only after it came.
         enrolment->findChild<QPushButton*>(QStringLiteral("m_btnEnroll"))->click();
         settle(SettleMs * 2);
         camera.shoot(pageName(enrolment) + QStringLiteral("-enrolling"));
-        settle(SettleMs * 5);
+        if (!settleUntil([enrolment] { return !enrolment->enrolmentPending(); }, 60 * SettleMs))
+            missed(QStringLiteral("the panel did not report the enrolment's outcome"));
+        settle(SettleMs);
         for (AlertPage* alert : main->findChildren<AlertPage*>())
             alert->hide();
         main->goHome(true);
