@@ -297,7 +297,16 @@ void TestScreenshots::everyPageIsPictured()
     for (const char* state : {"troubles", "alarm", "display-code"}) {
         const QSet<QString> other = pictures(QDir(out.filePath(QLatin1String(state))));
         QVERIFY2(!other.isEmpty(), state);
-        QCOMPARE(withoutMessages(other), withoutMessages(plain));
+        const QSet<QString> theirs = withoutMessages(other);
+        const QSet<QString> ours = withoutMessages(plain);
+        QStringList onlyTheirs = (theirs - ours).values();
+        QStringList onlyOurs = (ours - theirs).values();
+        onlyTheirs.sort();
+        onlyOurs.sort();
+        QVERIFY2(onlyTheirs.isEmpty() && onlyOurs.isEmpty(),
+                 qPrintable(QStringLiteral("%1 differs from the default panel; only there: %2; only in the default: %3")
+                                .arg(QLatin1String(state), onlyTheirs.join(QLatin1String(", ")),
+                                     onlyOurs.join(QLatin1String(", ")))));
     }
     // Where the panel's state shows, the three panels give three pictures.
     const QStringList panels = {out.path(), out.filePath(QStringLiteral("troubles")),

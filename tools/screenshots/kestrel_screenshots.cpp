@@ -111,6 +111,14 @@ void settleQuiet(const livekeypad::Traffic& traffic)
     }
 }
 
+// A step of the walk that did not come about: said on stderr, which
+// scripts/screenshots shows, so a picture that is missing or named after
+// another page has its cause next to it.
+void missed(const QString& what)
+{
+    std::fprintf(stderr, "kestrel_screenshots: %s\n", qPrintable(what));
+}
+
 QString pageName(const QWidget* page)
 {
     return page->objectName().isEmpty() ? QString::fromLatin1(page->metaObject()->className()) : page->objectName();
@@ -153,6 +161,9 @@ public:
             file = QStringLiteral("%1-%2").arg(name).arg(n);
         m_taken.insert(file);
         m_found += pagesFound(m_main);
+        // A keypad that lost its panel shows that, not the page.
+        if (!m_main->isReady())
+            missed(QStringLiteral("%1 pictured while the keypad was not ready").arg(file));
 
         QPixmap picture = m_main->grab();
         QPainter painter(&picture);
@@ -504,12 +515,16 @@ void shootKeypadConfigurationStates(MainPage* main, Camera& camera, ModalGuard& 
         main->showPage(options);
         settle(SettleMs / 5);
         auto* extraPower = options->findChild<QAbstractButton*>(QStringLiteral("m_opt1"));
-        if (extraPower && !extraPower->isChecked()) {
+        if (!extraPower || extraPower->isChecked()) {
+            missed(QStringLiteral("the extra power option is not there to switch on"));
+        } else {
             guard.setPaused(true);
             QTimer::singleShot(SettleMs / 5, main, [main, options, &camera] {
                 if (auto* agreement = main->findChild<EULAView*>()) {
                     camera.shoot(pageName(options) + QStringLiteral("-extra-power"));
                     agreement->reject();
+                } else {
+                    missed(QStringLiteral("no agreement over the extra power option"));
                 }
             });
             extraPower->click();
@@ -537,11 +552,14 @@ void shootKeypadConfigurationStates(MainPage* main, Camera& camera, ModalGuard& 
                          + (allowed ? QStringLiteral("on") : QStringLiteral("off")));
         }
         // The panel takes the request and reports the outcome a second
-        // later: "Enrolling" shows meanwhile.
+        // later: "Enrolling" shows meanwhile. The outcome sends the keypad
+        // home with its notice, so the walk goes on only after it came.
         enrolment->findChild<QPushButton*>(QStringLiteral("m_btnEnroll"))->click();
         settle(SettleMs * 2);
         camera.shoot(pageName(enrolment) + QStringLiteral("-enrolling"));
-        settle(SettleMs * 5);
+        if (!settleUntil([enrolment] { return !enrolment->enrolmentPending(); }, 60 * SettleMs))
+            missed(QStringLiteral("the panel did not report the enrolment's outcome"));
+        settle(SettleMs);
         for (AlertPage* alert : main->findChildren<AlertPage*>())
             alert->hide();
         main->goHome(true);
@@ -705,15 +723,26 @@ void userPictures(MainPage* main, Camera& camera, ModalGuard& guard)
     // emulation the panel's answers take several times as long.
     const int answerMs = qEnvironmentVariableIsSet("KESTREL_UNDER_EMULATION") ? 15000 : 3000;
     auto answered = [main, answerMs](Page* page) {
-        return settleUntil([main, page] { return main->currentPage() == page; }, answerMs);
+        if (settleUntil([main, page] { return main->currentPage() == page; }, answerMs))
+            return true;
+        missed(QStringLiteral("%1 did not show, %2 did").arg(pageName(page), pageName(main->currentPage())));
+        return false;
+    };
+    auto button = [main, &item](const char* text) {
+        QAbstractButton* found = item(QObject::tr(text));
+        if (!found)
+            missed(QStringLiteral("no \"%1\" on %2").arg(QLatin1String(text), pageName(main->currentPage())));
+        return found;
     };
 
     codes->enter(QStringLiteral("1234"), nullptr, nullptr);
-    settleUntil([codes] { return codes->state == secpanel::Activity::Entered; });
+    if (!settleUntil([codes] { return codes->state == secpanel::Activity::Entered; }))
+        missed(QStringLiteral("the panel did not enter access code programming"));
     // The options menu answers the panel's lead-in with this page.
     if (!settleUntil([main, users] { return main->currentPage() == users; }))
         main->showPage(users);
-    settleUntil([users] { return users->loadedCount() > 0; });
+    if (!settleUntil([users] { return users->loadedCount() > 0; }, answerMs))
+        missed(QStringLiteral("the users' flags were not read"));
     answered(users);
     camera.shoot(pageName(users) + QStringLiteral("-read"));
 
@@ -721,9 +750,10 @@ void userPictures(MainPage* main, Camera& camera, ModalGuard& guard)
     answered(menu);
     settle(SettleMs / 5);
     camera.shoot(pageName(menu) + QStringLiteral("-user-1"));
-    if (QAbstractButton* setCode = item(QObject::tr("Set Access Code"))) {
+    if (QAbstractButton* setCode = button("Set Access Code")) {
         setCode->click();
-        settleUntil([main] { return main->currentPageName() == QLatin1String("CodePageClass"); });
+        if (!settleUntil([main] { return main->currentPageName() == QLatin1String("CodePageClass"); }, answerMs))
+            missed(QStringLiteral("no code prompt"));
         settle(SettleMs / 5);
         camera.shoot(pageName(menu) + QStringLiteral("-code-prompt"));
         main->back();
@@ -738,32 +768,43 @@ void userPictures(MainPage* main, Camera& camera, ModalGuard& guard)
     settle(SettleMs / 5);
     camera.shoot(pageName(menu) + QStringLiteral("-user-2"));
     for (const char* text : {"User Attributes", "Partition Attributes"}) {
-        if (QAbstractButton* button = item(QObject::tr(text))) {
-            button->click();
-            settleUntil([main, menu] { return main->currentPage() != menu && main->currentPage()->inherits("UserSetPage"); },
-                        answerMs);
-            settle(SettleMs / 5);
-            camera.shoot(pageName(main->currentPage()) + QStringLiteral("-user-2"));
-            main->back();
-            answered(menu);
+        if (QAbstractButton* open = button(text)) {
+            open->click();
+            if (settleUntil(
+                    [main, menu] { return main->currentPage() != menu && main->currentPage()->inherits("UserSetPage"); },
+                    answerMs)) {
+                settle(SettleMs / 5);
+                camera.shoot(pageName(main->currentPage()) + QStringLiteral("-user-2"));
+                main->back();
+                answered(menu);
+            } else {
+                missed(QStringLiteral("\"%1\" did not open its page").arg(QLatin1String(text)));
+            }
         }
     }
-    if (QAbstractButton* tag = item(QObject::tr("Prox Tag Prog"))) {
+    // The menu has the item where the panel has prox readers.
+    QAbstractButton* tag = main->panel()->m_proxCount > 0 ? button("Prox Tag Prog") : nullptr;
+    if (tag) {
         tag->click();
-        settleUntil([menu] { return menu->proxAwaited(); });
+        if (!settleUntil([menu] { return menu->proxAwaited(); }, answerMs))
+            missed(QStringLiteral("the panel did not start the tag enrolment"));
         settle(SettleMs / 5);
         camera.shoot(pageName(menu) + QStringLiteral("-present-tag"));
         main->hideStatus();
     }
-    if (QAbstractButton* remove = item(QObject::tr("Delete User"))) {
+    if (QAbstractButton* remove = button("Delete User")) {
         guard.setPaused(true);
         QTimer::singleShot(SettleMs / 2, main, [main, menu, &camera] {
+            bool asked = false;
             for (AlertPage* alert : main->findChildren<AlertPage*>()) {
                 if (alert->isVisible()) {
                     camera.shoot(pageName(menu) + QStringLiteral("-delete-user"));
                     alert->reject();
+                    asked = true;
                 }
             }
+            if (!asked)
+                missed(QStringLiteral("no question before deleting a user"));
         });
         remove->click();
         guard.setPaused(false);
@@ -771,7 +812,8 @@ void userPictures(MainPage* main, Camera& camera, ModalGuard& guard)
     for (AlertPage* alert : main->findChildren<AlertPage*>())
         alert->hide();
     main->goHome(true);
-    settleUntil([codes] { return codes->state == secpanel::Activity::Idle; });
+    if (!settleUntil([codes] { return codes->state == secpanel::Activity::Idle; }, answerMs))
+        missed(QStringLiteral("the panel did not leave access code programming"));
     settle(SettleMs / 5);
 }
 
