@@ -45,11 +45,11 @@ quint16 UDPSocket::boundPort() const
 void UDPSocket::readPendingData()
 {
     // Qt signals readyRead again only after the pending datagrams were read,
-    // so take all of them, one readyRead() each.
+    // so take all of them.
     while (m_socket->hasPendingDatagrams()) {
         const QNetworkDatagram datagram = m_socket->receiveDatagram();
         if (!datagram.isValid())
-            return;
+            break;
         if (!datagram.senderAddress().isEqual(m_remoteAddress, QHostAddress::TolerantConversion)
             || datagram.senderPort() != m_remotePort) {
             qCWarning(lcKivo, "Kivo UDPSocket: dropped datagram from %s:%d (expected %s:%u)",
@@ -57,10 +57,26 @@ void UDPSocket::readPendingData()
                       qPrintable(m_remoteAddress.toString()), m_remotePort);
             continue;
         }
-        const QByteArray bytes = datagram.data();
-        if (bytes.isEmpty())
-            continue;
-        m_receiveBuffer.append(bytes);
+        if (!datagram.data().isEmpty())
+            m_arrived.append(datagram.data());
+    }
+    // Handed on from the event loop, not from within QUdpSocket's readyRead:
+    // it signals no readyRead while its own is being handled, and a reader
+    // may wait for the panel's answer in a local event loop inside its
+    // handler (a page leaving its panel mode). The answer is read meanwhile.
+    if (!m_arrived.isEmpty() && !m_deliveryPosted) {
+        m_deliveryPosted = true;
+        QMetaObject::invokeMethod(this, &UDPSocket::deliverArrived, Qt::QueuedConnection);
+    }
+}
+
+void UDPSocket::deliverArrived()
+{
+    m_deliveryPosted = false;
+    // One readyRead a datagram; a wait inside a handler may deliver the
+    // later ones itself.
+    while (!m_arrived.isEmpty()) {
+        m_receiveBuffer.append(m_arrived.takeFirst());
         emit readyRead();
     }
 }

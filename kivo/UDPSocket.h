@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QIODevice>
+#include <QList>
 #include <QString>
 
 class QUdpSocket;
@@ -41,6 +42,9 @@ public:
 public slots:
     void readPendingData();
 
+private slots:
+    void deliverArrived();
+
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
     qint64 writeData(const char* data, qint64 size) override;
@@ -52,6 +56,9 @@ private:
     QHostAddress m_remoteAddress;
     quint16 m_remotePort;
     QByteArray m_receiveBuffer;
+    // Datagrams read from the socket and not yet handed on, oldest first.
+    QList<QByteArray> m_arrived;
+    bool m_deliveryPosted = false;
 };
 
 } // namespace kivo

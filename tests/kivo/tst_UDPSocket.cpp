@@ -2,9 +2,11 @@
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QEventLoop>
 #include <QNetworkDatagram>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QUdpSocket>
 #include <QtTest>
 
@@ -17,6 +19,7 @@ private slots:
     void missingIniKeepsConstructorValues();
     void deliversWholeDatagramsFromPeer();
     void dropsDatagramsFromOtherSenders();
+    void readsOnWhileAReaderWaitsInsideItsHandler();
     void sendsOneDatagramToRemote();
 };
 
@@ -87,6 +90,41 @@ void TestUDPSocket::dropsDatagramsFromOtherSenders()
     QByteArray chunk;
     udp.readChunk(chunk);
     QCOMPARE(chunk, QByteArray("real"));
+}
+
+// A page that waits for the panel's answer does so in a local event loop,
+// inside the handler of the message that sent it there: the answer must
+// still be read meanwhile, or the wait runs into its time-out.
+void TestUDPSocket::readsOnWhileAReaderWaitsInsideItsHandler()
+{
+    TempRoot root;
+    QUdpSocket peer;
+    QVERIFY(peer.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    kivo::UDPSocket udp(nullptr, QHostAddress::LocalHost, 0, QHostAddress::LocalHost, peer.localPort());
+
+    QList<QByteArray> received;
+    bool answeredWhileWaiting = false;
+    connect(&udp, &QIODevice::readyRead, this, [&] {
+        QByteArray chunk;
+        udp.readChunk(chunk);
+        received.append(chunk);
+        if (chunk != "request")
+            return;
+        QEventLoop wait;
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, &wait, &QEventLoop::quit);
+        connect(&udp, &QIODevice::readyRead, &wait, &QEventLoop::quit);
+        peer.writeDatagram("answer", QHostAddress::LocalHost, udp.boundPort());
+        guard.start(5000);
+        wait.exec();
+        answeredWhileWaiting = received.contains("answer");
+    });
+
+    peer.writeDatagram("request", QHostAddress::LocalHost, udp.boundPort());
+    QTRY_COMPARE(received.size(), 2);
+    QVERIFY(answeredWhileWaiting);
+    QCOMPARE(received, (QList<QByteArray>{"request", "answer"}));
 }
 
 void TestUDPSocket::sendsOneDatagramToRemote()
