@@ -94,13 +94,14 @@ void DataLink::parseFrames(QIODevice* source)
 
 void DataLink::decode(const QByteArray& bytes)
 {
-    const char* data = bytes.constData();
-    int left = bytes.size();
-    while (left > 0) {
+    // Bytes wait in a member, not a local: a handler of a packet may wait in
+    // a local event loop that reads the line on, and those later bytes must
+    // be decoded after the ones that followed the packet here.
+    m_undecoded.append(bytes);
+    while (!m_undecoded.isEmpty()) {
         bool completed = false;
-        const int used = m_decoder.push(data, left, completed);
-        data += used;
-        left -= used;
+        const int used = m_decoder.push(m_undecoded.constData(), m_undecoded.size(), completed);
+        m_undecoded.remove(0, used);
         if (completed) {
             m_received.append(m_decoder.takePacket());
             emit readyRead();

@@ -49,6 +49,8 @@ private:
     UDPSocket* m_udpDevice = nullptr;
     QIODevice* m_serialDevice = nullptr;
     FrameDecoder m_decoder;
+    // Read from the line, not yet through the decoder.
+    QByteArray m_undecoded;
 };
 
 } // namespace kivo

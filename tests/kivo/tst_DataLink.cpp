@@ -39,6 +39,7 @@ private slots:
     void resetLinkDropsPartialFrameOnly();
     void refusedByteSkipsRestButPutsEndFlag();
     void tracesShowOnlyPacketHeader();
+    void framesKeepTheirOrderWhenAReaderWaitsInsideItsHandler();
 
     void udpSendsOneFramePerDatagram();
     void udpFrameSplitAcrossDatagramsIsDeliveredOnce();
@@ -279,6 +280,31 @@ void TestDataLink::tracesShowOnlyPacketHeader()
     device.feed(device.takeWritten());
     QCOMPARE(log.lines(), QStringList({" << iMX [TX]: 05 03 07 03 (9 bytes)",
                                        " >> iMX [RX]: 05 03 07 03 (9 bytes)"}));
+}
+
+// A page that waits for the panel's answer runs a local event loop inside
+// the handler of a packet, and the line is read on meanwhile: the bytes
+// that follow the packet in the same read must still come before them.
+void TestDataLink::framesKeepTheirOrderWhenAReaderWaitsInsideItsHandler()
+{
+    const auto frame = [](const QByteArray& packet) { return kivo::FrameCodec::frame(packet.constData(), packet.size()); };
+    const QByteArray one = frame(hex("0101"));
+    const QByteArray two = frame(hex("0202"));
+    const QByteArray three = frame(hex("0303"));
+    FakeByteDevice device;
+    kivo::DataLink link(&device, nullptr);
+    QList<QByteArray> packets;
+    connect(&link, &kivo::PacketDevice::readyRead, this, [&] {
+        while (link.packetAvailable()) {
+            QByteArray packet(int(link.nextPacketSize()), '\0');
+            link.readPacket(packet.data(), packet.size());
+            packets.append(packet);
+            if (packets.size() == 1)
+                device.feed(two.mid(3) + three);
+        }
+    });
+    device.feed(one + two.left(3));
+    QCOMPARE(packets, (QList<QByteArray>{hex("0101"), hex("0202"), hex("0303")}));
 }
 
 void TestDataLink::udpSendsOneFramePerDatagram()
