@@ -2,7 +2,9 @@
 #include "tests/support/FakePlatPort.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QEventLoop>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -25,6 +27,7 @@ private slots:
     void readDataOnEmptyBuffer();
     void readErrorClosesAndStillSignals();
     void fullReadBufferPausesReading();
+    void readsOnWhileAReaderWaitsInsideItsHandler();
 };
 
 void TestQtSerialPort::writeBuffering_data()
@@ -205,6 +208,42 @@ void TestQtSerialPort::fullReadBufferPausesReading()
     QCOMPARE(port.read(100).size(), 100);
     QTRY_COMPARE(port.bytesAvailable(), qint64(200));
 
+    port.close();
+    ::close(master);
+}
+
+// A page that waits for the panel's answer does so in a local event loop,
+// inside the handler of the message that sent it there: the line must be
+// read on meanwhile, or the wait runs into its time-out.
+void TestQtSerialPort::readsOnWhileAReaderWaitsInsideItsHandler()
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(master >= 0);
+    QVERIFY(grantpt(master) == 0 && unlockpt(master) == 0);
+    kivo::QtSerialPort port(QString::fromLocal8Bit(ptsname(master)));
+    port.baudRate = 115200;
+    QVERIFY(port.open(QIODevice::ReadWrite));
+
+    QByteArray received;
+    bool answeredWhileWaiting = false;
+    connect(&port, &QIODevice::readyRead, this, [&] {
+        received += port.readAll();
+        if (received != "request")
+            return;
+        QEventLoop wait;
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, &wait, &QEventLoop::quit);
+        connect(&port, &QIODevice::readyRead, &wait, &QEventLoop::quit);
+        QCOMPARE(::write(master, "answer", 6), ssize_t(6));
+        guard.start(5000);
+        wait.exec();
+        answeredWhileWaiting = received.endsWith("answer");
+    });
+
+    QCOMPARE(::write(master, "request", 7), ssize_t(7));
+    QTRY_COMPARE(received, QByteArray("requestanswer"));
+    QVERIFY(answeredWhileWaiting);
     port.close();
     ::close(master);
 }
