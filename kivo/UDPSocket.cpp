@@ -64,17 +64,14 @@ void UDPSocket::readPendingData()
     // it signals no readyRead while its own is being handled, and a reader
     // may wait for the panel's answer in a local event loop inside its
     // handler (a page leaving its panel mode). The answer is read meanwhile.
-    if (!m_arrived.isEmpty() && !m_deliveryPosted) {
-        m_deliveryPosted = true;
+    if (!m_arrived.isEmpty())
         QMetaObject::invokeMethod(this, &UDPSocket::deliverArrived, Qt::QueuedConnection);
-    }
 }
 
 void UDPSocket::deliverArrived()
 {
-    m_deliveryPosted = false;
     // One readyRead a datagram; a wait inside a handler may deliver the
-    // later ones itself.
+    // later ones itself, and a call that finds none left does nothing.
     while (!m_arrived.isEmpty()) {
         m_receiveBuffer.append(m_arrived.takeFirst());
         emit readyRead();

@@ -58,7 +58,6 @@ private:
     QByteArray m_receiveBuffer;
     // Datagrams read from the socket and not yet handed on, oldest first.
     QList<QByteArray> m_arrived;
-    bool m_deliveryPosted = false;
 };
 
 } // namespace kivo

@@ -1,5 +1,6 @@
 #include "kivo/LinuxPort.h"
 #include "kivo/QtSerialPort.h"
+#include "tests/support/Pty.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -118,11 +119,11 @@ void TestLinuxPort::openMissingDeviceFails()
 
 void TestLinuxPort::openPtyAppliesSettings()
 {
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    QVERIFY(master >= 0);
-    QVERIFY(grantpt(master) == 0 && unlockpt(master) == 0);
+    Pty pty;
+    QVERIFY(pty.isOpen());
+    const int master = pty.master();
 
-    kivo::QtSerialPort settings(QString::fromLocal8Bit(ptsname(master)));
+    kivo::QtSerialPort settings(pty.lineName());
     settings.baudRate = 115200;
     LinuxPort port;
     QVERIFY(port.open(QIODevice::ReadWrite, &settings));
@@ -148,15 +149,13 @@ void TestLinuxPort::openPtyAppliesSettings()
 
     port.close();
     QVERIFY(!port.isOpen());
-    ::close(master);
 }
 
 void TestLinuxPort::wouldBlockReadsAsZeroBytes()
 {
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    QVERIFY(master >= 0);
-    QVERIFY(grantpt(master) == 0 && unlockpt(master) == 0);
-    kivo::QtSerialPort settings(QString::fromLocal8Bit(ptsname(master)));
+    Pty pty;
+    QVERIFY(pty.isOpen());
+    kivo::QtSerialPort settings(pty.lineName());
     LinuxPort port;
     QVERIFY(port.open(QIODevice::ReadWrite, &settings));
 
@@ -164,7 +163,6 @@ void TestLinuxPort::wouldBlockReadsAsZeroBytes()
     char byte = 0;
     QCOMPARE(port.read(&byte, 1), qint64(0));
     QVERIFY(port.isOpen());
-    ::close(master);
 }
 
 KEYPAD_TEST_GUILESS_MAIN(TestLinuxPort)

@@ -1,14 +1,11 @@
 #include "kivo/QtSerialPort.h"
 #include "tests/support/FakePlatPort.h"
+#include "tests/support/Pty.h"
 #include "tests/support/TestRegistry.h"
 
-#include <QEventLoop>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QtTest>
 
-#include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 class TestQtSerialPort : public QObject
@@ -188,11 +185,11 @@ void TestQtSerialPort::readErrorClosesAndStillSignals()
 
 void TestQtSerialPort::fullReadBufferPausesReading()
 {
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    QVERIFY(master >= 0);
-    QVERIFY(grantpt(master) == 0 && unlockpt(master) == 0);
+    Pty pty;
+    QVERIFY(pty.isOpen());
+    const int master = pty.master();
 
-    kivo::QtSerialPort port(QString::fromLocal8Bit(ptsname(master)));
+    kivo::QtSerialPort port(pty.lineName());
     port.baudRate = 115200;
     QVERIFY(port.open(QIODevice::ReadWrite));
 
@@ -209,7 +206,6 @@ void TestQtSerialPort::fullReadBufferPausesReading()
     QTRY_COMPARE(port.bytesAvailable(), qint64(200));
 
     port.close();
-    ::close(master);
 }
 
 // A page that waits for the panel's answer does so in a local event loop,
@@ -217,10 +213,10 @@ void TestQtSerialPort::fullReadBufferPausesReading()
 // read on meanwhile, or the wait runs into its time-out.
 void TestQtSerialPort::readsOnWhileAReaderWaitsInsideItsHandler()
 {
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    QVERIFY(master >= 0);
-    QVERIFY(grantpt(master) == 0 && unlockpt(master) == 0);
-    kivo::QtSerialPort port(QString::fromLocal8Bit(ptsname(master)));
+    Pty pty;
+    QVERIFY(pty.isOpen());
+    const int master = pty.master();
+    kivo::QtSerialPort port(pty.lineName());
     port.baudRate = 115200;
     QVERIFY(port.open(QIODevice::ReadWrite));
 
@@ -230,14 +226,10 @@ void TestQtSerialPort::readsOnWhileAReaderWaitsInsideItsHandler()
         received += port.readAll();
         if (received != "request")
             return;
-        QEventLoop wait;
-        QTimer guard;
-        guard.setSingleShot(true);
-        connect(&guard, &QTimer::timeout, &wait, &QEventLoop::quit);
-        connect(&port, &QIODevice::readyRead, &wait, &QEventLoop::quit);
+        // QSignalSpy::wait runs a local event loop, as the page's wait does.
+        QSignalSpy more(&port, &QIODevice::readyRead);
         QCOMPARE(::write(master, "answer", 6), ssize_t(6));
-        guard.start(5000);
-        wait.exec();
+        more.wait(5000);
         answeredWhileWaiting = received.endsWith("answer");
     });
 
@@ -245,7 +237,6 @@ void TestQtSerialPort::readsOnWhileAReaderWaitsInsideItsHandler()
     QTRY_COMPARE(received, QByteArray("requestanswer"));
     QVERIFY(answeredWhileWaiting);
     port.close();
-    ::close(master);
 }
 
 KEYPAD_TEST_GUILESS_MAIN(TestQtSerialPort)

@@ -2,11 +2,9 @@
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
 
-#include <QEventLoop>
 #include <QNetworkDatagram>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QUdpSocket>
 #include <QtTest>
 
@@ -110,14 +108,10 @@ void TestUDPSocket::readsOnWhileAReaderWaitsInsideItsHandler()
         received.append(chunk);
         if (chunk != "request")
             return;
-        QEventLoop wait;
-        QTimer guard;
-        guard.setSingleShot(true);
-        connect(&guard, &QTimer::timeout, &wait, &QEventLoop::quit);
-        connect(&udp, &QIODevice::readyRead, &wait, &QEventLoop::quit);
+        // QSignalSpy::wait runs a local event loop, as the page's wait does.
+        QSignalSpy more(&udp, &QIODevice::readyRead);
         peer.writeDatagram("answer", QHostAddress::LocalHost, udp.boundPort());
-        guard.start(5000);
-        wait.exec();
+        more.wait(5000);
         answeredWhileWaiting = received.contains("answer");
     });
 

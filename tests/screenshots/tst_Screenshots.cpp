@@ -147,6 +147,15 @@ QSet<QString> withoutMessages(QSet<QString> pages)
     return pages;
 }
 
+// The names, sorted, comma-separated: a difference of page sets as a
+// failure message shows it.
+QString sortedNames(const QSet<QString>& names)
+{
+    QStringList sorted = names.values();
+    sorted.sort();
+    return sorted.join(QLatin1String(", "));
+}
+
 // The pages of list without a picture among files: a page "P" is pictured
 // by "P.png" or by a picture of one of its states, "P-<state>.png".
 QStringList unpictured(const QStringList& list, const QStringList& files)
@@ -299,14 +308,9 @@ void TestScreenshots::everyPageIsPictured()
         QVERIFY2(!other.isEmpty(), state);
         const QSet<QString> theirs = withoutMessages(other);
         const QSet<QString> ours = withoutMessages(plain);
-        QStringList onlyTheirs = (theirs - ours).values();
-        QStringList onlyOurs = (ours - theirs).values();
-        onlyTheirs.sort();
-        onlyOurs.sort();
-        QVERIFY2(onlyTheirs.isEmpty() && onlyOurs.isEmpty(),
+        QVERIFY2(theirs == ours,
                  qPrintable(QStringLiteral("%1 differs from the default panel; only there: %2; only in the default: %3")
-                                .arg(QLatin1String(state), onlyTheirs.join(QLatin1String(", ")),
-                                     onlyOurs.join(QLatin1String(", ")))));
+                                .arg(QLatin1String(state), sortedNames(theirs - ours), sortedNames(ours - theirs))));
     }
     // Where the panel's state shows, the three panels give three pictures.
     const QStringList panels = {out.path(), out.filePath(QStringLiteral("troubles")),

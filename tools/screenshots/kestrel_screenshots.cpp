@@ -276,7 +276,7 @@ void zonesAndKeypad(MainPage* main, Camera& camera)
         main->goHome(true);
         settle(SettleMs);
     } else {
-        std::fprintf(stderr, "kestrel_screenshots: the panel did not enter its bypass mode\n");
+        missed(QStringLiteral("the panel did not enter its bypass mode"));
     }
 
     auto* keypad = main->findChild<VirtualKeypadPage*>();
@@ -296,7 +296,7 @@ void zonesAndKeypad(MainPage* main, Camera& camera)
         main->goHome(true);
         settle(SettleMs);
     } else {
-        std::fprintf(stderr, "kestrel_screenshots: the panel did not switch its keypad on\n");
+        missed(QStringLiteral("the panel did not switch its keypad on"));
     }
 }
 
@@ -351,7 +351,7 @@ void messages(MainPage* main, Camera& camera)
                 }
             }
         } else {
-            std::fprintf(stderr, "kestrel_screenshots: the troubles could not be read\n");
+            missed(QStringLiteral("the troubles could not be read"));
         }
         backHome(main);
     }
@@ -368,7 +368,7 @@ void messages(MainPage* main, Camera& camera)
                 camera.shoot(QStringLiteral("AlarmMemoryPage-next"));
             }
         } else {
-            std::fprintf(stderr, "kestrel_screenshots: the alarm memory could not be read\n");
+            missed(QStringLiteral("the alarm memory could not be read"));
         }
         backHome(main);
     }
@@ -1066,7 +1066,7 @@ void enrolment(MainPage* main, Camera& camera)
     settleUntil([page] { return page->enrolmentPending(); });
     camera.shoot(pageName(page) + QStringLiteral("-enrolling-first"));
     if (!settleUntil([main] { return main->isEnrolled(); }, 10000)) {
-        std::fprintf(stderr, "kestrel_screenshots: the panel did not enrol the keypad\n");
+        missed(QStringLiteral("the panel did not enrol the keypad"));
         return;
     }
     settle(SettleMs);
