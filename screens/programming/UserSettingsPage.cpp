@@ -259,7 +259,9 @@ void UserSettingsPage::proxTag()
     if (m_user->hasProx()) {
         const int answer = m_manager->showAlert(tr("Delete Existing Prox Tag?"), QMessageBox::Yes | QMessageBox::No,
                                                 QuestionMs, false);
-        if (answer != QMessageBox::Yes)
+        // The question waits in a local event loop: the page may have been
+        // left meanwhile, and with it the panel's programming.
+        if (answer != QMessageBox::Yes || left())
             return;
         auto* command = new ProxTagDeleteCmd(m_manager, user, this);
         connect(command, &GeneralCmd::complete, command, &QObject::deleteLater);
@@ -422,7 +424,8 @@ void UserSettingsPage::deleteUser()
         return;
     const int answer = m_manager->showAlert(tr("Are You Sure You Want to Delete User %1?").arg(user),
                                             QMessageBox::Yes | QMessageBox::No, QuestionMs, false);
-    if (answer != QMessageBox::Yes)
+    // As for the tag: nothing is deleted for a page that was left.
+    if (answer != QMessageBox::Yes || left())
         return;
     auto* command = new DeleteUserCmd(m_manager, user, this);
     connect(command, &GeneralCmd::complete, command, &QObject::deleteLater);

@@ -374,6 +374,7 @@ void CodePage::timerInvalidDetectionStartTimeoutfunc()
 
 void CodePage::onEnter()
 {
+    ++m_entries;
     m_alarmTypes.fill(false);
     m_cancelReported = false;
     emit setCodepadButton(true);
@@ -391,15 +392,24 @@ void CodePage::onExit()
     m_manager->setDelayPageMode(false);
     qCDebug(lcScreens, "[fn] -- %s", "virtual void CodePage::onExit()");
     emit codeDone();
-    if (!m_codeEntered && !m_manager->curPartition()->isLeadOut()) {
+    const bool cancel = !m_codeEntered && !m_manager->curPartition()->isLeadOut();
+    if (cancel)
         reportCancel();
+    disconnect(this, &CodePage::codeEntered, nullptr, nullptr);
+    disconnect(this, &CodePage::cancelled, nullptr, nullptr);
+    if (cancel) {
+        // Waiting for the panel runs the keypad's other handlers: a new
+        // prompt may open this page again, and what follows would end it.
+        const quint64 entry = m_entries;
         if (!m_manager->preUnblank())
             exitPageActivity();
         if (m_manager->inBlanking())
             emit closeDelayPage();
+        if (m_entries != entry) {
+            qCDebug(lcScreens, "CodePage: a new prompt opened while the last one was cancelled");
+            return;
+        }
     }
-    disconnect(this, &CodePage::codeEntered, nullptr, nullptr);
-    disconnect(this, &CodePage::cancelled, nullptr, nullptr);
     qCDebug(lcScreens, "Stop scanning alarm zones");
     m_inactivityTimer->stop();
     m_alarmTimer->stop();

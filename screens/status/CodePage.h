@@ -118,6 +118,8 @@ protected:
     bool m_waitingForCode = false;
     bool m_codeEntered = false;
     bool m_cancelReported = false;
+    // Counts the page's entries, so a wait inside onExit() can tell.
+    quint64 m_entries = 0;
     int m_curCodeLength = 0;
     QBitArray m_alarmTypes;
     QStringList m_alarmList;

@@ -170,6 +170,7 @@ void TroublePage::showList(const QVector<secpanel::Trouble*>& list, bool mainLev
 
 void TroublePage::btnClicked(int id)
 {
+    ++m_taps;
     const int position = m_first + id;
     if (m_ackShown && position == m_trbCount) {
         auto* command = new AckTroublesCmd(m_manager, m_manager->curPartition()->ackTroubles(), this);
@@ -276,11 +277,18 @@ void TroublePage::showDevices(secpanel::Trouble* trouble)
     QStringList texts;
     if (TroubleNames::deviceType(trouble->code) == TroubleNames::ZoneDevice) {
         // The panel's zone trouble detail report may follow the devices.
+        const quint64 tap = m_taps;
         QEventLoop wait;
         QTimer::singleShot(m_zoneDetailWaitMs, &wait, &QEventLoop::quit);
         wait.exec();
+        // The wait runs the keypad's other handlers: going home or a later
+        // tap, whose own page then stays as it was opened.
         if (!target || !m_manager->isInHistory(this)) {
             qCDebug(lcScreens, "TroublePage: left while waiting for the zone details");
+            return;
+        }
+        if (m_taps != tap) {
+            qCDebug(lcScreens, "TroublePage: another trouble tapped while waiting for the zone details");
             return;
         }
         for (const int detail : m_zoneExtraInfo) {

@@ -98,4 +98,6 @@ private:
     bool m_ackAllTroublesCtrl = false;
     std::array<int, TroubleNames::ZoneDetails> m_zoneExtraInfo {};
     int m_zoneDetailWaitMs;
+    // Taps on the list, so a wait for zone details can tell a later one.
+    quint64 m_taps = 0;
 };

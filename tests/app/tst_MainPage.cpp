@@ -1,4 +1,5 @@
 #include "app/commands/GeneralCmd.h"
+#include "app/framework/CommandWait.h"
 #include "app/framework/AlertPage.h"
 #include "app/framework/Settings.h"
 #include "app/MainPage.h"
@@ -107,6 +108,7 @@ private slots:
 
     void getCodeDeliversOnceToCurrentRequester();
     void getCodeNeverLogsTheShownText();
+    void codePromptOpenedWhileTheLastOneIsCancelledStaysLive();
     void codeMaskFollowsDisplayCodeOption_data();
     void codeMaskFollowsDisplayCodeOption();
 
@@ -472,6 +474,41 @@ void TestMainPage::getCodeDeliversOnceToCurrentRequester()
     QCOMPARE(first.cancels, 1);
     QCOMPARE(second.cancels, 0);
     QCOMPARE(first.codes, QStringList{"1234"});
+}
+
+void TestMainPage::codePromptOpenedWhileTheLastOneIsCancelledStaysLive()
+{
+    RecordingRig rig;
+    RecordingMainPage& main = rig.build();
+    rig.caps(1);
+    CodePage* codePage = main.codePage();
+    CodeReceiver first;
+    CodeReceiver second;
+
+    // Leaving a prompt unanswered waits for the panel to cancel the activity
+    // (here it never answers: the wait's guard ends it); a new prompt opens
+    // during that wait, as a side-menu command asking for a code would.
+    const int guard = CommandWait::guard();
+    CommandWait::setGuard(100);
+    main.getCode(&first, SLOT(takeCode(const QString&)), SLOT(cancel()), QString(), QStringLiteral("Code"));
+    QTimer::singleShot(0, &main, [&] {
+        main.getCode(&second, SLOT(takeCode(const QString&)), SLOT(cancel()), QString(),
+                     QStringLiteral("Second Code"));
+    });
+    main.back();
+    CommandWait::setGuard(guard);
+
+    QCOMPARE(first.cancels, 1);
+    QCOMPARE(main.historyNames().last(), QStringLiteral("CodePageClass"));
+    QCOMPARE(rig.currentPageName(), QStringLiteral("CodePageClass"));
+    QVERIFY(main.codePageMode());
+    for (QChar key : QStringLiteral("5678"))
+        QTest::mouseClick(codePage->pad()->findChild<QAbstractButton*>(QStringLiteral("m_btn") + key),
+                          Qt::LeftButton);
+    QCOMPARE(second.codes, QStringList{"5678"});
+    QVERIFY(first.codes.isEmpty());
+    // The new prompt still gives up on its own when left alone.
+    QVERIFY(codePage->inactivityRunning());
 }
 
 void TestMainPage::getCodeNeverLogsTheShownText()

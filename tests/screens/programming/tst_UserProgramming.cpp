@@ -41,6 +41,9 @@ public:
     // The answer to each modal alert in turn (the last one repeats); 0:
     // timed out.
     int alertReply = 0;
+    // Runs while a modal alert waits for its answer, as the popup's local
+    // event loop runs the keypad's other handlers (a Home key, a notice).
+    std::function<void()> whileAsked;
     // The cancel command's outcome; null: no command (counts as refused).
     bool cancelSucceeds = true;
     int cancels = 0;
@@ -56,6 +59,8 @@ public:
     int showAlert(const QString& text, int buttons, int timeoutMs, bool second) override
     {
         StubPageManager::showAlert(text, buttons, timeoutMs, second);
+        if (buttons && whileAsked)
+            whileAsked();
         return buttons ? alertReply : 0;
     }
     // Requests answered while a cancel waits: op -> result.
@@ -300,6 +305,8 @@ private slots:
     void deleteUser();
     void deleteAnsweredAfterLeavingGoesNoFurther_data();
     void deleteAnsweredAfterLeavingGoesNoFurther();
+    void questionAnsweredAfterLeavingSendsNothing_data();
+    void questionAnsweredAfterLeavingSendsNothing();
     void labelEdit_data();
     void labelEdit();
 
@@ -1001,6 +1008,60 @@ void TestUserProgramming::deleteAnsweredAfterLeavingGoesNoFurther()
     for (const char* notice : {"Prox Tag for User 12 Deleted", "Prox Tag for User 12 Programmed"})
         QVERIFY(!rig.manager.alerts.contains(QLatin1String(notice)));
     QCOMPARE(rig.page.hasProx(), hasTag);
+    QVERIFY(GeneralCmd::pendingList().isEmpty());
+}
+
+void TestUserProgramming::questionAnsweredAfterLeavingSendsNothing_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("question");
+
+    QTest::newRow("delete user") << "Delete User" << "Are You Sure You Want to Delete User 12?";
+    QTest::newRow("delete tag") << "Prox Tag Prog" << "Delete Existing Prox Tag?";
+}
+
+void TestUserProgramming::questionAnsweredAfterLeavingSendsNothing()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, question);
+
+    UserRig rig;
+    rig.manager.model.m_codeLength = 4;
+    rig.manager.model.m_proxCount = 8;
+    rig.enter([](int) { return QSet<int>{0, 1}; });
+    rig.pick(12);
+    rig.page.select();
+    rig.manager.partition().codes.state = 1;
+    rig.manager.exitModeCmd = [&](secpanel::Activity* activity, QObject* parent) -> QObject* {
+        return new ExitModeCmd(&rig.manager, activity, parent);
+    };
+
+    // While the question is open the keypad goes home (the Home key, the
+    // panel's lead-out), leaving access-code programming; then Yes.
+    QTimer panel;
+    int answered = rig.ops().size();
+    connect(&panel, &QTimer::timeout, [&] {
+        for (; answered < rig.ops().size(); ++answered)
+            rig.requests().answer(0, {}, answered);
+    });
+    panel.start(1);
+    QStringList ops;
+    rig.manager.alertReply = Yes;
+    rig.manager.whileAsked = [&] {
+        rig.manager.goHome();
+        ops = rig.ops();
+    };
+    QVERIFY(rig.clickItem(item));
+    QCOMPARE(rig.manager.alerts.last(), question);
+    QTest::qWait(50);
+    panel.stop();
+
+    // Nothing goes to the panel for a menu that was left.
+    QCOMPARE(rig.manager.historyNames(), QStringList{"HomePage"});
+    QVERIFY(ops.contains(QStringLiteral("accessCodes.exit")));
+    QCOMPARE(rig.ops(), ops);
+    QVERIFY(rig.page.hasCode());
+    QVERIFY(rig.page.hasProx());
     QVERIFY(GeneralCmd::pendingList().isEmpty());
 }
 

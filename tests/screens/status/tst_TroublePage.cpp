@@ -138,6 +138,7 @@ private slots:
     void acknowledgeButtonNeverOnASubLevelNorAddedToAListShown();
     void zoneDevicesShowDetailsThenLabels();
     void leavingDuringTheZoneWaitShowsNothing();
+    void secondTapDuringTheZoneWaitKeepsItsList();
     void lossOfClockReadsTheTime_data();
     void lossOfClockReadsTheTime();
     void completedDatePageClosesAndEndsTheMode();
@@ -378,6 +379,24 @@ void TestTroublePage::leavingDuringTheZoneWaitShowsNothing()
     QTimer::singleShot(10, &rig.manager, [&rig] { rig.manager.goHome(); });
     rig.page->btnClicked(0);
     QCOMPARE(rig.manager.currentPageName(), QStringLiteral("HomePage"));
+}
+
+void TestTroublePage::secondTapDuringTheZoneWaitKeepsItsList()
+{
+    TroubleRig rig;
+    rig.zoneTamper.deviceList = {1};
+    rig.troubles().troubles = {&rig.zoneTamper, &rig.powerSupply};
+    rig.show();
+    rig.page->setZoneDetailWait(100);
+    // The zone trouble waits for its details; meanwhile a tap on the power
+    // supply opens its devices at once.
+    QTimer::singleShot(10, &rig.manager, [&rig] { rig.page->btnClicked(1); });
+    rig.page->btnClicked(0);
+
+    // The later tap's page stays as it was opened.
+    QCOMPARE(rig.manager.historyNames(), (QStringList{"HomePage", "TroublePage", "TroubleDevicesPage"}));
+    QCOMPARE(rig.page->devicesPage()->devices(), (QStringList{"3", "12"}));
+    QCOMPARE(rig.title(rig.page->devicesPage()), QStringLiteral("AC Trouble Power Supply *"));
 }
 
 void TestTroublePage::lossOfClockReadsTheTime_data()
