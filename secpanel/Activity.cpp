@@ -25,6 +25,11 @@ void Activity::setState(int s)
         emit entered();
 }
 
+bool Activity::awaitsResult() const
+{
+    return m_enterCallers.isWaiting() || m_exitCallers.isWaiting();
+}
+
 void Activity::deliverEnterResult(int result)
 {
     m_enterCallers.deliver([&] { emit enterResult(result); });

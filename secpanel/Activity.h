@@ -37,6 +37,8 @@ public:
     virtual bool exit(QObject* receiver, const char* slot) = 0;
     virtual void keepAlive() = 0;
     virtual void setState(int s);
+    // A caller waits for a result this object delivers.
+    virtual bool awaitsResult() const;
 
     int state = Idle;   // read directly by the screens; non-zero means busy
 

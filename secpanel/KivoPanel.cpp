@@ -18,6 +18,7 @@
 #include "secpanel/KivoLabels.h"
 #include "secpanel/KivoPartition.h"
 #include "secpanel/KivoSysTest.h"
+#include "secpanel/KivoUserFunctions.h"
 #include "secpanel/KivoZone.h"
 #include "secpanel/MerlCodec.h"
 #include "secpanel/SecpanelLog.h"
@@ -162,9 +163,29 @@ void KivoPanel::retireSystemPartition()
             break;
         }
     }
-    Partition* system = m_systemPartition;
+    auto* system = qobject_cast<KivoPartition*>(m_systemPartition);
     m_systemPartition = nullptr;
-    system->deleteLater();
+    m_retiredPartition = system;
+    // A request of the partition still open gets its answer later: the
+    // partition waits for it, so the caller hears its result.
+    const auto recheck = Qt::QueuedConnection;
+    connect(system, &KivoPartition::bypassResult, this, &KivoPanel::dropRetiredPartition, recheck);
+    for (Activity* activity : system->findChildren<Activity*>()) {
+        connect(activity, &Activity::enterResult, this, &KivoPanel::dropRetiredPartition, recheck);
+        connect(activity, &Activity::exitResult, this, &KivoPanel::dropRetiredPartition, recheck);
+        if (auto* functions = qobject_cast<KivoUserFunctions*>(activity))
+            connect(functions, &KivoUserFunctions::lateToOpenEnabled, this, &KivoPanel::dropRetiredPartition,
+                    recheck);
+    }
+    dropRetiredPartition();
+}
+
+void KivoPanel::dropRetiredPartition()
+{
+    if (!m_retiredPartition || m_retiredPartition->awaitsResult())
+        return;
+    m_retiredPartition->deleteLater();
+    m_retiredPartition = nullptr;
 }
 
 Partition* KivoPanel::currentPartition() const

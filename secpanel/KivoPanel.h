@@ -141,6 +141,9 @@ private slots:
     void setEnrolled(bool isEnrolled);
     void partitionSwitched(int partition);
     void partitionSwitchTimeOut();
+    // Deletes the retired system partition once no caller waits for a
+    // result it owes.
+    void dropRetiredPartition();
 
     void panelCaps(quint32 zones, quint32 users, quint32 partitions, quint32 fobs, quint32 prox, quint32 outputs);
     void updateInformation();
@@ -197,7 +200,8 @@ private:
     void moveCurrentPartition(int index);
     void requestPartitionStatus(int number);
     void currentActivityDestroyed();
-    // Forgets the system partition once the real ones exist.
+    // Forgets the system partition once the real ones exist; it goes once
+    // the results it owes are delivered.
     void retireSystemPartition();
     // Label broadcasts (configuration sections above 208).
     void labelSectionBroadcast(int section, int offset, const QVector<QByteArray>& data);
@@ -205,6 +209,7 @@ private:
     kivo::Application* m_app;
     KivoLabels* m_labels = nullptr;
     Partition* m_systemPartition = nullptr;
+    QPointer<KivoPartition> m_retiredPartition;
     QTimer* m_connectTimer = nullptr;
     QPointer<Activity> m_currentActivity;
     QMetaObject::Connection m_currentActivityGone;

@@ -154,6 +154,15 @@ int KivoPartition::statusRetryInterval() const
     return m_statusTimer->interval();
 }
 
+bool KivoPartition::awaitsResult() const
+{
+    if (m_bypassCallers.isWaiting())
+        return true;
+    const QList<Activity*> activities = findChildren<Activity*>();
+    return std::any_of(activities.begin(), activities.end(),
+                       [](const Activity* activity) { return activity->awaitsResult(); });
+}
+
 // Zones
 
 bool KivoPartition::requestZoneAssignment(QObject* receiver, const char* slot)

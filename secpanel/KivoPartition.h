@@ -125,6 +125,10 @@ public:
     // A status request is due after an arming notification it could not fold.
     bool statusRetryPending() const;
 
+    // A caller waits for a result the partition or one of its activities
+    // delivers.
+    bool awaitsResult() const;
+
 signals:
     void bypassResult(int result);
 

@@ -137,6 +137,11 @@ bool KivoUserFunctions::userCallup(QObject* receiver, const char* slot, const QS
     return application()->moduleControlSet->userCallup(code, receiver, slot);
 }
 
+bool KivoUserFunctions::awaitsResult() const
+{
+    return KivoModeActivity::awaitsResult() || m_lateToOpenCallers.isWaiting();
+}
+
 EventIterator* KivoUserFunctions::eventIterator()
 {
     return m_eventIterator.get();

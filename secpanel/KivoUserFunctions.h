@@ -53,6 +53,7 @@ public:
     bool toggleCrane(QObject* receiver, const char* slot, const QString& code) override;
     bool userCallup(QObject* receiver, const char* slot, const QString& code) override;
     EventIterator* eventIterator() override;
+    bool awaitsResult() const override;
 
 signals:
     // One-shot: the answer to getLateToOpen, after which the callers it

@@ -41,6 +41,9 @@ public:
         disconnectAll(answered);
     }
 
+    // A caller waits for the next result.
+    bool isWaiting() const { return !m_connections.isEmpty(); }
+
 private:
     // False when receiver or slot is null or the connection fails (logged).
     bool add(const QObject* sender, const char* signal, const QObject* receiver, const char* slot);

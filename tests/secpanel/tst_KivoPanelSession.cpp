@@ -1,6 +1,7 @@
 #include "kivo/ModuleStatusSet.h"
 #include "kivo/NotificationSet.h"
 #include "secpanel/KivoPartition.h"
+#include "secpanel/UserFunctions.h"
 #include "tests/secpanel/PanelRig.h"
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/LogCapture.h"
@@ -19,6 +20,9 @@ constexpr quint16 OpenSession = 0x060A;
 constexpr quint16 RequestAccess = 0x060E;
 
 const char kPanelOpenBody[] = "81 0000 0200 0208 FFFF FFFF";
+
+// Requests of the system partition whose result the partition delivers.
+enum SystemPartitionRequest { ArmRequest, ZoneBypassRequest, LateToOpenRequest };
 
 int countWritten(const PanelRig& rig, quint16 command)
 {
@@ -69,6 +73,8 @@ private slots:
     void onePartitionPanelStandsOnItsFirstPartition();
     void systemPartitionWithCurrentActivityGoesSafely();
     void lateResultOfTheSystemPartitionsActivity();
+    void resultOfTheSystemPartitionAfterItsRetirement_data();
+    void resultOfTheSystemPartitionAfterItsRetirement();
 
 private:
     // Answers the panel's side of the handshake after the keypad's Open
@@ -321,6 +327,39 @@ void TestKivoPanelSession::lateResultOfTheSystemPartitionsActivity()
     QCOMPARE(current.count(), 2);
     QCOMPARE(carried(current.at(0).first()), armObject);
     QCOMPARE(carried(current.at(1).first()), nullptr);
+    QCOMPARE(rig->panel.currentActivityObject(), nullptr);
+}
+
+void TestKivoPanelSession::resultOfTheSystemPartitionAfterItsRetirement_data()
+{
+    QTest::addColumn<int>("request");
+    QTest::newRow("arming") << int(ArmRequest);
+    QTest::newRow("zone bypasses") << int(ZoneBypassRequest);
+    QTest::newRow("late to open") << int(LateToOpenRequest);
+}
+
+void TestKivoPanelSession::resultOfTheSystemPartitionAfterItsRetirement()
+{
+    // A request of the system partition is still open when the capabilities
+    // arrive, and control is back in the event loop before the panel's
+    // answer: the caller hears the answer all the same, once, and then the
+    // partition goes.
+    QFETCH(int, request);
+    CallbackRecorder caller;
+    QPointer<Partition> system = rig->panel.currentPartition();
+    const char* slot = SLOT(onResult(int));
+    switch (request) {
+    case ArmRequest: QVERIFY(system->arm(2, 0)->enter(QString(), &caller, slot)); break;
+    case ZoneBypassRequest: QVERIFY(system->requestZoneBypasses(&caller, slot)); break;
+    case LateToOpenRequest: QVERIFY(system->userFunctions()->getLateToOpen(&caller, slot)); break;
+    }
+    rig->caps(8, 4, 2, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    rig->answer(23);
+    QVERIFY(caller.waitFor(1));
+    QTRY_VERIFY(system.isNull());
+    QCoreApplication::processEvents();
+    QCOMPARE(caller.results(), QList<int>{23});
     QCOMPARE(rig->panel.currentActivityObject(), nullptr);
 }
 
