@@ -35,6 +35,7 @@ const CommandDescriptor kNoTexts = {"", "", NoResultMessages};
 
 QList<GeneralCmd*> GeneralCmd::s_pendingList;
 QPointer<StatusPage> GeneralCmd::s_statusPage;
+QPointer<GeneralCmd> GeneralCmd::s_statusOwner;
 
 GeneralCmd::GeneralCmd(PageManager* manager, bool needCode, const char* name,
                        const CommandDescriptor* descriptor, QObject* parent)
@@ -159,8 +160,10 @@ void GeneralCmd::run()
     if (qstrcmp(m_descriptor->status, kPhoneNumberStatus) == 0)
         label += QStringLiteral(" #") + QString::number(m_index + 1);
     s_statusPage->setText(label);
-    if (*m_descriptor->status)
+    if (*m_descriptor->status) {
+        s_statusOwner = this;
         m_pageManager->showPage(s_statusPage);
+    }
 
     m_timeoutTimer->start();
     doFn(QString());
@@ -196,11 +199,11 @@ void GeneralCmd::succeed(bool showMessage, bool closeStatus)
     if (showMessage)
         showResultMessage(0);
     m_complete = true;
+    executeNext();
     emit succeeded();
     onComplete(true);
     if (closeStatus)
         closeStatusPage();
-    executeNext();
 }
 
 void GeneralCmd::onSuccess()
@@ -213,16 +216,19 @@ void GeneralCmd::finish(bool success)
     m_complete = true;
     m_timeoutTimer->stop();
     m_proxDelayTimer->stop();
+    executeNext();
     onComplete(success);
     closeStatusPage();
-    executeNext();
 }
 
 void GeneralCmd::closeStatusPage()
 {
-    // A waiting command that ends leaves the running command's popup alone.
-    if (s_statusPage && (isHead() || s_pendingList.isEmpty()))
+    // Only the popup this command put up: a waiting command never showed
+    // it, and a command started from this one's completion shows its own.
+    if (s_statusPage && s_statusOwner == this) {
+        s_statusOwner = nullptr;
         m_pageManager->pageClosed(s_statusPage);
+    }
 }
 
 void GeneralCmd::onFail()
@@ -248,6 +254,8 @@ void GeneralCmd::executeNext()
     const bool wasHead = isHead();
     if (!wasHead)
         qCWarning(lcApp, "!!! Current command not at start of list !!!");
+    // Out of the list before the completion is reported, so a command
+    // started or waited for from it runs rather than waits behind this one.
     s_pendingList.removeAll(this);
     // The next command starts from the event loop, so the event that ended
     // this one (a tag outcome reaching every command) cannot end it too.

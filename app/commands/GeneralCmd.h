@@ -20,7 +20,9 @@ class StatusPage;
 // Results, codes and tag outcomes act only on the running head, and only
 // the answer to the latest request counts, so a late answer can neither
 // end another command nor end one twice. A command that ends while it
-// waits is taken out of the list wherever it stands.
+// waits is taken out of the list wherever it stands; one that ends leaves
+// the list before it reports its end, so a command started or waited for
+// from that report runs at once.
 class GeneralCmd : public PanelFunction
 {
     Q_OBJECT
@@ -153,4 +155,6 @@ private:
 
     static QList<GeneralCmd*> s_pendingList;
     static QPointer<StatusPage> s_statusPage;
+    // The command whose text the popup shows; only it closes the popup.
+    static QPointer<GeneralCmd> s_statusOwner;
 };

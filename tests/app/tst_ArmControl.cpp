@@ -1,12 +1,40 @@
 #include "app/ArmControl.h"
+#include "app/commands/CancelActivityCmd.h"
 #include "app/commands/GeneralCmd.h"
+#include "app/framework/CommandWait.h"
 #include "app/framework/Page.h"
 #include "app/framework/StatusPage.h"
+#include "secpanel/CurPartition.h"
 #include "tests/support/CommandPageManager.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QtTest>
+
+namespace {
+
+// Stands for the code page: left without a code, it cancels the user
+// activity and waits for the answer.
+class CancellingPage : public Page
+{
+public:
+    explicit CancellingPage(PageManager* manager)
+        : Page(manager, manager, true)
+    {
+    }
+
+    void onExit() override
+    {
+        ++exits;
+        refused = m_manager->exitPageActivity();
+    }
+
+    int exits = 0;
+    bool refused = false;
+};
+
+} // namespace
 
 class TestArmControl : public QObject
 {
@@ -17,6 +45,8 @@ private slots:
     void results();
     void disarmAskedForCodeAgainAfterInvalidCode();
     void acceptedTagEndsTheArmCommand();
+    void disarmEndedByTagLetsThePromptItLeavesCancel_data();
+    void disarmEndedByTagLetsThePromptItLeavesCancel();
 };
 
 void TestArmControl::results_data()
@@ -121,6 +151,62 @@ void TestArmControl::acceptedTagEndsTheArmCommand()
     emit manager.panel()->proxSwiped(5);
     QVERIFY(GeneralCmd::pendingList().isEmpty());
     QCOMPARE(manager.requests().ops(), (QStringList{"arm.enter", "arm.exit"}));
+}
+
+void TestArmControl::disarmEndedByTagLetsThePromptItLeavesCancel_data()
+{
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<bool>("success");
+
+    QTest::newRow("tag accepted") << 5 << true;
+    QTest::newRow("tag refused") << 8 << false;
+}
+
+void TestArmControl::disarmEndedByTagLetsThePromptItLeavesCancel()
+{
+    QFETCH(int, tag);
+    QFETCH(bool, success);
+
+    // The disarm goes home when it ends, which leaves the tag-or-code
+    // prompt; the prompt's cancel is a command of its own, waited for there.
+    const int guard = CommandWait::guard();
+    CommandWait::setGuard(3000);
+    CommandPageManager manager;
+    manager.cancelActivityCmd = [&manager] {
+        return new CancelActivityCmd(&manager, manager.curPartition()->cancelUserActivity(), &manager);
+    };
+    ArmControl control(&manager, &manager);
+    control.disarm();
+    QVERIFY(manager.requests().answer(30));
+    QTRY_COMPARE(manager.prompts.size(), 1);
+    CancellingPage prompt(&manager);
+    manager.showPage(&prompt);
+
+    // The panel's answer to the cancel, once it is asked.
+    QTimer answerCancel;
+    connect(&answerCancel, &QTimer::timeout, &manager, [&manager, &answerCancel] {
+        if (manager.requests().ops().endsWith(QStringLiteral("cancel.enter"))) {
+            answerCancel.stop();
+            manager.requests().answer(0);
+        }
+    });
+    answerCancel.start(5);
+
+    QSignalSpy completions(control.findChild<GeneralCmd*>(), &GeneralCmd::complete);
+    QElapsedTimer clock;
+    clock.start();
+    emit manager.panel()->proxSwiped(tag);
+    const qint64 waited = clock.elapsed();
+    CommandWait::setGuard(guard);
+
+    QCOMPARE(completions.size(), 1);
+    QCOMPARE(completions.at(0).at(0).toBool(), success);
+    QCOMPARE(prompt.exits, 1);
+    QCOMPARE(manager.requests().ops(), (QStringList{"disarm", "cancel.enter"}));
+    QVERIFY2(!prompt.refused, qPrintable(QStringLiteral("the cancel ran only after %1 ms").arg(waited)));
+    QVERIFY(waited < 1000);
+    QVERIFY(!manager.isInHistory(GeneralCmd::statusPage()));
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
 }
 
 KEYPAD_TEST_MAIN(TestArmControl)

@@ -68,6 +68,7 @@ private slots:
     void commandsWhoseActivityWentFailWithoutTouchingIt();
     void codeNeverReachesTheLog();
     void deletedHeadLetsTheNextCommandRun();
+    void commandStartedFromACompletionRunsWithItsOwnPopup();
     void exitPageActivityWaitsForTheCancelCommand();
     void slotsNamedAsStringsResolve();
 
@@ -450,6 +451,32 @@ void TestGeneralCmd::deletedHeadLetsTheNextCommandRun()
     delete first.command.data();
     QTRY_COMPARE(m_manager->requests().ops(), (QStringList{"a.enter", "b.enter"}));
     QCOMPARE(GeneralCmd::pendingList().size(), 1);
+}
+
+void TestGeneralCmd::commandStartedFromACompletionRunsWithItsOwnPopup()
+{
+    // The first command has left the queue when it reports its end: the
+    // second, started from that report, is sent at once, and the first's
+    // end leaves the popup to it.
+    Cmd first(m_manager, m_a, &kFirst);
+    Cmd second(m_manager, m_b, &kSecond);
+    QStringList sentAtCompletion;
+    connect(first.command, &GeneralCmd::complete, this, [&] {
+        second.command->execute();
+        sentAtCompletion = m_manager->requests().ops();
+    });
+    first.command->execute();
+    QVERIFY(m_manager->requests().answer(0));
+    QTRY_COMPARE(first.completions.size(), 1);
+
+    QCOMPARE(sentAtCompletion, (QStringList{"a.enter", "b.enter"}));
+    QCOMPARE(GeneralCmd::pendingList(), QList<GeneralCmd*>{second.command.data()});
+    QCOMPARE(m_manager->currentPage(), GeneralCmd::statusPage());
+    QCOMPARE(statusText(), QStringLiteral("Second Task"));
+
+    QVERIFY(m_manager->requests().answer(0));
+    QTRY_COMPARE(second.completions.size(), 1);
+    QVERIFY(!m_manager->isInHistory(GeneralCmd::statusPage()));
 }
 
 void TestGeneralCmd::exitPageActivityWaitsForTheCancelCommand()
