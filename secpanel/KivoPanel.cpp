@@ -155,15 +155,15 @@ void KivoPanel::retireSystemPartition()
 {
     // An activity of the system partition may be under way (arming from home
     // before the capabilities): it stops being the current activity now, and
-    // the partition goes once control is back in the event loop, so a caller
-    // still inside one of its activities returns to a live object.
+    // the partition goes later from the event loop, so a caller still inside
+    // one of its activities returns to a live object.
     for (QObject* owner = m_currentActivity; owner; owner = owner->parent()) {
         if (owner == m_systemPartition) {
             setCurrentActivity(nullptr);
             break;
         }
     }
-    auto* system = qobject_cast<KivoPartition*>(m_systemPartition);
+    KivoPartition* system = m_systemPartition;
     m_systemPartition = nullptr;
     m_retiredPartition = system;
     // A request of the partition still open gets its answer later: the

@@ -208,7 +208,7 @@ private:
 
     kivo::Application* m_app;
     KivoLabels* m_labels = nullptr;
-    Partition* m_systemPartition = nullptr;
+    KivoPartition* m_systemPartition = nullptr;
     QPointer<KivoPartition> m_retiredPartition;
     QTimer* m_connectTimer = nullptr;
     QPointer<Activity> m_currentActivity;
