@@ -132,7 +132,10 @@ void TestLabelWrites::keptAndReturnedByLaterBroadcasts()
 void TestLabelWrites::outputAndSystemLabelsAreKept()
 {
     FakePacketDevice link;
-    PanelSimulator simulator(panelsim::PanelConfig::builtIn());
+    panelsim::PanelModel model = panelsim::PanelConfig::builtIn();
+    model.outputs = 4;
+    model.systemLabels.clear();
+    PanelSimulator simulator(model);
     simulator.attach(&link);
     link.inject(hex("0722 01 20 0000 00CA 0003") + labelWritesUtf16("Siren" + blanks(9)));    // output 3 of partition 2
     link.inject(hex("0722 02 10 0000 0041") + labelWritesUtf16("Fire" + blanks(10)));         // fire zone
@@ -140,10 +143,19 @@ void TestLabelWrites::outputAndSystemLabelsAreKept()
     link.inject(hex("0722 04 10 0000 0042") + labelWritesUtf16("Not armed" + blanks(7)));     // failed to arm
     QCOMPARE(link.written, (QList<QByteArray>{hex("0502 01 00"), hex("0502 02 00"), hex("0502 03 00"),
                                               hex("0502 04 00")}));
-    const panelsim::PanelModel& model = simulator.model();
-    QCOMPARE(model.outputLabels, (QMap<int, QString>{{7, "Siren"}}));
-    QCOMPARE(model.systemLabels,
+    QCOMPARE(simulator.model().partition(2)->outputLabels, (QMap<int, QString>{{3, "Siren"}}));
+    QCOMPARE(simulator.model().systemLabels,
              (QMap<int, QString>{{65, "Fire"}, {66, "Not armed"}, {67, "Alarm while     armed"}}));
+
+    // Each comes back in its broadcast section: 212 item (2 - 1) * 4 + 3,
+    // 210 (the fire zone) and 215 (alarm while armed) as item 1.
+    link.written.clear();
+    link.inject(hex("0800 05 0771 01D4 0107 0107"));
+    link.inject(hex("0800 06 0771 01D2 0101 0101"));
+    link.inject(hex("0800 07 0771 01D7 0101 0101"));
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0771 01D4 0107 0107 010A") + labelWritesUtf16("Siren"),
+                                              hex("0771 01D2 0101 0101 0108") + labelWritesUtf16("Fire"),
+                                              hex("0771 01D7 0101 0101 012A") + labelWritesUtf16("Alarm while     armed")}));
 }
 
 void TestLabelWrites::unknownLabelIsAnsweredAndLogged_data()
@@ -159,6 +171,8 @@ void TestLabelWrites::unknownLabelIsAnsweredAndLogged_data()
                                         << "panelsim: write of label 103 index -1, which the panel does not have, not kept";
     QTest::newRow("output 5") << hex("0722 05 20 0000 00C9 0005") + labelWritesUtf16("X")
                               << "panelsim: write of label 201 index 5, which the panel does not have, not kept";
+    QTest::newRow("output 1 of a panel without outputs") << hex("0722 05 20 0000 00C9 0001") + labelWritesUtf16("X")
+                              << "panelsim: write of label 201 index 1, which the panel does not have, not kept";
 }
 
 void TestLabelWrites::unknownLabelIsAnsweredAndLogged()
@@ -175,8 +189,8 @@ void TestLabelWrites::unknownLabelIsAnsweredAndLogged()
     QCOMPARE(link.written, QList<QByteArray>{hex("0502 05 00")});
     QCOMPARE(simulator.model().zone(1)->label, before.zone(1)->label);
     QCOMPARE(simulator.model().partition(1)->label, before.partition(1)->label);
-    QVERIFY(simulator.model().outputLabels.isEmpty());
-    QVERIFY(simulator.model().systemLabels.isEmpty());
+    QCOMPARE(simulator.model().partition(1)->outputLabels, before.partition(1)->outputLabels);
+    QCOMPARE(simulator.model().systemLabels, before.systemLabels);
 }
 
 void TestLabelWrites::otherWritesAreTakenNotKept()

@@ -35,6 +35,7 @@ private slots:
     void missingFileKeepsTheModel();
     void globalKeypadEmergencyKeysAndArmedPartitions();
     void outputLabelsOfThePartitions();
+    void fireCoAndArmingLabels();
     void temperaturesAndTheirDisplayOptions();
     void bannerAndTroubleAcknowledgement();
 };
@@ -152,6 +153,8 @@ void TestPanelConfig::badEntriesAreLeftOutWithAWarningThatShowsNoCode_data()
                                                   << "partition2/output1" << 0;
     QTest::newRow("output label beyond the four the broadcast names")
         << QByteArray("[panel]\noutputs=8\n[partition1]\noutput5=Siren\n") << "partition1/output5" << 0;
+    QTest::newRow("output time") << QByteArray("[panel]\noutputTime=0\n") << "panel/outputTime" << 0;
+    QTest::newRow("a label the panel does not have") << QByteArray("[labels]\npanic=Help\n") << "labels/panic" << 0;
     QTest::newRow("temperature display") << QByteArray("[panel]\ntemperatures=4\n") << "panel/temperatures" << 0;
     QTest::newRow("temperature beyond 15 bits") << QByteArray("[panel]\noutdoorTemperature=40000\n")
                                                 << "panel/outdoorTemperature" << 0;
@@ -226,6 +229,30 @@ void TestPanelConfig::outputLabelsOfThePartitions()
              (QMap<int, QString>{{1, QStringLiteral("Porch Light")}, {4, QStringLiteral("Gate, Front")}}));
     QVERIFY(model.partition(2)->outputLabels.isEmpty());
     QCOMPARE(PanelModel::outputLabelItem(2, 3), 7);
+
+    // By default an output takes no code and is on for 5 s.
+    QVERIFY(!model.outputCode);
+    QCOMPARE(model.outputSeconds, 5);
+    QVERIFY(loadText("[panel]\noutputs=1\noutputCode=true\noutputTime=30\n", &model, &warnings));
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    QVERIFY(model.outputCode);
+    QCOMPARE(model.outputSeconds, 30);
+}
+
+void TestPanelConfig::fireCoAndArmingLabels()
+{
+    // The built-in panel names all four.
+    QCOMPARE(PanelConfig::builtIn().systemLabels,
+             (QMap<int, QString>{{PanelModel::FireLabelId, QStringLiteral("Fire Alarm")},
+                                 {PanelModel::CoLabelId, QStringLiteral("CO Alarm")},
+                                 {PanelModel::FailedToArmLabelId, QStringLiteral("Failed to Arm")},
+                                 {PanelModel::AlarmWhileArmedLabelId, QStringLiteral("Alarm While Armed")}}));
+    PanelModel model;
+    QStringList warnings;
+    QVERIFY(loadText("[labels]\nfire=Smoke\nalarmWhileArmed=Intruder\n", &model, &warnings));
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    QCOMPARE(model.systemLabels, (QMap<int, QString>{{PanelModel::FireLabelId, QStringLiteral("Smoke")},
+                                                     {PanelModel::AlarmWhileArmedLabelId, QStringLiteral("Intruder")}}));
 }
 
 void TestPanelConfig::temperaturesAndTheirDisplayOptions()

@@ -89,6 +89,8 @@ private slots:
     void virtualKeypadMenuFollowsTheKeys();
     void outputActivation_data();
     void outputActivation();
+    void outputIsReportedOffWhenItsTimeIsUp();
+    void userAndSystemLabelsAreBroadcast();
     void outputLabelsAreBroadcast();
     void zoneStatusCallSendsWhatAPanelSends();
     void bypassModeReportsTheZoneBypasses();
@@ -97,6 +99,7 @@ private slots:
     void clockWriteClearsTheLossOfClock();
     void zoneDetailsAndBellsFromATest();
     void disarmAfterAnAlarmSendsTheAlarmMemory();
+    void fireAlarmIsRememberedAsFire();
 
 private:
     // Runs the keypad-initiated handshake to the end and forgets what the
@@ -795,31 +798,125 @@ void TestPanelSimulator::outputActivation_data()
     QTest::addColumn<QByteArray>("request");
     QTest::addColumn<QList<QByteArray>>("answer");
 
+    QTest::addColumn<bool>("outputCode");
+
     QTest::newRow("output 2 of partition 1")
-        << hex("0902 40 0101 0102 00") << QList<QByteArray>{hex("0502 40 00"), hex("0244 01 01 0102 01")};
+        << hex("0902 40 0101 0102 00") << QList<QByteArray>{hex("0502 40 00"), hex("0244 01 01 0102 01")} << false;
     QTest::newRow("with a code") << hex("0902 41 0102 0101 00 1234")
-                                 << QList<QByteArray>{hex("0502 41 00"), hex("0244 01 02 0101 01")};
+                                 << QList<QByteArray>{hex("0502 41 00"), hex("0244 01 02 0101 01")} << false;
     QTest::newRow("the keypad's partition") << hex("0902 42 00 0101 00")
-                                            << QList<QByteArray>{hex("0502 42 00"), hex("0244 01 01 0101 01")};
+                                            << QList<QByteArray>{hex("0502 42 00"), hex("0244 01 01 0101 01")} << false;
     QTest::newRow("an output the partition does not have") << hex("0902 43 0101 0103 00")
-                                                           << QList<QByteArray>{hex("0502 43 01")};
-    QTest::newRow("output 0") << hex("0902 44 0101 0100 00") << QList<QByteArray>{hex("0502 44 01")};
-    QTest::newRow("no such partition") << hex("0902 45 0103 0101 00") << QList<QByteArray>{hex("0502 45 14")};
-    QTest::newRow("cut short") << hex("0902 46 0101") << QList<QByteArray>{hex("0501 0902 01")};
+                                                           << QList<QByteArray>{hex("0502 43 01")} << false;
+    QTest::newRow("output 0") << hex("0902 44 0101 0100 00") << QList<QByteArray>{hex("0502 44 01")} << false;
+    QTest::newRow("no such partition") << hex("0902 45 0103 0101 00") << QList<QByteArray>{hex("0502 45 14")} << false;
+    QTest::newRow("cut short") << hex("0902 46 0101") << QList<QByteArray>{hex("0501 0902 01")} << false;
+    // A panel whose outputs take a code: a user's code for the partition.
+    QTest::newRow("code needed, none given") << hex("0902 47 0101 0102 00") << QList<QByteArray>{hex("0502 47 12")}
+                                             << true;
+    QTest::newRow("code needed, a wrong one") << hex("0902 48 0101 0102 00 9999")
+                                              << QList<QByteArray>{hex("0502 48 11")} << true;
+    QTest::newRow("code needed, the master's") << hex("0902 49 0102 0101 00 1234")
+                                               << QList<QByteArray>{hex("0502 49 00"), hex("0244 01 02 0101 01")}
+                                               << true;
+    QTest::newRow("code needed, the keypad's partition") << hex("0902 4A 00 0101 00 1234")
+                                                         << QList<QByteArray>{hex("0502 4A 00"), hex("0244 01 01 0101 01")}
+                                                         << true;
+    QTest::newRow("code needed, an output the partition does not have")
+        << hex("0902 4B 0101 0103 00 1234") << QList<QByteArray>{hex("0502 4B 01")} << true;
 }
 
 void TestPanelSimulator::outputActivation()
 {
     QFETCH(QByteArray, request);
     QFETCH(QList<QByteArray>, answer);
+    QFETCH(bool, outputCode);
 
     panelsim::PanelModel model = panelSimulatorTestPanel();
     model.outputs = 2;
+    model.outputCode = outputCode;
     FakePacketDevice link;
     PanelSimulator simulator(model);
     simulator.attach(&link);
     link.inject(request);
     QCOMPARE(link.written, answer);
+}
+
+void TestPanelSimulator::outputIsReportedOffWhenItsTimeIsUp()
+{
+    panelsim::PanelModel model = panelSimulatorTestPanel();
+    model.outputs = 2;
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.attach(&link);
+    simulator.setOutputTime(50);
+
+    link.inject(hex("0902 40 0102 0101 00"));
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0502 40 00"), hex("0244 01 02 0101 01")}));
+    link.written.clear();
+    QTRY_COMPARE(link.written, QList<QByteArray>{hex("0244 01 02 0101 00")});
+
+    // Activated again while on: on again, one off at the end of the new time.
+    link.written.clear();
+    link.inject(hex("0902 41 0102 0101 00"));
+    QTest::qWait(25);
+    link.inject(hex("0902 42 0102 0101 00"));
+    QTRY_VERIFY(link.written.contains(hex("0244 01 02 0101 00")));
+    QTest::qWait(60);
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0502 41 00"), hex("0244 01 02 0101 01"), hex("0502 42 00"),
+                                              hex("0244 01 02 0101 01"), hex("0244 01 02 0101 00")}));
+}
+
+void TestPanelSimulator::userAndSystemLabelsAreBroadcast()
+{
+    panelsim::PanelModel model = panelSimulatorTestPanel();
+    panelsim::PanelModel::User second;
+    second.number = 2;
+    second.label = QStringLiteral("Ann");
+    second.code = QStringLiteral("2580");
+    panelsim::PanelModel::User beyond = second;
+    beyond.number = 96;   // a keypad asks for this one when it shows it
+    beyond.code = QStringLiteral("3690");
+    model.userCapacity = 100;
+    model.users << second << beyond;
+    model.systemLabels.remove(panelsim::PanelModel::AlarmWhileArmedLabelId);
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.attach(&link);
+    link.inject(hex(kPanelSimulatorKeypadOpen));
+    link.inject(hex("0502 00 00"));
+    link.inject(hex("060E 08 04 12345678"));
+    link.inject(hex("0502 01 00"));
+    QVERIFY(simulator.isConnected());
+
+    QByteArray broadcasts;
+    for (const QByteArray& message : link.written)
+        if (message.startsWith(hex("0771")))
+            broadcasts += message.mid(2);
+    auto record = [](const char* sectionAndItem, const QString& text) {
+        QByteArray bytes = hex(sectionAndItem) + char(0x01) + char(text.size() * 2);
+        for (QChar c : text)
+            bytes += char(c.unicode() >> 8) + QByteArray(1, char(c.unicode() & 0xFF));
+        return bytes;
+    };
+    // Section 217, users 1 and 2; 96 is not sent.
+    QVERIFY(broadcasts.contains(record("01D9 0101 0101", "Master")));
+    QVERIFY(broadcasts.contains(record("01D9 0102 0102", "Ann")));
+    QVERIFY(!broadcasts.contains(hex("01D9 0160 0160")));
+    // Sections 210, 213 and 214, one label each as item 1; 215 has none.
+    QVERIFY(broadcasts.contains(record("01D2 0101 0101", "Fire Alarm")));
+    QVERIFY(broadcasts.contains(record("01D5 0101 0101", "CO Alarm")));
+    QVERIFY(broadcasts.contains(record("01D6 0101 0101", "Failed to Arm")));
+    QVERIFY(!broadcasts.contains(hex("01D7")));
+
+    // Asked for, each comes again; user 96 too.
+    link.written.clear();
+    link.inject(hex("0800 20 0771 01D9 0160 0160"));
+    link.inject(hex("0800 21 0771 01D2 0101 0101"));
+    link.inject(hex("0800 22 0771 01D7 0101 0101"));
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0771") + record("01D9 0160 0160", "Ann"),
+                                              hex("0771") + record("01D2 0101 0101", "Fire Alarm"),
+                                              hex("0771")}));
 }
 
 void TestPanelSimulator::outputLabelsAreBroadcast()
@@ -1017,6 +1114,27 @@ void TestPanelSimulator::disarmAfterAnAlarmSendsTheAlarmMemory()
     const int flag = link.written.indexOf(hex("023C 0101 01"));
     QVERIFY(flag > 0);
     QCOMPARE(link.written.value(flag + 1), hex("0815 0101 00 0100"));
+}
+
+void TestPanelSimulator::fireAlarmIsRememberedAsFire()
+{
+    panelsim::PanelModel model = panelSimulatorTestPanel();
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.attach(&link);
+
+    // The fire key's alarm on partition 2, then a disarm: the alarm memory
+    // has the fire flag and no zone.
+    link.inject(hex("0908 0A 0102 01"));
+    QCOMPARE(link.written.first(), hex("0502 0A 00"));
+    link.written.clear();
+    link.inject(hex("0901 0B 0102 1234"));
+    QCOMPARE(link.written.first(), hex("0502 0B 00"));
+    const int flag = link.written.indexOf(hex("023C 0102 01"));
+    QVERIFY(flag > 0);
+    QCOMPARE(link.written.value(flag + 1), hex("0815 0102 01 0000"));
+    QVERIFY(simulator.model().partition(2)->fireAlarmMemory);
+    QVERIFY(!simulator.model().partition(1)->fireAlarmMemory);
 }
 
 KEYPAD_TEST_GUILESS_MAIN(TestPanelSimulator)

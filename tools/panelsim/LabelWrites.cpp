@@ -3,6 +3,8 @@
 #include "kivo/KivoDataStream.h"
 #include "tools/panelsim/PanelsimLog.h"
 
+#include <algorithm>
+
 namespace panelsim {
 
 namespace {
@@ -13,7 +15,7 @@ using Stream = kivo::Application::KivoDataStream;
 constexpr quint8 AddressBits = 0x07;   // byte after, count, byte before
 constexpr quint8 FlagBit = 0x08;
 constexpr quint8 MarkBit = 0x80;
-constexpr int OutputsPerPartition = 4;
+constexpr int OutputsPerPartition = PanelModel::LabelledOutputs;
 constexpr int MaxPartitions = 8;
 
 } // namespace
@@ -73,9 +75,11 @@ bool LabelWrites::apply(PanelModel& model, const QByteArray& data)
             return true;
         }
     } else if (id > FirstOutputLabel && id <= FirstOutputLabel + MaxPartitions && index >= 1
-               && index <= OutputsPerPartition) {
-        model.outputLabels[(id - FirstOutputLabel - 1) * OutputsPerPartition + index] = write.text;
-        return true;
+               && index <= std::min(model.outputs, OutputsPerPartition)) {
+        if (PanelModel::Partition* partition = model.partition(id - FirstOutputLabel)) {
+            partition->outputLabels[index] = write.text;
+            return true;
+        }
     } else if (index < 0 && (id == FireZoneLabel || id == FailedToArmLabel || id == AlarmWhileArmedLabel)) {
         model.systemLabels[id] = write.text;
         return true;

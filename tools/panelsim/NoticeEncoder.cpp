@@ -112,6 +112,22 @@ QByteArray NoticeEncoder::zoneAssignment(const PanelModel& model, int partition)
     return bytes;
 }
 
+int NoticeEncoder::systemLabelId(int section)
+{
+    switch (section) {
+    case FireLabel:
+        return PanelModel::FireLabelId;
+    case CoLabel:
+        return PanelModel::CoLabelId;
+    case FailedToArmLabel:
+        return PanelModel::FailedToArmLabelId;
+    case AlarmWhileArmedLabel:
+        return PanelModel::AlarmWhileArmedLabelId;
+    default:
+        return 0;
+    }
+}
+
 QByteArray NoticeEncoder::configBroadcast(const PanelModel& model, int section, int first, int last)
 {
     QByteArray bytes;
@@ -139,6 +155,15 @@ QByteArray NoticeEncoder::configBroadcast(const PanelModel& model, int section, 
             if (user.number >= first && user.number <= last)
                 writeRecord(out, section, user.number, utf16(user.label));
         break;
+    case FireLabel:
+    case CoLabel:
+    case FailedToArmLabel:
+    case AlarmWhileArmedLabel: {
+        const int id = systemLabelId(section);
+        if (first <= 1 && last >= 1 && model.systemLabels.contains(id))
+            writeRecord(out, section, 1, utf16(model.systemLabels.value(id)));
+        break;
+    }
     case FunctionKeys:
         for (auto it = model.functionKeys.constBegin(); it != model.functionKeys.constEnd(); ++it)
             if (it.key() >= first && it.key() <= last)

@@ -28,6 +28,14 @@ public:
     static constexpr int PartitionLabels = 211;
     static constexpr int OutputLabels = 212;
     static constexpr int UserLabels = 217;
+    // One label each, as item 1: the fire zone's (label id 65), the CO
+    // alarm's (100), failed to arm (66) and alarm while armed (67).
+    static constexpr int FireLabel = 210;
+    static constexpr int CoLabel = 213;
+    static constexpr int FailedToArmLabel = 214;
+    static constexpr int AlarmWhileArmedLabel = 215;
+    // The label id a one-label section carries, 0 for another section.
+    static int systemLabelId(int section);
 
     // 0x0220: packed date and time.
     static QByteArray timeBroadcast(const QDateTime& time);

@@ -179,6 +179,8 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
     loaded.fobs = integer(ini, QStringLiteral("fobs"), 0, 0, 1000, warnings);
     loaded.prox = integer(ini, QStringLiteral("prox"), 0, 0, 1000, warnings);
     loaded.outputs = integer(ini, QStringLiteral("outputs"), 0, 0, 255, warnings);
+    loaded.outputCode = flag(ini, QStringLiteral("outputCode"), false);
+    loaded.outputSeconds = integer(ini, QStringLiteral("outputTime"), 5, 1, 3600, warnings);
     loaded.exitDelaySeconds = integer(ini, QStringLiteral("exitDelay"), 10, 0, 255, warnings);
     loaded.pollSeconds = integer(ini, QStringLiteral("pollInterval"), 15, 1, 50, warnings);
     loaded.clock24Hour = flag(ini, QStringLiteral("clock24Hour"), false);
@@ -247,6 +249,22 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
         }
         std::sort(devices.begin(), devices.end());
         loaded.troubleDevices.insert(code, devices);
+    }
+    ini.endGroup();
+
+    // The fire, CO, failed-to-arm and alarm-while-armed labels.
+    ini.beginGroup(QStringLiteral("labels"));
+    const QList<QPair<QString, int>> systemLabels = {{QStringLiteral("fire"), PanelModel::FireLabelId},
+                                                     {QStringLiteral("co"), PanelModel::CoLabelId},
+                                                     {QStringLiteral("failedToArm"), PanelModel::FailedToArmLabelId},
+                                                     {QStringLiteral("alarmWhileArmed"), PanelModel::AlarmWhileArmedLabelId}};
+    for (const auto& label : systemLabels) {
+        if (ini.contains(label.first))
+            loaded.systemLabels.insert(label.second, text(ini.value(label.first)));
+    }
+    for (const QString& key : ini.childKeys()) {
+        if (std::none_of(systemLabels.cbegin(), systemLabels.cend(), [&](const auto& label) { return label.first == key; }))
+            warnings->append(QStringLiteral("labels/%1: not fire, co, failedToArm or alarmWhileArmed, left out").arg(key));
     }
     ini.endGroup();
 

@@ -168,6 +168,16 @@ int PanelModel::armingTypeFor(int mode)
     }
 }
 
+int PanelModel::checkOutput(int partitionNumber, int output, const QByteArray& packedCode) const
+{
+    const int target = partitionNumber == 0 ? keypadPartition : partitionNumber;
+    if (!partition(target))
+        return InvalidPartition;
+    if (output < 1 || output > outputs)
+        return OutputNotDefined;
+    return outputCode ? checkCode(target, packedCode).result : Ok;
+}
+
 PanelModel::Verdict PanelModel::checkCode(int partitionNumber, const QByteArray& packedCode) const
 {
     Verdict verdict;
@@ -250,6 +260,7 @@ int PanelModel::raiseEmergency(int number, int kind)
     if (kind < Fire || kind > Panic)
         return InvalidAlarmType;
     p->alarm = true;
+    p->fireAlarm = p->fireAlarm || kind == Fire;
     return Ok;
 }
 
@@ -279,6 +290,10 @@ void PanelModel::disarm(int number)
     if (p->alarm) {
         p->alarm = false;
         p->alarmMemory = true;
+    }
+    if (p->fireAlarm) {
+        p->fireAlarm = false;
+        p->fireAlarmMemory = true;
     }
     for (Zone& zone : zones) {
         if (zone.partition == number && zone.alarm) {

@@ -26,6 +26,7 @@ public:
         Ok = 0,
         NotReady = 1,           // a zone of the partition is open and not bypassed
         InvalidAlarmType = 1,   // an emergency alarm of a kind the panel does not have
+        OutputNotDefined = 1,
         InvalidMode = 2,
         UnderWay = 2,           // enrolment: taken, the outcome follows as a notification
         InvalidCode = 17,
@@ -76,6 +77,7 @@ public:
         bool exitDelay = false;
         bool chime = false;
         bool alarm = false;
+        bool fireAlarm = false;     // the alarm is (also) a fire alarm
         bool alarmMemory = false;   // any alarm in memory: a zone's, fire or CO
         bool fireAlarmMemory = false;
         bool coAlarmMemory = false;
@@ -117,6 +119,10 @@ public:
     int fobs = 0;
     int prox = 0;
     int outputs = 0;
+    // Activating an output takes a user's code for the partition.
+    bool outputCode = false;
+    // How long an activated output stays on before the panel reports it off.
+    int outputSeconds = 5;
     int exitDelaySeconds = 10;
     int pollSeconds = 15;
     // Panel options 1 to 3, the keypad's emergency keys: bit 0 fire, bit 1
@@ -161,10 +167,13 @@ public:
     // the keypad must send (empty: not checked). Never printed.
     QByteArray panelAccessCode = QByteArray(4, '\0');
     QByteArray keypadAccessCode;
-    // Labels the keypad wrote that no broadcast of ours carries yet: the
-    // outputs' by (partition - 1) * 4 + output, the fire zone (65), failed
-    // to arm (66) and alarm while armed (67) by label id.
-    QMap<int, QString> outputLabels;
+    // The labels of the fire zone (65), failed to arm (66), alarm while
+    // armed (67) and the CO alarm (100), by label id; each goes out in its
+    // own broadcast section.
+    static constexpr int FireLabelId = 65;
+    static constexpr int FailedToArmLabelId = 66;
+    static constexpr int AlarmWhileArmedLabelId = 67;
+    static constexpr int CoLabelId = 100;
     QMap<int, QString> systemLabels;
 
     // Programming modes: the installer code (codeLength digits, never
@@ -236,6 +245,11 @@ public:
     // has (a code, when one is given, must be valid for it), and 0, all of
     // them, on a global keypad.
     int checkSwitch(int partition, const QByteArray& packedCode) const;
+    // Activating an output of a partition (0: the keypad's): 20 for a
+    // partition the panel lacks, 1 for an output it lacks, and with
+    // outputCode the code's verdict (18 without one, 17 for a code not
+    // valid for the partition).
+    int checkOutput(int partition, int output, const QByteArray& packedCode) const;
     // A fire (1), auxiliary (2) or panic (3) alarm of the partition: on
     // success the partition is in alarm.
     int raiseEmergency(int partition, int kind);

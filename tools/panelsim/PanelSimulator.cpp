@@ -27,6 +27,10 @@ using Stream = kivo::Application::KivoDataStream;
 // Label broadcasts are split into messages of about this size.
 constexpr int BroadcastChunk = 200;
 
+// A keypad keeps the labels of users 1 to 95; it asks for the others when
+// it shows them.
+constexpr int KeptUserLabels = 95;
+
 // Activity type of the force-enrol notice: state 0 the keypad may ask to be
 // enrolled, 1 it may not.
 constexpr int ForceEnrolActivity = 2;
@@ -51,6 +55,7 @@ PanelSimulator::PanelSimulator(const PanelModel& model, QObject* parent)
     , m_enrolTimer(new QTimer(this))
     , m_systemTestTimer(new QTimer(this))
     , m_temperatureMs(timing::TemperatureReportMs)
+    , m_outputMs(model.outputSeconds * 1000)
     , m_pollMs(model.pollSeconds * 1000)
     , m_announceMs(timing::AnnounceMs)
     , m_replyTimeoutMs(timing::ReplyTimeoutMs)
@@ -278,6 +283,19 @@ void PanelSimulator::pushLabels()
             const int item = PanelModel::outputLabelItem(partition.number, it.key());
             records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::OutputLabels, item, item));
         }
+    }
+    // The labels of the users a keypad keeps (those above 95 it asks for
+    // one at a time), then the fire, CO, failed-to-arm and alarm-while-armed
+    // labels.
+    for (const PanelModel::User& user : qAsConst(m_model.users)) {
+        if (user.number <= KeptUserLabels)
+            records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::UserLabels, user.number, user.number));
+    }
+    for (int section : {NoticeEncoder::FireLabel, NoticeEncoder::CoLabel, NoticeEncoder::FailedToArmLabel,
+                        NoticeEncoder::AlarmWhileArmedLabel}) {
+        const QByteArray record = NoticeEncoder::configBroadcast(m_model, section, 1, 1);
+        if (!record.isEmpty())
+            records.append(record);
     }
     // The function keys' functions.
     if (!m_model.functionKeys.isEmpty())
@@ -856,18 +874,22 @@ void PanelSimulator::activateOutput(const Incoming& message)
         m_protocol->refuse(message.command, 1);
         return;
     }
+    const int result = m_model.checkOutput(partition, output, WireFormat::readRest(in));
+    m_protocol->respond(message.seq, static_cast<quint8>(result));
+    if (result != PanelModel::Ok)
+        return;
+    // A command output pulses: on now, reported off when its time is up.
     const int target = partition == 0 ? m_model.keypadPartition : partition;
-    if (!m_model.partition(target)) {
-        m_protocol->respond(message.seq, PanelModel::InvalidPartition);
-        return;
-    }
-    constexpr quint8 OutputNotDefined = 1;
-    if (output < 1 || output > m_model.outputs) {
-        m_protocol->respond(message.seq, OutputNotDefined);
-        return;
-    }
-    m_protocol->respond(message.seq, PanelModel::Ok);
     m_protocol->send(0x0244, NoticeEncoder::outputActivation(target, output, true));
+    QTimer*& timer = m_outputTimers[qMakePair(target, output)];
+    if (!timer) {
+        timer = new QTimer(this);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this, [this, target, output] {
+            m_protocol->send(0x0244, NoticeEncoder::outputActivation(target, output, false));
+        });
+    }
+    timer->start(m_outputMs);
 }
 
 void PanelSimulator::clockWritten()

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QHostAddress>
 #include <QObject>
+#include <QPair>
 
 class QTimer;
 
@@ -100,6 +101,8 @@ public:
     // keypad now when the session stands, else when it comes to stand.
     void startRemoteReset(const QString& code, const QString& reply);
 
+    // How long an activated output stays on before it is reported off.
+    void setOutputTime(int ms) { m_outputMs = ms; }
     // How long a system test started from the keypad runs.
     void setSystemTestDuration(int ms);
     // The panel reports the state of a firmware update (0x0306), e.g. 4.
@@ -170,6 +173,9 @@ private:
     int m_systemTestPartition = 0;
     QTimer* m_temperatureTimer = nullptr;
     int m_temperatureMs;
+    int m_outputMs;
+    // The pulse of each output switched on, by partition and output.
+    QHash<QPair<int, int>, QTimer*> m_outputTimers;
     bool m_refuseEnrolment = false;
     // Settings given before listen() or attach().
     int m_pollMs;

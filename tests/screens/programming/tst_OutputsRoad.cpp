@@ -7,6 +7,7 @@
 
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -24,11 +25,27 @@ panelsim::PanelModel panelWithOutputs()
 
 struct OutputsRoadKeypad : LiveMainPage
 {
-    OutputsRoadKeypad()
-        : LiveMainPage(panelWithOutputs())
+    explicit OutputsRoadKeypad(const panelsim::PanelModel& model = panelWithOutputs())
+        : LiveMainPage(model)
     {
+        // The panel reports the output off soon after, not 5 s later.
+        link.simulator.setOutputTime(300 * slowness());
     }
     OutputsPage* outputs() const { return main->findChild<OutputsPage*>(); }
+    QTimer* homeTimer() const { return main->findChild<QTimer*>(QStringLiteral("m_homeTimer")); }
+
+    // Waits for the session, then opens OUTPUTS from the side menu.
+    bool openOutputs(const Road& road) const
+    {
+        QSignalSpy ready(panel.get(), &secpanel::Panel::ready);
+        if (!ready.wait(Road::bound(5000)) || !road.settled())
+            return false;
+        auto* menuButton = main->findChild<QAbstractButton*>("m_btnOutputs");
+        if (!QTest::qWaitFor([&] { return menuButton->isVisible() && menuButton->isEnabled(); }, Road::bound(5000)))
+            return false;
+        QTest::mouseClick(menuButton, Qt::LeftButton);
+        return road.reach(outputs());
+    }
 };
 
 } // namespace
@@ -42,6 +59,7 @@ class TestOutputsRoad : public QObject
 private slots:
     void initTestCase();
     void activateAnOutput();
+    void anOutputThatTakesACode();
 };
 
 void TestOutputsRoad::initTestCase()
@@ -80,6 +98,70 @@ void TestOutputsRoad::activateAnOutput()
     QCOMPARE(keypad.traffic(QStringLiteral("P>K 0244 Output Activation partitions=\\[%1\\] output=1 status=1")
                                 .arg(partition)).size(), 1);
     QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.outputs()));
+    road.grab();
+    road.step(QStringLiteral("deactivated"));
+
+    // The panel ends the output's pulse: the page says so.
+    QTRY_COMPARE(keypad.alert(), QStringLiteral("Output Deactivated"));
+    QCOMPARE(keypad.traffic(QStringLiteral("P>K 0244 Output Activation partitions=\\[%1\\] output=1 status=0")
+                                .arg(partition)).size(), 1);
+    QCOMPARE(keypad.top(), static_cast<Page*>(keypad.outputs()));
+    road.grab();
+}
+
+void TestOutputsRoad::anOutputThatTakesACode()
+{
+    KeypadLook look;
+    OutputsRoadKeypad keypad(Road::panelFile(QStringLiteral("command-outputs"),
+                                             {{QStringLiteral("panel/outputs"), 2},
+                                              {QStringLiteral("panel/outputCode"), true},
+                                              {QStringLiteral("partition1/output1"), QStringLiteral("Porch Light")},
+                                              {QStringLiteral("partition2/output1"), QStringLiteral("Garage Light")}}));
+    Road road(keypad, QStringLiteral("command-outputs"));
+    road.step(QStringLiteral("outputs"));
+    QVERIFY(keypad.link.ok);
+    QVERIFY(keypad.link.simulator.model().outputCode);
+    QVERIFY(keypad.openOutputs(road));
+    QCOMPARE(keypad.homeTimer()->interval(), 30000);
+    QVERIFY(keypad.homeTimer()->isActive());
+    const int partition = keypad.main->curPartition()->number();
+    road.grab();
+    road.step(QStringLiteral("code-asked"));
+
+    // The panel wants a code: the code page asks for it, and the way home
+    // does not run out while it waits.
+    QVERIFY(road.tap(keypad.link.simulator.model().partition(partition)->outputLabels.value(1)));
+    QVERIFY(road.reach(keypad.code()));
+    QCOMPARE(keypad.traffic(QStringLiteral("K>P 0902 Activate Output seq=\\d+ partition=%1 output=1 state=0 code=none")
+                                .arg(partition)).size(), 1);
+    QCOMPARE(keypad.traffic(QStringLiteral("P>K 0502 Command Response seq=\\d+ code=18")).size(), 1);
+    QVERIFY(!keypad.homeTimer()->isActive());
+    road.grab();
+    road.step(QStringLiteral("invalid-code"));
+
+    // A wrong code: "Invalid Code", and the code page again.
+    keypad.type(keypad.code(), "9999");
+    QTRY_COMPARE(keypad.alert(), QStringLiteral("Invalid Code"));
+    QVERIFY(road.reach(keypad.code()));
+    QVERIFY(!keypad.homeTimer()->isActive());
+    QVERIFY(keypad.traffic(QStringLiteral("P>K 0244")).isEmpty());
+    road.grab();
+    road.step(QStringLiteral("activated"));
+
+    // The master's code switches it on; back on OUTPUTS with the way home
+    // running again.
+    keypad.type(keypad.code(), "1234");
+    QTRY_COMPARE(keypad.alert(), QStringLiteral("Output Activated"));
+    QCOMPARE(keypad.traffic(QStringLiteral("K>P 0902 Activate Output seq=\\d+ partition=%1 output=1 state=0 code=given")
+                                .arg(partition)).size(), 2);
+    QVERIFY(road.reach(keypad.outputs()));
+    QTRY_VERIFY(keypad.homeTimer()->isActive());
+    QCOMPARE(keypad.homeTimer()->interval(), 30000);
+    road.grab();
+    road.step(QStringLiteral("deactivated"));
+
+    QTRY_COMPARE(keypad.alert(), QStringLiteral("Output Deactivated"));
+    QCOMPARE(keypad.top(), static_cast<Page*>(keypad.outputs()));
     road.grab();
 }
 

@@ -307,6 +307,7 @@ private slots:
     void deleteAnsweredAfterLeavingGoesNoFurther();
     void questionAnsweredAfterLeavingSendsNothing_data();
     void questionAnsweredAfterLeavingSendsNothing();
+    void titlesOfAUserWithoutALabel();
     void labelEdit_data();
     void labelEdit();
 
@@ -1063,6 +1064,24 @@ void TestUserProgramming::questionAnsweredAfterLeavingSendsNothing()
     QVERIFY(rig.page.hasCode());
     QVERIFY(rig.page.hasProx());
     QVERIFY(GeneralCmd::pendingList().isEmpty());
+}
+
+void TestUserProgramming::titlesOfAUserWithoutALabel()
+{
+    UserRig rig;
+    rig.settings.setLabel(Settings::UserLabel, 2, QStringLiteral("  "), true);
+    rig.enter();
+    rig.pick(2);
+    rig.click(QStringLiteral("m_btnSelect"));
+    UserSettingsPage* menu = rig.page.settingsPage();
+    QCOMPARE(rig.manager.currentPage(), menu);
+    auto title = [](const QWidget* page) {
+        return page->findChild<QWidget*>(QStringLiteral("m_title"))->property("title").toString();
+    };
+    // The user's number stands for the missing name: no lone blank first.
+    QCOMPARE(title(menu), QStringLiteral("2 Settings"));
+    QCOMPARE(title(menu->attributesPage()), QStringLiteral("2 Attributes"));
+    QCOMPARE(title(menu->partPage()), QStringLiteral("2 Partitions"));
 }
 
 void TestUserProgramming::labelEdit_data()

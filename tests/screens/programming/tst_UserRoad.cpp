@@ -10,6 +10,7 @@
 #include "tests/support/Road.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -34,6 +35,11 @@ void userRoadClick(QAbstractButton* button)
     QVERIFY(button->isVisible());
     QVERIFY(button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QString userRoadTitle(const QWidget* page)
+{
+    return page->findChild<QWidget*>("m_title")->property("title").toString();
 }
 
 } // namespace
@@ -97,6 +103,8 @@ void TestUserRoad::codeTagAndLabelForUserTwo()
     QVERIFY(!keypad.panel->m_users.isEmpty());
     QTRY_COMPARE(users->loadedCount(), int(keypad.panel->m_users.size()));
     QVERIFY(users->hasCode());   // the master
+    // The panel's label of user 1, sent when the session came to stand.
+    QCOMPARE(users->findChild<QLabel*>("m_lbl")->text(), QStringLiteral("Master"));
     road.grab();
 
     // User 2 has nothing yet.
@@ -104,8 +112,11 @@ void TestUserRoad::codeTagAndLabelForUserTwo()
     userRoadClick(users->findChild<QAbstractButton*>("m_btnNext"));
     QCOMPARE(users->number(), 2);
     QVERIFY(!users->hasCode());
+    QCOMPARE(users->findChild<QLabel*>("m_lbl")->text(), QString());
     userRoadClick(users->findChild<QAbstractButton*>("m_btnSelect"));
     QTRY_COMPARE(keypad.top(), menu);
+    // Without a label the title names the user by number.
+    QCOMPARE(userRoadTitle(menu), QStringLiteral("2 Settings"));
     road.grab();
 
     // A new code: the prompt shows the current code's length only.
@@ -148,6 +159,8 @@ void TestUserRoad::codeTagAndLabelForUserTwo()
     userRoadClick(editor->findChild<QAbstractButton*>("m_btnSave"));
     QTRY_COMPARE(keypad.link.simulator.model().user(2)->label, QStringLiteral("Side Door"));
     QTRY_COMPARE(keypad.settings->userLabel(2), QStringLiteral("Side Door"));
+    QTRY_COMPARE(userRoadTitle(menu), QStringLiteral("Side Door Settings"));
+    QCOMPARE(users->findChild<QLabel*>("m_lbl")->text(), QStringLiteral("Side Door"));
     keypad.settings->setLabel(Settings::UserLabel, 2, QString(), true);
     QVERIFY(keypad.panel->requestUserLabel(2, 1));
     QTRY_COMPARE(keypad.settings->userLabel(2), QStringLiteral("Side Door"));

@@ -89,6 +89,7 @@ private slots:
     void lossOfClockIsClearedByTheTimeWritten();
     void postedBannerIsReadAndClearedByAHold();
     void disarmAfterAnAlarmOpensTheAlarmHistory();
+    void fireAlarmShowsThePanelsFireLabel();
 };
 
 void TestTroublesRoad::initTestCase()
@@ -278,6 +279,47 @@ void TestTroublesRoad::disarmAfterAnAlarmOpensTheAlarmHistory()
     auto* history = keypad.main->findChild<AlarmMemoryPage*>();
     QTRY_COMPARE(keypad.top(), static_cast<Page*>(history));
     QTRY_COMPARE(history->shownText(), QStringLiteral("Garage Door\n"));
+    road.grab();
+    QTest::mouseClick(history->findChild<QAbstractButton*>("m_btnBack"), Qt::LeftButton);
+    QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.home()));
+}
+
+void TestTroublesRoad::fireAlarmShowsThePanelsFireLabel()
+{
+    KeypadLook look;
+    // Garage armed away, its door and a fire in alarm.
+    panelsim::PanelModel model = panelsim::PanelConfig::builtIn();
+    model.partitions[1].armBits = panelsim::PanelModel::armBitsFor(2);
+    model.partitions[1].armingType = panelsim::PanelModel::armingTypeFor(2);
+    model.partitions[1].alarm = true;
+    model.partitions[1].fireAlarm = true;
+    model.zones[8].alarm = true;
+    TroublesRoadKeypad keypad(model);
+    Road road(keypad, QStringLiteral("fire-in-the-history"));
+    QVERIFY(keypad.ready());
+    QVERIFY(road.settled());
+    QTRY_VERIFY(keypad.main->curPartition()->isArmed());
+    // The panel's fire label came with the other labels.
+    QTRY_COMPARE(keypad.panel->fireLabel(), QStringLiteral("Fire Alarm"));
+    road.step(QStringLiteral("fire"));
+
+    keypad.tapArmButton();
+    QTRY_COMPARE(keypad.top(), keypad.code());
+    keypad.type(keypad.code(), "1234");
+    // The history opens on the fire, under the panel's fire label.
+    auto* history = keypad.main->findChild<AlarmMemoryPage*>();
+    QTRY_COMPARE(keypad.top(), static_cast<Page*>(history));
+    QTRY_COMPARE(history->shownText(), QStringLiteral("Fire Alarm\n"));
+    QVERIFY(!keypad.traffic(QStringLiteral("P>K 0815 Alarm Memory partition=2 fire=1 co=0 zones=\\[9\\]")).isEmpty());
+    road.grab();
+
+    // Then the door.
+    road.step(QStringLiteral("zone"));
+    auto* right = history->findChild<QAbstractButton*>("m_btnRight");
+    QVERIFY(right->isEnabled());
+    QTest::mouseClick(right, Qt::LeftButton);
+    QTRY_COMPARE(history->shownText(), QStringLiteral("Garage Door\n"));
+    QVERIFY(!right->isEnabled());
     road.grab();
     QTest::mouseClick(history->findChild<QAbstractButton*>("m_btnBack"), Qt::LeftButton);
     QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.home()));
