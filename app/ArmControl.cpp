@@ -23,10 +23,12 @@ void ArmControl::disarm()
     launch(new DisarmCmd(m_pageManager, this));
 }
 
-void ArmControl::globalDisarm()
+GeneralCmd* ArmControl::globalDisarm()
 {
     qCDebug(lcApp, "%s", "void ArmControl::globalDisarm()");
-    launch(new GlobalDisarmCmd(m_pageManager, this));
+    auto* command = new GlobalDisarmCmd(m_pageManager, this);
+    launch(command);
+    return command;
 }
 
 void ArmControl::launch(GeneralCmd* command)

@@ -15,7 +15,9 @@ public:
     // partition 0: the current partition.
     void arm(int mode, int partition);
     void disarm();
-    void globalDisarm();
+    // The command started, for the caller's own connections; it deletes
+    // itself once complete.
+    GeneralCmd* globalDisarm();
 
 private:
     void launch(GeneralCmd* command);

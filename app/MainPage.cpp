@@ -831,6 +831,10 @@ void MainPage::initNavigation()
     connect(m_navLauncher, &NavLauncher::showZoneStatusPage, this, &MainPage::showZoneStatusPage);
     connect(m_navLauncher, &NavLauncher::showPartStatus, this, &MainPage::showPartStatus);
     connect(m_navLauncher, &NavLauncher::navChanged, this, &MainPage::updateNav);
+    connect(m_navLauncher, &NavLauncher::backToGlobalPage, this, [this] {
+        if (isInHistory(m_homeGlobal))
+            backTo(m_homeGlobal);
+    });
 }
 
 QObject* MainPage::createCancelActivityCmd()

@@ -53,8 +53,13 @@ void NavLauncher::run(int action)
     }
     case NavAction::GlobalDisarm:
         qCDebug(lcApp, "%s: global disarm ..", "virtual void MainPage::doNav(PageManager::NavOptions)");
-        m_armControl->globalDisarm();
+    {
+        GeneralCmd* command = m_armControl->globalDisarm();
+        // Its result comes back later, through the event loop.
+        if (m_manager->panel()->isGlobalKeypad())
+            connect(command, &GeneralCmd::succeeded, this, &NavLauncher::backToGlobalPage, Qt::QueuedConnection);
         break;
+    }
     case NavAction::QuickExit:
         launch(new QuickExitCmd(m_manager, this), false);
         break;
@@ -111,8 +116,12 @@ void NavLauncher::run(int action)
 void NavLauncher::navCmdArm(int mode)
 {
     auto* command = new ArmCmd(m_manager, mode, 0, this);
+    // On a global keypad home is the lock page: the road ends on the global
+    // page instead, which takes the code page away as going home does.
     if (!m_manager->panel()->isGlobalKeypad())
         connect(command, &GeneralCmd::succeeded, m_manager, [this] { m_manager->goHome(); }, Qt::QueuedConnection);
+    else
+        connect(command, &GeneralCmd::succeeded, this, &NavLauncher::backToGlobalPage, Qt::QueuedConnection);
     launch(command, true);
 }
 

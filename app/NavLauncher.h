@@ -26,8 +26,8 @@ public:
     // Runs the action id; an id without an action logs and does nothing.
     void run(int action);
 
-    // Arms the current partition in mode; home again on success unless the
-    // keypad is a global keypad.
+    // Arms the current partition in mode; home again on success, or back to
+    // the global page on a global keypad.
     void navCmdArm(int mode);
     // Activates command output number (1-based) of the current partition.
     void navCmdOutput(int number);
@@ -56,6 +56,9 @@ signals:
     void showPartStatus();
     // The chime changed: the home buttons show another icon.
     void navChanged();
+    // A global keypad's arm or disarm of all partitions succeeded: the pages
+    // above the global page (the code page) go.
+    void backToGlobalPage();
 
 private:
     // Enters the user bypass mode; the command's success leads on.

@@ -15,7 +15,7 @@ BannerScrolling::BannerScrolling(PageManager* manager, QWidget* parent)
     , m_holdTimer(new QTimer(this))
 {
     m_ui->setupUi(this);
-    setObjectName(QStringLiteral("BannerScrollingClass"));
+    setObjectName(QStringLiteral("BannerScrolling"));
     connectBeeps();
     connect(m_ui->m_title, &TitleBar::back, manager, [manager] { manager->back(); });
     connect(m_ui->m_btnNext, &QAbstractButton::clicked, this, &BannerScrolling::nextMessage);
@@ -51,6 +51,9 @@ void BannerScrolling::onEnter()
 
 void BannerScrolling::onExit()
 {
+    // A clear button hidden while held never reports its release: a hold
+    // left running would clear the banner and go home over another page.
+    m_holdTimer->stop();
 }
 
 void BannerScrolling::setBanner(const secpanel::Banner& banner)
@@ -64,6 +67,7 @@ void BannerScrolling::setBanner(const secpanel::Banner& banner)
 void BannerScrolling::clearBanner()
 {
     m_lines.clear();
+    m_holdTimer->stop();
 }
 
 void BannerScrolling::updateBannerText()

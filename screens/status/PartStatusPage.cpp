@@ -4,7 +4,6 @@
 #include "app/framework/PageManager.h"
 #include "app/framework/TitleBar.h"
 #include "screens/status/HomePageA.h"
-#include "screens/status/ScreensLog.h"
 #include "secpanel/Panel.h"
 #include "secpanel/Partition.h"
 
@@ -45,7 +44,7 @@ QString withoutTrailingBlanks(QString label)
 PartStatusPage::PartStatusPage(PageManager* manager, QWidget* parent)
     : ButtonPage(manager, parent)
 {
-    setObjectName(QStringLiteral("PartStatusPageClass"));
+    setObjectName(QStringLiteral("PartStatusPage"));
     retranslate();
     // After ButtonPage's own connection, which has already left the page.
     connect(findChild<TitleBar*>(QStringLiteral("m_title")), &TitleBar::back, this, &PartStatusPage::backhometPart);
@@ -107,12 +106,9 @@ void PartStatusPage::setStatus()
 
 void PartStatusPage::selectPart(int index)
 {
-    const int number = index + 1;
-    if (!m_manager->partition(number)) {
-        qCWarning(lcScreens, "PartStatusPage: no partition %d, no switch sent", number);
-        return;
-    }
-    auto* command = new PartitionSwitchCmd(m_manager, quint8(number), this);
+    // Sent also for a partition this keypad does not know (a partition
+    // function key may name one): the panel's answer decides.
+    auto* command = new PartitionSwitchCmd(m_manager, quint8(index + 1), this);
     connect(command, &GeneralCmd::complete, command, &QObject::deleteLater);
     connect(command, &GeneralCmd::succeeded, this, &PartStatusPage::setGoHome);
     command->execute();

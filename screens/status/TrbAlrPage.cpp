@@ -29,7 +29,7 @@ TrbAlrPage::TrbAlrPage(PageManager* manager, QWidget* parent)
     , m_alarmMemoryPage(new AlarmMemoryPage(manager, this))
     , m_globalDisarmWaitMs(GlobalDisarmWaitMs)
 {
-    setObjectName(QStringLiteral("TrbAlrPageClass"));
+    setObjectName(QStringLiteral("TrbAlrPage"));
     retranslate();
 }
 
@@ -91,11 +91,9 @@ void TrbAlrPage::bindTroubles()
 
 void TrbAlrPage::onEnter()
 {
+    // With one kind of message the page opens it and leaves at once; the
+    // return-home time set below then serves the page it opened.
     updateTrbAlrPage();
-    // With one kind of message the page opened it and left already: no
-    // return-home timer for a page that is gone.
-    if (!m_manager->isInHistory(this))
-        return;
     m_forceGetAlarm = false;
     m_manager->setHomeTimeout(PageTimeoutMs);
     ButtonPage::onEnter();

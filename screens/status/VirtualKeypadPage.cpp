@@ -28,7 +28,6 @@ VirtualKeypadPage::VirtualKeypadPage(PageManager* manager, QWidget* parent)
     , m_blinkTimer(new QTimer(this))
 {
     m_ui->setupUi(this);
-    setObjectName(QStringLiteral("VirtualKeypadPageClass"));
     m_ui->m_grpFunc->hide();
     m_displayLines = {m_ui->m_lblLine1, m_ui->m_lblLine2};
 
@@ -81,7 +80,6 @@ QTextEdit* VirtualKeypadPage::displayLine(int line) const
 void VirtualKeypadPage::retranslate()
 {
     m_ui->retranslateUi(this);
-    setObjectName(QStringLiteral("VirtualKeypadPageClass"));
 }
 
 void VirtualKeypadPage::onEnter()
@@ -92,6 +90,8 @@ void VirtualKeypadPage::onEnter()
 
 void VirtualKeypadPage::onExit()
 {
+    // The display is hidden now: nothing to blink.
+    m_blinkTimer->stop();
     // The mode flag stays set until the panel has switched its keypad off.
     auto* command = new VirtualKeypadDisableCmd(m_manager, this);
     connect(command, &GeneralCmd::complete, command, &QObject::deleteLater);
@@ -214,21 +214,14 @@ void VirtualKeypadPage::doLcdUpdate(quint32 type, int line, int col, QByteArray&
 void VirtualKeypadPage::doLcdCursorUpdate(quint8 type, quint8 line, quint8 col)
 {
     qCDebug(lcScreens, "cursor type %d, line %d, col %d", type, line, col);
-    if (type != NoCursor) {
-        // A cursor on a line the display does not have, or past the text of
-        // its line, marks nothing and leaves the display as it is. A cursor
-        // switched off names no place, so only a shown one is checked.
-        const QTextEdit* edit = displayLine(line);
-        if (!edit) {
-            qCWarning(lcScreens, "VirtualKeypadPage: cursor on line %d ignored, the display has lines 1 and 2",
-                      line);
-            return;
-        }
-        if (col >= edit->toPlainText().size()) {
-            qCWarning(lcScreens, "VirtualKeypadPage: cursor at column %d past the %d characters of line %d ignored",
-                      col, int(edit->toPlainText().size()), line);
-            return;
-        }
+    // A cursor on a line the display does not have leaves the display as it
+    // is. A cursor switched off names no place, so only a shown one is
+    // checked. A cursor after the text of its line (the panel need not pad
+    // a line to 16 characters) still clears the old mark; it has no cell to
+    // mark until the line grows.
+    if (type != NoCursor && !displayLine(line)) {
+        qCWarning(lcScreens, "VirtualKeypadPage: cursor on line %d ignored, the display has lines 1 and 2", line);
+        return;
     }
 
     m_cursorType = type;
@@ -272,7 +265,7 @@ void VirtualKeypadPage::drawCursor(int type, int line, int col)
         return;
 
     QTextCursor cell(edit->document());
-    // A line rewritten shorter since leaves a blinking cursor nowhere to go.
+    // No character at the cursor's column: nothing to mark.
     if (!cell.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, col)
         || !cell.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 1))
         return;

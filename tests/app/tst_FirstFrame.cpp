@@ -145,7 +145,7 @@ void TestFirstFrame::aPageAskedForEarlyIsBuiltAtOnce()
     main.goHome();
     QVERIFY(main.codePage());
     main.showPartStatus();
-    QCOMPARE(main.currentPageName(), QStringLiteral("PartStatusPageClass"));
+    QCOMPARE(main.currentPageName(), QStringLiteral("PartStatusPage"));
 }
 
 void TestFirstFrame::reportsBeforeTheBuildShow()
@@ -167,7 +167,7 @@ void TestFirstFrame::reportsBeforeTheBuildShow()
     emit rig.app.notificationSet->troubleStatus(2, true);
 
     main.showPartStatus();
-    QCOMPARE(main.currentPageName(), QStringLiteral("PartStatusPageClass"));
+    QCOMPARE(main.currentPageName(), QStringLiteral("PartStatusPage"));
     const QStringList states = buttonTexts(main.findChild<PartStatusPage*>());
     QCOMPARE(states.size(), 2);
     QVERIFY2(states.at(0).endsWith(HomePageA::stateText(1, "PartStatusPage")), qPrintable(states.at(0)));
@@ -177,7 +177,7 @@ void TestFirstFrame::reportsBeforeTheBuildShow()
     // The keypad's partition is the last one reported.
     QCOMPARE(main.curPartition()->number(), 2);
     main.trouble();
-    QCOMPARE(main.currentPageName(), QStringLiteral("TrbAlrPageClass"));
+    QCOMPARE(main.currentPageName(), QStringLiteral("TrbAlrPage"));
     QCOMPARE(buttonTexts(main.findChild<TrbAlrPage*>()), (QStringList{"Troubles", "Alarms"}));
 }
 

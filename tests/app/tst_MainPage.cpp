@@ -203,9 +203,9 @@ void TestMainPage::pagesInStackAndPopupsOutside()
 
     const QStringList expected = {
         "HomePageAClass",    "HomePageBClass",       "HomePageGlobalClass",    "PhotoSelectPageClass",
-        "PhotoPageClass",    "EmergencyPageClass",   "PartStatusPageClass",    "OptionsPage",
-        "EnrollPageClass",   "StatusPageClass",      "VirtualKeypadPageClass", "ZoneStatusPageClass",
-        "BannerScrollingClass", "TrbAlrPageClass",   "CodePageClass",          "DelayPage",
+        "PhotoPageClass",    "EmergencyPageClass",   "PartStatusPage",    "OptionsPage",
+        "EnrollPageClass",   "StatusPageClass",      "VirtualKeypadClass", "ZoneStatusPageClass",
+        "BannerScrolling", "TrbAlrPage",   "CodePageClass",          "DelayPage",
         "OutputsPageClass",  "RemoteResetPageClass", "UserFunctionsPage",      "InstallerProgPage",
         "KeypadProgPage",    "FirmwareUpdatePageClass", "LabelsPage",          "KeypadConfigPage",
         "TroublePage",       "TroubleDevicesPage",  "AlarmMemoryPage",

@@ -119,26 +119,40 @@ void TestNavLauncher::armActions()
 
 void TestNavLauncher::armSuccessGoesHomeUnlessGlobal_data()
 {
+    QTest::addColumn<int>("action");
     QTest::addColumn<bool>("global");
+    QTest::addColumn<int>("result");
     QTest::addColumn<int>("homes");
+    QTest::addColumn<int>("backs");
 
-    QTest::newRow("keypad") << false << 1;
-    QTest::newRow("global keypad: stays") << true << 0;
+    QTest::newRow("stay arm, keypad") << 1 << false << 0 << 1 << 0;
+    QTest::newRow("arm all, keypad") << 9 << false << 0 << 1 << 0;
+    QTest::newRow("disarm all, keypad") << 10 << false << 0 << 1 << 0;
+    // Home would be the lock page: back to the global page, which takes the
+    // code page away.
+    QTest::newRow("arm all, global keypad") << 9 << true << 0 << 0 << 1;
+    QTest::newRow("disarm all, global keypad") << 10 << true << 0 << 0 << 1;
+    QTest::newRow("disarm all refused, global keypad") << 10 << true << 24 << 0 << 0;
 }
 
 void TestNavLauncher::armSuccessGoesHomeUnlessGlobal()
 {
+    QFETCH(int, action);
     QFETCH(bool, global);
+    QFETCH(int, result);
     QFETCH(int, homes);
+    QFETCH(int, backs);
 
     NavLauncherRig rig;
+    rig.record(&NavLauncher::backToGlobalPage, "backToGlobalPage");
     rig.manager.model.global = global;
-    rig.launcher.run(PageManager::NavStayArm);
-    QVERIFY(rig.requests().answer(0));
+    rig.launcher.run(action);
+    QVERIFY(rig.requests().answer(result));
     QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
     QCoreApplication::processEvents();
     QCOMPARE(rig.manager.goHomeCalls, homes);
-    QCOMPARE(rig.manager.tones, QList<int>{11});
+    QCOMPARE(rig.events.count(QStringLiteral("backToGlobalPage")), backs);
+    QCOMPARE(rig.manager.tones, QList<int>{result == 0 ? 11 : 5});
     // The command deletes itself.
     QTRY_VERIFY(rig.launcher.findChildren<GeneralCmd*>().isEmpty());
 }

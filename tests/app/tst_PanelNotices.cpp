@@ -121,7 +121,7 @@ void TestPanelNotices::firmwareUpdateHoldsHomeAndLedsUntilItEnds()
     emit rig.panel.firmwareUpdateStatus(2);
     QVERIFY(homeTimer->isActive());
     QCOMPARE(homeTimer->interval(), 30000);
-    QCOMPARE(rig.currentPageName(), QStringLiteral("PartStatusPageClass"));
+    QCOMPARE(rig.currentPageName(), QStringLiteral("PartStatusPage"));
     QCOMPARE(alertShown(main), QStringLiteral("FW Upgrade completed"));
     QList<int> after = kPanelLeds;
     after[2] = LEDTable::PatternOff;
@@ -317,7 +317,7 @@ void TestPanelNotices::remoteResetWaitsUntilHome()
     main.showPage(main.partStatusPage());
 
     emit rig.panel.remoteResetNotification(1, QStringLiteral("123456"));
-    QCOMPARE(rig.currentPageName(), QStringLiteral("PartStatusPageClass"));
+    QCOMPARE(rig.currentPageName(), QStringLiteral("PartStatusPage"));
 
     main.goHome();
     QCOMPARE(rig.currentPageName(), QStringLiteral("RemoteResetPageClass"));
@@ -416,7 +416,7 @@ void TestPanelNotices::userActivityLeadOut()
 
     emit rig.panel.userActivityLeadout();
     QCOMPARE(troublesActive && troubles->state == secpanel::Activity::Idle, troublesFinished);
-    QCOMPARE(rig.currentPageName() == QLatin1String("PartStatusPageClass"), !home);
+    QCOMPARE(rig.currentPageName() == QLatin1String("PartStatusPage"), !home);
 }
 
 void TestPanelNotices::enrolmentGoesHome()
@@ -447,11 +447,11 @@ void TestPanelNotices::bannerClearLeavesOnlyTheBannerList()
     main.showPage(main.partStatusPage());
     emit rig.panel.clearBanner();
     QVERIFY(!main.hasBanner());
-    QCOMPARE(rig.currentPageName(), QStringLiteral("PartStatusPageClass"));
+    QCOMPARE(rig.currentPageName(), QStringLiteral("PartStatusPage"));
 
     emit rig.panel.bannerReady(banner);
     main.showBannerScrollingPage();
-    QCOMPARE(rig.currentPageName(), QStringLiteral("BannerScrollingClass"));
+    QCOMPARE(rig.currentPageName(), QStringLiteral("BannerScrolling"));
     emit rig.panel.clearBanner();
     QVERIFY(main.isAtHome());
 }

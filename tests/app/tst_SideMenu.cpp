@@ -395,7 +395,7 @@ void TestSideMenu::troubleOpensTheMenuFromHome()
 
     QTest::mouseClick(rig.child<QAbstractButton>("m_btnTrouble"), Qt::LeftButton);
     if (opens) {
-        QCOMPARE(main.currentPageName(), QStringLiteral("TrbAlrPageClass"));
+        QCOMPARE(main.currentPageName(), QStringLiteral("TrbAlrPage"));
         // The history was cut back to home first.
         main.back();
         QVERIFY(main.isAtHome());
@@ -434,7 +434,7 @@ void TestSideMenu::menuButtonsOpenTheirPages()
     auto* partitions = global.child<QAbstractButton>("m_btnPartitions");
     QVERIFY(partitions->isVisible() && partitions->isEnabled());
     QTest::mouseClick(partitions, Qt::LeftButton);
-    QTRY_COMPARE(globalMain.currentPageName(), QStringLiteral("PartStatusPageClass"));
+    QTRY_COMPARE(globalMain.currentPageName(), QStringLiteral("PartStatusPage"));
 }
 
 void TestSideMenu::emergencyOptionsHideEmergencyOnEveryPass()

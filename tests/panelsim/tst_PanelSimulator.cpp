@@ -79,6 +79,7 @@ private slots:
     void functionKeysAreBroadcast();
     void temperaturesAndTheirDisplayOptionsAreSent();
     void globalKeypadLocksUnlocksAndPushesAllPartitions();
+    void globalKeypadSwitchedWorksAsThePartitionsUntilUnlocked();
     void ordinaryKeypadIsNeverUnlocked();
     void unenrolledPanelTellsWhetherTheKeypadMayEnrol_data();
     void unenrolledPanelTellsWhetherTheKeypadMayEnrol();
@@ -607,6 +608,46 @@ void TestPanelSimulator::globalKeypadLocksUnlocksAndPushesAllPartitions()
     simulator.lockGlobalKeypad();
     QCOMPARE(link.written, QList<QByteArray>{locked});
     QVERIFY(!simulator.model().keypadUnlocked);
+}
+
+// A switch ends the global keypad's global mode at the keypad (the status
+// of that partition alone); the panel then pushes with a bitmap as to any
+// keypad, until the keypad is unlocked as a global keypad again.
+void TestPanelSimulator::globalKeypadSwitchedWorksAsThePartitionsUntilUnlocked()
+{
+    panelsim::PanelModel model = panelSimulatorTestPanel();
+    model.zones[2].open = false;
+    model.globalKeypad = true;
+    model.keypadUnlocked = true;
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.attach(&link);
+    simulator.setExitDelay(0);
+
+    link.inject(hex("09A0 21 0102"));
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0502 21 00"), hex("02A0 0102"), hex("0812 01 02 03 02 22 00")}));
+    QCOMPARE(simulator.model().keypadOnPartition, 2);
+    QVERIFY(!simulator.model().keypadUnlocked);
+
+    // Arming pushes both partitions by their bits.
+    link.written.clear();
+    link.inject(hex("0900 31 0101 02 1234"));
+    QCOMPARE(link.written.last(), hex("0812 01 03 03 05 02 00 02 22 00"));
+
+    // Unlocked again: global, and the pushes name no partition.
+    const QByteArray empty = QByteArray(" 000000").repeated(6);
+    link.written.clear();
+    link.inject(hex("0912 30 0101 18"));
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0502 30 00"), hex("0242 0100 0115 0101"),
+                                              hex(("0812 01 00 03 05 02 00 02 22 00" + empty).constData())}));
+    QCOMPARE(simulator.model().keypadOnPartition, 0);
+    QVERIFY(simulator.model().keypadUnlocked);
+
+    // Locking it returns it to global mode as well.
+    link.inject(hex("09A0 32 0101"));
+    QCOMPARE(simulator.model().keypadOnPartition, 1);
+    simulator.lockGlobalKeypad();
+    QCOMPARE(simulator.model().keypadOnPartition, 0);
 }
 
 void TestPanelSimulator::ordinaryKeypadIsNeverUnlocked()

@@ -137,7 +137,7 @@ bool samePicture(const QString& a, const QString& b)
 QSet<QString> withoutMessages(QSet<QString> pages)
 {
     static const QRegularExpression messages(
-        QStringLiteral("^(TroublePage|TroubleDevicesPage|AlarmMemoryPage|BannerPageClass|BannerScrollingClass)-"));
+        QStringLiteral("^(TroublePage|TroubleDevicesPage|AlarmMemoryPage|BannerPageClass|BannerScrolling)-"));
     for (auto it = pages.begin(); it != pages.end();) {
         if (messages.match(*it).hasMatch())
             it = pages.erase(it);
@@ -251,7 +251,7 @@ void TestScreenshots::everyPageIsPictured()
     for (const char* page : {"HomePageAClass", "CodePageClass", "AlertPageClass-question", "AlertPageClass-message",
                              "StatusPageClass-please-wait", "SideMenu-installer", "SideMenu-indicator-trouble",
                              "EULAViewClass", "FirmwareUpdatePageClass", "ZoneStatusPageClass",
-                             "ZoneStatusPageClass-bypass", "VirtualKeypadPageClass-cursor", "PartStatusPageClass",
+                             "ZoneStatusPageClass-bypass", "VirtualKeypadClass-cursor", "PartStatusPage",
                              "EmergencyPageClass"})
         QVERIFY2(plain.contains(QLatin1String(page)), page);
     // The contemporary home page in each look of its centre, and a refused
@@ -296,7 +296,7 @@ void TestScreenshots::everyPageIsPictured()
         QVERIFY2(plain.contains(QLatin1String(page)), page);
     // The system messages each panel file gives: the banner, the trouble
     // list down to a zone trouble's zones, the alarm history.
-    for (const char* page : {"BannerPageClass-banner", "BannerScrollingClass-banner"})
+    for (const char* page : {"BannerPageClass-banner", "BannerScrolling-banner"})
         QVERIFY2(plain.contains(QLatin1String(page)), page);
     const QSet<QString> troubles = pictures(QDir(out.filePath(QStringLiteral("troubles"))));
     for (const char* page : {"TroublePage-list", "TroublePage-sub-level", "TroubleDevicesPage-zones"})
@@ -364,7 +364,7 @@ void TestScreenshots::picturesMatchTheReferences_data()
     // states, style-sheet faces, text with its shadow. (The label editor's
     // blinking text cursor is in either state when it is pictured.)
     for (const char* page : {"HomePageAClass", "HomePageBClass-armed", "CodePageClass", "ZoneStatusPageClass-bypass",
-                             "VirtualKeypadPageClass-cursor"})
+                             "VirtualKeypadClass-cursor"})
         QTest::newRow(page) << QString::fromLatin1(page);
 }
 

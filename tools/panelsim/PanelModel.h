@@ -132,6 +132,11 @@ public:
     // it is unlocked now.
     bool globalKeypad = false;
     bool keypadUnlocked = false;
+    // A global keypad switched to one partition works as that partition's
+    // keypad (the panel's status pushes name partitions again) until it is
+    // unlocked or locked as a global keypad again; 0 while it is global.
+    int keypadOnPartition = 0;
+    bool keypadGlobalNow() const { return globalKeypad && keypadOnPartition == 0; }
     // Panel options 25 (the keypad may show temperatures) and 26 (which:
     // 1 indoor, 2 outdoor, 3 both), and the temperatures the panel reports
     // at connection, in whole degrees of the unit (0 Celsius, 1 Fahrenheit,

@@ -252,7 +252,9 @@ void PanelSimulator::sessionConnected()
     pushLabels();
     pushTemperatures();
     m_protocol->send(0x0220, NoticeEncoder::timeBroadcast(now));
-    // A global keypad learns it is one before the status arrives.
+    // A global keypad learns it is one before the status arrives; a new
+    // session finds it global again.
+    m_model.keypadOnPartition = 0;
     if (m_model.globalKeypad)
         announceGlobalKeypad();
     pushPartitionStatus();
@@ -342,7 +344,8 @@ void PanelSimulator::pushTemperatures()
 void PanelSimulator::pushPartitionStatus()
 {
     // Every partition at once: a push naming one partition would make the
-    // keypad show that partition (and leave a global keypad's mode).
+    // keypad show that partition (and leave a global keypad's mode, so a
+    // global keypad gets the form that names none while it works as one).
     m_protocol->send(0x0812, StatusEncoder::pushedPartitionBlock(m_model));
 }
 
@@ -357,6 +360,7 @@ void PanelSimulator::lockGlobalKeypad()
     if (!m_model.globalKeypad)
         return;
     m_model.keypadUnlocked = false;
+    m_model.keypadOnPartition = 0;
     announceGlobalKeypad();
 }
 
@@ -522,6 +526,7 @@ void PanelSimulator::userActivity(const Incoming& message)
         // The keypad shows its global page with every button waiting for
         // status: the panel sends it.
         m_model.keypadUnlocked = true;
+        m_model.keypadOnPartition = 0;
         announceGlobalKeypad();
         pushPartitionStatus();
         return;
@@ -569,7 +574,13 @@ void PanelSimulator::switchPartition(const Incoming& message)
     m_protocol->respond(message.seq, static_cast<quint8>(result));
     if (result != PanelModel::Ok || partition == 0)
         return;
-    // The status of that partition alone makes the keypad show it.
+    // The status of that partition alone makes the keypad show it: a global
+    // keypad leaves its global mode and works as that partition's keypad
+    // until it is unlocked or locked again.
+    if (m_model.globalKeypad) {
+        m_model.keypadOnPartition = partition;
+        m_model.keypadUnlocked = false;
+    }
     m_protocol->send(0x02A0, NoticeEncoder::partitionSwitched(partition));
     m_protocol->send(0x0812, StatusEncoder::partitionBlock(m_model, {partition}));
 }

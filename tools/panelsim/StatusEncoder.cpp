@@ -132,7 +132,7 @@ QByteArray StatusEncoder::allPartitionsBlock(const PanelModel& model)
 
 QByteArray StatusEncoder::pushedPartitionBlock(const PanelModel& model)
 {
-    return model.globalKeypad ? allPartitionsBlock(model) : partitionBlock(model, model.partitionNumbers());
+    return model.keypadGlobalNow() ? allPartitionsBlock(model) : partitionBlock(model, model.partitionNumbers());
 }
 
 QByteArray StatusEncoder::globalStatus(const PanelModel& model, const QDateTime& time)

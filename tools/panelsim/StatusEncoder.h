@@ -32,7 +32,7 @@ public:
     // a push ends the keypad's global mode.
     static QByteArray allPartitionsBlock(const PanelModel& model);
     // The block the panel pushes with every partition's status: the one
-    // above for a global keypad.
+    // above for a global keypad while it works as one.
     static QByteArray pushedPartitionBlock(const PanelModel& model);
     // 0x0810: time, block of every partition (as pushed), zone alarm bits.
     static QByteArray globalStatus(const PanelModel& model, const QDateTime& time);

@@ -20,7 +20,7 @@ public:
     MenusManager()
         : partStatus(new Page(this, this, true))
     {
-        partStatus->setObjectName(QStringLiteral("PartStatusPageClass"));
+        partStatus->setObjectName(QStringLiteral("PartStatusPage"));
         exitModeCmd = [this](secpanel::Activity* activity, QObject* parent) -> QObject* {
             return new ExitModeCmd(this, activity, parent);
         };

@@ -183,7 +183,7 @@ void TestInstallerProgPage::leadOut()
     InstallerProgPageRig rig;
     rig.manager.model.installer.state = secpanel::Activity::Entered;
     Page vkPage(&rig.manager, nullptr, true);
-    vkPage.setObjectName("VirtualKeypadPageClass");
+    vkPage.setObjectName("VirtualKeypadClass");
     rig.manager.showPage(&vkPage);
     rig.manager.modes()->setVkMode(vk);
     if (ends)
@@ -195,7 +195,7 @@ void TestInstallerProgPage::leadOut()
     QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
     QCOMPARE(rig.manager.partition().leadOutClears - clearsBefore, ends ? 1 : 0);
     // No page is popped here.
-    QCOMPARE(rig.top(), QStringLiteral("VirtualKeypadPageClass"));
+    QCOMPARE(rig.top(), QStringLiteral("VirtualKeypadClass"));
 }
 
 void TestInstallerProgPage::startingAnUpdateStoresTheDefaultHomeFunction()

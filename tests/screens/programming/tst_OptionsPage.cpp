@@ -327,7 +327,7 @@ void TestOptionsPage::partitionStatusChainInOrder()
     QCOMPARE(exits.count(), 0);
     QVERIFY(rig.requests().answer(0));
     QTRY_COMPARE(rig.requests().ops(), (QStringList{"unlockPartSelect.enter", "unlockGlobal.enter", "partStatus"}));
-    QTRY_COMPARE(rig.top(), QStringLiteral("PartStatusPageClass"));
+    QTRY_COMPARE(rig.top(), QStringLiteral("PartStatusPage"));
     QCOMPARE(exits.count(), 1);
 }
 
@@ -359,7 +359,7 @@ void TestOptionsPage::partitionKey()
         QCOMPARE(selected.first().first().toInt(), index);
         QCOMPARE(rig.top(), QStringLiteral("OptionsPage"));
     } else {
-        QTRY_COMPARE(rig.top(), QStringLiteral("PartStatusPageClass"));
+        QTRY_COMPARE(rig.top(), QStringLiteral("PartStatusPage"));
         QCOMPARE(selected.count(), 0);
         QVERIFY(!log.matching("partition 6 of 2").isEmpty());
     }

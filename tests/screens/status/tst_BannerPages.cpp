@@ -57,6 +57,8 @@ private slots:
     void scrollingWrapsBothWays();
     void clearHeldTwoSeconds_data();
     void clearHeldTwoSeconds();
+    void clearHoldEndsWithThePageOrTheBanner_data();
+    void clearHoldEndsWithThePageOrTheBanner();
     void emptyBannerAndSteppingAfterAClear();
 };
 
@@ -288,6 +290,36 @@ void TestBannerPages::clearHeldTwoSeconds()
     QTRY_COMPARE(manager.goHomeCalls, 1);
     QCOMPARE(manager.currentPageName(), QStringLiteral("HomePage"));
     QCOMPARE(manager.requests().ops().size(), 1);
+}
+
+void TestBannerPages::clearHoldEndsWithThePageOrTheBanner_data()
+{
+    QTest::addColumn<bool>("panelClears");
+    QTest::newRow("the page is left") << false;
+    QTest::newRow("the panel clears the banner") << true;
+}
+
+// The clear button is still held when the keypad goes home (home key, an
+// entry delay) or the panel clears the banner itself: the hidden button
+// never reports its release, and the hold must not send a clear and go
+// home 2 s later over whatever page shows by then.
+void TestBannerPages::clearHoldEndsWithThePageOrTheBanner()
+{
+    QFETCH(bool, panelClears);
+
+    MessagesManager manager;
+    BannerScrolling page(&manager, nullptr);
+    page.setBanner(banner({{5, "One"}}));
+    manager.showPage(&page);
+    QTest::mousePress(page.findChild<QAbstractButton*>("m_btnClear"), Qt::LeftButton);
+    QVERIFY(page.holdTimer()->isActive());
+
+    if (panelClears)
+        page.clearBanner();
+    else
+        manager.goHome();
+    QVERIFY(!page.holdTimer()->isActive());
+    QVERIFY(manager.requests().ops().isEmpty());
 }
 
 void TestBannerPages::emptyBannerAndSteppingAfterAClear()

@@ -55,6 +55,7 @@ private slots:
     void initTestCase();
     void switchPartitionThenHoldFire();
     void globalKeypadUnlockArmAndLock();
+    void globalKeypadOnAPartitionThenBackAndAllPartitions();
 };
 
 void TestHomeRoads::initTestCase()
@@ -191,6 +192,84 @@ void TestHomeRoads::globalKeypadUnlockArmAndLock()
     QTRY_COMPARE(keypad.top(), lock);
     QCOMPARE(keypad.button(lock, "btn_gkpd")->text(),
              QString("Global Keypad\n\nPresent Tag or\nTouch to Unlock"));
+    road.grab();
+}
+
+void TestHomeRoads::globalKeypadOnAPartitionThenBackAndAllPartitions()
+{
+    KeypadLook look;
+    const QString name = QStringLiteral("a-global-keypad-partition");
+    // The garage is not ready: its side door is open.
+    HomeRoadsKeypad keypad(Road::panelFile(
+        name, {{QStringLiteral("panel/globalKeypad"), true}, {QStringLiteral("zone10/open"), true}}));
+    Road road(keypad, name);
+    QVERIFY(keypad.waitReady());
+    const panelsim::PanelModel& panel = keypad.link.simulator.model();
+
+    road.step(QStringLiteral("unlocked"));
+    auto* lock = keypad.page<HomePageKeypad>();
+    QTRY_COMPARE(keypad.top(), lock);
+    QTest::mouseClick(keypad.button(lock, "btn_gkpd"), Qt::LeftButton);
+    auto* global = keypad.page<HomePageGlobal>();
+    QTRY_COMPARE(keypad.top(), global);
+    QPushButton* garage = keypad.button<QPushButton>(global, "m_btnNav2");
+    QTRY_VERIFY(garage->isEnabled());
+    QTRY_COMPARE(keypad.main->partition(2)->status().armState, int(Partition::NotReady));
+    road.grab();
+
+    // A tap on the garage, not ready: the keypad works as the garage's
+    // keypad, on its home page, until the panel makes it a global keypad
+    // again.
+    road.step(QStringLiteral("garage"));
+    QTest::mouseClick(garage, Qt::LeftButton);
+    QTRY_VERIFY(!keypad.traffic(" Switch Partition seq=\\d+ partition=2").isEmpty());
+    QTRY_VERIFY(!keypad.panel->isGlobalKeypad());
+    QTRY_COMPARE(keypad.top(), keypad.home());
+    QTRY_COMPARE(keypad.main->curPartition()->number(), 2);
+    QCOMPARE(panel.keypadOnPartition, 2);
+    QVERIFY(!panel.keypadUnlocked);
+    road.grab();
+
+    // The panel locks it as a global keypad again: the lock page, and a
+    // touch unlocks it onto the global page.
+    road.step(QStringLiteral("global-again"));
+    keypad.link.simulator.lockGlobalKeypad();
+    QTRY_VERIFY(keypad.panel->isGlobalKeypad());
+    QTRY_COMPARE(keypad.top(), lock);
+    QCOMPARE(panel.keypadOnPartition, 0);
+    QTest::mouseClick(keypad.button(lock, "btn_gkpd"), Qt::LeftButton);
+    QTRY_COMPARE(keypad.top(), global);
+    QTRY_VERIFY(garage->isEnabled());
+    QVERIFY(panel.keypadUnlocked);
+    road.grab();
+
+    // The side door shut, Arm All with the master code: the code page goes
+    // once the panel took it, both partitions count down on the global page.
+    road.step(QStringLiteral("arm-all"));
+    QVERIFY(keypad.link.simulator.setZoneStatus(10, false, false));
+    auto* armAll = keypad.button(global, "m_btnArmAll");
+    QTRY_VERIFY(armAll->isEnabled());
+    QTest::mouseClick(armAll, Qt::LeftButton);
+    QTRY_COMPARE(keypad.top(), keypad.code());
+    keypad.type(keypad.code(), "1234");
+    QTRY_VERIFY(panel.partition(1)->isArmed() && panel.partition(2)->isArmed());
+    QVERIFY(!keypad.traffic(" Arm seq=\\d+ partition=\\d mode=12 code=given").isEmpty());
+    QTRY_COMPARE(keypad.top(), global);
+    QTRY_VERIFY(keypad.main->partition(1)->isArmed() && keypad.main->partition(2)->isArmed());
+    road.grab();
+
+    // Disarm All: the code page goes again, and 500 ms after the last
+    // partition disarmed the alarm memory check finds none.
+    road.step(QStringLiteral("disarm-all"));
+    auto* disarmAll = keypad.button(global, "m_btnDisarmAll");
+    QTRY_VERIFY(disarmAll->isEnabled());
+    QTest::mouseClick(disarmAll, Qt::LeftButton);
+    QTRY_COMPARE(keypad.top(), keypad.code());
+    keypad.type(keypad.code(), "1234");
+    QTRY_VERIFY(!panel.partition(1)->isArmed() && !panel.partition(2)->isArmed());
+    QTRY_COMPARE(keypad.top(), global);
+    QTRY_COMPARE(keypad.alert(), QStringLiteral("No Alarm Memory"));
+    QVERIFY(!disarmAll->isEnabled());
     road.grab();
 }
 

@@ -74,7 +74,7 @@ private slots:
     void rebuiltOnStatusReady();
     void selectSwitchesAndGoesHome();
     void failedSwitchStays();
-    void selectOfAPartitionThePanelLacksSendsNothing();
+    void selectOfAPartitionThePanelLacksAsksThePanel();
     void backSwitchesToTheCurrentPartition_data();
     void backSwitchesToTheCurrentPartition();
     void picture();
@@ -93,7 +93,7 @@ void TestPartStatusPage::cleanup()
 void TestPartStatusPage::itemsFollowThePartitions()
 {
     PartRig rig;
-    QCOMPARE(rig.page.objectName(), QStringLiteral("PartStatusPageClass"));
+    QCOMPARE(rig.page.objectName(), QStringLiteral("PartStatusPage"));
     QCOMPARE(rig.button(1)->text(), QString("House\nReady to Arm"));
     QVERIFY(rig.button(1)->isEnabled());
     // No label: the number; state 0 has no text.
@@ -148,17 +148,18 @@ void TestPartStatusPage::failedSwitchStays()
     QTRY_COMPARE(rig.manager.currentPage(), &rig.page);
 }
 
-void TestPartStatusPage::selectOfAPartitionThePanelLacksSendsNothing()
+// A partition function key may name a partition the keypad does not have:
+// the switch goes out all the same and the panel's refusal is shown.
+void TestPartStatusPage::selectOfAPartitionThePanelLacksAsksThePanel()
 {
     PartRig rig;
-    LogCapture log(QStringLiteral("screens.debug=true"));
     rig.page.selectPart(7);
-    rig.page.selectPart(-1);
-    QTest::qWait(20);
-    QCOMPARE(rig.switches(), QList<int>());
-    QCOMPARE(log.matching("no partition 8").size(), 1);
-    QCOMPARE(log.matching("no partition 0").size(), 1);
-    QCOMPARE(rig.manager.currentPage(), &rig.page);
+    QTRY_COMPARE(rig.switches(), QList<int>{8});
+    QCOMPARE(rig.manager.currentPage()->objectName(), QStringLiteral("StatusPageClass"));
+    constexpr quint8 InvalidPartition = 20;
+    rig.answer(InvalidPartition);
+    QTRY_COMPARE(rig.manager.alerts, QStringList{"Partition Switch failure"});
+    QTRY_COMPARE(rig.manager.currentPage(), &rig.page);
 }
 
 void TestPartStatusPage::backSwitchesToTheCurrentPartition_data()

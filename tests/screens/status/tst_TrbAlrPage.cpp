@@ -99,6 +99,8 @@ private slots:
     void menuListsWhatThereIs_data();
     void menuListsWhatThereIs();
     void oneItemInTheHistoryPressesItselfAndCloses();
+    void oneItemRoadLeavesTheOpenedPageItsReturnHome_data();
+    void oneItemRoadLeavesTheOpenedPageItsReturnHome();
     void troublesAreReadThenListed();
     void failedTroubleReadLeavesTheMode();
     void navigationActionsOpenOrSayThereIsNone();
@@ -196,12 +198,10 @@ void TestTrbAlrPage::oneItemInTheHistoryPressesItselfAndCloses()
     QCOMPARE(rig.manager.bannerPages, 0);
     QCOMPARE(rig.buttons(), QStringList{"Banner"});
 
-    // Opened with only a banner: the banner list, and the menu is gone,
-    // leaving no return-home timer behind.
+    // Opened with only a banner: the banner list, and the menu is gone.
     rig.open();
     QCOMPARE(rig.manager.bannerPages, 1);
     QVERIFY(!rig.manager.isInHistory(rig.page.get()));
-    QCOMPARE(rig.manager.homeTimeout, -1);
 
     // The banner cleared while the menu shows troubles and the banner: the
     // troubles open by themselves.
@@ -212,6 +212,48 @@ void TestTrbAlrPage::oneItemInTheHistoryPressesItselfAndCloses()
     rig.page->updateTrbAlrPage();
     QCOMPARE(rig.requests().ops(), QStringList{"troubles.enter"});
     QVERIFY(!rig.manager.isInHistory(rig.page.get()));
+}
+
+void TestTrbAlrPage::oneItemRoadLeavesTheOpenedPageItsReturnHome_data()
+{
+    QTest::addColumn<bool>("troubles");
+    QTest::addColumn<bool>("alarmMemory");
+    QTest::addColumn<bool>("banner");
+
+    QTest::newRow("banner") << false << false << true;
+    QTest::newRow("troubles") << true << false << false;
+    QTest::newRow("alarms") << false << true << false;
+}
+
+// The menu closes itself when it opens the one kind of message there is;
+// the page it opened still goes home after 30 s (and so a troubles list
+// still ends the panel's troubles mode on the way).
+void TestTrbAlrPage::oneItemRoadLeavesTheOpenedPageItsReturnHome()
+{
+    QFETCH(bool, troubles);
+    QFETCH(bool, alarmMemory);
+    QFETCH(bool, banner);
+
+    MenuRig rig;
+    rig.setFlags(troubles, alarmMemory);
+    rig.manager.modes()->setHasBanner(banner);
+    FakeTrouble ac(0x20000084, FakeTrouble::Sub, &rig.requests());
+    rig.panel().current().troubleList.troubles = {&ac};
+    rig.open();
+    if (troubles) {
+        QCOMPARE(rig.requests().ops(), QStringList{"troubles.enter"});
+        rig.panel().current().troubleList.setState(Activity::Entered);
+        rig.answer(0);
+        QCOMPARE(rig.manager.currentPage(), rig.page->troublePage());
+    } else if (alarmMemory) {
+        QCOMPARE(rig.requests().ops(), QStringList{"alarmMemory.enter"});
+        rig.answer(0);
+        QCOMPARE(rig.manager.currentPage(), rig.page->alarmMemoryPage());
+    } else {
+        QCOMPARE(rig.manager.bannerPages, 1);
+    }
+    QVERIFY(!rig.manager.isInHistory(rig.page.get()));
+    QCOMPARE(rig.manager.homeTimeout, TrbAlrPage::PageTimeoutMs);
 }
 
 void TestTrbAlrPage::troublesAreReadThenListed()

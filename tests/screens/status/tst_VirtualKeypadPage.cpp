@@ -114,8 +114,10 @@ private slots:
     void steadyCursorIsAnUnderline();
     void blinkingCursorTogglesWithTheTimer();
     void newCursorClearsTheOtherLine();
-    void cursorOutsideTheTextIsIgnored_data();
-    void cursorOutsideTheTextIsIgnored();
+    void cursorOffTheDisplayIsIgnored_data();
+    void cursorOffTheDisplayIsIgnored();
+    void cursorAfterTheTextClearsAndMarksNothing_data();
+    void cursorAfterTheTextClearsAndMarksNothing();
     void everyKeySendsItsCode();
     void keysGiveNoToneAndNoKeypadKeepAlive();
     void homeTimeoutAfterAKey_data();
@@ -124,6 +126,7 @@ private slots:
     void interactiveServiceTimeout();
     void enteringSetsTheModeAndLeavingSwitchesTheKeypadOff_data();
     void enteringSetsTheModeAndLeavingSwitchesTheKeypadOff();
+    void leavingStopsTheBlink();
     void backButtonFollowsTheMainPage();
     void noLogLineCarriesKeysOrDisplayText();
     void picture();
@@ -264,28 +267,24 @@ void TestVirtualKeypadPage::newCursorClearsTheOtherLine()
     QVERIFY(formatAt(rig.line(1), 0).fontUnderline());
 }
 
-void TestVirtualKeypadPage::cursorOutsideTheTextIsIgnored_data()
+void TestVirtualKeypadPage::cursorOffTheDisplayIsIgnored_data()
 {
     QTest::addColumn<int>("line");
-    QTest::addColumn<int>("col");
 
-    QTest::newRow("line 0") << 0 << 0;
-    QTest::newRow("line 3") << 3 << 0;
-    QTest::newRow("column past the text") << 1 << 4;
-    QTest::newRow("column far past the text") << 2 << 200;
+    QTest::newRow("line 0") << 0;
+    QTest::newRow("line 3") << 3;
 }
 
-void TestVirtualKeypadPage::cursorOutsideTheTextIsIgnored()
+void TestVirtualKeypadPage::cursorOffTheDisplayIsIgnored()
 {
     QFETCH(int, line);
-    QFETCH(int, col);
 
     KeypadRig rig;
     rig.display(1, QStringLiteral("Menu"));
     rig.display(2, QStringLiteral("Item"));
     rig.cursor(VirtualKeypadPage::SteadyCursor, 1, 1);
     LogCapture log(QStringLiteral("*.debug=false"));
-    rig.cursor(VirtualKeypadPage::BlinkingCursor, line, col);
+    rig.cursor(VirtualKeypadPage::BlinkingCursor, line, 0);
     QCOMPARE(log.matching(QStringLiteral("ignored")).size(), 1);
     QVERIFY(log.matching(QStringLiteral("Menu")).isEmpty());
     // Nothing changed: the earlier cursor stays, nothing blinks.
@@ -293,6 +292,44 @@ void TestVirtualKeypadPage::cursorOutsideTheTextIsIgnored()
     QVERIFY(!rig.page.blinkTimer()->isActive());
     QCOMPARE(rig.line(1)->toPlainText(), QStringLiteral("Menu"));
     QCOMPARE(rig.line(2)->toPlainText(), QStringLiteral("Item"));
+}
+
+void TestVirtualKeypadPage::cursorAfterTheTextClearsAndMarksNothing_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("col");
+
+    QTest::newRow("steady, just after the text") << int(VirtualKeypadPage::SteadyCursor) << 1;
+    QTest::newRow("blinking, just after the text") << int(VirtualKeypadPage::BlinkingCursor) << 1;
+    QTest::newRow("steady, far past the text") << int(VirtualKeypadPage::SteadyCursor) << 200;
+}
+
+// A display update of fewer than 32 bytes leaves the line short, and the
+// cursor may stand just after its text. The old mark goes, also from the
+// other line, and no cell is marked, in any blink phase.
+void TestVirtualKeypadPage::cursorAfterTheTextClearsAndMarksNothing()
+{
+    QFETCH(int, type);
+    QFETCH(int, col);
+
+    KeypadRig rig;
+    rig.display(1, QStringLiteral("ABCD"));
+    rig.display(2, QStringLiteral("1"));
+    rig.cursor(VirtualKeypadPage::BlinkingCursor, 1, 2);
+    rig.page.cursorBlinkTimeout();
+    QVERIFY(formatAt(rig.line(1), 2).fontUnderline());
+
+    rig.cursor(type, 2, col);
+    QVERIFY(!marked(rig.line(1)));
+    QCOMPARE(formatAt(rig.line(1), 2).background().style(), Qt::NoBrush);
+    QVERIFY(!marked(rig.line(2)));
+    QCOMPARE(rig.page.blinkTimer()->isActive(), type == VirtualKeypadPage::BlinkingCursor);
+    rig.page.cursorBlinkTimeout();
+    rig.page.cursorBlinkTimeout();
+    QVERIFY(!marked(rig.line(1)));
+    QVERIFY(!marked(rig.line(2)));
+    QCOMPARE(rig.line(1)->toPlainText(), QStringLiteral("ABCD"));
+    QCOMPARE(rig.line(2)->toPlainText(), QStringLiteral("1"));
 }
 
 void TestVirtualKeypadPage::everyKeySendsItsCode()
@@ -452,6 +489,21 @@ void TestVirtualKeypadPage::enteringSetsTheModeAndLeavingSwitchesTheKeypadOff()
         QCOMPARE(mode.count(), 1);
         QVERIFY(rig.manager.userMode());
     }
+}
+
+// A blinking cursor left on the display when the page goes must not keep
+// redrawing the hidden display until the next visit.
+void TestVirtualKeypadPage::leavingStopsTheBlink()
+{
+    KeypadRig rig;
+    QCOMPARE(rig.page.objectName(), QStringLiteral("VirtualKeypadClass"));
+    rig.manager.showPage(&rig.page);
+    rig.display(2, QStringLiteral("****"));
+    rig.cursor(VirtualKeypadPage::BlinkingCursor, 2, 1);
+    QVERIFY(rig.page.blinkTimer()->isActive());
+    rig.manager.goHome();
+    QVERIFY(!rig.manager.isInHistory(&rig.page));
+    QVERIFY(!rig.page.blinkTimer()->isActive());
 }
 
 void TestVirtualKeypadPage::backButtonFollowsTheMainPage()
