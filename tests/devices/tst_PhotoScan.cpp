@@ -59,6 +59,7 @@ private slots:
     void judgesEachFile();
     void directoryVisitEndsPastTheLimit();
     void readsTenLevels();
+    void cardNamesAreLoggedEscaped();
     void skipsLinksAndSpecialFiles();
     void thumbnailKeepsAspectRatio();
     void scanStoppedBeforeItRunsFindsNothing();
@@ -153,6 +154,16 @@ void TestPhotoScan::readsTenLevels()
     QCOMPARE(found.size(), 10);
     QVERIFY(found.last().startsWith(QStringLiteral("d/d/d/d/d/d/d/d/d/level9-")));
     QCOMPARE(log.matching("Recursion count exceeded").size(), 1);
+}
+
+void TestPhotoScan::cardNamesAreLoggedEscaped()
+{
+    // A name on the card may hold any byte but '/' and NUL.
+    const QString name = QString::fromLatin1("x\x1b[2J\ny.jpg");
+    QVERIFY(FileBytes::write(photoScanCard(name), PhotoTree::picture(16, 16)));
+    LogCapture log(PhotoScanLogging);
+    QCOMPARE(scanCard(), QStringList(name));
+    QCOMPARE(log.matching("checking photo").value(0), "checking photo " + photoScanCard("x\\x1b[2J\\x0ay.jpg"));
 }
 
 void TestPhotoScan::skipsLinksAndSpecialFiles()
