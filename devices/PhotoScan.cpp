@@ -54,8 +54,11 @@ void PhotoScan::scanDir(const QString& path, int depth)
         case PhotoImage::Check::Ok:
             qCDebug(lcDevices, "  OK");
             m_results.append({file.filePath(), PhotoImage::thumbnailOf(image)});
-            if (m_results.size() > MaxPhotos)
+            if (isFull()) {
+                qCDebug(lcDevices, "Photo limit of %d reached: the rest of %s is not scanned", int(m_results.size()),
+                        LogExcerpt::of(m_dir).constData());
                 return;
+            }
             break;
         }
         if (!m_running)
@@ -63,7 +66,7 @@ void PhotoScan::scanDir(const QString& path, int depth)
     }
     const QFileInfoList dirs = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, order);
     for (const QFileInfo& sub : dirs) {
-        if (!m_running)
+        if (!m_running || isFull())
             break;
         scanDir(sub.filePath(), depth + 1);
     }
