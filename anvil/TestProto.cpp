@@ -4,6 +4,7 @@
 #include "anvil/AnvilTiming.h"
 #include "anvil/AteFrame.h"
 #include "devices/SDMon.h"
+#include "platform/LogExcerpt.h"
 #include "platform/RootPath.h"
 
 #include <QFile>
@@ -128,7 +129,7 @@ void TestProto::read()
     if (n <= 0)
         return;
     const QByteArray bytes(buffer, static_cast<int>(n));
-    qCDebug(lcAnvil, "Got_newsocket: %s", bytes.trimmed().constData());
+    qCDebug(lcAnvil, "Got_newsocket: %s", LogExcerpt::of(bytes.trimmed()).constData());
     receive(bytes);
 }
 
@@ -239,12 +240,12 @@ void TestProto::setSdPower(bool on)
 void TestProto::setSdCardMountPath(QString dir)
 {
     m_sdCardMountPath = dir;
-    qCDebug(lcAnvil, "In ATE Mode--->, SD Mount to m_sdCardMountPath=%s", qPrintable(dir));
+    qCDebug(lcAnvil, "In ATE Mode--->, SD Mount to m_sdCardMountPath=%s", LogExcerpt::of(dir).constData());
 }
 
 void TestProto::clearSdCardMountPath(QString dir)
 {
-    qCDebug(lcAnvil, "In ATE Mode--->, SD UnMount from m_sdCardMountPath=%s", qPrintable(dir));
+    qCDebug(lcAnvil, "In ATE Mode--->, SD UnMount from m_sdCardMountPath=%s", LogExcerpt::of(dir).constData());
     m_sdCardMountPath.clear();
 }
 

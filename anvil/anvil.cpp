@@ -14,6 +14,7 @@
 #include "devices/RegularFile.h"
 #include "devices/SDMon.h"
 #include "platform/BoardRevision.h"
+#include "platform/LogExcerpt.h"
 #include "platform/RootPath.h"
 #include "ui_anvil.h"
 
@@ -417,7 +418,8 @@ void anvil::readSdCard(int timeout, int portNum)
     if (m_testProto->sdCardMountPath().isEmpty()) {
         qCDebug(lcAnvil, "SD Detection and/or mount is not confirmed, we cannot continue readSdCardread");
     } else {
-        qCDebug(lcAnvil, "SD Detectiona and mount is confirmed in %s", qPrintable(m_testProto->sdCardMountPath()));
+        qCDebug(lcAnvil, "SD Detectiona and mount is confirmed in %s",
+                LogExcerpt::of(m_testProto->sdCardMountPath()).constData());
         sdCardTest(&status, readBack);
     }
     answer += hex(status);
@@ -431,7 +433,8 @@ void anvil::sdCardTest(int* status, int readBack[10])
     // Only a card directory the monitor reported, below "/media/".
     const QString boardDir = SDMon::mediaDir(m_testProto->sdCardMountPath(), true);
     if (boardDir.isEmpty()) {
-        qCWarning(lcAnvil, "SD card directory '%s' is not below /media, not tested", qPrintable(m_testProto->sdCardMountPath()));
+        qCWarning(lcAnvil, "SD card directory '%s' is not below /media, not tested",
+                  LogExcerpt::of(m_testProto->sdCardMountPath()).constData());
         *status = int(SdTestStatus::NotMounted);
         return;
     }

@@ -13,8 +13,9 @@ constexpr int BlockSize = 64 * 1024;
 
 } // namespace
 
-Hash::Hash(int algorithm)
+Hash::Hash(int algorithm, const QByteArray& logPrefix)
     : m_algorithm(algorithm)
+    , m_logPrefix(logPrefix)
 {
     gcry_error_t error;
     if (!gcrypt::ready())
@@ -25,7 +26,7 @@ Hash::Hash(int algorithm)
         error = gcry_md_open(&m_handle, algorithm, 0);
     if (error) {
         m_handle = nullptr;
-        qCWarning(lcDevices, "Failed to open hash algorithm %d (%s): %s", algorithm,
+        qCWarning(lcDevices, "%sFailed to open hash algorithm %d (%s): %s", m_logPrefix.constData(), algorithm,
                   gcry_md_algo_name(algorithm), gpg_strerror(error));
     }
 }
@@ -86,7 +87,7 @@ gcry_sexp_t Hash::toSexp() const
 {
     const QByteArray digest = result();
     if (digest.isEmpty()) {
-        qCWarning(lcDevices, "Failed to read hash value");
+        qCWarning(lcDevices, "%sFailed to read hash value", m_logPrefix.constData());
         return nullptr;
     }
     const QByteArray text = QByteArrayLiteral("(data\n (flags pkcs1)\n (hash ") + gcry_md_algo_name(m_algorithm)
@@ -94,7 +95,8 @@ gcry_sexp_t Hash::toSexp() const
     gcry_sexp_t sexp = nullptr;
     const gcry_error_t error = gcry_sexp_sscan(&sexp, nullptr, text.constData(), size_t(text.size()));
     if (error) {
-        qCWarning(lcDevices, "Could not create expression for hash: %s", gpg_strerror(error));
+        qCWarning(lcDevices, "%sCould not create expression for hash: %s", m_logPrefix.constData(),
+                  gpg_strerror(error));
         return nullptr;
     }
     return sexp;

@@ -12,7 +12,8 @@ class QIODevice;
 class Hash
 {
 public:
-    explicit Hash(int algorithm);
+    // logPrefix starts every log line, naming what is hashed.
+    explicit Hash(int algorithm, const QByteArray& logPrefix = QByteArray());
     ~Hash();
 
     Hash(const Hash&) = delete;
@@ -38,5 +39,6 @@ public:
 
 private:
     int m_algorithm;
+    QByteArray m_logPrefix;
     gcry_md_hd_t m_handle = nullptr;
 };

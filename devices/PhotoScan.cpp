@@ -2,6 +2,7 @@
 
 #include "devices/DevicesLog.h"
 #include "devices/PhotoImage.h"
+#include "platform/LogExcerpt.h"
 #include "platform/RootPath.h"
 
 #include <QDir>
@@ -14,7 +15,7 @@ PhotoScan::PhotoScan(const QString& dir, QObject* parent)
 
 void PhotoScan::run()
 {
-    qCDebug(lcDevices, "Scaning %s for photos", qPrintable(m_dir));
+    qCDebug(lcDevices, "Scaning %s for photos", LogExcerpt::of(m_dir).constData());
     const QString path = RootPath::map(m_dir);
     if (QFileInfo(path).isDir())
         scanDir(path, 0);
@@ -37,7 +38,7 @@ void PhotoScan::scanDir(const QString& path, int depth)
     const QFileInfoList files = dir.entryInfoList({"*.jpg", "*.jpeg", "*.tif", "*.tiff"},
                                                   QDir::Files | QDir::Readable | QDir::NoSymLinks, order);
     for (const QFileInfo& file : files) {
-        qCDebug(lcDevices, "checking photo %s", qPrintable(file.filePath()));
+        qCDebug(lcDevices, "checking photo %s", LogExcerpt::of(file.filePath()).constData());
         PhotoImage::Check check;
         const QImage image = PhotoImage::read(file.filePath(), &check);
         switch (check) {
@@ -53,8 +54,11 @@ void PhotoScan::scanDir(const QString& path, int depth)
         case PhotoImage::Check::Ok:
             qCDebug(lcDevices, "  OK");
             m_results.append({file.filePath(), PhotoImage::thumbnailOf(image)});
-            if (m_results.size() > MaxPhotos)
+            if (isFull()) {
+                qCDebug(lcDevices, "Photo limit of %d reached: the rest of %s is not scanned", int(m_results.size()),
+                        LogExcerpt::of(m_dir).constData());
                 return;
+            }
             break;
         }
         if (!m_running)
@@ -62,7 +66,7 @@ void PhotoScan::scanDir(const QString& path, int depth)
     }
     const QFileInfoList dirs = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, order);
     for (const QFileInfo& sub : dirs) {
-        if (!m_running)
+        if (!m_running || isFull())
             break;
         scanDir(sub.filePath(), depth + 1);
     }

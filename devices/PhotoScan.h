@@ -18,7 +18,9 @@ class PhotoScan : public QThread
 public:
     // Directories down to this depth below the starting one are read.
     static constexpr int MaxDepth = 9;
-    // A directory visit ends once the results hold more than this many.
+    // The scan ends once the results hold more than this many: each costs
+    // its thumbnail's memory, however the card spreads its pictures over
+    // folders.
     static constexpr int MaxPhotos = 256;
 
     // dir is a board path, mapped through RootPath when scanned.
@@ -42,6 +44,7 @@ protected:
 
 private:
     void scanDir(const QString& path, int depth);
+    bool isFull() const { return m_results.size() > MaxPhotos; }
 
     bool m_discarded = false;
     const QString m_dir;

@@ -1,6 +1,7 @@
 #include "devices/SDMon.h"
 
 #include "devices/DevicesLog.h"
+#include "platform/LogExcerpt.h"
 #include "platform/RootPath.h"
 
 #include <QDir>
@@ -28,6 +29,14 @@ QByteArray text(SDMon::LogTexts texts, const char* message, bool tight = false)
     if (texts == SDMon::LogTexts::Keypad)
         return QByteArray(message);
     return QByteArray(tight ? "In ATE Mode--->," : "In ATE Mode--->, ") + message;
+}
+
+// A refused line as the log shows it: whatever a writer sent, its length and
+// a bounded, escaped excerpt.
+QByteArray described(const QByteArray& line)
+{
+    return QByteArray::number(line.size()) + (line.size() == 1 ? " byte, \"" : " bytes, \"") + LogExcerpt::of(line)
+         + '"';
 }
 
 QByteArray fifoName()
@@ -213,14 +222,15 @@ void SDMon::handle(const QByteArray& line)
     const Event event = parseLine(line);
     if (event.kind == Event::None)
         return;
-    qCDebug(lcDevices, "%s%s", text(m_texts, "SD mon read: ", true).constData(), line.trimmed().constData());
+    qCDebug(lcDevices, "%s%s", text(m_texts, "SD mon read: ", true).constData(),
+            LogExcerpt::of(line.trimmed()).constData());
     switch (event.kind) {
     case Event::Added:
     case Event::Removed: {
         const QString dir = mediaDir(event.dir, event.kind == Event::Added);
         if (dir.isEmpty()) {
-            qCWarning(lcDevices, "%s%s refused: not a directory below /media",
-                      text(m_texts, "SD event for ").constData(), qPrintable(event.dir));
+            qCWarning(lcDevices, "%s%s", text(m_texts, "SD event refused, not a directory below /media: ").constData(),
+                      described(line).constData());
             return;
         }
         if (event.kind == Event::Added)
@@ -230,7 +240,8 @@ void SDMon::handle(const QByteArray& line)
         break;
     }
     case Event::Malformed:
-        qCWarning(lcDevices, "%s", text(m_texts, "Unexpected character at beginning of msg", true).constData());
+        qCWarning(lcDevices, "%s: %s", text(m_texts, "Unexpected character at beginning of msg", true).constData(),
+                  described(line).constData());
         break;
     case Event::None:
         break;

@@ -4,6 +4,7 @@
 #include "devices/Gcrypt.h"
 #include "devices/Hash.h"
 #include "devices/PublicKey.h"
+#include "platform/LogExcerpt.h"
 
 #include <QIODevice>
 #include <QtEndian>
@@ -62,12 +63,13 @@ const char* Signature::parse(const QByteArray& file, Packet* packet)
     return nullptr;
 }
 
-Signature::Signature(QIODevice* device)
+Signature::Signature(QIODevice* device, const QString& package)
+    : m_logPrefix(package.isEmpty() ? QByteArray() : LogExcerpt::of(package) + ": ")
 {
     Packet packet;
     const char* failure = parse(device->read(MaxFileSize + 1), &packet);
     if (failure) {
-        qCWarning(lcDevices, "%s", failure);
+        qCWarning(lcDevices, "%s%s", m_logPrefix.constData(), failure);
         return;
     }
     if (!gcrypt::ready())
@@ -76,11 +78,12 @@ Signature::Signature(QIODevice* device)
     const gcry_error_t error = gcry_sexp_sscan(&m_sexp, nullptr, text.constData(), size_t(text.size()));
     if (error) {
         m_sexp = nullptr;
-        qCWarning(lcDevices, "Could not create expression for signature: %s", gpg_strerror(error));
+        qCWarning(lcDevices, "%sCould not create expression for signature: %s", m_logPrefix.constData(),
+                  gpg_strerror(error));
         return;
     }
     m_hashed = packet.hashed;
-    m_hash.reset(new Hash(packet.hashAlgorithm));
+    m_hash.reset(new Hash(packet.hashAlgorithm, m_logPrefix));
 }
 
 Signature::~Signature()
@@ -92,13 +95,13 @@ Signature::~Signature()
 bool Signature::verify(QIODevice* data, const PublicKey& key, QIODevice* copy)
 {
     if (!isParsed()) {
-        qCWarning(lcDevices, "Verify cannot be performed");
+        qCWarning(lcDevices, "%sVerify cannot be performed", m_logPrefix.constData());
         return false;
     }
     // Without a digest there is nothing to read: the package is not even
     // opened for hashing.
     if (m_hash->isOpen() && !m_hash->writeDevice(data, copy)) {
-        qCWarning(lcDevices, "Signed data could not be read or copied");
+        qCWarning(lcDevices, "%sSigned data could not be read or copied", m_logPrefix.constData());
         return false;
     }
     m_hash->write(m_hashed);
@@ -108,7 +111,7 @@ bool Signature::verify(QIODevice* data, const PublicKey& key, QIODevice* copy)
         error = gcry_pk_verify(m_sexp, hashSexp, key.sexp());
     gcry_sexp_release(hashSexp);
     if (error) {
-        qCWarning(lcDevices, "Verify failed: %s\n", gpg_strerror(error));
+        qCWarning(lcDevices, "%sVerify failed: %s\n", m_logPrefix.constData(), gpg_strerror(error));
         return false;
     }
     return true;

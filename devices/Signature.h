@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <gcrypt.h>
 
@@ -34,8 +35,10 @@ public:
     static const char* parse(const QByteArray& file, Packet* packet);
 
     // Reads the signature file from device (at most MaxFileSize + 1 bytes).
-    // Every failure is logged and leaves the object unparsed.
-    explicit Signature(QIODevice* device);
+    // Every failure is logged and leaves the object unparsed. Each log line
+    // starts with the signed package's path when one is given, so a refusal
+    // says which package it was.
+    explicit Signature(QIODevice* device, const QString& package = QString());
     ~Signature();
 
     Signature(const Signature&) = delete;
@@ -50,6 +53,7 @@ public:
     bool verify(QIODevice* data, const PublicKey& key, QIODevice* copy = nullptr);
 
 private:
+    QByteArray m_logPrefix;
     gcry_sexp_t m_sexp = nullptr;
     QByteArray m_hashed;
     std::unique_ptr<Hash> m_hash;

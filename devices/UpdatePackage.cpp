@@ -3,6 +3,7 @@
 #include "devices/DevicesLog.h"
 #include "devices/RegularFile.h"
 #include "devices/Signature.h"
+#include "platform/LogExcerpt.h"
 #include "platform/RootPath.h"
 
 #include <QDir>
@@ -39,29 +40,31 @@ UpdatePackage UpdatePackage::find(const QByteArray& modulusHex)
         const QFileInfo program(dir.filePath() + QLatin1Char('/') + QLatin1String(PackageName));
         if (!program.isFile() || !program.isExecutable())
             continue;
+        // Every refusal names the package: an installer may have two cards in.
+        const QByteArray name = LogExcerpt::of(program.filePath());
         const QString signaturePath = program.filePath() + QLatin1String(SignatureSuffix);
         QFile packageFile;
         QFile signatureFile;
         if (!RegularFile::open(packageFile, program.filePath()) || !RegularFile::open(signatureFile, signaturePath)) {
-            qCWarning(lcDevices, "Failed to open %s or %s", qPrintable(program.filePath()), qPrintable(signaturePath));
+            qCWarning(lcDevices, "Failed to open %s or %s", name.constData(), LogExcerpt::of(signaturePath).constData());
             continue;
         }
         if (!fitsCopy(program.filePath(), packageFile.size()))
             continue;
         const PublicKey key = PublicKey::create(modulusHex, PublicKey::BuiltInExponent);
-        Signature signature(&signatureFile);
+        Signature signature(&signatureFile, program.filePath());
 
         UpdatePackage candidate(dir.filePath());
         if (!candidate.m_copyDir->isValid()) {
-            qCWarning(lcDevices, "No private directory for the update package: %s",
+            qCWarning(lcDevices, "No private directory for the update package %s: %s", name.constData(),
                       qPrintable(candidate.m_copyDir->errorString()));
             return UpdatePackage();
         }
         QFile copy(candidate.copy().filePath());
         if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)
             || !copy.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
-            qCWarning(lcDevices, "Cannot copy the update package to %s: %s", qPrintable(copy.fileName()),
-                      qPrintable(copy.errorString()));
+            qCWarning(lcDevices, "Cannot copy the update package %s to %s: %s", name.constData(),
+                      qPrintable(copy.fileName()), qPrintable(copy.errorString()));
             continue;
         }
         const bool valid = verifyBeside(signature, &packageFile, key, &copy);
@@ -70,14 +73,14 @@ UpdatePackage UpdatePackage::find(const QByteArray& modulusHex)
         if (copy.error() == QFileDevice::NoError)
             copy.close();
         if (copy.error() != QFileDevice::NoError) {
-            qCWarning(lcDevices, "Cannot copy the update package %s (%lld bytes) to %s: %s",
-                      qPrintable(program.filePath()), packageFile.size(), qPrintable(copy.fileName()),
+            qCWarning(lcDevices, "Cannot copy the update package %s (%lld bytes) to %s: %s", name.constData(),
+                      packageFile.size(), qPrintable(copy.fileName()),
                       qPrintable(copy.errorString()));
             continue;
         }
         if (packageFile.error() != QFileDevice::NoError) {
-            qCWarning(lcDevices, "Cannot read the update package %s (%lld bytes): %s",
-                      qPrintable(program.filePath()), packageFile.size(), qPrintable(packageFile.errorString()));
+            qCWarning(lcDevices, "Cannot read the update package %s (%lld bytes): %s", name.constData(),
+                      packageFile.size(), qPrintable(packageFile.errorString()));
             continue;
         }
         if (valid)
@@ -89,15 +92,15 @@ UpdatePackage UpdatePackage::find(const QByteArray& modulusHex)
 bool UpdatePackage::fitsCopy(const QString& package, qint64 size)
 {
     if (size > MaxPackageBytes) {
-        qCWarning(lcDevices, "Update package %s refused: %lld bytes, above the bound of %lld", qPrintable(package),
-                  size, MaxPackageBytes);
+        qCWarning(lcDevices, "Update package %s refused: %lld bytes, above the bound of %lld",
+                  LogExcerpt::of(package).constData(), size, MaxPackageBytes);
         return false;
     }
     const QString parent = RootPath::map(QLatin1String(CopyParent));
     const QStorageInfo storage(parent);
     if (storage.isValid() && size > storage.bytesAvailable()) {
         qCWarning(lcDevices, "Update package %s refused: %lld bytes, more than the %lld free in %s",
-                  qPrintable(package), size, storage.bytesAvailable(), qPrintable(parent));
+                  LogExcerpt::of(package).constData(), size, storage.bytesAvailable(), qPrintable(parent));
         return false;
     }
     return true;
@@ -115,6 +118,11 @@ bool UpdatePackage::verifyBeside(Signature& signature, QIODevice* package, const
     return valid;
 }
 
+QString UpdatePackage::mediaPackage() const
+{
+    return m_mediaDir + QLatin1Char('/') + QLatin1String(PackageName);
+}
+
 QString UpdatePackage::version(int timeoutMs) const
 {
     if (isNull())
@@ -124,18 +132,20 @@ QString UpdatePackage::version(int timeoutMs) const
     process.setArguments({QStringLiteral("version")});
     process.setWorkingDirectory(m_mediaDir);
     process.start(QIODevice::ReadWrite);
+    const QByteArray name = LogExcerpt::of(mediaPackage());
     if (!process.waitForFinished(timeoutMs)) {
         if (process.state() == QProcess::NotRunning) {
-            qCWarning(lcDevices, "Update process could not be started: %s", qPrintable(process.errorString()));
+            qCWarning(lcDevices, "%s: Update process could not be started: %s", name.constData(),
+                      qPrintable(process.errorString()));
             return QString();
         }
-        qCWarning(lcDevices, "Update process did not finish in time");
+        qCWarning(lcDevices, "%s: Update process did not finish in time", name.constData());
         process.kill();
         process.waitForFinished();
         return QString();
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        qCWarning(lcDevices, "Update process exited abnormally");
+        qCWarning(lcDevices, "%s: Update process exited abnormally", name.constData());
         return QString();
     }
     QByteArray output = process.readAllStandardOutput();
@@ -158,7 +168,7 @@ bool UpdatePackage::start()
     // A detached start only warns when it cannot enter the working
     // directory, and the package would run elsewhere.
     if (!QFileInfo(m_mediaDir).isDir() || !process.startDetached(&pid)) {
-        qCWarning(lcDevices, "failed to start the update process");
+        qCWarning(lcDevices, "%s: failed to start the update process", LogExcerpt::of(mediaPackage()).constData());
         return false;
     }
     m_copyDir->setAutoRemove(false);

@@ -66,6 +66,8 @@ public:
 
 private:
     explicit UpdatePackage(const QString& mediaDir);
+    // The package on the media, which log lines name.
+    QString mediaPackage() const;
     // Whether the package may be copied: within the bound and the free
     // space of the copy's folder; a refusal is logged with the sizes.
     static bool fitsCopy(const QString& package, qint64 size);

@@ -2,6 +2,7 @@
 
 #include "app/framework/AppLog.h"
 #include "app/framework/Settings.h"
+#include "platform/LogExcerpt.h"
 #include "platform/RootPath.h"
 
 #include <QCoreApplication>
@@ -51,11 +52,13 @@ void PLocales::setCurrentLocale(const QString& code)
     // "de" is always processed.
     if (currentLocaleName() == code)
         return;
-    qCDebug(lcApp, "Switching language from %s to %s", qPrintable(currentLocaleName()), qPrintable(code));
+    // The code comes from the settings file.
+    qCDebug(lcApp, "Switching language from %s to %s", qPrintable(currentLocaleName()),
+            LogExcerpt::of(code).constData());
 
     const QLocale locale(code);
     if (locale.language() == QLocale::C) {
-        qCWarning(lcApp, "Language %s is invalid", qPrintable(code));
+        qCWarning(lcApp, "Language %s is invalid", LogExcerpt::of(code).constData());
         return;
     }
     QLocale::setDefault(locale);

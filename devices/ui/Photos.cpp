@@ -5,6 +5,7 @@
 #include "devices/PhotoScan.h"
 #include "devices/SDMon.h"
 #include "devices/ui/DefaultBackground.h"
+#include "platform/LogExcerpt.h"
 #include "platform/RootPath.h"
 
 #include <QDir>
@@ -60,11 +61,11 @@ void Photos::scanMedia()
 void Photos::add(const QString& dir)
 {
     if (!onAC()) {
-        qCDebug(lcDevices, "Skipping dir %s because we are not on AC", qPrintable(dir));
+        qCDebug(lcDevices, "Skipping dir %s because we are not on AC", LogExcerpt::of(dir).constData());
         return;
     }
     if (PhotoScan* running = m_scans.value(dir)) {
-        qCDebug(lcDevices, "Scan already in progress for dir %s", qPrintable(dir));
+        qCDebug(lcDevices, "Scan already in progress for dir %s", LogExcerpt::of(dir).constData());
         // A stopped scan ends early and a discarded one (card removed)
         // drops what it found: either way the directory is read again.
         if (running->isStopped() || running->isDiscarded())

@@ -1,5 +1,6 @@
 #include "screens/programming/Keyboard.h"
 
+#include "platform/LogExcerpt.h"
 #include "screens/programming/KeyboardHandler.h"
 #include "screens/programming/KeyboardLayouts.h"
 #include "screens/status/ScreensLog.h"
@@ -76,7 +77,8 @@ void Keyboard::setLanguage(const QString& code)
 
     QString layout = code == OldTurkish ? Turkish : code;
     if (!m_layouts.contains(layout)) {
-        qCWarning(lcScreens, "Keyboard: no layout for language \"%s\", \"en\" shown", qPrintable(code));
+        qCWarning(lcScreens, "Keyboard: no layout for language \"%s\", \"en\" shown",
+                  LogExcerpt::of(code).constData());
         layout = DefaultLanguage;
     }
     m_layout = m_layouts.value(layout);

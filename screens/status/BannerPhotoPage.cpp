@@ -5,6 +5,7 @@
 #include "app/framework/Settings.h"
 #include "devices/ui/Photo.h"
 #include "devices/ui/Photos.h"
+#include "platform/LogExcerpt.h"
 #include "platform/RootPath.h"
 #include "screens/status/BannerPage.h"
 #include "screens/status/ScreensLog.h"
@@ -172,7 +173,7 @@ void BannerPhotoPage::showNextPhoto()
         m_currentPhoto = photo;
         if (picture.isNull())
             qCWarning(lcScreens, "Photo %s cannot be shown, going on with the next one",
-                      qPrintable(photo->file().filePath()));
+                      LogExcerpt::of(photo->file().filePath()).constData());
     }
 
     if (picture.isNull()) {

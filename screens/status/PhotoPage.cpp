@@ -4,6 +4,7 @@
 #include "app/framework/Settings.h"
 #include "devices/ui/Photo.h"
 #include "devices/ui/Photos.h"
+#include "platform/LogExcerpt.h"
 #include "screens/status/PhotoScanAlert.h"
 #include "screens/status/ScreensLog.h"
 #include "screens/status/StatusTiming.h"
@@ -92,7 +93,7 @@ void PhotoPage::showNext()
         picture = photo->loadPixmap();
         if (picture.isNull())
             qCWarning(lcScreens, "Photo %s cannot be shown, going on with the next one",
-                      qPrintable(photo->file().filePath()));
+                      LogExcerpt::of(photo->file().filePath()).constData());
         else
             m_current = photo;
     }

@@ -3,6 +3,7 @@
 #include "app/framework/PageManager.h"
 #include "devices/ui/Photo.h"
 #include "devices/ui/Photos.h"
+#include "platform/LogExcerpt.h"
 #include "screens/status/ScreensLog.h"
 #include "screens/status/StatusTiming.h"
 #include "ui_PhotoSelectPage.h"
@@ -114,7 +115,8 @@ void PhotoSelectPage::fill()
     for (int i = m_first; i < count && used < ButtonCount; ++i) {
         Photo* photo = photos.at(i);
         if (!photo->isValid()) {
-            qCWarning(lcScreens, "Invalid photo in the photo list: %s", qPrintable(photo->file().filePath()));
+            qCWarning(lcScreens, "Invalid photo in the photo list: %s",
+                      LogExcerpt::of(photo->file().filePath()).constData());
             continue;
         }
         QPushButton* button = m_buttons.at(used++);

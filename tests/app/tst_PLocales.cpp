@@ -234,6 +234,10 @@ void TestPLocales::unknownCodeOnlyWarns()
     QTest::ignoreMessage(QtWarningMsg, "Language -- is invalid");
     rig.locales->setCurrentLocale(QStringLiteral("--"));
     deliverPosted();
+    // The settings file may hold anything: the log shows it escaped.
+    QTest::ignoreMessage(QtWarningMsg, "Language \\x1b[2J\\x0a is invalid");
+    rig.locales->setCurrentLocale(QStringLiteral("\x1b[2J\n"));
+    deliverPosted();
 
     QCOMPARE(PLocales::currentLocaleName(), QStringLiteral("de_DE"));
     QCOMPARE(translated(), QStringLiteral("ZURÜCK"));

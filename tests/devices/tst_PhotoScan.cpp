@@ -57,8 +57,10 @@ private slots:
 
     void judgesEachFile_data();
     void judgesEachFile();
-    void directoryVisitEndsPastTheLimit();
+    void boundHoldsForTheWholeCard_data();
+    void boundHoldsForTheWholeCard();
     void readsTenLevels();
+    void cardNamesAreLoggedEscaped();
     void skipsLinksAndSpecialFiles();
     void thumbnailKeepsAspectRatio();
     void scanStoppedBeforeItRunsFindsNothing();
@@ -127,18 +129,41 @@ void TestPhotoScan::judgesEachFile()
     }
 }
 
-void TestPhotoScan::directoryVisitEndsPastTheLimit()
+void TestPhotoScan::boundHoldsForTheWholeCard_data()
 {
-    QVERIFY(PhotoTree::fill(photoScanCard("a"), 300));
-    QVERIFY(PhotoTree::fill(photoScanCard("a/inner"), 1));
-    QVERIFY(PhotoTree::fill(photoScanCard("b"), 5));
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("last");
 
+    // 257 of "a" in name order; neither its subfolder nor the 100 folders
+    // after it add one more each.
+    QTest::newRow("big folder, then many small") << "big" << "a/img256.jpg";
+    // 85 folders of three, then two of the 86th.
+    QTest::newRow("spread over folders") << "spread" << "d085/img001.jpg";
+}
+
+void TestPhotoScan::boundHoldsForTheWholeCard()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, last);
+    if (layout == "big") {
+        QVERIFY(PhotoTree::fill(photoScanCard("a"), 300));
+        QVERIFY(PhotoTree::fill(photoScanCard("a/inner"), 1));
+    }
+    for (int i = 0; i < 100; ++i)
+        QVERIFY(PhotoTree::fill(photoScanCard(QStringLiteral("d%1").arg(i, 3, 10, QLatin1Char('0'))),
+                                layout == "big" ? 1 : 3));
+
+    LogCapture log(PhotoScanLogging);
     const QStringList found = scanCard();
-    // 257 of "a" in name order, none of its subdirectory, then one of "b".
-    QCOMPARE(found.size(), 258);
-    QCOMPARE(found.value(0), QStringLiteral("a/img000.jpg"));
-    QCOMPARE(found.value(256), QStringLiteral("a/img256.jpg"));
-    QCOMPARE(found.value(257), QStringLiteral("b/img000.jpg"));
+    QCOMPARE(found.size(), PhotoScan::MaxPhotos + 1);
+    QCOMPARE(found.first(), layout == "big" ? QStringLiteral("a/img000.jpg") : QStringLiteral("d000/img000.jpg"));
+    QCOMPARE(found.last(), last);
+    QCOMPARE(log.matching("Photo limit of 257 reached: the rest of /media/card is not scanned").size(), 1);
+    // Nothing after the limit is even looked at.
+    const QStringList lines = log.lines();
+    const int limit = lines.indexOf(QRegularExpression("Photo limit .*"));
+    QVERIFY(limit > 0);
+    QCOMPARE(lines.mid(limit).filter("checking photo"), QStringList());
 }
 
 void TestPhotoScan::readsTenLevels()
@@ -153,6 +178,16 @@ void TestPhotoScan::readsTenLevels()
     QCOMPARE(found.size(), 10);
     QVERIFY(found.last().startsWith(QStringLiteral("d/d/d/d/d/d/d/d/d/level9-")));
     QCOMPARE(log.matching("Recursion count exceeded").size(), 1);
+}
+
+void TestPhotoScan::cardNamesAreLoggedEscaped()
+{
+    // A name on the card may hold any byte but '/' and NUL.
+    const QString name = QString::fromLatin1("x\x1b[2J\ny.jpg");
+    QVERIFY(FileBytes::write(photoScanCard(name), PhotoTree::picture(16, 16)));
+    LogCapture log(PhotoScanLogging);
+    QCOMPARE(scanCard(), QStringList(name));
+    QCOMPARE(log.matching("checking photo").value(0), "checking photo " + photoScanCard("x\\x1b[2J\\x0ay.jpg"));
 }
 
 void TestPhotoScan::skipsLinksAndSpecialFiles()

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -136,6 +137,10 @@ private slots:
     void refusesUntrustedFifo();
     void stopsWhileWaitingForAWriter();
     void factoryToolTexts();
+    void refusedLineIsLoggedWithLengthAndExcerpt_data();
+    void refusedLineIsLoggedWithLengthAndExcerpt();
+    void randomBytesNeverReachTheLogRaw_data();
+    void randomBytesNeverReachTheLogRaw();
 };
 
 void TestSDMon::initTestCase()
@@ -323,6 +328,79 @@ void TestSDMon::factoryToolTexts()
     QCOMPARE(logCount("In ATE Mode--->, SD fifo already exists"), 1);
     QCOMPARE(logCount("In ATE Mode--->, Received SD event"), 2);
     QCOMPARE(logCount("In ATE Mode--->,SD mon read: #/media/sd1"), 1);
+}
+
+void TestSDMon::refusedLineIsLoggedWithLengthAndExcerpt_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("warning");
+
+    QTest::newRow("terminal escape in a mount line")
+        << QByteArray("#/media/sd1\x1b[2J\n")
+        << "SD event refused, not a directory below /media: 16 bytes, \"#/media/sd1\\x1b[2J\\x0a\"";
+    QTest::newRow("NUL and high bytes") << QByteArray("\xff\0abc\n", 6)
+                                        << "Unexpected character at beginning of msg: 6 bytes, "
+                                           "\"\\xff\\x00abc\\x0a\"";
+    QTest::newRow("empty line") << QByteArray("\n")
+                                << "Unexpected character at beginning of msg: 1 byte, \"\\x0a\"";
+}
+
+void TestSDMon::refusedLineIsLoggedWithLengthAndExcerpt()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, warning);
+
+    SDMonRig rig;
+    QVERIFY(rig.makeFifo());
+    rig.start();
+    QVERIFY(rig.send(1, line));
+    QVERIFY(rig.send(2, "#/media/sd1\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.events, QStringList({"added /media/sd1"}), 2000);
+    QCOMPARE(logCount(warning), 1);
+}
+
+void TestSDMon::randomBytesNeverReachTheLogRaw_data()
+{
+    QTest::addColumn<char>("first");
+
+    QTest::newRow("mount mark") << '#';
+    QTest::newRow("removal mark") << '!';
+    QTest::newRow("other first byte") << '\x9b';
+}
+
+void TestSDMon::randomBytesNeverReachTheLogRaw()
+{
+    QFETCH(char, first);
+
+    // 60 kB of random bytes whose first line is 301 bytes long.
+    std::mt19937 random(64);
+    QByteArray bytes(60 * 1024, Qt::Uninitialized);
+    for (char& byte : bytes)
+        byte = char(random());
+    bytes[0] = first;
+    for (int i = 1; i < 300; ++i) {
+        if (bytes.at(i) == '\n')
+            bytes[i] = '\0';
+    }
+    bytes[300] = '\n';
+
+    SDMonRig rig;
+    QVERIFY(rig.makeFifo());
+    rig.start();
+    QVERIFY(rig.send(1, bytes));
+    QVERIFY(rig.send(2, "#/media/sd1\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.events, QStringList({"added /media/sd1"}), 2000);
+
+    QMutexLocker lock(&logMutex);
+    const QStringList refusals = logLines.filter(QRegularExpression("refused|Unexpected"));
+    QCOMPARE(refusals.size(), 1);
+    QVERIFY2(refusals.first().contains(": 301 bytes, \""), qPrintable(refusals.first()));
+    QVERIFY2(refusals.first().endsWith("...\""), qPrintable(refusals.first()));
+    for (const QString& line : qAsConst(logLines)) {
+        QVERIFY2(line.size() < 1200, qPrintable(QString::number(line.size())));
+        for (const QChar c : line)
+            QVERIFY2(c.unicode() >= 0x20 && c.unicode() < 0x7f, qPrintable(line.toUtf8().toHex()));
+    }
 }
 
 KEYPAD_TEST_GUILESS_MAIN(TestSDMon)

@@ -46,6 +46,7 @@ private slots:
     void findsFirstVerifiedPackageInNameOrder();
     void skipsUnusablePackages_data();
     void skipsUnusablePackages();
+    void refusalNamesTheFolderEscaped();
     void noPackageIsNull();
     void packageAboveTheBoundIsRefusedUncopied();
     void largePackageKeepsTheEventLoopRunning();
@@ -123,15 +124,16 @@ void TestUpdatePackage::findsFirstVerifiedPackageInNameOrder()
 void TestUpdatePackage::skipsUnusablePackages_data()
 {
     QTest::addColumn<QString>("fault");
-    QTest::addColumn<QString>("message");   // first log line; empty: none at all
+    QTest::addColumn<QString>("message");   // first log line, %1 the package; empty: none at all
 
-    QTest::newRow("signed by another key") << "other key" << "Verify failed: Bad signature\n";
-    QTest::newRow("one package byte changed") << "changed" << "Verify failed: Bad signature\n";
-    QTest::newRow("MD5 signature") << "md5" << "Failed to open hash algorithm 1 (MD5): Invalid digest algorithm";
-    QTest::newRow("SHA-1 signature") << "sha1" << "Failed to open hash algorithm 2 (SHA1): Invalid digest algorithm";
+    QTest::newRow("signed by another key") << "other key" << "%1: Verify failed: Bad signature\n";
+    QTest::newRow("one package byte changed") << "changed" << "%1: Verify failed: Bad signature\n";
+    QTest::newRow("MD5 signature") << "md5" << "%1: Failed to open hash algorithm 1 (MD5): Invalid digest algorithm";
+    QTest::newRow("SHA-1 signature") << "sha1"
+                                     << "%1: Failed to open hash algorithm 2 (SHA1): Invalid digest algorithm";
     QTest::newRow("no signature") << "no signature" << "Failed to open %1 or %1.sig";
     QTest::newRow("signature is a FIFO") << "fifo" << "Failed to open %1 or %1.sig";
-    QTest::newRow("signature of the wrong type") << "garbage" << "Signature file appears to be invalid";
+    QTest::newRow("signature of the wrong type") << "garbage" << "%1: Signature file appears to be invalid";
     QTest::newRow("not executable") << "not executable" << "";
     QTest::newRow("package is a directory") << "directory" << "";
     QTest::newRow("package one level deeper") << "deeper" << "";
@@ -178,8 +180,21 @@ void TestUpdatePackage::skipsUnusablePackages()
         QCOMPARE(log.lines(), QStringList());
     else
         QCOMPARE(log.lines().value(0), message.arg(bad));
+    // With two cards in, every line says which package it refused.
+    for (const QString& line : log.lines())
+        QVERIFY2(line.contains(bad), qPrintable(line));
     // Refused packages leave no copy behind.
     QCOMPARE(QDir(RootPath::map("/tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
+}
+
+void TestUpdatePackage::refusalNamesTheFolderEscaped()
+{
+    // The mounting program names the folder, perhaps after the card's label.
+    addPackage("sd\x1b[2J");
+    QVERIFY(m_otherKey->sign(package("sd\x1b[2J"), package("sd\x1b[2J") + ".sig"));
+    LogCapture log(UpdatePackageLogging);
+    QVERIFY(UpdatePackage::find(m_key->modulus()).isNull());
+    QCOMPARE(log.lines(), QStringList(package("sd\\x1b[2J") + ": Verify failed: Bad signature\n"));
 }
 
 void TestUpdatePackage::noPackageIsNull()
@@ -226,7 +241,7 @@ void TestUpdatePackage::largePackageKeepsTheEventLoopRunning()
     connect(&watchdogKick, &QTimer::timeout, this, [&ticks] { ++ticks; });
     watchdogKick.start(1);
 
-    QTest::ignoreMessage(QtWarningMsg, "Verify failed: Bad signature\n");
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(package("a") + ": Verify failed: Bad signature\n"));
     QVERIFY(UpdatePackage::find(m_key->modulus()).isNull());
     QVERIFY(ticks > 0);
 }
@@ -266,8 +281,10 @@ void TestUpdatePackage::versionAnswers_data()
         << QByteArray("printf '  20240131 1.34.00\\n'") << "20240131 1.34.00" << "";
     QTest::newRow("cut at the first NUL") << QByteArray("printf ' 1.34.00 \\000junk'") << "1.34.00" << "";
     QTest::newRow("Latin-1 text") << QByteArray("printf '1.34 \\351t\\351'") << QString::fromUtf8("1.34 été") << "";
-    QTest::newRow("exit code 1") << QByteArray("echo 1.34.00; exit 1") << "" << "Update process exited abnormally";
-    QTest::newRow("crash") << QByteArray("echo 1.34.00; kill -SEGV $$") << "" << "Update process exited abnormally";
+    QTest::newRow("exit code 1") << QByteArray("echo 1.34.00; exit 1") << ""
+                                 << "%1: Update process exited abnormally";
+    QTest::newRow("crash") << QByteArray("echo 1.34.00; kill -SEGV $$") << ""
+                           << "%1: Update process exited abnormally";
     QTest::newRow("single argument, media directory")
         << QByteArray("[ $# = 1 ] && [ \"$1\" = version ] && pwd") << "<media>" << "";
 }
@@ -285,7 +302,7 @@ void TestUpdatePackage::versionAnswers()
     if (version == "<media>")
         version = QFileInfo(updatePackageMedia("card")).canonicalFilePath();
     QCOMPARE(found.version(), version);
-    QCOMPARE(log.lines(), message.isEmpty() ? QStringList() : QStringList(message));
+    QCOMPARE(log.lines(), message.isEmpty() ? QStringList() : QStringList(message.arg(package("card"))));
 }
 
 void TestUpdatePackage::hungVersionRunIsKilled()
@@ -299,7 +316,7 @@ void TestUpdatePackage::hungVersionRunIsKilled()
     clock.start();
     QCOMPARE(found.version(300), QString());
     QVERIFY(clock.elapsed() < 10000);
-    QCOMPARE(log.lines(), QStringList("Update process did not finish in time"));
+    QCOMPARE(log.lines(), QStringList(package("card") + ": Update process did not finish in time"));
     const pid_t pid = FileBytes::read(updatePackageMedia("card/pid")).trimmed().toInt();
     QVERIFY(pid > 0);
     QVERIFY(::kill(pid, 0) != 0);
@@ -351,7 +368,7 @@ void TestUpdatePackage::startFailsWithoutMediaDirectory()
 
     LogCapture log(UpdatePackageLogging);
     QVERIFY(!found.start());
-    QCOMPARE(log.lines(), QStringList("failed to start the update process"));
+    QCOMPARE(log.lines(), QStringList(package("card") + ": failed to start the update process"));
     found = UpdatePackage();
     QVERIFY(!QFileInfo::exists(copyDir));
 }

@@ -101,6 +101,7 @@ private slots:
     void shortStringIsABlankKey();
     void shiftButtonsMirrorEachOther();
     void sameLanguageTwiceChangesNothing();
+    void unknownCodeIsLoggedEscaped();
 
     void typing_data();
     void typing();
@@ -212,6 +213,16 @@ void TestKeyboard::sameLanguageTwiceChangesNothing()
     QCOMPARE(log.matching("no layout").size(), 1);
     QCOMPARE(log.matching("no layout").first(), QString("Keyboard: no layout for language \"he\", \"en\" shown"));
     QCOMPARE(rig.keyboard->language(), QString("he"));
+}
+
+void TestKeyboard::unknownCodeIsLoggedEscaped()
+{
+    // The code comes from the settings file, which may hold anything.
+    LogCapture log(QStringLiteral("screens.debug=true"));
+    KeyboardRig rig;
+    rig.keyboard->setLanguage("\x1b[2J\n");
+    QCOMPARE(log.matching("no layout"),
+             QStringList("Keyboard: no layout for language \"\\x1b[2J\\x0a\", \"en\" shown"));
 }
 
 void TestKeyboard::typing_data()
