@@ -240,21 +240,21 @@ void OptionsPage::requestForKeypadMode()
 void OptionsPage::showInstaller()
 {
     m_manager->stopCodePageTimeout();
-    // The spent code entry leaves the history, so that leaving the menu
-    // comes back here rather than to it.
-    emit forceExitCodepage();
-    m_manager->showPage(m_installerPage, false);
+    showModePage(m_installerPage);
 }
 
 void OptionsPage::showUserFunctions()
 {
     m_manager->stopCodePageTimeout();
-    emit forceExitCodepage();
     switch (m_source) {
     case FromSystemTestKey:
+        showModePage(nullptr);
+        m_userFunctionsPage->setFunctionKeyEntry();
         emit systemTestFuncKey();
         break;
     case FromDateTimeKey:
+        showModePage(nullptr);
+        m_userFunctionsPage->setFunctionKeyEntry();
         emit dateTimeProgramFuncKey();
         break;
     case FromPartitionKey:
@@ -262,9 +262,28 @@ void OptionsPage::showUserFunctions()
         qCWarning(lcScreens, "OptionsPage: user functions entered for a partition key, no menu shown");
         break;
     case FromOptions:
-        m_manager->showPage(m_userFunctionsPage, false);
+        showModePage(m_userFunctionsPage);
         break;
     }
+}
+
+void OptionsPage::showModePage(Page* page)
+{
+    // The code entry that the mode took its code from is spent: it leaves
+    // the history, so that leaving the mode comes back here, not to it. It
+    // is closed through the page manager once the menu is over it; its code
+    // was taken, so it reports no cancel and the panel hears nothing. Its
+    // own cleanup clears the user-mode flag, which the mode entered keeps.
+    Page* spent = m_manager->currentPage();
+    if (spent && spent->objectName() != QLatin1String("CodePageClass"))
+        spent = nullptr;
+    const bool userMode = m_manager->userMode();
+    if (page)
+        m_manager->showPage(page, false);
+    if (!spent)
+        return;
+    m_manager->pageClosed(spent);
+    m_manager->setUserMode(userMode);
 }
 
 void OptionsPage::showPartStatus()
@@ -291,7 +310,7 @@ void OptionsPage::showCodeProg()
 void OptionsPage::delayedShowSelectPage()
 {
     m_selectTimer->stop();
-    m_manager->showPage(m_selectUserPage, false);
+    showModePage(m_selectUserPage);
 }
 
 void OptionsPage::returnToMe()
@@ -309,11 +328,30 @@ void OptionsPage::handleLeadIn(int mode)
 
 void OptionsPage::handleLeadOut(int mode)
 {
-    if (!isProgrammingMode(mode))
+    if (!isProgrammingMode(mode)) {
         qCDebug(lcScreens, "OptionsPage: lead-out of mode %d is not a programming mode", mode);
-    else if (!m_manager->vkMode())
+    } else if (!m_manager->vkMode()) {
+        // The panel has ended the mode: its activity ends here too, so the
+        // pages left on the way back have nothing more to tell the panel.
+        if (secpanel::Activity* activity = modeActivity(mode))
+            activity->setState(secpanel::Activity::Idle);
         returnToMe();
+    }
     m_manager->curPartition()->clearLeadOut();
+}
+
+secpanel::Activity* OptionsPage::modeActivity(int mode) const
+{
+    switch (mode) {
+    case InstallerMode:
+        return m_manager->panel()->m_installerFunctions;
+    case AccessCodesMode:
+        return m_accessCodesActivity;
+    case UserFunctionsMode:
+        return m_userFunctionsActivity;
+    default:
+        return nullptr;
+    }
 }
 
 void OptionsPage::resetPageOptions(bool ok)

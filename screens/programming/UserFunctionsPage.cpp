@@ -5,6 +5,7 @@
 #include "app/commands/AutoArmToggleCmd.h"
 #include "app/commands/CallupEnableCmd.h"
 #include "app/commands/CraneToggleCmd.h"
+#include "app/commands/ExitModeCmd.h"
 #include "app/commands/LateToOpenTimeGetCmd.h"
 #include "app/commands/LateToOpenToggleCmd.h"
 #include "app/commands/PartModeUserWalkTestSetCmd.h"
@@ -21,6 +22,8 @@
 #include "secpanel/CurPartition.h"
 #include "secpanel/KivoPanel.h"
 #include "secpanel/UserFunctions.h"
+
+#include <utility>
 
 namespace {
 
@@ -46,6 +49,15 @@ UserFunctionsPage::UserFunctionsPage(PageManager* manager, QWidget* parent)
     if (auto* panel = qobject_cast<secpanel::KivoPanel*>(manager->panel()))
         connect(panel, qOverload<bool>(&secpanel::KivoPanel::isGlobalKeypad), this,
                 &UserFunctionsPage::onGlobalKeypadModeButtonStatus);
+    // A function key's function is done: the date and time page has been
+    // left (queued, so that a way home finishes first), or the system test
+    // has ended.
+    connect(m_dateTimePage, &DateTimePage::complete, this, &UserFunctionsPage::endFunctionKeyEntry,
+            Qt::QueuedConnection);
+    connect(manager->panel(), &secpanel::Panel::systemTest, this, [this](bool running) {
+        if (!running)
+            endFunctionKeyEntry();
+    });
 }
 
 void UserFunctionsPage::retranslate()
@@ -114,10 +126,27 @@ void UserFunctionsPage::run(GeneralCmd* command)
     command->execute();
 }
 
+void UserFunctionsPage::setFunctionKeyEntry()
+{
+    m_functionKeyEntry = true;
+}
+
+void UserFunctionsPage::endFunctionKeyEntry()
+{
+    if (!std::exchange(m_functionKeyEntry, false))
+        return;
+    m_manager->setUserMode(false);
+    run(new ExitModeCmd(m_manager, m_manager->curPartition()->userFunctions(), this));
+}
+
 void UserFunctionsPage::requestForDateTime()
 {
     auto* command = new ReadTimeCmd(m_manager, this);
     connect(command, &GeneralCmd::succeeded, this, &UserFunctionsPage::showTimePage);
+    connect(command, &GeneralCmd::complete, this, [this](bool ok) {
+        if (!ok)
+            endFunctionKeyEntry();
+    });
     run(command);
 }
 
@@ -130,6 +159,10 @@ void UserFunctionsPage::requestForSystemTest()
 {
     auto* command = new SystemTestStartCmd(m_manager, this);
     connect(command, &GeneralCmd::succeeded, this, &UserFunctionsPage::doSystemTest);
+    connect(command, &GeneralCmd::complete, this, [this](bool ok) {
+        if (!ok)
+            endFunctionKeyEntry();
+    });
     run(command);
 }
 

@@ -45,6 +45,11 @@ public:
     void onExit() override;
     // True (stay) when the panel refused to leave its user functions.
     bool onBack(bool) override;
+    // The panel's user functions were entered for the date-and-time or
+    // system-test function key alone, without the menu: once that function
+    // is done (the date and time page left, the system test ended, or the
+    // function failed) the mode ends and the user-mode flag goes.
+    void setFunctionKeyEntry();
 
 public slots:
     void retranslate() override;
@@ -70,6 +75,7 @@ private slots:
     void showAutoArmTime();
     void doWalkTest();
     void showLateToOpenTime();
+    void endFunctionKeyEntry();
 
 private:
     // Deletes the command when it completes and starts it.
@@ -84,4 +90,5 @@ private:
     SmsProgPage* const m_smsPage;
     bool m_global = false;
     bool m_authorizeEnabled = false;
+    bool m_functionKeyEntry = false;
 };

@@ -64,6 +64,9 @@ private slots:
     void installerCodeNeverPrinted();
     void systemTestEndsAfterItsTime();
     void userWalkTestEndsWithTheMode();
+    void cancelEndsTheMode_data();
+    void cancelEndsTheMode();
+    void cancelEndsAUsersStepFirst();
     void toggles_data();
     void toggles();
     void lateToOpenIsReported();
@@ -177,6 +180,86 @@ void TestModeAnswers::userWalkTestEndsWithTheMode()
     QCOMPARE(left.at(2), hex("023A 0101 04 00"));
     // Once only.
     QCOMPARE(panel.ask("0701 08 0101"), QList<QByteArray>{hex("0502 08 00")});
+}
+
+void TestModeAnswers::cancelEndsTheMode_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<QByteArray>("cancel");
+    QTest::addColumn<QByteArray>("leadOut");
+
+    // Entered on partition 1 (none for normal mode), then the cancel of the
+    // user activity (0x0912 type 3) for a partition.
+    QTest::newRow("user functions") << hex("0704 05 0101 02 02 1234 01") << hex("0912 06 0101 03")
+                                    << hex("0702 0101 01 0100 00 02");
+    QTest::newRow("installer programming") << hex("0704 05 0101 00 02 5678 01") << hex("0912 06 0101 03")
+                                           << hex("0702 0101 01 0100 00 00");
+    QTest::newRow("access-code programming") << hex("0704 05 0101 01 02 1234 01") << hex("0912 06 0101 03")
+                                             << hex("0702 0101 01 0100 00 01");
+    QTest::newRow("user bypass") << hex("0704 05 0101 03 02 4321 01") << hex("0912 06 0101 03")
+                                 << hex("0702 0101 01 0100 00 03");
+    QTest::newRow("every partition") << hex("0704 05 0101 02 02 1234 01") << hex("0912 06 00 03")
+                                     << hex("0702 0101 01 0100 00 02");
+    QTest::newRow("another partition's cancel") << hex("0704 05 0101 02 02 1234 01") << hex("0912 06 0102 03")
+                                                << QByteArray();
+    QTest::newRow("normal mode") << QByteArray() << hex("0912 06 0101 03") << QByteArray();
+}
+
+void TestModeAnswers::cancelEndsTheMode()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(QByteArray, cancel);
+    QFETCH(QByteArray, leadOut);
+
+    ModePanel panel;
+    PanelModel& model = panel.simulator.model();
+    if (!entry.isEmpty()) {
+        panel.link.inject(entry);
+        QCOMPARE(panel.link.written.value(0), hex("0502 05 00"));
+        QVERIFY(model.partition(1)->mode >= 0);
+    }
+    const int entered = model.partition(1)->mode;
+
+    // Answered 0; the lead-out of the mode follows, as leaving it gives.
+    panel.link.written.clear();
+    panel.link.inject(cancel);
+    QCOMPARE(panel.link.written.value(0), hex("0502 06 00"));
+    QCOMPARE(panel.link.written.size(), leadOut.isEmpty() ? 1 : 2);
+    if (!leadOut.isEmpty()) {
+        QVERIFY2(panel.link.written.at(1).startsWith(leadOut), panel.link.written.at(1).toHex(' ').constData());
+        QCOMPARE(model.partition(1)->mode, -1);
+    } else {
+        QCOMPARE(model.partition(1)->mode, entered);
+    }
+    QCOMPARE(model.partition(2)->mode, -1);
+
+    // Once ended, a second cancel or an exit finds normal mode: 0 alone.
+    if (!leadOut.isEmpty() || entry.isEmpty()) {
+        QCOMPARE(panel.ask("0912 07 0101 03"), QList<QByteArray>{hex("0502 07 00")});
+        QCOMPARE(panel.ask("0701 08 0101"), QList<QByteArray>{hex("0502 08 00")});
+    }
+}
+
+// In access-code programming a read or write of a user opens a step that
+// the next cancel ends; the cancel after it ends the mode.
+void TestModeAnswers::cancelEndsAUsersStepFirst()
+{
+    ModePanel panel;
+    PanelModel& model = panel.simulator.model();
+    QCOMPARE(panel.answer("0704 05 0101 01 02 1234 01"), hex("0502 05 00"));
+    panel.ask("0736 06 0101 0101");   // user 1's code
+    QCOMPARE(panel.ask("0912 07 0101 03"), QList<QByteArray>{hex("0502 07 00")});
+    QCOMPARE(model.partition(1)->mode, 1);
+    const QList<QByteArray> ended = panel.ask("0912 08 0101 03");
+    QCOMPARE(ended.size(), 2);
+    QVERIFY(ended.at(1).startsWith(hex("0702 0101 01 0100 00 01")));
+    QCOMPARE(model.partition(1)->mode, -1);
+
+    // Outside access-code programming the same read opens no step.
+    QCOMPARE(panel.answer("0704 09 0101 02 02 1234 01"), hex("0502 09 00"));
+    panel.ask("0736 0A 0101 0101");
+    QCOMPARE(panel.ask("0912 0B 0101 03").size(), 2);
+    QCOMPARE(model.partition(1)->mode, -1);
 }
 
 void TestModeAnswers::toggles_data()

@@ -82,6 +82,9 @@ public:
         bool fireAlarmMemory = false;
         bool coAlarmMemory = false;
         int mode = -1;          // programming mode entered, -1 for none
+        // In access-code programming: a user's step (a read or write of a
+        // user) is open; a cancel ends that step before it ends the mode.
+        bool userStep = false;
         bool autoArm = false;
         bool lateToOpen = false;
         bool userWalkTest = false;   // started in user functions, ends with them

@@ -18,6 +18,8 @@
 #include <QDateTime>
 #include <QTimer>
 
+#include <utility>
+
 namespace panelsim {
 
 namespace {
@@ -512,6 +514,20 @@ void PanelSimulator::userActivity(const Incoming& message)
         return;
     }
     m_protocol->respond(message.seq, PanelModel::Ok);
+    constexpr quint8 CancelUserActivity = 3;
+    if (type == CancelUserActivity) {
+        // Ends the partition's current activity: in access-code programming
+        // the open step of a user first, else the mode, as leaving it does.
+        // In normal mode it changes nothing.
+        for (PanelModel::Partition& p : m_model.partitions) {
+            if (partition != 0 && p.number != partition)
+                continue;
+            if (std::exchange(p.userStep, false))
+                continue;
+            endMode(&p);
+        }
+        return;
+    }
     constexpr quint8 AckTroubles = 7;
     constexpr quint8 ClearBanner = 16;
     if (type == AckTroubles) {
@@ -533,7 +549,7 @@ void PanelSimulator::userActivity(const Incoming& message)
     }
     constexpr quint8 CancelArming = 2;
     if (type != CancelArming)
-        return;   // keep-alive, end of activity, wake and the rest change nothing here
+        return;   // keep-alive, wake and the rest change nothing here
     bool cancelled = false;
     for (const PanelModel::Partition& p : m_model.partitions) {
         if ((partition == 0 || p.number == partition) && p.exitDelay) {
@@ -675,8 +691,11 @@ void PanelSimulator::configuration(const Incoming& message)
         m_protocol->respond(message.seq, PanelModel::Ok);
         return;
     default:
-        if (UserRequests::handle(m_protocol, m_model, message))
+        if (UserRequests::handle(m_protocol, m_model, message)) {
+            for (PanelModel::Partition& p : m_model.partitions)
+                p.userStep = p.mode == ModeRequests::AccessCodesMode;
             return;
+        }
         if (!DataRequests::configurationRead(m_protocol, m_model, message))
             m_protocol->respond(message.seq, PanelModel::NotAvailable);
         return;
@@ -724,10 +743,16 @@ void PanelSimulator::exitMode(const Incoming& message)
         return;
     }
     m_protocol->respond(message.seq, PanelModel::Ok);
+    endMode(p);
+}
+
+void PanelSimulator::endMode(PanelModel::Partition* p)
+{
     if (p->mode < 0)
         return;
     m_protocol->send(0x0702, NoticeEncoder::modeAnnouncement(p->number, false, 0, p->mode, m_model.now()));
     p->mode = -1;
+    p->userStep = false;
     // A user walk test ends with the user functions it was started from.
     if (p->userWalkTest) {
         p->userWalkTest = false;

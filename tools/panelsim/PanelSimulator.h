@@ -133,6 +133,9 @@ private:
     void doorChime(const Incoming& message);
     void enterMode(const Incoming& message);
     void exitMode(const Incoming& message);
+    // The partition's mode ends: the lead-out of its mode (nothing when it
+    // is in normal mode), and a user walk test started in it ends too.
+    void endMode(PanelModel::Partition* partition);
     void bypassZone(const Incoming& message);
     void enrol(const Incoming& message);
     void finishEnrolment();

@@ -12,6 +12,23 @@
 
 namespace {
 
+// Stands in for the code entry a mode took its code from: leaving the
+// history clears the user-mode flag, as the code page's own cleanup does.
+struct SpentCodePage : Page
+{
+    explicit SpentCodePage(PageManager* manager)
+        : Page(manager, nullptr, true)
+    {
+        setObjectName(QStringLiteral("CodePageClass"));
+    }
+    void onExit() override
+    {
+        ++exits;
+        m_manager->setUserMode(false);
+    }
+    int exits = 0;
+};
+
 struct OptionsPageRig : MenusRig
 {
     OptionsPageRig()
@@ -57,6 +74,8 @@ private slots:
     void modeFlagSetBeforeCommandAndClearedOnFailure();
     void failedInstallerEntryClearsOnlyTheInstallerFlag();
     void installerEntryShowsTheInstallerMenu();
+    void successfulEntryLeavesTheCodeEntryQuietly_data();
+    void successfulEntryLeavesTheCodeEntryQuietly();
     void userFunctionOrigins_data();
     void userFunctionOrigins();
     void leadIn_data();
@@ -192,6 +211,43 @@ void TestOptionsPage::installerEntryShowsTheInstallerMenu()
     QCOMPARE(rig.requests().requests.at(rig.manager.lastIndexOf("installer.enter")).args, QVariantList{QString()});
 }
 
+void TestOptionsPage::successfulEntryLeavesTheCodeEntryQuietly_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QString>("top");
+
+    QTest::newRow("installer") << int(OptionsPage::ItemInstaller) << "installer.enter" << "InstallerProgPage";
+    QTest::newRow("user functions") << int(OptionsPage::ItemUserFunctions) << "userFunctions.enter"
+                                    << "UserFunctionsPage";
+}
+
+// The code entry is spent once the panel has taken its code: it leaves the
+// history with no cancel for the panel, and the mode's flag stays set.
+void TestOptionsPage::successfulEntryLeavesTheCodeEntryQuietly()
+{
+    QFETCH(int, item);
+    QFETCH(QString, op);
+    QFETCH(QString, top);
+
+    OptionsPageRig rig;
+    SpentCodePage code(&rig.manager);
+    QSignalSpy forced(rig.page, &OptionsPage::forceExitCodepage);
+    rig.click(item);
+    QTRY_VERIFY(rig.manager.lastIndexOf(op) >= 0);
+    // The code page asked for the code, and the panel took it.
+    rig.manager.showPage(&code);
+    QVERIFY(rig.requests().answer(0, {}, rig.manager.lastIndexOf(op)));
+    QTRY_VERIFY(!rig.manager.isInHistory(&code));
+    QTRY_COMPARE(rig.top(), top);
+    QCOMPARE(code.exits, 1);
+    QCOMPARE(forced.count(), 0);
+    QVERIFY(!rig.requests().ops().contains(QStringLiteral("cancel.enter")));
+    const bool installer = op.startsWith(QLatin1String("installer"));
+    QCOMPARE(rig.manager.installerMode(), installer);
+    QCOMPARE(rig.manager.userMode(), !installer);
+}
+
 void TestOptionsPage::userFunctionOrigins_data()
 {
     QTest::addColumn<int>("origin");
@@ -278,8 +334,18 @@ void TestOptionsPage::leadOut()
     deeper.setObjectName("Deeper");
     rig.manager.showPage(&deeper);
     rig.manager.modes()->setVkMode(vk);
+    secpanel::Activity* activities[] = {&rig.manager.model.installer, &rig.manager.partition().codes,
+                                        &rig.manager.partition().functions};
+    for (secpanel::Activity* activity : activities)
+        activity->setState(secpanel::Activity::Entered);
     emit rig.manager.curPartition()->leadOutChanged(mode);
     QCOMPARE(rig.top(), pops ? QStringLiteral("OptionsPage") : QStringLiteral("Deeper"));
+    // The panel ended the mode: its activity is idle, and nothing went out.
+    for (int n = 0; n < 3; ++n)
+        QCOMPARE(activities[n]->state, pops && n == mode ? int(secpanel::Activity::Idle) : int(secpanel::Activity::Entered));
+    // (The installer menu leaves installer programming itself for the lead-out
+    // from the virtual keypad.)
+    QCOMPARE(rig.requests().ops(), mode == 0 && vk ? QStringList{"installer.exit"} : QStringList());
     // The installer menu clears it too for the installer's lead-out from the
     // virtual keypad.
     QCOMPARE(rig.manager.partition().leadOutClears, mode == 0 && vk ? 2 : 1);

@@ -15,6 +15,7 @@
 #include "secpanel/UserFunctions.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/Road.h"
 #include "tests/support/TestRegistry.h"
 
@@ -293,6 +294,8 @@ void TestUserFunctionsRoad::userFunctions()
 
 void TestUserFunctionsRoad::remoteReset()
 {
+    // Every line, debug included: the replies typed never reach one.
+    LogCapture log(QStringLiteral("*.debug=true\nqt.*.debug=false"));
     KeypadLook look;
     UserFunctionsRoadKeypad keypad;
     Road road(keypad, QStringLiteral("remote-reset"));
@@ -333,8 +336,12 @@ void TestUserFunctionsRoad::remoteReset()
     QCOMPARE(notices.first().first().toInt(), 2);
     QTRY_COMPARE(keypad.top(), keypad.main->home());
     QVERIFY(!page->isVisible());
-    // The reply never shows in the simulator's lines.
+    // The reply never shows in the simulator's lines, nor a reply typed in
+    // the log.
     QVERIFY(keypad.link.traffic.filter(QStringLiteral("54321")).isEmpty());
+    QVERIFY(!log.lines().isEmpty());
+    for (const QString& typed : {QStringLiteral("54321"), QStringLiteral("54399")})
+        QVERIFY2(log.matching(typed).isEmpty(), qPrintable(log.matching(typed).value(0)));
 }
 
 void TestUserFunctionsRoad::authorizeFirmwareUpdate()
