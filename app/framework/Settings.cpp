@@ -3,7 +3,9 @@
 #include "devices/BuzzerWorker.h"
 
 #include "app/framework/AppLog.h"
+#include "app/framework/PageManager.h"
 #include "platform/RootPath.h"
+#include "secpanel/LabelLayout.h"
 #include "secpanel/Panel.h"
 
 #include <QDir>
@@ -44,6 +46,7 @@ constexpr int PartitionLabelLength = 28;
 constexpr int OutputLabelLength = 56;
 constexpr int FireZoneLabelLength = 56;
 constexpr int SystemLabelLength = 64;
+constexpr int BytesPerCharacter = 2;
 
 // Panel options this object follows.
 enum Option {
@@ -670,6 +673,13 @@ bool Settings::cache(QString& slot, const QString& text)
     return true;
 }
 
+QString Settings::heldLabel(const QString& text, int maxBytes, bool fromPanel)
+{
+    // The panel lays a label out in its field and cuts it there; the cache
+    // holds what the panel will read back, not what was typed.
+    return fromPanel ? text : secpanel::LabelLayout::held(text, maxBytes / BytesPerCharacter);
+}
+
 bool Settings::writeToPanel(int id, int index, const QString& text, int maxBytes, bool fromPanel)
 {
     if (fromPanel || m_panel->writeIndexedLabel(id, index, text, maxBytes, nullptr, nullptr))
@@ -686,11 +696,12 @@ void Settings::setZoneLabel(int zone, const QString& text, bool fromPanel)
         qCWarning(lcApp, "Settings: zone label %d out of range, ignored", zone);
         return;
     }
+    const QString held = heldLabel(text, ZoneLabelLength, fromPanel);
     QString& slot = m_zoneLabels[zone - 1];
-    if (slot == text || !writeToPanel(ZoneLabelId, zone, text, ZoneLabelLength, fromPanel))
+    if (slot == held || !writeToPanel(ZoneLabelId, zone, text, ZoneLabelLength, fromPanel))
         return;
-    slot = text;
-    emit zoneLabelChanged(zone, text);
+    slot = held;
+    emit zoneLabelChanged(zone, held);
 }
 
 void Settings::setPartitionLabel(int partition, const QString& text, bool fromPanel)
@@ -699,12 +710,13 @@ void Settings::setPartitionLabel(int partition, const QString& text, bool fromPa
         qCWarning(lcApp, "Settings: partition label %d out of range, ignored", partition);
         return;
     }
+    const QString held = heldLabel(text, PartitionLabelLength, fromPanel);
     QString& slot = m_partitionLabels[partition - 1];
-    if (slot == text
+    if (slot == held
         || !writeToPanel(FirstPartitionLabelId + partition, NoIndex, text, PartitionLabelLength, fromPanel))
         return;
-    slot = text;
-    emit partitionLabelChanged(partition, text);
+    slot = held;
+    emit partitionLabelChanged(partition, held);
 }
 
 void Settings::setOutputLabel(int partition, int output, const QString& text, bool fromPanel)
@@ -713,30 +725,34 @@ void Settings::setOutputLabel(int partition, int output, const QString& text, bo
         qCWarning(lcApp, "Settings: output label %d/%d out of range, ignored", partition, output);
         return;
     }
+    const QString held = heldLabel(text, OutputLabelLength, fromPanel);
     QString& slot = m_outputLabels[(partition - 1) * OutputsPerPartition + output - 1];
-    if (slot == text || !writeToPanel(FirstOutputLabelId + partition, output, text, OutputLabelLength, fromPanel))
+    if (slot == held || !writeToPanel(FirstOutputLabelId + partition, output, text, OutputLabelLength, fromPanel))
         return;
-    slot = text;
-    emit outputLabelChanged(partition, output, text);
+    slot = held;
+    emit outputLabelChanged(partition, output, held);
 }
 
 void Settings::setFireZoneLabel(const QString& text, bool fromPanel)
 {
-    if (m_fireZoneLabel != text && writeToPanel(FireZoneLabelId, NoIndex, text, FireZoneLabelLength, fromPanel))
-        m_fireZoneLabel = text;
+    const QString held = heldLabel(text, FireZoneLabelLength, fromPanel);
+    if (m_fireZoneLabel != held && writeToPanel(FireZoneLabelId, NoIndex, text, FireZoneLabelLength, fromPanel))
+        m_fireZoneLabel = held;
 }
 
 void Settings::setFailedToArmLabel(const QString& text, bool fromPanel)
 {
-    if (m_failedToArmLabel != text && writeToPanel(FailedToArmLabelId, NoIndex, text, SystemLabelLength, fromPanel))
-        m_failedToArmLabel = text;
+    const QString held = heldLabel(text, SystemLabelLength, fromPanel);
+    if (m_failedToArmLabel != held && writeToPanel(FailedToArmLabelId, NoIndex, text, SystemLabelLength, fromPanel))
+        m_failedToArmLabel = held;
 }
 
 void Settings::setAlarmWhenArmedLabel(const QString& text, bool fromPanel)
 {
-    if (m_alarmWhenArmedLabel != text
+    const QString held = heldLabel(text, SystemLabelLength, fromPanel);
+    if (m_alarmWhenArmedLabel != held
         && writeToPanel(AlarmWhenArmedLabelId, NoIndex, text, SystemLabelLength, fromPanel))
-        m_alarmWhenArmedLabel = text;
+        m_alarmWhenArmedLabel = held;
 }
 
 void Settings::setUserLabel(int user, const QString& text, bool fromPanel)

@@ -119,7 +119,8 @@ public:
 
     // A label setter ignores numbers out of range (logged) and a text equal
     // to the cached one; otherwise it writes the text to the panel unless it
-    // came from there, caches it and announces it. A write the panel model
+    // came from there, caches it (a keypad edit as the panel lays it out and
+    // will read it back) and announces it. A write the panel model
     // does not take (logged) leaves the cached text as it was.
     void setLabel(int type, int index, const QString& text, bool fromPanel);
     void setZoneLabel(int zone, const QString& text, bool fromPanel);
@@ -196,6 +197,9 @@ private:
     void writeArray(const QString& name, const QVector<int>& values);
     // Caches text at slot unless equal; true when it changed.
     static bool cache(QString& slot, const QString& text);
+    // A keypad edit as the panel holds it once written (maxBytes: the
+    // panel's field); a text from the panel as it came.
+    static QString heldLabel(const QString& text, int maxBytes, bool fromPanel);
     // True when the label may be kept: it came from the panel, or the
     // panel model queued the write.
     bool writeToPanel(int id, int index, const QString& text, int maxBytes, bool fromPanel);

@@ -188,6 +188,8 @@ private slots:
     void codeLengthFollowsThePanel();
     void labelWrites_data();
     void labelWrites();
+    void keypadEditIsCachedAsThePanelReadsItBack_data();
+    void keypadEditIsCachedAsThePanelReadsItBack();
     void keypadEditIsWrittenOnceAndThePanelEchoIsSilent();
     void labelThePanelModelDoesNotTakeKeepsTheOldText_data();
     void labelThePanelModelDoesNotTakeKeepsTheOldText();
@@ -697,8 +699,9 @@ void TestSettings::labelWrites_data()
                             << QStringList{"zoneLabelChanged(int,QString) 1 FRONT DOOR"};
     QTest::newRow("zone 128") << 0 << 128 << W{{1, 128, text, 56}}
                               << QStringList{"zoneLabelChanged(int,QString) 128 FRONT DOOR"};
+    // A partition's two display lines are of 7: DOOR starts the second.
     QTest::newRow("partition 8") << 1 << 8 << W{{108, -1, text, 28}}
-                                 << QStringList{"partitionLabelChanged(int,QString) 8 FRONT DOOR"};
+                                 << QStringList{"partitionLabelChanged(int,QString) 8 FRONT  DOOR"};
     QTest::newRow("output 6 is partition 2 output 2")
         << 2 << 6 << W{{202, 2, text, 56}} << QStringList{"outputLabelChanged(int,int,QString) 2 2 FRONT DOOR"};
     QTest::newRow("output 32 is partition 8 output 4")
@@ -724,7 +727,57 @@ void TestSettings::labelWrites()
 
     QCOMPARE(rig.panel.labelWrites, writes);
     QCOMPARE(emitted(log), emissions);
-    QCOMPARE(settings.label(type, index), QStringLiteral("FRONT DOOR"));
+    QCOMPARE(settings.label(type, index),
+             type == Settings::PartitionLabel ? QStringLiteral("FRONT  DOOR") : QStringLiteral("FRONT DOOR"));
+}
+
+void TestSettings::keypadEditIsCachedAsThePanelReadsItBack_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("cached");
+
+    // The panel lays the text out in its field (two display lines, a word
+    // that would cross into the second starting it) and cuts it there.
+    QTest::newRow("zone, 28 characters, a word across column 14")
+        << 0 << 3 << "Living Room Window Sensor 12" << "Living Room   Window Sensor";
+    QTest::newRow("partition, 14 characters") << 1 << 2 << "Big Shed Two 3" << "Big    Shed Tw";
+    QTest::newRow("output") << 2 << 5 << "Garage Door Opener Relay" << "Garage Door   Opener Relay";
+    QTest::newRow("fire zone, blanks around") << 3 << 0 << "  Fire  " << "Fire";
+    QTest::newRow("alarm while armed, lines of 16")
+        << 4 << 0 << "Alarm while the system was armed" << "Alarm while the system was armed";
+    QTest::newRow("zone, blanks only: the panel holds nothing") << 0 << 4 << "     " << "";
+    // A user's label travels as it is (not laid out).
+    QTest::newRow("user") << 6 << 7 << "Big Shed Two 3" << "Big Shed Two 3";
+}
+
+void TestSettings::keypadEditIsCachedAsThePanelReadsItBack()
+{
+    QFETCH(int, type);
+    QFETCH(int, index);
+    QFETCH(QString, typed);
+    QFETCH(QString, cached);
+
+    SettingsRig rig(SettingsRig::NoFiles);
+    Settings& settings = rig.build();
+    QString before = QStringLiteral("Old");
+    emit rig.panel.labelChangedFromPanel(type, index, before);
+    settings.setLabel(type, index, typed, false);
+    QCOMPARE(settings.label(type, index), cached);
+    if (type != Settings::UserLabel) {
+        QCOMPARE(rig.panel.labelWrites.size(), 1);
+        QCOMPARE(rig.panel.labelWrites.first().text, typed);
+    }
+
+    // The same words saved again, or the text as the panel holds it, are
+    // no change: nothing more is sent.
+    settings.setLabel(type, index, cached, false);
+    settings.setLabel(type, index, typed.simplified(), false);
+    QCOMPARE(rig.panel.labelWrites.size(), type == Settings::UserLabel ? 0 : 1);
+    // The panel's echo is taken as it comes.
+    emit rig.panel.labelChangedFromPanel(type, index, cached);
+    QCOMPARE(settings.label(type, index), cached);
 }
 
 void TestSettings::keypadEditIsWrittenOnceAndThePanelEchoIsSilent()
