@@ -164,10 +164,10 @@ void TestMainPageNavigation::pressWithoutButtonDoesNothing()
     MainPageNavigationRig rig;
     rig.settings.setNavButtons({0});
     HistoryMainPage& main = rig.build();
-    QCOMPARE(rig.itemActions(), (Ids{0, 29}));
+    QCOMPARE(rig.itemActions(), (Ids{0, 29, 27}));
 
     LogCapture log(QStringLiteral("app.debug=true"));
-    main.doNav(2);
+    main.doNav(3);   // two panel buttons and the local one
     main.doNav(-1);
     QCOMPARE(log.matching(QStringLiteral("has no navigation action")).size(), 2);
     QCOMPARE(log.matching(QStringLiteral("DoNav")), QStringList());
