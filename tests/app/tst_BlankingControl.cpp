@@ -344,13 +344,13 @@ void TestBlankingControl::lockoutShowsLitStatusPageNoKeyLeaves()
     // Home and other pages do not leave it.
     main.goHome(false);
     main.onHomeButton();
-    main.showPage(main.findChild<Page*>("OutputsPageClass"));
+    main.showPage(main.findChild<Page*>("OutputsPage"));
     QCOMPARE(main.currentPageName(), QStringLiteral("SystemLockedPage"));
 
     emit rig.panel.systemLockedout(false);
     QVERIFY(!main.modes()->locked());
     QVERIFY(!main.isInHistory(locked));
-    QCOMPARE(main.currentPageName(), QStringLiteral("OutputsPageClass"));
+    QCOMPARE(main.currentPageName(), QStringLiteral("OutputsPage"));
     QCOMPARE(rig.child("m_btnOptions")->isEnabled(), true);
 }
 
