@@ -930,7 +930,19 @@ void MainPage::toggleChime(bool on)
 
 void MainPage::functionKeysChanged(secpanel::Panel::FunctionKeyMap keys)
 {
-    Settings::instance()->setNavButtons(NavActions::actionsForFunctionKeys(keys));
+    // Storing each record's list would write the file once a key, and a
+    // power cut between two would leave the list short.
+    m_functionKeys = keys;
+    if (m_functionKeysDue)
+        return;
+    m_functionKeysDue = true;
+    QMetaObject::invokeMethod(this, &MainPage::storeFunctionKeys, Qt::QueuedConnection);
+}
+
+void MainPage::storeFunctionKeys()
+{
+    m_functionKeysDue = false;
+    Settings::instance()->setNavButtons(NavActions::actionsForFunctionKeys(m_functionKeys));
     updateNav();
 }
 

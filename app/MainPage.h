@@ -166,6 +166,8 @@ public slots:
     void refreshZoneIcon();
     void toggleChime(bool on);
     void updateNav() override;
+    // A broadcast of the panel's function keys reports them one record at
+    // a time; the whole list is stored once the broadcast is in.
     void functionKeysChanged(secpanel::Panel::FunctionKeyMap keys);
 
     // Page modes and pages.
@@ -257,6 +259,7 @@ protected:
     virtual void processIsHome();
 
 private:
+    void storeFunctionKeys();
     // The constructor's steps: what the first frame shows (the home page in
     // use, the navigating page, the background), the command popup and the
     // side menu, then the panel's signals.
@@ -321,6 +324,8 @@ private:
     QTimer* m_armTimer = nullptr;
     QTimer* m_curPartTimer = nullptr;
 
+    secpanel::Panel::FunctionKeyMap m_functionKeys;
+    bool m_functionKeysDue = false;
     bool m_ready = false;
     bool m_pagesBuilt = false;
     bool m_curPartJustChanged = false;

@@ -3,6 +3,7 @@
 #include "kivo/KivoDataStream.h"
 #include "platform/RootPath.h"
 #include "secpanel/LabelDefaults.h"
+#include "secpanel/LabelLayout.h"
 #include "secpanel/Output.h"
 #include "secpanel/Panel.h"
 #include "secpanel/SecpanelLog.h"
@@ -304,27 +305,8 @@ void KivoLabels::save()
 
 QByteArray KivoLabels::labelBytes(const QString& text, int maxLength)
 {
-    const int half = maxLength / 2;
-    QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (words.isEmpty())
-        words.append(QString());
-
-    QString line = words.first();
-    for (int i = 1; i < words.size(); ++i) {
-        const QString& word = words.at(i);
-        line += QLatin1Char(' ');
-        // A word that would cross the end of the first display line starts
-        // the second one.
-        if (line.size() < half && line.size() + word.size() > half)
-            line = line.leftJustified(half, QLatin1Char(' '));
-        line += word;
-    }
-    if (line.size() < half)
-        line = line.leftJustified(half, QLatin1Char(' '));
-    line.truncate(std::max(0, maxLength));
-
     QByteArray bytes;
-    kivo::Application::KivoDataStream(&bytes, QIODevice::WriteOnly).writeUtf16String(line);
+    kivo::Application::KivoDataStream(&bytes, QIODevice::WriteOnly).writeUtf16String(LabelLayout::sent(text, maxLength));
     return bytes;
 }
 

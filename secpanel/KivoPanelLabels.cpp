@@ -6,6 +6,7 @@
 #include "secpanel/KivoLabels.h"
 #include "secpanel/KivoPartition.h"
 #include "secpanel/KivoZone.h"
+#include "secpanel/LabelLayout.h"
 #include "secpanel/SecpanelLog.h"
 
 namespace secpanel {
@@ -60,19 +61,21 @@ bool KivoPanel::writeIndexedLabel(int id, int index, const QString& text, int ma
     QVector<int> sections{0, id};
     if (index > 0)
         sections.append(index);
+    const int length = maxBytes / BytesPerCharacter;
     if (!m_app->configurationSet->writeConfiguration(false, sections, -1, -1, 0,
-                                                     {KivoLabels::labelBytes(text, maxBytes / BytesPerCharacter)},
-                                                     receiver, slot))
+                                                     {KivoLabels::labelBytes(text, length)}, receiver, slot))
         return false;
     // The panel keeps the label without broadcasting it: the zone or the
-    // partition shows it from now on, as the keypad's settings do.
+    // partition shows it from now on as the panel holds it, as the keypad's
+    // settings do.
+    const QString held = LabelLayout::held(text, length);
     if (id == ZoneLabelId && index >= 1 && index <= std::min<qint64>(MaxZones, m_zones.size())) {
         if (auto* zone = qobject_cast<KivoZone*>(m_zones.at(index - 1)))
-            zone->updateLabel(text);
+            zone->updateLabel(held);
     } else if (id > KivoLabels::FirstPartitionLabelId
                && id <= KivoLabels::FirstPartitionLabelId + std::min<qint64>(MaxPartitions, m_partitions.size())) {
         if (auto* partition = qobject_cast<KivoPartition*>(m_partitions.at(id - KivoLabels::FirstPartitionLabelId - 1)))
-            partition->updateLabel(text);
+            partition->updateLabel(held);
     }
     return true;
 }

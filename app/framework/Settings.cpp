@@ -3,7 +3,9 @@
 #include "devices/BuzzerWorker.h"
 
 #include "app/framework/AppLog.h"
+#include "app/framework/PageManager.h"
 #include "platform/RootPath.h"
+#include "secpanel/LabelLayout.h"
 #include "secpanel/Panel.h"
 
 #include <QDir>
@@ -26,6 +28,30 @@ const QString DefaultBackground = QStringLiteral(":/images/background.png");
 constexpr int PowerBrightness = 100;
 constexpr int NormalBrightness = 60;
 constexpr int MaxNightlight = 255;
+
+// The values the pages offer, which alone are taken from the stores. The
+// display page's brightness slider starts at a tenth of the maximum.
+constexpr int BrightnessSteps = 10;
+constexpr int DefaultBlanking = 60000;
+constexpr int MaxBlanking = 600000;   // 60 steps of 10 s
+constexpr int DefaultSSMode = 1;
+constexpr int LastSSMode = 3;
+constexpr int DefaultBuzzerVol = 40;
+constexpr int MaxBuzzerVol = 50;
+constexpr int DefaultBuzzerFreq = 0;   // the buzzer's own
+constexpr int MaxBuzzerFreq = 20000;   // no page sets it: the audible range
+constexpr int DefaultPhotoBlanking = 600000;
+constexpr int MaxPhotoBlanking = 7200000;   // 120 minutes
+constexpr int DefaultPhotoTransition = 5000;
+constexpr int MinPhotoTransition = 5000;
+constexpr int MaxPhotoTransition = 60000;
+constexpr int DefaultEmergencyOptions = 7;   // fire, auxiliary and panic keys
+constexpr int AllEmergencyOptions = 7;
+// Navigation actions are numbered 0-39.
+constexpr int LastNavAction = 39;
+// A real store is a few kilobytes; one far larger is damage, and reading it
+// would hold up the start for as long as it takes to parse.
+constexpr qint64 MaxStoreBytes = 256 * 1024;
 // No button list is longer than the function keys a panel can report (one
 // byte numbers them); a larger size in the store is damage.
 constexpr int MaxNavButtons = 256;
@@ -44,6 +70,7 @@ constexpr int PartitionLabelLength = 28;
 constexpr int OutputLabelLength = 56;
 constexpr int FireZoneLabelLength = 56;
 constexpr int SystemLabelLength = 64;
+constexpr int BytesPerCharacter = 2;
 
 // Panel options this object follows.
 enum Option {
@@ -88,7 +115,33 @@ void removeStaleTemporaries(const QString& storeFile)
     }
 }
 
+// A stored value as the log shows it (a text with commas reads as a list).
+QString shownValue(const QVariant& value)
+{
+    return value.type() == QVariant::StringList ? value.toStringList().join(QLatin1Char(',')) : value.toString();
+}
+
+// A store larger than any the keypad writes is renamed aside, kept for a
+// look, and the keypad starts from the defaults.
+void setAsideOversized(const QString& storeFile)
+{
+    const QFileInfo store(storeFile);
+    if (!store.exists() || store.size() <= MaxStoreBytes)
+        return;
+    QString aside = storeFile + QStringLiteral(".oversized");
+    for (int n = 1; QFile::exists(aside); ++n)
+        aside = storeFile + QStringLiteral(".oversized-%1").arg(n);
+    if (QFile::rename(storeFile, aside))
+        qCWarning(lcApp, "Settings file %s has %lld bytes, more than %lld: set aside as %s, defaults used",
+                  qPrintable(storeFile), store.size(), MaxStoreBytes, qPrintable(aside));
+    else
+        qCWarning(lcApp, "Settings file %s has %lld bytes, more than %lld, and cannot be set aside",
+                  qPrintable(storeFile), store.size(), MaxStoreBytes);
+}
+
 } // namespace
+
+const QVector<int> Settings::LocalNavChoices = {PageManager::NavPictures, PageManager::NavVirtualKeypad};
 
 Settings::Settings(secpanel::Panel* panel, QObject* parent)
     : QObject(parent)
@@ -96,8 +149,8 @@ Settings::Settings(secpanel::Panel* panel, QObject* parent)
     , m_acOk(true)
     , m_panel(panel)
     , keypadAssignedPartition(1)
-    , m_user(new QSettings(RootPath::settingsFile(), QSettings::NativeFormat, this))
-    , m_installer(new QSettings(RootPath::settingsFile(InstallerSuffix), QSettings::NativeFormat, this))
+    , m_user(openStore(RootPath::settingsFile(), this))
+    , m_installer(openStore(RootPath::settingsFile(InstallerSuffix), this))
     , m_backlight(RootPath::map(QLatin1String(BacklightFile)))
     , m_nightlight(RootPath::map(QLatin1String(NightlightFile)))
     , m_zoneLabels(MaxZones)
@@ -141,6 +194,41 @@ Settings* Settings::instance()
 }
 
 // --- stores ---------------------------------------------------------------
+
+QSettings* Settings::openStore(const QString& file, QObject* parent)
+{
+    setAsideOversized(file);
+    return new QSettings(file, QSettings::NativeFormat, parent);
+}
+
+int Settings::number(const QSettings& store, const QString& key, int fallback, int min, int max) const
+{
+    const QVariant value = store.value(key);
+    if (!value.isValid())
+        return fallback;
+    bool ok = false;
+    const int n = value.toInt(&ok);
+    if (ok && n >= min && n <= max)
+        return n;
+    // The file keeps the value until the setting is next written.
+    const QString where = store.fileName() + QLatin1Char('/') + key;
+    if (!m_badValues.contains(where)) {
+        m_badValues.insert(where);
+        qCWarning(lcApp, "Settings: %s in %s is \"%s\", not a number from %d to %d; %d used", qPrintable(key),
+                  qPrintable(store.fileName()), qPrintable(shownValue(value)), min, max,
+                  fallback);
+    }
+    return fallback;
+}
+
+bool Settings::holds(const QSettings& store, const QString& key, int value, int fallback)
+{
+    const QVariant stored = store.value(key);
+    if (!stored.isValid())
+        return value == fallback;
+    bool ok = false;
+    return stored.toInt(&ok) == value && ok;
+}
 
 void Settings::flush(QSettings& store)
 {
@@ -195,12 +283,27 @@ QVector<int> Settings::readArray(const QString& name) const
                   qPrintable(name), qPrintable(m_installer->fileName()), size);
         return {};
     }
-    QVector<int> values(qMax(size, 0));
-    for (int i = 0; i < values.size(); ++i) {
+    // An entry that is no navigation action is left out (logged once).
+    QVector<int> values;
+    QStringList dropped;
+    for (int i = 0; i < size; ++i) {
         m_installer->setArrayIndex(i);
-        values[i] = m_installer->value(QStringLiteral("button"), 0).toInt();
+        const QVariant entry = m_installer->value(QStringLiteral("button"));
+        bool ok = false;
+        const int action = entry.toInt(&ok);
+        if (ok && action >= 0 && action <= LastNavAction)
+            values.append(action);
+        else
+            dropped << shownValue(entry);
     }
     m_installer->endArray();
+    const QString where = m_installer->fileName() + QLatin1Char('/') + name;
+    if (!dropped.isEmpty() && !m_badValues.contains(where)) {
+        m_badValues.insert(where);
+        qCWarning(lcApp, "Settings: %s in %s holds \"%s\", not navigation actions from 0 to %d; left out",
+                  qPrintable(name), qPrintable(m_installer->fileName()), qPrintable(dropped.join(QStringLiteral("\", \""))),
+                  LastNavAction);
+    }
     return values;
 }
 
@@ -253,21 +356,23 @@ void Settings::setExtraPower(bool on)
 {
     if (on == extraPower())
         return;
+    const int level = brightness();
     writeInstallerSetting(QStringLiteral("extraPower"), on);
-    // The stored level may now be above the new maximum.
-    setBrightness(brightness());
+    // The stored level may now be outside the new range.
+    if (m_user->contains(QStringLiteral("brightness")))
+        setBrightness(level);
     emit extraPowerChanged(on);
 }
 
 int Settings::emergencyOptions() const
 {
-    return m_installer->value(QStringLiteral("emergencyOptions"), 7).toInt();
+    return number(*m_installer, QStringLiteral("emergencyOptions"), DefaultEmergencyOptions, 0, AllEmergencyOptions);
 }
 
 void Settings::setEmergencyOptions(int options)
 {
     qCDebug(lcApp, "Set Emergency option is: %X", options);
-    if (options == emergencyOptions())
+    if (holds(*m_installer, QStringLiteral("emergencyOptions"), options, DefaultEmergencyOptions))
         return;
     writeInstallerSetting(QStringLiteral("emergencyOptions"), options);
     emit emergencyOptionsChanged(options);
@@ -275,7 +380,26 @@ void Settings::setEmergencyOptions(int options)
 
 QVector<int> Settings::localNavButtons() const
 {
-    return readArray(QStringLiteral("localNavButtons"));
+    const QVector<int> stored = readArray(QStringLiteral("localNavButtons"));
+    // One entry per slot, each a function a local button may run: a slot
+    // never chosen, or holding any other function (a list padded with 0,
+    // "Instant Stay Arm"), runs the default.
+    QVector<int> buttons(LocalNavSlots, PageManager::NavPictures);
+    for (int i = 0; i < LocalNavSlots && i < stored.size(); ++i) {
+        if (LocalNavChoices.contains(stored.at(i)))
+            buttons[i] = stored.at(i);
+    }
+    const QString where = m_installer->fileName() + QStringLiteral("/localNavButtons/choices");
+    if (!stored.isEmpty() && stored != buttons && !m_badValues.contains(where)) {
+        m_badValues.insert(where);
+        QStringList numbers;
+        for (int action : stored)
+            numbers << QString::number(action);
+        qCWarning(lcApp, "Settings: localNavButtons in %s holds {%s}, not %d of the home functions offered; "
+                         "the default used where it does not fit",
+                  qPrintable(m_installer->fileName()), qPrintable(numbers.join(QStringLiteral(", "))), LocalNavSlots);
+    }
+    return buttons;
 }
 
 void Settings::setLocalNavButtons(const QVector<int>& buttons)
@@ -298,7 +422,7 @@ void Settings::setNavButtons(const QVector<int>& buttons)
 
 int Settings::nightlight() const
 {
-    return m_user->value(QStringLiteral("nightlight"), MaxNightlight).toInt();
+    return number(*m_user, QStringLiteral("nightlight"), MaxNightlight, 0, MaxNightlight);
 }
 
 bool Settings::altHomePage() const
@@ -327,12 +451,12 @@ void Settings::setLanguage(const QString& language)
 
 int Settings::blanking() const
 {
-    return m_user->value(QStringLiteral("blanking"), 60000).toInt();
+    return number(*m_user, QStringLiteral("blanking"), DefaultBlanking, 0, MaxBlanking);
 }
 
 void Settings::setBlanking(int ms)
 {
-    if (ms != blanking())
+    if (!holds(*m_user, QStringLiteral("blanking"), ms, DefaultBlanking))
         writeSetting(QStringLiteral("blanking"), ms);
     // Every call, changed or not, resets the installed screen saver's interval.
     emit blankingIntervalChanged(ms);
@@ -341,34 +465,35 @@ void Settings::setBlanking(int ms)
 
 int Settings::photoBlanking() const
 {
-    return m_user->value(QStringLiteral("photoBlanking"), 600000).toInt();
+    return number(*m_user, QStringLiteral("photoBlanking"), DefaultPhotoBlanking, 0, MaxPhotoBlanking);
 }
 
 void Settings::setPhotoBlanking(int ms)
 {
-    if (ms != photoBlanking())
+    if (!holds(*m_user, QStringLiteral("photoBlanking"), ms, DefaultPhotoBlanking))
         writeSetting(QStringLiteral("photoBlanking"), ms);
 }
 
 int Settings::photoTransition() const
 {
-    return m_user->value(QStringLiteral("photoTransition"), 5000).toInt();
+    return number(*m_user, QStringLiteral("photoTransition"), DefaultPhotoTransition, MinPhotoTransition,
+                  MaxPhotoTransition);
 }
 
 void Settings::setPhotoTransition(int ms)
 {
-    if (ms != photoTransition())
+    if (!holds(*m_user, QStringLiteral("photoTransition"), ms, DefaultPhotoTransition))
         writeSetting(QStringLiteral("photoTransition"), ms);
 }
 
 int Settings::buzzerVol() const
 {
-    return m_user->value(QStringLiteral("buzzerVol"), 40).toInt();
+    return number(*m_user, QStringLiteral("buzzerVol"), DefaultBuzzerVol, 0, MaxBuzzerVol);
 }
 
 void Settings::setBuzzerVol(int volume)
 {
-    if (volume == buzzerVol())
+    if (holds(*m_user, QStringLiteral("buzzerVol"), volume, DefaultBuzzerVol))
         return;
     writeSetting(QStringLiteral("buzzerVol"), volume);
     emit buzzerVolChanged(volume);
@@ -376,7 +501,7 @@ void Settings::setBuzzerVol(int volume)
 
 int Settings::buzzerFreq() const
 {
-    return m_user->value(QStringLiteral("buzzerFreq"), 0).toInt();
+    return number(*m_user, QStringLiteral("buzzerFreq"), DefaultBuzzerFreq, 0, MaxBuzzerFreq);
 }
 
 void Settings::driveBuzzer(BuzzerWorker* worker)
@@ -389,7 +514,7 @@ void Settings::driveBuzzer(BuzzerWorker* worker)
 
 void Settings::setBuzzerFreq(int hz)
 {
-    if (hz == buzzerFreq())
+    if (holds(*m_user, QStringLiteral("buzzerFreq"), hz, DefaultBuzzerFreq))
         return;
     writeSetting(QStringLiteral("buzzerFreq"), hz);
     emit buzzerFreqChanged(hz);
@@ -410,12 +535,12 @@ void Settings::setChimeEnabled(bool on)
 
 int Settings::ssMode() const
 {
-    return m_user->value(QStringLiteral("SSMode"), 1).toInt();
+    return number(*m_user, QStringLiteral("SSMode"), DefaultSSMode, 0, LastSSMode);
 }
 
 void Settings::setSSMode(int mode)
 {
-    if (mode != ssMode())
+    if (!holds(*m_user, QStringLiteral("SSMode"), mode, DefaultSSMode))
         writeSetting(QStringLiteral("SSMode"), mode);
 }
 
@@ -423,7 +548,7 @@ void Settings::setSSMode(int mode)
 
 int Settings::brightness() const
 {
-    return m_user->value(QStringLiteral("brightness"), maxBrightness()).toInt();
+    return number(*m_user, QStringLiteral("brightness"), maxBrightness(), minBrightness(), maxBrightness());
 }
 
 int Settings::maxBrightness() const
@@ -431,12 +556,18 @@ int Settings::maxBrightness() const
     return extraPower() ? PowerBrightness : NormalBrightness;
 }
 
+int Settings::minBrightness() const
+{
+    return maxBrightness() / BrightnessSteps;
+}
+
 void Settings::setBrightness(int level)
 {
     // The stored level may exceed the battery limit; applyBrightness caps
-    // only what the backlight shows.
-    level = qBound(0, level, maxBrightness());
-    if (level == brightness())
+    // only what the backlight shows. Below the display page's range the
+    // screen would be too dark to find the page again.
+    level = qBound(minBrightness(), level, maxBrightness());
+    if (holds(*m_user, QStringLiteral("brightness"), level, maxBrightness()))
         return;
     writeSetting(QStringLiteral("brightness"), level);
     applyBrightness(level);
@@ -670,6 +801,13 @@ bool Settings::cache(QString& slot, const QString& text)
     return true;
 }
 
+QString Settings::heldLabel(const QString& text, int maxBytes, bool fromPanel)
+{
+    // The panel lays a label out in its field and cuts it there; the cache
+    // holds what the panel will read back, not what was typed.
+    return fromPanel ? text : secpanel::LabelLayout::held(text, maxBytes / BytesPerCharacter);
+}
+
 bool Settings::writeToPanel(int id, int index, const QString& text, int maxBytes, bool fromPanel)
 {
     if (fromPanel || m_panel->writeIndexedLabel(id, index, text, maxBytes, nullptr, nullptr))
@@ -686,11 +824,12 @@ void Settings::setZoneLabel(int zone, const QString& text, bool fromPanel)
         qCWarning(lcApp, "Settings: zone label %d out of range, ignored", zone);
         return;
     }
+    const QString held = heldLabel(text, ZoneLabelLength, fromPanel);
     QString& slot = m_zoneLabels[zone - 1];
-    if (slot == text || !writeToPanel(ZoneLabelId, zone, text, ZoneLabelLength, fromPanel))
+    if (slot == held || !writeToPanel(ZoneLabelId, zone, text, ZoneLabelLength, fromPanel))
         return;
-    slot = text;
-    emit zoneLabelChanged(zone, text);
+    slot = held;
+    emit zoneLabelChanged(zone, held);
 }
 
 void Settings::setPartitionLabel(int partition, const QString& text, bool fromPanel)
@@ -699,12 +838,13 @@ void Settings::setPartitionLabel(int partition, const QString& text, bool fromPa
         qCWarning(lcApp, "Settings: partition label %d out of range, ignored", partition);
         return;
     }
+    const QString held = heldLabel(text, PartitionLabelLength, fromPanel);
     QString& slot = m_partitionLabels[partition - 1];
-    if (slot == text
+    if (slot == held
         || !writeToPanel(FirstPartitionLabelId + partition, NoIndex, text, PartitionLabelLength, fromPanel))
         return;
-    slot = text;
-    emit partitionLabelChanged(partition, text);
+    slot = held;
+    emit partitionLabelChanged(partition, held);
 }
 
 void Settings::setOutputLabel(int partition, int output, const QString& text, bool fromPanel)
@@ -713,30 +853,34 @@ void Settings::setOutputLabel(int partition, int output, const QString& text, bo
         qCWarning(lcApp, "Settings: output label %d/%d out of range, ignored", partition, output);
         return;
     }
+    const QString held = heldLabel(text, OutputLabelLength, fromPanel);
     QString& slot = m_outputLabels[(partition - 1) * OutputsPerPartition + output - 1];
-    if (slot == text || !writeToPanel(FirstOutputLabelId + partition, output, text, OutputLabelLength, fromPanel))
+    if (slot == held || !writeToPanel(FirstOutputLabelId + partition, output, text, OutputLabelLength, fromPanel))
         return;
-    slot = text;
-    emit outputLabelChanged(partition, output, text);
+    slot = held;
+    emit outputLabelChanged(partition, output, held);
 }
 
 void Settings::setFireZoneLabel(const QString& text, bool fromPanel)
 {
-    if (m_fireZoneLabel != text && writeToPanel(FireZoneLabelId, NoIndex, text, FireZoneLabelLength, fromPanel))
-        m_fireZoneLabel = text;
+    const QString held = heldLabel(text, FireZoneLabelLength, fromPanel);
+    if (m_fireZoneLabel != held && writeToPanel(FireZoneLabelId, NoIndex, text, FireZoneLabelLength, fromPanel))
+        m_fireZoneLabel = held;
 }
 
 void Settings::setFailedToArmLabel(const QString& text, bool fromPanel)
 {
-    if (m_failedToArmLabel != text && writeToPanel(FailedToArmLabelId, NoIndex, text, SystemLabelLength, fromPanel))
-        m_failedToArmLabel = text;
+    const QString held = heldLabel(text, SystemLabelLength, fromPanel);
+    if (m_failedToArmLabel != held && writeToPanel(FailedToArmLabelId, NoIndex, text, SystemLabelLength, fromPanel))
+        m_failedToArmLabel = held;
 }
 
 void Settings::setAlarmWhenArmedLabel(const QString& text, bool fromPanel)
 {
-    if (m_alarmWhenArmedLabel != text
+    const QString held = heldLabel(text, SystemLabelLength, fromPanel);
+    if (m_alarmWhenArmedLabel != held
         && writeToPanel(AlarmWhenArmedLabelId, NoIndex, text, SystemLabelLength, fromPanel))
-        m_alarmWhenArmedLabel = text;
+        m_alarmWhenArmedLabel = held;
 }
 
 void Settings::setUserLabel(int user, const QString& text, bool fromPanel)

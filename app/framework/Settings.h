@@ -21,8 +21,10 @@ class Panel;
 // (installer store); every write syncs its store and the file system at
 // once. A store that cannot be written (the value then holds until restart)
 // or was malformed when read is logged once; temporaries that an
-// interrupted write left beside a store are removed at start. Getters read
-// the store on each call. Labels of partitions, zones,
+// interrupted write left beside a store are removed at start, and a store
+// too large to be one of ours is renamed aside. Getters read the store on
+// each call and take a number only within the range its page offers (else
+// the default, the bad value logged once). Labels of partitions, zones,
 // outputs and users are cached in memory only; edits made on the keypad are
 // written to the panel. The object also follows a few panel options and
 // drives the backlight, the nightlight LED and the SD-card power through
@@ -48,6 +50,9 @@ public:
     static constexpr int OutputsPerPartition = 4;
     static constexpr int MaxUsers = 1000;
     static constexpr int MaxPhoneNumbers = 9;
+    // The keypad's local home buttons, and the functions one may run.
+    static constexpr int LocalNavSlots = 1;
+    static const QVector<int> LocalNavChoices;
     // Backlight limit while the keypad runs on battery.
     static constexpr int BatteryBrightness = 30;
 
@@ -70,6 +75,8 @@ public:
     bool darkText() const;
     bool extraPower() const;
     int emergencyOptions() const;
+    // One function per local slot, each of LocalNavChoices (the default,
+    // "Photos", for a slot not yet chosen or holding another number).
     QVector<int> localNavButtons() const;
     void setLocalNavButtons(const QVector<int>& buttons);
     QVector<int> navButtons() const;
@@ -90,8 +97,10 @@ public:
     bool chimeEnabled() const;
     int ssMode() const;
 
-    // Backlight: 100 with extra power, else 60.
+    // Backlight: 100 with extra power, else 60; the display page offers
+    // levels from a tenth of that.
     int maxBrightness() const;
+    int minBrightness() const;
     // Writes level to the backlight, clamped to 0..maxBrightness() (0..30
     // without AC), without storing it.
     void applyBrightness(int level);
@@ -119,7 +128,8 @@ public:
 
     // A label setter ignores numbers out of range (logged) and a text equal
     // to the cached one; otherwise it writes the text to the panel unless it
-    // came from there, caches it and announces it. A write the panel model
+    // came from there, caches it (a keypad edit as the panel lays it out and
+    // will read it back) and announces it. A write the panel model
     // does not take (logged) leaves the cached text as it was.
     void setLabel(int type, int index, const QString& text, bool fromPanel);
     void setZoneLabel(int zone, const QString& text, bool fromPanel);
@@ -188,6 +198,13 @@ private slots:
     void labelChangedFromPanel(int type, int index, QString& text);
 
 private:
+    static QSettings* openStore(const QString& file, QObject* parent);
+    // The number under key when it is one from min to max; otherwise
+    // fallback, the value logged once.
+    int number(const QSettings& store, const QString& key, int fallback, int min, int max) const;
+    // True when key holds value (absent: when value is the fallback), so
+    // that writing it would change nothing.
+    static bool holds(const QSettings& store, const QString& key, int value, int fallback);
     // Syncs the store and the file system, then checks the store's status.
     void flush(QSettings& store);
     // Logs, once per store, a store that is malformed or cannot be written.
@@ -196,6 +213,9 @@ private:
     void writeArray(const QString& name, const QVector<int>& values);
     // Caches text at slot unless equal; true when it changed.
     static bool cache(QString& slot, const QString& text);
+    // A keypad edit as the panel holds it once written (maxBytes: the
+    // panel's field); a text from the panel as it came.
+    static QString heldLabel(const QString& text, int maxBytes, bool fromPanel);
     // True when the label may be kept: it came from the panel, or the
     // panel model queued the write.
     bool writeToPanel(int id, int index, const QString& text, int maxBytes, bool fromPanel);
@@ -204,6 +224,8 @@ private:
     QSettings* m_user;
     QSettings* m_installer;
     QSet<const QSettings*> m_reported;
+    // Values already logged as out of range, by file and key.
+    mutable QSet<QString> m_badValues;
     QFile m_backlight;
     QFile m_nightlight;
     QVector<QString> m_zoneLabels;

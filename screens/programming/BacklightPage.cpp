@@ -36,11 +36,8 @@ BacklightPage::BacklightPage(PageManager* manager, QWidget* parent)
     Settings* settings = Settings::instance();
 
     setMax();
-    const int brightness = settings->brightness();
-    if (brightness > m_ui->m_slider->maximum())
-        qCWarning(lcScreens, "Stored brightness %d is above the maximum %d; shown as %d", brightness,
-                  m_ui->m_slider->maximum(), m_ui->m_slider->maximum());
-    m_ui->m_slider->setValue(brightness);
+    // The settings give a stored level only within the slider's range.
+    m_ui->m_slider->setValue(settings->brightness());
     connect(m_ui->m_slider, &QSlider::valueChanged, settings, &Settings::setBrightness);
     connect(m_ui->m_slider, &QSlider::valueChanged, this, &BacklightPage::extendPageTimeOut);
 

@@ -2,6 +2,7 @@
 
 #include "app/framework/INavAction.h"
 #include "app/framework/PageManager.h"
+#include "app/framework/Settings.h"
 #include "app/framework/SliderButton.h"
 #include "screens/status/ScreensLog.h"
 
@@ -32,7 +33,7 @@ HomeFuncsPage::HomeFuncsPage(PageManager* manager, QWidget* parent)
     connect(m_group, &QButtonGroup::idClicked, this, &HomeFuncsPage::btnClicked);
     m_ui->m_btnUp->hide();
     m_ui->m_btnDown->hide();
-    for (int action : {int(PageManager::NavVirtualKeypad), int(PageManager::NavPictures)})
+    for (int action : Settings::LocalNavChoices)
         m_offered.insert(action, manager->navAction(action));
     retranslate();
 }

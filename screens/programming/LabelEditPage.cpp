@@ -2,7 +2,9 @@
 
 #include "app/framework/PageManager.h"
 #include "app/framework/Settings.h"
+#include "screens/programming/LabelFitValidator.h"
 #include "screens/status/ScreensLog.h"
+#include "secpanel/LabelLayout.h"
 #include "secpanel/Panel.h"
 
 #include "ui_LabelEditPage.h"
@@ -39,9 +41,11 @@ const int LabelEditPage::maxLength[LabelEditPage::TypeCount] = {28, 14, 28, 28, 
 LabelEditPage::LabelEditPage(PageManager* manager, QWidget* parent)
     : Page(manager, parent, false)
     , m_ui(new Ui::LabelEditPageClass)
+    , m_fit(new LabelFitValidator(this))
 {
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("LabelEditPageClass"));
+    m_ui->m_txtLabel->setValidator(m_fit);
     m_ui->m_lblBG->lower();
     updateLanguage();
 
@@ -89,9 +93,19 @@ void LabelEditPage::setLabel(int type, int id, int index)
     qCDebug(lcScreens, "%s:%d: MaxLabelLen= %d", Q_FUNC_INFO, __LINE__, maxLength[type]);
 
     m_ui->m_txtLabel->setMaxLength(maxLength[type]);
+    // The panel lays out every label but a user's, which travels as it is.
+    const int laidOut = type == Settings::UserLabel ? 0 : maxLength[type];
+    m_fit->setLength(laidOut);
     const Settings* settings = Settings::instance();
-    // The field cuts a longer stored label; the stored one stays until SAVE.
-    m_ui->m_txtLabel->setText(settings ? settings->label(type, index).trimmed() : QString());
+    // A stored label the panel would cut is cut here as well, to the longest
+    // start that keeps every character; the stored one stays until SAVE.
+    QString text = settings ? settings->label(type, index).trimmed() : QString();
+    text.truncate(maxLength[type]);
+    while (laidOut > 0 && !secpanel::LabelLayout::fits(text, laidOut)) {
+        text.chop(1);
+        text = text.trimmed();
+    }
+    m_ui->m_txtLabel->setText(text);
     m_ui->m_txtLabel->selectAll();
     m_ui->m_cm->reset();
     m_ui->m_kb->reset();

@@ -2,6 +2,8 @@
 
 #include "app/framework/Page.h"
 
+class LabelFitValidator;
+
 namespace Ui {
 class LabelEditPageClass;
 }
@@ -27,7 +29,8 @@ public:
     ~LabelEditPage() override;
 
     // Loads the label of a type and index (id: the panel's label id, kept
-    // for the log) trimmed and selected, on the keyboard with its modifiers
+    // for the log) trimmed, cut to what the panel's layout keeps, and
+    // selected, on the keyboard with its modifiers
     // released and the character map on its first page. A type or index
     // out of range changes nothing.
     void setLabel(int type, int id, int index);
@@ -56,6 +59,8 @@ private:
     void setModeCaption();
 
     Ui::LabelEditPageClass* const m_ui;
+    // Keeps typing within what the panel's layout of the label keeps.
+    LabelFitValidator* const m_fit;
     int m_labelId = 1;
     int m_labelType = 0;
     int m_index = 1;

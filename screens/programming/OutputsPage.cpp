@@ -11,7 +11,7 @@
 OutputsPage::OutputsPage(PageManager* manager, QWidget* parent)
     : ButtonPage(manager, parent)
 {
-    setObjectName(QStringLiteral("OutputsPageClass"));
+    setObjectName(QStringLiteral("OutputsPage"));
     retranslate();
     connect(m_manager->curPartition(), &secpanel::CurPartition::partitionChanged, this,
             &OutputsPage::setOutputNames);

@@ -11,6 +11,7 @@ RemoteResetPage::RemoteResetPage(PageManager* manager, QWidget* parent)
     , m_digits(new QButtonGroup(this))
 {
     m_ui->setupUi(this);
+    setObjectName(QStringLiteral("RemoteResetPage"));
     m_ui->m_btnSave->setEnabled(false);
     m_ui->m_btnSave->hide();
     m_ui->m_btnCancel->hide();

@@ -6,20 +6,11 @@
 #include "screens/status/ScreensLog.h"
 
 #include <QButtonGroup>
-#include <QStringList>
 
 namespace {
 
 // The keypad has one local home button.
-constexpr int LocalSlots = 1;
-
-QString listText(const QVector<int>& actions)
-{
-    QStringList numbers;
-    for (int action : actions)
-        numbers << QString::number(action);
-    return QLatin1Char('{') + numbers.join(QStringLiteral(", ")) + QLatin1Char('}');
-}
+constexpr int LocalSlots = Settings::LocalNavSlots;
 
 } // namespace
 
@@ -49,22 +40,13 @@ void SelectFuncPage::retranslate()
 void SelectFuncPage::onEnter()
 {
     ButtonPage::onEnter();
-    const QVector<int> stored = Settings::instance()->localNavButtons();
-    // A list of another length is made one entry per slot, and a function
-    // no local button may run shows as the default: the home pages would
-    // otherwise gain buttons nobody chose (0 is "Instant Stay Arm"). The
-    // store keeps what it has until the next choice.
-    QVector<int> shown(m_slotCount, PageManager::NavPictures);
-    for (int i = 0; i < m_slotCount && i < stored.size(); ++i) {
-        if (m_funcsPage->offers(stored.at(i)))
-            shown[i] = stored.at(i);
-    }
-    if (stored.isEmpty())
-        qCDebug(lcScreens, "No home function buttons stored yet");
-    else if (shown != stored)
-        qCWarning(lcScreens, "Stored home function buttons %s do not fit %d slot(s); shown as %s",
-                  qPrintable(listText(stored)), m_slotCount, qPrintable(listText(shown)));
-    m_slots = shown;
+    // The settings give one function per slot, each one a local button may
+    // run, so this page and the home pages show the same buttons: a stored
+    // function no local button may run (0 is "Instant Stay Arm") reads as
+    // the default. The store keeps what it has until the next choice.
+    QVector<int> stored = Settings::instance()->localNavButtons();
+    stored.resize(m_slotCount);
+    m_slots = stored;
     for (int i = 0; i < m_slots.size(); ++i)
         setItemText(i, m_funcsPage->text(m_slots.at(i)));
 }

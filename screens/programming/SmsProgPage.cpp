@@ -32,9 +32,9 @@ SmsProgPage::SmsProgPage(PageManager* manager, QWidget* parent)
     : ButtonPage(manager, parent)
 {
     setObjectName(QStringLiteral("SmsProgPage"));
-    // A label over a number: two lines fit the list's buttons only in a
-    // smaller font than the one-line menus use.
-    setStyleSheet(QStringLiteral("LargeButton { font: 20px; }"));
+    // A label over a number of up to 32 digits: two lines in the small
+    // font the other two-line lists use.
+    setStyleSheet(QStringLiteral("LargeButton { font: 15px; }"));
     if (settings()) {
         for (int n = 1; n <= PhoneNumbers; ++n)
             settings()->setPhoneNumber(n, QString());

@@ -344,13 +344,13 @@ void TestBlankingControl::lockoutShowsLitStatusPageNoKeyLeaves()
     // Home and other pages do not leave it.
     main.goHome(false);
     main.onHomeButton();
-    main.showPage(main.findChild<Page*>("OutputsPageClass"));
+    main.showPage(main.findChild<Page*>("OutputsPage"));
     QCOMPARE(main.currentPageName(), QStringLiteral("SystemLockedPage"));
 
     emit rig.panel.systemLockedout(false);
     QVERIFY(!main.modes()->locked());
     QVERIFY(!main.isInHistory(locked));
-    QCOMPARE(main.currentPageName(), QStringLiteral("OutputsPageClass"));
+    QCOMPARE(main.currentPageName(), QStringLiteral("OutputsPage"));
     QCOMPARE(rig.child("m_btnOptions")->isEnabled(), true);
 }
 
@@ -436,7 +436,8 @@ void TestBlankingControl::idleScreenFollowsSSMode_data()
     QTest::newRow("1: blank") << 1 << "BannerBlankPageClass";
     QTest::newRow("2: photos") << 2 << "BannerPhotoPageClass";
     QTest::newRow("3: none") << 3 << "";
-    QTest::newRow("5: out of range, none") << 5 << "";
+    // A mode no page offers reads as the default.
+    QTest::newRow("5: out of range, the default blank screen") << 5 << "BannerBlankPageClass";
 }
 
 void TestBlankingControl::idleScreenFollowsSSMode()
@@ -453,7 +454,7 @@ void TestBlankingControl::idleScreenFollowsSSMode()
     QVERIFY(main.startScreenSaver(true));
     for (const char* name : names)
         QCOMPARE(BlankRig::idleScreensShown(name), shown == QLatin1String(name) ? 1 : 0);
-    QCOMPARE(log.matching(QStringLiteral("SSMOde should be between 0 to 3")).size(), mode == 5 ? 1 : 0);
+    QCOMPARE(log.matching(QStringLiteral("SSMOde should be between 0 to 3")).size(), 0);
 
     QVERIFY(main.startScreenSaver(false));
     for (const char* name : names)

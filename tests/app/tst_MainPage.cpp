@@ -206,7 +206,7 @@ void TestMainPage::pagesInStackAndPopupsOutside()
         "PhotoPageClass",    "EmergencyPageClass",   "PartStatusPage",    "OptionsPage",
         "EnrollPageClass",   "StatusPageClass",      "VirtualKeypadClass", "ZoneStatusPageClass",
         "BannerScrolling", "TrbAlrPage",   "CodePageClass",          "DelayPage",
-        "OutputsPageClass",  "RemoteResetPageClass", "UserFunctionsPage",      "InstallerProgPage",
+        "OutputsPage",  "RemoteResetPage", "UserFunctionsPage",      "InstallerProgPage",
         "KeypadProgPage",    "FirmwareUpdatePageClass", "LabelsPage",          "KeypadConfigPage",
         "TroublePage",       "TroubleDevicesPage",  "AlarmMemoryPage",
     };
@@ -649,7 +649,7 @@ void TestMainPage::atHomeOnRemoteResetPage()
     RecordingMainPage& main = rig.build();
     main.getCode(nullptr, nullptr, nullptr, QString(), QString());
     QVERIFY(!main.isAtHome());
-    main.setCurrentPage(main.findChild<QWidget*>("RemoteResetPageClass"));
+    main.setCurrentPage(main.findChild<QWidget*>("RemoteResetPage"));
     QVERIFY(main.isAtHome());
 }
 

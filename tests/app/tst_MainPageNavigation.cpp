@@ -7,6 +7,7 @@
 #include "kivo/ModuleStatusSet.h"
 #include "screens/status/CodePad.h"
 #include "screens/status/CodePage.h"
+#include "platform/RootPath.h"
 #include "secpanel/CurPartition.h"
 #include "secpanel/SecpanelMetaTypes.h"
 #include "tests/support/LogCapture.h"
@@ -14,6 +15,7 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QLabel>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -92,6 +94,7 @@ private slots:
     void navigationPageGetsButtonsAndPresses();
     void pressWithoutButtonDoesNothing();
     void panelFunctionKeysBecomeButtons();
+    void functionKeyBroadcastIsStoredWhole();
     void chimeAndZoneIconsFollowTheirState();
 
     void switchingHomePagesLeavesOneConnection();
@@ -161,10 +164,10 @@ void TestMainPageNavigation::pressWithoutButtonDoesNothing()
     MainPageNavigationRig rig;
     rig.settings.setNavButtons({0});
     HistoryMainPage& main = rig.build();
-    QCOMPARE(rig.itemActions(), (Ids{0, 29}));
+    QCOMPARE(rig.itemActions(), (Ids{0, 29, 27}));
 
     LogCapture log(QStringLiteral("app.debug=true"));
-    main.doNav(2);
+    main.doNav(3);   // two panel buttons and the local one
     main.doNav(-1);
     QCOMPARE(log.matching(QStringLiteral("has no navigation action")).size(), 2);
     QCOMPARE(log.matching(QStringLiteral("DoNav")), QStringList());
@@ -174,19 +177,54 @@ void TestMainPageNavigation::pressWithoutButtonDoesNothing()
 void TestMainPageNavigation::panelFunctionKeysBecomeButtons()
 {
     MainPageNavigationRig rig;
-    rig.settings.setLocalNavButtons({40, 4});
+    rig.settings.setLocalNavButtons({28});
     HistoryMainPage& main = rig.build();
     rig.caps(1);
 
     emit rig.panel.functionKeyChanged({{1, 25}, {2, 3}, {3, 100}, {4, 50}});
-    QCOMPARE(rig.settings.navButtons(), (Ids{0, 1, 35}));
-    QCOMPARE(rig.itemActions(), (Ids{0, 29, 1, 35, 4}));
+    QTRY_COMPARE(rig.settings.navButtons(), (Ids{0, 1, 35}));
+    QCOMPARE(rig.itemActions(), (Ids{0, 29, 1, 35, 28}));
     QCOMPARE(main.navItems().at(3).text, QStringLiteral("Select Partition 4"));
 
     // No function keys: the zone status and the local button.
     emit rig.panel.functionKeyChanged({});
-    QCOMPARE(rig.settings.navButtons(), Ids{});
-    QCOMPARE(rig.itemActions(), (Ids{29, 4}));
+    QTRY_COMPARE(rig.settings.navButtons(), Ids{});
+    QCOMPARE(rig.itemActions(), (Ids{29, 28}));
+}
+
+void TestMainPageNavigation::functionKeyBroadcastIsStoredWhole()
+{
+    MainPageNavigationRig rig;
+    rig.settings.setNavButtons({1, 3});
+    rig.settings.setLocalNavButtons({27});
+    rig.build();
+    rig.caps(1);
+    const QString file = RootPath::settingsFile(QStringLiteral("_INS"));
+    // The list as the file holds it now, as a restart would read it.
+    auto onDisk = [&file] {
+        QSettings store(file, QSettings::NativeFormat);
+        Ids ids;
+        const int size = store.beginReadArray(QStringLiteral("navButtons"));
+        for (int i = 0; i < size; ++i) {
+            store.setArrayIndex(i);
+            ids << store.value(QStringLiteral("button")).toInt();
+        }
+        store.endArray();
+        return ids;
+    };
+
+    // One broadcast of five keys: the model reports each record as it
+    // folds it in. A power cut at any moment leaves the old list or the new
+    // one, never part of it.
+    secpanel::Panel::FunctionKeyMap keys;
+    const QList<quint8> codes{3, 5, 6, 9, 11};   // stay, no entry, chime, quick, away no entry
+    for (int n = 0; n < codes.size(); ++n) {
+        keys.insert(quint8(n + 1), codes.at(n));
+        emit rig.panel.functionKeyChanged(keys);
+        QCOMPARE(onDisk(), (Ids{1, 3}));
+    }
+    QTRY_COMPARE(onDisk(), (Ids{1, 3, 4, 5, 7}));
+    QCOMPARE(rig.itemActions(), (Ids{1, 29, 3, 4, 5, 7, 27}));
 }
 
 void TestMainPageNavigation::chimeAndZoneIconsFollowTheirState()

@@ -320,13 +320,13 @@ void TestPanelNotices::remoteResetWaitsUntilHome()
     QCOMPARE(rig.currentPageName(), QStringLiteral("PartStatusPage"));
 
     main.goHome();
-    QCOMPARE(rig.currentPageName(), QStringLiteral("RemoteResetPageClass"));
+    QCOMPARE(rig.currentPageName(), QStringLiteral("RemoteResetPage"));
     QCOMPARE(resetPage->resetCode(), QStringLiteral("123456"));
 
     // While it is pending, every return home shows it again.
     main.showPage(main.partStatusPage());
     main.goHome();
-    QCOMPARE(rig.currentPageName(), QStringLiteral("RemoteResetPageClass"));
+    QCOMPARE(rig.currentPageName(), QStringLiteral("RemoteResetPage"));
 }
 
 void TestPanelNotices::remoteResetWithdrawnClosesThePage()
@@ -336,7 +336,7 @@ void TestPanelNotices::remoteResetWithdrawnClosesThePage()
 
     // At home the page shows at once.
     emit rig.panel.remoteResetNotification(1, QStringLiteral("42"));
-    QCOMPARE(rig.currentPageName(), QStringLiteral("RemoteResetPageClass"));
+    QCOMPARE(rig.currentPageName(), QStringLiteral("RemoteResetPage"));
 
     emit rig.panel.remoteResetNotification(2, QString());
     QCOMPARE(rig.currentPageName(), QStringLiteral("HomePageAClass"));
@@ -374,7 +374,7 @@ void TestPanelNotices::remoteResetCodeRunsOneCommand()
     GeneralCmd::failAllPending();
     // (The delay page's disarm reporter, never run, stays.)
     QTRY_VERIFY(main.findChildren<RemoteResetCmd*>().isEmpty());
-    QCOMPARE(rig.currentPageName(), QStringLiteral("RemoteResetPageClass"));
+    QCOMPARE(rig.currentPageName(), QStringLiteral("RemoteResetPage"));
     emit rig.panel.remoteResetNotification(2, QString());
     QVERIFY(main.isAtHome());
     QCOMPARE(rig.currentPageName(), QStringLiteral("HomePageAClass"));

@@ -23,6 +23,7 @@ using Step = std::function<void(Settings&, FakePanel&)>;
 using Steps = QVector<Step>;
 Q_DECLARE_METATYPE(Step)
 Q_DECLARE_METATYPE(Steps)
+Q_DECLARE_METATYPE(std::function<int(const Settings&)>)
 
 namespace {
 
@@ -176,6 +177,9 @@ private slots:
     void setters();
     void brightness_data();
     void brightness();
+    void storedNumbersOutsideTheirRangeReadAsTheDefault_data();
+    void storedNumbersOutsideTheirRangeReadAsTheDefault();
+    void oversizedStoreIsSetAsideAndTheDefaultsUsed();
     void withoutBacklightBrightnessIsStoredButNotApplied();
     void sdPowerAndNightlight();
     void blankingAlwaysResetsTheScreenSaver();
@@ -188,6 +192,8 @@ private slots:
     void codeLengthFollowsThePanel();
     void labelWrites_data();
     void labelWrites();
+    void keypadEditIsCachedAsThePanelReadsItBack_data();
+    void keypadEditIsCachedAsThePanelReadsItBack();
     void keypadEditIsWrittenOnceAndThePanelEchoIsSilent();
     void labelThePanelModelDoesNotTakeKeepsTheOldText_data();
     void labelThePanelModelDoesNotTakeKeepsTheOldText();
@@ -302,7 +308,7 @@ void TestSettings::emptyStoresGiveTheDefaults()
     QCOMPARE(s.darkText(), false);
     QCOMPARE(s.extraPower(), false);
     QCOMPARE(s.emergencyOptions(), 7);
-    QCOMPARE(s.localNavButtons(), QVector<int>());
+    QCOMPARE(s.localNavButtons(), QVector<int>{27});   // "Photos" in the one local slot
     QCOMPARE(s.navButtons(), QVector<int>());
     QCOMPARE(s.nightlight(), 255);
     QCOMPARE(s.altHomePage(), false);
@@ -343,8 +349,8 @@ void TestSettings::setters_data()
         "chimeEnabled", true);
     row("buzzer volume unchanged is silent", [](Settings& s, FakePanel&) { s.setBuzzerVol(40); }, {}, false,
         "buzzerVol", absent);
-    row("buzzer volume", [](Settings& s, FakePanel&) { s.setBuzzerVol(75); }, {"buzzerVolChanged(int) 75"},
-        false, "buzzerVol", 75);
+    row("buzzer volume", [](Settings& s, FakePanel&) { s.setBuzzerVol(45); }, {"buzzerVolChanged(int) 45"},
+        false, "buzzerVol", 45);
     row("buzzer frequency unchanged is silent", [](Settings& s, FakePanel&) { s.setBuzzerFreq(0); }, {}, false,
         "buzzerFreq", absent);
     row("buzzer frequency", [](Settings& s, FakePanel&) { s.setBuzzerFreq(2400); },
@@ -434,8 +440,10 @@ void TestSettings::brightness_data()
                                                         << QStringList{"40", "60"} << QVariant(60) << 60;
     QTest::newRow("level equal to the default is not stored") << none << false << Steps{level(90)}
                                                               << QStringList{"60", ""} << none << 60;
-    QTest::newRow("negative level is clamped to off") << QVariant(40) << false << Steps{level(-5)}
-                                                      << QStringList{"40", "0"} << QVariant(0) << 0;
+    QTest::newRow("level below the display page's range is raised to its minimum")
+        << QVariant(40) << false << Steps{level(-5)} << QStringList{"40", "6"} << QVariant(6) << 6;
+    QTest::newRow("extra power on raises the lowest level to the new minimum")
+        << QVariant(6) << false << Steps{powerOn} << QStringList{"6", "10"} << QVariant(10) << 10;
     QTest::newRow("applied level is not stored") << QVariant(40) << true << Steps{apply(0), apply(200)}
                                                  << QStringList{"40", "0", "100"} << QVariant(40) << 40;
 }
@@ -474,6 +482,123 @@ void TestSettings::brightness()
     const auto store = rig.store(false);
     QCOMPARE(store->value("brightness"), finalStored.isValid() ? QVariant(finalStored.toString()) : QVariant());
     QCOMPARE(settings.brightness(), finalBrightness);
+}
+
+using Getter = std::function<int(const Settings&)>;
+
+void TestSettings::storedNumbersOutsideTheirRangeReadAsTheDefault_data()
+{
+    QTest::addColumn<bool>("installer");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QByteArray>("stored");   // as the file holds it
+    QTest::addColumn<Getter>("getter");
+    QTest::addColumn<int>("used");
+    QTest::addColumn<bool>("logged");
+
+    struct Key
+    {
+        bool installer;
+        const char* key;
+        Getter getter;
+        int fallback;
+        int low;    // the lowest value the page offers
+        int high;   // the highest
+    };
+    const QVector<Key> keys{
+        {false, "brightness", [](const Settings& s) { return s.brightness(); }, 60, 6, 60},
+        {false, "blanking", [](const Settings& s) { return s.blanking(); }, 60000, 0, 600000},
+        {false, "SSMode", [](const Settings& s) { return s.ssMode(); }, 1, 0, 3},
+        {false, "buzzerVol", [](const Settings& s) { return s.buzzerVol(); }, 40, 0, 50},
+        {false, "buzzerFreq", [](const Settings& s) { return s.buzzerFreq(); }, 0, 0, 20000},
+        {false, "photoBlanking", [](const Settings& s) { return s.photoBlanking(); }, 600000, 0, 7200000},
+        {false, "photoTransition", [](const Settings& s) { return s.photoTransition(); }, 5000, 5000, 60000},
+        {false, "nightlight", [](const Settings& s) { return s.nightlight(); }, 255, 0, 255},
+        {true, "emergencyOptions", [](const Settings& s) { return s.emergencyOptions(); }, 7, 0, 7},
+    };
+    for (const Key& k : keys) {
+        auto row = [&](const char* name, const QByteArray& stored, int used, bool logged) {
+            QTest::addRow("%s %s", k.key, name) << k.installer << QString::fromLatin1(k.key) << stored << k.getter
+                                                << used << logged;
+        };
+        row("lowest", QByteArray::number(k.low), k.low, false);
+        row("highest", QByteArray::number(k.high), k.high, false);
+        row("below", QByteArray::number(k.low - 1), k.fallback, true);
+        row("above", QByteArray::number(k.high + 1), k.fallback, true);
+        row("not a number", "abc", k.fallback, true);
+        row("empty", "", k.fallback, true);
+    }
+    QTest::newRow("brightness 4, below the page's 6") << false << "brightness" << QByteArray("4") << keys.first().getter
+                                                      << 60 << true;
+    QTest::newRow("blanking negative is not Never") << false << "blanking" << QByteArray("-10000") << keys.at(1).getter
+                                                    << 60000 << true;
+    QTest::newRow("brightness with a fraction") << false << "brightness" << QByteArray("30.5") << keys.first().getter
+                                                << 60 << true;
+    QTest::newRow("brightness as a list") << false << "brightness" << QByteArray("30, 40") << keys.first().getter
+                                          << 60 << true;
+}
+
+void TestSettings::storedNumbersOutsideTheirRangeReadAsTheDefault()
+{
+    QFETCH(bool, installer);
+    QFETCH(QString, key);
+    QFETCH(QByteArray, stored);
+    QFETCH(Getter, getter);
+    QFETCH(int, used);
+    QFETCH(bool, logged);
+
+    SettingsRig rig;
+    const QString file = RootPath::settingsFile(installer ? QStringLiteral("_INS") : QString());
+    const QByteArray content = "[General]\n" + key.toLatin1() + "=" + stored + "\n";
+    QVERIFY(FileBytes::write(file, content));
+    WrittenText backlight(rig.path(Settings::BacklightFile));
+
+    LogCapture log(QStringLiteral("app.debug=false"));
+    Settings& settings = rig.build();
+    QCOMPARE(getter(settings), used);
+    QCOMPARE(getter(settings), used);
+    // The backlight at start: the level in use, never a dark screen.
+    QCOMPARE(backlight.take(), QString::number(key == "brightness" ? used : 60));
+    const QStringList warned = log.matching(QStringLiteral("Settings: ") + key + " in ");
+    if (logged) {
+        // Once, with the key, the file and the value.
+        QCOMPARE(warned.size(), 1);
+        QVERIFY2(warned.first().contains(file), qPrintable(warned.first()));
+        QVERIFY2(warned.first().contains(QStringLiteral("; %1 used").arg(used)), qPrintable(warned.first()));
+    } else {
+        QCOMPARE(warned, QStringList());
+    }
+    // The file keeps what it has until the setting is written.
+    QCOMPARE(FileBytes::read(file), content);
+}
+
+void TestSettings::oversizedStoreIsSetAsideAndTheDefaultsUsed()
+{
+    SettingsRig rig;
+    const QString user = RootPath::settingsFile();
+    const QString installer = RootPath::settingsFile(QStringLiteral("_INS"));
+    // A real store is a few kilobytes; this one is damage.
+    const QByteArray huge = "[General]\nbrightness=20\njunk=" + QByteArray(300 * 1024, 'x') + "\n";
+    QVERIFY(FileBytes::write(user, huge));
+    QVERIFY(FileBytes::write(user + ".oversized", "an earlier one"));
+    QVERIFY(FileBytes::write(installer, "[General]\nemergencyOptions=3\n"));
+    WrittenText backlight(rig.path(Settings::BacklightFile));
+
+    LogCapture log(QStringLiteral("app.debug=false"));
+    Settings& settings = rig.build();
+    QCOMPARE(settings.brightness(), 60);
+    QCOMPARE(backlight.take(), QStringLiteral("60"));
+    // Renamed, not deleted, and no earlier one lost; the other store read.
+    QVERIFY(!QFile::exists(user));
+    QCOMPARE(FileBytes::read(user + ".oversized"), QByteArray("an earlier one"));
+    QCOMPARE(FileBytes::read(user + ".oversized-1"), huge);
+    QCOMPARE(settings.emergencyOptions(), 3);
+    QCOMPARE(log.matching("Settings file"),
+             QStringList("Settings file " + user + " has " + QString::number(huge.size())
+                         + " bytes, more than 262144: set aside as " + user + ".oversized-1, defaults used"));
+
+    // The keypad goes on with a new store.
+    settings.setLanguage(QStringLiteral("de"));
+    QCOMPARE(rig.store(false)->value("language").toString(), QStringLiteral("de"));
 }
 
 void TestSettings::withoutBacklightBrightnessIsStoredButNotApplied()
@@ -548,13 +673,13 @@ void TestSettings::navButtonArraysRoundTrip()
 {
     SettingsRig rig;
     Settings& settings = rig.build();
-    settings.setLocalNavButtons({3, 1, 4});
+    settings.setLocalNavButtons({27, 28, 27});
     settings.setNavButtons({5, 9});
-    settings.setLocalNavButtons({2});
+    settings.setLocalNavButtons({28});
 
     rig.settings.reset();
     Settings& again = rig.build();
-    QCOMPARE(again.localNavButtons(), QVector<int>{2});
+    QCOMPARE(again.localNavButtons(), QVector<int>{28});
     QCOMPARE(again.navButtons(), (QVector<int>{5, 9}));
     // The shorter list left nothing of the longer one behind.
     const auto store = rig.store(true);
@@ -567,20 +692,23 @@ void TestSettings::navButtonArrayOfImpossibleSizeReadsEmpty_data()
 {
     QTest::addColumn<QString>("array");
     QTest::addColumn<int>("size");
-    QTest::addColumn<int>("expected");
+    QTest::addColumn<QVector<int>>("expected");
+    QTest::addColumn<bool>("tooLong");
 
     // A panel reports at most 256 function keys; no list is ever longer.
-    QTest::newRow("nav, at the bound") << "navButtons" << 256 << 256;
-    QTest::newRow("nav, one past the bound") << "navButtons" << 257 << 0;
-    QTest::newRow("local, past the bound") << "localNavButtons" << 1000000 << 0;
-    QTest::newRow("nav, largest int") << "navButtons" << std::numeric_limits<int>::max() << 0;
+    // Entries the file does not have are left out.
+    QTest::newRow("nav, at the bound") << "navButtons" << 256 << QVector<int>{7} << false;
+    QTest::newRow("nav, one past the bound") << "navButtons" << 257 << QVector<int>{} << true;
+    QTest::newRow("local, past the bound: the default") << "localNavButtons" << 1000000 << QVector<int>{27} << true;
+    QTest::newRow("nav, largest int") << "navButtons" << std::numeric_limits<int>::max() << QVector<int>{} << true;
 }
 
 void TestSettings::navButtonArrayOfImpossibleSizeReadsEmpty()
 {
     QFETCH(QString, array);
     QFETCH(int, size);
-    QFETCH(int, expected);
+    QFETCH(QVector<int>, expected);
+    QFETCH(bool, tooLong);
 
     SettingsRig rig;
     {
@@ -591,11 +719,9 @@ void TestSettings::navButtonArrayOfImpossibleSizeReadsEmpty()
     LogCapture log(QStringLiteral("app.debug=false"));
     Settings& settings = rig.build();
     const QVector<int> read = array == "navButtons" ? settings.navButtons() : settings.localNavButtons();
-    QCOMPARE(read.size(), expected);
-    if (expected > 0)
-        QCOMPARE(read.at(0), 7);
+    QCOMPARE(read, expected);
     const QStringList warned = log.matching("more than a list can hold");
-    if (expected > 0)
+    if (!tooLong)
         QVERIFY(warned.isEmpty());
     else
         QCOMPARE(warned, QStringList("Settings: " + array + " in " + RootPath::settingsFile("_INS") + " says "
@@ -606,17 +732,17 @@ void TestSettings::navButtonListIsStoredInOneWrite()
 {
     SettingsRig rig;
     Settings& settings = rig.build();
-    settings.setLocalNavButtons({2});
+    settings.setLocalNavButtons({27});
     const QFileInfo installer(RootPath::settingsFile(QStringLiteral("_INS")));
     const Replacements replacements(installer.path());
     QVERIFY(replacements.isValid());
 
     // Each list reaches the file in one write: a power cut leaves the old
     // list or the new one, never one cut short (which reads as none).
-    settings.setLocalNavButtons({3, 1, 4});
+    settings.setLocalNavButtons({28});
     settings.setNavButtons({5, 9});
     QCOMPARE(replacements.take(installer.fileName()), 2);
-    QCOMPARE(settings.localNavButtons(), (QVector<int>{3, 1, 4}));
+    QCOMPARE(settings.localNavButtons(), (QVector<int>{28}));
     QCOMPARE(settings.navButtons(), (QVector<int>{5, 9}));
 }
 
@@ -697,8 +823,9 @@ void TestSettings::labelWrites_data()
                             << QStringList{"zoneLabelChanged(int,QString) 1 FRONT DOOR"};
     QTest::newRow("zone 128") << 0 << 128 << W{{1, 128, text, 56}}
                               << QStringList{"zoneLabelChanged(int,QString) 128 FRONT DOOR"};
+    // A partition's two display lines are of 7: DOOR starts the second.
     QTest::newRow("partition 8") << 1 << 8 << W{{108, -1, text, 28}}
-                                 << QStringList{"partitionLabelChanged(int,QString) 8 FRONT DOOR"};
+                                 << QStringList{"partitionLabelChanged(int,QString) 8 FRONT  DOOR"};
     QTest::newRow("output 6 is partition 2 output 2")
         << 2 << 6 << W{{202, 2, text, 56}} << QStringList{"outputLabelChanged(int,int,QString) 2 2 FRONT DOOR"};
     QTest::newRow("output 32 is partition 8 output 4")
@@ -724,7 +851,57 @@ void TestSettings::labelWrites()
 
     QCOMPARE(rig.panel.labelWrites, writes);
     QCOMPARE(emitted(log), emissions);
-    QCOMPARE(settings.label(type, index), QStringLiteral("FRONT DOOR"));
+    QCOMPARE(settings.label(type, index),
+             type == Settings::PartitionLabel ? QStringLiteral("FRONT  DOOR") : QStringLiteral("FRONT DOOR"));
+}
+
+void TestSettings::keypadEditIsCachedAsThePanelReadsItBack_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("cached");
+
+    // The panel lays the text out in its field (two display lines, a word
+    // that would cross into the second starting it) and cuts it there.
+    QTest::newRow("zone, 28 characters, a word across column 14")
+        << 0 << 3 << "Living Room Window Sensor 12" << "Living Room   Window Sensor";
+    QTest::newRow("partition, 14 characters") << 1 << 2 << "Big Shed Two 3" << "Big    Shed Tw";
+    QTest::newRow("output") << 2 << 5 << "Garage Door Opener Relay" << "Garage Door   Opener Relay";
+    QTest::newRow("fire zone, blanks around") << 3 << 0 << "  Fire  " << "Fire";
+    QTest::newRow("alarm while armed, lines of 16")
+        << 4 << 0 << "Alarm while the system was armed" << "Alarm while the system was armed";
+    QTest::newRow("zone, blanks only: the panel holds nothing") << 0 << 4 << "     " << "";
+    // A user's label travels as it is (not laid out).
+    QTest::newRow("user") << 6 << 7 << "Big Shed Two 3" << "Big Shed Two 3";
+}
+
+void TestSettings::keypadEditIsCachedAsThePanelReadsItBack()
+{
+    QFETCH(int, type);
+    QFETCH(int, index);
+    QFETCH(QString, typed);
+    QFETCH(QString, cached);
+
+    SettingsRig rig(SettingsRig::NoFiles);
+    Settings& settings = rig.build();
+    QString before = QStringLiteral("Old");
+    emit rig.panel.labelChangedFromPanel(type, index, before);
+    settings.setLabel(type, index, typed, false);
+    QCOMPARE(settings.label(type, index), cached);
+    if (type != Settings::UserLabel) {
+        QCOMPARE(rig.panel.labelWrites.size(), 1);
+        QCOMPARE(rig.panel.labelWrites.first().text, typed);
+    }
+
+    // The same words saved again, or the text as the panel holds it, are
+    // no change: nothing more is sent.
+    settings.setLabel(type, index, cached, false);
+    settings.setLabel(type, index, typed.simplified(), false);
+    QCOMPARE(rig.panel.labelWrites.size(), type == Settings::UserLabel ? 0 : 1);
+    // The panel's echo is taken as it comes.
+    emit rig.panel.labelChangedFromPanel(type, index, cached);
+    QCOMPARE(settings.label(type, index), cached);
 }
 
 void TestSettings::keypadEditIsWrittenOnceAndThePanelEchoIsSilent()

@@ -412,7 +412,7 @@ void TestSideMenu::menuButtonsOpenTheirPages()
     QVERIFY(QTest::qWaitForWindowExposed(&main));
 
     QTest::mouseClick(rig.child<QAbstractButton>("m_btnOutputs"), Qt::LeftButton);
-    QCOMPARE(main.currentPageName(), QStringLiteral("OutputsPageClass"));
+    QCOMPARE(main.currentPageName(), QStringLiteral("OutputsPage"));
     main.goHome(false);
 
     QTest::mouseClick(rig.child<QAbstractButton>("m_btnOptions"), Qt::LeftButton);
@@ -444,7 +444,7 @@ void TestSideMenu::emergencyOptionsHideEmergencyOnEveryPass()
     LogCapture log(QStringLiteral("app.debug=true"));
     rig.settings.setEmergencyOptions(0);
     QCOMPARE(log.matching(QStringLiteral("FAP option set to: 0x0")).size(), 1);
-    for (const char* page : {"ZoneStatusPageClass", "OutputsPageClass"}) {
+    for (const char* page : {"ZoneStatusPageClass", "OutputsPage"}) {
         main.showPage(main.findChild<Page*>(page));
         QVERIFY2(rig.child("m_btnFAP")->isHidden(), page);
         main.goHome(false);

@@ -263,7 +263,7 @@ void TestScreenshots::everyPageIsPictured()
     for (const char* page : {"OptionsPage-option84-off", "UserFunctionsPage-2", "UserFunctionsPage-3-authorize-update",
                              "DateTimePageClass-12h", "DateTimePageClass-24h", "AutoArmTimePageClass-day-off",
                              "EventPageClass-three-lines", "SmsProgPage-read", "PhoneEditPage-20-digits",
-                             "RemoteResetPageClass-5-digit-code"})
+                             "RemoteResetPage-5-digit-code"})
         QVERIFY2(plain.contains(QLatin1String(page)), page);
     // The keypad configuration pages and the states a plain showing does not reach.
     for (const char* page : {"KeypadConfigPage", "KeypadConfigPage-clean-mode", "BacklightPageClass",

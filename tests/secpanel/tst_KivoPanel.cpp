@@ -442,6 +442,13 @@ void TestKivoPanel::indexedLabelWritesFitTheByteBudget_data()
     QTest::newRow("longer than the budget: cut to 56 bytes")
         << 1 << 2 << "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789" << 56
         << hex("0722 20 0000 0001 0002") + utf16("ABCDEFGHIJKLMNOPQRSTUVWXYZ01");
+    // The budget in bytes is the label's length L in characters times two:
+    // 56 bytes are 28 characters, two display lines of 14.
+    QTest::newRow("zone 1, budget 56: 28 characters with a word across column 14")
+        << 1 << 1 << "Living Room Window Sensor 12" << 56
+        << hex("0722 20 0000 0001 0001") + utf16("Living Room   Window Sensor ");
+    QTest::newRow("partition 3, budget 28: 14 characters on lines of 7")
+        << 103 << -1 << "Big Shed Two 3" << 28 << hex("0722 10 0000 0067") + utf16("Big    Shed Tw");
     QTest::newRow("partition 2, budget 28: lines of 7, cut to 14 characters")
         << 102 << -1 << "UPSTAIRS BEDROOM" << 28 << hex("0722 10 0000 0066") + utf16("UPSTAIRS BEDRO");
     QTest::newRow("alarm while armed, budget 64") << 67 << -1 << "ALARM WHILE ARMED" << 64
@@ -494,10 +501,19 @@ void TestKivoPanel::writtenLabelsShowInTheModel()
     QVERIFY(rig->panel.writeIndexedLabel(102, -1, "Upstairs", 28, nullptr, nullptr));
     QCOMPARE(rig->partition(2)->label(), QString("Upstairs"));
     QCOMPARE(partitionLabel.count(), 1);
+    // They show it as the panel holds it, laid out and cut.
+    QVERIFY(rig->panel.writeIndexedLabel(1, 7, "Living Room Window Sensor 12", 56, nullptr, nullptr));
+    QCOMPARE(rig->panel.m_zones.at(6)->label(), QString("Living Room   Window Sensor"));
+    QVERIFY(rig->panel.writeIndexedLabel(102, -1, "Big Shed Two 3", 28, nullptr, nullptr));
+    QCOMPARE(rig->partition(2)->label(), QString("Big    Shed Tw"));
+    QVERIFY(rig->panel.writeIndexedLabel(1, 7, "Front & Back", 56, nullptr, nullptr));
+    QVERIFY(rig->panel.writeIndexedLabel(102, -1, "Upstairs", 28, nullptr, nullptr));
+    QCOMPARE(zoneLabel.count(), 3);
+    QCOMPARE(partitionLabel.count(), 3);
     QVERIFY(rig->panel.writeIndexedLabel(1, 9, "Nowhere", 56, nullptr, nullptr));
     QVERIFY(rig->panel.writeIndexedLabel(201, 3, "Siren", 56, nullptr, nullptr));
-    QCOMPARE(zoneLabel.count(), 1);
-    QCOMPARE(partitionLabel.count(), 1);
+    QCOMPARE(zoneLabel.count(), 3);
+    QCOMPARE(partitionLabel.count(), 3);
 
     // Outside installer programming nothing is sent and nothing changes.
     rig->panel.installer.setState(secpanel::Activity::Idle);

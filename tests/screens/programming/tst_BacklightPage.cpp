@@ -78,8 +78,9 @@ private slots:
     void brightnessRangeFollowsExtraPower();
     void modes_data();
     void modes();
-    void storedModeOutOfRangeShowsOff();
-    void storedBrightnessAboveTheMaximumIsClamped();
+    void storedModeOutOfRangeShowsTheDefault();
+    void storedBrightnessOutsideTheRangeShowsTheDefault_data();
+    void storedBrightnessOutsideTheRangeShowsTheDefault();
     void looksLikeTheKeypad();
 };
 
@@ -206,8 +207,9 @@ void TestBacklightPage::modes_data()
     QTest::newRow("off to photos: it shows again") << 3 << 2 << 2 << 1 << "Photo Mode After:" << true;
     QTest::newRow("the mode already chosen") << 2 << 2 << 2 << 0 << "Photo Mode After:" << true;
     QTest::newRow("off again") << 3 << 3 << 3 << 0 << "" << false;
+    // A stored mode no button offers reads as the default, blank.
     QTest::newRow("stored 7, off pressed: stored") << 7 << 3 << 3 << 1 << "" << false;
-    QTest::newRow("stored 7, clock pressed") << 7 << 0 << 0 << 1 << "Clock Mode After:" << true;
+    QTest::newRow("stored 7, blank pressed: already on") << 7 << 1 << 1 << 0 << "Blank Mode After:" << true;
 }
 
 void TestBacklightPage::modes()
@@ -220,7 +222,7 @@ void TestBacklightPage::modes()
     QFETCH(bool, idleShown);
 
     Display display(stored, 120000);
-    QCOMPARE(display.checkedMode(), qBound(0, stored, 3) == stored ? stored : 3);
+    QCOMPARE(display.checkedMode(), qBound(0, stored, 3) == stored ? stored : 1);
     QSignalSpy changed(display.page.get(), &BacklightPage::SSModeChanged);
 
     QTest::mouseClick(display.mode(pressed), Qt::LeftButton);
@@ -234,28 +236,34 @@ void TestBacklightPage::modes()
     QCOMPARE(display.settings.blanking(), 120000);
 }
 
-void TestBacklightPage::storedModeOutOfRangeShowsOff()
+void TestBacklightPage::storedModeOutOfRangeShowsTheDefault()
 {
     LogCapture log(QStringLiteral("screens.debug=true"));
     Display display(7);
-    QCOMPARE(display.checkedMode(), 3);
-    QCOMPARE(display.text("m_lbl_3"), QString());
-    QVERIFY(!display.idle()->isVisible());
-    QCOMPARE(log.matching("SSMOde should be between 0 to 3").size(), 1);
-    // Nothing is stored until the user picks a mode.
-    QCOMPARE(display.settings.ssMode(), 7);
+    QCOMPARE(display.checkedMode(), 1);
+    QCOMPARE(display.text("m_lbl_3"), QStringLiteral("Blank Mode After:"));
+    QVERIFY(display.idle()->isVisible());
+    QCOMPARE(log.matching("SSMOde should be between 0 to 3").size(), 0);
+    QCOMPARE(display.settings.ssMode(), 1);
 }
 
-void TestBacklightPage::storedBrightnessAboveTheMaximumIsClamped()
+void TestBacklightPage::storedBrightnessOutsideTheRangeShowsTheDefault_data()
 {
-    LogCapture log(QStringLiteral("screens.debug=true"));
+    QTest::addColumn<int>("stored");
+    QTest::newRow("above the maximum") << 90;
+    QTest::newRow("below the minimum") << 4;
+    QTest::newRow("off") << 0;
+}
+
+void TestBacklightPage::storedBrightnessOutsideTheRangeShowsTheDefault()
+{
+    QFETCH(int, stored);
     SettingsRig rig;
-    rig.settings.writeSetting(QStringLiteral("brightness"), 90);
+    rig.settings.writeSetting(QStringLiteral("brightness"), stored);
     rig.settings.setSSMode(1);
     BacklightPage page(&rig.manager, nullptr);
     QCOMPARE(page.findChild<QSlider*>("m_slider")->value(), 60);
-    QCOMPARE(log.matching("Stored brightness 90 is above the maximum 60").size(), 1);
-    QCOMPARE(rig.settings.brightness(), 90);
+    QCOMPARE(rig.settings.brightness(), 60);
     QCOMPARE(rig.manager.keepAlives, 0);
 }
 

@@ -51,6 +51,8 @@ private slots:
     void builtAsAWindowOfItsOwn();
     void opensTrimmedSelectedAndLimited_data();
     void opensTrimmedSelectedAndLimited();
+    void typingStopsWhereThePanelWouldCut_data();
+    void typingStopsWhereThePanelWouldCut();
     void opensOnTheKeyboardWithEverythingReleased();
     void typingReplacesTheSelection();
     void saveUnchangedSendsNothingButTellsTheOwner();
@@ -100,6 +102,47 @@ void TestLabelEditPage::opensTrimmedSelectedAndLimited_data()
         << 4 << 0 << "Alarm while the system is armed!!!" << "Alarm while the system is armed!" << 32;
     QTest::newRow("failed to arm") << 5 << 0 << "Not armed" << "Not armed" << 32;
     QTest::newRow("user") << 6 << 12 << "Mrs Fothergill-Smythe" << "Mrs Fothergill" << 14;
+    // Cut further where the panel's layout would lose a character.
+    QTest::newRow("zone, a word across column 14")
+        << 0 << 3 << "Living Room Window Sensor 12" << "Living Room Window Sensor" << 28;
+    QTest::newRow("partition, lines of 7") << 1 << 3 << "Big Shed Two 3" << "Big Shed Tw" << 14;
+    QTest::newRow("user, not laid out") << 6 << 3 << "Big Shed Two 3" << "Big Shed Two 3" << 14;
+}
+
+void TestLabelEditPage::typingStopsWhereThePanelWouldCut_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+
+    // Each key after which the panel's layout would lose a character is
+    // refused, as one past the maximum is.
+    QTest::newRow("zone, 28 characters with a word across column 14")
+        << 0 << "Living Room Window Sensor 12" << "Living Room Window Sensor ";
+    QTest::newRow("zone, 28 characters that fit")
+        << 0 << "Back Door     Garden Side 12" << "Back Door     Garden Side 12";
+    QTest::newRow("zone, one word of 30") << 0 << QString(30, 'W') << QString(28, 'W');
+    QTest::newRow("partition, 14 characters on lines of 7") << 1 << "Big Shed Two 3" << "Big Shed Tw ";
+    QTest::newRow("partition, 14 characters that fit") << 1 << "Warehouse East" << "Warehouse East";
+    QTest::newRow("alarm while armed, lines of 16")
+        << 4 << "Alarm while armed in the night!!" << "Alarm while armed in the nig";
+    QTest::newRow("user, only the maximum") << 6 << "Big Shed Two 3" << "Big Shed Two 3";
+}
+
+void TestLabelEditPage::typingStopsWhereThePanelWouldCut()
+{
+    QFETCH(int, type);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+
+    LabelEditPageEditor rig;
+    rig.open(type, 1, type == 6 ? 4 : 1);
+    QTest::keyClicks(rig.field(), typed);
+    QCOMPARE(rig.field()->text(), shown);
+    rig.click("m_btnSave");
+    // Saved as the panel holds it: every character typed is in it.
+    const QString held = rig.settings.label(type, type == 6 ? 4 : 1);
+    QCOMPARE(held.simplified(), shown.simplified());
 }
 
 void TestLabelEditPage::opensTrimmedSelectedAndLimited()

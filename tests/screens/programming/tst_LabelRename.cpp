@@ -7,6 +7,7 @@
 #include "screens/programming/OptionsPage.h"
 #include "screens/status/ZoneStatus.h"
 #include "screens/status/ZoneStatusPage.h"
+#include "secpanel/Zone.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
@@ -40,6 +41,28 @@ void labelRenameClick(QAbstractButton* button)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// Types text on the on-screen keyboard, key by key as a person would: a
+// capital with Shift (which lets go after one key), a blank with the space
+// bar. Every key is pressed, whether the field takes its character or not.
+void labelRenameType(Keyboard* keyboard, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' ')) {
+            labelRenameClick(keyboard->findChild<QAbstractButton*>("m_btnSpace"));
+            continue;
+        }
+        QAbstractButton* key = nullptr;
+        for (QAbstractButton* button : keyboard->findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && button->text() == QString(c.toLower()))
+                key = button;
+        }
+        QVERIFY2(key, qPrintable(QStringLiteral("no key for %1").arg(c)));
+        if (c.isUpper())
+            labelRenameClick(keyboard->findChild<QAbstractButton*>("m_btnLShift"));
+        labelRenameClick(key);
+    }
+}
+
 } // namespace
 
 // The keypad against the simulated panel: an installer renames zone 1 on
@@ -51,6 +74,7 @@ class TestLabelRename : public QObject
 private slots:
     void initTestCase();
     void renameZoneOne();
+    void aFreshKeypadReadsBackWhatWasTyped();
 };
 
 void TestLabelRename::initTestCase()
@@ -170,6 +194,96 @@ void TestLabelRename::renameZoneOne()
     keypad.type(keypad.code(), "1234");
     QVERIFY(road.reach(keypad.zones()));
     QTRY_COMPARE(keypad.zones()->rows().first()->findChild<QLabel*>("m_lblName")->text(), QStringLiteral("Front & Back"));
+    road.grab();
+}
+
+// What the editor showed at SAVE is what the panel keeps and a keypad
+// started afresh reads back: the editor takes no character that the
+// panel's layout of the label (two display lines, a word that would cross
+// into the second starting it) would cut.
+void TestLabelRename::aFreshKeypadReadsBackWhatWasTyped()
+{
+    KeypadLook look;
+    panelsim::PanelModel held;
+    QString zoneTyped;
+    QString partitionTyped;
+    {
+        LabelRenameKeypad keypad;
+        Road road(keypad, QStringLiteral("labels-read-back"));
+        QVERIFY(keypad.link.ok);
+        QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
+        QVERIFY(ready.wait(5000));
+        QVERIFY(road.settled());
+        QTRY_COMPARE(keypad.settings->partitionLabel(2), QStringLiteral("Garage"));
+
+        road.step(QStringLiteral("installer-menu"));
+        labelRenameClick(keypad.main->findChild<QAbstractButton*>("m_btnOptions"));
+        QTRY_VERIFY(road.button(QStringLiteral("Installer Menu")));
+        QVERIFY(road.tap(QStringLiteral("Installer Menu")));
+        QVERIFY(road.reach(keypad.code()));
+        keypad.type(keypad.code(), "5678");
+        QVERIFY(road.reach(keypad.main->findChild<InstallerProgPage*>()));
+        QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+        QVERIFY(road.tap(QStringLiteral("Label Programming")));
+        auto* labels = keypad.main->findChild<LabelsPage*>();
+        QVERIFY(road.reach(labels));
+
+        // Zone 1: 28 characters, "Window" across column 14. The field takes
+        // the words up to "Sensor"; "1" and "2" would be cut, so are refused.
+        road.step(QStringLiteral("zone-typed"));
+        QVERIFY(road.tap(QStringLiteral("Zones")));
+        const QString zoneBefore = keypad.settings->zoneLabel(1);
+        QTRY_VERIFY(road.button("Zone 1\n" + zoneBefore));
+        QVERIFY(road.tap("Zone 1\n" + zoneBefore));
+        LabelEditPage* editor = labels->editor();
+        QVERIFY(editor);
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+        auto* field = editor->findChild<QLineEdit*>("m_txtLabel");
+        labelRenameType(editor->findChild<Keyboard*>(), QStringLiteral("Living Room Window Sensor 12"));
+        QCOMPARE(field->text(), QStringLiteral("Living Room Window Sensor "));
+        zoneTyped = field->text();
+        road.grab();
+        labelRenameClick(editor->findChild<QAbstractButton*>("m_btnSave"));
+        QTRY_COMPARE_WITH_TIMEOUT(keypad.link.simulator.model().zone(1)->label,
+                                  QStringLiteral("Living Room   Window Sensor"), Road::bound(20000));
+        // The keypad that wrote it holds what the panel holds.
+        QCOMPARE(keypad.settings->zoneLabel(1), keypad.link.simulator.model().zone(1)->label);
+        QCOMPARE(keypad.panel->m_zones.at(0)->label(), keypad.settings->zoneLabel(1));
+
+        // Partition 2: 14 characters on two lines of 7.
+        road.step(QStringLiteral("partition-typed"));
+        const auto back = [&keypad] {
+            labelRenameClick(keypad.top()->findChild<QWidget*>("m_title")->findChild<QAbstractButton*>());
+        };
+        back();
+        QTRY_VERIFY(road.button(QStringLiteral("Partitions")));
+        QVERIFY(road.tap(QStringLiteral("Partitions")));
+        QTRY_VERIFY(road.button(QStringLiteral("Partition 2\nGarage")));
+        QVERIFY(road.tap(QStringLiteral("Partition 2\nGarage")));
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+        labelRenameType(editor->findChild<Keyboard*>(), QStringLiteral("Big Shed Two 3"));
+        QCOMPARE(field->text(), QStringLiteral("Big Shed Tw "));
+        partitionTyped = field->text();
+        road.grab();
+        labelRenameClick(editor->findChild<QAbstractButton*>("m_btnSave"));
+        QTRY_COMPARE_WITH_TIMEOUT(keypad.link.simulator.model().partition(2)->label, QStringLiteral("Big    Shed Tw"),
+                                  Road::bound(20000));
+        QCOMPARE(keypad.settings->partitionLabel(2), keypad.link.simulator.model().partition(2)->label);
+        held = keypad.link.simulator.model();
+    }
+
+    // A keypad started afresh on what the panel holds.
+    LiveMainPage fresh(held);
+    Road road(fresh, QStringLiteral("labels-read-back-fresh"));
+    QVERIFY(fresh.link.ok);
+    QSignalSpy ready(fresh.panel.get(), &secpanel::Panel::ready);
+    QVERIFY(ready.wait(5000));
+    road.step(QStringLiteral("read-back"));
+    QTRY_COMPARE(fresh.settings->zoneLabel(1), QStringLiteral("Living Room   Window Sensor"));
+    QTRY_COMPARE(fresh.settings->partitionLabel(2), QStringLiteral("Big    Shed Tw"));
+    // Every character the editor showed, and nothing else.
+    QCOMPARE(fresh.settings->zoneLabel(1).simplified(), zoneTyped.simplified());
+    QCOMPARE(fresh.settings->partitionLabel(2).simplified(), partitionTyped.simplified());
     road.grab();
 }
 

@@ -58,7 +58,7 @@ void TestRemoteResetPage::initTestCase()
 void TestRemoteResetPage::promptShowsTheResetCode()
 {
     RemoteResetPageRig rig(QStringLiteral("12345"));
-    QCOMPARE(rig.page->objectName(), QStringLiteral("RemoteResetPageClass"));
+    QCOMPARE(rig.page->objectName(), QStringLiteral("RemoteResetPage"));
     auto* prompt = rig.page->findChild<QLabel*>("m_lblTxt");
     QCOMPARE(prompt->text(), QStringLiteral("Remote Reset\nRequired\n\nCode 12345"));
     QCOMPARE(prompt->textFormat(), Qt::PlainText);

@@ -1,16 +1,20 @@
 #include "app/framework/INavAction.h"
+#include "platform/RootPath.h"
 #include "app/framework/SliderButton.h"
 #include "app/framework/TitleBar.h"
 #include "screens/programming/HomeFuncsPage.h"
 #include "screens/programming/SelectFuncPage.h"
+#include "screens/status/ButtonWheel.h"
 #include "secpanel/SecpanelMetaTypes.h"
 #include "tests/app/ShoutingTranslator.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainPageRig.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QButtonGroup>
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
@@ -87,6 +91,8 @@ private slots:
     void forms();
     void choosing_data();
     void choosing();
+    void homePagesShowWhatTheSettingsPageShows_data();
+    void homePagesShowWhatTheSettingsPageShows();
     void tappingTheFunctionThatIsOnKeepsIt();
     void initSelectedStoresPhotos();
     void onlyOfferedFunctionsAreStored();
@@ -161,8 +167,11 @@ void TestSelectFuncPage::choosing()
     functions.enter();
     const QString before = functions.main->navAction(shownBefore)->text();
     QCOMPARE(functions.slot()->text(), before);
-    // Entering changes nothing stored.
-    QCOMPARE(functions.settings.localNavButtons(), stored);
+    // The home buttons show the same function; entering changes nothing
+    // stored.
+    QCOMPARE(functions.homeActions(), (QVector<int>{29, shownBefore}));
+    const QByteArray file = FileBytes::read(RootPath::settingsFile(QStringLiteral("_INS")));
+    QCOMPARE(functions.settings.localNavButtons(), QVector<int>{shownBefore});
     const int updates = functions.counting->navUpdates;
 
     // The slot opens the choice with its function on.
@@ -176,7 +185,7 @@ void TestSelectFuncPage::choosing()
         QVERIFY(!functions.optionFor(tap == 27 ? 28 : 27)->isChecked());
     }
     // Nothing is stored until the choice is left.
-    QCOMPARE(functions.settings.localNavButtons(), stored);
+    QCOMPARE(FileBytes::read(RootPath::settingsFile(QStringLiteral("_INS"))), file);
 
     functions.back();
     QCOMPARE(functions.currentPageName(), QStringLiteral("SelectFuncPage"));
@@ -185,6 +194,45 @@ void TestSelectFuncPage::choosing()
     QCOMPARE(functions.slot()->text(), functions.main->navAction(chosen)->text());
     // The home buttons: the zone status, then the one local button.
     QCOMPARE(functions.homeActions(), (QVector<int>{29, chosen}));
+}
+
+void TestSelectFuncPage::homePagesShowWhatTheSettingsPageShows_data()
+{
+    QTest::addColumn<bool>("anyStored");
+    QTest::addColumn<QVector<int>>("stored");
+    QTest::addColumn<int>("shown");
+
+    QTest::newRow("nothing stored") << false << QVector<int>{} << 27;
+    QTest::newRow("{}") << true << QVector<int>{} << 27;
+    QTest::newRow("{0}, padded by an older keypad") << true << QVector<int>{0} << 27;
+    QTest::newRow("{28}") << true << QVector<int>{28} << 28;
+    QTest::newRow("{28, 0}") << true << QVector<int>{28, 0} << 28;
+}
+
+void TestSelectFuncPage::homePagesShowWhatTheSettingsPageShows()
+{
+    QFETCH(bool, anyStored);
+    QFETCH(QVector<int>, stored);
+    QFETCH(int, shown);
+
+    Functions functions(anyStored ? &stored : nullptr);
+    const QStringList home{QStringLiteral("Zone Status"), functions.main->navAction(shown)->text()};
+    // The captions a home page shows, in order.
+    auto captions = [](QWidget* onPage, const char* prefix) {
+        QStringList texts;
+        for (int n = 1; n <= 6; ++n) {
+            auto* caption = onPage->findChild<QLabel*>(QString::fromLatin1(prefix) + QString::number(n));
+            if (caption && caption->isVisibleTo(onPage))
+                texts << caption->text();
+        }
+        return texts;
+    };
+    QCOMPARE(captions(functions.child("HomePageAClass"), "m_lblNav"), home);
+    functions.main->setAltHomePage(true);
+    QCOMPARE(captions(functions.child("HomePageBClass")->findChild<ButtonWheel*>(), "m_lbl"), home);
+
+    functions.enter();
+    QCOMPARE(functions.slot()->text(), home.last());
 }
 
 void TestSelectFuncPage::tappingTheFunctionThatIsOnKeepsIt()

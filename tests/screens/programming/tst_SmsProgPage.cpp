@@ -112,6 +112,9 @@ void TestSmsProgPage::entryReadsAllNineIntoTheList()
     QCOMPARE(rig.settings.phoneNumber(2), QStringLiteral("5550102"));
     QCOMPARE(rig.item(0)->text(), QStringLiteral("Phone # 1\n5550100"));
     QCOMPARE(rig.item(1)->text(), QStringLiteral("Phone # 2\n5550102"));
+    // Two lines in the 15 px font of the other two-line lists.
+    rig.item(0)->ensurePolished();
+    QCOMPARE(rig.item(0)->font().pixelSize(), 15);
     // No return home while reading, 30 s once read.
     QCOMPARE(rig.manager.homeTimeouts, (QList<int>{-1, SmsProgPage::PageTimeoutMs}));
 

@@ -16,8 +16,9 @@
 
 namespace {
 
-// A transition no test waits for: the tests step the slideshow.
-constexpr int kIdleTransitionMs = 3600000;
+// A transition no test waits for: the tests step the slideshow. The
+// longest the picture frame page offers, a minute.
+constexpr int kIdleTransitionMs = 60000;
 
 struct IdleRig : PhotoRig
 {

@@ -12,8 +12,9 @@
 
 namespace {
 
-// A transition no test waits for: the tests step the slideshow.
-constexpr int kPhotoPageTransitionMs = 3600000;
+// A transition no test waits for: the tests step the slideshow. The
+// longest the picture frame page offers, a minute.
+constexpr int kPhotoPageTransitionMs = 60000;
 
 struct FrameRig : PhotoRig
 {

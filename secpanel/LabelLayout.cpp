@@ -1,0 +1,53 @@
+#include "secpanel/LabelLayout.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace secpanel {
+
+QString LabelLayout::lines(const QString& text, int length)
+{
+    const int half = length / 2;
+    QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        words.append(QString());
+
+    QString line = words.first();
+    for (int i = 1; i < words.size(); ++i) {
+        const QString& word = words.at(i);
+        line += QLatin1Char(' ');
+        // A word that would cross the end of the first display line starts
+        // the second one.
+        if (line.size() < half && line.size() + word.size() > half)
+            line = line.leftJustified(half, QLatin1Char(' '));
+        line += word;
+    }
+    if (line.size() < half)
+        line = line.leftJustified(half, QLatin1Char(' '));
+    return line;
+}
+
+QString LabelLayout::sent(const QString& text, int length)
+{
+    QString line = lines(text, length);
+    line.truncate(std::max(0, length));
+    return line;
+}
+
+QString LabelLayout::held(const QString& text, int length)
+{
+    QString line = sent(text, length);
+    while (line.endsWith(QLatin1Char(' ')))
+        line.chop(1);
+    return line;
+}
+
+bool LabelLayout::fits(const QString& text, int length)
+{
+    // Padding never reaches past the first display line, so only a word
+    // can stand past length.
+    return lines(text, length).size() <= length;
+}
+
+} // namespace secpanel

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace secpanel {
+
+// How the panel lays out a label of at most length characters: two display
+// lines of length / 2 characters, a word that would cross into the second
+// line starting it, spaces between words collapsed to one, the whole cut
+// at length. Pure functions of the text, shared by the label writes, the
+// keypad's label cache and the label editor.
+class LabelLayout
+{
+public:
+    // The laid-out text before the cut (a short text padded to one line).
+    static QString lines(const QString& text, int length);
+    // The characters sent to the panel: lines() cut at length.
+    static QString sent(const QString& text, int length);
+    // The label as the panel holds it and reads it back: sent() without
+    // the blanks that pad its end.
+    static QString held(const QString& text, int length);
+    // True when the cut loses no character of a word.
+    static bool fits(const QString& text, int length);
+};
+
+} // namespace secpanel
