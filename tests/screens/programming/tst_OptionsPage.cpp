@@ -257,7 +257,7 @@ void TestOptionsPage::userFunctionOrigins_data()
     QTest::newRow("menu") << 0 << "UserFunctionsPage" << QString();
     QTest::newRow("system test key") << 1 << "OptionsPage" << "partitionMode";
     QTest::newRow("date and time key") << 2 << "OptionsPage" << "getDateTime";
-    QTest::newRow("partition key") << 3 << "OptionsPage" << QString();
+    QTest::newRow("partition key") << 3 << "UserFunctionsPage" << QString();
     QTest::newRow("out of range") << 7 << "UserFunctionsPage" << QString();
 }
 
