@@ -78,5 +78,9 @@ void InstallerProgPage::handleLeadOut(int mode)
         return;
     qCDebug(lcScreens, "Pound out on VK-main-level inside installer, Lead Out +Get Out");
     m_manager->curPartition()->clearLeadOut();
+    // The panel has left installer programming: its activity ends here as
+    // well, so the exit below has nothing more to send.
+    if (secpanel::Activity* installer = m_manager->panel()->m_installerFunctions)
+        installer->setState(secpanel::Activity::Idle);
     onBack(true);
 }

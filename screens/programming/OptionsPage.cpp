@@ -257,11 +257,10 @@ void OptionsPage::showUserFunctions()
         m_userFunctionsPage->setFunctionKeyEntry();
         emit dateTimeProgramFuncKey();
         break;
-    case FromPartitionKey:
-        // A partition key runs the partition status request, not a menu.
-        qCWarning(lcScreens, "OptionsPage: user functions entered for a partition key, no menu shown");
-        break;
     case FromOptions:
+    case FromPartitionKey:
+        // The panel is in user functions: the menu shows, so that its BACK,
+        // the home key and the home timer end the mode.
         showModePage(m_userFunctionsPage);
         break;
     }

@@ -186,13 +186,15 @@ void TestInstallerProgPage::leadOut()
     vkPage.setObjectName("VirtualKeypadClass");
     rig.manager.showPage(&vkPage);
     rig.manager.modes()->setVkMode(vk);
-    if (ends)
-        rig.manager.answerWhenMade("installer.exit", 0);
+    rig.manager.answerWhenMade("installer.exit", 0);
     const int clearsBefore = rig.manager.partition().leadOutClears;
     // Only the installer menu's handling: the options menu is not set up.
     emit rig.manager.curPartition()->leadOutChanged(mode);
-    QTRY_COMPARE(rig.manager.lastIndexOf("installer.exit") >= 0, ends);
     QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    // The panel has already left the mode: the activity ends without an
+    // exit to the panel.
+    QCOMPARE(rig.manager.model.installer.state == secpanel::Activity::Idle, ends);
+    QCOMPARE(rig.manager.lastIndexOf("installer.exit"), -1);
     QCOMPARE(rig.manager.partition().leadOutClears - clearsBefore, ends ? 1 : 0);
     // No page is popped here.
     QCOMPARE(rig.top(), QStringLiteral("VirtualKeypadClass"));

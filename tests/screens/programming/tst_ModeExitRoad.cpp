@@ -15,7 +15,9 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -88,6 +90,8 @@ class TestModeExitRoad : public QObject
 private slots:
     void initTestCase();
     void userFunctionsMenuStaysThenEndsOnce();
+    void userFunctionsWaysOut_data();
+    void userFunctionsWaysOut();
     void pagesThatEndTheUserActivity_data();
     void pagesThatEndTheUserActivity();
     void functionKeys_data();
@@ -153,6 +157,87 @@ void TestModeExitRoad::userFunctionsMenuStaysThenEndsOnce()
     QCOMPARE(keypad.exits() + keypad.cancels(), 1);
     QVERIFY(!keypad.main->userMode());
     QVERIFY(keypad.side("m_btnOptions")->isEnabled());
+    road.grab();
+    noCodeInTheLog(log, {QStringLiteral("1234")});
+}
+
+void TestModeExitRoad::userFunctionsWaysOut_data()
+{
+    QTest::addColumn<int>("origin");
+    QTest::addColumn<bool>("datePage");
+    QTest::addColumn<QString>("way");
+
+    const int menu = OptionsPage::FromOptions;
+    const int partitionKey = OptionsPage::FromPartitionKey;
+    QTest::newRow("menu, home key") << menu << false << "home key";
+    QTest::newRow("menu, home timer") << menu << false << "home timer";
+    QTest::newRow("time and date page, home key") << menu << true << "home key";
+    QTest::newRow("time and date page, home timer") << menu << true << "home timer";
+    QTest::newRow("partition key, back") << partitionKey << false << "back";
+    QTest::newRow("partition key, home key") << partitionKey << false << "home key";
+    QTest::newRow("partition key, home timer") << partitionKey << false << "home timer";
+}
+
+// User functions entered from OPTIONS or for a partition function key, left
+// by the menu's BACK, the home key or the home timer, from the menu or from
+// a page under it: the mode ends at the panel once and the keypad is home.
+void TestModeExitRoad::userFunctionsWaysOut()
+{
+    QFETCH(int, origin);
+    QFETCH(bool, datePage);
+    QFETCH(QString, way);
+
+    LogCapture log(QStringLiteral("*.debug=true\nqt.*.debug=false"));
+    KeypadLook look;
+    ModeKeypad keypad;
+    Road road(keypad, QStringLiteral("user-functions-")
+                          + QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^a-z]+"), "-"));
+    road.step(QStringLiteral("master-code"));
+    QVERIFY(ready(keypad, road));
+    QSignalSpy leadOuts(keypad.main->curPartition(), &secpanel::Partition::leadOutChanged);
+    if (origin == OptionsPage::FromOptions) {
+        QTest::mouseClick(keypad.side("m_btnOptions"), Qt::LeftButton);
+        QVERIFY(road.tap(QStringLiteral("User Functions")));
+    } else {
+        emit keypad.main->userFuncKey(OptionsPage::FUNCTIONS_SRC(origin));
+    }
+    QVERIFY(road.reach(keypad.code()));
+    keypad.type(keypad.code(), "1234");
+    auto* menu = keypad.main->findChild<UserFunctionsPage*>();
+    QVERIFY(road.reach(menu));
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    QCOMPARE(keypad.panelMode(), 2);
+    QVERIFY(keypad.main->userMode());
+    QVERIFY(keypad.sideMenuLocked());
+    if (datePage) {
+        QVERIFY(road.tap(QStringLiteral("Time && Date")));
+        QTRY_VERIFY(qobject_cast<DateTimePage*>(keypad.top()));
+        QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+        QVERIFY(keypad.sideMenuLocked());
+    }
+    road.grab();
+
+    road.step(QStringLiteral("out"));
+    if (way == QLatin1String("back")) {
+        keypad.tapBack();
+    } else if (way == QLatin1String("home key")) {
+        QTest::keyClick(keypad.main->windowHandle(), Qt::Key_Home);
+    } else {
+        QTimer* homeTimer = keypad.main->findChild<QTimer*>(QStringLiteral("m_homeTimer"));
+        QVERIFY(homeTimer->isActive());
+        keypad.main->setHomeTimeout(50);
+    }
+    QTRY_VERIFY(keypad.main->isAtHome());
+    QTRY_COMPARE(keypad.panelMode(), -1);
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    QTRY_COMPARE(leadOuts.count(), 1);
+    QCOMPARE(keypad.exits() + keypad.cancels(), 1);
+    QCOMPARE(keypad.traffic("Write Date/Time").size(), 0);
+    QVERIFY(keypad.main->isAtHome());
+    QVERIFY(!keypad.main->userMode());
+    QVERIFY(keypad.side("m_btnOptions")->isEnabled());
+    QCOMPARE(keypad.main->curPartition()->userFunctions()->state, int(secpanel::Activity::Idle));
+    QVERIFY(!keypad.main->isInHistory(keypad.code()));
     road.grab();
     noCodeInTheLog(log, {QStringLiteral("1234")});
 }

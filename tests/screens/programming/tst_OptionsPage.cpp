@@ -257,7 +257,7 @@ void TestOptionsPage::userFunctionOrigins_data()
     QTest::newRow("menu") << 0 << "UserFunctionsPage" << QString();
     QTest::newRow("system test key") << 1 << "OptionsPage" << "partitionMode";
     QTest::newRow("date and time key") << 2 << "OptionsPage" << "getDateTime";
-    QTest::newRow("partition key") << 3 << "OptionsPage" << QString();
+    QTest::newRow("partition key") << 3 << "UserFunctionsPage" << QString();
     QTest::newRow("out of range") << 7 << "UserFunctionsPage" << QString();
 }
 
@@ -320,7 +320,8 @@ void TestOptionsPage::leadOut_data()
 
     for (int mode : {0, 1, 2, 3, 4})
         for (bool vk : {false, true})
-            QTest::addRow("mode %d%s", mode, vk ? ", virtual keypad" : "") << mode << vk << (mode <= 2 && !vk);
+            QTest::addRow("mode %d%s", mode, vk ? ", virtual keypad" : "")
+                << mode << vk << ((mode <= 2 && !vk) || (mode == 0 && vk));
 }
 
 void TestOptionsPage::leadOut()
@@ -343,9 +344,9 @@ void TestOptionsPage::leadOut()
     // The panel ended the mode: its activity is idle, and nothing went out.
     for (int n = 0; n < 3; ++n)
         QCOMPARE(activities[n]->state, pops && n == mode ? int(secpanel::Activity::Idle) : int(secpanel::Activity::Entered));
-    // (The installer menu leaves installer programming itself for the lead-out
-    // from the virtual keypad.)
-    QCOMPARE(rig.requests().ops(), mode == 0 && vk ? QStringList{"installer.exit"} : QStringList());
+    // (The installer menu ends installer programming itself for the lead-out
+    // from the virtual keypad; the activity's end brings the menu back.)
+    QCOMPARE(rig.requests().ops(), QStringList());
     // The installer menu clears it too for the installer's lead-out from the
     // virtual keypad.
     QCOMPARE(rig.manager.partition().leadOutClears, mode == 0 && vk ? 2 : 1);
