@@ -118,7 +118,8 @@ struct LiveMainPage
                 painter.drawPixmap(popup->geometry().topLeft() - main->geometry().topLeft(), popup->grab());
         }
         painter.end();
-        QVERIFY(picture.save(QDir::current().filePath(name + ".png")));
+        // zlib's fastest level (quality 89): a road saves a picture a step.
+        QVERIFY(picture.save(QDir::current().filePath(name + ".png"), "PNG", 89));
     }
 
     TempRoot root;

@@ -94,6 +94,8 @@ namespace {
 
 // Long enough for a page's requests to the panel to be answered.
 constexpr int SettleMs = 250;
+// QImage::save's quality for PNG picks zlib's level: 89 is level 1.
+constexpr int FastPngQuality = 89;
 using livekeypad::settle;
 
 // How many times slower than a plain build on an idle host the keypad and
@@ -190,7 +192,10 @@ public:
         }
         painter.end();
         const QString path = QDir(m_folder).filePath(file + QStringLiteral(".png"));
-        if (!picture.save(path)) {
+        // zlib's fastest level: a third of the default's time for a file a
+        // quarter larger, which counts where hundreds are written under
+        // emulation.
+        if (!picture.save(path, "PNG", FastPngQuality)) {
             std::fprintf(stderr, "kestrel_screenshots: cannot write %s\n", qPrintable(path));
             return false;
         }
