@@ -13,6 +13,7 @@
 #include "kivo/ModuleControlSet.h"
 #include "kivo/ModuleStatusSet.h"
 #include "kivo/NotificationSet.h"
+#include "kivo/SilenceTimer.h"
 #include "kivo/Transport.h"
 #include "kivo/UDPSocket.h"
 #include "kivo/VirtualKeypadSet.h"
@@ -74,10 +75,8 @@ void Application::setup(PacketDevice* lower)
     connectProtocolReset(m_lower, this, SLOT(protocolReset(bool)));
     registerCommandSets();
 
-    m_replyTimer = new QTimer(this);
-    m_replyTimer->setSingleShot(true);
-    m_replyTimer->setInterval(timing::ReplyTimeoutMs);
-    connect(m_replyTimer, &QTimer::timeout, this, &Application::timeout);
+    m_replyTimer = new SilenceTimer(QStringLiteral("replyTimer"), timing::ReplyTimeoutMs, this);
+    connect(m_replyTimer, &SilenceTimer::timeout, this, &Application::timeout);
 
     m_resetTimer = new QTimer(this);
     m_resetTimer->setSingleShot(true);

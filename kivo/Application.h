@@ -11,6 +11,7 @@ class QTimer;
 namespace kivo {
 
 class PacketDevice;
+class SilenceTimer;
 class UDPSocket;
 class ConnectionSet;
 class LoggingSet;
@@ -175,7 +176,9 @@ private:
     quint8 m_nextSeq = 0;
     bool m_completing = false;   // inside a set's handleResponse
     Message* m_firstWrite = nullptr;   // a new head being written by queueMessage
-    QTimer* m_replyTimer = nullptr;
+    // Heard or not heard only while the program listens: a stall of the
+    // program's own is not the panel's silence.
+    SilenceTimer* m_replyTimer = nullptr;
     QTimer* m_resetTimer = nullptr;
 };
 

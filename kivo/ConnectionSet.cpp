@@ -9,6 +9,7 @@
 #include "kivo/Message.h"
 #include "kivo/ModuleStatusSet.h"
 #include "kivo/SessionAttempt.h"
+#include "kivo/SilenceTimer.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -44,11 +45,12 @@ ConnectionSet::ConnectionSet(Application* parent)
     : QObject(parent)
     , m_application(parent)
     , m_pollTimer(makeTimer(this, "pollTimer", timing::PollMs))
-    , m_resetTimer(makeTimer(this, "sessionResetTimer", timing::SessionResetMs))
+    , m_resetTimer(new SilenceTimer(QStringLiteral("sessionResetTimer"), timing::SessionResetMs, this))
     , m_lumenPollTimer(makeTimer(this, "lumenPollTimer", timing::LumenPollMs))
 {
     connect(m_pollTimer, &QTimer::timeout, this, &ConnectionSet::poll);
-    connect(m_resetTimer, &QTimer::timeout, this, QOverload<>::of(&ConnectionSet::reset));
+    m_resetTimer->setSingleShot(false);
+    connect(m_resetTimer, &SilenceTimer::timeout, this, QOverload<>::of(&ConnectionSet::reset));
     connect(m_lumenPollTimer, &QTimer::timeout, this, &ConnectionSet::lumenPoll);
 
     m_states[Off] = std::make_unique<CnxnOff>(this);

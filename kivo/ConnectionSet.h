@@ -13,6 +13,7 @@ class QTimer;
 namespace kivo {
 
 class SessionAttempt;
+class SilenceTimer;
 
 // Command set of group 0x06: the session with the panel.
 //
@@ -179,7 +180,8 @@ private:
     Application* m_application;
     int m_stateIndex = Off;
     QTimer* m_pollTimer;
-    QTimer* m_resetTimer;
+    // The panel's polls: a stall of the program's own is not their absence.
+    SilenceTimer* m_resetTimer;
     QTimer* m_lumenPollTimer;
     QString m_softwareVersion;
     CnxnState* m_current = nullptr;

@@ -8,7 +8,7 @@
 
 #include <QButtonGroup>
 #include <QFontInfo>
-#include <QFontMetrics>
+#include <QRawFont>
 
 #include <algorithm>
 
@@ -61,12 +61,14 @@ void CharMap::setCharacters(const QList<QChar>& characters)
     if (found.family() != QLatin1String(FontFamily))
         qCWarning(lcScreens, "CharMap: font %s is not installed, %s decides which characters are offered",
                   FontFamily, qPrintable(found.family()));
-    const QFontMetrics metrics(font);
+    // The font's own glyphs: QFontMetrics::inFont also answers for the
+    // fallback fonts of the machine, which the keypad does not have.
+    const QRawFont glyphs = QRawFont::fromFont(font);
 
     m_offset = 0;
     m_characters.clear();
     for (const QChar c : characters) {
-        if (c == QLatin1Char(' ') || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || !metrics.inFont(c))
+        if (c == QLatin1Char(' ') || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || !glyphs.supportsCharacter(c))
             continue;
         m_characters.append(c);
     }

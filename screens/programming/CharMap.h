@@ -31,7 +31,8 @@ public:
     // codec offers none.
     void setCharacters(MerlCodec* codec);
     // Offers characters: the blank, the digits (they have buttons of their
-    // own) and what the font cannot draw are left out, the rest sorted.
+    // own) and what the font itself has no glyph for are left out, the
+    // rest sorted.
     void setCharacters(const QList<QChar>& characters);
     // The first page again.
     void reset();

@@ -21,6 +21,8 @@
 
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 using kivo::Application;
@@ -93,6 +95,7 @@ private slots:
     void requestQueuedWhileFlushingIsFlushedUnsent();
     void sequenceBytesWrapFrom255To0();
     void timeoutCompletesWithMinusTwoAndSendsNext();
+    void replyWaitingBehindAStallIsTaken();
     void requeuedHeadKeepsSequenceAndIsNotResent();
     void flushCompletesWaitingRequestsWithoutSending();
     void flushEmptiesQueueEvenIfSetAsksToWait();
@@ -365,6 +368,20 @@ void TestApplication::timeoutCompletesWithMinusTwoAndSendsNext()
     // No time-out is left to fire after the answer.
     QVERIFY(!app->replyTimerActive());
     QCOMPARE(recorder->count(), 2);
+}
+
+void TestApplication::replyWaitingBehindAStallIsTaken()
+{
+    // The program is held past the reply time-out; the answer came
+    // meanwhile and is read only after the expiry.
+    app->setReplyTimeout(200);
+    QVERIFY(request(0x060B));
+    const quint8 sequence = lower->lastSequence();
+    QTimer::singleShot(250, app, [this, sequence] { lower->inject(PanelMessage::commandResponse(sequence, 0)); });
+    QThread::msleep(600);
+    QVERIFY(recorder->waitFor(1));
+    QCOMPARE(recorder->results(), QList<int>{0});
+    QVERIFY(!app->replyTimerActive());
 }
 
 void TestApplication::requeuedHeadKeepsSequenceAndIsNotResent()

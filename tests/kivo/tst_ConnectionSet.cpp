@@ -396,11 +396,12 @@ void TestConnectionSet::lumenPollSendsPollUnderTheResetTimer()
     set->lumenPoll();
     QCOMPARE(lower->written, QList<QByteArray>{hex("0600")});
     QCOMPARE(restored.count(), 1);
-    // The application's reset timer ran only around the poll.
+    // The application's reset timer ran only around the poll, which awaits
+    // no reply.
     const QList<QTimer*> appTimers = app->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
-    QCOMPARE(appTimers.size(), 2);
-    for (const QTimer* timer : appTimers)
-        QVERIFY(!timer->isActive());
+    QCOMPARE(appTimers.size(), 1);
+    QVERIFY(!appTimers.first()->isActive());
+    QVERIFY(!app->replyTimerActive());
     QVERIFY(!set->findChild<QTimer*>("lumenPollTimer")->isActive());
 }
 

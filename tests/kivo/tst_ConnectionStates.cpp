@@ -12,6 +12,7 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QSignalSpy>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -78,6 +79,7 @@ private slots:
     void transportResetMidHandshakeFlushesFirstThenFails_data();
     void transportResetMidHandshakeFlushesFirstThenFails();
     void noPanelPollForResetIntervalRestartsSession();
+    void pollWaitingBehindAStallKeepsTheSession();
     void panelPollRestartsResetTimerInAnyState_data();
     void panelPollRestartsResetTimerInAnyState();
     void resetTimerStartedByPanelPollRestartsWaitingSideAsOpener();
@@ -422,6 +424,24 @@ void TestConnectionStates::noPanelPollForResetIntervalRestartsSession()
                  "Kivo ConnectionSet: Disconnected",
                  "Kivo ConnectionSet: Sending open session",
              }));
+}
+
+void TestConnectionStates::pollWaitingBehindAStallKeepsTheSession()
+{
+    set->setSessionResetInterval(200);
+    connectAsOpener();
+    SessionSignals signalsSeen(set);
+    // The program is held past the interval; the panel's poll came
+    // meanwhile and is read only after the expiry, as when it waits in the
+    // socket behind a long paint.
+    QTimer::singleShot(250, set, [this] { lower->inject(hex("0600")); });
+    QThread::msleep(600);
+    QTest::qWait(100);
+    QCOMPARE(set->stateIndex(), int(ConnectionSet::Connected));
+    QCOMPARE(signalsSeen.order, QString());
+    // A panel that stays silent while the program listens still ends it.
+    QTRY_COMPARE(signalsSeen.order, QString("d"));
+    QCOMPARE(set->stateIndex(), int(ConnectionSet::SendOpen));
 }
 
 void TestConnectionStates::panelPollRestartsResetTimerInAnyState_data()

@@ -433,16 +433,6 @@ private:
     std::mt19937 m_random;
 };
 
-QTimer* timerWithInterval(QObject* owner, int ms)
-{
-    const auto timers = owner->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QTimer* timer : timers) {
-        if (timer->interval() == ms)
-            return timer;
-    }
-    return nullptr;
-}
-
 struct Footprint
 {
     size_t heapBytes = 0;
@@ -504,7 +494,7 @@ void TestSoak::everyRequestCompletesOnceOverFaultyLine()
 
     QTimer* keypadResend = transport->findChild<QTimer*>();
     QTimer* panelResend = panel.transport.findChild<QTimer*>();
-    QTimer* replyTimer = timerWithInterval(&app, ReplyMs);
+    QTimer* replyTimer = app.findChild<QTimer*>(QStringLiteral("replyTimer"));
     QVERIFY(keypadResend && panelResend && replyTimer);
     const QList<QPair<QTimer*, QPair<QObject*, const char*>>> timers{
         {keypadResend, {transport, "sendMessage"}},

@@ -13,6 +13,7 @@
 #include "tools/panelsim/PanelTransport.h"
 
 #include <QSignalSpy>
+#include <QThread>
 #include <QtTest>
 
 using kivo::ModuleStatusSet;
@@ -69,6 +70,7 @@ private slots:
     void connectedKeypadTakesEveryPushOfThePanel();
     void panelOpensSessionToListeningKeypad();
     void sessionStaysUpOnThePanelsPolls();
+    void sessionOutlastsAStallOfTheProgram();
     void statusRequestsReturnWhatThePanelHolds();
     void armingRunsExitDelayThenArmsAndDisarmReverts();
     void refusedArmingLeavesPartitionDisarmed_data();
@@ -197,6 +199,25 @@ void TestEndToEnd::sessionStaysUpOnThePanelsPolls()
     QCOMPARE(disconnected.count(), 0);
     QVERIFY(link.connected());
     QVERIFY(link.traffic.filter(QRegularExpression("^P>K 0600 Poll")).size() >= 5);
+}
+
+void TestEndToEnd::sessionOutlastsAStallOfTheProgram()
+{
+    // Both sides share this event loop, as the keypad's pages share it with
+    // the panel's traffic: held three times as long as any interval of the
+    // session, by a page build on a slow machine, for instance.
+    KeypadOverUdp link;
+    QVERIFY(link.ok);
+    link.app->connectionSet->setSessionResetInterval(500);
+    link.app->setReplyTimeout(500);
+    QVERIFY(connectKeypad(link));
+    QSignalSpy disconnected(link.app->connectionSet, &kivo::ConnectionSet::disconnected);
+    const int polls = link.traffic.filter(QRegularExpression("^P>K 0600 Poll")).size();
+    QThread::msleep(1500);
+    QTest::qWait(1000);
+    QCOMPARE(disconnected.count(), 0);
+    QVERIFY(link.connected());
+    QVERIFY(link.traffic.filter(QRegularExpression("^P>K 0600 Poll")).size() >= polls + 3);
 }
 
 void TestEndToEnd::statusRequestsReturnWhatThePanelHolds()

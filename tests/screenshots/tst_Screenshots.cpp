@@ -224,6 +224,8 @@ void TestScreenshots::everyPageIsPictured()
     env.insert(QStringLiteral("KESTREL_BUILD_DIR"), QStringLiteral(KESTREL_BUILD_DIR));
     // CTest built the programs this test lists.
     env.insert(QStringLiteral("KESTREL_PROGRAMS_BUILT"), QStringLiteral("1"));
+    // The walk's waits for the panel follow this build's and machine's pace.
+    env.insert(QStringLiteral("KESTREL_SLOWNESS"), QString::number(testSlowness()));
     script.setProcessEnvironment(env);
     script.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     script.start(QStringLiteral(KESTREL_SOURCE_DIR "/scripts/screenshots"), {out.path()});

@@ -36,10 +36,11 @@ struct LiveMainPage
     {
         link.simulator.setExitDelay(1500);
         // The real main page holds the event loop, which the replies share,
-        // for long stretches under the sanitizers and under emulation
-        // (building its pages, grabbing the screen): replies get more time
-        // there, and the panel's polls may come later, so that a slow moment
-        // does not reset the session mid-road.
+        // for long stretches under the sanitizers, under emulation and on a
+        // loaded machine (building its pages, grabbing the screen). Both
+        // sides' silence timers do not count such a stall against the peer;
+        // the intervals grow by the measured pace all the same, so that the
+        // panel's answers, read between the stalls, come in time.
         link.app->setReplyTimeout(1500 * slowness());
         link.app->connectionSet->setSessionResetInterval(3000 * slowness());
         link.simulator.setReplyTimeout(300 * slowness());
@@ -117,7 +118,8 @@ struct LiveMainPage
                 painter.drawPixmap(popup->geometry().topLeft() - main->geometry().topLeft(), popup->grab());
         }
         painter.end();
-        QVERIFY(picture.save(QDir::current().filePath(name + ".png")));
+        // zlib's fastest level (quality 89): a road saves a picture a step.
+        QVERIFY(picture.save(QDir::current().filePath(name + ".png"), "PNG", 89));
     }
 
     TempRoot root;

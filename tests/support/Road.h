@@ -12,6 +12,7 @@
 #include "app/framework/Page.h"
 #include "secpanel/CurPartition.h"
 #include "tests/support/LiveMainPage.h"
+#include "tests/support/Slowness.h"
 #include "tools/panelsim/PanelConfig.h"
 
 #include <QAbstractButton>
@@ -90,9 +91,9 @@ public:
         QTest::mouseClick(target, Qt::LeftButton);
         return true;
     }
-    // A bound of ms on this machine, longer under user-mode emulation (about
-    // ten times slower), where a wait of the road may take that much longer.
-    static int bound(int ms) { return qEnvironmentVariableIsSet("KESTREL_UNDER_EMULATION") ? ms * 5 : ms; }
+    // A bound of ms on an idle host, grown by this build's and machine's
+    // pace (testSlowness()).
+    static int bound(int ms) { return ms * testSlowness(); }
 
     // Waits until page is on top; false when another page or a popup stays.
     bool reach(const QWidget* page, int ms = bound(10000)) const

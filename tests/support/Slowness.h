@@ -1,16 +1,48 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QtGlobal>
 
-// How many times slower than a plain host build this one runs: waits on
-// the programs under test grow by it.
+#include <time.h>
+
+// How many CPU seconds this thread gets per second of wall time, inverted:
+// 1 on a machine with a core to spare, 2 when every core is shared by two
+// busy processes. Measured once per process with a short busy loop.
+inline int measuredContention()
+{
+    static const int contention = [] {
+        auto cpuNs = [] {
+            timespec now{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+            return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+        };
+        constexpr qint64 SpinNs = 40 * 1000000;
+        QElapsedTimer wall;
+        wall.start();
+        const qint64 cpuStart = cpuNs();
+        volatile quint32 sink = 0;
+        qint64 cpu = 0;
+        while ((cpu = cpuNs() - cpuStart) < SpinNs) {
+            for (int k = 0; k < 10000; ++k)
+                sink = sink * 1664525u + 1013904223u;
+        }
+        const double ratio = double(wall.nsecsElapsed()) / double(cpu);
+        return qBound(1, qRound(ratio), 8);
+    }();
+    return contention;
+}
+
+// How many times slower than a plain host build on an idle machine this one
+// runs: waits on the programs under test, and the intervals of a session
+// that shares their event loop, grow by it. The build's own pace (the
+// sanitizers, user-mode emulation) times the machine's load, measured.
 inline int testSlowness()
 {
-    if (qEnvironmentVariableIsSet("KESTREL_UNDER_EMULATION"))
-        return 5;
+    int build = 1;
 #if defined(__SANITIZE_ADDRESS__)
-    return 4;
-#else
-    return 1;
+    build = 4;
 #endif
+    if (qEnvironmentVariableIsSet("KESTREL_UNDER_EMULATION"))
+        build = 5;
+    return build * measuredContention();
 }

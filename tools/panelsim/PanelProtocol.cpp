@@ -2,11 +2,11 @@
 
 #include "kivo/Message.h"
 #include "kivo/PacketDevice.h"
+#include "kivo/SilenceTimer.h"
 #include "tools/panelsim/MessageDescriber.h"
 #include "tools/panelsim/PanelsimLog.h"
 #include "tools/panelsim/SimTiming.h"
 
-#include <QTimer>
 
 namespace panelsim {
 
@@ -32,12 +32,10 @@ QByteArray encode(quint16 command, bool withSeq, quint8 seq, const QByteArray& d
 PanelProtocol::PanelProtocol(kivo::PacketDevice* lower, QObject* parent)
     : QObject(parent)
     , m_lower(lower)
-    , m_replyTimer(new QTimer(this))
+    , m_replyTimer(new kivo::SilenceTimer(QStringLiteral("replyTimer"), timing::ReplyTimeoutMs, this))
 {
     qRegisterMetaType<panelsim::PanelProtocol::Incoming>("panelsim::PanelProtocol::Incoming");
-    m_replyTimer->setSingleShot(true);
-    m_replyTimer->setInterval(timing::ReplyTimeoutMs);
-    connect(m_replyTimer, &QTimer::timeout, this, &PanelProtocol::timeout);
+    connect(m_replyTimer, &kivo::SilenceTimer::timeout, this, &PanelProtocol::timeout);
     connect(m_lower, &kivo::PacketDevice::readyRead, this, &PanelProtocol::readPackets);
     if (m_lower->metaObject()->indexOfSignal("protocolReset(bool)") >= 0)
         connect(m_lower, SIGNAL(protocolReset(bool)), this, SLOT(flush()));

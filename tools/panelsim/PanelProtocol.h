@@ -6,10 +6,9 @@
 
 #include <functional>
 
-class QTimer;
-
 namespace kivo {
 class PacketDevice;
+class SilenceTimer;
 }
 
 namespace panelsim {
@@ -94,7 +93,9 @@ private:
     kivo::PacketDevice* m_lower;
     QList<Pending> m_pending;
     quint8 m_nextSeq = 0;
-    QTimer* m_replyTimer;
+    // Counts only while the simulator listens: a stall of its own (in a test,
+    // the keypad's pages sharing its event loop) is not the keypad's silence.
+    kivo::SilenceTimer* m_replyTimer;
 };
 
 } // namespace panelsim

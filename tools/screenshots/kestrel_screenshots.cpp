@@ -85,6 +85,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -93,15 +94,32 @@ namespace {
 
 // Long enough for a page's requests to the panel to be answered.
 constexpr int SettleMs = 250;
+// QImage::save's quality for PNG picks zlib's level: 89 is level 1.
+constexpr int FastPngQuality = 89;
 using livekeypad::settle;
+
+// How many times slower than a plain build on an idle host the keypad and
+// the panel answer here: KESTREL_SLOWNESS when the test suite measured it,
+// else 5 under user-mode emulation. The waits for the panel grow by it;
+// they end as soon as what they wait for came.
+int pace()
+{
+    static const int factor = [] {
+        const int given = qEnvironmentVariableIntValue("KESTREL_SLOWNESS");
+        if (given >= 1)
+            return given;
+        return qEnvironmentVariableIsSet("KESTREL_UNDER_EMULATION") ? 5 : 1;
+    }();
+    return factor;
+}
 
 // Runs the event loop until no command waits for the panel and the link
 // has been quiet for a while (a page's requests are answered then), at
 // most SettleMs.
 void settleQuiet(const livekeypad::Traffic& traffic)
 {
-    // Under emulation the panel's answers take several times as long.
-    static const int quietMs = qEnvironmentVariableIsSet("KESTREL_UNDER_EMULATION") ? SettleMs : SettleMs / 5;
+    // On a slow machine the panel's answers take several times as long.
+    static const int quietMs = std::min(SettleMs, SettleMs / 5 * pace());
     QElapsedTimer clock;
     clock.start();
     for (int seen = -1; clock.elapsed() < SettleMs
@@ -174,7 +192,10 @@ public:
         }
         painter.end();
         const QString path = QDir(m_folder).filePath(file + QStringLiteral(".png"));
-        if (!picture.save(path)) {
+        // zlib's fastest level: a third of the default's time for a file a
+        // quarter larger, which counts where hundreds are written under
+        // emulation.
+        if (!picture.save(path, "PNG", FastPngQuality)) {
             std::fprintf(stderr, "kestrel_screenshots: cannot write %s\n", qPrintable(path));
             return false;
         }
@@ -468,14 +489,14 @@ void userFunctionPictures(MainPage* main, Camera& camera)
     main->showPage(events);
     events->setIterator(functions->eventIterator());
     auto* prev = events->findChild<QAbstractButton*>(QStringLiteral("m_btnPrev"));
-    settleUntil([prev] { return prev->isEnabled(); }, 10 * SettleMs);
+    settleUntil([prev] { return prev->isEnabled(); }, 10 * SettleMs * pace());
     camera.shoot(pageName(events) + QStringLiteral("-three-lines"));
     main->goHome(true);
 
     // The user functions menu's own phone list.
     auto* phones = pageOf<SmsProgPage>(main);
     main->showPage(phones);
-    settleUntil([] { return GeneralCmd::pendingList().isEmpty(); }, 40 * SettleMs);
+    settleUntil([] { return GeneralCmd::pendingList().isEmpty(); }, 40 * SettleMs * pace());
     settle(SettleMs);
     camera.shoot(pageName(phones) + QStringLiteral("-read"));
     phones->setPhoneNumber(1);
@@ -484,7 +505,7 @@ void userFunctionPictures(MainPage* main, Camera& camera)
     settle(SettleMs / 5);
     camera.shoot(pageName(phones->editor()) + QStringLiteral("-20-digits"));
     main->goHome(true);
-    settleUntil([] { return GeneralCmd::pendingList().isEmpty(); }, 10 * SettleMs);
+    settleUntil([] { return GeneralCmd::pendingList().isEmpty(); }, 10 * SettleMs * pace());
 
     auto* reset = pageOf<RemoteResetPage>(main);
     reset->setResetCode(QStringLiteral("12345"));
@@ -557,7 +578,7 @@ void shootKeypadConfigurationStates(MainPage* main, Camera& camera, ModalGuard& 
         enrolment->findChild<QPushButton*>(QStringLiteral("m_btnEnroll"))->click();
         settle(SettleMs * 2);
         camera.shoot(pageName(enrolment) + QStringLiteral("-enrolling"));
-        if (!settleUntil([enrolment] { return !enrolment->enrolmentPending(); }, 60 * SettleMs))
+        if (!settleUntil([enrolment] { return !enrolment->enrolmentPending(); }, 60 * SettleMs * pace()))
             missed(QStringLiteral("the panel did not report the enrolment's outcome"));
         settle(SettleMs);
         for (AlertPage* alert : main->findChildren<AlertPage*>())
@@ -721,7 +742,7 @@ void userPictures(MainPage* main, Camera& camera, ModalGuard& guard)
     };
     // A command's status popup closes when the panel has answered; under
     // emulation the panel's answers take several times as long.
-    const int answerMs = qEnvironmentVariableIsSet("KESTREL_UNDER_EMULATION") ? 15000 : 3000;
+    const int answerMs = 3000 * pace();
     auto answered = [main, answerMs](Page* page) {
         if (settleUntil([main, page] { return main->currentPage() == page; }, answerMs))
             return true;
