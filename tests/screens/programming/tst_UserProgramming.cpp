@@ -999,6 +999,10 @@ void TestUserProgramming::deleteAnsweredAfterLeavingGoesNoFurther()
     Page other(&rig.manager, nullptr, true);
     other.setObjectName(QStringLiteral("OtherPage"));
     rig.manager.showPage(&other);
+    // Every command has had its answer before anything is judged, however
+    // slow the host; then a moment for a wrong follow-up to show itself.
+    QTRY_COMPARE(answered, int(rig.ops().size()));
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
     QTest::qWait(50);
     panel.stop();
 
