@@ -80,6 +80,8 @@ private slots:
     void temperaturesAndTheirDisplayOptionsAreSent();
     void globalKeypadLocksUnlocksAndPushesAllPartitions();
     void globalKeypadSwitchedWorksAsThePartitionsUntilUnlocked();
+    void statusAnswerToAGlobalKeypadNamesNoPartition_data();
+    void statusAnswerToAGlobalKeypadNamesNoPartition();
     void ordinaryKeypadIsNeverUnlocked();
     void unenrolledPanelTellsWhetherTheKeypadMayEnrol_data();
     void unenrolledPanelTellsWhetherTheKeypadMayEnrol();
@@ -592,10 +594,10 @@ void TestPanelSimulator::globalKeypadLocksUnlocksAndPushesAllPartitions()
     for (const QByteArray& message : link.written)
         QVERIFY(PanelMessage::commandOf(message) != 0x0812 || message == allEight);
 
-    // The unlock request: answered, unlocked, and the status again.
+    // The unlock request: unlocked, the status again, then accepted.
     link.written.clear();
     link.inject(hex("0912 30 0101 18"));
-    QCOMPARE(link.written, (QList<QByteArray>{hex("0502 30 00"), hex("0242 0100 0115 0101"), allEight}));
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0242 0100 0115 0101"), allEight, hex("0502 30 00")}));
     QVERIFY(simulator.model().keypadUnlocked);
 
     // Arming pushes all eight as well.
@@ -638,8 +640,9 @@ void TestPanelSimulator::globalKeypadSwitchedWorksAsThePartitionsUntilUnlocked()
     const QByteArray empty = QByteArray(" 000000").repeated(6);
     link.written.clear();
     link.inject(hex("0912 30 0101 18"));
-    QCOMPARE(link.written, (QList<QByteArray>{hex("0502 30 00"), hex("0242 0100 0115 0101"),
-                                              hex(("0812 01 00 03 05 02 00 02 22 00" + empty).constData())}));
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0242 0100 0115 0101"),
+                                              hex(("0812 01 00 03 05 02 00 02 22 00" + empty).constData()),
+                                              hex("0502 30 00")}));
     QCOMPARE(simulator.model().keypadOnPartition, 0);
     QVERIFY(simulator.model().keypadUnlocked);
 
@@ -648,6 +651,44 @@ void TestPanelSimulator::globalKeypadSwitchedWorksAsThePartitionsUntilUnlocked()
     QCOMPARE(simulator.model().keypadOnPartition, 1);
     simulator.lockGlobalKeypad();
     QCOMPARE(simulator.model().keypadOnPartition, 0);
+}
+
+// The answer to a partition status request is read as a push when a push
+// crossed the request: to a global keypad it names no partition, as pushes
+// do; to any other keypad it names the partitions asked for.
+void TestPanelSimulator::statusAnswerToAGlobalKeypadNamesNoPartition_data()
+{
+    QTest::addColumn<bool>("global");
+    QTest::addColumn<bool>("unlocked");
+    QTest::addColumn<int>("onPartition");
+    QTest::addColumn<QByteArray>("answer");
+
+    const QByteArray allEight = hex(("0812 01 00 03 02 02 00 02 22 00" + QByteArray(" 000000").repeated(6)).constData());
+    const QByteArray named = hex("0812 01 03 03 02 02 00 02 22 00");
+    QTest::newRow("ordinary keypad") << false << false << 0 << named;
+    QTest::newRow("global, locked") << true << false << 0 << allEight;
+    QTest::newRow("global, unlocked") << true << true << 0 << allEight;
+    QTest::newRow("global, switched to a partition") << true << false << 2 << named;
+}
+
+void TestPanelSimulator::statusAnswerToAGlobalKeypadNamesNoPartition()
+{
+    QFETCH(bool, global);
+    QFETCH(bool, unlocked);
+    QFETCH(int, onPartition);
+    QFETCH(QByteArray, answer);
+
+    panelsim::PanelModel model = panelSimulatorTestPanel();
+    model.zones[2].open = false;
+    model.globalKeypad = global;
+    model.keypadUnlocked = unlocked;
+    model.keypadOnPartition = onPartition;
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.attach(&link);
+    // Command Request for 0x0812, partitions 1 and 2.
+    link.inject(hex("0800 40 0812 0103"));
+    QCOMPARE(link.written, QList<QByteArray>{answer});
 }
 
 void TestPanelSimulator::ordinaryKeypadIsNeverUnlocked()

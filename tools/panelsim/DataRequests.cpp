@@ -70,9 +70,17 @@ void DataRequests::commandRequest(PanelProtocol* protocol, const PanelModel& mod
         reply = StatusEncoder::zoneStatus(model, first, count);
         break;
     }
-    case 0x0812:
-        reply = StatusEncoder::partitionBlock(model, WireFormat::readRequestBitSet(in));
+    case 0x0812: {
+        const QList<int> partitions = WireFormat::readRequestBitSet(in);
+        // A keypad takes whichever 0x0812 comes while its request waits as
+        // the answer, so a push that crosses the request leaves this answer
+        // to be read as a push; one that names partitions would end a
+        // global keypad's global mode. To a global keypad the answer, like
+        // every push, names none and holds them all.
+        reply = model.keypadGlobalNow() ? StatusEncoder::allPartitionsBlock(model)
+                                        : StatusEncoder::partitionBlock(model, partitions);
         break;
+    }
     case 0x0813:
     case 0x0815:
     case 0x0840:

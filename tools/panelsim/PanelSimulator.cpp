@@ -513,6 +513,19 @@ void PanelSimulator::userActivity(const Incoming& message)
         UserFunctionRequests::remoteResetReply(m_protocol, m_model, message, WireFormat::readRest(in));
         return;
     }
+    if (type == UnlockGlobalKeypad && m_model.globalKeypad) {
+        // Unlocked, and told so with every partition's status, before the
+        // request is accepted: the keypad shows its global page on the
+        // notice, and what it does on the acceptance (the options menu asks
+        // for the status and shows the partition page over the global page)
+        // then finds it global, with no status push crossing its request.
+        m_model.keypadUnlocked = true;
+        m_model.keypadOnPartition = 0;
+        announceGlobalKeypad();
+        pushPartitionStatus();
+        m_protocol->respond(message.seq, PanelModel::Ok);
+        return;
+    }
     m_protocol->respond(message.seq, PanelModel::Ok);
     constexpr quint8 CancelUserActivity = 3;
     if (type == CancelUserActivity) {
@@ -536,15 +549,6 @@ void PanelSimulator::userActivity(const Incoming& message)
     }
     if (type == ClearBanner) {
         postBanner({});
-        return;
-    }
-    if (type == UnlockGlobalKeypad && m_model.globalKeypad) {
-        // The keypad shows its global page with every button waiting for
-        // status: the panel sends it.
-        m_model.keypadUnlocked = true;
-        m_model.keypadOnPartition = 0;
-        announceGlobalKeypad();
-        pushPartitionStatus();
         return;
     }
     constexpr quint8 CancelArming = 2;

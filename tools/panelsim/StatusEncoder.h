@@ -28,8 +28,8 @@ public:
     static QByteArray partitionBlock(const PanelModel& model, const QList<int>& partitions);
     // The block with bitmap 0, which stands for all eight partitions: a
     // record each, of zeros (no entry) for a partition the panel lacks. The
-    // panel's pushes to a global keypad take this form; any other bitmap in
-    // a push ends the keypad's global mode.
+    // panel's pushes and answers to a global keypad take this form; any
+    // other bitmap in a push ends the keypad's global mode.
     static QByteArray allPartitionsBlock(const PanelModel& model);
     // The block the panel pushes with every partition's status: the one
     // above for a global keypad while it works as one.

@@ -230,9 +230,42 @@ void TestHomeRoads::globalKeypadOnAPartitionThenBackAndAllPartitions()
     QVERIFY(!panel.keypadUnlocked);
     road.grab();
 
-    // The panel locks it as a global keypad again: the lock page, and a
-    // touch unlocks it onto the global page.
+    // OPTIONS, Partition Status: the keypad asks to be unlocked as a global
+    // keypad and for every partition's status; the partition page shows
+    // over the global page, and the keypad stays global throughout.
+    road.step(QStringLiteral("partition-status"));
+    QTest::mouseClick(keypad.main->findChild<QAbstractButton*>("m_btnOptions"), Qt::LeftButton);
+    QTRY_COMPARE(keypad.top()->objectName(), QStringLiteral("OptionsPage"));
+    QSignalSpy globalMode(keypad.panel.get(), SIGNAL(isGlobalKeypad(bool)));
+    QVERIFY(road.tap(QStringLiteral("Partition Status")));
+    auto* partitions = keypad.page<PartStatusPage>();
+    QTRY_COMPARE(keypad.top(), partitions);
+    QVERIFY(!keypad.traffic(" Command Request seq=\\d+: 0812 Partition Status").isEmpty());
+    QVERIFY(keypad.panel->isGlobalKeypad());
+    QVERIFY(panel.keypadUnlocked);
+    QTRY_COMPARE(keypad.button<QPushButton>(partitions, "m_btn2")->text(), QString("Garage\nNot Ready"));
+    road.grab();
+
+    // BACK switches to partition 0, all of them: the global page again.
+    road.step(QStringLiteral("global-by-back"));
+    QVERIFY(road.tap(QStringLiteral("BACK")));
+    QTRY_VERIFY(!keypad.traffic(" Switch Partition seq=\\d+ partition=0").isEmpty());
+    QTRY_COMPARE(keypad.top(), global);
+    QVERIFY(keypad.panel->isGlobalKeypad());
+    QTRY_VERIFY(garage->isEnabled());
+    QCOMPARE(panel.keypadOnPartition, 0);
+    QVERIFY(panel.keypadUnlocked);
+    // Global from the unlock on, never left on the way.
+    QCOMPARE(globalMode.count(), 1);
+    QCOMPARE(globalMode.first().first().toBool(), true);
+    road.grab();
+
+    // The garage once more, then the panel locks it as a global keypad
+    // again: the lock page, and a touch unlocks it onto the global page.
     road.step(QStringLiteral("global-again"));
+    QTest::mouseClick(garage, Qt::LeftButton);
+    QTRY_VERIFY(!keypad.panel->isGlobalKeypad());
+    QTRY_COMPARE(keypad.top(), keypad.home());
     keypad.link.simulator.lockGlobalKeypad();
     QTRY_VERIFY(keypad.panel->isGlobalKeypad());
     QTRY_COMPARE(keypad.top(), lock);
