@@ -353,41 +353,19 @@ void TestHomePageA::picture()
     QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
 }
 
-namespace {
-
-// The first and the last column of image's middle row that its drawing
-// covers (alpha above half).
-QPair<int, int> drawnColumns(const QImage& image)
-{
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    const int y = argb.height() / 2;
-    int first = -1;
-    int last = -1;
-    for (int x = 0; x < argb.width(); ++x) {
-        if (qAlpha(argb.pixel(x, y)) > 128) {
-            if (first < 0)
-                first = x;
-            last = x;
-        }
-    }
-    return {first, last};
-}
-
-} // namespace
-
 // The arm bar's drawing starts where the first column of function keys'
 // faces starts and ends where the last column's end: one grid.
 void TestHomePageA::armBarSpansTheFunctionKeyGrid()
 {
     HomePageARig rig;
     QWidget* arm = rig.part("m_btnArm");
-    const QPair<int, int> bar = drawnColumns(armPicture(rig.page));
+    const QPair<int, int> bar = screenlook::drawnColumns(armPicture(rig.page));
     QVERIFY(bar.first >= 0);
     // The function keys' face picture is a border image whose side slices
     // (16 px) hold its edges, so they keep their distance from the key's
     // sides however wide the key is.
     const QImage face(":/images/MainPage-NavBtn.png");
-    const QPair<int, int> key = drawnColumns(face);
+    const QPair<int, int> key = screenlook::drawnColumns(face);
     QVERIFY(key.first >= 0 && key.first < 16 && face.width() - 1 - key.second < 16);
     for (int row : {0, 3}) {
         QWidget* left = rig.part(qPrintable(QStringLiteral("m_btnNav%1").arg(row + 1)));
