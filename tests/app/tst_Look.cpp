@@ -47,6 +47,7 @@ private slots:
     void everyWindowIsDarkWithReadableText_data();
     void everyWindowIsDarkWithReadableText();
     void popupsStandAtTheSamePlaceInThePageArea();
+    void statusPopupDimsTheWholePageArea();
     void messageWithoutButtonsIsCentredInItsBox();
     void disabledKeysDimTheirCaptions();
     void cleanupTestCase();
@@ -293,6 +294,42 @@ void TestLook::popupsStandAtTheSamePlaceInThePageArea()
     // Both at the forms' place, the page area being the window's left 688 px.
     QCOMPARE(statusBox - main()->mapToGlobal(QPoint(0, 0)), QPoint(200, 90));
     QCOMPARE(alertBox, statusBox);
+}
+
+// Behind the status popup the whole page area is dimmed, as behind an alert,
+// down to the window's bottom edge below the page stack's shorter frame; the
+// side menu is not.
+void TestLook::statusPopupDimsTheWholePageArea()
+{
+    main()->goHome(true);
+    QCoreApplication::processEvents();
+    const QImage before = screenPicture(main());
+    main()->showStatus(QStringLiteral("Please Wait"), 0, 0, false);
+    QCoreApplication::processEvents();
+    const QImage during = screenPicture(main());
+    main()->hideStatus();
+    QCoreApplication::processEvents();
+    during.save(QDir::current().filePath(QStringLiteral("Look-status-backdrop.png")));
+
+    // The bottom rows show the window's background in both pictures: dimmed
+    // to 135/255 of it by the backdrop's black at 120/255.
+    const auto dimmed = [](QRgb was, QRgb is) {
+        for (int c : {0, 1, 2}) {
+            const int a = c == 0 ? qRed(was) : c == 1 ? qGreen(was) : qBlue(was);
+            const int b = c == 0 ? qRed(is) : c == 1 ? qGreen(is) : qBlue(is);
+            if (std::abs(a * 135 / 255 - b) > 2)
+                return false;
+        }
+        return true;
+    };
+    for (int y = 470; y < 480; ++y) {
+        for (int x = 0; x < 688; ++x)
+            QVERIFY2(dimmed(before.pixel(x, y), during.pixel(x, y)), qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+        for (int x = 688; x < 800; ++x)
+            QCOMPARE(during.pixel(x, y), before.pixel(x, y));
+    }
+    // Gone with the popup.
+    QCOMPARE(screenPicture(main()).pixel(10, 475), before.pixel(10, 475));
 }
 
 void TestLook::messageWithoutButtonsIsCentredInItsBox()
