@@ -1,5 +1,6 @@
 #include "app/framework/LargeButton.h"
 
+#include <QFontInfo>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -17,11 +18,32 @@ void LargeButton::paintEvent(QPaintEvent*)
 
     // Measured as the style draws it: "&&" is one shown '&' and is never
     // cut in two, which would leave a lone '&' marking the ellipsis.
+    const int room = width() - kTextMargin;
     QStringList lines = option.text.split(QLatin1Char('\n'));
+    const auto fits = [&lines, room](const QFontMetrics& metrics) {
+        for (const QString& line : qAsConst(lines)) {
+            if (metrics.elidedText(line, Qt::ElideRight, room, Qt::TextShowMnemonic) != line)
+                return false;
+        }
+        return true;
+    };
+
+    // A caption too wide for the key shrinks, down to MinCaptionPx, before
+    // it is shortened.
+    QFont font = this->font();
+    if (!fits(QFontMetrics(font))) {
+        for (int px = QFontInfo(font).pixelSize() - 1; px >= MinCaptionPx; --px) {
+            font.setPixelSize(px);
+            if (fits(QFontMetrics(font)))
+                break;
+        }
+    }
+    const QFontMetrics metrics(font);
     for (QString& line : lines)
-        line = fontMetrics().elidedText(line, Qt::ElideRight, width() - kTextMargin, Qt::TextShowMnemonic);
+        line = metrics.elidedText(line, Qt::ElideRight, room, Qt::TextShowMnemonic);
     option.text = lines.join(QLatin1Char('\n'));
 
     QStylePainter painter(this);
+    painter.setFont(font);
     painter.drawControl(QStyle::CE_PushButton, option);
 }

@@ -6,6 +6,7 @@
 #include "ui_StatusPage.h"
 
 #include <QMovie>
+#include <QRegion>
 #include <QTimer>
 
 namespace {
@@ -39,6 +40,7 @@ StatusPage::StatusPage(PageManager* manager, QWidget* parent)
 
 StatusPage::~StatusPage()
 {
+    delete m_cutOffCover;
     delete m_ui;
 }
 
@@ -89,6 +91,7 @@ void StatusPage::showEvent(QShowEvent* event)
     qCDebug(lcApp, "[fn] -- StatusPage::showEvent()");
     if (m_timer->interval() > 0)
         m_movie->start();
+    coverCutOffPart();
     Page::showEvent(event);
 }
 
@@ -97,5 +100,34 @@ void StatusPage::hideEvent(QHideEvent* event)
     qCDebug(lcApp, "[fn] -- StatusPage::hideEvent()");
     m_timer->stop();
     m_movie->stop();
+    if (m_cutOffCover)
+        m_cutOffCover->hide();
     Page::hideEvent(event);
+}
+
+void StatusPage::coverCutOffPart()
+{
+    QWidget* top = window();
+    if (top == this)
+        return;
+    // The page in the window's coordinates, and what of it its containers
+    // leave visible (the main window's page area is shorter than a page).
+    const QRect whole(mapTo(top, QPoint(0, 0)), size());
+    QRect visible = whole;
+    for (QWidget* holder = parentWidget(); holder && holder != top; holder = holder->parentWidget())
+        visible &= QRect(holder->mapTo(top, QPoint(0, 0)), holder->size());
+    const QRect cutOff = QRegion(whole).subtracted(visible).boundingRect();
+    if (cutOff.isEmpty()) {
+        if (m_cutOffCover)
+            m_cutOffCover->hide();
+        return;
+    }
+    if (!m_cutOffCover) {
+        m_cutOffCover = new QWidget(top);
+        m_cutOffCover->setObjectName(QStringLiteral("StatusPageCutOff"));
+        m_cutOffCover->setAttribute(Qt::WA_StyledBackground);
+    }
+    m_cutOffCover->setGeometry(cutOff);
+    m_cutOffCover->raise();
+    m_cutOffCover->show();
 }

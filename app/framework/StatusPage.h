@@ -2,6 +2,8 @@
 
 #include "app/framework/Page.h"
 
+#include <QPointer>
+
 class QMovie;
 class QTimer;
 
@@ -44,7 +46,13 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Dims, with the page's own backdrop, the part of the page that the
+    // containers it stands in cut off, so the whole page area behind the
+    // box is dimmed as behind an alert.
+    void coverCutOffPart();
+
     Ui::StatusPageClass* m_ui;
+    QPointer<QWidget> m_cutOffCover;
     QMovie* m_movie;
     QTimer* m_timer;
     int m_seconds = 0;

@@ -54,6 +54,8 @@ void EULAView::loadFile(const char* path)
 
 void EULAView::setPlainText(const QString& text)
 {
+    m_ui->m_txt->setStyleSheet(QStringLiteral(
+        "color: white; background-color: transparent; border: none; padding: 40px 50px 0px 50px; font: 25px;"));
     m_ui->m_txt->setPlainText(text);
 }
 
@@ -77,6 +79,9 @@ void EULAView::setEnables()
 {
     const QScrollBar* bar = m_ui->m_txt->verticalScrollBar();
     const int value = bar->value();
+    const bool scrolls = bar->maximum() > bar->minimum();
+    m_ui->m_btnUp->setVisible(scrolls);
+    m_ui->m_btnDown->setVisible(scrolls);
     m_ui->m_btnUp->setEnabled(value != bar->minimum());
     m_ui->m_btnDown->setEnabled(value != bar->maximum());
     m_ui->m_btnOK->setEnabled(value == bar->maximum());

@@ -8,7 +8,8 @@ class EULAViewClass;
 
 // A full-screen text that can be accepted only once it has been read to
 // its end. The keypad has no scroll bar: two arrow buttons page through the
-// text. exec() gives 1 for Accept, 0 for Cancel.
+// text, shown only while there is something to page through. exec() gives 1
+// for Accept, 0 for Cancel.
 class EULAView : public QDialog
 {
     Q_OBJECT
@@ -24,6 +25,8 @@ public:
     // as rich text when it looks like HTML. A file that cannot be opened
     // leaves the text empty.
     void loadFile(const char* path = nullptr);
+    // Shows text as a notice of the keypad's own: light text on the dialog's
+    // dark surface, where a loaded document keeps its paper.
     void setPlainText(const QString& text);
 
 protected:

@@ -6,6 +6,7 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QProxyStyle>
@@ -13,6 +14,8 @@
 #include <QStackedWidget>
 #include <QStyleOptionButton>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -42,12 +45,15 @@ public:
                      const QWidget* widget) const override
     {
         if (element == CE_PushButton)
-            if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option))
+            if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
                 drawnText = button->text;
+                drawnFont = painter->font();
+            }
         QProxyStyle::drawControl(element, option, painter, widget);
     }
 
     mutable QString drawnText;
+    mutable QFont drawnFont;
 };
 
 } // namespace
@@ -60,8 +66,8 @@ private slots:
     void initTestCase();
     void imageButtonIconFollowsPressedAndChecked_data();
     void imageButtonIconFollowsPressedAndChecked();
-    void largeButtonElidesOnlyLinesThatDoNotFit_data();
-    void largeButtonElidesOnlyLinesThatDoNotFit();
+    void largeButtonShrinksThenElidesCaptions_data();
+    void largeButtonShrinksThenElidesCaptions();
     void largeButtonNeverSplitsADoubledAmpersand();
     void sliderButtonStartsCheckedAndEnabled();
     void sliderButtonFollowsStateAtNextPaint_data();
@@ -113,36 +119,64 @@ void TestButtons::imageButtonIconFollowsPressedAndChecked()
     QCOMPARE(areaOf(image, qRgb(0, 0, 255)), on ? QRect() : unshifted);
 }
 
-void TestButtons::largeButtonElidesOnlyLinesThatDoNotFit_data()
+void TestButtons::largeButtonShrinksThenElidesCaptions_data()
 {
     QTest::addColumn<QString>("text");
+    // The size at which the widest line just fits the key (the key is made
+    // that wide); 0: wider than the key even at the least size.
+    QTest::addColumn<int>("fitsAtPx");
     QTest::addColumn<QList<bool>>("elided");
 
     const QString longLine = "Automatically arm every partition at night";
-    QTest::newRow("two lines that fit") << "Zone\nStatus" << QList<bool>{false, false};
-    QTest::newRow("second line too long") << "Zone\n" + longLine << QList<bool>{false, true};
-    QTest::newRow("first line too long") << longLine + "\nZone" << QList<bool>{true, false};
-    QTest::newRow("empty line kept") << "Zone\n\nStatus" << QList<bool>{false, false, false};
+    QTest::newRow("fits as it is") << "Zone\nStatus" << 25 << QList<bool>{false, false};
+    QTest::newRow("shrinks to fit") << "Keypad Programming" << 21 << QList<bool>{false};
+    QTest::newRow("all lines shrink with the widest")
+        << "Zone\nKeypad Programming" << 20 << QList<bool>{false, false};
+    QTest::newRow("too wide at the least size, first line")
+        << longLine + "\nZone" << 0 << QList<bool>{true, false};
+    QTest::newRow("too wide at the least size, second line")
+        << "Zone\n" + longLine << 0 << QList<bool>{false, true};
+    QTest::newRow("empty line kept") << "Zone\n\nStatus" << 25 << QList<bool>{false, false, false};
 }
 
-void TestButtons::largeButtonElidesOnlyLinesThatDoNotFit()
+void TestButtons::largeButtonShrinksThenElidesCaptions()
 {
     QFETCH(QString, text);
+    QFETCH(int, fitsAtPx);
     QFETCH(QList<bool>, elided);
 
     RecordingStyle style;
     LargeButton button;
     button.setStyle(&style);
-    button.resize(200, 78);
+    // The size the style sheet gives the list pages' keys.
+    QFont font = button.font();
+    font.setPixelSize(25);
+    button.setFont(font);
+    const QStringList given = text.split('\n');
+    int width = 200;
+    if (fitsAtPx > 0) {
+        font.setPixelSize(fitsAtPx);
+        const QFontMetrics at(font);
+        width = 0;
+        for (const QString& line : given)
+            width = std::max(width, 30 + at.horizontalAdvance(line));
+    }
+    button.resize(width, 78);
     button.setText(text);
     button.grab();
 
-    const QStringList given = text.split('\n');
+    const int px = QFontInfo(style.drawnFont).pixelSize();
+    if (fitsAtPx == 25)
+        QCOMPARE(px, 25);
+    else if (fitsAtPx > 0)
+        QVERIFY2(px >= fitsAtPx && px < 25, qPrintable(QString::number(px)));
+    else
+        QCOMPARE(px, LargeButton::MinCaptionPx);
     const QStringList drawn = style.drawnText.split('\n');
     QCOMPARE(drawn.size(), given.size());
-    const QFontMetrics metrics(button.font());
+    const QFontMetrics metrics(style.drawnFont);
     for (int i = 0; i < given.size(); ++i) {
-        QVERIFY2(metrics.horizontalAdvance(drawn.at(i)) <= 170, qPrintable(drawn.at(i)));
+        QVERIFY2(metrics.horizontalAdvance(drawn.at(i)) <= width - 30, qPrintable(drawn.at(i)));
         if (elided.at(i)) {
             QVERIFY2(drawn.at(i).endsWith(QChar(0x2026)), qPrintable(drawn.at(i)));
             QVERIFY(given.at(i).startsWith(drawn.at(i).chopped(1)));

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -46,7 +47,9 @@ private slots:
     void everyWindowIsDarkWithReadableText_data();
     void everyWindowIsDarkWithReadableText();
     void popupsStandAtTheSamePlaceInThePageArea();
+    void statusPopupDimsTheWholePageArea();
     void messageWithoutButtonsIsCentredInItsBox();
+    void disabledKeysDimTheirCaptions();
     void cleanupTestCase();
 
 private:
@@ -60,6 +63,7 @@ private:
     MainPage* main() const { return m_keypad->main.get(); }
     AlertPage* shownAlert() const;
     void hidePopups() const;
+    void addPagesBuiltOnDemand() const;
 
     std::unique_ptr<KeypadLook> m_look;
     std::unique_ptr<LiveMainPage> m_keypad;
@@ -79,6 +83,8 @@ void TestLook::initTestCase()
     QTRY_VERIFY_WITH_TIMEOUT(main()->isReady(), 10000);
     main()->move(0, 0);
     QVERIFY(QTest::qWaitForWindowExposed(main()));
+    // The update page, the keypad configuration pages and the label pages.
+    addPagesBuiltOnDemand();
 }
 
 void TestLook::cleanupTestCase()
@@ -104,22 +110,9 @@ void TestLook::hidePopups() const
     }
 }
 
-void TestLook::everyWindowIsDarkWithReadableText_data()
+void TestLook::addPagesBuiltOnDemand() const
 {
-    QTest::addColumn<int>("index");
     MainPage* main = this->main();
-    m_windows.clear();
-    // Row names: the object name, numbered from the second of a name on.
-    QHash<QString, int> seen;
-    auto name = [&seen](const QWidget* window) {
-        const QString base = window->objectName();
-        const int n = ++seen[base];
-        return n == 1 ? base : QStringLiteral("%1-%2").arg(base).arg(n);
-    };
-
-    // Every page of the main window, as it is, and the pages the programming
-    // menus build on demand: the update page, the keypad configuration pages
-    // and the label pages.
     auto* pages = main->findChild<QStackedWidget*>(QStringLiteral("m_pages"));
     QVERIFY(pages);
     auto holds = [pages](const char* className) {
@@ -151,6 +144,25 @@ void TestLook::everyWindowIsDarkWithReadableText_data()
         new SmsProgPage(main, nullptr);
     if (!holds("PhoneEditPage"))
         new PhoneEditPage(main, nullptr);
+}
+
+void TestLook::everyWindowIsDarkWithReadableText_data()
+{
+    QTest::addColumn<int>("index");
+    MainPage* main = this->main();
+    m_windows.clear();
+    // Row names: the object name, numbered from the second of a name on.
+    QHash<QString, int> seen;
+    auto name = [&seen](const QWidget* window) {
+        const QString base = window->objectName();
+        const int n = ++seen[base];
+        return n == 1 ? base : QStringLiteral("%1-%2").arg(base).arg(n);
+    };
+
+    // Every page of the main window, as it is, with the pages the
+    // programming menus build on demand (initTestCase built them).
+    auto* pages = main->findChild<QStackedWidget*>(QStringLiteral("m_pages"));
+    QVERIFY(pages);
     for (int i = 0; i < pages->count(); ++i) {
         QWidget* page = pages->widget(i);
         m_windows.append({name(page), [main, page] {
@@ -284,6 +296,42 @@ void TestLook::popupsStandAtTheSamePlaceInThePageArea()
     QCOMPARE(alertBox, statusBox);
 }
 
+// Behind the status popup the whole page area is dimmed, as behind an alert,
+// down to the window's bottom edge below the page stack's shorter frame; the
+// side menu is not.
+void TestLook::statusPopupDimsTheWholePageArea()
+{
+    main()->goHome(true);
+    QCoreApplication::processEvents();
+    const QImage before = screenPicture(main());
+    main()->showStatus(QStringLiteral("Please Wait"), 0, 0, false);
+    QCoreApplication::processEvents();
+    const QImage during = screenPicture(main());
+    main()->hideStatus();
+    QCoreApplication::processEvents();
+    during.save(QDir::current().filePath(QStringLiteral("Look-status-backdrop.png")));
+
+    // The bottom rows show the window's background in both pictures: dimmed
+    // to 135/255 of it by the backdrop's black at 120/255.
+    const auto dimmed = [](QRgb was, QRgb is) {
+        for (int c : {0, 1, 2}) {
+            const int a = c == 0 ? qRed(was) : c == 1 ? qGreen(was) : qBlue(was);
+            const int b = c == 0 ? qRed(is) : c == 1 ? qGreen(is) : qBlue(is);
+            if (std::abs(a * 135 / 255 - b) > 2)
+                return false;
+        }
+        return true;
+    };
+    for (int y = 470; y < 480; ++y) {
+        for (int x = 0; x < 688; ++x)
+            QVERIFY2(dimmed(before.pixel(x, y), during.pixel(x, y)), qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+        for (int x = 688; x < 800; ++x)
+            QCOMPARE(during.pixel(x, y), before.pixel(x, y));
+    }
+    // Gone with the popup.
+    QCOMPARE(screenPicture(main()).pixel(10, 475), before.pixel(10, 475));
+}
+
 void TestLook::messageWithoutButtonsIsCentredInItsBox()
 {
     main()->showAlert(QStringLiteral("No Troubles"), 0, 0, false);
@@ -310,6 +358,80 @@ void TestLook::messageWithoutButtonsIsCentredInItsBox()
     const QPoint off = ink.center() - box.center();
     QVERIFY2(qAbs(off.x()) <= 4 && qAbs(off.y()) <= 6,
              qPrintable(QStringLiteral("text centred %1, %2 from the box's middle").arg(off.x()).arg(off.y())));
+}
+
+// A key of each class the windows disable, enabled and then disabled where
+// it stands: disabled, each of its texts is drawn in a colour visibly darker
+// than enabled, and still reads at 4.5:1 on the disabled face.
+void TestLook::disabledKeysDimTheirCaptions()
+{
+    // The key classes with captions that pages and the side menu disable.
+    const QStringList classes = {"LargeButton", "SmallButton", "OKButton", "CancelButton", "ImageButton",
+                                 "QPushButton"};
+    MainPage* main = this->main();
+    main->goHome(true);
+    auto* pages = main->findChild<QStackedWidget*>(QStringLiteral("m_pages"));
+    QVERIFY(pages);
+    struct Sample
+    {
+        QAbstractButton* button;
+        QWidget* page;   // null: the side menu, always shown
+    };
+    QMap<QString, Sample> samples;
+    auto collect = [&](QWidget* holder, QWidget* page) {
+        for (QAbstractButton* button : holder->findChildren<QAbstractButton*>()) {
+            const QString name = QString::fromLatin1(button->metaObject()->className());
+            if (classes.contains(name) && button->isVisible() && !button->text().trimmed().isEmpty()
+                && !samples.contains(name))
+                samples.insert(name, {button, page});
+        }
+    };
+    collect(main->findChild<QWidget*>(QStringLiteral("m_frmMenu")), nullptr);
+    for (int i = 0; i < pages->count(); ++i) {
+        QWidget* page = pages->widget(i);
+        main->setCurrentPage(page);
+        QCoreApplication::processEvents();
+        collect(page, page);
+    }
+    // Notices a page raised on showing (the photo idle screen's "AC
+    // required") would dim the keys.
+    hidePopups();
+    main->goHome(true);
+    for (const QString& name : classes)
+        QVERIFY2(samples.contains(name), qPrintable(name));
+
+    for (auto it = samples.cbegin(); it != samples.cend(); ++it) {
+        QAbstractButton* button = it->button;
+        if (it->page) {
+            main->setCurrentPage(it->page);
+            QCoreApplication::processEvents();
+            hidePopups();
+        }
+        const bool wasEnabled = button->isEnabled();
+        QVector<Text> looks[2];
+        for (const bool enabled : {true, false}) {
+            button->setEnabled(enabled);
+            QCoreApplication::processEvents();
+            looks[enabled ? 0 : 1] = texts(button, main, screenPicture(main));
+            if (!enabled)
+                screenPicture(main).save(QDir::current().filePath(QStringLiteral("Look-disabled-%1.png").arg(it.key())));
+        }
+        button->setEnabled(wasEnabled);
+        const QVector<Text>& on = looks[0];
+        const QVector<Text>& off = looks[1];
+        QVERIFY2(!on.isEmpty() && on.size() == off.size(), qPrintable(it.key()));
+        for (int i = 0; i < on.size(); ++i) {
+            const QString what = QStringLiteral("%1 %2 \"%3\": %4 enabled, %5 disabled on %6")
+                                     .arg(it.key(), off[i].widget, off[i].text, QColor(on[i].ink).name(),
+                                          QColor(off[i].ink).name(), QColor(off[i].background).name());
+            QVERIFY2(off[i].drawn, qPrintable(what + QStringLiteral(" not drawn in its colour")));
+            QVERIFY2(luminance(off[i].ink) < luminance(on[i].ink) && contrast(on[i].ink, off[i].ink) >= 1.5,
+                     qPrintable(what));
+            QVERIFY2(off[i].contrast >= MinTextContrast,
+                     qPrintable(what + QStringLiteral(", %1:1").arg(off[i].contrast, 0, 'f', 2)));
+        }
+    }
+    main->goHome(true);
 }
 
 KEYPAD_TEST_MAIN(TestLook)

@@ -3,6 +3,7 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScreenLook.h"
 #include "tests/support/StubPageManager.h"
 #include "tests/support/TestRegistry.h"
 
@@ -48,6 +49,7 @@ private slots:
     void form();
     void acceptOnlyAtTheEnd();
     void textThatFitsEnablesAcceptAtOnce();
+    void noticeReadsOnTheDarkSurfaceWithoutArrows();
     void missingAgreementEnablesAccept();
     void agreementIsLatin1UpToNul();
     void execGivesOneForAcceptZeroForCancel_data();
@@ -121,6 +123,49 @@ void TestEULAView::textThatFitsEnablesAcceptAtOnce()
     QCOMPARE(enables(view), QStringLiteral("up down ACCEPT"));
     QCOMPARE(view.findChild<QTextEdit*>("m_txt")->toPlainText(),
              QStringLiteral("<b>Extra power</b> drains the battery faster."));
+}
+
+// A notice (the extra-power warning) stands in light text on the dialog's
+// dark surface, like the keypad's other dialogs; with nothing to page
+// through the arrows are not shown. A notice too long for one page shows
+// them.
+void TestEULAView::noticeReadsOnTheDarkSurfaceWithoutArrows()
+{
+    KeypadLook look;
+    StubPageManager manager;
+    EULAView view(&manager);
+    view.setPlainText("Enabling extra power mode will increase the current draw of the keypad. "
+                      "Please refer to the manual for more information.");
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(enables(view), QStringLiteral("up down ACCEPT"));
+    QVERIFY(!button(view, "m_btnUp")->isVisible());
+    QVERIFY(!button(view, "m_btnDown")->isVisible());
+
+    const QImage picture = keypadPicture(&view).toImage().convertToFormat(QImage::Format_RGB32);
+    picture.save(QDir::current().filePath("EULAView-notice.png"));
+    auto* text = view.findChild<QTextEdit*>("m_txt");
+    const QRgb surface = screenlook::dominantColour(picture, text->geometry());
+    QVERIFY2(screenlook::luminance(surface) <= screenlook::MaxDarkLuminance, qPrintable(QColor(surface).name()));
+    // The text's lightest pixels are its ink.
+    QRgb ink = surface;
+    for (int y = 0; y < text->height(); ++y) {
+        for (int x = 0; x < text->width(); ++x) {
+            if (screenlook::luminance(picture.pixel(x, y)) > screenlook::luminance(ink))
+                ink = picture.pixel(x, y);
+        }
+    }
+    QVERIFY2(screenlook::contrast(ink, surface) >= screenlook::MinTextContrast,
+             qPrintable(QStringLiteral("%1 on %2").arg(QColor(ink).name(), QColor(surface).name())));
+
+    QString longNotice;
+    for (int i = 1; i <= 30; ++i)
+        longNotice += QStringLiteral("Line %1 of a long notice.\n").arg(i);
+    view.setPlainText(longNotice);
+    QCoreApplication::processEvents();
+    QCOMPARE(enables(view), QStringLiteral("up DOWN accept"));
+    QVERIFY(button(view, "m_btnUp")->isVisible());
+    QVERIFY(button(view, "m_btnDown")->isVisible());
 }
 
 void TestEULAView::missingAgreementEnablesAccept()

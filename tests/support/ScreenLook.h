@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMovie>
 #include <QPainter>
+#include <QPair>
 #include <QPixmap>
 #include <QRegion>
 #include <QTextEdit>
@@ -90,6 +91,26 @@ inline QRgb dominantColour(const QImage& picture, const QRect& area, const QRegi
     if (best.n == 0)
         return qRgb(0, 0, 0);
     return qRgb(int(best.r / best.n), int(best.g / best.n), int(best.b / best.n));
+}
+
+// The first and the last column of image's middle row that its drawing
+// covers (alpha above half); -1, -1 for an empty row. Where a picture's
+// drawn edges lie, for a picture placed whole or as a border image whose side
+// slices hold its edges.
+inline QPair<int, int> drawnColumns(const QImage& image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    const int y = argb.height() / 2;
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < argb.width(); ++x) {
+        if (qAlpha(argb.pixel(x, y)) > 128) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    }
+    return {first, last};
 }
 
 // The screen as the person sees it: base (the main window) with every other

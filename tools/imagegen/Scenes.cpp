@@ -181,15 +181,35 @@ QImage Scenes::armBar(QSize size, int touchWidth, ArmLook look)
     const qreal lip = 6;
     const qreal h = size.height() - lip - 6;
 
-    const QRectF main(2, 2, touchWidth - 6, h);
-    const QRectF tab(touchWidth + 2, 12, size.width() - touchWidth - 4, h - 20);
-    for (const QRectF& r : {main, tab}) {
-        const qreal radius = r == main ? 14 : 10;
-        Faces::shadow(p, r.translated(0, lip), radius, 4, 96);
-        p.setBrush(darker(r == main ? base : keyBottom(), 0.55));
-        p.drawRoundedRect(r.translated(0, lip), radius, radius);
-        Faces::face(p, r, radius, r == main ? base : keyBottom(), Faces::State::Normal);
-    }
+    // One bar: a slot sunk into the surface the whole length of the picture,
+    // and the raised key in it over the touch area. The slot's end beyond
+    // the touch area takes no touch, so it stays flat and empty: nothing
+    // there looks like a key of its own.
+    const QRectF slot(0.5, 2, size.width() - 1, h + lip);
+    const QColor floor = mix(well(), signal, 0.22);
+    p.setPen(QPen(darker(floor, 0.3), 1));
+    QLinearGradient sunk(slot.topLeft(), slot.bottomLeft());
+    sunk.setColorAt(0, darker(floor, 0.45));
+    sunk.setColorAt(0.3, floor);
+    sunk.setColorAt(1, lighter(floor, 0.04));
+    p.setBrush(sunk);
+    p.drawRoundedRect(slot, 14, 14);
+    // Shade under the top edge, light along the bottom edge: sunk, not raised.
+    QLinearGradient edge(slot.topLeft(), slot.bottomLeft());
+    edge.setColorAt(0, QColor(0, 0, 0, 150));
+    edge.setColorAt(0.2, QColor(0, 0, 0, 0));
+    edge.setColorAt(0.85, alpha(lighter(signal, 0.3), 0));
+    edge.setColorAt(1, alpha(lighter(signal, 0.3), 70));
+    p.setPen(QPen(QBrush(edge), 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(slot.adjusted(0.75, 0.75, -0.75, -0.75), 13.25, 13.25);
+
+    const QRectF main(slot.left(), slot.top(), touchWidth - 4 - slot.left(), h);
+    Faces::shadow(p, main.translated(0, lip), 14, 4, 96);
+    p.setPen(Qt::NoPen);
+    p.setBrush(darker(base, 0.55));
+    p.drawRoundedRect(main.translated(0, lip), 14, 14);
+    Faces::face(p, main, 14, base, Faces::State::Normal);
     // A broad soft light from the left, where the padlock sits.
     QRadialGradient glow(QPointF(main.left() + 60, main.center().y()), 170);
     glow.setColorAt(0, alpha(lighter(signal, 0.4), 40));
@@ -197,16 +217,6 @@ QImage Scenes::armBar(QSize size, int touchWidth, ArmLook look)
     p.setPen(Qt::NoPen);
     p.setBrush(glow);
     p.drawRoundedRect(main.adjusted(1, 1, -1, -1), 13, 13);
-
-    // The tab's chevron points at the action.
-    p.setPen(QPen(alpha(ink(), 200), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    const QPointF c = tab.center();
-    QPainterPath chevron;
-    chevron.moveTo(c + QPointF(-5, -11));
-    chevron.lineTo(c + QPointF(6, 0));
-    chevron.lineTo(c + QPointF(-5, 11));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(chevron);
     return image;
 }
 

@@ -27,8 +27,8 @@ public:
     // (amber, the button disabled).
     enum class ArmLook { Ready, Armed, NotReady };
     // The wide arm/disarm button of the classic home page: the touch area
-    // is the left `touchWidth` pixels, the rest a tab with a chevron. White
-    // text keeps 4.5:1 on its face.
+    // is the left `touchWidth` pixels, a raised key in a sunk slot whose
+    // flat end fills the rest. White text keeps 4.5:1 on its face.
     static QImage armBar(QSize size, int touchWidth, ArmLook look);
     // A round status badge: closed padlock on red, open padlock on green.
     static QImage statusBadge(QSize size, bool armed);

@@ -1,5 +1,6 @@
 #include "app/framework/Settings.h"
 #include "screens/programming/DateTimeEdit.h"
+#include "tests/support/ScreenLook.h"
 #include "tests/support/StubPageManager.h"
 #include "tests/support/TestRegistry.h"
 
@@ -91,6 +92,7 @@ private slots:
     void stepsIgnoreDaylightSaving();
     void spanishKeepsThreeTimeFields();
     void nullValueShowsNothingAndStaysNull();
+    void arrowsStayInsideTheFrame();
 };
 
 void TestDateTimeEdit::initTestCase()
@@ -249,6 +251,32 @@ void TestDateTimeEdit::nullValueShowsNothingAndStaysNull()
     editor.press(0, Up);
     QVERIFY(editor.edit.dateTime().isNull());
     QCOMPARE(editor.fields(), (QStringList{"", "", ""}));
+}
+
+// The arrows' faces lie inside the frame the editor's background draws
+// around the fields, with room to spare.
+void TestDateTimeEdit::arrowsStayInsideTheFrame()
+{
+    DateTimeEditEditor editor(true);
+    const QPair<int, int> frame =
+        screenlook::drawnColumns(editor.child<QLabel>("label")->pixmap(Qt::ReturnByValue).toImage());
+    QVERIFY(frame.first >= 0);
+    // The arrows' border image: its side slices hold the face's edges.
+    const QPair<int, int> face = screenlook::drawnColumns(QImage(":/images/SquareBtn.png"));
+    QVERIFY(face.first >= 0);
+    const int faceRight = QImage(":/images/SquareBtn.png").width() - 1 - face.second;
+    const QRect field = editor.child("m_btn3")->geometry().translated(editor.child<QWidget>("m_ampm")->pos()
+                                                                      + editor.child<QWidget>("widget")->pos());
+    int left = field.right();
+    for (const char* name : {"m_btnUp", "m_btnDown"}) {
+        const QRect arrow = editor.child(name)->geometry();
+        const int from = arrow.left() + face.first;
+        const int to = arrow.right() - faceRight;
+        QVERIFY2(from > left + 4 && to < frame.second - 8,
+                 qPrintable(QStringLiteral("%1 drawn from %2 to %3; room from %4 to %5")
+                                .arg(name).arg(from).arg(to).arg(left).arg(frame.second)));
+        left = to;
+    }
 }
 
 KEYPAD_TEST_MAIN(TestDateTimeEdit)

@@ -60,6 +60,7 @@ private slots:
     void temperatures();
     void retranslateShowsPlaceholders();
     void picture();
+    void armBarSpansTheFunctionKeyGrid();
 };
 
 void TestHomePageA::initTestCase()
@@ -350,6 +351,28 @@ void TestHomePageA::picture()
     rig.setState(8);
     worst = samePicture(":/images/MainPage-ArmBtn.png");
     QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
+}
+
+// The arm bar's drawing starts where the first column of function keys'
+// faces starts and ends where the last column's end: one grid.
+void TestHomePageA::armBarSpansTheFunctionKeyGrid()
+{
+    HomePageARig rig;
+    QWidget* arm = rig.part("m_btnArm");
+    const QPair<int, int> bar = screenlook::drawnColumns(armPicture(rig.page));
+    QVERIFY(bar.first >= 0);
+    // The function keys' face picture is a border image whose side slices
+    // (16 px) hold its edges, so they keep their distance from the key's
+    // sides however wide the key is.
+    const QImage face(":/images/MainPage-NavBtn.png");
+    const QPair<int, int> key = screenlook::drawnColumns(face);
+    QVERIFY(key.first >= 0 && key.first < 16 && face.width() - 1 - key.second < 16);
+    for (int row : {0, 3}) {
+        QWidget* left = rig.part(qPrintable(QStringLiteral("m_btnNav%1").arg(row + 1)));
+        QWidget* right = rig.part(qPrintable(QStringLiteral("m_btnNav%1").arg(row + 3)));
+        QCOMPARE(arm->x() + bar.first, left->x() + key.first);
+        QCOMPARE(arm->x() + bar.second, right->geometry().right() - (face.width() - 1 - key.second));
+    }
 }
 
 KEYPAD_TEST_MAIN(TestHomePageA)

@@ -7,8 +7,12 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
+#include <QPainter>
 #include <QPushButton>
 #include <QtTest>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -59,6 +63,7 @@ private slots:
     void tagStatusNineUnlocksLikeATouch();
     void otherTagStatusesDoNothing();
     void picture();
+    void boxStandsWherePopupsStand();
 };
 
 void TestHomePageKeypad::initTestCase()
@@ -136,6 +141,42 @@ void TestHomePageKeypad::picture()
     QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("HomePageKeypad.png")));
     QTest::mouseClick(rig.button(), Qt::LeftButton);
     QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("HomePageKeypad-wait.png")));
+}
+
+// The lock button's box is the popups' box at the popups' place (200, 90 in
+// the page area), so a popup over the lock page covers it edge for edge.
+void TestHomePageKeypad::boxStandsWherePopupsStand()
+{
+    KeypadLook look;
+    LockRig rig;
+    const QImage lock = keypadPicture(&rig.page).toImage().convertToFormat(QImage::Format_RGB32);
+    QPixmap expected(rig.page.size());
+    {
+        QPainter painter(&expected);
+        painter.drawPixmap(expected.rect(), QPixmap(":/images/background.png"));
+        painter.drawPixmap(200, 90, QPixmap(":/images/popup-background.png"));
+    }
+    const QImage popup = expected.toImage().convertToFormat(QImage::Format_RGB32);
+    // The box's edges and shadow, around the text inside.
+    const QRect box = QRect(200, 90, 289, 286).adjusted(-12, -12, 12, 12);
+    const QRect text = box.adjusted(40, 40, -40, -40);
+    int worst = 0;
+    QPoint where;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (text.contains(x, y))
+                continue;
+            const QRgb a = lock.pixel(x, y);
+            const QRgb b = popup.pixel(x, y);
+            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                    std::abs(qBlue(a) - qBlue(b))});
+            if (d > worst) {
+                worst = d;
+                where = QPoint(x, y);
+            }
+        }
+    }
+    QVERIFY2(worst <= 2, qPrintable(QStringLiteral("%1 at %2, %3").arg(worst).arg(where.x()).arg(where.y())));
 }
 
 KEYPAD_TEST_MAIN(TestHomePageKeypad)
