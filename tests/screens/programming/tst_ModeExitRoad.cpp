@@ -42,6 +42,12 @@ struct ModeKeypad : LiveMainPage
     QString topName() const { return top() ? top()->objectName() : QString(); }
     int panelMode() { return link.simulator.model().partition(main->curPartition()->number())->mode; }
     QAbstractButton* side(const char* name) const { return main->findChild<QAbstractButton*>(name); }
+    // OPTIONS, then one of its items, up to the code prompt it asks.
+    bool promptFromOptions(const Road& road, const QString& item) const
+    {
+        QTest::mouseClick(side("m_btnOptions"), Qt::LeftButton);
+        return road.tap(item) && road.reach(code());
+    }
     // The side menu gives no way out of a mode: Options and Outputs
     // disabled, the troubles indicator hidden.
     bool sideMenuLocked() const
@@ -116,9 +122,7 @@ void TestModeExitRoad::userFunctionsMenuStaysThenEndsOnce()
     QVERIFY(ready(keypad, road));
     QSignalSpy leadOuts(keypad.main->curPartition(), &secpanel::Partition::leadOutChanged);
 
-    QTest::mouseClick(keypad.side("m_btnOptions"), Qt::LeftButton);
-    QVERIFY(road.tap(QStringLiteral("User Functions")));
-    QVERIFY(road.reach(keypad.code()));
+    QVERIFY(keypad.promptFromOptions(road, QStringLiteral("User Functions")));
     keypad.type(keypad.code(), "1234");
     auto* menu = keypad.main->findChild<UserFunctionsPage*>();
     QVERIFY(road.reach(menu));
@@ -264,9 +268,7 @@ void TestModeExitRoad::pagesThatEndTheUserActivity()
     road.step(QStringLiteral("page"));
     QVERIFY(ready(keypad, road));
     QSignalSpy leadOuts(keypad.main->curPartition(), &secpanel::Partition::leadOutChanged);
-    QTest::mouseClick(keypad.side("m_btnOptions"), Qt::LeftButton);
-    QVERIFY(road.tap(QStringLiteral("User Functions")));
-    QVERIFY(road.reach(keypad.code()));
+    QVERIFY(keypad.promptFromOptions(road, QStringLiteral("User Functions")));
     keypad.type(keypad.code(), "1234");
     auto* menu = keypad.main->findChild<UserFunctionsPage*>();
     QVERIFY(road.reach(menu));
@@ -370,9 +372,7 @@ void TestModeExitRoad::installerMenu()
     // Installer programming is partition 1's, whichever partition the
     // keypad stands on.
     QSignalSpy leadOuts(keypad.panel->m_partitions.value(0), &secpanel::Partition::leadOutChanged);
-    QTest::mouseClick(keypad.side("m_btnOptions"), Qt::LeftButton);
-    QVERIFY(road.tap(QStringLiteral("Installer Menu")));
-    QVERIFY(road.reach(keypad.code()));
+    QVERIFY(keypad.promptFromOptions(road, QStringLiteral("Installer Menu")));
     keypad.type(keypad.code(), "1234");   // the master's: refused
     QTRY_COMPARE(keypad.alert(), QStringLiteral("Invalid Code"));
     QVERIFY(road.reach(keypad.code()));
@@ -430,9 +430,7 @@ void TestModeExitRoad::accessCodes()
     road.step(QStringLiteral("users"));
     QVERIFY(ready(keypad, road));
     QSignalSpy leadOuts(keypad.main->curPartition(), &secpanel::Partition::leadOutChanged);
-    QTest::mouseClick(keypad.side("m_btnOptions"), Qt::LeftButton);
-    QVERIFY(road.tap(QStringLiteral("Access Codes")));
-    QVERIFY(road.reach(keypad.code()));
+    QVERIFY(keypad.promptFromOptions(road, QStringLiteral("Access Codes")));
     keypad.type(keypad.code(), "1234");
     auto* users = keypad.main->findChild<SelectUserPage*>();
     QVERIFY(road.reach(users));
