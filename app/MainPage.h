@@ -320,6 +320,7 @@ private:
     QTimer* m_langTimer = nullptr;
     QTimer* m_armTimer = nullptr;
     QTimer* m_curPartTimer = nullptr;
+    QTimer* m_trimTimer = nullptr;
 
     bool m_ready = false;
     bool m_pagesBuilt = false;
