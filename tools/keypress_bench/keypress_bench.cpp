@@ -219,8 +219,14 @@ int main(int argc, char** argv)
 
     KeypadProgram program(std::unique_ptr<QIODevice>(std::move(wire)));
     MainPage* main = program.mainPage();
-    if (touch)
+    if (touch) {
         ScreenSaver::install();
+        // The press is measured on a keypad that is awake: under callgrind
+        // on a busy machine the wait for the panel outlasts the saver's
+        // minute, and the saver would blank the screen and take the touch
+        // that wakes it. Its filter still sees every event.
+        ScreenSaver::setInterval(3600 * 1000);
+    }
     // At the board's 800 x 480: full screen on the offscreen platform would
     // be its 800 x 600.
     main->show();
