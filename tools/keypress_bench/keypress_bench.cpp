@@ -219,14 +219,8 @@ int main(int argc, char** argv)
 
     KeypadProgram program(std::unique_ptr<QIODevice>(std::move(wire)));
     MainPage* main = program.mainPage();
-    if (touch) {
+    if (touch)
         ScreenSaver::install();
-        // The press is measured on a keypad that is awake: under callgrind
-        // on a busy machine the wait for the panel outlasts the saver's
-        // minute, and the saver would blank the screen and take the touch
-        // that wakes it. Its filter still sees every event.
-        ScreenSaver::setInterval(3600 * 1000);
-    }
     // At the board's 800 x 480: full screen on the offscreen platform would
     // be its 800 x 600.
     main->show();
@@ -245,6 +239,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "keypress_bench: the home page %s has no enabled arm button m_btnArm\n",
                      qPrintable(main->home()->objectName()));
         return 1;
+    }
+    if (touch) {
+        // The press is measured on a keypad that is awake: under callgrind
+        // on a busy machine the wait for the panel outlasts the saver's
+        // minute, and the saver would blank the screen and take the touch
+        // that wakes it. Its filter still sees every event.
+        WindowServer::screenSaverActivate(false);
+        ScreenSaver::setInterval(3600 * 1000);
+        livekeypad::settle(benchpace::paced(200));
+        if (!button->isVisible()) {
+            std::fprintf(stderr, "keypress_bench: the arm button does not show after the screen saver\n");
+            return 1;
+        }
     }
     // Bounds at the machine's pace, measured outside the counted work.
     const int waitMs = benchpace::paced(ArmTimeoutMs);
