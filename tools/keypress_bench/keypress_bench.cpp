@@ -240,18 +240,17 @@ int main(int argc, char** argv)
                      qPrintable(main->home()->objectName()));
         return 1;
     }
-    if (touch) {
-        // The press is measured on a keypad that is awake: under callgrind
-        // on a busy machine the wait for the panel outlasts the saver's
-        // minute, and the saver would blank the screen and take the touch
-        // that wakes it. Its filter still sees every event.
-        WindowServer::screenSaverActivate(false);
-        ScreenSaver::setInterval(3600 * 1000);
-        livekeypad::settle(benchpace::paced(200));
-        if (!button->isVisible()) {
-            std::fprintf(stderr, "keypress_bench: the arm button does not show after the screen saver\n");
-            return 1;
-        }
+    // The press is measured on a keypad that is awake: under callgrind on a
+    // busy machine the wait for the panel outlasts the saver's minute, and
+    // the saver would blank the screen, take the touch that wakes it and
+    // paint the whole window again with the tap. Its filter still sees every
+    // event.
+    WindowServer::screenSaverActivate(false);
+    ScreenSaver::setInterval(3600 * 1000);
+    livekeypad::settle(benchpace::paced(200));
+    if (!button->isVisible()) {
+        std::fprintf(stderr, "keypress_bench: the arm button does not show after the screen saver\n");
+        return 1;
     }
     // Bounds at the machine's pace, measured outside the counted work.
     const int waitMs = benchpace::paced(ArmTimeoutMs);
