@@ -63,6 +63,10 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 const char kSystemLockedPage[] = "SystemLockedPage";
@@ -238,6 +242,19 @@ void MainPage::buildHelpers()
     m_sideMenu = new SideMenu(this, m_form, m_modes, {nullptr, nullptr, nullptr});
     m_blanking = new BlankingControl(this, m_form, m_modes, m_ledWorker,
                                      {nullptr, nullptr, nullptr, nullptr, m_linkFaultPage, nullptr});
+
+    // A page shown and left frees what it drew with (backing stores, text
+    // and picture scratch): malloc keeps such memory in holes below what is
+    // still in use, so the process grew with every page. Back at home from
+    // another page, when the event loop next turns, every free page of the
+    // heap goes back to the system.
+    m_trimTimer = new QTimer(this);
+    m_trimTimer->setObjectName(QStringLiteral("m_trimTimer"));
+    m_trimTimer->setInterval(0);
+    m_trimTimer->setSingleShot(true);
+#ifdef __GLIBC__
+    connect(m_trimTimer, &QTimer::timeout, this, [] { malloc_trim(0); });
+#endif
 
     m_langTimer = new QTimer(this);
     m_langTimer->setObjectName(QStringLiteral("m_langTimer"));
@@ -721,8 +738,11 @@ void MainPage::setCurrentPage(QWidget* page)
     shown->setUpdatesEnabled(true);
     setPageOptions();
     printHistory();
-    if (isAtHome())
+    if (isAtHome()) {
         processIsHome();
+        if (previous && previous != shown)
+            m_trimTimer->start();
+    }
 }
 
 bool MainPage::isAtHome() const

@@ -323,6 +323,7 @@ private:
     QTimer* m_langTimer = nullptr;
     QTimer* m_armTimer = nullptr;
     QTimer* m_curPartTimer = nullptr;
+    QTimer* m_trimTimer = nullptr;
 
     secpanel::Panel::FunctionKeyMap m_functionKeys;
     bool m_functionKeysDue = false;

@@ -4,9 +4,49 @@
 
 #include "ui_ArmButton.h"
 
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+
+#include <cstring>
+
+namespace {
+
+// The rows of a band of the pictures' difference.
+constexpr int BandRows = 8;
+
+// Where two pictures of the same size and format differ, as one rectangle
+// per band of rows around the band's differing pixels.
+QRegion difference(const QImage& a, const QImage& b)
+{
+    QRegion region;
+    const int bytes = a.depth() / 8;
+    for (int top = 0; top < a.height(); top += BandRows) {
+        const int bottom = qMin(top + BandRows, a.height());
+        int left = a.width();
+        int right = -1;
+        for (int y = top; y < bottom; ++y) {
+            const uchar* rowA = a.constScanLine(y);
+            const uchar* rowB = b.constScanLine(y);
+            if (memcmp(rowA, rowB, size_t(a.width() * bytes)) == 0)
+                continue;
+            int x = 0;
+            while (memcmp(rowA + x * bytes, rowB + x * bytes, size_t(bytes)) == 0)
+                ++x;
+            int last = a.width() - 1;
+            while (memcmp(rowA + last * bytes, rowB + last * bytes, size_t(bytes)) == 0)
+                --last;
+            left = qMin(left, x);
+            right = qMax(right, last);
+        }
+        if (right >= 0)
+            region += QRect(left, top, right - left + 1, bottom - top);
+    }
+    return region;
+}
+
+} // namespace
 
 ArmButton::ArmButton(QWidget* parent)
     : QWidget(parent)
@@ -16,6 +56,8 @@ ArmButton::ArmButton(QWidget* parent)
     // The invisible push button lies over the pictures and takes the touches.
     m_ui->m_btnArm->raise();
     m_ui->m_btnArm->installEventFilter(this);
+    // It draws nothing: its press and release need no repaint of its area.
+    m_ui->m_btnArm->setUpdatesEnabled(false);
     // The pictures carry their own disabled look.
     for (QLabel* picture : {m_ui->m_imgArm, m_ui->m_imgUnlock, m_ui->m_imgDisarm, m_ui->m_imgLock})
         picture->setProperty(Style::KeepsColours, true);
@@ -28,6 +70,9 @@ ArmButton::ArmButton(QWidget* parent)
     for (Look& look : m_looks) {
         look.labels = look.page->findChildren<QLabel*>();
         look.page->installEventFilter(this);
+        // Moving the frame on a press repaints only where the look's two
+        // pictures differ (moveFrames), not the whole frame.
+        look.frame->setAttribute(Qt::WA_DontShowOnScreen);
         for (QWidget* part : look.page->findChildren<QWidget*>())
             part->installEventFilter(this);
     }
@@ -123,6 +168,7 @@ void ArmButton::paintLook(Look& look)
     if (key != look.key) {
         look.released = compose(look, QPoint(0, 0));
         look.pressed = compose(look, pressShift());
+        look.changed = difference(look.released.toImage(), look.pressed.toImage());
         look.key = key;
     }
     QPainter painter(look.page);
@@ -167,15 +213,26 @@ bool ArmButton::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void ArmButton::moveFrames(const QPoint& to)
+{
+    for (Look& look : m_looks) {
+        if (look.frame->pos() == to)
+            continue;
+        look.frame->move(to);
+        // A look not yet drawn does not know its difference.
+        if (look.key.isEmpty())
+            look.page->update();
+        else
+            look.page->update(look.changed);
+    }
+}
+
 void ArmButton::btnPress()
 {
-    const QPoint shift = pressShift();
-    m_ui->m_frmArm->move(shift);
-    m_ui->m_frmDisarm->move(shift);
+    moveFrames(pressShift());
 }
 
 void ArmButton::btnRelease()
 {
-    m_ui->m_frmArm->move(0, 0);
-    m_ui->m_frmDisarm->move(0, 0);
+    moveFrames(QPoint(0, 0));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QRegion>
 #include <QWidget>
 
 #include <memory>
@@ -65,6 +66,8 @@ private:
         QString key;
         QPixmap released;
         QPixmap pressed;
+        // Where the two pictures differ: all a press or release repaints.
+        QRegion changed;
     };
 
     QPoint pressShift() const;
@@ -72,6 +75,7 @@ private:
     // The look's widgets drawn into a picture, its frame at frameAt.
     QPixmap compose(const Look& look, const QPoint& frameAt);
     void paintLook(Look& look);
+    void moveFrames(const QPoint& to);
 
     std::unique_ptr<Ui::ArmButtonClass> m_ui;
     Look m_looks[2];

@@ -4,6 +4,7 @@
 
 #include "ui_ButtonWheel.h"
 
+#include <QImage>
 #include <QMouseEvent>
 
 #include <cmath>
@@ -132,6 +133,30 @@ void ButtonWheel::setDown(bool down)
     }
 }
 
+QRect ButtonWheel::drawnArea(const QImage& image)
+{
+    if (!image.hasAlphaChannel())
+        return image.rect();
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    int left = argb.width(), right = -1, top = argb.height(), bottom = -1;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        int x = 0;
+        while (x < argb.width() && qAlpha(row[x]) == 0)
+            ++x;
+        if (x == argb.width())
+            continue;
+        int last = argb.width() - 1;
+        while (qAlpha(row[last]) == 0)
+            --last;
+        left = qMin(left, x);
+        right = qMax(right, last);
+        top = qMin(top, y);
+        bottom = y;
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 void ButtonWheel::loadPressedPictures(QWidget* picture)
 {
     QList<QLabel*> labels = picture->findChildren<QLabel*>();
@@ -139,8 +164,20 @@ void ButtonWheel::loadPressedPictures(QWidget* picture)
         labels.append(label);
     for (QLabel* label : qAsConst(labels)) {
         const QString file = label->property("pressedPixmap").toString();
-        if (!file.isEmpty() && label->pixmap(Qt::ReturnByValue).isNull())
-            label->setPixmap(QPixmap(file));
+        if (file.isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull())
+            continue;
+        // Each picture covers the whole wheel and draws one zone of it:
+        // only that part is kept, and the label shrinks around it so that
+        // it stays where it was drawn. Read as an image, not through the
+        // pixmap cache, so that the whole picture does not stay there.
+        const QImage image(file);
+        const QRect drawn = drawnArea(image);
+        if (image.size() != label->size() || drawn.isEmpty()) {
+            label->setPixmap(QPixmap::fromImage(image));
+            continue;
+        }
+        label->setGeometry(QRect(label->pos() + drawn.topLeft(), drawn.size()));
+        label->setPixmap(QPixmap::fromImage(image.copy(drawn)));
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QImage;
 class QLabel;
 
 namespace Ui {
@@ -50,6 +51,9 @@ public:
     // it in the comparisons below (2.2 to the bottom, 0.94 and 0 to the
     // lower right, -0.94 to the upper right, -2.2 to the top).
     static int sectorOf(double distance, double angle);
+    // The smallest rectangle holding every pixel of image that is not
+    // wholly transparent (empty when there is none).
+    static QRect drawnArea(const QImage& image);
 
     // Sector n shows item n - 1; sectors beyond the items are empty and
     // take no touch.
@@ -74,7 +78,8 @@ private:
     // Shows or hides the pressed picture of the pressed zone.
     void setDown(bool down);
     // The pressed pictures are large and seldom shown: each label names its
-    // picture ("pressedPixmap") and it is read when it first shows.
+    // picture ("pressedPixmap") and it is read when it first shows, cut to
+    // what it draws.
     static void loadPressedPictures(QWidget* picture);
 
     std::unique_ptr<Ui::ButtonWheelClass> m_ui;

@@ -1,22 +1,31 @@
-// Cost of a key press: a mouse press and release on the home page's arm
-// button (an away arming, which asks for no code before its first request)
-// up to the arm request's frame written to the serial line. The keypad
-// program runs as start-up builds it on the board, on a byte device in
-// place of the serial port, with the panel simulator of this process at the
-// line's other end; the press comes once the panel model is read. Measure
-// with
-//   valgrind --tool=callgrind --toggle-collect='*pressArmButton*' keypress_bench
+// Cost of a key press: a press and release on the home page's arm button
+// (an away arming, which asks for no code before its first request) up to
+// the arm request's frame written to the serial line. The keypad program
+// runs as start-up builds it on the board, on a byte device in place of the
+// serial port, with the panel simulator of this process at the line's other
+// end; the press comes once the panel model is read. Measure with
+//   valgrind --tool=callgrind --toggle-collect='*pressArmButton*' keypress_bench [--touch]
+// Without --touch the press is a mouse press and release sent to the
+// button. With --touch it is a touch point pressed and released on the
+// window, as the touchscreen delivers it: the window server (its pointer
+// calibration, here one that is not the identity, and the screen saver's
+// filter) and the screen saver are installed as start-up installs them, and
+// the widgets get the mouse events Qt makes of the touch.
 // The process ends as soon as the frame is written; without an arm request
-// within 5 s it fails.
-// Usage: keypress_bench
+// within 5 s (at the pace of a quiet machine) it fails.
+// Usage: keypress_bench [--touch]
 
 #include "app/framework/Style.h"
 #include "app/KeypadProgram.h"
 #include "app/MainPage.h"
+#include "devices/ui/ScreenSaver.h"
 #include "kivo/FrameCodec.h"
 #include "kivo/FrameDecoder.h"
 #include "kivo/PacketQueueDevice.h"
+#include "platform/PointerCalibration.h"
+#include "platform/WindowServer.h"
 #include "secpanel/SecpanelMetaTypes.h"
+#include "tools/BenchPace.h"
 #include "tools/LiveKeypad.h"
 #include "tools/panelsim/PanelConfig.h"
 #include "tools/panelsim/PanelSession.h"
@@ -25,12 +34,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -126,18 +140,45 @@ qint64 Wire::writeData(const char* data, qint64 size)
     return size;
 }
 
-// The measured work: the tap, then the event loop until the frame is out.
-Q_NEVER_INLINE void pressArmButton(QAbstractButton* button)
+// The measured work: the tap, then the event loop until the frame is out
+// (at most waitMs).
+Q_NEVER_INLINE void pressArmButton(QAbstractButton* button, int waitMs)
 {
     QTest::mousePress(button, Qt::LeftButton);
     QTest::mouseRelease(button, Qt::LeftButton);
-    livekeypad::settle(ArmTimeoutMs);
+    livekeypad::settle(waitMs);
+}
+
+// The same tap as a touch point at devicePoint (touch device positions, in
+// the window's coordinates) pressed and released on the window.
+Q_NEVER_INLINE void pressArmButtonByTouch(QWindow* window, QTouchDevice* device, const QPoint& devicePoint,
+                                          int waitMs)
+{
+    QTest::touchEvent(window, device).press(0, devicePoint, window).commit(false);
+    QTest::touchEvent(window, device).release(0, devicePoint, window).commit(false);
+    livekeypad::settle(waitMs);
+}
+
+// A calibration as one of the board's touchscreens has it: a little
+// scaled, sheared and moved, so that every pointer event is remapped.
+// Written where the window server reads it, before it is made.
+bool writeCalibration()
+{
+    const QString file = PointerCalibration::calibrationFile();
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile out(file);
+    return out.open(QIODevice::WriteOnly) && out.write("66000 -120 -300000 90 65200 210000 65536\n") > 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const bool touch = argc == 2 && std::strcmp(argv[1], "--touch") == 0;
+    if (argc > 2 || (argc == 2 && !touch)) {
+        std::fprintf(stderr, "usage: keypress_bench [--touch]\n");
+        return 2;
+    }
     QTemporaryDir root;
     if (!root.isValid())
         return 1;
@@ -147,7 +188,15 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
+    if (touch && !writeCalibration()) {
+        std::fprintf(stderr, "keypress_bench: cannot write the calibration\n");
+        return 1;
+    }
+
     QApplication app(argc, argv);
+    // As start-up: the window server's filters act from the first event on.
+    if (touch)
+        WindowServer::instance();
     // Traces are formatted only when enabled; the keypad runs with them off.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     secpanel::registerMetaTypes();
@@ -170,11 +219,17 @@ int main(int argc, char** argv)
 
     KeypadProgram program(std::unique_ptr<QIODevice>(std::move(wire)));
     MainPage* main = program.mainPage();
+    if (touch)
+        ScreenSaver::install();
     // At the board's 800 x 480: full screen on the offscreen platform would
     // be its 800 x 600.
     main->show();
 
-    if (!traffic.waitUntilRead(main)) {
+    // The model read, then the link quiet for a while: at the machine's
+    // pace, though a quiet spell longer than 10 s or a wait for one longer
+    // than a minute would only meet the keypad's periodic traffic.
+    if (!traffic.waitUntilRead(main, benchpace::paced(30000), benchpace::paced(600, 10000),
+                               benchpace::paced(8000, 60000))) {
         std::fprintf(stderr, "keypress_bench: the panel did not get ready\n");
         return 1;
     }
@@ -185,7 +240,36 @@ int main(int argc, char** argv)
                      qPrintable(main->home()->objectName()));
         return 1;
     }
-    pressArmButton(button);
-    std::fprintf(stderr, "keypress_bench: no arm request within %d ms of the press\n", ArmTimeoutMs);
+    // The press is measured on a keypad that is awake: under callgrind on a
+    // busy machine the wait for the panel outlasts the saver's minute, and
+    // the saver would blank the screen, take the touch that wakes it and
+    // paint the whole window again with the tap. Its filter still sees every
+    // event.
+    WindowServer::screenSaverActivate(false);
+    ScreenSaver::setInterval(3600 * 1000);
+    livekeypad::settle(benchpace::paced(200));
+    if (!button->isVisible()) {
+        std::fprintf(stderr, "keypress_bench: the arm button does not show after the screen saver\n");
+        return 1;
+    }
+    // Bounds at the machine's pace, measured outside the counted work.
+    const int waitMs = benchpace::paced(ArmTimeoutMs);
+    if (!touch) {
+        pressArmButton(button, waitMs);
+    } else {
+        // Where the touch device reports a touch on the button's centre.
+        PointerCalibrationData target;
+        QWindow* window = main->windowHandle();
+        target.screenPoints[0] = button->mapToGlobal(button->rect().center());
+        WindowServer::mouseHandler()->getCalibration(&target);
+        const QPoint devicePoint = window->mapFromGlobal(target.devPoints[0]);
+        if (WindowServer::mouseHandler()->isIdentity() || devicePoint == button->mapTo(main, button->rect().center())) {
+            std::fprintf(stderr, "keypress_bench: the calibration was not read\n");
+            return 1;
+        }
+        QTouchDevice* device = QTest::createTouchDevice();
+        pressArmButtonByTouch(window, device, devicePoint, waitMs);
+    }
+    std::fprintf(stderr, "keypress_bench: no arm request within %d ms of the press\n", waitMs);
     return 1;
 }

@@ -4,9 +4,14 @@
 // page's page stack, the popups, the side-menu states and the dialogs, and
 // saves the 800 x 480 window (dialogs drawn over it) as "<page>.png", or
 // "<page>-<state>.png" for a state of the page, in DIR; then lists the
-// pages it found in DIR/pages.txt.
+// pages it found in DIR/pages.txt. The contemporary home page's wheel has
+// each of its zones pressed once on the way (pressed and let go outside the
+// wheel, so nothing is clicked).
 // scripts/screenshots starts the simulator and runs this.
-// Usage: kestrel_screenshots --panel PORT --port PORT --out DIR
+// With --rounds N it takes no pictures: it shows every page of the page
+// stack in turn N times and prints the resident memory after each round
+// ("round 1: N kB", then what malloc holds in use and free; scripts/bench).
+// Usage: kestrel_screenshots --panel PORT --port PORT --out DIR [--rounds N]
 //        kestrel_screenshots --make-photos DIR   (a few pictures for the
 //        photo library, written into DIR)
 
@@ -47,6 +52,7 @@
 #include "screens/status/AlarmMemoryPage.h"
 #include "screens/status/BannerPhotoPage.h"
 #include "screens/status/BannerScrolling.h"
+#include "screens/status/ButtonWheel.h"
 #include "screens/status/EmergencyPage.h"
 #include "screens/status/HomePageGlobal.h"
 #include "screens/status/HomePageKeypad.h"
@@ -78,6 +84,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QPainter>
 #include <QRegularExpression>
@@ -86,9 +93,12 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <malloc.h>
 
 namespace {
 
@@ -415,11 +425,12 @@ struct Options
     quint16 panelPort = 0;
     quint16 port = 0;
     QString folder;
+    int rounds = 0;
 };
 
 [[noreturn]] void usage()
 {
-    std::fprintf(stderr, "usage: kestrel_screenshots --panel PORT --port PORT --out DIR\n");
+    std::fprintf(stderr, "usage: kestrel_screenshots --panel PORT --port PORT --out DIR [--rounds N]\n");
     std::exit(2);
 }
 
@@ -436,6 +447,8 @@ Options parse(int argc, char** argv)
             options.port = quint16(std::strtoul(value, nullptr, 10));
         else if (std::strcmp(argv[i - 1], "--out") == 0)
             options.folder = QString::fromLocal8Bit(value);
+        else if (std::strcmp(argv[i - 1], "--rounds") == 0)
+            options.rounds = int(std::strtol(value, nullptr, 10));
         else
             usage();
     }
@@ -972,6 +985,69 @@ void entryPoints(KeypadProgram& program, Camera& camera)
         alert->hide();
 }
 
+// Each zone of the wheel pressed, painted with its pressed picture, and let
+// go outside the wheel (nothing is clicked).
+void pressEveryZone(ButtonWheel* wheel)
+{
+    constexpr double Pi = 3.14159265358979;
+    // The centre, then the six sectors clockwise from the top, halfway
+    // across the ring.
+    QVector<QPoint> points = {ButtonWheel::Centre};
+    const int middle = (ButtonWheel::CentreRadius + ButtonWheel::OuterRadius) / 2;
+    for (int sector = 0; sector < 6; ++sector) {
+        const double angle = -Pi / 2 + sector * Pi / 3;
+        points.append(ButtonWheel::Centre + QPoint(int(middle * std::cos(angle)), int(middle * std::sin(angle))));
+    }
+    const QPoint outside(0, 0);
+    for (const QPoint& point : qAsConst(points)) {
+        QMouseEvent press(QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(wheel, &press);
+        settle(SettleMs / 5);
+        QMouseEvent away(QEvent::MouseMove, outside, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(wheel, &away);
+        QMouseEvent release(QEvent::MouseButtonRelease, outside, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(wheel, &release);
+    }
+    settle(SettleMs / 5);
+}
+
+// The resident memory of this process, kB.
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+// Every page of the page stack shown in turn, then home, rounds times; the
+// resident memory after each round on stdout.
+void rounds(MainPage* main, const livekeypad::Traffic& traffic, int rounds)
+{
+    auto* pages = main->findChild<QStackedWidget*>(QStringLiteral("m_pages"));
+    for (int round = 1; round <= rounds; ++round) {
+        for (int i = 0; i < pages->count(); ++i) {
+            auto* page = dynamic_cast<Page*>(pages->widget(i));
+            if (!page || page == main->home() || page->inherits("CodePage") || page->inherits("StatusPage"))
+                continue;
+            main->showPage(page);
+            settleQuiet(traffic);
+            main->goHome(true);
+            for (AlertPage* alert : main->findChildren<AlertPage*>())
+                alert->hide();
+            settle(SettleMs / 5);
+        }
+        const struct mallinfo2 heap = mallinfo2();
+        std::printf("round %d: %ld kB (heap in use %zu kB, free in the heap %zu kB)\n", round, residentKb(),
+                    (heap.uordblks + heap.hblkhd) / 1024, heap.fordblks / 1024);
+        std::fflush(stdout);
+    }
+}
+
 // The home pages in the states the walk does not meet: on a global keypad
 // the lock page waiting for the panel's answer, then the global page the
 // unlock brings; otherwise the contemporary home page with its centre in
@@ -1001,6 +1077,8 @@ bool homePages(KeypadProgram& program, Camera& camera)
     main->goHome(true);
     settle(SettleMs / 5);
     camera.shoot(pageName(main->home()) + QStringLiteral("-panel"));
+    if (auto* wheel = main->home()->findChild<ButtonWheel*>())
+        pressEveryZone(wheel);
     // The current partition's status as the panel's status message gives
     // it: not ready, then armed (a disarm after the armed look brings the
     // alarm memory's notice, which is no part of these pictures).
@@ -1267,6 +1345,11 @@ int main(int argc, char** argv)
     if (!traffic.waitUntilRead(main)) {
         std::fprintf(stderr, "kestrel_screenshots: the panel did not get ready\n");
         return 1;
+    }
+
+    if (options.rounds > 0) {
+        rounds(main, traffic, options.rounds);
+        return 0;
     }
 
     Camera camera(main, options.folder);

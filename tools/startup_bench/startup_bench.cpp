@@ -1,18 +1,17 @@
 // Cost of start-up: kestrel's own main (app/main.cpp, built into this
-// program as kestrelMain) up to the main window's first paint, against a
-// bare QApplication with our style and style sheet showing one widget up to
-// its first paint. Each run ends the process once the first window has
-// painted. Measure each with
-//   valgrind --tool=callgrind --toggle-collect='kestrelMain*' startup_bench keypad
-//   valgrind --tool=callgrind --toggle-collect='bareMain*' startup_bench bare
-// and divide the first count by the second.
-// Usage: startup_bench keypad|bare
+// program as kestrelMain) up to the main window's first paint (keypad), or
+// on to the keypad being ready (ready): every page built and every widget
+// polished, where the panel's session may start. bare_bench is the bare
+// program both are divided by. Each run ends the process there. Measure
+// each with
+//   valgrind --tool=callgrind --toggle-collect='kestrelMain*' startup_bench keypad|ready
+// Usage: startup_bench keypad|ready
 //
-// Both run on a private board root, emptied before each run ("startup_bench-root"
+// It runs on a private board root, emptied before each run ("startup_bench-root"
 // beside the program: KEYPAD_ROOT, HOME and XDG_CONFIG_HOME below it) and,
 // unless QT_QPA_PLATFORM says otherwise, on the offscreen platform.
 
-#include "app/framework/Style.h"
+#include "app/MainPage.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -29,9 +28,32 @@ int kestrelMain(int argc, char** argv);
 
 namespace {
 
+bool untilReady = false;
+
+void end()
+{
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+// The keypad ready: the pages built (as the main page builds them itself
+// after its first paint; built already, nothing happens) and every widget
+// polished, as a page is before it shows.
+void ready()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* main = qobject_cast<MainPage*>(window))
+            main->ensurePages();
+    }
+    for (QWidget* widget : QApplication::allWidgets())
+        widget->ensurePolished();
+    end();
+}
+
 // Ends the process right after the first full-screen window (800 x 480 or
 // larger, not a dialog or popup a page may show first) has painted, its
-// children and the flush to the screen included.
+// children and the flush to the screen included, or once the keypad is
+// ready after it.
 class FirstPaint : public QObject
 {
 public:
@@ -43,10 +65,7 @@ public:
             && static_cast<QWidget*>(watched)->isWindow() && static_cast<QWidget*>(watched)->width() >= 800
             && static_cast<QWidget*>(watched)->height() >= 480) {
             m_painted = true;
-            QTimer::singleShot(0, [] {
-                std::fflush(stdout);
-                std::_Exit(0);
-            });
+            QTimer::singleShot(0, untilReady ? &ready : &end);
         }
         return false;
     }
@@ -62,28 +81,13 @@ void watchFirstPaint()
 
 } // namespace
 
-// Outside the namespace: Q_INIT_RESOURCE declares its function where it stands.
-Q_NEVER_INLINE int bareMain(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    Q_INIT_RESOURCE(resources);
-    Style::install(&app);
-    QWidget widget;
-    widget.resize(800, 480);
-    // As the keypad's main: at the board's size on the offscreen platform.
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        widget.show();
-    else
-        widget.showFullScreen();
-    return app.exec();
-}
-
 int main(int argc, char** argv)
 {
-    if (argc != 2 || (std::strcmp(argv[1], "keypad") != 0 && std::strcmp(argv[1], "bare") != 0)) {
-        std::fprintf(stderr, "usage: startup_bench keypad|bare\n");
+    if (argc != 2 || (std::strcmp(argv[1], "keypad") != 0 && std::strcmp(argv[1], "ready") != 0)) {
+        std::fprintf(stderr, "usage: startup_bench keypad|ready\n");
         return 2;
     }
+    untilReady = std::strcmp(argv[1], "ready") == 0;
     // The process ends without cleaning up, so the root is not temporary.
     const QString root = QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath() + QStringLiteral("/startup_bench-root");
     QDir(root).removeRecursively();
@@ -98,10 +102,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qAddPreRoutine(watchFirstPaint);
 
-    // Neither sees its own argument.
+    // The keypad does not see the bench's argument.
     char* arguments[] = {argv[0], nullptr};
     int count = 1;
-    if (std::strcmp(argv[1], "keypad") == 0)
-        return kestrelMain(count, arguments);
-    return bareMain(count, arguments);
+    return kestrelMain(count, arguments);
 }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStyle>
@@ -68,6 +69,7 @@ private slots:
     void shortNameIsShownWhole();
     void textsReachBothPages();
     void pressShiftsAndReleaseRestores();
+    void pressRepaintsWhatItChanges();
     void dragOffReleasesWithoutClick();
     void disabledTakesNoTap();
     void lookFollowsEachChange_data();
@@ -163,6 +165,37 @@ void TestArmButton::pressShiftsAndReleaseRestores()
     QCOMPARE(clicked.count(), 1);
     QCOMPARE(part<QWidget>(button, "m_frmArm")->pos(), QPoint(0, 0));
     QCOMPARE(part<QWidget>(button, "m_frmDisarm")->pos(), QPoint(0, 0));
+}
+
+void TestArmButton::pressRepaintsWhatItChanges()
+{
+    // A press and a release repaint only where the look changes: what the
+    // screen then holds is what painting the whole button draws.
+    KeypadLook look;
+    QWidget window;
+    window.setObjectName("window");
+    window.setStyleSheet("#window { background-color: #204060; }");
+    auto* button = new ArmButton(&window);
+    setUp(*button);
+    window.resize(button->size());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QPushButton* push = part<QPushButton>(*button, "m_btnArm");
+    const auto screen = [&window] {
+        return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto whole = [&window] { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+
+    for (const bool armed : {false, true}) {
+        button->setArmed(armed);
+        QTRY_COMPARE(screen(), whole());
+        const QImage released = screen();
+        QTest::mousePress(push, Qt::LeftButton, {}, QPoint(100, 50));
+        QTRY_VERIFY(screen() != released);
+        QCOMPARE(screen(), whole());
+        QTest::mouseRelease(push, Qt::LeftButton, {}, QPoint(100, 50));
+        QTRY_COMPARE(screen(), released);
+    }
 }
 
 void TestArmButton::dragOffReleasesWithoutClick()

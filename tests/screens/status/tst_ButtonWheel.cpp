@@ -67,6 +67,10 @@ private slots:
     void toPolarOfTheCentreIsZero();
     void tapClicksTheZone_data();
     void tapClicksTheZone();
+    void pressedWheelLooksAsWithTheWholePicture_data() { tapClicksTheZone_data(); }
+    void pressedWheelLooksAsWithTheWholePicture();
+    void drawnArea_data();
+    void drawnArea();
     void slidingAwayAndBack();
     void sectorWithoutItemDoesNothing();
     void disabledCentreIgnoresTapsWhileTheRingWorks();
@@ -168,20 +172,74 @@ void TestButtonWheel::tapClicksTheZone()
     QCOMPARE(pressed.count(), 1);
     QVERIFY(rig.downPicture(zone)->isVisible());
     // The pressed picture is read when it first shows: every label of it now
-    // holds the picture its form names.
+    // holds the part of the picture its form names that is drawn, where the
+    // whole picture had it, and nothing of the picture lies outside.
     QList<QLabel*> labels = rig.downPicture(zone)->findChildren<QLabel*>();
     if (auto* label = qobject_cast<QLabel*>(rig.downPicture(zone)))
         labels.append(label);
     for (QLabel* label : qAsConst(labels)) {
         const QString file = label->property("pressedPixmap").toString();
-        if (!file.isEmpty())
-            QCOMPARE(label->pixmap(Qt::ReturnByValue).toImage(), QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        if (file.isEmpty())
+            continue;
+        const QImage whole = QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(ButtonWheel::drawnArea(whole), label->geometry());
+        QVERIFY(label->width() * label->height() < whole.width() * whole.height() / 2);
+        QCOMPARE(label->pixmap(Qt::ReturnByValue).toImage(), whole.copy(label->geometry()));
     }
     QVERIFY(!labels.isEmpty());
     rig.release(point);
     QVERIFY(rig.downPicture(zone)->isHidden());
     QCOMPARE(clicked.count(), 1);
     QCOMPARE(clicked.first().first().toInt(), zone);
+}
+
+void TestButtonWheel::pressedWheelLooksAsWithTheWholePicture()
+{
+    QFETCH(int, zone);
+    // The other wheel's labels get the whole pictures before the press.
+    Wheel cut;
+    Wheel whole;
+    QList<QLabel*> labels = whole.downPicture(zone)->findChildren<QLabel*>();
+    if (auto* label = qobject_cast<QLabel*>(whole.downPicture(zone)))
+        labels.append(label);
+    for (QLabel* label : qAsConst(labels)) {
+        const QString file = label->property("pressedPixmap").toString();
+        if (!file.isEmpty())
+            label->setPixmap(QPixmap(file));
+    }
+    const QPoint point = at(zone == 0 ? 30 : 140, kSectorAngle[zone]);
+    cut.press(point);
+    whole.press(point);
+    const QImage shown = cut.wheel.grab().toImage();
+    QCOMPARE(shown, whole.wheel.grab().toImage());
+    cut.release(point);
+    QVERIFY(cut.wheel.grab().toImage() != shown);
+}
+
+void TestButtonWheel::drawnArea_data()
+{
+    QTest::addColumn<QImage>("image");
+    QTest::addColumn<QRect>("drawn");
+    QImage clear(10, 8, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    QTest::newRow("nothing drawn") << clear << QRect();
+    QImage dot = clear;
+    dot.setPixelColor(3, 5, QColor(255, 0, 0, 1));
+    QTest::newRow("one faint pixel") << dot << QRect(3, 5, 1, 1);
+    QImage corners = clear;
+    corners.setPixelColor(0, 1, Qt::white);
+    corners.setPixelColor(9, 7, Qt::white);
+    QTest::newRow("opposite corners") << corners << QRect(0, 1, 10, 7);
+    QImage opaque(4, 3, QImage::Format_RGB32);
+    opaque.fill(Qt::black);
+    QTest::newRow("no alpha") << opaque << QRect(0, 0, 4, 3);
+}
+
+void TestButtonWheel::drawnArea()
+{
+    QFETCH(QImage, image);
+    QFETCH(QRect, drawn);
+    QCOMPARE(ButtonWheel::drawnArea(image), drawn);
 }
 
 void TestButtonWheel::slidingAwayAndBack()
