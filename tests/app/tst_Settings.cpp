@@ -23,7 +23,8 @@ using Step = std::function<void(Settings&, FakePanel&)>;
 using Steps = QVector<Step>;
 Q_DECLARE_METATYPE(Step)
 Q_DECLARE_METATYPE(Steps)
-Q_DECLARE_METATYPE(std::function<int(const Settings&)>)
+using Getter = std::function<int(const Settings&)>;
+Q_DECLARE_METATYPE(Getter)
 
 namespace {
 
@@ -483,8 +484,6 @@ void TestSettings::brightness()
     QCOMPARE(store->value("brightness"), finalStored.isValid() ? QVariant(finalStored.toString()) : QVariant());
     QCOMPARE(settings.brightness(), finalBrightness);
 }
-
-using Getter = std::function<int(const Settings&)>;
 
 void TestSettings::storedNumbersOutsideTheirRangeReadAsTheDefault_data()
 {

@@ -9,6 +9,7 @@
 #include "tests/support/ConfigurationRecorder.h"
 #include "tests/support/Hex.h"
 #include "tests/support/KeypadOverUdp.h"
+#include "tests/support/Slowness.h"
 #include "tests/support/TestRegistry.h"
 #include "tools/panelsim/PanelTransport.h"
 
@@ -96,7 +97,7 @@ bool TestEndToEnd::connectKeypad(KeypadOverUdp& link)
     // the panel has nothing left waiting for an acknowledgement.
     return link.app->connectionSet->connectSession() && QTest::qWaitFor([&link] {
         return link.connected() && link.simulator.transport()->queuedPackets() == 0;
-    }, 5000);
+    }, 5000 * testSlowness());
 }
 
 void TestEndToEnd::keypadOpensSessionAndGetsCapabilities()
@@ -208,9 +209,11 @@ void TestEndToEnd::sessionOutlastsAStallOfTheProgram()
     // session, by a page build on a slow machine, for instance.
     KeypadOverUdp link;
     QVERIFY(link.ok);
+    QVERIFY(connectKeypad(link));
+    // Short intervals only once the session stands: a slow host (the
+    // sanitizers, emulation) may take longer than them to open it.
     link.app->connectionSet->setSessionResetInterval(500);
     link.app->setReplyTimeout(500);
-    QVERIFY(connectKeypad(link));
     QSignalSpy disconnected(link.app->connectionSet, &kivo::ConnectionSet::disconnected);
     const int polls = link.traffic.filter(QRegularExpression("^P>K 0600 Poll")).size();
     QThread::msleep(1500);
