@@ -79,7 +79,7 @@ public:
         // application queue, as the real transport does.
         lower.resetOnRefusal = true;
         app.setReplyTimeout(1 << 30);   // only the harness fires it
-        for (QTimer* timer : app.findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly)) {
+        for (QTimer* timer : app.findChildren<QTimer*>()) {
             if (timer->interval() == (1 << 30))
                 replyTimer = timer;
         }
