@@ -25,9 +25,10 @@ bool solidColour(const QBrush& brush, QRgb* colour)
     return true;
 }
 
-// The smallest rectangle holding every pixel of image that is not fully
-// transparent.
-QRect inkBounds(const QImage& image)
+
+} // namespace
+
+QRect Style::inkBounds(const QImage& image)
 {
     QRect ink;
     for (int y = 0; y < image.height(); ++y) {
@@ -44,8 +45,6 @@ QRect inkBounds(const QImage& image)
     }
     return ink;
 }
-
-} // namespace
 
 bool Style::TextKey::operator==(const TextKey& other) const
 {
@@ -188,7 +187,7 @@ void Style::drawItemText(QPainter* painter, const QRect& r, int flags, const QPa
         onPicture.translate(-area.topLeft());
         drawTextAndShadow(&onPicture, local, flags, pal, text, role);
         onPicture.end();
-        const QRect ink = inkBounds(drawn);
+        const QRect ink = Style::inkBounds(drawn);
         auto made = std::make_unique<TextPicture>();
         // (copy() of an empty rectangle would copy everything.)
         made->image = ink.isEmpty() ? QImage() : drawn.copy(ink);

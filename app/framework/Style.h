@@ -29,6 +29,10 @@ public:
     // it is disabled (a picture that carries its own disabled look).
     static const char* const KeepsColours;
 
+    // The smallest rectangle holding every pixel of a 32-bit image with
+    // alpha that is not fully transparent (empty when there is none).
+    static QRect inkBounds(const QImage& image);
+
     QPalette standardPalette() const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;

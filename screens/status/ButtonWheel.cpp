@@ -1,5 +1,6 @@
 #include "screens/status/ButtonWheel.h"
 
+#include "app/framework/Style.h"
 #include "screens/status/ScreensLog.h"
 
 #include "ui_ButtonWheel.h"
@@ -137,24 +138,7 @@ QRect ButtonWheel::drawnArea(const QImage& image)
 {
     if (!image.hasAlphaChannel())
         return image.rect();
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    int left = argb.width(), right = -1, top = argb.height(), bottom = -1;
-    for (int y = 0; y < argb.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        int x = 0;
-        while (x < argb.width() && qAlpha(row[x]) == 0)
-            ++x;
-        if (x == argb.width())
-            continue;
-        int last = argb.width() - 1;
-        while (qAlpha(row[last]) == 0)
-            --last;
-        left = qMin(left, x);
-        right = qMax(right, last);
-        top = qMin(top, y);
-        bottom = y;
-    }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    return Style::inkBounds(image.convertToFormat(QImage::Format_ARGB32));
 }
 
 void ButtonWheel::loadPressedPictures(QWidget* picture)
