@@ -5,6 +5,7 @@
 
 #include "ui_ButtonWheel.h"
 
+#include <QHash>
 #include <QImage>
 #include <QMouseEvent>
 
@@ -125,7 +126,7 @@ void ButtonWheel::setDown(bool down)
         return;
     QWidget* picture = m_downPictures.at(m_pressed);
     if (down && picture->isHidden()) {
-        loadPressedPictures(picture);
+        loadPictures(picture, "pressedPixmap");
         picture->show();
         emit buttonPressed(m_pressed);
     } else if (!down && !picture->isHidden()) {
@@ -141,28 +142,51 @@ QRect ButtonWheel::drawnArea(const QImage& image)
     return Style::inkBounds(image.convertToFormat(QImage::Format_ARGB32));
 }
 
-void ButtonWheel::loadPressedPictures(QWidget* picture)
+void ButtonWheel::loadPictures(QWidget* picture, const char* property)
 {
     QList<QLabel*> labels = picture->findChildren<QLabel*>();
     if (auto* label = qobject_cast<QLabel*>(picture))
         labels.append(label);
+    // Labels naming the same file share one copy of its part.
+    struct Cut
+    {
+        QSize whole;
+        QRect drawn;
+        QPixmap part;
+    };
+    QHash<QString, Cut> read;
     for (QLabel* label : qAsConst(labels)) {
-        const QString file = label->property("pressedPixmap").toString();
+        const QString file = label->property(property).toString();
         if (file.isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull())
             continue;
-        // Each picture covers the whole wheel and draws one zone of it:
+        // Each picture covers the whole wheel and draws one part of it:
         // only that part is kept, and the label shrinks around it so that
         // it stays where it was drawn. Read as an image, not through the
         // pixmap cache, so that the whole picture does not stay there.
-        const QImage image(file);
-        const QRect drawn = drawnArea(image);
-        if (image.size() != label->size() || drawn.isEmpty()) {
-            label->setPixmap(QPixmap::fromImage(image));
+        auto cut = read.find(file);
+        if (cut == read.end()) {
+            const QImage image(file);
+            const QRect drawn = drawnArea(image);
+            cut = read.insert(file, {image.size(), drawn, QPixmap::fromImage(image.copy(drawn))});
+        }
+        if (cut->whole != label->size() || cut->drawn.isEmpty()) {
+            label->setPixmap(QPixmap::fromImage(QImage(file)));
             continue;
         }
-        label->setGeometry(QRect(label->pos() + drawn.topLeft(), drawn.size()));
-        label->setPixmap(QPixmap::fromImage(image.copy(drawn)));
+        label->setGeometry(QRect(label->pos() + cut->drawn.topLeft(), cut->drawn.size()));
+        label->setPixmap(cut->part);
     }
+}
+
+bool ButtonWheel::event(QEvent* e)
+{
+    // The centre's picture is read when the wheel first shows or paints
+    // (render(), grab()).
+    if (!m_centreLoaded && (e->type() == QEvent::Show || e->type() == QEvent::Paint)) {
+        m_centreLoaded = true;
+        loadPictures(m_ui->m_stkBtnUp, "centrePixmap");
+    }
+    return QWidget::event(e);
 }
 
 void ButtonWheel::mousePressEvent(QMouseEvent* event)

@@ -70,6 +70,7 @@ signals:
     void buttonReleased(int zone);
 
 protected:
+    bool event(QEvent* e) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -77,13 +78,15 @@ protected:
 private:
     // Shows or hides the pressed picture of the pressed zone.
     void setDown(bool down);
-    // The pressed pictures are large and seldom shown: each label names its
-    // picture ("pressedPixmap") and it is read when it first shows, cut to
-    // what it draws.
-    static void loadPressedPictures(QWidget* picture);
+    // The wheel's pictures each cover the whole wheel and draw one part of
+    // it: each label names its picture (the pressed ones "pressedPixmap",
+    // the centre's looks "centrePixmap") and it is read when it first
+    // shows, cut to what it draws.
+    static void loadPictures(QWidget* picture, const char* property);
 
     std::unique_ptr<Ui::ButtonWheelClass> m_ui;
     int m_pressed = -1;
+    bool m_centreLoaded = false;
     QVector<QWidget*> m_downPictures;   // by zone
     QVector<QLabel*> m_icons;           // by sector - 1
     QVector<QLabel*> m_captions;

@@ -198,7 +198,15 @@ public:
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (window == m_main || !window->isVisible())
                 continue;
-            painter.drawPixmap(window->geometry().topLeft() - m_main->geometry().topLeft(), window->grab());
+            const QPoint at = window->geometry().topLeft() - m_main->geometry().topLeft();
+            // An opaque window is painted straight into the picture: a grab
+            // of its own would hold another picture of up to the whole
+            // screen meanwhile. A translucent one is grabbed and laid over,
+            // so that its pixels blend as they always did.
+            if (window->testAttribute(Qt::WA_TranslucentBackground))
+                painter.drawPixmap(at, window->grab());
+            else
+                window->render(&painter, at);
         }
         painter.end();
         const QString path = QDir(m_folder).filePath(file + QStringLiteral(".png"));

@@ -69,6 +69,8 @@ private slots:
     void tapClicksTheZone();
     void pressedWheelLooksAsWithTheWholePicture_data() { tapClicksTheZone_data(); }
     void pressedWheelLooksAsWithTheWholePicture();
+    void centreLooksAsWithTheWholePicture_data();
+    void centreLooksAsWithTheWholePicture();
     void drawnArea_data();
     void drawnArea();
     void slidingAwayAndBack();
@@ -214,6 +216,40 @@ void TestButtonWheel::pressedWheelLooksAsWithTheWholePicture()
     QCOMPARE(shown, whole.wheel.grab().toImage());
     cut.release(point);
     QVERIFY(cut.wheel.grab().toImage() != shown);
+}
+
+void TestButtonWheel::centreLooksAsWithTheWholePicture_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::newRow("disarm look") << 1;
+    QTest::newRow("disabled look") << 2;
+}
+
+void TestButtonWheel::centreLooksAsWithTheWholePicture()
+{
+    QFETCH(int, page);
+    Wheel cut;
+    Wheel whole;
+    // Both looks name the same picture: read once, cut to its drawn part.
+    const QList<QLabel*> labels = cut.wheel.findChild<QWidget*>("m_stkBtnUp")->findChildren<QLabel*>();
+    QCOMPARE(labels.size(), 2);
+    const QString file = labels.first()->property("centrePixmap").toString();
+    const QImage picture = QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (QLabel* label : labels) {
+        QCOMPARE(label->property("centrePixmap").toString(), file);
+        QCOMPARE(label->geometry(), ButtonWheel::drawnArea(picture));
+        QVERIFY(label->width() * label->height() < picture.width() * picture.height() / 4);
+        QCOMPARE(label->pixmap(Qt::ReturnByValue).cacheKey(), labels.first()->pixmap(Qt::ReturnByValue).cacheKey());
+    }
+    for (QLabel* label : whole.wheel.findChild<QWidget*>("m_stkBtnUp")->findChildren<QLabel*>()) {
+        label->setGeometry(0, 0, 419, 419);
+        label->setPixmap(QPixmap(file));
+    }
+    for (Wheel* rig : {&cut, &whole}) {
+        rig->wheel.setCentrePage(page);
+        rig->wheel.setCentreEnabled(page != 2);
+    }
+    QCOMPARE(cut.wheel.grab().toImage(), whole.wheel.grab().toImage());
 }
 
 void TestButtonWheel::drawnArea_data()
