@@ -22,12 +22,13 @@ public:
     void setPicture(const QString& file);
     // Whether the picture has been decoded and set as the pixmap.
     bool isLoaded() const { return m_loaded; }
+    // Decodes the picture now, for a label that must show without delay.
+    void load();
 
 protected:
     bool event(QEvent* e) override;
 
 private:
-    void load();
 
     QString m_picture;
     bool m_loaded = false;

@@ -32,10 +32,21 @@ StatusPage::StatusPage(PageManager* manager, QWidget* parent)
     m_movie->start();
     m_movie->stop();
     m_ui->m_lblCircle->setMovie(m_movie);
+    // The popup's background too: decoded at the first popup, it cost a
+    // key press several times its own work.
+    m_ui->label->load();
 
     m_timer = new QTimer(this);
     m_timer->setInterval(StatusTickMs);
     connect(m_timer, &QTimer::timeout, this, &StatusPage::showTime);
+
+    // The cover is made and styled with the page, not when the page first
+    // shows: its first polish was a tenth of a key press that opens the
+    // popup.
+    if (window() != this) {
+        makeCutOffCover(window());
+        m_cutOffCover->ensurePolished();
+    }
 }
 
 StatusPage::~StatusPage()
@@ -122,12 +133,19 @@ void StatusPage::coverCutOffPart()
             m_cutOffCover->hide();
         return;
     }
-    if (!m_cutOffCover) {
-        m_cutOffCover = new QWidget(top);
-        m_cutOffCover->setObjectName(QStringLiteral("StatusPageCutOff"));
-        m_cutOffCover->setAttribute(Qt::WA_StyledBackground);
-    }
+    if (!m_cutOffCover)
+        makeCutOffCover(top);
+    else if (m_cutOffCover->parentWidget() != top)
+        m_cutOffCover->setParent(top);
     m_cutOffCover->setGeometry(cutOff);
     m_cutOffCover->raise();
     m_cutOffCover->show();
+}
+
+void StatusPage::makeCutOffCover(QWidget* top)
+{
+    m_cutOffCover = new QWidget(top);
+    m_cutOffCover->setObjectName(QStringLiteral("StatusPageCutOff"));
+    m_cutOffCover->setAttribute(Qt::WA_StyledBackground);
+    m_cutOffCover->hide();
 }

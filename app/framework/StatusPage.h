@@ -50,6 +50,8 @@ private:
     // containers it stands in cut off, so the whole page area behind the
     // box is dimmed as behind an alert.
     void coverCutOffPart();
+    // The cover, hidden, a child of top.
+    void makeCutOffCover(QWidget* top);
 
     Ui::StatusPageClass* m_ui;
     QPointer<QWidget> m_cutOffCover;

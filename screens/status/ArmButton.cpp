@@ -46,6 +46,25 @@ QRegion difference(const QImage& a, const QImage& b)
     return region;
 }
 
+// Whether every pixel of rect is opaque in picture.
+bool opaque(const QImage& picture, const QRect& rect)
+{
+    if (!picture.hasAlphaChannel())
+        return true;
+    // Premultiplied or not, the alpha is the same.
+    const QImage argb = picture.format() == QImage::Format_ARGB32
+        ? picture
+        : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            if (qAlpha(row[x]) != 255)
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 ArmButton::ArmButton(QWidget* parent)
@@ -75,6 +94,13 @@ ArmButton::ArmButton(QWidget* parent)
         look.frame->setAttribute(Qt::WA_DontShowOnScreen);
         for (QWidget* part : look.page->findChildren<QWidget*>())
             part->installEventFilter(this);
+        // Placed once the look's pictures show where they differ.
+        look.face = new QWidget(look.page);
+        look.face->setObjectName(look.page == m_ui->m_pgArm ? QStringLiteral("m_faceArm")
+                                                             : QStringLiteral("m_faceDisarm"));
+        look.face->setAttribute(Qt::WA_TransparentForMouseEvents);
+        look.face->hide();
+        look.face->installEventFilter(this);
     }
 
     connect(m_ui->m_btnArm, &QPushButton::pressed, this, &ArmButton::btnPress);
@@ -155,24 +181,65 @@ QPixmap ArmButton::compose(const Look& look, const QPoint& frameAt)
     m_composing = true;
     for (QObject* child : look.page->children()) {
         auto* part = qobject_cast<QWidget*>(child);
-        if (part && !part->isHidden())
+        if (part && part != look.face && !part->isHidden())
             part->render(&painter, part == look.frame ? frameAt : part->pos(), QRegion(), QWidget::DrawChildren);
     }
     m_composing = false;
     return picture;
 }
 
-void ArmButton::paintLook(Look& look)
+void ArmButton::refresh(Look& look)
 {
     const QString key = lookKey(look);
-    if (key != look.key) {
-        look.released = compose(look, QPoint(0, 0));
-        look.pressed = compose(look, pressShift());
-        look.changed = difference(look.released.toImage(), look.pressed.toImage());
-        look.key = key;
+    if (key == look.key)
+        return;
+    look.released = compose(look, QPoint(0, 0));
+    look.pressed = compose(look, pressShift());
+    const QImage released = look.released.toImage();
+    const QImage pressed = look.pressed.toImage();
+    look.changed = difference(released, pressed);
+    look.key = key;
+    const QRect around = look.changed.boundingRect();
+    look.faceAt = opaque(released, around) && opaque(pressed, around) ? around : QRect();
+    // Not while painting: moving or showing the face repaints its area.
+    if (look.face->geometry() != look.faceAt || look.face->isHidden() != look.faceAt.isEmpty()) {
+        const int index = &look == &m_looks[0] ? 0 : 1;
+        QMetaObject::invokeMethod(this, [this, index] { placeFace(m_looks[index]); }, Qt::QueuedConnection);
     }
+}
+
+void ArmButton::paintLook(Look& look)
+{
+    refresh(look);
     QPainter painter(look.page);
     painter.drawPixmap(0, 0, look.frame->pos().isNull() ? look.released : look.pressed);
+}
+
+void ArmButton::paintFace(Look& look)
+{
+    // Opaque only for the paint a press or release asks for (moveFrames):
+    // an opaque widget hides from Qt what lies beneath it, and the labels
+    // below would change on screen only outside the face. Otherwise the
+    // page below draws the same pixels.
+    if (!look.face->testAttribute(Qt::WA_OpaquePaintEvent))
+        return;
+    look.face->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    refresh(look);
+    // The pictures are opaque where the face stands: a copy.
+    const QRect at = look.face->geometry();
+    QPainter painter(look.face);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawPixmap(QPoint(0, 0), look.frame->pos().isNull() ? look.released : look.pressed, at);
+}
+
+void ArmButton::placeFace(Look& look)
+{
+    if (look.faceAt.isEmpty()) {
+        look.face->hide();
+        return;
+    }
+    look.face->setGeometry(look.faceAt);
+    look.face->show();
 }
 
 bool ArmButton::eventFilter(QObject* watched, QEvent* event)
@@ -188,6 +255,8 @@ bool ArmButton::eventFilter(QObject* watched, QEvent* event)
         for (Look& look : m_looks) {
             if (watched == look.page)
                 paintLook(look);
+            else if (watched == look.face)
+                paintFace(look);
         }
         return true;
     }
@@ -220,10 +289,21 @@ void ArmButton::moveFrames(const QPoint& to)
             continue;
         look.frame->move(to);
         // A look not yet drawn does not know its difference.
-        if (look.key.isEmpty())
+        if (look.key.isEmpty()) {
             look.page->update();
-        else
-            look.page->update(look.changed);
+            continue;
+        }
+        // The face, opaque for its next paint, repaints alone, all of it,
+        // so that a label changed beneath it meanwhile shows; the page
+        // repaints only what changed beside it.
+        QRegion beside = look.changed;
+        if (!look.face->isHidden()) {
+            look.face->setAttribute(Qt::WA_OpaquePaintEvent);
+            look.face->update();
+            beside -= look.face->geometry();
+        }
+        if (!beside.isEmpty())
+            look.page->update(beside);
     }
 }
 

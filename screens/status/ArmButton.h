@@ -21,7 +21,9 @@ class ArmButtonClass;
 // Each look paints as one picture of its pictures and texts, released and
 // pressed, made again when a text, a picture or the enabled state changes:
 // a tap repaints the button twice, and a picture costs a fraction of the
-// seven widgets it holds.
+// seven widgets it holds. Where the two pictures differ and are opaque, a
+// face over the look paints them: a press or release repaints the face
+// alone, nothing beneath it.
 class ArmButton : public QWidget
 {
     Q_OBJECT
@@ -62,19 +64,29 @@ private:
     {
         QWidget* page = nullptr;
         QWidget* frame = nullptr;
+        // Opaque, over the page: paints the pictures within its geometry.
+        QWidget* face = nullptr;
         QList<QLabel*> labels;
         QString key;
         QPixmap released;
         QPixmap pressed;
         // Where the two pictures differ: all a press or release repaints.
         QRegion changed;
+        // Where the face belongs: around changed, where both pictures are
+        // opaque; empty when they are not.
+        QRect faceAt;
     };
 
     QPoint pressShift() const;
     QString lookKey(const Look& look) const;
     // The look's widgets drawn into a picture, its frame at frameAt.
     QPixmap compose(const Look& look, const QPoint& frameAt);
+    // Draws the look's pictures again if what they show changed.
+    void refresh(Look& look);
     void paintLook(Look& look);
+    void paintFace(Look& look);
+    // Moves the face to where it belongs, or hides it.
+    void placeFace(Look& look);
     void moveFrames(const QPoint& to);
 
     std::unique_ptr<Ui::ArmButtonClass> m_ui;

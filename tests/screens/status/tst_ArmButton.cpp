@@ -46,6 +46,25 @@ void apply(ArmButton& button, Change change)
     }
 }
 
+// Counts the paints of the widgets it watches.
+class PaintCount : public QObject
+{
+public:
+    void watch(QWidget* widget) { widget->installEventFilter(this); }
+    int of(QObject* widget) const { return m_paints.value(widget); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_paints[watched];
+        return false;
+    }
+
+private:
+    QHash<QObject*, int> m_paints;
+};
+
 void setUp(ArmButton& button)
 {
     button.setPartition("House");
@@ -70,6 +89,7 @@ private slots:
     void textsReachBothPages();
     void pressShiftsAndReleaseRestores();
     void pressRepaintsWhatItChanges();
+    void pressPaintsTheFaceNotThePageOrItsHolders();
     void dragOffReleasesWithoutClick();
     void disabledTakesNoTap();
     void lookFollowsEachChange_data();
@@ -195,6 +215,53 @@ void TestArmButton::pressRepaintsWhatItChanges()
         QCOMPARE(screen(), whole());
         QTest::mouseRelease(push, Qt::LeftButton, {}, QPoint(100, 50));
         QTRY_COMPARE(screen(), released);
+    }
+}
+
+void TestArmButton::pressPaintsTheFaceNotThePageOrItsHolders()
+{
+    // Where the look changes its pictures are opaque: a press and a release
+    // repaint the look's face, not the look's page, the button or the
+    // window holding it. A text changed later shows also where the face
+    // stands.
+    KeypadLook look;
+    QWidget window;
+    window.setObjectName("window");
+    window.setStyleSheet("#window { background-color: #204060; }");
+    auto* button = new ArmButton(&window);
+    setUp(*button);
+    window.resize(button->size());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QPushButton* push = part<QPushButton>(*button, "m_btnArm");
+    const auto screen = [&window] {
+        return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto whole = [&window] { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+
+    for (const bool armed : {false, true}) {
+        button->setArmed(armed);
+        QWidget* page = part(*button, armed ? "m_pgDisarm" : "m_pgArm");
+        QWidget* face = part(*button, armed ? "m_faceDisarm" : "m_faceArm");
+        QVERIFY(face);
+        QTRY_VERIFY(face->isVisible());
+        QCoreApplication::processEvents();
+        PaintCount paints;
+        for (QWidget* widget : {&window, static_cast<QWidget*>(button), page, face})
+            paints.watch(widget);
+
+        QTest::mousePress(push, Qt::LeftButton, {}, QPoint(100, 50));
+        QTRY_COMPARE(paints.of(face), 1);
+        QTest::mouseRelease(push, Qt::LeftButton, {}, QPoint(100, 50));
+        QTRY_COMPARE(paints.of(face), 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(paints.of(&window), 0);
+        QCOMPARE(paints.of(button), 0);
+        QCOMPARE(paints.of(page), 0);
+        QCOMPARE(screen(), whole());
+
+        button->setStatus(armed ? "Stay Armed" : "Not Ready");
+        QTRY_COMPARE(screen(), whole());
     }
 }
 
