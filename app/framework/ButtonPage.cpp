@@ -9,9 +9,16 @@
 #include <QRegularExpression>
 
 ButtonPage::ButtonPage(PageManager* manager, QWidget* parent)
+    : ButtonPage(manager, parent, QString())
+{
+}
+
+ButtonPage::ButtonPage(PageManager* manager, QWidget* parent, const QString& sheet)
     : AbstractButtonPage(manager, parent)
     , m_ui(new Ui::ButtonPageClass)
 {
+    if (!sheet.isEmpty())
+        setStyleSheet(sheet);
     m_ui->setupUi(this);
     connectBeeps();
 

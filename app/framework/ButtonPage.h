@@ -35,6 +35,10 @@ signals:
     void back();
 
 protected:
+    // A page with a style sheet of its own (sheet): set before the form is
+    // built, so the form's widgets are styled once, not again by the sheet.
+    ButtonPage(PageManager* manager, QWidget* parent, const QString& sheet);
+
     // A language change also sets the title bar's "BACK" again.
     void changeEvent(QEvent* event) override;
 

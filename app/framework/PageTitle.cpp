@@ -6,7 +6,6 @@ PageTitle::PageTitle(const QString& text, QWidget* page)
     setObjectName(QStringLiteral("m_lblTitle"));
     setGeometry(0, 0, 688, 60);
     setAlignment(Qt::AlignCenter);
-    setStyleSheet(QStringLiteral("font: 30px;"));
     setTextFormat(Qt::PlainText);
     setText(text);
 }

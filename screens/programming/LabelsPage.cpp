@@ -35,15 +35,14 @@ QString shown(QString text)
 
 } // namespace
 
+// Two-line buttons, the name over the label, in the small font.
 LabelsPage::LabelsPage(PageManager* manager, QWidget* parent)
-    : ButtonPage(manager, parent)
+    : ButtonPage(manager, parent, QStringLiteral("LargeButton { font: 15px; }"))
 {
     setObjectName(QStringLiteral("LabelsPage"));
     setTitle(QString(), SLOT(moveUp()));
     retranslate();
     connect(this, &ButtonPage::back, manager, [manager] { manager->back(); });
-    // Two-line buttons: the name over the label.
-    setStyleSheet(QStringLiteral("LargeButton { font: 15px; }"));
 }
 
 LabelsPage::~LabelsPage()

@@ -28,13 +28,12 @@ QString cachedNumber(int number)
 
 } // namespace
 
+// A label over a number of up to 32 digits: two lines in the small
+// font the other two-line lists use.
 SmsProgPage::SmsProgPage(PageManager* manager, QWidget* parent)
-    : ButtonPage(manager, parent)
+    : ButtonPage(manager, parent, QStringLiteral("LargeButton { font: 15px; }"))
 {
     setObjectName(QStringLiteral("SmsProgPage"));
-    // A label over a number of up to 32 digits: two lines in the small
-    // font the other two-line lists use.
-    setStyleSheet(QStringLiteral("LargeButton { font: 15px; }"));
     if (settings()) {
         for (int n = 1; n <= PhoneNumbers; ++n)
             settings()->setPhoneNumber(n, QString());

@@ -42,7 +42,7 @@ QString withoutTrailingBlanks(QString label)
 } // namespace
 
 PartStatusPage::PartStatusPage(PageManager* manager, QWidget* parent)
-    : ButtonPage(manager, parent)
+    : ButtonPage(manager, parent, QStringLiteral("LargeButton { font: 15px; }"))
 {
     setObjectName(QStringLiteral("PartStatusPage"));
     retranslate();
@@ -50,7 +50,6 @@ PartStatusPage::PartStatusPage(PageManager* manager, QWidget* parent)
     connect(findChild<TitleBar*>(QStringLiteral("m_title")), &TitleBar::back, this, &PartStatusPage::backhometPart);
     connect(m_group, &QButtonGroup::idClicked, this, &PartStatusPage::selectPart);
     connect(m_manager->panel(), &secpanel::Panel::partStatusReady, this, &PartStatusPage::setStatus);
-    setStyleSheet(QStringLiteral("LargeButton { font: 15px; }"));
 }
 
 void PartStatusPage::retranslate()

@@ -46,7 +46,11 @@ void PhotoSelectPage::setMode(int mode)
     }
     m_mode = mode;
     setTitle();
-    m_ui->widget->setStyleSheet(QLatin1String(GridStyles[m_mode]));
+    // A new sheet restyles every button of the grid: the form starts with
+    // the selection's.
+    const QString sheet = QLatin1String(GridStyles[m_mode]);
+    if (m_ui->widget->styleSheet() != sheet)
+        m_ui->widget->setStyleSheet(sheet);
 }
 
 void PhotoSelectPage::setTitle()

@@ -1,11 +1,10 @@
 #include "screens/status/TroubleDevicesPage.h"
 
+// Two-line trouble and label texts in the small font.
 TroubleDevicesPage::TroubleDevicesPage(PageManager* manager, QWidget* parent)
-    : ButtonPage(manager, parent)
+    : ButtonPage(manager, parent, QStringLiteral("LargeButton { font: 15px; }"))
 {
     setObjectName(QStringLiteral("TroubleDevicesPage"));
-    // Two-line trouble and label texts.
-    setStyleSheet(QStringLiteral("LargeButton { font: 15px; }"));
 }
 
 void TroubleDevicesPage::retranslate()

@@ -36,15 +36,14 @@ bool leadsOn(secpanel::Trouble* trouble)
 
 } // namespace
 
+// Two-line trouble texts in the small font.
 TroublePage::TroublePage(PageManager* manager, QWidget* parent)
-    : ButtonPage(manager, parent)
+    : ButtonPage(manager, parent, QStringLiteral("LargeButton { font: 15px; }"))
     , m_devicesPage(new TroubleDevicesPage(manager, this))
     , m_zoneDetailWaitMs(ZoneDetailWaitMs)
 {
     setObjectName(QStringLiteral("TroublePage"));
     retranslate();
-    // Two-line trouble texts.
-    setStyleSheet(QStringLiteral("LargeButton { font: 15px; }"));
     if (Settings* settings = Settings::instance())
         connect(settings, &Settings::ackTroublesChanged, this, &TroublePage::ackTroublesCtrl);
     connect(manager->panel(), &secpanel::Panel::zoneTrblExtraInfoNotification, this,

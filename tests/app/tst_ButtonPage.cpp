@@ -41,6 +41,20 @@ private:
     QStringList* m_log;
 };
 
+// A menu page with a style sheet of its own, as the pages of two-line keys.
+class SmallFontPage : public ButtonPage
+{
+    Q_OBJECT
+
+public:
+    explicit SmallFontPage(PageManager* manager)
+        : ButtonPage(manager, nullptr, QStringLiteral("LargeButton { font: 15px; }"))
+    {
+    }
+
+    void retranslate() override {}
+};
+
 // A menu of numbered items ("1", "2", ...), each running its own action.
 class MenuPage : public ButtonPage
 {
@@ -109,6 +123,7 @@ private slots:
     void backLeavesThePageUnlessTheTitleNamesASlot();
     void languageChangeSetsBackTextAgain();
     void looksLikeAMenu();
+    void ownStyleSheetReachesEveryKey();
 };
 
 void TestButtonPage::initTestCase()
@@ -401,6 +416,28 @@ void TestButtonPage::looksLikeAMenu()
     page.setTitle("Select Partition");
     page.pageDown();
     QVERIFY(keypadPicture(&manager).save(QDir::current().filePath("ButtonPagePaged.png")));
+}
+
+// The page's own sheet reaches every key, those the form polishes while it
+// is built (the paging stack's first page) included, and only the page.
+void TestButtonPage::ownStyleSheetReachesEveryKey()
+{
+    KeypadLook look;
+    StubPageManager manager;
+    SmallFontPage page(&manager);
+    page.ensurePolished();
+    for (const QString& name : kButtons) {
+        auto* key = page.findChild<LargeButton*>(name);
+        QVERIFY2(key, qPrintable(name));
+        key->ensurePolished();
+        QCOMPARE(key->font().pixelSize(), 15);
+    }
+    QStringList log;
+    MenuPage other(&manager, &log);
+    other.ensurePolished();
+    auto* key = other.findChild<LargeButton*>(QStringLiteral("m_btn4"));
+    key->ensurePolished();
+    QCOMPARE(key->font().pixelSize(), 25);
 }
 
 KEYPAD_TEST_MAIN(TestButtonPage)

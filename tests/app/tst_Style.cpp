@@ -1,11 +1,16 @@
 #include "app/framework/OKButton.h"
+#include "app/framework/PageTitle.h"
+#include "app/framework/SliderButton.h"
 #include "app/framework/Style.h"
+#include "app/framework/TitleBar.h"
+#include "screens/status/ZoneStatus.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/ScreenLook.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -21,6 +26,8 @@ class TestStyle : public QObject
 
 private slots:
     void initTestCase();
+    void formPartsTakeTheirLookFromTheStyleSheet_data();
+    void formPartsTakeTheirLookFromTheStyleSheet();
     void itemTextRectGrowsRightAndDown();
     void textGetsShadowAndIsNeverDisabled();
     void cachedTextLooksLikeTextDrawnDirectly_data();
@@ -264,6 +271,54 @@ void TestStyle::disabledPictureKeepsItsColoursWhenAsked()
     // the palette's slate window colour).
     const QColor grey = picture.pixel(40, 10);
     QVERIFY2(grey.hsvSaturation() < 80 && grey.green() - grey.red() < 40, qPrintable(grey.name()));
+}
+
+void TestStyle::formPartsTakeTheirLookFromTheStyleSheet_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("title bar's title") << "TitleBar" << "m_lblTitle" << 30 << true;
+    QTest::newRow("title bar's back key") << "TitleBar" << "m_btnBack" << 16 << false;
+    QTest::newRow("slider button's first line") << "SliderButton" << "m_lbl1" << 15 << false;
+    QTest::newRow("slider button's second line") << "SliderButton" << "m_lbl2" << 20 << false;
+    QTest::newRow("page title") << "PageTitle" << "m_lblTitle" << 30 << false;
+}
+
+// Parts of forms styled by the application's style sheet (not by sheets of
+// their own) keep their fonts; the lines keep their faint colour.
+void TestStyle::formPartsTakeTheirLookFromTheStyleSheet()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, part);
+    QFETCH(int, pixelSize);
+    QFETCH(bool, bold);
+    const KeypadLook look;
+    QWidget page;
+    QWidget* built = nullptr;
+    if (form == QLatin1String("TitleBar"))
+        built = new TitleBar(&page);
+    else if (form == QLatin1String("SliderButton"))
+        built = new SliderButton(&page);
+    else
+        built = new PageTitle(QStringLiteral("TITLE"), &page);
+    page.ensurePolished();
+    auto* widget = form == QLatin1String("PageTitle") ? built : built->findChild<QWidget*>(part);
+    QVERIFY(widget);
+    widget->ensurePolished();
+    QCOMPARE(widget->font().pixelSize(), pixelSize);
+    QCOMPARE(widget->font().bold(), bold);
+
+    if (form == QLatin1String("TitleBar")) {
+        ZoneStatus zone(&page);
+        for (QWidget* owner : {built, static_cast<QWidget*>(&zone)}) {
+            auto* line = owner->findChild<QFrame*>(QStringLiteral("line"));
+            QVERIFY(line);
+            line->ensurePolished();
+            QCOMPARE(line->palette().color(QPalette::WindowText), QColor(255, 255, 255, 50));
+        }
+    }
 }
 
 KEYPAD_TEST_MAIN(TestStyle)

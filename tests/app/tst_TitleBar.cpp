@@ -75,8 +75,6 @@ void TestTitleBar::formKeepsItsNamesGeometryAndStacking()
     auto* back = qobject_cast<QPushButton*>(child(bar, "m_btnBack"));
     QVERIFY(back);
     QCOMPARE(back->text(), QStringLiteral("BACK"));
-    QVERIFY(back->styleSheet().contains(":/images/BackBtn-bypassed.png) 9 15 19 15"));
-    QVERIFY(back->styleSheet().contains(":/images/BackBtn-bypassed-down.png) 9 15 19 15"));
 }
 
 void TestTitleBar::backClicksAreReEmitted()
@@ -170,6 +168,30 @@ void TestTitleBar::pageWithTitleBarScreenshot()
             white += shot.pixelColor(x, y).lightness() > 200;
     }
     QVERIFY2(white > 200, qPrintable(QString::number(white)));
+
+    // The back key wears its pictures from the application's style sheet:
+    // the corner of its border image, drawn unscaled, released and pressed.
+    auto* back = qobject_cast<QPushButton*>(child(bar, "m_btnBack"));
+    const auto cornerMatches = [back](const QString& file) {
+        const QImage picture = QImage(file).convertToFormat(QImage::Format_ARGB32);
+        const QImage drawn = back->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        int opaque = 0;
+        for (int y = 0; y < 9; ++y) {
+            for (int x = 0; x < 15; ++x) {
+                if (qAlpha(picture.pixel(x, y)) != 255)
+                    continue;
+                ++opaque;
+                if (drawn.pixel(x, y) != picture.pixel(x, y))
+                    return false;
+            }
+        }
+        return opaque > 0;
+    };
+    QVERIFY(cornerMatches(QStringLiteral(":/images/BackBtn-bypassed.png")));
+    QTest::mousePress(back, Qt::LeftButton);
+    QVERIFY(cornerMatches(QStringLiteral(":/images/BackBtn-bypassed-down.png")));
+    QTest::mouseRelease(back, Qt::LeftButton);
+    QVERIFY(cornerMatches(QStringLiteral(":/images/BackBtn-bypassed.png")));
     qApp->setStyleSheet(QString());
 }
 

@@ -211,7 +211,7 @@ void TestImages::styleSheetImagesExistAndOutgrowTheirSlices()
             QVERIFY(pixmap.width() > m.captured(3).toInt() + m.captured(5).toInt());
         }
     }
-    QCOMPARE(count, 15);
+    QCOMPARE(count, 17);
 }
 
 void TestImages::busyAnimationPlays()
