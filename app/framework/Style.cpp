@@ -74,6 +74,11 @@ void Style::install(QApplication* app)
     // Set explicitly: the platform theme's palette would otherwise win over
     // the style's.
     app->setPalette(style->standardPalette());
+    // The keypad's one family for every widget, set here rather than by a
+    // sheet rule that would match every widget and style each of them.
+    QFont font = app->font();
+    font.setFamily(QStringLiteral("DejaVu Sans"));
+    app->setFont(font);
     const QByteArray css = styleFile.readAll();
     app->setStyleSheet(QString::fromUtf8(css.constData(), qstrnlen(css.constData(), css.size())));
 }
@@ -106,8 +111,8 @@ QPalette Style::standardPalette() const
     palette.setColor(QPalette::ToolTipBase, QColor(24, 33, 46));
     palette.setColor(QPalette::ToolTipText, ink);
     palette.setColor(QPalette::PlaceholderText, dimInk);
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        palette.setColor(QPalette::Disabled, role, dimInk);
+    // Text stays white when disabled; the style sheet dims the captions of
+    // disabled push buttons and keys.
     palette.setColor(QPalette::Disabled, QPalette::Button, QColor(40, 46, 55));
     return palette;
 }

@@ -33,6 +33,7 @@ private slots:
     void cachedTextLooksLikeTextDrawnDirectly_data();
     void cachedTextLooksLikeTextDrawnDirectly();
     void paletteIsDarkWithReadableText();
+    void textIsWhiteInTheKeypadsFamilyInEveryState();
     void focusIsNeverFramed_data();
     void focusIsNeverFramed();
     void disabledPictureKeepsItsColoursWhenAsked();
@@ -211,6 +212,32 @@ void TestStyle::paletteIsDarkWithReadableText()
             QVERIFY(screenlook::contrast(surface, palette.color(group, pair.text).rgb()) >= screenlook::MinTextContrast);
         }
     }
+}
+
+// No sheet rule names every widget: the application's palette and font give
+// the text its colour and family, white when disabled too; only the disabled
+// captions of push buttons and keys are dimmed, by the sheet.
+void TestStyle::textIsWhiteInTheKeypadsFamilyInEveryState()
+{
+    KeypadLook look;
+    QWidget window;
+    auto* label = new QLabel(QStringLiteral("Zone 1"), &window);
+    auto* disabledLabel = new QLabel(QStringLiteral("Zone 2"), &window);
+    disabledLabel->setEnabled(false);
+    auto* disabledKey = new OKButton(QStringLiteral("OK"), &window);
+    disabledKey->setEnabled(false);
+    window.ensurePolished();
+    for (QWidget* widget : {static_cast<QWidget*>(label), static_cast<QWidget*>(disabledLabel),
+                            static_cast<QWidget*>(disabledKey)}) {
+        widget->ensurePolished();
+        QCOMPARE(widget->fontInfo().family(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(widget->palette().color(QPalette::AlternateBase), QColor(20, 20, 20, 150));
+    }
+    for (QLabel* each : {label, disabledLabel}) {
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Disabled})
+            QCOMPARE(each->palette().color(group, QPalette::WindowText), QColor(Qt::white));
+    }
+    QCOMPARE(disabledKey->palette().color(QPalette::Disabled, QPalette::ButtonText), QColor(150, 160, 172));
 }
 
 void TestStyle::focusIsNeverFramed_data()

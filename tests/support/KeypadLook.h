@@ -1,7 +1,7 @@
 #pragma once
 
 // Pictures of pages as the keypad shows them: while a KeypadLook lives the
-// application has the keypad's style, palette and compiled-in style sheet, and
+// application has the keypad's style, palette, font and compiled-in style sheet, and
 // keypadPicture() draws a widget over the main window's background.
 // Header-only; link app and resources, and call Q_INIT_RESOURCE(resources)
 // first.
@@ -9,6 +9,7 @@
 #include "app/framework/Style.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
@@ -20,6 +21,7 @@ public:
     KeypadLook()
         : m_previousSheet(qApp->styleSheet())
         , m_previousPalette(QApplication::palette())
+        , m_previousFont(QApplication::font())
     {
         Style::install(qApp);
     }
@@ -27,6 +29,7 @@ public:
     {
         qApp->setStyleSheet(m_previousSheet);
         QApplication::setPalette(m_previousPalette);
+        QApplication::setFont(m_previousFont);
     }
 
     KeypadLook(const KeypadLook&) = delete;
@@ -35,6 +38,7 @@ public:
 private:
     QString m_previousSheet;
     QPalette m_previousPalette;
+    QFont m_previousFont;
 };
 
 inline QPixmap keypadPicture(QWidget* widget)
