@@ -1,12 +1,14 @@
 #pragma once
 
-#include <QPushButton>
+#include "app/framework/FaceButton.h"
 
-// Cancelling push button; the style sheet selects it by class name.
-class CancelButton : public QPushButton
+// Cancelling push button. It draws its own key face; the style
+// sheet selects it by class name for its borders and caption.
+class CancelButton : public FaceButton
 {
     Q_OBJECT
 
 public:
-    using QPushButton::QPushButton;
+    explicit CancelButton(QWidget* parent = nullptr);
+    explicit CancelButton(const QString& text, QWidget* parent = nullptr);
 };

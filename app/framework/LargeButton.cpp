@@ -6,10 +6,23 @@
 
 namespace {
 
-// Room the style sheet's border image takes from the text.
+// Room the key's face takes from the text.
 const int kTextMargin = 30;
 
+const FaceButton::Face kLargeButtonFace{":/images/StandardBtn.png", ":/images/StandardBtn-down.png",
+                             ":/images/StandardBtn-Disabled.png", QMargins(15, 12, 15, 23), true};
+
 } // namespace
+
+LargeButton::LargeButton(QWidget* parent)
+    : FaceButton(kLargeButtonFace, QString(), parent)
+{
+}
+
+LargeButton::LargeButton(const QString& text, QWidget* parent)
+    : FaceButton(kLargeButtonFace, text, parent)
+{
+}
 
 void LargeButton::paintEvent(QPaintEvent*)
 {
@@ -44,6 +57,7 @@ void LargeButton::paintEvent(QPaintEvent*)
     option.text = lines.join(QLatin1Char('\n'));
 
     QStylePainter painter(this);
+    drawFace(&painter, option);
     painter.setFont(font);
     painter.drawControl(QStyle::CE_PushButton, option);
 }

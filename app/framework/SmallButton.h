@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QPushButton>
+#include "app/framework/FaceButton.h"
 
-// Square push button of the page arrows and small actions; the style sheet
-// selects it by class name.
-class SmallButton : public QPushButton
+// Square push button of the page arrows and small actions. It draws its own key face; the style
+// sheet selects it by class name for its borders and caption.
+class SmallButton : public FaceButton
 {
     Q_OBJECT
 
 public:
-    using QPushButton::QPushButton;
+    explicit SmallButton(QWidget* parent = nullptr);
+    explicit SmallButton(const QString& text, QWidget* parent = nullptr);
 };

@@ -79,7 +79,7 @@ void TestImages::everyScreenNameLoads_data()
         QTest::newRow(name) << size << slices;
     };
 
-    // Style-sheet faces.
+    // Key faces (drawn by the key classes or by border images of the forms).
     for (const char* name : {"StandardBtn.png", "StandardBtn-down.png", "StandardBtn-Disabled.png",
                              "GLobalPage_StandardBtn.png", "GLobalPage_StandardBtn down.png",
                              "GLobalPage_StandardBtn_disable.png", "StandardBtn-InfoOnly.png"})
@@ -211,7 +211,7 @@ void TestImages::styleSheetImagesExistAndOutgrowTheirSlices()
             QVERIFY(pixmap.width() > m.captured(3).toInt() + m.captured(5).toInt());
         }
     }
-    QCOMPARE(count, 17);
+    QCOMPARE(count, 1);
 }
 
 void TestImages::busyAnimationPlays()

@@ -1,3 +1,4 @@
+#include "app/framework/BackButton.h"
 #include "app/framework/CancelButton.h"
 #include "app/framework/ImageButton.h"
 #include "app/framework/LargeButton.h"
@@ -5,6 +6,7 @@
 #include "app/framework/OKButton.h"
 #include "app/framework/SmallButton.h"
 #include "app/framework/Style.h"
+#include "app/framework/TitleBar.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QApplication>
@@ -27,6 +29,10 @@ private slots:
     void initTestCase();
     void everyButtonClassChangesWithItsState_data();
     void everyButtonClassChangesWithItsState();
+    void keyFacesDrawAsBorderImages_data();
+    void keyFacesDrawAsBorderImages();
+    void keyWithItsOwnImageShowsOnlyThat_data();
+    void keyWithItsOwnImageShowsOnlyThat();
     void menuPage();
     void homePage();
     void popupPage();
@@ -187,7 +193,8 @@ void TestStyleSheet::everyButtonClassChangesWithItsState()
     QFETCH(QString, className);
     QFETCH(bool, hasDisabledLook);
     QWidget host;
-    host.setStyleSheet("background: rgb(1, 2, 3);");
+    host.setObjectName(QStringLiteral("host"));
+    host.setStyleSheet("QWidget#host { background: rgb(1, 2, 3); }");
     host.resize(300, 120);
     QPushButton* button = nullptr;
     if (className == "LargeButton")
@@ -219,6 +226,160 @@ void TestStyleSheet::everyButtonClassChangesWithItsState()
         button->setCheckable(true);
         button->setChecked(true);
         QCOMPARE(grabbed(button).pixel(centre), down.pixel(centre));
+    }
+}
+
+void TestStyleSheet::keyFacesDrawAsBorderImages_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<QSize>("size");
+
+    // Each class's pictures as border images, the way a sheet draws them.
+    const auto rules = [](const char* cls, const char* normal, const char* down, const char* disabled,
+                          const char* slices, bool checkedIsDown) {
+        QString sheet = QStringLiteral("%1 { border-image: url(:/images/%2) %5; }"
+                                       "%1:pressed%6 { border-image: url(:/images/%3) %5; }")
+                            .arg(QLatin1String(cls), QLatin1String(normal), QLatin1String(down))
+                            .arg(QLatin1String(slices),
+                                 checkedIsDown ? QStringLiteral(", %1:checked").arg(QLatin1String(cls)) : QString());
+        if (disabled)
+            sheet += QStringLiteral("%1:disabled { border-image: url(:/images/%2) %3; }")
+                         .arg(QLatin1String(cls), QLatin1String(disabled), QLatin1String(slices));
+        return sheet;
+    };
+    const struct {
+        const char* cls;
+        QString rules;
+    } classes[] = {
+        {"LargeButton",
+         rules("LargeButton", "StandardBtn.png", "StandardBtn-down.png", "StandardBtn-Disabled.png", "12 15 23 15", true)},
+        {"SmallButton",
+         rules("SmallButton", "SquareBtn.png", "SquareBtn-down.png", "SquareBtn-disabled.png", "12 12 19 18", false)},
+        {"NavButton", rules("NavButton", "MainPage-NavBtn.png", "MainPage-NavBtn-down.png", nullptr, "10 16 21 16", false)},
+        {"OKButton", rules("OKButton", "SaveBtn.png", "SaveBtn-down.png", "SaveBtn-disabled.png", "10 16 18 10", false)},
+        {"CancelButton",
+         rules("CancelButton", "CancelBtn.png", "CancelBtn-down.png", "CancelBtn-disabled.png", "10 16 21 16", false)},
+        {"BackButton",
+         rules("QPushButton", "BackBtn-bypassed.png", "BackBtn-bypassed-down.png", nullptr, "9 15 19 15", false)},
+    };
+    for (const auto& c : classes) {
+        for (const QSize& size : {QSize(105, 48), QSize(237, 86), QSize(180, 170)})
+            QTest::addRow("%s %dx%d", c.cls, size.width(), size.height()) << c.cls << c.rules << size;
+    }
+}
+
+void TestStyleSheet::keyFacesDrawAsBorderImages()
+{
+    // A key drawing its own face looks, in every state, as the same key did
+    // when the sheet drew its pictures as border images.
+    QFETCH(QString, className);
+    QFETCH(QString, rules);
+    QFETCH(QSize, size);
+
+    const auto make = [&className](QWidget* host) -> QPushButton* {
+        QPushButton* key = nullptr;
+        if (className == "LargeButton")
+            key = new LargeButton(QStringLiteral("Partition 1"), host);
+        else if (className == "SmallButton")
+            key = new SmallButton(QStringLiteral("7"), host);
+        else if (className == "NavButton")
+            key = new NavButton(QStringLiteral("3"), host);
+        else if (className == "OKButton")
+            key = new OKButton(QStringLiteral("OK"), host);
+        else if (className == "CancelButton")
+            key = new CancelButton(QStringLiteral("Cancel"), host);
+        else
+            return host->findChild<QPushButton*>(QStringLiteral("m_btnBack"));
+        key->setGeometry(QRect(QPoint(10, 10), key->size()));
+        return key;
+    };
+    // The back key stands in its title bar, whose rules give its borders.
+    const auto host = [&className]() -> QWidget* {
+        QWidget* widget = className == "BackButton" ? new TitleBar : new QWidget;
+        if (className != "BackButton") {
+            widget->setObjectName(QStringLiteral("host"));
+            widget->setStyleSheet(QStringLiteral("QWidget#host { background: rgb(1, 2, 3); }"));
+        }
+        return widget;
+    };
+    QScopedPointer<QWidget> drawn(host());
+    QScopedPointer<QWidget> sheet(host());
+    QPushButton* key = make(drawn.data());
+    QPushButton* reference = make(sheet.data());
+    QVERIFY(key && reference);
+    reference->setStyleSheet(rules);
+    for (QPushButton* button : {key, reference}) {
+        button->resize(size);
+        button->setIcon(QIcon(":/images/Icon_Back.png"));
+    }
+
+    const struct {
+        const char* name;
+        bool down;
+        bool checked;
+        bool enabled;
+    } states[] = {{"released", false, false, true}, {"pressed", true, false, true},
+                  {"checked", false, true, true},   {"disabled", false, false, false},
+                  {"disabled checked", false, true, false}};
+    for (const auto& state : states) {
+        for (QPushButton* button : {key, reference}) {
+            button->setCheckable(state.checked);
+            button->setChecked(state.checked);
+            button->setDown(state.down);
+            button->setEnabled(state.enabled);
+        }
+        const QImage expected = grabbed(reference);
+        const QImage actual = grabbed(key);
+        if (actual != expected) {
+            actual.save(QDir::current().filePath("face-" + className + "-" + state.name + ".png"));
+            expected.save(QDir::current().filePath("face-" + className + "-" + state.name + "-expected.png"));
+        }
+        QVERIFY2(actual == expected, state.name);
+    }
+}
+
+void TestStyleSheet::keyWithItsOwnImageShowsOnlyThat_data()
+{
+    QTest::addColumn<bool>("sheetOnHolder");
+    QTest::newRow("its own sheet") << false;
+    QTest::newRow("a sheet above it") << true;
+}
+
+void TestStyleSheet::keyWithItsOwnImageShowsOnlyThat()
+{
+    // A key a form gives a picture of its own (the emergency keys, the
+    // date and time fields) shows that picture alone, as a plain push button
+    // with the same rules does: the class face is not drawn beneath it, where
+    // the picture is transparent.
+    QFETCH(bool, sheetOnHolder);
+    const QString rules = QStringLiteral(
+        "QPushButton { border-image: url(:/images/F-Key.png) 10 16 21 16; border-width: 10px 16px 21px 16px;"
+        " border-style: solid; border-color: transparent; font: 40px; }"
+        "QPushButton:pressed { border-image: url(:/images/F-Key-down.png) 10 16 21 16; }");
+    QWidget host;
+    host.setObjectName(QStringLiteral("host"));
+    host.setStyleSheet("QWidget#host { background: rgb(1, 2, 3); }");
+    host.resize(400, 200);
+    auto* holder = new QWidget(&host);
+    holder->setGeometry(0, 0, 400, 200);
+    if (sheetOnHolder)
+        holder->setStyleSheet(rules);
+    auto* keys = new QWidget(holder);
+    keys->setGeometry(0, 0, 400, 200);
+    QPushButton* key = new NavButton(QStringLiteral("Fire"), keys);
+    auto* plain = new QPushButton(QStringLiteral("Fire"), keys);
+    key->setGeometry(10, 10, 180, 170);
+    plain->setGeometry(200, 10, 180, 170);
+    if (!sheetOnHolder) {
+        key->setStyleSheet(rules);
+        plain->setStyleSheet(rules);
+    }
+    for (bool down : {false, true}) {
+        key->setDown(down);
+        plain->setDown(down);
+        const QImage image = grabbed(&host);
+        QCOMPARE(image.copy(key->geometry()), image.copy(plain->geometry()));
     }
 }
 
