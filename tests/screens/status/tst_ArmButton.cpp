@@ -73,6 +73,30 @@ void setUp(ArmButton& button)
     button.setArmed(false);
 }
 
+// An arm button in a window of its own, shown in the keypad's look: what
+// the screen holds against what painting the whole window draws.
+struct OnScreen
+{
+    OnScreen()
+    {
+        window.setObjectName("window");
+        window.setStyleSheet("#window { background-color: #204060; }");
+        button = new ArmButton(&window);
+        setUp(*button);
+        window.resize(button->size());
+        window.show();
+    }
+    QImage screen() const
+    {
+        return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    QImage whole() { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    KeypadLook look;
+    QWidget window;
+    ArmButton* button = nullptr;
+};
+
 } // namespace
 
 class TestArmButton : public QObject
@@ -191,20 +215,12 @@ void TestArmButton::pressRepaintsWhatItChanges()
 {
     // A press and a release repaint only where the look changes: what the
     // screen then holds is what painting the whole button draws.
-    KeypadLook look;
-    QWidget window;
-    window.setObjectName("window");
-    window.setStyleSheet("#window { background-color: #204060; }");
-    auto* button = new ArmButton(&window);
-    setUp(*button);
-    window.resize(button->size());
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    OnScreen rig;
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+    ArmButton* button = rig.button;
     QPushButton* push = part<QPushButton>(*button, "m_btnArm");
-    const auto screen = [&window] {
-        return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    };
-    const auto whole = [&window] { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const auto screen = [&rig] { return rig.screen(); };
+    const auto whole = [&rig] { return rig.whole(); };
 
     for (const bool armed : {false, true}) {
         button->setArmed(armed);
@@ -224,20 +240,13 @@ void TestArmButton::pressPaintsTheFaceNotThePageOrItsHolders()
     // repaint the look's face, not the look's page, the button or the
     // window holding it. A text changed later shows also where the face
     // stands.
-    KeypadLook look;
-    QWidget window;
-    window.setObjectName("window");
-    window.setStyleSheet("#window { background-color: #204060; }");
-    auto* button = new ArmButton(&window);
-    setUp(*button);
-    window.resize(button->size());
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    OnScreen rig;
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+    QWidget& window = rig.window;
+    ArmButton* button = rig.button;
     QPushButton* push = part<QPushButton>(*button, "m_btnArm");
-    const auto screen = [&window] {
-        return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    };
-    const auto whole = [&window] { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const auto screen = [&rig] { return rig.screen(); };
+    const auto whole = [&rig] { return rig.whole(); };
 
     for (const bool armed : {false, true}) {
         button->setArmed(armed);
