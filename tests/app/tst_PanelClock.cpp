@@ -192,6 +192,7 @@ void TestPanelClock::invalidPanelTimeNeverSetsTheClock()
 
 void TestPanelClock::clockLabelFollowsClockMode()
 {
+    const QTime built = QTime::currentTime();
     MainPageRig rig;
     rig.build();
     QLabel* clock = rig.child<QWidget>("m_frmMenu")->findChild<QLabel*>("m_lblTime");
@@ -205,15 +206,21 @@ void TestPanelClock::clockLabelFollowsClockMode()
         const QString after = PanelClock::timeText(QTime::currentTime(), hr24);
         return clock->text() == before || clock->text() == after;
     };
+    // The label as set while the page was built, or since: a slow build
+    // can see the minute turn over.
+    const auto showsSinceBuilt = [clock, built](bool hr24) {
+        return clock->text() == PanelClock::timeText(built, hr24)
+            || clock->text() == PanelClock::timeText(QTime::currentTime(), hr24);
+    };
 
     // 12-hour from construction on.
-    QVERIFY(shows(false, [] {}));
+    QVERIFY(showsSinceBuilt(false));
     QVERIFY(clock->text().endsWith(QLatin1Char('a')) || clock->text().endsWith(QLatin1Char('p')));
     QCOMPARE(date->text(), PanelClock::dateText(QDate::currentDate(), QStringLiteral("en")));
 
     // Settings' clock mode counts only once the panel is ready.
     emit rig.settings.clockModeChanged(true);
-    QVERIFY(shows(false, [] {}));
+    QVERIFY(showsSinceBuilt(false));
     rig.caps(1);
     QVERIFY(shows(true, [&rig] { emit rig.settings.clockModeChanged(true); }));
     QVERIFY(rig.main->is24HourClock());
