@@ -313,7 +313,7 @@ void TestStyle::formPartsTakeTheirLookFromTheStyleSheet_data()
     QTest::newRow("page title") << "PageTitle" << "m_lblTitle" << 30 << false;
 }
 
-// Parts of forms styled by the application's style sheet (not by sheets of
+// Pieces of forms styled by the application's style sheet (not by sheets of
 // their own) keep their fonts; the lines keep their faint colour.
 void TestStyle::formPartsTakeTheirLookFromTheStyleSheet()
 {
