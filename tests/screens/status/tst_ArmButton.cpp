@@ -91,6 +91,7 @@ struct OnScreen
         return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
     }
     QImage whole() { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QPushButton* key() const { return part<QPushButton>(*button, "m_btnArm"); }
 
     KeypadLook look;
     QWidget window;
@@ -218,19 +219,17 @@ void TestArmButton::pressRepaintsWhatItChanges()
     OnScreen rig;
     QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
     ArmButton* button = rig.button;
-    QPushButton* push = part<QPushButton>(*button, "m_btnArm");
-    const auto screen = [&rig] { return rig.screen(); };
-    const auto whole = [&rig] { return rig.whole(); };
+    QPushButton* push = rig.key();
 
     for (const bool armed : {false, true}) {
         button->setArmed(armed);
-        QTRY_COMPARE(screen(), whole());
-        const QImage released = screen();
+        QTRY_COMPARE(rig.screen(), rig.whole());
+        const QImage released = rig.screen();
         QTest::mousePress(push, Qt::LeftButton, {}, QPoint(100, 50));
-        QTRY_VERIFY(screen() != released);
-        QCOMPARE(screen(), whole());
+        QTRY_VERIFY(rig.screen() != released);
+        QCOMPARE(rig.screen(), rig.whole());
         QTest::mouseRelease(push, Qt::LeftButton, {}, QPoint(100, 50));
-        QTRY_COMPARE(screen(), released);
+        QTRY_COMPARE(rig.screen(), released);
     }
 }
 
@@ -242,11 +241,8 @@ void TestArmButton::pressPaintsTheFaceNotThePageOrItsHolders()
     // stands.
     OnScreen rig;
     QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
-    QWidget& window = rig.window;
     ArmButton* button = rig.button;
-    QPushButton* push = part<QPushButton>(*button, "m_btnArm");
-    const auto screen = [&rig] { return rig.screen(); };
-    const auto whole = [&rig] { return rig.whole(); };
+    QPushButton* push = rig.key();
 
     for (const bool armed : {false, true}) {
         button->setArmed(armed);
@@ -256,7 +252,7 @@ void TestArmButton::pressPaintsTheFaceNotThePageOrItsHolders()
         QTRY_VERIFY(face->isVisible());
         QCoreApplication::processEvents();
         PaintCount paints;
-        for (QWidget* widget : {&window, static_cast<QWidget*>(button), page, face})
+        for (QWidget* widget : {&rig.window, static_cast<QWidget*>(button), page, face})
             paints.watch(widget);
 
         QTest::mousePress(push, Qt::LeftButton, {}, QPoint(100, 50));
@@ -264,13 +260,13 @@ void TestArmButton::pressPaintsTheFaceNotThePageOrItsHolders()
         QTest::mouseRelease(push, Qt::LeftButton, {}, QPoint(100, 50));
         QTRY_COMPARE(paints.of(face), 2);
         QCoreApplication::processEvents();
-        QCOMPARE(paints.of(&window), 0);
+        QCOMPARE(paints.of(&rig.window), 0);
         QCOMPARE(paints.of(button), 0);
         QCOMPARE(paints.of(page), 0);
-        QCOMPARE(screen(), whole());
+        QCOMPARE(rig.screen(), rig.whole());
 
         button->setStatus(armed ? "Stay Armed" : "Not Ready");
-        QTRY_COMPARE(screen(), whole());
+        QTRY_COMPARE(rig.screen(), rig.whole());
     }
 }
 
