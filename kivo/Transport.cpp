@@ -2,8 +2,7 @@
 
 #include "kivo/KivoLog.h"
 #include "kivo/KivoTiming.h"
-
-#include <QTimer>
+#include "kivo/SilenceTimer.h"
 
 namespace kivo {
 
@@ -16,11 +15,9 @@ constexpr quint16 OpenSession = 0x060A;
 Transport::Transport(PacketDevice* lower, QObject* parent)
     : PacketQueueDevice(parent)
     , m_lower(lower)
-    , m_resendTimer(new QTimer(this))
+    , m_resendTimer(new SilenceTimer(QStringLiteral("resendTimer"), timing::ResendMs, this))
 {
-    m_resendTimer->setSingleShot(true);
-    m_resendTimer->setInterval(timing::ResendMs);
-    connect(m_resendTimer, &QTimer::timeout, this, &Transport::sendMessage);
+    connect(m_resendTimer, &SilenceTimer::timeout, this, &Transport::sendMessage);
     connect(m_lower, &PacketDevice::readyRead, this, &Transport::recvMessage);
 }
 

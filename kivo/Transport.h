@@ -5,16 +5,17 @@
 #include <QByteArray>
 #include <QList>
 
-class QTimer;
-
 namespace kivo {
+
+class SilenceTimer;
 
 // Ordered, acknowledged packet service on the data link. Each packet starts
 // with the sender's sequence number (1-255 in turn, 0 after a reset) and the
 // last sequence number accepted from the peer; a packet of just those two
 // bytes is a bare acknowledgement. One packet is in flight at a time, resent
 // every ResendMs and given up after four sends (an empty packet is then
-// delivered upward). Loss of sync resets both counters and emits
+// delivered upward). A resend due while this program was held waits its
+// interval again: the acknowledgement may be waiting unread. Loss of sync resets both counters and emits
 // protocolReset().
 class Transport : public PacketQueueDevice
 {
@@ -58,7 +59,7 @@ private:
     QList<QByteArray> m_sendQueue;
     quint8 m_txSeq = 0;
     quint8 m_rxSeq = 0;
-    QTimer* m_resendTimer;
+    SilenceTimer* m_resendTimer;
     int m_sendCount = 0;
     bool m_advance = false;
     bool m_sent = false;

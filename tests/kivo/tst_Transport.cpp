@@ -40,6 +40,7 @@ private slots:
     void sequenceWrapsFrom255To1();
     void messageWrittenWhileOneInFlightWaitsForAck();
     void resendsFourTimesThenGivesUp();
+    void resendDueWhileHeldWaitsForTheUnreadAck();
     void bareAckNotMatchingResendsHeadAtOnce();
     void bareAckWithUnexpectedSequenceResets();
     void deliversInOrderAndAcknowledges();
@@ -133,6 +134,29 @@ void TestTransport::resendsFourTimesThenGivesUp()
     // No further resends; the next message takes the next number.
     QVERIFY(!transport->resendPending());
     QCOMPARE(lower->written.size(), 5);
+    write(Poll);
+    QCOMPARE(lower->written.last(), hex("0100 0600"));
+}
+
+// The program is held past the resend interval again and again (a long
+// paint on a loaded machine): the peer's acknowledgement may wait unread,
+// so no resend goes out and the packet is not given up.
+void TestTransport::resendDueWhileHeldWaitsForTheUnreadAck()
+{
+    transport->setResendInterval(100);
+    QSignalSpy readyRead(transport, &kivo::PacketDevice::readyRead);
+    write(Poll);
+    for (int hold = 0; hold < 2 * kivo::Transport::MaxSends; ++hold) {
+        QThread::msleep(300);
+        QTest::qWait(20);
+    }
+    QCOMPARE(lower->written, QList<QByteArray>{hex("0000 0600")});
+    QCOMPARE(readyRead.count(), 0);
+    QVERIFY(transport->resendPending());
+
+    // The acknowledgement read at last takes it off; the next gets 1.
+    lower->inject(packet(0, 0));
+    QVERIFY(!transport->resendPending());
     write(Poll);
     QCOMPARE(lower->written.last(), hex("0100 0600"));
 }

@@ -50,6 +50,7 @@ private slots:
     void answerCarriesTheAcknowledgement();
     void acknowledgementSendsTheNextPacketAtOnce();
     void resendsFourTimesThenGivesUp();
+    void resendDueWhileHeldWaitsForTheUnreadAck();
     void bareAckAnnouncingAMissedPacketDoesNotReset();
     void packetOutOfOrderResetsAndNextPacketSaysSo();
 };
@@ -148,6 +149,26 @@ void TestPanelTransport::resendsFourTimesThenGivesUp()
     // The next packet follows with the next sequence number.
     QTRY_VERIFY(link.written.size() >= 5);
     QCOMPARE(link.written.at(4), hex("01 00 0600"));
+}
+
+// Held past the interval again and again, the simulator neither resends nor
+// gives up: the keypad's acknowledgement may wait unread.
+void TestPanelTransport::resendDueWhileHeldWaitsForTheUnreadAck()
+{
+    FakePacketDevice link;
+    PanelTransport transport(&link, nullptr);
+    transport.setResendInterval(100);
+    QSignalSpy givenUp(&transport, &PanelTransport::packetGivenUp);
+    transport.writePacket("\x06\x00", 2);
+    for (int hold = 0; hold < 2 * PanelTransport::MaxSends; ++hold) {
+        QThread::msleep(300);
+        QTest::qWait(20);
+    }
+    QCOMPARE(link.written, QList<QByteArray>{hex("00 00 0600")});
+    QCOMPARE(givenUp.count(), 0);
+    QSignalSpy acknowledged(&transport, &PanelTransport::packetAcknowledged);
+    link.inject(hex("00 00"));
+    QCOMPARE(acknowledged.count(), 1);
 }
 
 void TestPanelTransport::bareAckAnnouncingAMissedPacketDoesNotReset()

@@ -226,11 +226,10 @@ void TestScreenshots::everyPageIsPictured()
     env.insert(QStringLiteral("KESTREL_PROGRAMS_BUILT"), QStringLiteral("1"));
     // The walk's waits for the panel follow this build's and machine's pace.
     env.insert(QStringLiteral("KESTREL_SLOWNESS"), QString::number(testSlowness()));
-    // A walk mostly waits for its panel: several panels at once on a host.
-    // Under user-mode emulation it keeps a core busy, and the suite's other
-    // tests fill the rest.
-    env.insert(QStringLiteral("KESTREL_SCREENSHOTS_JOBS"),
-               qEnvironmentVariableIsSet("KESTREL_UNDER_EMULATION") ? QStringLiteral("1") : QStringLiteral("4"));
+    // A walk of a plain build mostly waits for its panel: several panels at
+    // once. Under the sanitizers and user-mode emulation a walk keeps much
+    // of a core busy, and the suite's other tests fill the rest.
+    env.insert(QStringLiteral("KESTREL_SCREENSHOTS_JOBS"), QString::number(testBuildSlowness() == 1 ? 4 : 1));
     script.setProcessEnvironment(env);
     script.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     script.start(QStringLiteral(KESTREL_SOURCE_DIR "/scripts/screenshots"), {out.path()});

@@ -32,17 +32,24 @@ inline int measuredContention()
     return contention;
 }
 
+// How many times slower than a plain host build this build's programs run:
+// 4 under the sanitizers, 5 under user-mode emulation.
+inline int testBuildSlowness()
+{
+    if (qEnvironmentVariableIsSet("KESTREL_UNDER_EMULATION"))
+        return 5;
+#if defined(__SANITIZE_ADDRESS__)
+    return 4;
+#else
+    return 1;
+#endif
+}
+
 // How many times slower than a plain host build on an idle machine this one
 // runs: waits on the programs under test, and the intervals of a session
-// that shares their event loop, grow by it. The build's own pace (the
-// sanitizers, user-mode emulation) times the machine's load, measured.
+// that shares their event loop, grow by it. The build's own pace times the
+// machine's load, measured.
 inline int testSlowness()
 {
-    int build = 1;
-#if defined(__SANITIZE_ADDRESS__)
-    build = 4;
-#endif
-    if (qEnvironmentVariableIsSet("KESTREL_UNDER_EMULATION"))
-        build = 5;
-    return build * measuredContention();
+    return testBuildSlowness() * measuredContention();
 }

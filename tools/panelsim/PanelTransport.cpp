@@ -1,20 +1,17 @@
 #include "tools/panelsim/PanelTransport.h"
 
+#include "kivo/SilenceTimer.h"
 #include "tools/panelsim/PanelsimLog.h"
 #include "tools/panelsim/SimTiming.h"
-
-#include <QTimer>
 
 namespace panelsim {
 
 PanelTransport::PanelTransport(kivo::PacketDevice* lower, QObject* parent)
     : PacketQueueDevice(parent)
     , m_lower(lower)
-    , m_resendTimer(new QTimer(this))
+    , m_resendTimer(new kivo::SilenceTimer(QStringLiteral("resendTimer"), timing::ResendMs, this))
 {
-    m_resendTimer->setSingleShot(true);
-    m_resendTimer->setInterval(timing::ResendMs);
-    connect(m_resendTimer, &QTimer::timeout, this, &PanelTransport::sendHead);
+    connect(m_resendTimer, &kivo::SilenceTimer::timeout, this, &PanelTransport::sendHead);
     connect(m_lower, &PacketDevice::readyRead, this, &PanelTransport::receive);
 }
 

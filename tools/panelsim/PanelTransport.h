@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QList>
 
-class QTimer;
+namespace kivo {
+class SilenceTimer;
+}
 
 namespace panelsim {
 
@@ -13,7 +15,8 @@ namespace panelsim {
 // keypad's transport: [sequence][acknowledgement][message], a two-byte packet
 // is a bare acknowledgement, sequence numbers run 1-255 and 0 announces a
 // restart; one packet in flight, resent until acknowledged and given up after
-// MaxSends sends. Where the panel differs:
+// MaxSends sends (a resend due while this program was held waits its interval
+// again, as the keypad's does). Where the panel differs:
 // - a packet with sequence 0 (the keypad restarted) is always delivered, an
 //   Open Session included, so the keypad's Open Session after its reset can
 //   be answered; the same packet repeated is a retransmission;
@@ -65,7 +68,7 @@ private:
     QByteArray m_restartPacket;   // the keypad's last accepted packet with sequence 0
     quint8 m_txSeq = 0;
     quint8 m_rxSeq = 0;
-    QTimer* m_resendTimer;
+    kivo::SilenceTimer* m_resendTimer;
     int m_sendCount = 0;
     bool m_advance = false;
     bool m_sent = false;
