@@ -2,8 +2,9 @@
 
 namespace {
 
-const FaceButton::Face kBackButtonFace{":/images/BackBtn-bypassed.png", ":/images/BackBtn-bypassed-down.png", nullptr,
-                             QMargins(15, 9, 15, 19), false};
+const FaceButton::Face kBackButtonFace{
+    ":/images/BackBtn-bypassed.png", ":/images/BackBtn-bypassed-down.png", nullptr,
+    QMargins(15, 9, 15, 19), false};
 
 } // namespace
 

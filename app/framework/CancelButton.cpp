@@ -2,8 +2,9 @@
 
 namespace {
 
-const FaceButton::Face kCancelButtonFace{":/images/CancelBtn.png", ":/images/CancelBtn-down.png", ":/images/CancelBtn-disabled.png",
-                             QMargins(16, 10, 16, 21), false};
+const FaceButton::Face kCancelButtonFace{
+    ":/images/CancelBtn.png", ":/images/CancelBtn-down.png", ":/images/CancelBtn-disabled.png",
+    QMargins(16, 10, 16, 21), false};
 
 } // namespace
 

@@ -9,8 +9,9 @@ namespace {
 // Room the key's face takes from the text.
 const int kTextMargin = 30;
 
-const FaceButton::Face kLargeButtonFace{":/images/StandardBtn.png", ":/images/StandardBtn-down.png",
-                             ":/images/StandardBtn-Disabled.png", QMargins(15, 12, 15, 23), true};
+const FaceButton::Face kLargeButtonFace{
+    ":/images/StandardBtn.png", ":/images/StandardBtn-down.png", ":/images/StandardBtn-Disabled.png",
+    QMargins(15, 12, 15, 23), true};
 
 } // namespace
 

@@ -2,8 +2,9 @@
 
 namespace {
 
-const FaceButton::Face kNavButtonFace{":/images/MainPage-NavBtn.png", ":/images/MainPage-NavBtn-down.png", nullptr,
-                             QMargins(16, 10, 16, 21), false};
+const FaceButton::Face kNavButtonFace{
+    ":/images/MainPage-NavBtn.png", ":/images/MainPage-NavBtn-down.png", nullptr,
+    QMargins(16, 10, 16, 21), false};
 
 } // namespace
 

@@ -2,8 +2,9 @@
 
 namespace {
 
-const FaceButton::Face kOKButtonFace{":/images/SaveBtn.png", ":/images/SaveBtn-down.png", ":/images/SaveBtn-disabled.png",
-                             QMargins(10, 10, 16, 18), false};
+const FaceButton::Face kOKButtonFace{
+    ":/images/SaveBtn.png", ":/images/SaveBtn-down.png", ":/images/SaveBtn-disabled.png",
+    QMargins(10, 10, 16, 18), false};
 
 } // namespace
 

@@ -2,8 +2,9 @@
 
 namespace {
 
-const FaceButton::Face kSmallButtonFace{":/images/SquareBtn.png", ":/images/SquareBtn-down.png", ":/images/SquareBtn-disabled.png",
-                             QMargins(18, 12, 12, 19), false};
+const FaceButton::Face kSmallButtonFace{
+    ":/images/SquareBtn.png", ":/images/SquareBtn-down.png", ":/images/SquareBtn-disabled.png",
+    QMargins(18, 12, 12, 19), false};
 
 } // namespace
 
