@@ -66,7 +66,9 @@ private slots:
     void userWalkTestEndsWithTheMode();
     void cancelEndsTheMode_data();
     void cancelEndsTheMode();
+    void cancelEndsAUsersStepFirst_data();
     void cancelEndsAUsersStepFirst();
+    void panelEndsAModeOnItsOwn();
     void toggles_data();
     void toggles();
     void lateToOpenIsReported();
@@ -175,7 +177,7 @@ void TestModeAnswers::userWalkTestEndsWithTheMode()
     QCOMPARE(panel.answer("0704 05 0101 02 02 1234 01"), hex("0502 05 00"));
     QCOMPARE(panel.ask("0916 06 0101 03 00"), (QList<QByteArray>{hex("0502 06 00"), hex("023A 0101 04 01")}));
     const QList<QByteArray> left = panel.ask("0701 07 0101");
-    QCOMPARE(left.size(), 3);
+    QCOMPARE(left.size(), 4);
     QVERIFY(left.at(1).startsWith(hex("0702 0101 01")));
     QCOMPARE(left.at(2), hex("023A 0101 04 00"));
     // Once only.
@@ -224,7 +226,7 @@ void TestModeAnswers::cancelEndsTheMode()
     panel.link.written.clear();
     panel.link.inject(cancel);
     QCOMPARE(panel.link.written.value(0), hex("0502 06 00"));
-    QCOMPARE(panel.link.written.size(), leadOut.isEmpty() ? 1 : 2);
+    QCOMPARE(panel.link.written.size(), leadOut.isEmpty() ? 1 : 3);
     if (!leadOut.isEmpty()) {
         QVERIFY2(panel.link.written.at(1).startsWith(leadOut), panel.link.written.at(1).toHex(' ').constData());
         QCOMPARE(model.partition(1)->mode, -1);
@@ -240,26 +242,79 @@ void TestModeAnswers::cancelEndsTheMode()
     }
 }
 
-// In access-code programming a read or write of a user opens a step that
-// the next cancel ends; the cancel after it ends the mode.
+void TestModeAnswers::cancelEndsAUsersStepFirst_data()
+{
+    QTest::addColumn<QList<QByteArray>>("requests");
+    QTest::addColumn<bool>("opensStep");
+
+    // Users 1 and 2 of partition 1: reads (first, count), writes (first,
+    // count, entry size, entries).
+    QTest::newRow("code read") << QList<QByteArray>{hex("0736 06 0102 0101")} << true;
+    QTest::newRow("attribute read") << QList<QByteArray>{hex("0737 06 0102 0101")} << true;
+    QTest::newRow("partition read") << QList<QByteArray>{hex("0738 06 0102 0101")} << true;
+    QTest::newRow("code write") << QList<QByteArray>{hex("0746 06 0102 0101 02 5555")} << true;
+    QTest::newRow("label write") << QList<QByteArray>{hex("0750 06 0102 0101 03 04 0041 0042")} << true;
+    QTest::newRow("tag enrolment") << QList<QByteArray>{hex("074C 06 0101 0102")} << true;
+    QTest::newRow("tag deletion") << QList<QByteArray>{hex("074C 06 0101 0102 00")} << true;
+    // One cancel ends a step however many requests were taken in it.
+    QTest::newRow("code read, then its write")
+        << QList<QByteArray>{hex("0736 06 0102 0101"), hex("0746 07 0102 0101 02 5555")} << true;
+    // The user list's flag reads at entry, and the writes that come inside
+    // a step, open none.
+    QTest::newRow("flag read") << QList<QByteArray>{hex("073C 06 0101 0102")} << false;
+    QTest::newRow("attribute write") << QList<QByteArray>{hex("0747 06 0102 0101 01 01")} << false;
+    QTest::newRow("partition write") << QList<QByteArray>{hex("0748 06 0102 0101 01 01")} << false;
+}
+
+// In access-code programming the panel goes into a user's sub-function (a
+// step) on the requests above; the next cancel ends that step, the cancel
+// after it the mode.
 void TestModeAnswers::cancelEndsAUsersStepFirst()
 {
+    QFETCH(QList<QByteArray>, requests);
+    QFETCH(bool, opensStep);
+
     ModePanel panel;
     PanelModel& model = panel.simulator.model();
     QCOMPARE(panel.answer("0704 05 0101 01 02 1234 01"), hex("0502 05 00"));
-    panel.ask("0736 06 0101 0101");   // user 1's code
-    QCOMPARE(panel.ask("0912 07 0101 03"), QList<QByteArray>{hex("0502 07 00")});
-    QCOMPARE(model.partition(1)->mode, 1);
-    const QList<QByteArray> ended = panel.ask("0912 08 0101 03");
-    QCOMPARE(ended.size(), 2);
+    for (const QByteArray& request : requests) {
+        panel.link.written.clear();
+        panel.link.inject(request);
+        QVERIFY2(!panel.link.written.value(0).startsWith(hex("0501")), request.toHex(' ').constData());
+    }
+    if (opensStep) {
+        QCOMPARE(panel.ask("0912 10 0101 03"), QList<QByteArray>{hex("0502 10 00")});
+        QCOMPARE(model.partition(1)->mode, 1);
+    }
+    const QList<QByteArray> ended = panel.ask("0912 11 0101 03");
+    QCOMPARE(ended.size(), 3);
     QVERIFY(ended.at(1).startsWith(hex("0702 0101 01 0100 00 01")));
     QCOMPARE(model.partition(1)->mode, -1);
+}
 
-    // Outside access-code programming the same read opens no step.
-    QCOMPARE(panel.answer("0704 09 0101 02 02 1234 01"), hex("0502 09 00"));
-    panel.ask("0736 0A 0101 0101");
-    QCOMPARE(panel.ask("0912 0B 0101 03").size(), 2);
+// A panel may end a mode itself (its time-out): with the lead-out, or by the
+// status alone, whose busy bit clears.
+void TestModeAnswers::panelEndsAModeOnItsOwn()
+{
+    ModePanel panel;
+    PanelModel& model = panel.simulator.model();
+    QVERIFY(!panel.simulator.endMode(1, true));
+    QCOMPARE(panel.answer("0704 05 0101 02 02 1234 01"), hex("0502 05 00"));
+    QCOMPARE(panel.link.written.value(2), hex("0812 01 03 03 02 0A 00 02 02 00"));
+
+    panel.link.written.clear();
+    QVERIFY(panel.simulator.endMode(1, false));
+    QCOMPARE(panel.link.written, QList<QByteArray>{hex("0812 01 03 03 02 02 00 02 02 00")});
     QCOMPARE(model.partition(1)->mode, -1);
+
+    QCOMPARE(panel.answer("0704 06 0102 01 02 1234 01"), hex("0502 06 00"));
+    panel.link.written.clear();
+    QVERIFY(panel.simulator.endMode(2, true));
+    QCOMPARE(panel.link.written.size(), 2);
+    QVERIFY(panel.link.written.at(0).startsWith(hex("0702 0102 01 0100 00 01")));
+    QCOMPARE(panel.link.written.at(1), hex("0812 01 03 03 02 02 00 02 02 00"));
+    QVERIFY(!panel.simulator.endMode(2, true));
+    QVERIFY(!panel.simulator.endMode(3, true));
 }
 
 void TestModeAnswers::toggles_data()

@@ -96,6 +96,8 @@ private slots:
     void userAndSystemLabelsAreBroadcast();
     void outputLabelsAreBroadcast();
     void zoneStatusCallSendsWhatAPanelSends();
+    void entryDelayFromATest();
+    void preAlertFromATest();
     void bypassModeReportsTheZoneBypasses();
     void bannerGoesOutLineByLineAndClears();
     void troublesAreAcknowledged();
@@ -407,13 +409,17 @@ void TestPanelSimulator::modesAreAnnounced()
     QCOMPARE(link.written, QList<QByteArray>{hex("0502 0F 11")});
     link.written.clear();
     link.inject(hex("0704 10 0101 02 02 1234 01"));
-    QCOMPARE(link.written.size(), 2);
+    // The lead-in (user 1, mode 2), then the status: partition 1 busy
+    // (flag byte 0x08) while the mode runs.
+    QCOMPARE(link.written.size(), 3);
     QCOMPARE(link.written.at(0), hex("0502 10 00"));
-    QVERIFY(link.written.at(1).startsWith(hex("0702 0101 00 0101 00 02")));   // lead-in, user 1, mode 2
+    QVERIFY(link.written.at(1).startsWith(hex("0702 0101 00 0101 00 02")));
+    QCOMPARE(link.written.at(2), hex("0812 01 03 03 08 0A 00 02 22 00"));
     link.written.clear();
     link.inject(hex("0701 11 0101"));
-    QCOMPARE(link.written.size(), 2);
+    QCOMPARE(link.written.size(), 3);
     QVERIFY(link.written.at(1).startsWith(hex("0702 0101 01 0100 00 02")));   // lead-out
+    QCOMPARE(link.written.at(2), hex("0812 01 03 03 08 02 00 02 22 00"));
 }
 
 // Status of both partitions after an emergency alarm of partition 1 (zone 3
@@ -1050,6 +1056,74 @@ void TestPanelSimulator::zoneStatusCallSendsWhatAPanelSends()
     QVERIFY(!simulator.setZoneStatus(0, true, false));
 }
 
+// Partition 1 armed away (bypassing the open zone 3) and its exit delay
+// over.
+void TestPanelSimulator::entryDelayFromATest()
+{
+    panelsim::PanelModel model = panelSimulatorTestPanel();
+    model.zones[2].bypassed = true;
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.setExitDelay(0);
+    simulator.attach(&link);
+    link.inject(hex("0900 05 0101 02 1234"));
+    QCOMPARE(link.written.first(), hex("0502 05 00"));
+
+    // The notice (status 1, 30 s), then the status: armed away in the
+    // entry delay (byte 1 bit 6).
+    link.written.clear();
+    QVERIFY(simulator.sendEntryDelay(1, 1, 30));
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0231 0101 01 011E"), hex("0812 01 03 03 45 06 00 02 22 00")}));
+
+    // Its last seconds, louder: the notice alone changes, the status is the same.
+    link.written.clear();
+    QVERIFY(simulator.sendEntryDelay(1, 2, 5));
+    QCOMPARE(link.written.first(), hex("0231 0101 02 0105"));
+
+    // A disarm ends it: the notice with status 0 before the status.
+    link.written.clear();
+    link.inject(hex("0901 06 0101 1234"));
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0502 06 00"), hex("0231 0101 00 0100"),
+                                              hex("0812 01 03 03 02 06 00 02 22 00")}));
+
+    // Only an armed partition of the panel starts one.
+    link.written.clear();
+    QVERIFY(!simulator.sendEntryDelay(1, 1, 30));
+    QVERIFY(!simulator.sendEntryDelay(3, 1, 30));
+    QVERIFY(link.written.isEmpty());
+}
+
+void TestPanelSimulator::preAlertFromATest()
+{
+    FakePacketDevice link;
+    PanelSimulator simulator(panelsim::PanelConfig::builtIn());
+    simulator.setExitDelay(0);
+    simulator.attach(&link);
+
+    // The pre-alert of an auto-arm (type 2, away), then the status: arming
+    // in progress (byte 3 bit 6).
+    QVERIFY(simulator.sendArmingPreAlert(2, true, 60));
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0233 0102 02 01 013C"), hex("0812 01 03 03 02 02 00 02 02 40")}));
+
+    // Over without an arming.
+    link.written.clear();
+    QVERIFY(simulator.sendArmingPreAlert(2, false, 0));
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0233 0102 02 00 0100"), hex("0812 01 03 03 02 02 00 02 02 00")}));
+
+    // An arming ends a pre-alert that sounds: the notice, over, first.
+    QVERIFY(simulator.sendArmingPreAlert(2, true, 60));
+    link.written.clear();
+    link.inject(hex("0900 05 0102 02 1234"));
+    QCOMPARE(link.written.at(1), hex("0233 0102 02 00 0100"));
+    QVERIFY(!simulator.model().partition(2)->preAlert);
+
+    // Not on an armed partition, nor on one the panel lacks.
+    link.written.clear();
+    QVERIFY(!simulator.sendArmingPreAlert(2, true, 60));
+    QVERIFY(!simulator.sendArmingPreAlert(3, true, 60));
+    QVERIFY(link.written.isEmpty());
+}
+
 void TestPanelSimulator::bypassModeReportsTheZoneBypasses()
 {
     panelsim::PanelModel model = panelSimulatorTestPanel();
@@ -1058,11 +1132,13 @@ void TestPanelSimulator::bypassModeReportsTheZoneBypasses()
     PanelSimulator simulator(model);
     simulator.attach(&link);
     link.inject(hex("0704 12 0101 03 02 1234 00"));
-    QCOMPARE(link.written.size(), 3);
+    QCOMPARE(link.written.size(), 4);
     QCOMPARE(link.written.at(0), hex("0502 12 00"));
     QVERIFY(link.written.at(1).startsWith(hex("0702 0101 00 0101 00 03")));   // lead-in, user 1, mode 3
-    // Partition 1, zone 2 bypassed, zones 1-8 its own.
+    // Partition 1, zone 2 bypassed, zones 1-8 its own; then the status,
+    // partition 1 busy (and with a bypass).
     QCOMPARE(link.written.at(2), hex("0813 0101 0200 FF00"));
+    QCOMPARE(link.written.at(3), hex("0812 01 03 03 08 0E 00 02 22 00"));
 }
 
 void TestPanelSimulator::bannerGoesOutLineByLineAndClears()

@@ -420,6 +420,9 @@ void PanelSimulator::arm(const Incoming& message)
         return;
     const int seconds = (m_exitDelayMs + 999) / 1000;
     for (int p : verdict.partitions) {
+        // An arming ends the pre-alert that announced it.
+        if (std::exchange(m_model.partition(p)->preAlert, false))
+            m_protocol->send(0x0233, NoticeEncoder::armingPreAlert(p, PanelModel::armingTypeFor(mode), false, 0));
         m_model.startArming(p, mode);
         m_protocol->send(0x0232, NoticeEncoder::arming(p, PanelModel::armingTypeFor(mode), true, verdict.user));
         if (m_exitDelayMs > 0) {
@@ -467,10 +470,13 @@ void PanelSimulator::stopArming(int partition)
     if (QTimer* timer = m_exitTimers.value(partition))
         timer->stop();
     const bool delayRunning = p->exitDelay;
+    const bool entryDelay = p->entryDelay;
     const bool hadAlarm = p->alarm;
     m_model.disarm(partition);
     if (delayRunning)
         m_protocol->send(0x0230, NoticeEncoder::exitDelay(partition, false, 0));
+    if (entryDelay)
+        m_protocol->send(0x0231, NoticeEncoder::entryDelay(partition, 0, 0));
     if (hadAlarm) {
         m_protocol->send(0x023C, NoticeEncoder::partitionFlag(partition, true));
         // The alarm memory itself, so the keypad can show it without asking.
@@ -532,13 +538,16 @@ void PanelSimulator::userActivity(const Incoming& message)
         // Ends the partition's current activity: in access-code programming
         // the open step of a user first, else the mode, as leaving it does.
         // In normal mode it changes nothing.
+        bool ended = false;
         for (PanelModel::Partition& p : m_model.partitions) {
             if (partition != 0 && p.number != partition)
                 continue;
             if (std::exchange(p.userStep, false))
                 continue;
-            endMode(&p);
+            ended = leaveMode(&p) || ended;
         }
+        if (ended)
+            pushPartitionStatus();
         return;
     }
     constexpr quint8 AckTroubles = 7;
@@ -695,13 +704,16 @@ void PanelSimulator::configuration(const Incoming& message)
         m_protocol->respond(message.seq, PanelModel::Ok);
         return;
     default:
-        if (UserRequests::handle(m_protocol, m_model, message)) {
-            for (PanelModel::Partition& p : m_model.partitions)
-                p.userStep = p.mode == ModeRequests::AccessCodesMode;
+        if (!UserRequests::handle(m_protocol, m_model, message)
+            && !DataRequests::configurationRead(m_protocol, m_model, message)) {
+            m_protocol->respond(message.seq, PanelModel::NotAvailable);
             return;
         }
-        if (!DataRequests::configurationRead(m_protocol, m_model, message))
-            m_protocol->respond(message.seq, PanelModel::NotAvailable);
+        // A step inside a step is the same step: one cancel ends it.
+        if (UserRequests::opensStep(message)) {
+            for (PanelModel::Partition& p : m_model.partitions)
+                p.userStep = p.userStep || p.mode == ModeRequests::AccessCodesMode;
+        }
         return;
     }
 }
@@ -731,6 +743,8 @@ void PanelSimulator::enterMode(const Incoming& message)
     constexpr int UserBypassMode = 3;
     if (mode == UserBypassMode)
         m_protocol->send(0x0813, StatusEncoder::zoneBypassStatus(m_model, target));
+    // The partition is busy while the mode runs.
+    pushPartitionStatus();
 }
 
 void PanelSimulator::exitMode(const Incoming& message)
@@ -747,14 +761,25 @@ void PanelSimulator::exitMode(const Incoming& message)
         return;
     }
     m_protocol->respond(message.seq, PanelModel::Ok);
-    endMode(p);
+    if (leaveMode(p))
+        pushPartitionStatus();
 }
 
-void PanelSimulator::endMode(PanelModel::Partition* p)
+bool PanelSimulator::endMode(int partition, bool leadOut)
+{
+    PanelModel::Partition* p = m_model.partition(partition);
+    if (!p || !m_protocol || !leaveMode(p, leadOut))
+        return false;
+    pushPartitionStatus();
+    return true;
+}
+
+bool PanelSimulator::leaveMode(PanelModel::Partition* p, bool leadOut)
 {
     if (p->mode < 0)
-        return;
-    m_protocol->send(0x0702, NoticeEncoder::modeAnnouncement(p->number, false, 0, p->mode, m_model.now()));
+        return false;
+    if (leadOut)
+        m_protocol->send(0x0702, NoticeEncoder::modeAnnouncement(p->number, false, 0, p->mode, m_model.now()));
     p->mode = -1;
     p->userStep = false;
     // A user walk test ends with the user functions it was started from.
@@ -762,6 +787,7 @@ void PanelSimulator::endMode(PanelModel::Partition* p)
         p->userWalkTest = false;
         m_protocol->send(0x023A, ModeRequests::testNotice(p->number, ModeRequests::UserWalkTestType, false));
     }
+    return true;
 }
 
 void PanelSimulator::partitionMode(const Incoming& message)
@@ -972,6 +998,30 @@ void PanelSimulator::sendBellSilenced(bool fire, bool silenced)
 {
     if (isConnected())
         m_protocol->send(0x0242, SystemMessages::bellSilenced(fire, silenced));
+}
+
+bool PanelSimulator::sendEntryDelay(int partition, int status, int seconds)
+{
+    PanelModel::Partition* p = m_model.partition(partition);
+    if (!p || !p->isArmed() || !m_protocol)
+        return false;
+    p->entryDelay = status != 0;
+    m_protocol->send(0x0231, NoticeEncoder::entryDelay(partition, status, seconds));
+    pushPartitionStatus();
+    return true;
+}
+
+bool PanelSimulator::sendArmingPreAlert(int partition, bool active, int seconds)
+{
+    PanelModel::Partition* p = m_model.partition(partition);
+    if (!p || p->isArmed() || !m_protocol)
+        return false;
+    constexpr int AutoArmMode = 2;   // an auto-arm arms away
+    p->preAlert = active;
+    m_protocol->send(0x0233, NoticeEncoder::armingPreAlert(partition, PanelModel::armingTypeFor(AutoArmMode), active,
+                                                           seconds));
+    pushPartitionStatus();
+    return true;
 }
 
 bool PanelSimulator::setZoneStatus(int zone, bool open, bool alarm)

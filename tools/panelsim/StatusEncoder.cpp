@@ -110,7 +110,7 @@ QByteArray StatusEncoder::partitionBlock(const PanelModel& model, const QList<in
         if (!(bitmap & (1 << (p - 1))))
             continue;
         const PanelModel::Partition& partition = *model.partition(p);
-        out << model.statusByte1(partition) << model.statusByte2(partition) << quint8(0);
+        out << model.statusByte1(partition) << model.statusByte2(partition) << model.statusByte3(partition);
     }
     return bytes;
 }
@@ -123,7 +123,7 @@ QByteArray StatusEncoder::allPartitionsBlock(const PanelModel& model)
     for (int p = 1; p <= 8; ++p) {
         const PanelModel::Partition* partition = model.partition(p);
         if (partition)
-            out << model.statusByte1(*partition) << model.statusByte2(*partition) << quint8(0);
+            out << model.statusByte1(*partition) << model.statusByte2(*partition) << model.statusByte3(*partition);
         else
             out << quint8(0) << quint8(0) << quint8(0);
     }
