@@ -44,6 +44,8 @@ private slots:
     void accessCodeSteps();
     void accessCodeStepHomeKey_data();
     void accessCodeStepHomeKey();
+    void panelEndsTheModeAsItsMenuIsLeft_data();
+    void panelEndsTheModeAsItsMenuIsLeft();
 };
 
 namespace {
@@ -572,6 +574,56 @@ void TestModeExitRoad::accessCodeStepHomeKey()
     QVERIFY(keypad.main->isAtHome());
     QVERIFY(keypad.flagsClear());
     QVERIFY(keypad.sideMenuFree());
+    road.grab();
+}
+
+void TestModeExitRoad::panelEndsTheModeAsItsMenuIsLeft_data()
+{
+    QTest::addColumn<bool>("accessCodes");
+    QTest::addColumn<bool>("leadOut");
+
+    QTest::newRow("user list, lead-out") << true << true;
+    QTest::newRow("user functions menu, status alone") << false << false;
+}
+
+// The panel ends the mode on its own just as BACK leaves the mode's menu:
+// the keypad's exit crosses the panel's end. Whatever the panel answers it,
+// the keypad follows the panel: OPTIONS, no failure shown, the mode over.
+void TestModeExitRoad::panelEndsTheModeAsItsMenuIsLeft()
+{
+    QFETCH(bool, accessCodes);
+    QFETCH(bool, leadOut);
+
+    KeypadLook look;
+    ModeKeypad keypad;
+    Road road(keypad, roadName(QStringLiteral("panel-ends-")));
+    road.step(QStringLiteral("menu"));
+    QVERIFY(ready(keypad, road));
+    secpanel::Activity* activity = nullptr;
+    if (accessCodes) {
+        activity = keypad.main->curPartition()->accessCodes();
+        QVERIFY(keypad.enterAccessCodes(road));
+    } else {
+        activity = keypad.main->curPartition()->userFunctions();
+        QVERIFY(keypad.promptFromOptions(road, QStringLiteral("User Functions")));
+        keypad.type(keypad.code(), "1234");
+        QVERIFY(road.reach(keypad.main->findChild<UserFunctionsPage*>()));
+        QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    }
+    const int exits = keypad.exits();
+
+    road.step(QStringLiteral("options"));
+    // Both at once: the keypad has not read the panel's end when it asks.
+    QVERIFY(keypad.link.simulator.endMode(keypad.main->curPartition()->number(), leadOut));
+    keypad.tapBack();
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    QCOMPARE(keypad.exits() - exits, 1);
+    QCOMPARE(keypad.panelMode(), -1);
+    QCOMPARE(activity->state, int(secpanel::Activity::Idle));
+    QCOMPARE(keypad.alert(), QString());
+    QVERIFY(keypad.flagsClear());
+    QVERIFY(keypad.side("m_btnOptions")->isEnabled());
     road.grab();
 }
 
