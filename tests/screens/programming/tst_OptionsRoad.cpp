@@ -3,6 +3,7 @@
 #include "devices/LEDWorker.h"
 #include "devices/ui/EULAView.h"
 #include "devices/ui/FirmwareUpdatePage.h"
+#include "kivo/Callback.h"
 #include "platform/RootPath.h"
 #include "screens/programming/InstallerProgPage.h"
 #include "screens/programming/KeypadOptsPage.h"
@@ -158,6 +159,37 @@ void TestOptionsRoad::userFunctionsWithTheMasterCode()
     QCOMPARE(test.last().first().toBool(), false);
     QTRY_VERIFY(!keypad.main->modes()->testRunning());
     QVERIFY(!keypad.traffic("0916").isEmpty());
+    road.step(QStringLiteral("late-to-open"));
+
+    // Late to Open from the menu: the panel switches the keypad's partition's
+    // on (1) and reports it so when the keypad reads the switches back.
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("UserFunctionsPage"));
+    // Six items a screen: the item is on the second.
+    auto* menu = qobject_cast<UserFunctionsPage*>(keypad.top());
+    const auto tapLateToOpen = [&] {
+        menu->onEnter();
+        menu->pageDown();
+        keypad.tapItem(UserFunctionsPage::ItemLateToOpen % 6);
+    };
+    tapLateToOpen();
+    QTRY_COMPARE(keypad.alert(), QStringLiteral("Late to Open Enabled"));
+    const int partition = keypad.main->curPartition()->number();
+    QVERIFY(keypad.link.simulator.model().partition(partition)->lateToOpen);
+    road.grab();
+    secpanel::UserFunctions* functions = keypad.main->curPartition()->userFunctions();
+    int read = -100;
+    bool enabled = false;
+    QVERIFY(kivo::Callback::request(keypad.main.get(), [&](int result, bool on) { read = result, enabled = on; },
+                                    [functions](QObject* receiver, const char* slot) {
+                                        return functions->getLateToOpen(receiver, slot);
+                                    }));
+    QTRY_COMPARE(read, 0);
+    QVERIFY(enabled);
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    tapLateToOpen();
+    QTRY_COMPARE(keypad.alert(), QStringLiteral("Late to Open Disabled"));
+    QVERIFY(!keypad.link.simulator.model().partition(partition)->lateToOpen);
+    road.step(QStringLiteral("back-at-options-again"));
 
     // BACK leaves the panel's user functions and the mode.
     QTRY_COMPARE(keypad.topName(), QStringLiteral("UserFunctionsPage"));
