@@ -107,6 +107,7 @@ class TestOptionsRoad : public QObject
 private slots:
     void initTestCase();
     void userFunctionsWithTheMasterCode();
+    void modesEndedByThePanelsStatusAlone();
     void installerMenuWithTheInstallerCode();
     void accessCodesShowTheUserSelection();
     void reopenedSessionLeavesInstallerProgramming();
@@ -200,6 +201,67 @@ void TestOptionsRoad::userFunctionsWithTheMasterCode()
     QVERIFY(!keypad.traffic("0701").isEmpty());
     QVERIFY(!keypad.main->isInHistory(keypad.code()));
     road.grab();
+}
+
+// A panel may end a mode without a lead-out: the status that no longer
+// reports the partition busy ends it at the keypad too.
+void TestOptionsRoad::modesEndedByThePanelsStatusAlone()
+{
+    KeypadLook look;
+    OptionsRoadKeypad keypad;
+    Road road(keypad, QStringLiteral("ended-by-status"));
+    road.step(QStringLiteral("user-functions"));
+    QVERIFY(keypad.link.ok);
+    QVERIFY(keypad.ready());
+    QVERIFY(road.settled());
+    keypad.tapSide("m_btnOptions");
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
+    keypad.tapItem(OptionsPage::ItemUserFunctions);
+    QTRY_COMPARE(keypad.topName(), keypad.code()->objectName());
+    keypad.type(keypad.code(), "1234");
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("UserFunctionsPage"));
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    secpanel::Activity* functions = keypad.main->curPartition()->userFunctions();
+    QTRY_VERIFY(keypad.main->curPartition()->status().busy);
+    road.grab();
+    road.step(QStringLiteral("busy-cleared"));
+
+    const int leadOuts = keypad.traffic("0702").size();
+    QVERIFY(keypad.link.simulator.endMode(keypad.main->curPartition()->number(), false));
+    QTRY_COMPARE(functions->state, int(secpanel::Activity::Idle));
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
+    QVERIFY(!keypad.main->userMode());
+    QCOMPARE(keypad.traffic("0702").size(), leadOuts);
+    // The keypad sends no exit for a mode the panel has ended.
+    QVERIFY(keypad.traffic("0701").isEmpty());
+    road.grab();
+    road.step(QStringLiteral("installer"));
+
+    keypad.enterInstallerProgramming();
+    if (QTest::currentTestFailed())
+        return;
+    secpanel::Activity* installer = keypad.panel->m_installerFunctions;
+    QTRY_COMPARE(installer->state, int(secpanel::Activity::Entered));
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    road.grab();
+    road.step(QStringLiteral("installer-busy-cleared"));
+    // Installer programming follows the busy flag of the partition current
+    // when the panel model was built, which is gone: the status alone leaves
+    // it on at the keypad, and BACK ends it with an exit (answered 0, the
+    // panel being in normal mode already).
+    const secpanel::Partition* first = keypad.panel->m_partitions.value(0);
+    QVERIFY(first);
+    QTRY_VERIFY(first->status().busy);
+    QVERIFY(keypad.link.simulator.endMode(1, false));
+    QTRY_VERIFY(!first->status().busy);
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    QCOMPARE(installer->state, int(secpanel::Activity::Entered));
+    QCOMPARE(keypad.topName(), QStringLiteral("InstallerProgPage"));
+    road.grab();
+    keypad.tapBack();
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
+    QTRY_COMPARE(installer->state, int(secpanel::Activity::Idle));
+    QCOMPARE(keypad.traffic("K>P 0701").size(), 1);
 }
 
 void TestOptionsRoad::installerMenuWithTheInstallerCode()
