@@ -11,7 +11,7 @@
 #include "anvil/SdCardTest.h"
 #include "anvil/TestProto.h"
 #include "anvil/UBIAttach.h"
-#include "devices/RegularFile.h"
+#include "platform/RegularFile.h"
 #include "devices/SDMon.h"
 #include "platform/BoardRevision.h"
 #include "platform/LogExcerpt.h"
