@@ -1,14 +1,13 @@
 #include "platform/PointerCalibration.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NotAFile.h"
+#include "tests/support/StuckFifo.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
 #include <cmath>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -271,7 +270,8 @@ void TestPointerCalibration::linkToWhatIsNotAFileIsNotWrittenThrough()
     // The new file would be renamed over what the link names.
     const QString path = m_root->path() + "/etc/pointercal";
     const QString target = m_root->path() + "/fifo";
-    QVERIFY(::mkfifo(QFile::encodeName(target).constData(), 0600) == 0);
+    const StuckFifo fifo(target, 1000);
+    QVERIFY(fifo.isValid());
     QVERIFY(QFile::link(target, path));
 
     PointerCalibration calibration;
