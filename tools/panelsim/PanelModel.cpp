@@ -229,6 +229,13 @@ PanelModel::Verdict PanelModel::checkArm(int partitionNumber, int mode, const QB
         if (!partition(p)->isArmed())
             targets.append(p);
     for (int p : targets) {
+        if (partition(p)->mode >= 0) {
+            Verdict refused;
+            refused.result = Busy;
+            return refused;
+        }
+    }
+    for (int p : targets) {
         if (!isReady(p)) {
             Verdict refused;
             refused.result = NotReady;

@@ -128,6 +128,13 @@ public:
     int outputs = 0;
     // Activating an output takes a user's code for the partition.
     bool outputCode = false;
+    // Alarm memory, the trouble list and the system troubles take a user's
+    // code for the partition (18 without one, 17 for another), as does the
+    // panel's date and time outside user functions. Once a view was opened
+    // with a code the keypad reads inside it without one until it cancels
+    // (user activity 3).
+    bool viewCode = false;
+    bool viewOpen = false;
     // How long an activated output stays on before the panel reports it off.
     int outputSeconds = 5;
     int exitDelaySeconds = 10;

@@ -204,6 +204,13 @@ void PanelSimulator::setResendInterval(int ms)
 
 void PanelSimulator::received(const Incoming& message)
 {
+    // A mode's work outside that mode, before its entry or after its
+    // lead-out, is refused: the panel is the only gate.
+    if (message.hasSeq && !ModeRequests::inItsMode(m_model, message)) {
+        m_protocol->respond(message.seq, PanelModel::NotInMode);
+        emit requestHandled(message.command, message.seq);
+        return;
+    }
     switch (group(message.command)) {
     case 0x01:
         if (message.command == 0x01A2)
@@ -535,6 +542,7 @@ void PanelSimulator::userActivity(const Incoming& message)
     m_protocol->respond(message.seq, PanelModel::Ok);
     constexpr quint8 CancelUserActivity = 3;
     if (type == CancelUserActivity) {
+        m_model.viewOpen = false;
         // Ends the partition's current activity: in access-code programming
         // the open step of a user first, else the mode, as leaving it does.
         // In normal mode it changes nothing.
@@ -731,17 +739,22 @@ void PanelSimulator::enterMode(const Incoming& message)
         return;
     }
     rest.chop(1);   // the flag byte after the code
+    // One mode at a time on a partition: the running one keeps it until its
+    // lead-out.
+    const int target = partition == 0 ? 1 : partition;
+    if (m_model.partition(target) && m_model.partition(target)->mode >= 0) {
+        m_protocol->respond(message.seq, PanelModel::Busy);
+        return;
+    }
     const PanelModel::Verdict verdict = ModeRequests::checkEntry(m_model, partition, mode, rest);
     m_protocol->respond(message.seq, static_cast<quint8>(verdict.result));
     if (verdict.result != PanelModel::Ok)
         return;
-    const int target = partition == 0 ? 1 : partition;
     m_model.partition(target)->mode = mode;
     m_protocol->send(0x0702, NoticeEncoder::modeAnnouncement(target, true, verdict.user, mode, m_model.now()));
     // In its bypass mode a panel reports the partition's zone bypass status
     // (the keypad's code page closes on it).
-    constexpr int UserBypassMode = 3;
-    if (mode == UserBypassMode)
+    if (mode == ModeRequests::UserBypassMode)
         m_protocol->send(0x0813, StatusEncoder::zoneBypassStatus(m_model, target));
     // The partition is busy while the mode runs.
     pushPartitionStatus();
@@ -860,7 +873,8 @@ void PanelSimulator::lateToOpenControl(const Incoming& message)
     Stream in(message.data);
     quint8 action = 0;
     in >> action;
-    const QList<int> partitions = WireFormat::readRequestBitSet(in);
+    // The partitions as a bitmap to the end of the message, without a count.
+    const QList<int> partitions = WireFormat::bitNumbers(WireFormat::readRest(in));
     if (!WireFormat::readOk(in)) {
         m_protocol->refuse(message.command, 1);
         return;
