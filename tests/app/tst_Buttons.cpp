@@ -37,19 +37,18 @@ QRect areaOf(const QImage& image, QRgb colour)
     return area;
 }
 
-// Keeps the text a push button was last drawn with.
+// Keeps the text a push button was last drawn with, and its font.
 class RecordingStyle : public QProxyStyle
 {
 public:
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                      const QString& text, QPalette::ColorRole role) const override
     {
-        if (element == CE_PushButton)
-            if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
-                drawnText = button->text;
-                drawnFont = painter->font();
-            }
-        QProxyStyle::drawControl(element, option, painter, widget);
+        if (!text.isEmpty()) {
+            drawnText = text;
+            drawnFont = painter->font();
+        }
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, role);
     }
 
     mutable QString drawnText;
@@ -69,6 +68,7 @@ private slots:
     void largeButtonShrinksThenElidesCaptions_data();
     void largeButtonShrinksThenElidesCaptions();
     void largeButtonNeverSplitsADoubledAmpersand();
+    void largeButtonShrinksUnderAStyleSheetFont();
     void sliderButtonStartsCheckedAndEnabled();
     void sliderButtonFollowsStateAtNextPaint_data();
     void sliderButtonFollowsStateAtNextPaint();
@@ -184,6 +184,27 @@ void TestButtons::largeButtonShrinksThenElidesCaptions()
             QCOMPARE(drawn.at(i), given.at(i));
         }
     }
+    button.setStyle(nullptr);
+}
+
+void TestButtons::largeButtonShrinksUnderAStyleSheetFont()
+{
+    // A sheet that names the key's font would draw every caption in it: a
+    // shrunk caption wider than the key, cut at both sides.
+    RecordingStyle style;
+    LargeButton button;
+    button.setStyleSheet("LargeButton { font: 15px; }");
+    button.setStyle(&style);
+    button.setMinCaptionPx(12);
+    const QString number = "12345678901234567890123456789012";
+    button.setText("Phone # 1\n" + number);
+    QFont font = button.font();
+    font.setPixelSize(12);
+    button.resize(30 + QFontMetrics(font).horizontalAdvance(number), 78);
+    button.grab();
+    QCOMPARE(style.drawnText, button.text());
+    QCOMPARE(QFontInfo(style.drawnFont).pixelSize(), QFontInfo(button.caption().font).pixelSize());
+    QVERIFY(QFontInfo(style.drawnFont).pixelSize() < 15);
     button.setStyle(nullptr);
 }
 
