@@ -692,16 +692,18 @@ QImage MainPage::dimmedPageArea(const QWidget* popup)
             return QImage();
         QImage area(m_form.pages->size(), static_cast<QImage*>(device)->format());
         // As the window draws beneath its pages: its own background, the
-        // background picture (the page stack's holders draw nothing), then
-        // the popup's background.
+        // background label's picture as the label draws it (the page
+        // stack's holders draw nothing), then the popup's background.
         QPainter painter(&area);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.fillRect(area.rect(), palette().brush(QPalette::Window));
-        painter.end();
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        const QLabel* backdrop = m_form.lblBG;
         const QPoint at = m_form.pages->mapTo(this, QPoint(0, 0));
-        m_form.lblBG->render(&area, QPoint(0, 0), QRegion(QRect(m_form.lblBG->mapFrom(this, at), area.size())),
-                             QWidget::RenderFlags());
-        painter.begin(&area);
+        backdrop->style()->drawItemPixmap(
+            &painter, backdrop->contentsRect().translated(backdrop->mapTo(this, QPoint(0, 0)) - at),
+            int(QStyle::visualAlignment(backdrop->layoutDirection(), backdrop->alignment())),
+            backdrop->pixmap(Qt::ReturnByValue));
         QStyleOption option;
         option.initFrom(popup);
         option.rect = area.rect();

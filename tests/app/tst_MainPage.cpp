@@ -344,12 +344,15 @@ void TestMainPage::commandPopupDimsAsItsTranslucentBackground()
     QVERIFY(!fromPicture);
     QCOMPARE(dimmed, translucent);
 
-    // A new backdrop is dimmed again.
-    main.setBackground(QPixmap(QStringLiteral(":/images/popup-background.png")), true, false);
-    const QImage newDimmed = shown(false, &fromPicture);
-    QVERIFY(fromPicture);
-    QVERIFY(newDimmed != dimmed);
-    QCOMPARE(newDimmed, shown(true, &fromPicture));
+    // A new backdrop is dimmed again: a translucent picture stretched over
+    // the window, and one kept in proportion, centred on the window's black.
+    for (bool stretch : {true, false}) {
+        main.setBackground(QPixmap(QStringLiteral(":/images/popup-background.png")), stretch, false);
+        const QImage newDimmed = shown(false, &fromPicture);
+        QVERIFY(fromPicture);
+        QVERIFY(newDimmed != dimmed);
+        QCOMPARE(newDimmed, shown(true, &fromPicture));
+    }
 }
 
 void TestMainPage::setupRunsOnReadyForExistingPartitions()
