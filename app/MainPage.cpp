@@ -204,7 +204,9 @@ void MainPage::buildPages()
     m_photoSelectPage = new PhotoSelectPage(this, m_photos, nullptr);
     m_photoPage = new PhotoPage(this, m_photos, nullptr);
 
-    m_emergencyPage = new EmergencyPage(this, nullptr);
+    // Built under the page stack, not stacked once built: a page that
+    // changes parents has its whole form styled again.
+    m_emergencyPage = new EmergencyPage(this, m_form.pages);
     addPage(m_emergencyPage);
 
     m_partStatusPage = new PartStatusPage(this, nullptr);
@@ -215,7 +217,7 @@ void MainPage::buildPages()
     m_lockedStatusPage = new StatusPage(this, nullptr);
     m_alert = new AlertPage(this);
     m_alert2 = new AlertPage(this);
-    m_vkPage = new VirtualKeypadPage(this, nullptr);
+    m_vkPage = new VirtualKeypadPage(this, m_form.pages);
     addPage(m_vkPage);
     m_zoneStatusPage = new ZoneStatusPage(this, nullptr);
     m_zoneStatusPage->setup();
