@@ -11,7 +11,7 @@
 #include "anvil/SdCardTest.h"
 #include "anvil/TestProto.h"
 #include "anvil/UBIAttach.h"
-#include "devices/RegularFile.h"
+#include "platform/RegularFile.h"
 #include "devices/SDMon.h"
 #include "platform/BoardRevision.h"
 #include "platform/LogExcerpt.h"
@@ -280,7 +280,7 @@ void anvil::setLCDTestPattern(QString fileName)
     QImage image;
     if (RegularFile::open(file, path))
         image = QImageReader(&file).read();
-    else if (QFileInfo::exists(path))
+    else if (RegularFile::isOther(path))
         qCWarning(lcAnvil, "Test pattern '%s' is not a regular file", qPrintable(path));
     if (image.isNull()) {
         qCWarning(lcAnvil, "Failed to open test pattern file");

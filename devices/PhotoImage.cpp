@@ -1,6 +1,6 @@
 #include "devices/PhotoImage.h"
 
-#include "devices/RegularFile.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QImageReader>

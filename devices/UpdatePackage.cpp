@@ -1,7 +1,7 @@
 #include "devices/UpdatePackage.h"
 
 #include "devices/DevicesLog.h"
-#include "devices/RegularFile.h"
+#include "platform/RegularFile.h"
 #include "devices/Signature.h"
 #include "platform/LogExcerpt.h"
 #include "platform/RootPath.h"
@@ -38,11 +38,24 @@ UpdatePackage UpdatePackage::find(const QByteArray& modulusHex)
                                                   QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& dir : dirs) {
         const QFileInfo program(dir.filePath() + QLatin1Char('/') + QLatin1String(PackageName));
-        if (!program.isFile() || !program.isExecutable())
+        // A card without a package is no news.
+        if (!program.exists() && !program.isSymLink())
             continue;
         // Every refusal names the package: an installer may have two cards in.
         const QByteArray name = LogExcerpt::of(program.filePath());
         const QString signaturePath = program.filePath() + QLatin1String(SignatureSuffix);
+        const QFileInfo signatureInfo(signaturePath);
+        // A missing signature is told below, as one that cannot be opened.
+        const char* why = refusal(program, true);
+        const char* which = "package";
+        if (!why && (signatureInfo.exists() || signatureInfo.isSymLink())) {
+            why = refusal(signatureInfo, false);
+            which = "signature";
+        }
+        if (why) {
+            qCWarning(lcDevices, "%s: passed over: the %s %s", name.constData(), which, why);
+            continue;
+        }
         QFile packageFile;
         QFile signatureFile;
         if (!RegularFile::open(packageFile, program.filePath()) || !RegularFile::open(signatureFile, signaturePath)) {
@@ -87,6 +100,19 @@ UpdatePackage UpdatePackage::find(const QByteArray& modulusHex)
             return candidate;
     }
     return UpdatePackage();
+}
+
+const char* UpdatePackage::refusal(const QFileInfo& file, bool program)
+{
+    // A link is refused as a linked media folder is: what it names may lie
+    // outside the media.
+    if (file.isSymLink())
+        return "is a symbolic link";
+    if (!file.isFile())
+        return "is not a regular file";
+    if (program && !file.isExecutable())
+        return "is not executable";
+    return nullptr;
 }
 
 bool UpdatePackage::fitsCopy(const QString& package, qint64 size)

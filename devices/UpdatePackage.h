@@ -66,6 +66,10 @@ public:
 
 private:
     explicit UpdatePackage(const QString& mediaDir);
+    // Why a file of a package (the program, or its signature) is not taken:
+    // a link, not a regular file, a program without its execute bit; null
+    // when it may be.
+    static const char* refusal(const QFileInfo& file, bool program);
     // The package on the media, which log lines name.
     QString mediaPackage() const;
     // Whether the package may be copied: within the bound and the free

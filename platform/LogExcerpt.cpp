@@ -10,7 +10,8 @@ QByteArray LogExcerpt::of(const QByteArray& bytes, int maxBytes)
     text.reserve(count + 3);
     for (int i = 0; i < count; ++i) {
         const uchar byte = uchar(bytes.at(i));
-        if (byte >= 0x20 && byte < 0x7f) {
+        // The backslash too: input that spells \x1b must not read as an ESC.
+        if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
             text += char(byte);
         } else {
             const char escaped[] = {'\\', 'x', digits[byte >> 4], digits[byte & 0xf]};

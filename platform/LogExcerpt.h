@@ -4,9 +4,10 @@
 #include <QString>
 
 // Outside input (a line of the SD event FIFO, a name on a card, bytes of the
-// test station) as a log line may quote it: printable ASCII as it stands,
-// every other byte as \xNN, and at most a bounded number of input bytes, so
-// a log line never carries raw bytes or grows with what a writer sent.
+// test station) as a log line may quote it: printable ASCII but the
+// backslash as it stands, every other byte as \xNN, and at most a bounded
+// number of input bytes, so a log line never carries raw bytes, grows with
+// what a writer sent, or reads an escape where the input spelt one.
 class LogExcerpt
 {
 public:

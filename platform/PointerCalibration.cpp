@@ -1,6 +1,7 @@
 #include "platform/PointerCalibration.h"
 
 #include "platform/PlatformLog.h"
+#include "platform/RegularFile.h"
 #include "platform/RootPath.h"
 
 #include <QFile>
@@ -140,9 +141,14 @@ bool PointerCalibration::isIdentity() const
 bool PointerCalibration::readCalibration()
 {
     const QString path = calibrationFile();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qCDebug(lcPlatform, "No pointer calibration in %s", qPrintable(path));
+    // Read before the event loop and the watchdog run: a FIFO here must not
+    // hold up the start.
+    QFile file;
+    if (!RegularFile::open(file, path)) {
+        if (RegularFile::isOther(path))
+            qCWarning(lcPlatform, "Pointer calibration file %s is not a regular file; ignored", qPrintable(path));
+        else
+            qCDebug(lcPlatform, "No pointer calibration in %s", qPrintable(path));
         return false;
     }
     // tslib appends the screen size to the seven numbers; only they count.
@@ -177,6 +183,13 @@ bool PointerCalibration::readCalibration()
 bool PointerCalibration::writeCalibration() const
 {
     const QString path = calibrationFile();
+    // The new file is written beside what a link names and renamed over it:
+    // through a link to a device that would replace the device.
+    if (QFileInfo(path).isSymLink() && RegularFile::isOther(path)) {
+        qCWarning(lcPlatform, "Pointer calibration file %s links to what is not a regular file; not written",
+                  qPrintable(path));
+        return false;
+    }
     QSaveFile file(path);
     const QByteArray line = QByteArray::number(m_a) + ' ' + QByteArray::number(m_b) + ' ' + QByteArray::number(m_c)
         + ' ' + QByteArray::number(m_d) + ' ' + QByteArray::number(m_e) + ' ' + QByteArray::number(m_f) + ' '

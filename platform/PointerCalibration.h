@@ -34,10 +34,12 @@ public:
     bool isIdentity() const;
 
     // Reads the file again (it may be named anew, as after a file system is
-    // mounted). A missing or malformed file, or one whose map takes a 16-bit
-    // touch position beyond the range of a screen coordinate, leaves the
-    // calibration as it was.
+    // mounted). A missing or malformed file, anything but a regular file
+    // (never waited on), or a file whose map takes a 16-bit touch position
+    // beyond the range of a screen coordinate, leaves the calibration as it
+    // was.
     bool readCalibration();
+    // Refused when the name is a link to what is not a regular file.
     bool writeCalibration() const;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "kivo/KivoDataStream.h"
 #include "platform/RootPath.h"
+#include "platform/StoreFile.h"
 #include "secpanel/LabelDefaults.h"
 #include "secpanel/LabelLayout.h"
 #include "secpanel/Output.h"
@@ -230,7 +231,9 @@ void KivoLabels::fitToModel()
 void KivoLabels::load()
 {
     const QString path = fileName();
-    if (!QFileInfo::exists(path)) {
+    // Anything but a regular file of a store's size is set aside (and so no
+    // longer exists) or, failing that, not read.
+    if (!StoreFile::admit(path) || !QFileInfo::exists(path)) {
         qCDebug(lcSecpanel, "KivoLabels: No label file exists, defaulting labels");
         restoreDefaults(nullptr, nullptr);
         return;

@@ -20,8 +20,10 @@ class Panel;
 // partition. Loaded (or defaulted) when the panel is ready, then every change
 // restarts the save delay, so a burst of changes is saved once.
 //
-// The file is outside input: its array sizes are capped at the model's sizes,
-// and it is replaced whole, so a crash while saving leaves the previous file.
+// The file is outside input: anything but a regular file within a store's
+// size is set aside before it is read (StoreFile), its array sizes are capped
+// at the model's sizes, and it is replaced whole, so a crash while saving
+// leaves the previous file.
 class KivoLabels : public QObject
 {
     Q_OBJECT

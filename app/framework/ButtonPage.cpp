@@ -1,6 +1,8 @@
 #include "app/framework/ButtonPage.h"
 
+#include "app/framework/LargeButton.h"
 #include "app/framework/PageManager.h"
+#include "app/framework/Style.h"
 
 #include "ui_ButtonPage.h"
 
@@ -79,6 +81,12 @@ void ButtonPage::setTitle(const QString& title, const char* backSlot)
         disconnect(m_ui->m_title, SIGNAL(back()), nullptr, nullptr);
         connect(m_ui->m_title, SIGNAL(back()), this, backSlot);
     }
+}
+
+void ButtonPage::showDisabledItemsAsInformation()
+{
+    for (LargeButton* button : findChildren<LargeButton*>())
+        button->setProperty(Style::ShowsInformation, true);
 }
 
 void ButtonPage::changeEvent(QEvent* event)

@@ -42,5 +42,9 @@ protected:
     // A language change also sets the title bar's "BACK" again.
     void changeEvent(QEvent* event) override;
 
+    // For lists whose disabled items are information to read (entries that
+    // lead nowhere), not actions out of use: their keys show them so.
+    void showDisabledItemsAsInformation();
+
     Ui::ButtonPageClass* const m_ui;
 };

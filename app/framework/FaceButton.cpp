@@ -1,5 +1,7 @@
 #include "app/framework/FaceButton.h"
 
+#include "app/framework/Style.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <qdrawutil.h>
@@ -61,8 +63,12 @@ void FaceButton::drawFace(QPainter* painter, const QStyleOptionButton& option) c
     const char* file = m_face.released;
     if (option.state & QStyle::State_Sunken || (m_face.checkedIsPressed && option.state & QStyle::State_On))
         file = m_face.pressed;
-    if (!(option.state & QStyle::State_Enabled) && m_face.disabled)
-        file = m_face.disabled;
+    if (!(option.state & QStyle::State_Enabled)) {
+        if (m_face.information && property(Style::ShowsInformation).toBool())
+            file = m_face.information;
+        else if (m_face.disabled)
+            file = m_face.disabled;
+    }
     const QPixmap& face = picture(file);
 
     // Drawn as a border image is: the borders at the size of their slices,

@@ -18,7 +18,9 @@ class FaceButton : public QPushButton
 
 public:
     // A class's pictures (resource paths; disabled may be null: the released
-    // face then) and the slices of their borders.
+    // face then) and the slices of their borders; information, if the class
+    // has one, is the plate of a disabled key that shows information
+    // (Style::ShowsInformation).
     struct Face
     {
         const char* released;
@@ -26,6 +28,7 @@ public:
         const char* disabled;
         QMargins slices; // left, top, right, bottom
         bool checkedIsPressed;
+        const char* information = nullptr;
     };
 
 protected:

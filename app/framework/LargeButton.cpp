@@ -11,7 +11,7 @@ const int kTextMargin = 30;
 
 const FaceButton::Face kLargeButtonFace{
     ":/images/StandardBtn.png", ":/images/StandardBtn-down.png", ":/images/StandardBtn-Disabled.png",
-    QMargins(15, 12, 15, 23), true};
+    QMargins(15, 12, 15, 23), true, ":/images/StandardBtn-InfoOnly.png"};
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "app/framework/AppLog.h"
 #include "app/framework/PageManager.h"
 #include "platform/RootPath.h"
+#include "platform/StoreFile.h"
 #include "secpanel/LabelLayout.h"
 #include "secpanel/Panel.h"
 
@@ -49,9 +50,6 @@ constexpr int DefaultEmergencyOptions = 7;   // fire, auxiliary and panic keys
 constexpr int AllEmergencyOptions = 7;
 // Navigation actions are numbered 0-39.
 constexpr int LastNavAction = 39;
-// A real store is a few kilobytes; one far larger is damage, and reading it
-// would hold up the start for as long as it takes to parse.
-constexpr qint64 MaxStoreBytes = 256 * 1024;
 // No button list is longer than the function keys a panel can report (one
 // byte numbers them); a larger size in the store is damage.
 constexpr int MaxNavButtons = 256;
@@ -102,6 +100,9 @@ bool nonZero(const QVariant& value)
 // stores, so at start any such file is stale.
 void removeStaleTemporaries(const QString& storeFile)
 {
+    // A store held in memory only has no folder.
+    if (storeFile.isEmpty())
+        return;
     const QFileInfo store(storeFile);
     const QRegularExpression temporary(QRegularExpression::anchoredPattern(
         QRegularExpression::escape(store.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
@@ -119,24 +120,6 @@ void removeStaleTemporaries(const QString& storeFile)
 QString shownValue(const QVariant& value)
 {
     return value.type() == QVariant::StringList ? value.toStringList().join(QLatin1Char(',')) : value.toString();
-}
-
-// A store larger than any the keypad writes is renamed aside, kept for a
-// look, and the keypad starts from the defaults.
-void setAsideOversized(const QString& storeFile)
-{
-    const QFileInfo store(storeFile);
-    if (!store.exists() || store.size() <= MaxStoreBytes)
-        return;
-    QString aside = storeFile + QStringLiteral(".oversized");
-    for (int n = 1; QFile::exists(aside); ++n)
-        aside = storeFile + QStringLiteral(".oversized-%1").arg(n);
-    if (QFile::rename(storeFile, aside))
-        qCWarning(lcApp, "Settings file %s has %lld bytes, more than %lld: set aside as %s, defaults used",
-                  qPrintable(storeFile), store.size(), MaxStoreBytes, qPrintable(aside));
-    else
-        qCWarning(lcApp, "Settings file %s has %lld bytes, more than %lld, and cannot be set aside",
-                  qPrintable(storeFile), store.size(), MaxStoreBytes);
 }
 
 } // namespace
@@ -197,8 +180,9 @@ Settings* Settings::instance()
 
 QSettings* Settings::openStore(const QString& file, QObject* parent)
 {
-    setAsideOversized(file);
-    return new QSettings(file, QSettings::NativeFormat, parent);
+    // What cannot be set aside is not read: the store then lives in memory
+    // only (no name, so nothing is read or written).
+    return new QSettings(StoreFile::admit(file) ? file : QString(), QSettings::NativeFormat, parent);
 }
 
 int Settings::number(const QSettings& store, const QString& key, int fallback, int min, int max) const

@@ -9,6 +9,7 @@
 #include <memory>
 
 const char* const Style::KeepsColours = "keepsColours";
+const char* const Style::ShowsInformation = "showsInformation";
 
 namespace {
 

@@ -28,6 +28,10 @@ public:
     // A label with this property set true keeps its picture's colours when
     // it is disabled (a picture that carries its own disabled look).
     static const char* const KeepsColours;
+    // A key with this property set true shows, while disabled, information
+    // to read rather than a control out of use: a plain plate for a face
+    // (where its class has one) and a caption that is not dimmed.
+    static const char* const ShowsInformation;
 
     // The smallest rectangle holding every pixel of a 32-bit image with
     // alpha that is not fully transparent (empty when there is none).

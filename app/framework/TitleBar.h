@@ -11,6 +11,8 @@ class TitleBarClass;
 // title in large bold plain text, a thin rule and a BACK button whose click
 // the bar re-emits as back(). Pages decide what Back means by connecting it,
 // and set the title and the button's text again on a language change.
+// A title wider than its label ends in an ellipsis, so it is never cut
+// mid-glyph short of the button.
 class TitleBar : public QWidget
 {
     Q_OBJECT
@@ -29,7 +31,14 @@ public:
 signals:
     void back();
 
+protected:
+    // Elides the title again when the label's font or width changes (the
+    // style sheet sets the font only when the label is polished).
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void showTitle();
+
     Ui::TitleBarClass* m_ui;
     QString m_title;
 };

@@ -104,10 +104,18 @@ void Photos::scanComplete()
         QSet<QString> known;
         for (const Photo* photo : qAsConst(m_photos))
             known.insert(photo->file().filePath());
+        int dropped = 0;
         for (const ScannedPhoto& result : scan->results()) {
-            if (!known.contains(result.path))
+            if (known.contains(result.path))
+                continue;
+            if (m_photos.size() < MaxPhotos)
                 m_photos.append(new Photo(result));
+            else
+                ++dropped;
         }
+        if (dropped > 0)
+            qCDebug(lcDevices, "Photo limit of %d reached: %d photos of %s are not taken", int(MaxPhotos), dropped,
+                    LogExcerpt::of(scan->dir()).constData());
     }
     const QString dir = scan->dir();
     if (m_scans.value(dir) == scan)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devices/PhotoScan.h"
+
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -8,7 +10,6 @@
 
 class DefaultBackground;
 class Photo;
-class PhotoScan;
 class SDMon;
 
 // The photo library: the pictures found on the media mounted below "/media",
@@ -26,6 +27,9 @@ class Photos : public QObject
 
 public:
     static constexpr const char* MediaPath = "/media";
+    // The library holds at most what one scan may find, however many cards
+    // and folders are mounted: each photo costs its thumbnail's memory.
+    static constexpr int MaxPhotos = PhotoScan::MaxPhotos + 1;
 
     // Follows the SD-card monitor and the settings' AC state, and scans the
     // media mounted now.

@@ -10,6 +10,7 @@
 #include "ui_HomePageGlobal.h"
 
 #include <QButtonGroup>
+#include <QLabel>
 #include <QTimer>
 
 namespace {
@@ -122,6 +123,16 @@ void HomePageGlobal::setLook(int index, Look look)
                               .arg(lookImage(look)));
 }
 
+void HomePageGlobal::showCaption(int index, const QString& name)
+{
+    // A name wider than its button ends in an ellipsis: centred under the
+    // button, it stays within the button's width, clear of the next one.
+    QLabel* caption = m_buttons.at(index).second;
+    caption->ensurePolished();
+    const int room = qMin(caption->contentsRect().width(), m_buttons.at(index).first->width());
+    caption->setText(caption->fontMetrics().elidedText(name, Qt::ElideRight, room));
+}
+
 void HomePageGlobal::resetButtons()
 {
     for (int i = 0; i < m_buttons.size(); ++i)
@@ -143,7 +154,7 @@ void HomePageGlobal::setButtonStatus()
         const secpanel::Partition* partition = m_manager->partition(i + 1);
         if (!partition)
             continue;
-        m_buttons.at(i).second->setText(withoutTrailingBlanks(partition->label()));
+        showCaption(i, withoutTrailingBlanks(partition->label()));
         if (!partition->isValid()) {
             setLook(i, Disabled);
             continue;

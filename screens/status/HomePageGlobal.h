@@ -81,6 +81,7 @@ public slots:
 
 private:
     void setLook(int index, Look look);
+    void showCaption(int index, const QString& name);
 
     std::unique_ptr<Ui::HomePageGlobalClass> m_ui;
     std::unique_ptr<TemperatureLabels> m_temperatures;

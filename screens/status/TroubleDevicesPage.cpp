@@ -5,6 +5,7 @@ TroubleDevicesPage::TroubleDevicesPage(PageManager* manager, QWidget* parent)
     : ButtonPage(manager, parent, QStringLiteral("LargeButton { font: 15px; }"))
 {
     setObjectName(QStringLiteral("TroubleDevicesPage"));
+    showDisabledItemsAsInformation();
 }
 
 void TroubleDevicesPage::retranslate()

@@ -43,6 +43,7 @@ TroublePage::TroublePage(PageManager* manager, QWidget* parent)
     , m_zoneDetailWaitMs(ZoneDetailWaitMs)
 {
     setObjectName(QStringLiteral("TroublePage"));
+    showDisabledItemsAsInformation();
     retranslate();
     if (Settings* settings = Settings::instance())
         connect(settings, &Settings::ackTroublesChanged, this, &TroublePage::ackTroublesCtrl);

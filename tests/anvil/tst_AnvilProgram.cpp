@@ -1,4 +1,5 @@
 #include "tests/support/BuiltPrograms.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestStation.h"
@@ -16,6 +17,8 @@ class TestAnvilProgram : public QObject
 private slots:
     void announcesItselfAndEndsOnTestExit_data();
     void announcesItselfAndEndsOnTestExit();
+    void calibrationFileThatIsNotAFileHoldsNothingUp_data();
+    void calibrationFileThatIsNotAFileHoldsNothingUp();
 };
 
 void TestAnvilProgram::announcesItselfAndEndsOnTestExit_data()
@@ -64,6 +67,40 @@ void TestAnvilProgram::announcesItselfAndEndsOnTestExit()
     const QByteArray log = process.readAllStandardError();
     QVERIFY2(log.contains("In ATE Mode --->, ATE 15 sec Timer started:"), log.constData());
     QVERIFY2(log.contains("Got_newsocket: 7E000A60011402797F"), log.constData());
+}
+
+void TestAnvilProgram::calibrationFileThatIsNotAFileHoldsNothingUp_data()
+{
+    NotAFile::addRows();
+}
+
+void TestAnvilProgram::calibrationFileThatIsNotAFileHoldsNothingUp()
+{
+    QFETCH(NotAFile::Kind, kind);
+    TempRoot root;
+    TestStation station;
+    QVERIFY(station.isOpen());
+    QVERIFY(station.linkAsLine(root));
+    // A tool that waits on the FIFO is never let go while the test waits.
+    const NotAFile planted(kind, root.file("/etc/pointercal"), 120000);
+    QVERIFY(planted.isValid());
+
+    QProcess process;
+    process.setProcessEnvironment(programEnvironment(root.path()));
+    process.start(programPath("anvil"), QStringList());
+    QVERIFY(process.waitForStarted());
+    // The start-up announcement (no start-up image here), then TestExit.
+    QCOMPARE(station.nextFrame(10000), QByteArray("7E000A00053202977F"));
+    QCOMPARE(station.nextFrame(10000), QByteArray("7E000A99995102B77F"));
+    QVERIFY(station.send(TestStation::frame(0x6001) + "\r\n"));
+    QCOMPARE(station.nextFrame(10000), QByteArray("7E000A00043102957F"));
+    QVERIFY(process.state() == QProcess::NotRunning || process.waitForFinished(10000));
+    QCOMPARE(process.exitCode(), 0);
+    const QByteArray log = process.readAllStandardError();
+    QVERIFY2(log.contains("Pointer calibration file " + QFile::encodeName(root.path())
+                          + "/etc/pointercal is not a regular file; ignored"),
+             log.constData());
+    QVERIFY(NotAFile::isAt(kind, root.path() + "/etc/pointercal"));
 }
 
 KEYPAD_TEST_GUILESS_MAIN(TestAnvilProgram)

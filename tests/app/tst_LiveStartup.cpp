@@ -1,4 +1,5 @@
 #include "tests/support/BuiltPrograms.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/Slowness.h"
 #include "tests/support/TestRegistry.h"
 
@@ -8,6 +9,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -73,6 +77,7 @@ class TestLiveStartup : public QObject
 
 private slots:
     void initTestCase();
+    void keypadConnectsReadsTheModelAndStaysConnected_data();
     void keypadConnectsReadsTheModelAndStaysConnected();
 };
 
@@ -82,10 +87,35 @@ void TestLiveStartup::initTestCase()
     QVERIFY2(QFileInfo(programPath("panelsim")).isExecutable(), qPrintable(programPath("panelsim")));
 }
 
+void TestLiveStartup::keypadConnectsReadsTheModelAndStaysConnected_data()
+{
+    QTest::addColumn<bool>("planted");
+    QTest::addColumn<NotAFile::Kind>("kind");   // of every own file, when planted
+    QTest::newRow("no own files yet") << false << NotAFile::Fifo;
+    for (const NotAFile::Kind kind : NotAFile::Kinds)
+        QTest::addRow("every own file a %s", NotAFile::name(kind)) << true << kind;
+}
+
 void TestLiveStartup::keypadConnectsReadsTheModelAndStaysConnected()
 {
+    QFETCH(bool, planted);
+    QFETCH(NotAFile::Kind, kind);
     QTemporaryDir root;
     QVERIFY(root.isValid());
+    // The pointer calibration, read first; the user and installer stores,
+    // read as the settings are built; the label store, read once the
+    // session stands. A keypad that waits on a FIFO is never let go while
+    // the test waits.
+    const QString stores = root.path() + root.path() + "/home/.config/Varden/";
+    const QStringList ownFiles{root.filePath("etc/pointercal"), stores + "Kestrel.conf", stores + "Kestrel_INS.conf",
+                               stores + "Kestrel_LBL.conf"};
+    std::vector<std::unique_ptr<NotAFile>> plantedFiles;
+    for (const QString& file : ownFiles) {
+        if (!planted)
+            break;
+        plantedFiles.emplace_back(new NotAFile(kind, file, 300000));
+        QVERIFY(plantedFiles.back()->isValid());
+    }
     const quint16 keypadPort = freeUdpPort();
     quint16 panelPort = freeUdpPort();
     while (panelPort == keypadPort)
@@ -140,6 +170,15 @@ void TestLiveStartup::keypadConnectsReadsTheModelAndStaysConnected()
     QCOMPARE(lines.filter(QRegularExpression("^P>K 0502 Command Response seq=\\d+ code=23")), QStringList());
     QCOMPARE(keypad.state(), QProcess::Running);
     QCOMPARE(panel.state(), QProcess::Running);
+    // The stores were set aside and begun anew; the calibration file is
+    // left as it is.
+    for (const QString& file : ownFiles.mid(1)) {
+        if (planted)
+            QVERIFY2(NotAFile::isAt(kind, file + ".not-a-file"), qPrintable(file));
+    }
+    QVERIFY(QFileInfo(ownFiles.last()).isFile());
+    if (planted)
+        QVERIFY(NotAFile::isAt(kind, ownFiles.first()));
 
     keypad.terminate();
     panel.terminate();

@@ -4,6 +4,7 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MetaTypeCheck.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/SignalLog.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
@@ -181,6 +182,9 @@ private slots:
     void storedNumbersOutsideTheirRangeReadAsTheDefault_data();
     void storedNumbersOutsideTheirRangeReadAsTheDefault();
     void oversizedStoreIsSetAsideAndTheDefaultsUsed();
+    void storeThatIsNotAFileIsSetAsideAtOnce_data();
+    void storeThatIsNotAFileIsSetAsideAtOnce();
+    void storeThatCannotBeSetAsideIsHeldInMemory();
     void withoutBacklightBrightnessIsStoredButNotApplied();
     void sdPowerAndNightlight();
     void blankingAlwaysResetsTheScreenSaver();
@@ -598,6 +602,72 @@ void TestSettings::oversizedStoreIsSetAsideAndTheDefaultsUsed()
     // The keypad goes on with a new store.
     settings.setLanguage(QStringLiteral("de"));
     QCOMPARE(rig.store(false)->value("language").toString(), QStringLiteral("de"));
+}
+
+void TestSettings::storeThatIsNotAFileIsSetAsideAtOnce_data()
+{
+    QTest::addColumn<NotAFile::Kind>("kind");
+    QTest::addColumn<bool>("installer");
+    for (const bool installer : {false, true}) {
+        for (const NotAFile::Kind kind : NotAFile::Kinds)
+            QTest::addRow("%s store, %s", installer ? "installer" : "user", NotAFile::name(kind)) << kind << installer;
+    }
+}
+
+void TestSettings::storeThatIsNotAFileIsSetAsideAtOnce()
+{
+    QFETCH(NotAFile::Kind, kind);
+    QFETCH(bool, installer);
+    SettingsRig rig;
+    const QString path = RootPath::settingsFile(installer ? QStringLiteral("_INS") : QString());
+    const NotAFile planted(kind, path);
+    QVERIFY(planted.isValid());
+    // The other store is read as it stands.
+    rig.preset(!installer, installer ? "buzzerVol" : "emergencyOptions", 3);
+
+    LogCapture log(QStringLiteral("app.debug=false"));
+    QElapsedTimer taken;
+    taken.start();
+    Settings& settings = rig.build();
+    QVERIFY2(taken.elapsed() < planted.releaseAfterMs() / 2, qPrintable(QString::number(taken.elapsed())));
+    QCOMPARE(log.matching("Settings file"), QStringList("Settings file " + path + " is not a regular file: set aside as "
+                                                        + path + ".not-a-file, defaults used"));
+    QVERIFY(NotAFile::isAt(kind, path + ".not-a-file"));
+    QCOMPARE(installer ? settings.buzzerVol() : settings.emergencyOptions(), 3);
+    QCOMPARE(installer ? settings.emergencyOptions() : settings.buzzerVol(), installer ? 7 : 40);
+
+    // The keypad goes on with a new store.
+    if (installer)
+        settings.setBgImagePath(QStringLiteral("/media/sd/a.jpg"));
+    else
+        settings.setLanguage(QStringLiteral("de"));
+    QCOMPARE(rig.store(installer)->value(installer ? "bgImagePath" : "language").toString(),
+             installer ? QStringLiteral("/media/sd/a.jpg") : QStringLiteral("de"));
+    QVERIFY(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
+}
+
+void TestSettings::storeThatCannotBeSetAsideIsHeldInMemory()
+{
+    // Names with no room left for a suffix: the renames fail.
+    const QString application = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QString(245, QLatin1Char('K')));
+    const auto restore = qScopeGuard([&] { QCoreApplication::setApplicationName(application); });
+    SettingsRig rig;
+    const NotAFile user(NotAFile::Fifo, RootPath::settingsFile());
+    const NotAFile installer(NotAFile::Fifo, RootPath::settingsFile(QStringLiteral("_INS")));
+    QVERIFY(user.isValid() && installer.isValid());
+
+    LogCapture log(QStringLiteral("app.debug=false"));
+    QElapsedTimer taken;
+    taken.start();
+    Settings& settings = rig.build();
+    QVERIFY2(taken.elapsed() < user.releaseAfterMs() / 2, qPrintable(QString::number(taken.elapsed())));
+    QCOMPARE(log.matching("cannot be set aside").size(), 2);
+    QCOMPARE(settings.buzzerVol(), 40);
+    // Changes hold until restart.
+    settings.setLanguage(QStringLiteral("de"));
+    QCOMPARE(settings.language(), QStringLiteral("de"));
+    QVERIFY(NotAFile::isAt(NotAFile::Fifo, RootPath::settingsFile()));
 }
 
 void TestSettings::withoutBacklightBrightnessIsStoredButNotApplied()

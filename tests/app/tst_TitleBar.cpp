@@ -1,10 +1,12 @@
 #include "app/framework/Style.h"
 #include "app/framework/TitleBar.h"
+#include "tests/support/KeypadLook.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -44,6 +46,7 @@ private slots:
     void titleIsShownAsPlainText();
     void hiddenBackLeavesTheRestAlone();
     void backCaptionFollowsTheLanguage();
+    void longTitleEndsInAnEllipsisInsideItsLabel();
     void pageWithTitleBarScreenshot();
 };
 
@@ -134,6 +137,39 @@ void TestTitleBar::backCaptionFollowsTheLanguage()
     QCOMPARE(qobject_cast<QPushButton*>(child(bar, "m_btnBack"))->text(), QStringLiteral("ZURÜCK"));
     QCOMPARE(bar.title(), QStringLiteral("OPTIONS"));
     QCoreApplication::removeTranslator(&german);
+}
+
+// A user's label of the longest length with " Settings": wider than the
+// bar's title in any font. The bar is given its title before the style
+// sheet sets the title's font, and keeps it whole for whoever reads it.
+void TestTitleBar::longTitleEndsInAnEllipsisInsideItsLabel()
+{
+    Q_INIT_RESOURCE(resources);
+    KeypadLook look;
+    QLabel page;
+    page.setFixedSize(688, 480);
+    TitleBar bar(&page);
+    const QString title = QStringLiteral("Warehouse Loading Bay North Settings");
+    bar.setTitle(title);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+    auto* label = qobject_cast<QLabel*>(child(bar, "m_lblTitle"));
+    const QFontMetrics metrics = label->fontMetrics();
+    QCOMPARE(QFontInfo(label->font()).pixelSize(), 30);
+    QVERIFY2(metrics.horizontalAdvance(title) > label->width(), "the title must not fit");
+    const QString shown = label->text();
+    QVERIFY2(shown.endsWith(QChar(0x2026)) && title.startsWith(shown.chopped(1)), qPrintable(shown));
+    QVERIFY(shown.size() > 10);
+    QVERIFY(metrics.horizontalAdvance(shown) <= label->contentsRect().width());
+    QCOMPARE(bar.title(), title);
+    // The label ends short of the back key.
+    QVERIFY(label->geometry().right() < child(bar, "m_btnBack")->geometry().left());
+    keypadPicture(&page).save(QDir::current().filePath(QStringLiteral("TitleBar-long.png")));
+
+    // A title that fits is shown as it stands.
+    bar.setTitle(QStringLiteral("Garage Settings"));
+    QCOMPARE(label->text(), QStringLiteral("Garage Settings"));
 }
 
 void TestTitleBar::pageWithTitleBarScreenshot()

@@ -60,6 +60,7 @@ private slots:
     void cardRemovedMidScanEmptiesLibrary();
     void droppedPhotosOutliveListChanged();
     void acCycleAddsNoDuplicates();
+    void libraryHoldsNoMoreThanOneScanMay();
     void acBlipWhileScanStopsScansAgain();
     void cardReinsertedMidScanIsReadAgain();
     void destroyedMidScanStopsItsThreads();
@@ -246,6 +247,32 @@ void TestPhotos::acCycleAddsNoDuplicates()
     // The same photo objects, with the choices made on them.
     QCOMPARE(photos->photoList(), before);
     QVERIFY(!before.at(2)->isEnabled());
+}
+
+void TestPhotos::libraryHoldsNoMoreThanOneScanMay()
+{
+    // Each card within the per-scan bound, together well past it.
+    const QMap<QString, int> cards{{"a", 200}, {"b", 200}, {"c", 10}};
+    for (auto card = cards.cbegin(); card != cards.cend(); ++card)
+        QVERIFY(PhotoTree::fill(photosMedia(card.key()), card.value()));
+    LogCapture log(PhotosLogging);
+    Photos* photos = build();
+    waitForScans(photos);
+
+    // Whichever scans end first fill it; later ones are cut, and say so.
+    const QStringList kept = paths(photos->photoList());
+    QCOMPARE(kept.size(), Photos::MaxPhotos);
+    QCOMPARE(QSet<QString>(kept.cbegin(), kept.cend()).size(), Photos::MaxPhotos);
+    const QRegularExpression line("^Photo limit of 257 reached: (\\d+) photos of /media/([abc]) are not taken$");
+    int dropped = 0;
+    for (const QString& text : log.matching("Photo limit")) {
+        const QRegularExpressionMatch match = line.match(text);
+        QVERIFY2(match.hasMatch(), qPrintable(text));
+        QCOMPARE(kept.filter(QRegularExpression("^" + match.captured(2) + "/")).size() + match.captured(1).toInt(),
+                 cards.value(match.captured(2)));
+        dropped += match.captured(1).toInt();
+    }
+    QCOMPARE(dropped, 410 - Photos::MaxPhotos);
 }
 
 void TestPhotos::acBlipWhileScanStopsScansAgain()

@@ -132,10 +132,13 @@ void TestUpdatePackage::skipsUnusablePackages_data()
     QTest::newRow("SHA-1 signature") << "sha1"
                                      << "%1: Failed to open hash algorithm 2 (SHA1): Invalid digest algorithm";
     QTest::newRow("no signature") << "no signature" << "Failed to open %1 or %1.sig";
-    QTest::newRow("signature is a FIFO") << "fifo" << "Failed to open %1 or %1.sig";
+    QTest::newRow("signature is a FIFO") << "fifo" << "%1: passed over: the signature is not a regular file";
+    QTest::newRow("signature is a link") << "signature link" << "%1: passed over: the signature is a symbolic link";
     QTest::newRow("signature of the wrong type") << "garbage" << "%1: Signature file appears to be invalid";
-    QTest::newRow("not executable") << "not executable" << "";
-    QTest::newRow("package is a directory") << "directory" << "";
+    QTest::newRow("not executable") << "not executable" << "%1: passed over: the package is not executable";
+    QTest::newRow("package is a directory") << "directory" << "%1: passed over: the package is not a regular file";
+    QTest::newRow("package is a FIFO") << "package fifo" << "%1: passed over: the package is not a regular file";
+    QTest::newRow("package is a link") << "package link" << "%1: passed over: the package is a symbolic link";
     QTest::newRow("package one level deeper") << "deeper" << "";
     QTest::newRow("media entry is a link") << "link" << "";
 }
@@ -167,6 +170,14 @@ void TestUpdatePackage::skipsUnusablePackages()
         QVERIFY(QFile::remove(bad + ".sig"));
     if (fault == "fifo")
         QVERIFY(QFile::remove(bad + ".sig") && ::mkfifo(QFile::encodeName(bad + ".sig").constData(), 0644) == 0);
+    if (fault == "package fifo")
+        QVERIFY(QFile::remove(bad) && ::mkfifo(QFile::encodeName(bad).constData(), 0755) == 0);
+    // A well-signed package whose file, or signature, is a link to one
+    // beside it: only what stands on the card itself is taken.
+    if (fault == "signature link")
+        QVERIFY(QFile::rename(bad + ".sig", bad + ".real") && QFile::link(bad + ".real", bad + ".sig"));
+    if (fault == "package link")
+        QVERIFY(QFile::rename(bad, bad + ".real") && QFile::link(bad + ".real", bad));
     if (fault == "garbage")
         QVERIFY(FileBytes::write(bad + ".sig", "not a signature"));
     if (fault == "not executable")

@@ -27,6 +27,8 @@ void TestLogExcerpt::escapesAndBounds_data()
     QTest::newRow("DEL and high bytes") << QByteArray::fromHex("7f80c3ff") << 64
                                         << QByteArray("\\x7f\\x80\\xc3\\xff");
     QTest::newRow("terminal escape") << QByteArray("\x1b[2J") << 64 << QByteArray("\\x1b[2J");
+    // Input that spells an escape must not read like one.
+    QTest::newRow("backslash") << QByteArray("\\x1b[2J\\") << 64 << QByteArray("\\x5cx1b[2J\\x5c");
     QTest::newRow("cut at the bound") << QByteArray("abcdef") << 4 << QByteArray("abcd...");
     QTest::newRow("exactly the bound") << QByteArray("abcd") << 4 << QByteArray("abcd");
     QTest::newRow("bound counts input bytes") << QByteArray("\n\n\n") << 2 << QByteArray("\\x0a\\x0a...");

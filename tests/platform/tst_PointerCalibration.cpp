@@ -1,4 +1,7 @@
 #include "platform/PointerCalibration.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/NotAFile.h"
+#include "tests/support/StuckFifo.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
 
@@ -76,6 +79,9 @@ private slots:
     void storedCalibrationIsReadBack();
     void malformedFileKeepsCalibration_data();
     void malformedFileKeepsCalibration();
+    void notAFileIsIgnoredWithoutWaiting_data();
+    void notAFileIsIgnoredWithoutWaiting();
+    void linkToWhatIsNotAFileIsNotWrittenThrough();
     void fileMappingTouchesOutOfRangeIsRefused_data();
     void fileMappingTouchesOutOfRangeIsRefused();
     void everyCalibrationOfTheScreenLoads_data();
@@ -229,6 +235,53 @@ void TestPointerCalibration::malformedFileKeepsCalibration()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is not seven numbers"));
     QVERIFY(!calibration.readCalibration());
     QCOMPARE(calibration.transform(QPoint(5, 7)), QPoint(10, 14));
+}
+
+void TestPointerCalibration::notAFileIsIgnoredWithoutWaiting_data()
+{
+    NotAFile::addRows();
+}
+
+void TestPointerCalibration::notAFileIsIgnoredWithoutWaiting()
+{
+    QFETCH(NotAFile::Kind, kind);
+    const QString path = m_root->path() + "/etc/pointercal";
+    writeFile(path, "2 0 0 0 2 0 1");
+    PointerCalibration calibration;
+    QVERIFY(QFile::remove(path));
+    const NotAFile planted(kind, path);
+    QVERIFY(planted.isValid());
+
+    LogCapture log(QStringLiteral("platform.debug=false"));
+    QElapsedTimer taken;
+    taken.start();
+    // At the start of both programs, before their event loops run.
+    const PointerCalibration atStart;
+    QVERIFY(!calibration.readCalibration());
+    QVERIFY2(taken.elapsed() < planted.releaseAfterMs() / 2, qPrintable(QString::number(taken.elapsed())));
+    QVERIFY(atStart.isIdentity());
+    QCOMPARE(calibration.transform(QPoint(5, 7)), QPoint(10, 14));
+    const QString line = "Pointer calibration file " + path + " is not a regular file; ignored";
+    QCOMPARE(log.lines(), QStringList({line, line}));
+}
+
+void TestPointerCalibration::linkToWhatIsNotAFileIsNotWrittenThrough()
+{
+    // The new file would be renamed over what the link names.
+    const QString path = m_root->path() + "/etc/pointercal";
+    const QString target = m_root->path() + "/fifo";
+    const StuckFifo fifo(target, 1000);
+    QVERIFY(fifo.isValid());
+    QVERIFY(QFile::link(target, path));
+
+    PointerCalibration calibration;
+    const Data data = calibrationData();
+    QTest::ignoreMessage(QtWarningMsg, qPrintable("Pointer calibration file " + path
+                                                  + " links to what is not a regular file; not written"));
+    QVERIFY(calibration.calibrate(&data));
+    QCOMPARE(calibration.transform(device(QPoint(760, 40))), QPoint(760, 40));
+    QVERIFY(NotAFile::isAt(NotAFile::Fifo, target));
+    QVERIFY(QFileInfo(path).isSymLink());
 }
 
 void TestPointerCalibration::fileMappingTouchesOutOfRangeIsRefused_data()

@@ -98,6 +98,7 @@ void TestImages::everyScreenNameLoads_data()
     row("BackBtn-bypassed-down.png", any, QMargins(15, 9, 15, 19));
     row("SoftKey.png", any, QMargins(8, 8, 8, 9));
     row("SoftKey-down.png", any, QMargins(8, 8, 8, 9));
+    row("SoftKey-disabled.png", any, QMargins(8, 8, 8, 9));
     row("TextField_Large.png", any, QMargins(10, 10, 10, 10));
     row("TextField_Large_Focus.png", any, QMargins(10, 10, 10, 10));
 

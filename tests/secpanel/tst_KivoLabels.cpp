@@ -5,9 +5,13 @@
 #include "tests/secpanel/PanelRig.h"
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
+
+#include <memory>
 
 using secpanel::KivoLabels;
 
@@ -75,6 +79,8 @@ private slots:
     void hugeArraySizesInTheFileAllocateNothing();
     void damagedFileLoadsWithoutHarm_data();
     void damagedFileLoadsWithoutHarm();
+    void fileThatIsNoStoreIsSetAsideAtOnce_data();
+    void fileThatIsNoStoreIsSetAsideAtOnce();
     void changesAreSavedOnceAfterTheDelayFromTheLast();
     void savedFileLoadsBackTheSame();
     void failedSaveKeepsTheLabelsAndSaysSo();
@@ -198,6 +204,54 @@ void TestKivoLabels::damagedFileLoadsWithoutHarm()
     QCOMPARE(readArray(KivoLabels::fileName(), "zoneLabels", "zoneLabel").last(), QString("Hall"));
     QCOMPARE(readArray(KivoLabels::fileName(), "outputLabels", "outputLabel").size(), 4);
     QCOMPARE(readArray(KivoLabels::fileName(), "outputLabels", "outputLabel").last(), QString("Gate"));
+}
+
+void TestKivoLabels::fileThatIsNoStoreIsSetAsideAtOnce_data()
+{
+    QTest::addColumn<bool>("oversized");
+    QTest::addColumn<NotAFile::Kind>("kind");   // when not oversized
+    QTest::newRow("larger than any store") << true << NotAFile::Fifo;
+    for (const NotAFile::Kind kind : NotAFile::Kinds)
+        QTest::newRow(NotAFile::name(kind)) << false << kind;
+}
+
+void TestKivoLabels::fileThatIsNoStoreIsSetAsideAtOnce()
+{
+    QFETCH(bool, oversized);
+    QFETCH(NotAFile::Kind, kind);
+    const QString path = KivoLabels::fileName();
+    // A real label store is tens of kilobytes at most; this one would take
+    // many times its size in memory.
+    const QByteArray huge = "[General]\nfireLabel=Kitchen fire\njunk=" + QByteArray(300 * 1024, 'x') + "\n";
+    std::unique_ptr<NotAFile> planted;
+    if (oversized) {
+        writeFile(path, huge);
+    } else {
+        planted.reset(new NotAFile(kind, path));
+        QVERIFY(planted->isValid());
+    }
+    const QString aside = path + (oversized ? ".oversized" : ".not-a-file");
+    QSignalSpy defaulted(labels(), &KivoLabels::defaulted);
+
+    LogCapture log(QStringLiteral("secpanel.debug=false"));
+    QElapsedTimer taken;
+    taken.start();
+    rig->caps(5, 3, 2, 4);
+    if (planted)
+        QVERIFY2(taken.elapsed() < planted->releaseAfterMs() / 2, qPrintable(QString::number(taken.elapsed())));
+    const QString reason = oversized ? QString("has %1 bytes, more than 262144").arg(huge.size())
+                                     : QString("is not a regular file");
+    QCOMPARE(log.matching("Settings file"),
+             QStringList("Settings file " + path + " " + reason + ": set aside as " + aside + ", defaults used"));
+    if (oversized)
+        QCOMPARE(readFile(aside), huge);
+    else
+        QVERIFY(NotAFile::isAt(kind, aside));
+    // Defaulted as without a file, and saved anew.
+    QCOMPARE(defaulted.count(), 1);
+    QCOMPARE(labels()->fireLabel(), QString());
+    QVERIFY(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
+    QCOMPARE(readArray(path, "zoneLabels", "zoneLabel"), blanks(5));
 }
 
 void TestKivoLabels::changesAreSavedOnceAfterTheDelayFromTheLast()

@@ -156,11 +156,11 @@ QVector<Entry> ImageCatalog::pictures()
     // Style-sheet button faces; the slices are those the style sheet and
     // the forms cut them at (left, top, right, bottom).
     keySet(out, "StandardBtn.png", "StandardBtn-down.png", "StandardBtn-Disabled.png", {298, 78},
-           QMargins(15, 12, 15, 23), keyBase(), accent());
+           QMargins(15, 12, 15, 23), keyBase(), keyDown());
     keySet(out, "SquareBtn.png", "SquareBtn-down.png", "SquareBtn-disabled.png", {80, 80},
-           QMargins(18, 12, 12, 19), keyBase(), accent());
+           QMargins(18, 12, 12, 19), keyBase(), keyDown());
     keySet(out, "MainPage-NavBtn.png", "MainPage-NavBtn-down.png", {}, {196, 110},
-           QMargins(16, 10, 16, 21), keyBase(), accent());
+           QMargins(16, 10, 16, 21), keyBase(), keyDown());
     // Green and red faces a little darker than the signal colours, for
     // white captions at 4.5:1.
     keySet(out, "SaveBtn.png", "SaveBtn-down.png", "SaveBtn-disabled.png", {184, 76},
@@ -168,10 +168,10 @@ QVector<Entry> ImageCatalog::pictures()
     keySet(out, "CancelBtn.png", "CancelBtn-down.png", "CancelBtn-disabled.png", {184, 76},
            QMargins(16, 10, 16, 21), darker(armed(), 0.15), darker(armed(), 0.35));
     keySet(out, "BackBtn-bypassed.png", "BackBtn-bypassed-down.png", {}, {105, 48},
-           QMargins(15, 9, 15, 19), keyBase(), accent());
+           QMargins(15, 9, 15, 19), keyBase(), keyDown());
     keySet(out, "GLobalPage_StandardBtn.png", "GLobalPage_StandardBtn down.png",
            "GLobalPage_StandardBtn_disable.png", {220, 96}, QMargins(15, 12, 15, 23), keyBase(),
-           accent());
+           keyDown());
     out.append(picture("StandardBtn-InfoOnly.png", {298, 78},
                        [](QSize s) { return Faces::plate(s, QMargins(15, 12, 15, 23)); }));
     keySet(out, "GlobalPage_Ready_bcgnd.png", {}, {}, {150, 180}, QMargins(16, 10, 16, 21),
@@ -186,8 +186,8 @@ QVector<Entry> ImageCatalog::pictures()
            darker(medical(), 0.22));
     keySet(out, "P-Key.png", "P-Key-down.png", {}, {180, 170}, QMargins(16, 10, 16, 21), police(),
            darker(police(), 0.22));
-    keySet(out, "SoftKey.png", "SoftKey-down.png", {}, {53, 53}, QMargins(8, 8, 8, 9), keyBase(),
-           accent());
+    keySet(out, "SoftKey.png", "SoftKey-down.png", "SoftKey-disabled.png", {53, 53},
+           QMargins(8, 8, 8, 9), keyBase(), keyDown());
     out.append(picture("TextField_Large.png", {200, 56}, [](QSize s) { return Faces::field(s, false); }));
     out.append(picture("TextField_Large_Focus.png", {200, 56}, [](QSize s) { return Faces::field(s, true); }));
 

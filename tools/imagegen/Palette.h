@@ -25,6 +25,9 @@ inline QColor disabledBottom() { return rgb(36, 42, 50); }
 
 // Signal colours.
 inline QColor accent() { return rgb(45, 156, 219); }
+// The face of a pressed or checked key: the accent, deep enough for white
+// captions at 4.5:1 and more over the whole face.
+inline QColor keyDown() { return rgb(32, 109, 153); }
 inline QColor ready() { return rgb(46, 170, 98); }
 inline QColor armed() { return rgb(214, 64, 56); }
 inline QColor notReady() { return rgb(226, 160, 42); }

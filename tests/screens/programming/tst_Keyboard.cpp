@@ -4,6 +4,7 @@
 #include "screens/programming/KeyboardHandler.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScreenLook.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
@@ -308,6 +309,9 @@ void TestKeyboard::capsKeepsMatchingAfterALanguageChange()
     QVERIFY(log.matching("Caps key does not match Caps state!").isEmpty());
 }
 
+// Checked, Shift, Caps and AltGr wear the pressed face: their captions
+// still read at 4.5:1. A blank key, disabled, wears a face of its own,
+// darker than a key that types.
 void TestKeyboard::grab()
 {
     KeypadLook look;
@@ -315,7 +319,33 @@ void TestKeyboard::grab()
     rig.keyboard->setLanguage("de");
     rig.set("m_btnLShift", true);
     rig.set("m_btnAltGr", true);
-    QVERIFY(keypadPicture(rig.keyboard).save("Keyboard-de-shift-altgr.png"));
+    rig.set("m_btnCaps", true);
+    const QImage picture = keypadPicture(rig.keyboard).toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(picture.save("Keyboard-de-shift-altgr.png"));
+
+    // Key 38 is blank in every column of this layout, key 37 types.
+    QAbstractButton* blank = rig.key(38);
+    QAbstractButton* typing = rig.key(37);
+    QVERIFY(!blank->isEnabled() && blank->text().isEmpty());
+    QVERIFY(typing->isEnabled());
+    const auto face = [&](QAbstractButton* key) {
+        const QRgb ink = typing->palette().color(typing->foregroundRole()).rgb();
+        return screenlook::dominantColour(picture, screenlook::placeIn(key, rig.keyboard).adjusted(9, 9, -9, -10), QRegion(), &ink);
+    };
+    const QRgb blankFace = face(blank);
+    const QRgb typingFace = face(typing);
+    QVERIFY2(screenlook::luminance(blankFace) < screenlook::luminance(typingFace)
+                 && screenlook::contrast(blankFace, typingFace) >= 1.2,
+             qPrintable(QStringLiteral("blank %1, typing %2").arg(QColor(blankFace).name(), QColor(typingFace).name())));
+
+    for (const char* name : {"m_btnLShift", "m_btnRShift", "m_btnCaps", "m_btnAltGr"}) {
+        QVERIFY(rig.button(name)->isChecked());
+        const QVector<screenlook::Text> texts = screenlook::texts(rig.button(name), rig.keyboard, picture);
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts.first().drawn, name);
+        QVERIFY2(texts.first().contrast >= screenlook::MinTextContrast,
+                 qPrintable(QStringLiteral("%1 \"%2\": %3:1").arg(name, texts.first().text).arg(texts.first().contrast, 0, 'f', 2)));
+    }
 }
 
 KEYPAD_TEST_MAIN(TestKeyboard)

@@ -13,8 +13,10 @@
 #include "app/commands/UserAttributesGetCmd.h"
 #include "app/commands/UserPartsGetCmd.h"
 #include "tests/support/CommandPageManager.h"
+#include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MetaTypeCheck.h"
+#include "tests/support/ScreenLook.h"
 #include "tests/support/SlotNameGuard.h"
 #include "tests/support/TestRegistry.h"
 
@@ -25,6 +27,7 @@
 #include <QTimer>
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QtTest>
@@ -288,6 +291,7 @@ private slots:
     void leavingWhileReadingStopsTheReads_data();
     void leavingWhileReadingStopsTheReads();
     void stateIcon();
+    void checkedKeypadToggleReads();
 
     void menuItems_data();
     void menuItems();
@@ -618,6 +622,28 @@ void TestUserProgramming::stateIcon()
     QCOMPARE(icon->currentIndex(), 0);
     rig.page.nextUser();
     QCOMPARE(icon->currentIndex(), 0);
+}
+
+// Checked, the "Keypad" toggle wears the pressed face: its caption still
+// reads at 4.5:1 on it.
+void TestUserProgramming::checkedKeypadToggleReads()
+{
+    Q_INIT_RESOURCE(resources);
+    KeypadLook look;
+    UserRig rig;
+    rig.enter();
+    rig.click(QStringLiteral("m_btnKeypad"));
+    QAbstractButton* toggle = rig.child(QStringLiteral("m_btnKeypad"));
+    QVERIFY(toggle->isChecked());
+    const QImage picture = keypadPicture(&rig.manager).toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(picture.save(QDir::current().filePath(QStringLiteral("SelectUserPage-keypad.png"))));
+    const QVector<screenlook::Text> texts = screenlook::texts(toggle, &rig.manager, picture);
+    QCOMPARE(texts.size(), 1);
+    QVERIFY(texts.first().drawn);
+    QVERIFY2(texts.first().contrast >= screenlook::MinTextContrast,
+             qPrintable(QStringLiteral("%1 on %2: %3:1")
+                            .arg(QColor(texts.first().ink).name(), QColor(texts.first().background).name())
+                            .arg(texts.first().contrast, 0, 'f', 2)));
 }
 
 // ---- user settings menu ----

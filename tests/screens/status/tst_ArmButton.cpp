@@ -159,7 +159,12 @@ void TestArmButton::setArmedChoosesThePage()
 void TestArmButton::longNameIsElidedOnBothPages()
 {
     ArmButton button;
-    const QString name = QString("Warehouse and loading bay, north wing");
+    button.ensurePolished();
+    // Wider than either label, whatever the font.
+    QString name = QString("Warehouse and loading bay, north wing");
+    const QFontMetrics metrics(part<QLabel>(button, "m_lblArmPart")->font());
+    while (metrics.horizontalAdvance(name) <= 2 * button.width())
+        name += QString(", upper floor");
     button.setPartition(name);
     for (QLabel* label : {part<QLabel>(button, "m_lblArmPart"), part<QLabel>(button, "m_lblDisarmPart")}) {
         QVERIFY2(label->text().endsWith(QChar(0x2026)), qPrintable(label->text()));

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include <QDir>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -60,6 +61,7 @@ private slots:
     void temperatures();
     void retranslateShowsPlaceholders();
     void picture();
+    void longestTextsShowWholeAndApart();
     void armBarSpansTheFunctionKeyGrid();
 };
 
@@ -351,6 +353,96 @@ void TestHomePageA::picture()
     rig.setState(8);
     worst = samePicture(":/images/MainPage-ArmBtn.png");
     QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
+}
+
+namespace {
+
+// Where a label of the arm button draws its text, in the button's frame, as
+// its font, alignment and wrapping lay it out; an empty rectangle for no text.
+QRect textArea(const QLabel* label)
+{
+    if (label->text().isEmpty())
+        return QRect();
+    const QFontMetrics metrics(label->font());
+    const QRect inside = label->contentsRect().translated(label->pos());
+    const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+    return metrics.boundingRect(inside, flags, label->text());
+}
+
+} // namespace
+
+// Every status text the arm button can show, and a partition name of the
+// longest length a panel gives, stand whole on their line: inside their
+// label, clear of every other text and of the padlock, on the button's face.
+void TestHomePageA::longestTextsShowWholeAndApart()
+{
+    KeypadLook look;
+    HomePageARig rig;
+    const QString name = QStringLiteral("Upstairs Guest Bedroom Suite");
+    QCOMPARE(name.size(), 28);
+    rig.current()->updateLabel(name);
+    ArmButton* button = rig.page.armButton();
+    const QRect face = button->findChild<QPushButton*>("m_btnArm")->geometry();
+    // Measured in the fonts the style sheet gives, on both looks.
+    QCOMPARE(QFontInfo(button->findChild<QLabel*>("m_lblDisarmStatus")->font()).pixelSize(), 18);
+    QCOMPARE(QFontInfo(button->findChild<QLabel*>("m_lblArmStatus")->font()).pixelSize(), 18);
+
+    const auto check = [&](const QString& when) {
+        for (const char* pageName : {"m_pgArm", "m_pgDisarm"}) {
+            const QWidget* look = button->findChild<QWidget*>(pageName);
+            QVector<QPair<QString, QRect>> taken;
+            for (const QLabel* label : look->findChildren<QLabel*>()) {
+                if (!label->pixmap(Qt::ReturnByValue).isNull() && label->objectName().startsWith("m_img")
+                    && label->objectName() != "m_imgArm" && label->objectName() != "m_imgDisarm")
+                    taken.append({label->objectName(), label->geometry()});
+            }
+            for (const QLabel* label : look->findChildren<QLabel*>()) {
+                const QString what = QStringLiteral("%1 %2 \"%3\" (%4)").arg(when, label->objectName(), label->text(), pageName);
+                const QRect area = textArea(label);
+                if (area.isEmpty())
+                    continue;
+                QVERIFY2(!label->text().endsWith(QChar(0x2026)), qPrintable(what));
+                if (!label->wordWrap())
+                    QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text())
+                                 <= label->contentsRect().width(),
+                             qPrintable(what));
+                QVERIFY2(face.contains(area), qPrintable(what));
+                for (const auto& other : qAsConst(taken))
+                    QVERIFY2(!area.intersects(other.second), qPrintable(what + " meets " + other.first));
+                taken.append({label->objectName(), area});
+            }
+        }
+    };
+
+    // The name, on both looks.
+    QCOMPARE(rig.text("m_lblArmPart"), name);
+    QCOMPARE(rig.text("m_lblDisarmPart"), name);
+    // Every state, disarmed and armed, then the notices over them.
+    for (int state = 0; state < 12; ++state) {
+        rig.setState(state);
+        check(QStringLiteral("state %1").arg(state));
+    }
+    rig.setState(10);
+    emit rig.manager.rig.panel.fireAlarmDataNotification(1);
+    check("not ready, fire bell");
+    emit rig.manager.rig.panel.engineersResetNotification(true);
+    check("engineer reset");
+    emit rig.manager.rig.panel.engineersResetNotification(false);
+    emit rig.manager.rig.panel.fireAlarmDataNotification(0);
+    emit rig.manager.rig.panel.coAlarmDataNotification(1);
+    rig.setState(6);
+    check("away armed no delay, CO bell");
+    emit rig.manager.rig.panel.coAlarmDataNotification(0);
+
+    // What the person sees: armed without delay, and disarmed with the
+    // engineer's reset due.
+    rig.setState(5);
+    QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("HomePageA-long-armed.png")));
+    rig.setState(8);
+    emit rig.manager.rig.panel.fireAlarmDataNotification(1);
+    QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("HomePageA-long-bell.png")));
+    emit rig.manager.rig.panel.engineersResetNotification(true);
+    QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("HomePageA-long-reset.png")));
 }
 
 // The arm bar's drawing starts where the first column of function keys'

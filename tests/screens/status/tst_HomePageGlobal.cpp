@@ -7,6 +7,7 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -88,6 +89,7 @@ private slots:
     void tapOnAPartitionThePanelLacksDoesNothing();
     void armAllAndDisarmAll();
     void labelLosesTrailingBlanksOnly();
+    void longCaptionsStayUnderTheirButtons();
     void resetButtonsDisablesUntilStatus();
     void picture();
 };
@@ -274,6 +276,44 @@ void TestHomePageGlobal::labelLosesTrailingBlanksOnly()
     rig.partition(1)->updateLabel(QStringLiteral(" <b>Home</b>") + QString(10, QLatin1Char(' ')));
     rig.status(1, 8);
     QCOMPARE(rig.caption(1)->text(), QString(" <b>Home</b>"));
+}
+
+// Names of the longest length a panel gives, in both rows: each caption ends
+// in an ellipsis within its button's width, apart from its neighbours'; a
+// name that fits stays whole.
+void TestHomePageGlobal::longCaptionsStayUnderTheirButtons()
+{
+    KeypadLook look;
+    GlobalRig rig(8);
+    const QString name = QStringLiteral("Upstairs Guest Bedroom Suite");
+    for (int n = 1; n <= 8; ++n) {
+        rig.partition(n)->updateLabel(n == 6 ? QStringLiteral("Shed") : name);
+        rig.status(n, n % 2 ? 8 : 2);
+    }
+    QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("HomePageGlobal-long.png")));
+
+    QRect previous;
+    for (int n = 1; n <= 8; ++n) {
+        const QLabel* caption = rig.caption(n);
+        const QPushButton* button = rig.button(n);
+        const QFontMetrics metrics(caption->font());
+        QCOMPARE(QFontInfo(caption->font()).pixelSize(), 16);
+        const QString shown = caption->text();
+        if (n == 6) {
+            QCOMPARE(shown, QStringLiteral("Shed"));
+        } else {
+            QVERIFY2(metrics.horizontalAdvance(name) > button->width(), "the name must not fit");
+            QVERIFY2(shown.endsWith(QChar(0x2026)) && name.startsWith(shown.chopped(1)), qPrintable(shown));
+        }
+        const QRect area = metrics.boundingRect(caption->contentsRect().translated(caption->pos()),
+                                                int(caption->alignment()), shown);
+        QVERIFY2(area.left() >= button->geometry().left() && area.right() <= button->geometry().right(),
+                 qPrintable(QStringLiteral("caption %1 spans %2..%3").arg(n).arg(area.left()).arg(area.right())));
+        // Captions of one row stand apart.
+        if (n != 5)
+            QVERIFY(!area.intersects(previous));
+        previous = area;
+    }
 }
 
 void TestHomePageGlobal::resetButtonsDisablesUntilStatus()

@@ -7,12 +7,14 @@
 #include "tests/screens/status/MessagesRig.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScreenLook.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QDir>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
@@ -132,6 +134,7 @@ private slots:
     void mainListShowsEveryTrouble();
     void clicks_data();
     void clicks();
+    void informationKeysReadAsInformation();
     void backFromASubLevelRefreshesAndStays();
     void backFromTheMainLevelLeavesAndEndsTheMode();
     void goingHomeClimbsOneLevelAtATime();
@@ -241,6 +244,61 @@ void TestTroublePage::clicks()
              button > 4 && !(button == 5 && ackOption) ? 1 : 0);
     // Reads make no success tone.
     QVERIFY(!rig.manager.tones.contains(11) || ops == QStringList{"ackTroubles.enter"});
+}
+
+// A trouble that leads nowhere and the devices of a trouble are shown for
+// reading: their keys take no tap, yet wear the information plate with
+// their captions as white as an enabled key's, not the dimmed disabled look.
+void TestTroublePage::informationKeysReadAsInformation()
+{
+    KeypadLook look;
+    const auto dominant = [](const QString& file) {
+        const QImage face(file);
+        return screenlook::dominantColour(face.convertToFormat(QImage::Format_RGB32), face.rect().adjusted(20, 15, -20, -25));
+    };
+    const QRgb plate = dominant(QStringLiteral(":/images/StandardBtn-InfoOnly.png"));
+    const QRgb disabledFace = dominant(QStringLiteral(":/images/StandardBtn-Disabled.png"));
+    QVERIFY(screenlook::distance(plate, disabledFace) > 24);
+
+    struct List
+    {
+        const char* picture;
+        int tap;   // the main list's trouble that opens it
+        QString information;
+    };
+    for (const List& list : {List{"TroublePage-information.png", TroubleRig::AcGroup, "AC Trouble\nSystem"},
+                             List{"TroubleDevicesPage-information.png", TroubleRig::PowerSupply, "12"}}) {
+        TroubleRig rig;
+        rig.manager.show();
+        rig.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.manager));
+        rig.page->btnClicked(list.tap);
+        QWidget* page = rig.manager.currentPage();
+        QCoreApplication::processEvents();
+        const QImage picture = keypadPicture(&rig.manager).toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(picture.save(QDir::current().filePath(list.picture)));
+        QAbstractButton* key = nullptr;
+        for (QAbstractButton* button : page->findChildren<QButtonGroup*>().first()->buttons()) {
+            if (button->isVisible() && button->text() == list.information)
+                key = button;
+        }
+        QVERIFY2(key, list.picture);
+        QVERIFY(!key->isEnabled());
+        QSignalSpy clicked(key, &QAbstractButton::clicked);
+        QTest::mouseClick(key, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 0);
+
+        const QVector<screenlook::Text> texts = screenlook::texts(key, &rig.manager, picture);
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts.first().drawn, list.picture);
+        QCOMPARE(QColor(texts.first().ink), QColor(Qt::white));
+        QVERIFY2(texts.first().contrast >= screenlook::MinTextContrast,
+                 qPrintable(QString::number(texts.first().contrast)));
+        const QRect area = screenlook::placeIn(key, &rig.manager).adjusted(20, 15, -20, -25);
+        const QRgb face = screenlook::dominantColour(picture, area, QRegion(), &texts.first().ink);
+        QVERIFY2(screenlook::distance(face, plate) <= 24,
+                 qPrintable(QStringLiteral("%1 on %2, the plate is %3").arg(list.picture, QColor(face).name(), QColor(plate).name())));
+    }
 }
 
 void TestTroublePage::backFromASubLevelRefreshesAndStays()

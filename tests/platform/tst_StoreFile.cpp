@@ -1,0 +1,106 @@
+#include "platform/StoreFile.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/NotAFile.h"
+#include "tests/support/TempRoot.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include <memory>
+
+class TestStoreFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_root.reset(new TempRoot); }
+    void cleanup() { m_root.reset(); }
+
+    void regularFileIsTakenWithinTheBound_data();
+    void regularFileIsTakenWithinTheBound();
+    void anythingElseIsSetAsideAtOnce_data();
+    void anythingElseIsSetAsideAtOnce();
+    void whatCannotBeSetAsideIsNotRead();
+
+private:
+    QString store() const { return m_root->path() + QStringLiteral("/home/.config/Varden/Kestrel.conf"); }
+
+    std::unique_ptr<TempRoot> m_root;
+};
+
+void TestStoreFile::regularFileIsTakenWithinTheBound_data()
+{
+    QTest::addColumn<int>("size");   // -1: no file
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no file yet") << -1 << "";
+    QTest::newRow("empty") << 0 << "";
+    QTest::newRow("at the bound") << int(StoreFile::MaxBytes) << "";
+    QTest::newRow("a byte over the bound")
+        << int(StoreFile::MaxBytes) + 1
+        << "Settings file %1 has 262145 bytes, more than 262144: set aside as %1.oversized, defaults used";
+}
+
+void TestStoreFile::regularFileIsTakenWithinTheBound()
+{
+    QFETCH(int, size);
+    QFETCH(QString, message);
+    const QByteArray content(qMax(size, 0), 'x');
+    if (size >= 0)
+        QVERIFY(FileBytes::write(store(), content));
+
+    LogCapture log(QStringLiteral("platform.debug=true"));
+    QVERIFY(StoreFile::admit(store()));
+    QCOMPARE(log.lines(), message.isEmpty() ? QStringList() : QStringList(message.arg(store())));
+    if (message.isEmpty()) {
+        QCOMPARE(QFileInfo::exists(store()), size >= 0);
+        QCOMPARE(FileBytes::read(store()), content);
+    } else {
+        QVERIFY(!QFileInfo::exists(store()));
+        QCOMPARE(FileBytes::read(store() + ".oversized"), content);
+    }
+}
+
+void TestStoreFile::anythingElseIsSetAsideAtOnce_data()
+{
+    NotAFile::addRows();
+}
+
+void TestStoreFile::anythingElseIsSetAsideAtOnce()
+{
+    QFETCH(NotAFile::Kind, kind);
+    const NotAFile planted(kind, store());
+    QVERIFY(planted.isValid());
+    // An earlier one set aside stays.
+    QVERIFY(FileBytes::write(store() + ".not-a-file", "earlier"));
+
+    LogCapture log(QStringLiteral("platform.debug=true"));
+    QElapsedTimer taken;
+    taken.start();
+    QVERIFY(StoreFile::admit(store()));
+    QVERIFY2(taken.elapsed() < planted.releaseAfterMs() / 2, qPrintable(QString::number(taken.elapsed())));
+    QCOMPARE(log.lines(), QStringList("Settings file " + store() + " is not a regular file: set aside as " + store()
+                                      + ".not-a-file-1, defaults used"));
+    QVERIFY(!QFileInfo::exists(store()) && !QFileInfo(store()).isSymLink());
+    QVERIFY(NotAFile::isAt(kind, store() + ".not-a-file-1"));
+    QCOMPARE(FileBytes::read(store() + ".not-a-file"), QByteArray("earlier"));
+}
+
+void TestStoreFile::whatCannotBeSetAsideIsNotRead()
+{
+    // A name with no room for the suffix: the rename fails.
+    const QString path = m_root->path() + QLatin1Char('/') + QString(250, QLatin1Char('k'));
+    const NotAFile planted(NotAFile::Fifo, path);
+    QVERIFY(planted.isValid());
+
+    LogCapture log(QStringLiteral("platform.debug=true"));
+    QVERIFY(!StoreFile::admit(path));
+    QCOMPARE(log.lines(), QStringList("Settings file " + path
+                                      + " is not a regular file and cannot be set aside: not read, defaults used"));
+    QVERIFY(NotAFile::isAt(NotAFile::Fifo, path));
+}
+
+KEYPAD_TEST_GUILESS_MAIN(TestStoreFile)
+#include "tst_StoreFile.moc"
