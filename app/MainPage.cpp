@@ -55,13 +55,16 @@
 #include "secpanel/KivoPanel.h"
 #include "secpanel/Partition.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStackedWidget>
+#include <QStyleOption>
 #include <QTimer>
 
 #ifdef __GLIBC__
@@ -140,6 +143,9 @@ void MainPage::ensurePages()
     m_notices = std::make_unique<PanelNotices>(*this, m_modes, m_ledWorker,
                                                PanelNotices::Pages {m_delayPage, m_remoteResetPage});
     wirePages();
+    // The popups' dimmed page area made now, after the first paint, not
+    // when the first popup shows.
+    dimmedPageArea(m_linkFaultPage);
     holdPanelSession(false);
 }
 
@@ -199,7 +205,9 @@ void MainPage::buildPages()
     m_photoSelectPage = new PhotoSelectPage(this, m_photos, nullptr);
     m_photoPage = new PhotoPage(this, m_photos, nullptr);
 
-    m_emergencyPage = new EmergencyPage(this, nullptr);
+    // Built under the page stack, not stacked once built: a page that
+    // changes parents has its whole form styled again.
+    m_emergencyPage = new EmergencyPage(this, m_form.pages);
     addPage(m_emergencyPage);
 
     m_partStatusPage = new PartStatusPage(this, nullptr);
@@ -210,7 +218,7 @@ void MainPage::buildPages()
     m_lockedStatusPage = new StatusPage(this, nullptr);
     m_alert = new AlertPage(this);
     m_alert2 = new AlertPage(this);
-    m_vkPage = new VirtualKeypadPage(this, nullptr);
+    m_vkPage = new VirtualKeypadPage(this, m_form.pages);
     addPage(m_vkPage);
     m_zoneStatusPage = new ZoneStatusPage(this, nullptr);
     m_zoneStatusPage->setup();
@@ -668,6 +676,45 @@ void MainPage::setBackground(QPixmap background, bool stretch, bool isDefault)
                                              stretch ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio,
                                              Qt::FastTransformation));
     m_bgIsDefault = isDefault;
+    // Made again now (once the window has drawn), not when a popup shows.
+    m_dimmedPageArea = QImage();
+    if (m_pagesBuilt)
+        dimmedPageArea(m_linkFaultPage);
+}
+
+QImage MainPage::dimmedPageArea(const QWidget* popup)
+{
+    if (m_form.pages->indexOf(const_cast<QWidget*>(popup)) < 0)
+        return QImage();
+    if (m_dimmedPageArea.isNull()) {
+        // In the pixel format of the window's backing store, so that the
+        // blending gives the pixels it gives there.
+        QBackingStore* store = backingStore();
+        QPaintDevice* device = store ? store->paintDevice() : nullptr;
+        if (!device || device->devType() != QInternal::Image || devicePixelRatioF() != 1.0)
+            return QImage();
+        QImage area(m_form.pages->size(), static_cast<QImage*>(device)->format());
+        // As the window draws beneath its pages: its own background, the
+        // background label's picture as the label draws it (the page
+        // stack's holders draw nothing), then the popup's background.
+        QPainter painter(&area);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(area.rect(), palette().brush(QPalette::Window));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        const QLabel* backdrop = m_form.lblBG;
+        const QPoint at = m_form.pages->mapTo(this, QPoint(0, 0));
+        backdrop->style()->drawItemPixmap(
+            &painter, backdrop->contentsRect().translated(backdrop->mapTo(this, QPoint(0, 0)) - at),
+            int(QStyle::visualAlignment(backdrop->layoutDirection(), backdrop->alignment())),
+            backdrop->pixmap(Qt::ReturnByValue));
+        QStyleOption option;
+        option.initFrom(popup);
+        option.rect = area.rect();
+        popup->style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, popup);
+        painter.end();
+        m_dimmedPageArea = area;
+    }
+    return m_dimmedPageArea;
 }
 
 void MainPage::saveBackground()

@@ -149,6 +149,7 @@ public slots:
     void doFAP() override;
     void setDefaultBackground() override;
     void setBackground(QPixmap background, bool stretch, bool isDefault) override;
+    QImage dimmedPageArea(const QWidget* popup) override;
     void saveBackground() override;
     void showVirtualKeypadPage() override;
     void onHomeButton() override;
@@ -331,6 +332,9 @@ private:
     bool m_pagesBuilt = false;
     bool m_curPartJustChanged = false;
     bool m_bgIsDefault = false;
+    // The page area beneath a popup, dimmed (dimmedPageArea()): made once
+    // the window has drawn, again after the backdrop changes.
+    QImage m_dimmedPageArea;
     int m_langId = 1;
 
     NavActions* m_navActions = nullptr;

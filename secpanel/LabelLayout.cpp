@@ -50,4 +50,15 @@ bool LabelLayout::fits(const QString& text, int length)
     return lines(text, length).size() <= length;
 }
 
+QString LabelLayout::oneLine(const QString& label)
+{
+    const QStringList words = label.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return QString();
+    // Blanks before the first word are the label's own: the layout never
+    // puts any there.
+    const int lead = label.indexOf(words.first());
+    return label.left(lead) + words.join(QLatin1Char(' '));
+}
+
 } // namespace secpanel

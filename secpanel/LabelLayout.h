@@ -21,6 +21,10 @@ public:
     static QString held(const QString& text, int length);
     // True when the cut loses no character of a word.
     static bool fits(const QString& text, int length);
+    // A label where it shows on one line: the layout puts one blank
+    // between words, so a run of blanks between two is the padding of the
+    // first display line and shows as one blank; blanks at the end go.
+    static QString oneLine(const QString& label);
 };
 
 } // namespace secpanel

@@ -25,7 +25,7 @@ LargeButton::LargeButton(const QString& text, QWidget* parent)
 {
 }
 
-void LargeButton::paintEvent(QPaintEvent*)
+LargeButton::Caption LargeButton::caption() const
 {
     QStyleOptionButton option;
     initStyleOption(&option);
@@ -42,11 +42,11 @@ void LargeButton::paintEvent(QPaintEvent*)
         return true;
     };
 
-    // A caption too wide for the key shrinks, down to MinCaptionPx, before
-    // it is shortened.
+    // A caption too wide for the key shrinks, down to the least size,
+    // before it is shortened.
     QFont font = this->font();
     if (!fits(QFontMetrics(font))) {
-        for (int px = QFontInfo(font).pixelSize() - 1; px >= MinCaptionPx; --px) {
+        for (int px = QFontInfo(font).pixelSize() - 1; px >= m_minCaptionPx; --px) {
             font.setPixelSize(px);
             if (fits(QFontMetrics(font)))
                 break;
@@ -55,10 +55,31 @@ void LargeButton::paintEvent(QPaintEvent*)
     const QFontMetrics metrics(font);
     for (QString& line : lines)
         line = metrics.elidedText(line, Qt::ElideRight, room, Qt::TextShowMnemonic);
-    option.text = lines.join(QLatin1Char('\n'));
+    return {font, lines.join(QLatin1Char('\n'))};
+}
 
+void LargeButton::paintEvent(QPaintEvent*)
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const Caption shown = caption();
     QStylePainter painter(this);
     drawFace(&painter, option);
-    painter.setFont(font);
+    if (shown.font == font() || !option.icon.isNull()) {
+        option.text = shown.text;
+        painter.drawControl(QStyle::CE_PushButton, option);
+        return;
+    }
+
+    // A style sheet that gives the key a font draws every caption in it:
+    // a shrunk caption is drawn here, where the style would put it.
+    option.text.clear();
     painter.drawControl(QStyle::CE_PushButton, option);
+    QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    if (option.state & (QStyle::State_On | QStyle::State_Sunken))
+        area.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                       style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+    painter.setFont(shown.font);
+    style()->drawItemText(&painter, area, Qt::AlignCenter | Qt::TextShowMnemonic, option.palette, isEnabled(),
+                          shown.text, QPalette::ButtonText);
 }

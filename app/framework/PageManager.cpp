@@ -82,6 +82,11 @@ void PageManager::setBuzzer(quint8 tone)
     m_buzzerWorker->queueTone(Buzzer::ToneType(tone));
 }
 
+QImage PageManager::dimmedPageArea(const QWidget*)
+{
+    return QImage();
+}
+
 void PageManager::printHistory()
 {
     qCDebug(lcApp, "  Page History:");

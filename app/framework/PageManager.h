@@ -3,6 +3,7 @@
 #include "app/framework/PageModes.h"
 #include "devices/Buzzer.h"
 
+#include <QImage>
 #include <QList>
 #include <QPixmap>
 #include <QString>
@@ -149,6 +150,12 @@ public:
 
     // Makes a page current in the page stack (the top of the history).
     virtual void setCurrentPage(QWidget* page) = 0;
+    // The area of the page stack as it shows beneath popup, a page of the
+    // stack whose styled background is translucent: what the window draws
+    // beneath its pages with the popup's background drawn over it, in the
+    // window's pixel format. A null image where the manager has none; popup
+    // then draws its background over what lies beneath it.
+    virtual QImage dimmedPageArea(const QWidget* popup);
     // Logs the history, bottom to top.
     virtual void printHistory();
 

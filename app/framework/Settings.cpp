@@ -194,15 +194,43 @@ int Settings::number(const QSettings& store, const QString& key, int fallback, i
     const int n = value.toInt(&ok);
     if (ok && n >= min && n <= max)
         return n;
+    reportBadValue(store, key, value, QStringLiteral("a number from %1 to %2").arg(min).arg(max),
+                   QString::number(fallback));
+    return fallback;
+}
+
+bool Settings::flag(const QSettings& store, const QString& key, bool fallback) const
+{
+    // A write stores "true" or "false"; the store hands back a bool while
+    // it still holds its own write. Any other text ("yes", "1", "abc") is
+    // damage, and must not switch on what the installer never confirmed.
+    const QVariant value = store.value(key);
+    if (!value.isValid())
+        return fallback;
+    if (value.type() == QVariant::Bool)
+        return value.toBool();
+    if (value.type() == QVariant::String) {
+        const QString text = value.toString();
+        if (text == QLatin1String("true"))
+            return true;
+        if (text == QLatin1String("false"))
+            return false;
+    }
+    reportBadValue(store, key, value, QStringLiteral("true or false"),
+                   fallback ? QStringLiteral("true") : QStringLiteral("false"));
+    return fallback;
+}
+
+void Settings::reportBadValue(const QSettings& store, const QString& key, const QVariant& value,
+                              const QString& wanted, const QString& used) const
+{
     // The file keeps the value until the setting is next written.
     const QString where = store.fileName() + QLatin1Char('/') + key;
-    if (!m_badValues.contains(where)) {
-        m_badValues.insert(where);
-        qCWarning(lcApp, "Settings: %s in %s is \"%s\", not a number from %d to %d; %d used", qPrintable(key),
-                  qPrintable(store.fileName()), qPrintable(shownValue(value)), min, max,
-                  fallback);
-    }
-    return fallback;
+    if (m_badValues.contains(where))
+        return;
+    m_badValues.insert(where);
+    qCWarning(lcApp, "Settings: %s in %s is \"%s\", not %s; %s used", qPrintable(key), qPrintable(store.fileName()),
+              qPrintable(shownValue(value)), qPrintable(wanted), qPrintable(used));
 }
 
 bool Settings::holds(const QSettings& store, const QString& key, int value, int fallback)
@@ -320,7 +348,7 @@ void Settings::setBgImagePath(const QString& path)
 
 bool Settings::darkText() const
 {
-    return m_installer->value(QStringLiteral("darkText"), false).toBool();
+    return flag(*m_installer, QStringLiteral("darkText"), false);
 }
 
 void Settings::setDarkText(bool on)
@@ -333,7 +361,7 @@ void Settings::setDarkText(bool on)
 
 bool Settings::extraPower() const
 {
-    return m_installer->value(QStringLiteral("extraPower"), false).toBool();
+    return flag(*m_installer, QStringLiteral("extraPower"), false);
 }
 
 void Settings::setExtraPower(bool on)
@@ -411,7 +439,7 @@ int Settings::nightlight() const
 
 bool Settings::altHomePage() const
 {
-    return m_user->value(QStringLiteral("altHomePage"), false).toBool();
+    return flag(*m_user, QStringLiteral("altHomePage"), false);
 }
 
 void Settings::setAltHomePage(bool on)
@@ -506,7 +534,7 @@ void Settings::setBuzzerFreq(int hz)
 
 bool Settings::chimeEnabled() const
 {
-    return m_user->value(QStringLiteral("chimeEnabled"), false).toBool();
+    return flag(*m_user, QStringLiteral("chimeEnabled"), false);
 }
 
 void Settings::setChimeEnabled(bool on)

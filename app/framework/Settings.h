@@ -23,12 +23,12 @@ class Panel;
 // or was malformed when read is logged once; temporaries that an
 // interrupted write left beside a store are removed at start, and a store
 // too large to be one of ours is renamed aside. Getters read the store on
-// each call and take a number only within the range its page offers (else
-// the default, the bad value logged once). Labels of partitions, zones,
-// outputs and users are cached in memory only; edits made on the keypad are
-// written to the panel. The object also follows a few panel options and
-// drives the backlight, the nightlight LED and the SD-card power through
-// sysfs (through RootPath).
+// each call and take a number only within the range its page offers and a
+// switch only as "true" or "false", as written (else the default, the bad
+// value logged once). Labels of partitions, zones, outputs and users are
+// cached in memory only; edits made on the keypad are written to the panel.
+// The object also follows a few panel options and drives the backlight, the
+// nightlight LED and the SD-card power through sysfs (through RootPath).
 class Settings : public QObject
 {
     Q_OBJECT
@@ -202,6 +202,12 @@ private:
     // The number under key when it is one from min to max; otherwise
     // fallback, the value logged once.
     int number(const QSettings& store, const QString& key, int fallback, int min, int max) const;
+    // The switch under key when it holds what a write of it stores;
+    // otherwise fallback, the bad value logged once.
+    bool flag(const QSettings& store, const QString& key, bool fallback) const;
+    // Logs once per file and key a stored value that is not one wanted.
+    void reportBadValue(const QSettings& store, const QString& key, const QVariant& value, const QString& wanted,
+                        const QString& used) const;
     // True when key holds value (absent: when value is the fallback), so
     // that writing it would change nothing.
     static bool holds(const QSettings& store, const QString& key, int value, int fallback);

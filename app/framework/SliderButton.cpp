@@ -1,45 +1,112 @@
 #include "app/framework/SliderButton.h"
 
-#include "ui_SliderButton.h"
-
+#include <QBoxLayout>
+#include <QFontMetrics>
+#include <QLayoutItem>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyle>
+#include <QStyleOption>
 
 namespace {
 
+// The row's geometry: the picture over the whole button; the texts and
+// icons in a box placed at (10, -4), 281 x 78, with margins of 11 and
+// spacing of 6; the state text at most 29 high.
+const QRect kPicture(0, 0, 300, 76);
+const QRect kItems(10, -4, 281, 78);
+const int kItemsMargin = 11;
+const int kItemsSpacing = 6;
+const int kStateTextMaxHeight = 29;
 // Width left for the caption beside the lock icon, and without it.
 const int kCaptionWidthWithIcon = 148;
 const int kCaptionWidth = 183;
+
+// A part of the row laid out by Qt's box layouts with the sizes a label
+// showing it would ask for.
+class Part : public QLayoutItem
+{
+public:
+    Part(const QSize& hint, const QSize& minimum, const QSize& maximum, Qt::Orientations expanding)
+        : m_hint(hint)
+        , m_minimum(minimum)
+        , m_maximum(maximum)
+        , m_expanding(expanding)
+    {
+    }
+
+    QSize sizeHint() const override { return m_hint; }
+    QSize minimumSize() const override { return m_minimum; }
+    QSize maximumSize() const override { return m_maximum; }
+    Qt::Orientations expandingDirections() const override { return m_expanding; }
+    bool isEmpty() const override { return false; }
+    void setGeometry(const QRect& rect) override { m_rect = QRect(rect.topLeft(), rect.size().boundedTo(m_maximum)); }
+    QRect geometry() const override { return m_rect; }
+
+private:
+    QSize m_hint;
+    QSize m_minimum;
+    QSize m_maximum;
+    Qt::Orientations m_expanding;
+    QRect m_rect;
+};
+
+// A picture's part: its size, neither growing nor shrinking it.
+Part* picturePart(const QPixmap& picture)
+{
+    return new Part(picture.size(), picture.size(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), {});
+}
+
+// A line of text's part: its one-line size, growing sideways, at most
+// maxHeight high.
+Part* textPart(const QFont& font, Qt::Alignment alignment, const QString& text, int maxHeight)
+{
+    const QFontMetrics metrics(font);
+    const int flags = int(alignment & ~(Qt::AlignVCenter | Qt::AlignHCenter));
+    const QSize hint = metrics.boundingRect(0, 0, 2000, 2000, flags, text).size();
+    const QSize minimum(metrics.boundingRect(0, 0, 0, 2000, flags, text).width(),
+                        qMin(hint.height(), metrics.boundingRect(0, 0, QWIDGETSIZE_MAX, 2000, flags, text).height()));
+    const QSize maximum(QWIDGETSIZE_MAX, maxHeight);
+    return new Part(hint.expandedTo(minimum).boundedTo(maximum), minimum.boundedTo(maximum), maximum,
+                    Qt::Horizontal);
+}
+
+// The caption's and the state text's fonts, as the row's style rules gave
+// them (`font: 15px` and `font: 20px bold`): normal style and weight, the
+// size in pixels; the state text's rule names "bold" as its family, which
+// no font has, so the fallback family draws it, not bold.
+QFont lineFont(const QFont& base, int pixelSize, const QString& family = QString())
+{
+    QFont font = base;
+    font.setStyle(QFont::StyleNormal);
+    font.setWeight(QFont::Normal);
+    font.setPixelSize(pixelSize);
+    if (!family.isEmpty()) {
+        font.setFamily(family);
+        font.setFamilies({family});
+    }
+    return font;
+}
 
 } // namespace
 
 SliderButton::SliderButton(QWidget* parent)
     : QAbstractButton(parent)
-    , m_ui(new Ui::SliderButtonClass)
 {
-    m_ui->setupUi(this);
-    // The caption may be the panel's text (a partition label): never markup.
-    m_ui->m_lbl1->setTextFormat(Qt::PlainText);
+    setObjectName(QStringLiteral("SliderButtonClass"));
+    resize(kPicture.size());
     setCheckable(true);
     setChecked(true);
-    m_itemsPos = m_ui->m_items->pos();
-    setStateTexts();
-}
-
-SliderButton::~SliderButton()
-{
-    delete m_ui;
 }
 
 void SliderButton::setStateTexts()
 {
-    const bool on = isChecked();
-    m_ui->m_stk->setCurrentIndex(on ? 0 : 1);
-    m_ui->m_lbl2->setText(on ? tr("ENABLED") : tr("DISABLED"));
-    m_ui->m_lblUnlock->setVisible(on && m_iconVisible);
-    m_ui->m_lblLock->setVisible(!on && m_iconVisible);
-    const Qt::Alignment alignment = (on ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
-    m_ui->m_lbl1->setAlignment(alignment);
-    m_ui->m_lbl2->setAlignment(alignment);
+    update();
+}
+
+QString SliderButton::stateText() const
+{
+    return isChecked() ? tr("ENABLED") : tr("DISABLED");
 }
 
 void SliderButton::setIconVisible(bool visible)
@@ -48,19 +115,70 @@ void SliderButton::setIconVisible(bool visible)
     setStateTexts();
 }
 
-void SliderButton::paintEvent(QPaintEvent* event)
+void SliderButton::paintEvent(QPaintEvent*)
 {
-    const int width = m_iconVisible ? kCaptionWidthWithIcon : kCaptionWidth;
-    m_ui->m_lbl1->ensurePolished();   // its style sheet sets the font measured
-    m_ui->m_lbl1->setText(m_ui->m_lbl1->fontMetrics().elidedText(text(), Qt::ElideRight, width));
-    if (m_ui->m_stk->currentIndex() != (isChecked() ? 0 : 1))
-        setStateTexts();
+    const bool on = isChecked();
+    const Qt::Alignment alignment = (on ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+    const QFont captionFont = lineFont(font(), 15);
+    const QFont stateFont = lineFont(font(), 20, QStringLiteral("bold"));
+    const QString caption = QFontMetrics(captionFont)
+                                .elidedText(text(), Qt::ElideRight, m_iconVisible ? kCaptionWidthWithIcon : kCaptionWidth);
+    const QString state = stateText();
+    const QPixmap icon = m_iconVisible ? QPixmap(on ? QStringLiteral(":/images/Slider-Button-Icon-Disarmed.png")
+                                                    : QStringLiteral(":/images/Slider-Button-Icon-Armed.png"))
+                                       : QPixmap();
 
-    QPoint itemsPos = m_itemsPos;
+    // The box of texts and icons, moved by the style's shift while pressed.
+    QRect items = kItems;
     if (isDown())
-        itemsPos += QPoint(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, nullptr, this),
-                           style()->pixelMetric(QStyle::PM_ButtonShiftVertical, nullptr, this));
-    m_ui->m_items->move(itemsPos);
+        items.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, nullptr, this),
+                        style()->pixelMetric(QStyle::PM_ButtonShiftVertical, nullptr, this));
+    QHBoxLayout row;
+    row.setContentsMargins(kItemsMargin, kItemsMargin, kItemsMargin, kItemsMargin);
+    row.setSpacing(kItemsSpacing);
+    auto* lines = new QVBoxLayout;
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(kItemsSpacing);
+    Part* captionPart = textPart(captionFont, alignment, caption, QWIDGETSIZE_MAX);
+    Part* statePart = textPart(stateFont, alignment, state, kStateTextMaxHeight);
+    lines->addItem(captionPart);
+    lines->addItem(statePart);
+    Part* iconPart = icon.isNull() ? nullptr : picturePart(icon);
+    if (iconPart && on)
+        row.addItem(iconPart);
+    row.addLayout(lines);
+    if (iconPart && !on)
+        row.addItem(iconPart);
+    row.setGeometry(QRect(QPoint(0, 0), items.size()));
 
-    QWidget::paintEvent(event);
+    QPainter painter(this);
+    QStyleOption option;
+    option.initFrom(this);
+    // Each part drawn as its label drew it: cut to the label, and to the
+    // box of texts and icons for those in it.
+    const int pictureAlignment = int(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter));
+    const auto drawPicture = [&](const QRect& rect, const QRect& clip, const QPixmap& picture) {
+        painter.setClipRect(clip);
+        style()->drawItemPixmap(&painter, rect, pictureAlignment,
+                                isEnabled() ? picture : style()->generatedIconPixmap(QIcon::Disabled, picture, &option));
+    };
+    const auto drawLine = [&](const Part* part, const QFont& font, const QString& line) {
+        const QRect rect = part->geometry().translated(items.topLeft());
+        const Qt::LayoutDirection direction = line.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        const int flags = int(QStyle::visualAlignment(direction, alignment))
+                          | (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+        painter.setClipRect(rect & items);
+        painter.setFont(font);
+        style()->drawItemText(&painter, rect, flags, palette(), isEnabled(), line, QPalette::WindowText);
+    };
+
+    drawPicture(kPicture, kPicture,
+                QPixmap(on ? QStringLiteral(":/images/Slider-Button-On.png") : QStringLiteral(":/images/Slider-Button-Off.png")));
+    const QRect iconRect = iconPart ? iconPart->geometry().translated(items.topLeft()) : QRect();
+    if (iconPart && on)
+        drawPicture(iconRect, iconRect & items, icon);
+    drawLine(captionPart, captionFont, caption);
+    drawLine(statePart, stateFont, state);
+    if (iconPart && !on)
+        drawPicture(iconRect, iconRect & items, icon);
 }

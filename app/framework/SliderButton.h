@@ -1,18 +1,14 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <QPoint>
-
-namespace Ui {
-class SliderButtonClass;
-}
 
 // An on/off switch row of the option pages: the on or off picture, the
 // caption above the state text ("ENABLED" / "DISABLED"), and optionally a
 // lock icon on the side of the state. Checkable and checked when built.
 //
-// The pictures and texts follow the checked state when the button is
-// painted, so code that changes the state without a repaint calls
+// One widget that draws all of it: the picture, texts and icons follow the
+// checked state whenever the button paints, laid out as the row's form of
+// labels laid them out. Code that changes the state without a repaint calls
 // setStateTexts().
 class SliderButton : public QAbstractButton
 {
@@ -20,11 +16,14 @@ class SliderButton : public QAbstractButton
 
 public:
     explicit SliderButton(QWidget* parent = nullptr);
-    ~SliderButton() override;
 
-    // Shows the picture, state text, icons and alignment of the checked state;
-    // also re-reads the translated state texts after a language change.
+    // Repaints with the picture, state text, icons and alignment of the
+    // checked state, and the translated state texts after a language change.
     void setStateTexts();
+    // The state text shown for the checked state.
+    QString stateText() const;
+    // Whether the lock icon shows beside the state.
+    bool iconVisible() const { return m_iconVisible; }
 
 public slots:
     void setIconVisible(bool visible);
@@ -33,7 +32,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    Ui::SliderButtonClass* m_ui;
-    QPoint m_itemsPos;
     bool m_iconVisible = false;
 };

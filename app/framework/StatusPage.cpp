@@ -5,7 +5,9 @@
 
 #include "ui_StatusPage.h"
 
+#include <QEvent>
 #include <QMovie>
+#include <QPainter>
 #include <QRegion>
 #include <QTimer>
 
@@ -103,6 +105,7 @@ void StatusPage::showEvent(QShowEvent* event)
     if (m_timer->interval() > 0)
         m_movie->start();
     coverCutOffPart();
+    takeDimmedPageArea();
     Page::showEvent(event);
 }
 
@@ -114,6 +117,38 @@ void StatusPage::hideEvent(QHideEvent* event)
     if (m_cutOffCover)
         m_cutOffCover->hide();
     Page::hideEvent(event);
+}
+
+void StatusPage::paintEvent(QPaintEvent* event)
+{
+    if (m_dimmedPageArea.isNull()) {
+        Page::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_dimmedPageArea);
+}
+
+void StatusPage::changeEvent(QEvent* event)
+{
+    // A new style may set the styled background again.
+    if (event->type() == QEvent::StyleChange && isVisible())
+        takeDimmedPageArea();
+    Page::changeEvent(event);
+}
+
+void StatusPage::takeDimmedPageArea()
+{
+    // Dimming the page area over the backdrop the window has just drawn
+    // beneath it was most of the work of showing the popup; the manager
+    // keeps the result of that drawing. The page is then opaque, and the
+    // window no longer draws beneath it.
+    m_dimmedPageArea = m_manager->dimmedPageArea(this);
+    if (m_dimmedPageArea.size() != size())
+        m_dimmedPageArea = QImage();
+    const bool dimmed = !m_dimmedPageArea.isNull();
+    setAttribute(Qt::WA_StyledBackground, !dimmed);
+    setAttribute(Qt::WA_OpaquePaintEvent, dimmed);
 }
 
 void StatusPage::coverCutOffPart()

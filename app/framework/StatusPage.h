@@ -2,6 +2,7 @@
 
 #include "app/framework/Page.h"
 
+#include <QImage>
 #include <QPointer>
 
 class QMovie;
@@ -44,6 +45,8 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // Dims, with the page's own backdrop, the part of the page that the
@@ -52,9 +55,13 @@ private:
     void coverCutOffPart();
     // The cover, hidden, a child of top.
     void makeCutOffCover(QWidget* top);
+    // Draws the dimmed page area as one opaque picture when the manager has
+    // it, else the translucent background over what lies beneath.
+    void takeDimmedPageArea();
 
     Ui::StatusPageClass* m_ui;
     QPointer<QWidget> m_cutOffCover;
+    QImage m_dimmedPageArea;
     QMovie* m_movie;
     QTimer* m_timer;
     int m_seconds = 0;

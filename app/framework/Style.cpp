@@ -32,14 +32,15 @@ bool solidColour(const QBrush& brush, QRgb* colour)
 QRect Style::inkBounds(const QImage& image)
 {
     QRect ink;
+    const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         int left = 0;
-        while (left < image.width() && qAlpha(line[left]) == 0)
+        while (left < width && qAlpha(line[left]) == 0)
             ++left;
-        if (left == image.width())
+        if (left == width)
             continue;
-        int right = image.width() - 1;
+        int right = width - 1;
         while (qAlpha(line[right]) == 0)
             --right;
         ink |= QRect(left, y, right - left + 1, 1);

@@ -41,10 +41,10 @@ const int LabelEditPage::maxLength[LabelEditPage::TypeCount] = {28, 14, 28, 28, 
 LabelEditPage::LabelEditPage(PageManager* manager, QWidget* parent)
     : Page(manager, parent, false)
     , m_ui(new Ui::LabelEditPageClass)
-    , m_fit(new LabelFitValidator(this))
 {
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("LabelEditPageClass"));
+    m_fit = new LabelFitValidator(m_ui->m_txtLabel);
     m_ui->m_txtLabel->setValidator(m_fit);
     m_ui->m_lblBG->lower();
     updateLanguage();

@@ -60,7 +60,7 @@ private:
 
     Ui::LabelEditPageClass* const m_ui;
     // Keeps typing within what the panel's layout of the label keeps.
-    LabelFitValidator* const m_fit;
+    LabelFitValidator* m_fit = nullptr;
     int m_labelId = 1;
     int m_labelType = 0;
     int m_index = 1;

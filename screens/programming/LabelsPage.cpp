@@ -5,6 +5,7 @@
 #include "screens/programming/LabelData.h"
 #include "screens/programming/LabelEditPage.h"
 #include "screens/status/ScreensLog.h"
+#include "secpanel/LabelLayout.h"
 
 namespace {
 
@@ -16,10 +17,11 @@ constexpr int FireZoneLabelId = 65;
 constexpr int FailedToArmLabelId = 66;
 constexpr int AlarmWhileArmedLabelId = 67;
 
+// A label on its button's one line.
 QString label(int type, int index)
 {
     const Settings* settings = Settings::instance();
-    return settings ? settings->label(type, index) : QString();
+    return settings ? secpanel::LabelLayout::oneLine(settings->label(type, index)) : QString();
 }
 
 QString withLabel(const QString& name, int type, int index)

@@ -5,6 +5,7 @@
 #include "app/framework/Settings.h"
 #include "screens/status/ScreensLog.h"
 #include "secpanel/CurPartition.h"
+#include "secpanel/LabelLayout.h"
 #include "secpanel/Output.h"
 #include "secpanel/Panel.h"
 
@@ -32,7 +33,8 @@ void OutputsPage::setOutputNames()
     QList<ButtonDef> items;
     int unlabelled = 0;
     for (const secpanel::Output* output : m_manager->curPartition()->outputs()) {
-        QString text = settings ? settings->outputLabel(partition, output->number) : QString();
+        QString text = settings ? secpanel::LabelLayout::oneLine(settings->outputLabel(partition, output->number))
+                                : QString();
         if (text.isEmpty())
             text = tr("Command O/P %1").arg(++unlabelled);
         else

@@ -3,6 +3,7 @@
 #include "app/commands/CancelActivityCmd.h"
 #include "app/commands/PhoneNumberGetCmd.h"
 #include "app/commands/PhoneNumberSetCmd.h"
+#include "app/framework/LargeButton.h"
 #include "app/framework/PageManager.h"
 #include "app/framework/Settings.h"
 #include "app/framework/TitleBar.h"
@@ -15,6 +16,9 @@
 namespace {
 
 constexpr int CellularIndex = 8;   // the ninth number, the communicator's own
+// The least size a key's caption shrinks to: a number of 32 digits fits the
+// key's width on one line at it.
+constexpr int LeastNumberPx = 12;
 
 Settings* settings()
 {
@@ -29,11 +33,14 @@ QString cachedNumber(int number)
 } // namespace
 
 // A label over a number of up to 32 digits: two lines in the small
-// font the other two-line lists use.
+// font the other two-line lists use, a long number drawn smaller so that it
+// shows whole.
 SmsProgPage::SmsProgPage(PageManager* manager, QWidget* parent)
     : ButtonPage(manager, parent, QStringLiteral("LargeButton { font: 15px; }"))
 {
     setObjectName(QStringLiteral("SmsProgPage"));
+    for (LargeButton* key : findChildren<LargeButton*>())
+        key->setMinCaptionPx(LeastNumberPx);
     if (settings()) {
         for (int n = 1; n <= PhoneNumbers; ++n)
             settings()->setPhoneNumber(n, QString());

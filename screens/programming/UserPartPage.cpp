@@ -3,6 +3,7 @@
 #include "app/commands/UserPartsSetCmd.h"
 #include "app/framework/OptionItem.h"
 #include "app/framework/Settings.h"
+#include "secpanel/LabelLayout.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -19,7 +20,8 @@ UserPartPage::UserPartPage(PageManager* manager, QWidget* parent)
 
 QString UserPartPage::optionText(int partition, const QString& label) const
 {
-    return label.isEmpty() ? tr("Partition ") + QString::number(partition) : label;
+    const QString name = secpanel::LabelLayout::oneLine(label);
+    return name.isEmpty() ? tr("Partition ") + QString::number(partition) : name;
 }
 
 void UserPartPage::buildOptions()

@@ -1,6 +1,7 @@
 #include "screens/status/ArmButton.h"
 
 #include "app/framework/Style.h"
+#include "secpanel/LabelLayout.h"
 
 #include "ui_ArmButton.h"
 
@@ -121,8 +122,9 @@ void ArmButton::setArmed(bool armed)
     hidden.released = hidden.pressed = QPixmap();
 }
 
-void ArmButton::setPartition(const QString& name)
+void ArmButton::setPartition(const QString& label)
 {
+    const QString name = secpanel::LabelLayout::oneLine(label);
     m_ui->m_lblArmPart->ensurePolished();
     const QFontMetrics metrics = m_ui->m_lblArmPart->fontMetrics();
     m_ui->m_lblArmPart->setText(

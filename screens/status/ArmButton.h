@@ -37,8 +37,9 @@ public:
 
 public slots:
     void setArmed(bool armed);
-    // Both partition-name labels, elided at the right to their own width.
-    void setPartition(const QString& name);
+    // Both partition-name labels, the panel's label on one line, elided at
+    // the right to their own width.
+    void setPartition(const QString& label);
     void setStatus(const QString& text);
     void actionText(const QString& text);
 

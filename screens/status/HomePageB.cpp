@@ -6,6 +6,7 @@
 #include "screens/status/ScreensLog.h"
 #include "screens/status/TemperatureLabels.h"
 #include "secpanel/CurPartition.h"
+#include "secpanel/LabelLayout.h"
 #include "secpanel/Panel.h"
 #include "ui_HomePageB.h"
 
@@ -91,7 +92,7 @@ void HomePageB::setArmed()
     const int state = partition->status().armState;
     ButtonWheel* wheel = m_ui->m_btns;
 
-    m_ui->m_lblPartition->setText(partition->label());
+    m_ui->m_lblPartition->setText(secpanel::LabelLayout::oneLine(partition->label()));
     m_ui->m_lblMode->setText(partition->status().busy ? tr("Busy") : stateText(state));
     m_ui->m_stkArm->setCurrentIndex(armed ? 1 : 0);
     if (state == NotReadyState) {

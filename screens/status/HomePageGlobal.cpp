@@ -5,6 +5,7 @@
 #include "screens/status/ScreensLog.h"
 #include "screens/status/StatusTiming.h"
 #include "screens/status/TemperatureLabels.h"
+#include "secpanel/LabelLayout.h"
 #include "secpanel/Panel.h"
 #include "secpanel/Partition.h"
 #include "ui_HomePageGlobal.h"
@@ -38,14 +39,6 @@ const LookImages kLooks[] = {
     {":/images/GlobalPage_Armed_bcgnd.png", ":/images/GlobalPage_Alarm_A.png"},
     {":/images/GlobalPage_Armed_bcgnd.png", ":/images/GlobalPage_Alarm_B.png"},
 };
-
-// The panel pads labels with blanks; the name ends at the last character.
-QString withoutTrailingBlanks(QString label)
-{
-    while (label.endsWith(QLatin1Char(' ')))
-        label.chop(1);
-    return label;
-}
 
 // A partition the user can arm from here: the panel decides what an away
 // arm does to one that is armed, counting down or in alarm.
@@ -154,7 +147,7 @@ void HomePageGlobal::setButtonStatus()
         const secpanel::Partition* partition = m_manager->partition(i + 1);
         if (!partition)
             continue;
-        showCaption(i, withoutTrailingBlanks(partition->label()));
+        showCaption(i, secpanel::LabelLayout::oneLine(partition->label()));
         if (!partition->isValid()) {
             setLook(i, Disabled);
             continue;

@@ -4,6 +4,7 @@
 #include "app/framework/PageManager.h"
 #include "app/framework/TitleBar.h"
 #include "screens/status/HomePageA.h"
+#include "secpanel/LabelLayout.h"
 #include "secpanel/Panel.h"
 #include "secpanel/Partition.h"
 
@@ -30,14 +31,6 @@ constexpr const char* Context = "PartStatusPage";
     QT_TRANSLATE_NOOP("PartStatusPage", "Not Ready"),
     QT_TRANSLATE_NOOP("PartStatusPage", "Walk Test"),
 };
-
-// The panel pads labels with blanks; the name ends at the last character.
-QString withoutTrailingBlanks(QString label)
-{
-    while (label.endsWith(QLatin1Char(' ')))
-        label.chop(1);
-    return label;
-}
 
 } // namespace
 
@@ -81,7 +74,7 @@ void PartStatusPage::setStatus()
         const secpanel::Partition* partition = m_manager->partition(n);
         if (!partition)
             continue;
-        QString name = withoutTrailingBlanks(partition->label());
+        QString name = secpanel::LabelLayout::oneLine(partition->label());
         if (name.isEmpty())
             name = tr("Partition ") + QString::number(n);
         else

@@ -12,6 +12,7 @@
 #include "screens/status/TroubleDevicesPage.h"
 #include "secpanel/CurPartition.h"
 #include "secpanel/DeviceTrouble.h"
+#include "secpanel/LabelLayout.h"
 #include "secpanel/Panel.h"
 #include "secpanel/SubTrouble.h"
 #include "secpanel/Trouble.h"
@@ -272,7 +273,7 @@ QString TroublePage::zoneText(int zone) const
                   int(zones.size()));
         return QString::number(zone);
     }
-    return zones.at(zone - 1)->label();
+    return secpanel::LabelLayout::oneLine(zones.at(zone - 1)->label());
 }
 
 void TroublePage::showDevices(secpanel::Trouble* trouble)

@@ -2,6 +2,7 @@
 
 #include "app/commands/ToggleZoneBypassCmd.h"
 #include "secpanel/Activity.h"
+#include "secpanel/LabelLayout.h"
 #include "secpanel/Zone.h"
 #include "ui_ZoneStatus.h"
 
@@ -40,7 +41,7 @@ void ZoneStatus::setZone(secpanel::Zone* zone)
     if (!zone)
         return;
 
-    const QString label = zone->label();
+    const QString label = secpanel::LabelLayout::oneLine(zone->label());
     m_ui->m_lblName->setText(label.isEmpty() ? tr("  Zone       ") + QString::number(zone->number) : label);
     setIcon();
     setBypassed(zone->bypassed);
@@ -48,7 +49,8 @@ void ZoneStatus::setZone(secpanel::Zone* zone)
         connect(zone, &secpanel::Zone::bypassedChanged, this, &ZoneStatus::setBypassed),
         connect(zone, &secpanel::Zone::openChanged, this, &ZoneStatus::setIcon),
         connect(zone, &secpanel::Zone::alarmChanged, this, &ZoneStatus::setIcon),
-        connect(zone, &secpanel::Zone::labelChanged, m_ui->m_lblName, &QLabel::setText),
+        connect(zone, &secpanel::Zone::labelChanged, m_ui->m_lblName,
+                [this](const QString& label) { m_ui->m_lblName->setText(secpanel::LabelLayout::oneLine(label)); }),
     };
 }
 

@@ -6,6 +6,7 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPainter>
@@ -37,23 +38,115 @@ QRect areaOf(const QImage& image, QRgb colour)
     return area;
 }
 
-// Keeps the text a push button was last drawn with.
+// Keeps the text a push button was last drawn with, and its font.
 class RecordingStyle : public QProxyStyle
 {
 public:
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                      const QString& text, QPalette::ColorRole role) const override
     {
-        if (element == CE_PushButton)
-            if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
-                drawnText = button->text;
-                drawnFont = painter->font();
-            }
-        QProxyStyle::drawControl(element, option, painter, widget);
+        if (!text.isEmpty()) {
+            drawnText = text;
+            drawnFont = painter->font();
+        }
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, role);
     }
 
     mutable QString drawnText;
     mutable QFont drawnFont;
+};
+
+
+// The switch row as it was built before it drew itself: the on and off
+// pictures on the pages of a stack, the caption and state text in a box laid
+// out beside the lock icons, all of them labels.
+class SliderForm : public QAbstractButton
+{
+public:
+    explicit SliderForm(QWidget* parent)
+        : QAbstractButton(parent)
+    {
+        resize(300, 76);
+        setCheckable(true);
+        setChecked(true);
+        m_stack = new QStackedWidget(this);
+        m_stack->setGeometry(0, 0, 300, 76);
+        for (const char* file : {":/images/Slider-Button-On.png", ":/images/Slider-Button-Off.png"}) {
+            auto* page = new QWidget;
+            auto* picture = new QLabel(page);
+            picture->setGeometry(0, 0, 300, 76);
+            picture->setPixmap(QPixmap(QLatin1String(file)));
+            m_stack->addWidget(page);
+        }
+        m_items = new QWidget(this);
+        m_items->setGeometry(10, -4, 281, 78);
+        auto* row = new QHBoxLayout(m_items);
+        row->setSpacing(6);
+        row->setContentsMargins(11, 11, 11, 11);
+        m_unlock = new QLabel(m_items);
+        m_unlock->setPixmap(QPixmap(":/images/Slider-Button-Icon-Disarmed.png"));
+        row->addWidget(m_unlock);
+        auto* lines = new QVBoxLayout;
+        lines->setSpacing(6);
+        m_caption = new QLabel(m_items);
+        m_caption->setObjectName("m_lbl1");
+        m_caption->setTextFormat(Qt::PlainText);
+        m_caption->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        lines->addWidget(m_caption);
+        m_state = new QLabel(m_items);
+        m_state->setObjectName("m_lbl2");
+        m_state->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        m_state->setMaximumSize(QWIDGETSIZE_MAX, 29);
+        lines->addWidget(m_state);
+        row->addLayout(lines);
+        m_lock = new QLabel(m_items);
+        m_lock->setPixmap(QPixmap(":/images/Slider-Button-Icon-Armed.png"));
+        row->addWidget(m_lock);
+        setStateTexts();
+    }
+
+    void setIconVisible(bool visible)
+    {
+        m_iconVisible = visible;
+        setStateTexts();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        m_caption->ensurePolished();
+        m_caption->setText(
+            m_caption->fontMetrics().elidedText(text(), Qt::ElideRight, m_iconVisible ? 148 : 183));
+        if (m_stack->currentIndex() != (isChecked() ? 0 : 1))
+            setStateTexts();
+        QPoint itemsPos(10, -4);
+        if (isDown())
+            itemsPos += QPoint(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, nullptr, this),
+                               style()->pixelMetric(QStyle::PM_ButtonShiftVertical, nullptr, this));
+        m_items->move(itemsPos);
+        QWidget::paintEvent(event);
+    }
+
+private:
+    void setStateTexts()
+    {
+        const bool on = isChecked();
+        m_stack->setCurrentIndex(on ? 0 : 1);
+        m_state->setText(on ? "ENABLED" : "DISABLED");
+        m_unlock->setVisible(on && m_iconVisible);
+        m_lock->setVisible(!on && m_iconVisible);
+        const Qt::Alignment alignment = (on ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+        m_caption->setAlignment(alignment);
+        m_state->setAlignment(alignment);
+    }
+
+    QStackedWidget* m_stack;
+    QWidget* m_items;
+    QLabel* m_unlock;
+    QLabel* m_caption;
+    QLabel* m_state;
+    QLabel* m_lock;
+    bool m_iconVisible = false;
 };
 
 } // namespace
@@ -69,9 +162,10 @@ private slots:
     void largeButtonShrinksThenElidesCaptions_data();
     void largeButtonShrinksThenElidesCaptions();
     void largeButtonNeverSplitsADoubledAmpersand();
+    void largeButtonShrinksUnderAStyleSheetFont();
     void sliderButtonStartsCheckedAndEnabled();
-    void sliderButtonFollowsStateAtNextPaint_data();
-    void sliderButtonFollowsStateAtNextPaint();
+    void sliderButtonDrawsAsItsFormOfLabels_data();
+    void sliderButtonDrawsAsItsFormOfLabels();
     void sliderButtonTogglesOnClick();
     void optionButtonShowsSwitchOfState();
 };
@@ -187,6 +281,27 @@ void TestButtons::largeButtonShrinksThenElidesCaptions()
     button.setStyle(nullptr);
 }
 
+void TestButtons::largeButtonShrinksUnderAStyleSheetFont()
+{
+    // A sheet that names the key's font would draw every caption in it: a
+    // shrunk caption wider than the key, cut at both sides.
+    RecordingStyle style;
+    LargeButton button;
+    button.setStyleSheet("LargeButton { font: 15px; }");
+    button.setStyle(&style);
+    button.setMinCaptionPx(12);
+    const QString number = "12345678901234567890123456789012";
+    button.setText("Phone # 1\n" + number);
+    QFont font = button.font();
+    font.setPixelSize(12);
+    button.resize(30 + QFontMetrics(font).horizontalAdvance(number), 78);
+    button.grab();
+    QCOMPARE(style.drawnText, button.text());
+    QCOMPARE(QFontInfo(style.drawnFont).pixelSize(), QFontInfo(button.caption().font).pixelSize());
+    QVERIFY(QFontInfo(style.drawnFont).pixelSize() < 15);
+    button.setStyle(nullptr);
+}
+
 void TestButtons::largeButtonNeverSplitsADoubledAmpersand()
 {
     // Pages double a panel label's '&' so that the button shows it. Cut
@@ -219,57 +334,78 @@ void TestButtons::sliderButtonStartsCheckedAndEnabled()
     QVERIFY(button.isChecked());
     QCOMPARE(button.objectName(), QString("SliderButtonClass"));
     QCOMPARE(button.size(), QSize(300, 76));
-    QCOMPARE(button.findChild<QStackedWidget*>("m_stk")->currentIndex(), 0);
-    QCOMPARE(button.findChild<QLabel*>("m_lbl2")->text(), QString("ENABLED"));
-    QVERIFY(button.findChild<QLabel*>("m_lblUnlock")->isHidden());
-    QVERIFY(button.findChild<QLabel*>("m_lblLock")->isHidden());
+    QCOMPARE(button.stateText(), QString("ENABLED"));
+    QVERIFY(!button.iconVisible());
+    button.setChecked(false);
+    QCOMPARE(button.stateText(), QString("DISABLED"));
 }
 
-void TestButtons::sliderButtonFollowsStateAtNextPaint_data()
+void TestButtons::sliderButtonDrawsAsItsFormOfLabels_data()
 {
+    QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("checked");
     QTest::addColumn<bool>("iconVisible");
-    QTest::addColumn<int>("page");
-    QTest::addColumn<QString>("state");
-    QTest::addColumn<bool>("unlockShown");
-    QTest::addColumn<bool>("lockShown");
-    QTest::addColumn<int>("captionWidth");
+    QTest::addColumn<bool>("down");
+    QTest::addColumn<bool>("enabled");
 
-    QTest::newRow("on") << true << false << 0 << "ENABLED" << false << false << 183;
-    QTest::newRow("on with icon") << true << true << 0 << "ENABLED" << true << false << 148;
-    QTest::newRow("off") << false << false << 1 << "DISABLED" << false << false << 183;
-    QTest::newRow("off with icon") << false << true << 1 << "DISABLED" << false << true << 148;
+    const QString longCaption = "Automatically arm every partition at night";
+    for (const QString& caption : {QString("Chime"), QString("ABCDEFGHIJKLMNOPQRSTUVWXYZAB"), longCaption}) {
+        for (bool checked : {true, false}) {
+            for (bool icon : {false, true}) {
+                QTest::addRow("%s, %s%s", qPrintable(caption.left(12)), checked ? "on" : "off",
+                              icon ? ", icon" : "")
+                    << caption << checked << icon << false << true;
+            }
+        }
+    }
+    QTest::newRow("pressed on") << longCaption << true << true << true << true;
+    QTest::newRow("pressed off") << "Chime" << false << true << true << true;
+    QTest::newRow("disabled on") << "Chime" << true << true << false << false;
+    QTest::newRow("disabled off") << longCaption << false << true << false << false;
+    QTest::newRow("no caption") << QString() << true << false << false << true;
+    QTest::newRow("right to left") << QString::fromUtf8("\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd")
+                                   << false << true << false << true;
 }
 
-void TestButtons::sliderButtonFollowsStateAtNextPaint()
+void TestButtons::sliderButtonDrawsAsItsFormOfLabels()
 {
+    // The switch row drawing itself looks as the same row did when it was
+    // a form of labels (picture pages, caption, state text, lock icons),
+    // the state changed without setStateTexts() as the pages may.
+    QFETCH(QString, caption);
     QFETCH(bool, checked);
     QFETCH(bool, iconVisible);
-    QFETCH(int, page);
-    QFETCH(QString, state);
-    QFETCH(bool, unlockShown);
-    QFETCH(bool, lockShown);
-    QFETCH(int, captionWidth);
+    QFETCH(bool, down);
+    QFETCH(bool, enabled);
 
-    SliderButton button;
-    button.setIconVisible(iconVisible);
-    button.setText("Automatically arm every partition at night");
-    button.setChecked(checked);   // no setStateTexts(): the paint catches up
-    button.grab();
-
-    QCOMPARE(button.findChild<QStackedWidget*>("m_stk")->currentIndex(), page);
-    auto* caption = button.findChild<QLabel*>("m_lbl1");
-    auto* stateText = button.findChild<QLabel*>("m_lbl2");
-    QCOMPARE(stateText->text(), state);
-    QCOMPARE(!button.findChild<QLabel*>("m_lblUnlock")->isHidden(), unlockShown);
-    QCOMPARE(!button.findChild<QLabel*>("m_lblLock")->isHidden(), lockShown);
-    const Qt::Alignment side = checked ? Qt::AlignLeft : Qt::AlignRight;
-    QCOMPARE(caption->alignment(), side | Qt::AlignVCenter);
-    QCOMPARE(stateText->alignment(), side | Qt::AlignVCenter);
-
-    QVERIFY(caption->text().endsWith(QChar(0x2026)));
-    QVERIFY(caption->fontMetrics().horizontalAdvance(caption->text()) <= captionWidth);
-    QVERIFY(caption->fontMetrics().horizontalAdvance(caption->text() + "mm") > captionWidth);
+    const auto host = [] {
+        auto* widget = new QWidget;
+        widget->setObjectName(QStringLiteral("host"));
+        widget->resize(320, 96);
+        // The rules the application's sheet had for the form's two lines.
+        widget->setStyleSheet(QStringLiteral("QWidget#host { background: rgb(1, 2, 3); }"
+                                             "QLabel#m_lbl1 { font: 15px; } QLabel#m_lbl2 { font: 20px bold; }"));
+        return widget;
+    };
+    QScopedPointer<QWidget> drawnHost(host());
+    QScopedPointer<QWidget> formHost(host());
+    auto* drawn = new SliderButton(drawnHost.data());
+    auto* form = new SliderForm(formHost.data());
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(drawn), static_cast<QAbstractButton*>(form)}) {
+        button->move(10, 10);
+        button->setText(caption);
+        button->setChecked(checked);
+        button->setDown(down);
+        button->setEnabled(enabled);
+    }
+    drawn->setIconVisible(iconVisible);
+    form->setIconVisible(iconVisible);
+    // The form catches up with its state while it paints, and its layout
+    // after that.
+    formHost->grab();
+    QCoreApplication::sendPostedEvents();
+    const QImage expected = formHost->grab().toImage();
+    QCOMPARE(drawnHost->grab().toImage(), expected);
 }
 
 void TestButtons::sliderButtonTogglesOnClick()

@@ -23,6 +23,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -56,6 +57,21 @@ public:
 protected:
     void failAllPendingCommands() override { ++failAllCalls; }
     void unlockPartSelectPage() override { ++unlockCalls; }
+};
+
+// The main page whose popups draw their translucent background over the
+// page area (plain) instead of its dimmed picture.
+class PlainPopupMainPage : public MainPage
+{
+public:
+    using MainPage::MainPage;
+
+    bool plain = false;
+
+    QImage dimmedPageArea(const QWidget* popup) override
+    {
+        return plain ? QImage() : MainPage::dimmedPageArea(popup);
+    }
 };
 
 // The shared rig, building the recording main page.
@@ -97,6 +113,7 @@ private slots:
     void formObjectsKeepNamesAndGeometry_data();
     void formObjectsKeepNamesAndGeometry();
     void formPicture();
+    void commandPopupDimsAsItsTranslucentBackground();
 
     void setupRunsOnReadyForExistingPartitions();
     void languageChangeRetranslatesOnlyOnceReady();
@@ -296,6 +313,46 @@ void TestMainPage::formPicture()
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     QVERIFY(main.grab().save(QDir::current().filePath("mainpage-home.png")));
+}
+
+void TestMainPage::commandPopupDimsAsItsTranslucentBackground()
+{
+    // The command popup draws the page area beneath it from the dimmed
+    // picture the main page keeps of it: the window shows what it showed
+    // when the popup's translucent background was drawn over the backdrop.
+    MainPageRig rig;
+    KeypadLook look;
+    rig.panel.m_enrolled = true;
+    auto& main = rig.build<PlainPopupMainPage>();
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const auto shown = [&rig, &main](bool plain, bool* fromPicture) {
+        main.plain = plain;
+        main.showStatus(QStringLiteral("Arming..."), 0, 0, false);
+        QWidget* popup = rig.pages()->currentWidget();
+        *fromPicture = popup->testAttribute(Qt::WA_OpaquePaintEvent)
+                       && !main.MainPage::dimmedPageArea(popup).isNull();
+        main.repaint();
+        const QImage screen = main.screen()->grabWindow(main.winId()).toImage();
+        main.hideStatus();
+        return screen;
+    };
+    bool fromPicture = false;
+    const QImage dimmed = shown(false, &fromPicture);
+    QVERIFY(fromPicture);
+    const QImage translucent = shown(true, &fromPicture);
+    QVERIFY(!fromPicture);
+    QCOMPARE(dimmed, translucent);
+
+    // A new backdrop is dimmed again: a translucent picture stretched over
+    // the window, and one kept in proportion, centred on the window's black.
+    for (bool stretch : {true, false}) {
+        main.setBackground(QPixmap(QStringLiteral(":/images/popup-background.png")), stretch, false);
+        const QImage newDimmed = shown(false, &fromPicture);
+        QVERIFY(fromPicture);
+        QVERIFY(newDimmed != dimmed);
+        QCOMPARE(newDimmed, shown(true, &fromPicture));
+    }
 }
 
 void TestMainPage::setupRunsOnReadyForExistingPartitions()

@@ -193,8 +193,8 @@ void TestOptionPage::retranslationRebuildsOptions()
 
     page.option(1)->setChecked(true);
     page.retranslateOptions();
-    QCOMPARE(page.option(1)->findChild<QLabel*>("m_lbl2")->text(), QString("ENABLED"));
-    QCOMPARE(page.option(2)->findChild<QLabel*>("m_lbl2")->text(), QString("DISABLED"));
+    QCOMPARE(page.option(1)->stateText(), QString("ENABLED"));
+    QCOMPARE(page.option(2)->stateText(), QString("DISABLED"));
 }
 
 void TestOptionPage::iconsOnEverySwitch()
@@ -207,11 +207,11 @@ void TestOptionPage::iconsOnEverySwitch()
     page.buildOptions();
 
     page.setIconsVisible(true);
-    QVERIFY(!page.option(1)->findChild<QLabel*>("m_lblUnlock")->isHidden());
-    QVERIFY(!page.option(2)->findChild<QLabel*>("m_lblLock")->isHidden());
+    QVERIFY(page.option(1)->iconVisible());
+    QVERIFY(page.option(2)->iconVisible());
     page.setIconsVisible(false);
-    QVERIFY(page.option(1)->findChild<QLabel*>("m_lblUnlock")->isHidden());
-    QVERIFY(page.option(2)->findChild<QLabel*>("m_lblLock")->isHidden());
+    QVERIFY(!page.option(1)->iconVisible());
+    QVERIFY(!page.option(2)->iconVisible());
 }
 
 void TestOptionPage::languageChangeSetsBackTextAgain()

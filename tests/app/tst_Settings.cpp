@@ -24,7 +24,7 @@ using Step = std::function<void(Settings&, FakePanel&)>;
 using Steps = QVector<Step>;
 Q_DECLARE_METATYPE(Step)
 Q_DECLARE_METATYPE(Steps)
-using Getter = std::function<int(const Settings&)>;
+using Getter = std::function<QVariant(const Settings&)>;
 Q_DECLARE_METATYPE(Getter)
 
 namespace {
@@ -179,8 +179,8 @@ private slots:
     void setters();
     void brightness_data();
     void brightness();
-    void storedNumbersOutsideTheirRangeReadAsTheDefault_data();
-    void storedNumbersOutsideTheirRangeReadAsTheDefault();
+    void storedValuesAWriteCannotMakeReadAsTheDefault_data();
+    void storedValuesAWriteCannotMakeReadAsTheDefault();
     void oversizedStoreIsSetAsideAndTheDefaultsUsed();
     void storeThatIsNotAFileIsSetAsideAtOnce_data();
     void storeThatIsNotAFileIsSetAsideAtOnce();
@@ -489,13 +489,13 @@ void TestSettings::brightness()
     QCOMPARE(settings.brightness(), finalBrightness);
 }
 
-void TestSettings::storedNumbersOutsideTheirRangeReadAsTheDefault_data()
+void TestSettings::storedValuesAWriteCannotMakeReadAsTheDefault_data()
 {
     QTest::addColumn<bool>("installer");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QByteArray>("stored");   // as the file holds it
     QTest::addColumn<Getter>("getter");
-    QTest::addColumn<int>("used");
+    QTest::addColumn<QVariant>("used");
     QTest::addColumn<bool>("logged");
 
     struct Key
@@ -521,7 +521,7 @@ void TestSettings::storedNumbersOutsideTheirRangeReadAsTheDefault_data()
     for (const Key& k : keys) {
         auto row = [&](const char* name, const QByteArray& stored, int used, bool logged) {
             QTest::addRow("%s %s", k.key, name) << k.installer << QString::fromLatin1(k.key) << stored << k.getter
-                                                << used << logged;
+                                                << QVariant(used) << logged;
         };
         row("lowest", QByteArray::number(k.low), k.low, false);
         row("highest", QByteArray::number(k.high), k.high, false);
@@ -530,23 +530,47 @@ void TestSettings::storedNumbersOutsideTheirRangeReadAsTheDefault_data()
         row("not a number", "abc", k.fallback, true);
         row("empty", "", k.fallback, true);
     }
+    // A switch as a write stores it, "true" or "false"; anything else is
+    // damage and must not switch on, least of all extra power.
+    struct Switch
+    {
+        bool installer;
+        const char* key;
+        Getter getter;
+    };
+    const QVector<Switch> switches{
+        {true, "extraPower", [](const Settings& s) { return s.extraPower(); }},
+        {true, "darkText", [](const Settings& s) { return s.darkText(); }},
+        {false, "altHomePage", [](const Settings& s) { return s.altHomePage(); }},
+        {false, "chimeEnabled", [](const Settings& s) { return s.chimeEnabled(); }},
+    };
+    for (const Switch& k : switches) {
+        auto row = [&](const char* stored, bool used, bool logged) {
+            QTest::addRow("%s=%s", k.key, stored) << k.installer << QString::fromLatin1(k.key) << QByteArray(stored)
+                                                  << k.getter << QVariant(used) << logged;
+        };
+        row("true", true, false);
+        row("false", false, false);
+        for (const char* damaged : {"yes", "abc", "2", "1", "True", ""})
+            row(damaged, false, true);
+    }
     QTest::newRow("brightness 4, below the page's 6") << false << "brightness" << QByteArray("4") << keys.first().getter
-                                                      << 60 << true;
+                                                      << QVariant(60) << true;
     QTest::newRow("blanking negative is not Never") << false << "blanking" << QByteArray("-10000") << keys.at(1).getter
-                                                    << 60000 << true;
+                                                    << QVariant(60000) << true;
     QTest::newRow("brightness with a fraction") << false << "brightness" << QByteArray("30.5") << keys.first().getter
-                                                << 60 << true;
+                                                << QVariant(60) << true;
     QTest::newRow("brightness as a list") << false << "brightness" << QByteArray("30, 40") << keys.first().getter
-                                          << 60 << true;
+                                          << QVariant(60) << true;
 }
 
-void TestSettings::storedNumbersOutsideTheirRangeReadAsTheDefault()
+void TestSettings::storedValuesAWriteCannotMakeReadAsTheDefault()
 {
     QFETCH(bool, installer);
     QFETCH(QString, key);
     QFETCH(QByteArray, stored);
     QFETCH(Getter, getter);
-    QFETCH(int, used);
+    QFETCH(QVariant, used);
     QFETCH(bool, logged);
 
     SettingsRig rig;
@@ -559,14 +583,16 @@ void TestSettings::storedNumbersOutsideTheirRangeReadAsTheDefault()
     Settings& settings = rig.build();
     QCOMPARE(getter(settings), used);
     QCOMPARE(getter(settings), used);
-    // The backlight at start: the level in use, never a dark screen.
-    QCOMPARE(backlight.take(), QString::number(key == "brightness" ? used : 60));
+    // The backlight at start: the level in use, never a dark screen, and
+    // the extra power level only when the switch was written on.
+    const int level = key == "brightness" ? used.toInt() : key == "extraPower" && used.toBool() ? 100 : 60;
+    QCOMPARE(backlight.take(), QString::number(level));
     const QStringList warned = log.matching(QStringLiteral("Settings: ") + key + " in ");
     if (logged) {
         // Once, with the key, the file and the value.
         QCOMPARE(warned.size(), 1);
         QVERIFY2(warned.first().contains(file), qPrintable(warned.first()));
-        QVERIFY2(warned.first().contains(QStringLiteral("; %1 used").arg(used)), qPrintable(warned.first()));
+        QVERIFY2(warned.first().contains(QStringLiteral("; %1 used").arg(used.toString())), qPrintable(warned.first()));
     } else {
         QCOMPARE(warned, QStringList());
     }

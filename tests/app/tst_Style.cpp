@@ -1,6 +1,5 @@
 #include "app/framework/OKButton.h"
 #include "app/framework/PageTitle.h"
-#include "app/framework/SliderButton.h"
 #include "app/framework/Style.h"
 #include "app/framework/TitleBar.h"
 #include "screens/status/ZoneStatus.h"
@@ -308,8 +307,6 @@ void TestStyle::formPartsTakeTheirLookFromTheStyleSheet_data()
     QTest::addColumn<bool>("bold");
     QTest::newRow("title bar's title") << "TitleBar" << "m_lblTitle" << 30 << true;
     QTest::newRow("title bar's back key") << "TitleBar" << "m_btnBack" << 16 << false;
-    QTest::newRow("slider button's first line") << "SliderButton" << "m_lbl1" << 15 << false;
-    QTest::newRow("slider button's second line") << "SliderButton" << "m_lbl2" << 20 << false;
     QTest::newRow("page title") << "PageTitle" << "m_lblTitle" << 30 << false;
 }
 
@@ -326,8 +323,6 @@ void TestStyle::formPartsTakeTheirLookFromTheStyleSheet()
     QWidget* built = nullptr;
     if (form == QLatin1String("TitleBar"))
         built = new TitleBar(&page);
-    else if (form == QLatin1String("SliderButton"))
-        built = new SliderButton(&page);
     else
         built = new PageTitle(QStringLiteral("TITLE"), &page);
     page.ensurePolished();

@@ -4,7 +4,7 @@
 // runs as start-up builds it on the board, on a byte device in place of the
 // serial port, with the panel simulator of this process at the line's other
 // end; the press comes once the panel model is read. Measure with
-//   valgrind --tool=callgrind --toggle-collect='*pressArmButton*' keypress_bench [--touch]
+//   valgrind --tool=callgrind --toggle-collect='*pressArmButton*' keypress_bench [--touch [--frame]]
 // Without --touch the press is a mouse press and release sent to the
 // button. With --touch it is a touch point pressed and released on the
 // window, as the touchscreen delivers it: the window server (its pointer
@@ -13,11 +13,17 @@
 // the widgets get the mouse events Qt makes of the touch.
 // The process ends as soon as the frame is written; without an arm request
 // within 5 s (at the pace of a quiet machine) it fails.
-// Usage: keypress_bench [--touch]
+// With --frame (after --touch) the tap is counted on to what the user sees
+// first: the process ends once the main window's frame that paints the
+// command popup has been flushed to the screen (QBackingStore::flush), the
+// arm request written or not by then; without that frame within 5 s it
+// fails.
+// Usage: keypress_bench [--touch [--frame]]
 
 #include "app/framework/Style.h"
 #include "app/KeypadProgram.h"
 #include "app/MainPage.h"
+#include "app/framework/StatusPage.h"
 #include "devices/ui/ScreenSaver.h"
 #include "kivo/FrameCodec.h"
 #include "kivo/FrameDecoder.h"
@@ -45,6 +51,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -53,6 +60,17 @@ constexpr quint8 ArmCommandHigh = 0x09;
 constexpr quint8 ArmCommandLow = 0x00;
 
 class PanelEnd;
+
+// Whether the process ends when the popup's frame is flushed rather than
+// when the arm request is written.
+bool untilFrame = false;
+
+void endWith(const char* what)
+{
+    std::printf("%s\n", what);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
 
 // The keypad's end of the serial line, a byte device: ends the process
 // when a frame carrying an arm request (command 0x0900 after the
@@ -129,16 +147,50 @@ qint64 Wire::writeData(const char* data, qint64 size)
         if (!completed)
             continue;
         const QByteArray packet = m_decoder.takePacket();
-        if (packet.size() > 3 && quint8(packet.at(2)) == ArmCommandHigh && quint8(packet.at(3)) == ArmCommandLow) {
-            std::printf("arm request written\n");
-            std::fflush(stdout);
-            std::_Exit(0);
-        }
+        if (!untilFrame && packet.size() > 3 && quint8(packet.at(2)) == ArmCommandHigh
+            && quint8(packet.at(3)) == ArmCommandLow)
+            endWith("arm request written");
         PanelEnd* panel = m_panel;
         QMetaObject::invokeMethod(panel, [panel, packet] { panel->receive(packet); }, Qt::QueuedConnection);
     }
     return size;
 }
+
+// Ends the process once a frame of the window that paints the command
+// popup has been flushed. A window paints and flushes its frame while it
+// handles an update request (or, when it is first exposed, the expose
+// event): the filter delivers that event itself, and when the popup was
+// painted during it, the flush that follows the painting is done too.
+class PopupFrame : public QObject
+{
+public:
+    explicit PopupFrame(QWidget* window)
+        : m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && qobject_cast<StatusPage*>(watched))
+            m_popupPainted = true;
+        const bool frame = event->type() == QEvent::UpdateRequest || event->type() == QEvent::Expose;
+        if (!frame || m_delivering || (watched != m_window && watched != m_window->windowHandle()))
+            return false;
+        m_delivering = true;
+        m_popupPainted = false;
+        QCoreApplication::sendEvent(watched, event);
+        m_delivering = false;
+        if (m_popupPainted)
+            endWith("command popup on screen");
+        return true;
+    }
+
+private:
+    QWidget* m_window;
+    bool m_delivering = false;
+    bool m_popupPainted = false;
+};
 
 // The measured work: the tap, then the event loop until the frame is out
 // (at most waitMs).
@@ -174,9 +226,10 @@ bool writeCalibration()
 
 int main(int argc, char** argv)
 {
-    const bool touch = argc == 2 && std::strcmp(argv[1], "--touch") == 0;
-    if (argc > 2 || (argc == 2 && !touch)) {
-        std::fprintf(stderr, "usage: keypress_bench [--touch]\n");
+    const bool touch = argc >= 2 && std::strcmp(argv[1], "--touch") == 0;
+    untilFrame = argc == 3 && touch && std::strcmp(argv[2], "--frame") == 0;
+    if (argc > 3 || (argc >= 2 && !touch) || (argc == 3 && !untilFrame)) {
+        std::fprintf(stderr, "usage: keypress_bench [--touch [--frame]]\n");
         return 2;
     }
     QTemporaryDir root;
@@ -268,8 +321,12 @@ int main(int argc, char** argv)
             return 1;
         }
         QTouchDevice* device = QTest::createTouchDevice();
+        std::unique_ptr<PopupFrame> frame;
+        if (untilFrame)
+            frame = std::make_unique<PopupFrame>(main);
         pressArmButtonByTouch(window, device, devicePoint, waitMs);
     }
-    std::fprintf(stderr, "keypress_bench: no arm request within %d ms of the press\n", waitMs);
+    std::fprintf(stderr, "keypress_bench: no %s within %d ms of the press\n",
+                 untilFrame ? "frame with the command popup" : "arm request", waitMs);
     return 1;
 }

@@ -116,6 +116,8 @@ void TestBacklightPage::textsTranslateAgain()
     ShoutingTranslator shouting({"BacklightPageClass", "BacklightPage", "TitleBarClass", "SliderButton"});
     QCoreApplication::installTranslator(&shouting);
     display.page->retranslate();
+    // The switches read their state texts when they are drawn.
+    QCOMPARE(display.mode(0)->stateText(), QStringLiteral("ENABLED!"));
     QCoreApplication::removeTranslator(&shouting);
 
     QCOMPARE(display.child<TitleBar>("m_title")->title(), QStringLiteral("Display Options!"));
@@ -123,7 +125,6 @@ void TestBacklightPage::textsTranslateAgain()
     // The caption follows the mode, not the form's text.
     QCOMPARE(display.text("m_lbl_3"), QStringLiteral("Clock Mode After:!"));
     QCOMPARE(display.mode(3)->text(), QStringLiteral("OFF MODE!"));
-    QCOMPARE(display.mode(0)->findChild<QLabel*>("m_lbl2")->text(), QStringLiteral("ENABLED!"));
 }
 
 void TestBacklightPage::idleSlider_data()

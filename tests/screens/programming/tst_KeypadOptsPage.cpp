@@ -95,8 +95,7 @@ void TestKeypadOptsPage::form()
     QVERIFY(options.option(1)->isChecked());
     for (int n = 2; n <= 8; ++n)
         QVERIFY(!options.option(n)->isVisible());
-    QVERIFY(!options.option(1)->findChild<QWidget*>("m_lblLock")->isVisible());
-    QVERIFY(!options.option(1)->findChild<QWidget*>("m_lblUnlock")->isVisible());
+    QVERIFY(!options.option(1)->iconVisible());
 
     ShoutingTranslator shouting({"KeypadOptsPage", "TitleBarClass"});
     QCoreApplication::installTranslator(&shouting);

@@ -53,6 +53,8 @@ private slots:
     void opensTrimmedSelectedAndLimited();
     void typingStopsWhereThePanelWouldCut_data();
     void typingStopsWhereThePanelWouldCut();
+    void deletionIsTakenAndShowsWhatThePanelWillHold_data();
+    void deletionIsTakenAndShowsWhatThePanelWillHold();
     void opensOnTheKeyboardWithEverythingReleased();
     void typingReplacesTheSelection();
     void saveUnchangedSendsNothingButTellsTheOwner();
@@ -143,6 +145,57 @@ void TestLabelEditPage::typingStopsWhereThePanelWouldCut()
     // Saved as the panel holds it: every character typed is in it.
     const QString held = rig.settings.label(type, type == 6 ? 4 : 1);
     QCOMPARE(held.simplified(), shown.simplified());
+}
+
+void TestLabelEditPage::deletionIsTakenAndShowsWhatThePanelWillHold_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<bool>("backspace");   // the keyboard's key; else Delete
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("cursorAfter");
+
+    // 28 characters that fit: BBBBB ends the first display line.
+    const QString zone = "AAAAAAAA BBBBB CCCCCCCCCCCCC";
+    // Joined, BBBBB and the C's are one word of 18 that starts the second
+    // line and loses its last four characters there.
+    const QString joined = "AAAAAAAA      BBBBBCCCCCCCCC";
+    QTest::newRow("backspace joins two words") << 0 << zone << 15 << true << joined << 19;
+    QTest::newRow("delete joins two words") << 0 << zone << 14 << false << joined << 19;
+    QTest::newRow("backspace that keeps the fit") << 0 << zone << 28 << true << zone.chopped(1) << 27;
+    QTest::newRow("partition, lines of 7") << 1 << "Hall Up Stairs" << 8 << true << "Hall   UpStair" << 9;
+}
+
+void TestLabelEditPage::deletionIsTakenAndShowsWhatThePanelWillHold()
+{
+    QFETCH(int, type);
+    QFETCH(QString, stored);
+    QFETCH(int, cursor);
+    QFETCH(bool, backspace);
+    QFETCH(QString, shown);
+    QFETCH(int, cursorAfter);
+
+    KeypadLook look;
+    LabelEditPageEditor rig;
+    rig.fromPanel(type, 2, stored);
+    rig.open(type, 1, 2);
+    QCOMPARE(rig.field()->text(), stored);
+    rig.field()->setCursorPosition(cursor);
+    if (backspace)
+        rig.type("m_btnBS");
+    else
+        QTest::keyClick(rig.field(), Qt::Key_Delete);
+    QCOMPARE(rig.field()->text(), shown);
+    QCOMPARE(rig.field()->cursorPosition(), cursorAfter);
+    if (QTest::currentDataTag() == QLatin1String("backspace joins two words"))
+        QVERIFY(keypadPicture(&rig.editor).save("LabelEditPage-joined.png"));
+    // The cursor stays after the character it followed.
+    rig.type("m_btnBS");
+    QCOMPARE(rig.field()->text(), QString(shown).remove(cursorAfter - 1, 1));
+    rig.click("m_btnSave");
+    // What the field showed is what the panel holds.
+    QCOMPARE(rig.settings.label(type, 2), rig.field()->text());
 }
 
 void TestLabelEditPage::opensTrimmedSelectedAndLimited()

@@ -113,8 +113,16 @@ void TestLabelsPage::rootShowsSixGroupsAndLabels()
 
     // A label changed since the tree was built shows as it is now.
     rig.fromPanel(1, 2, "Garage");
+    // On the button's one line the padding of the label's first display
+    // line is one blank; the editor shows the lines.
+    rig.fromPanel(1, 3, "Main   House");
     rig.click(0);
     QCOMPARE(rig.shown().at(1), QString("Partition 2\nGarage"));
+    QCOMPARE(rig.shown().at(2), QString("Partition 3\nMain House"));
+    rig.click(2);
+    QVERIFY(QTest::qWaitForWindowActive(rig.page.editor()));
+    QCOMPARE(rig.page.editor()->findChild<QLineEdit*>("m_txtLabel")->text(), QString("Main   House"));
+    rig.page.editor()->hide();
     QCOMPARE(rig.title(), QString("Partitions"));
     KeypadLook look;
     rig.page.showNode(rig.page.root());

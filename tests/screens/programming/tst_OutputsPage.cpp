@@ -148,6 +148,9 @@ void TestOutputsPage::rebuiltOnPartitionChangeAndLabelChange()
     QCOMPARE(rig.page.outputNames(), (QStringList{"Command O/P 1", "Shed Light"}));
     rig.settings.setOutputLabel(2, 1, QStringLiteral("Gate"), true);
     QCOMPARE(rig.page.outputNames(), (QStringList{"Gate", "Shed Light"}));
+    // The padding of a label's first display line shows as one blank.
+    rig.settings.setOutputLabel(2, 1, QStringLiteral("Garage Door   Opener Relay"), true);
+    QCOMPARE(rig.page.outputNames(), (QStringList{"Garage Door Opener Relay", "Shed Light"}));
     rig.makeCurrent(1);
     QCOMPARE(rig.page.outputNames(), (QStringList{"Command O/P 1", "Command O/P 2"}));
 }

@@ -1,8 +1,10 @@
+#include "app/framework/LargeButton.h"
 #include "app/framework/Settings.h"
 #include "app/framework/StatusPage.h"
 #include "screens/programming/PhoneEditPage.h"
 #include "screens/programming/SmsProgPage.h"
 #include "tests/screens/programming/UserFunctionsRig.h"
+#include "tests/support/KeypadLook.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QButtonGroup>
@@ -84,6 +86,8 @@ private slots:
     void typingStartsANewNumberOfAtMost32Digits();
     void fontSize_data();
     void fontSize();
+    void everyNumberShowsWholeOnItsKey_data();
+    void everyNumberShowsWholeOnItsKey();
     void saveWritesAChangedNumberOverTheList();
     void anUnchangedNumberSendsNothing();
     void backWaitsForTheCommandPopup();
@@ -223,6 +227,46 @@ void TestSmsProgPage::fontSize()
     QCOMPARE(editor.findChild<QLabel*>("m_lblDisp")->styleSheet(), style);
     if (withHeading)
         QCOMPARE(editor.findChild<QLabel*>("m_lblTxt")->styleSheet(), style);
+}
+
+void TestSmsProgPage::everyNumberShowsWholeOnItsKey_data()
+{
+    QTest::addColumn<QString>("number");
+
+    const QString digits = "12345678901234567890123456789012";
+    QTest::newRow("7 digits") << digits.left(7);
+    QTest::newRow("16 digits") << digits.left(16);
+    QTest::newRow("32 digits, the most the pad takes") << digits;
+}
+
+void TestSmsProgPage::everyNumberShowsWholeOnItsKey()
+{
+    QFETCH(QString, number);
+
+    KeypadLook look;
+    SmsProgPageRig rig;
+    QStringList numbers = nine();
+    numbers[0] = number;
+    rig.open(numbers);
+    // Read from the panel, and typed on the pad and saved.
+    QTest::mouseClick(rig.item(1), Qt::LeftButton);
+    rig.type(number);
+    rig.save();
+    QVERIFY(rig.requests().answer(0));
+    QTRY_COMPARE(rig.manager.currentPage(), rig.page);
+
+    for (int item : {0, 1}) {
+        auto* key = qobject_cast<LargeButton*>(rig.item(item));
+        QVERIFY(key);
+        const QString text = QStringLiteral("Phone # %1\n%2").arg(item + 1).arg(number);
+        QCOMPARE(key->text(), text);
+        // Drawn whole: no line shortened, in no smaller a font than needed.
+        const LargeButton::Caption caption = key->caption();
+        QCOMPARE(caption.text, text);
+        QVERIFY(QFontInfo(caption.font).pixelSize() >= 12);
+    }
+    if (number.size() == PhoneEditPage::MaxDigits)
+        QVERIFY(keypadPicture(rig.page).save("SmsProgPage-32-digits.png"));
 }
 
 void TestSmsProgPage::saveWritesAChangedNumberOverTheList()

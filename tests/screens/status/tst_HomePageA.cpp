@@ -199,6 +199,11 @@ void TestHomePageA::partitionLabelFollowsTheCurrentPartition()
     rig.current()->updateLabel("<b>Office</b>");
     QCOMPARE(rig.text("m_lblArmPart"), QString("<b>Office</b>"));
     QCOMPARE(rig.page.findChild<QLabel*>("m_lblArmPart")->textFormat(), Qt::PlainText);
+    // The panel pads the first of a label's two display lines; on one line
+    // the padding is one blank.
+    rig.current()->updateLabel("Main   House");
+    QCOMPARE(rig.text("m_lblArmPart"), QString("Main House"));
+    QCOMPARE(rig.text("m_lblDisarmPart"), QString("Main House"));
 }
 
 void TestHomePageA::navigationItems_data()

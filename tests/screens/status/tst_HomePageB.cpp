@@ -192,6 +192,10 @@ void TestHomePageB::partitionNameFollowsTheLabel()
     HomePageBRig rig;
     rig.current()->updateLabel("<b>Office</b>");
     QCOMPARE(rig.text("m_lblPartition"), QString("<b>Office</b>"));
+    // The panel pads the first of a label's two display lines; on one line
+    // the padding is one blank.
+    rig.current()->updateLabel("Main   House");
+    QCOMPARE(rig.text("m_lblPartition"), QString("Main House"));
 }
 
 void TestHomePageB::temperaturesAndPlaceholderAfterLanguageChange()

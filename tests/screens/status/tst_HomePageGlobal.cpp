@@ -88,7 +88,7 @@ private slots:
     void tapRouting();
     void tapOnAPartitionThePanelLacksDoesNothing();
     void armAllAndDisarmAll();
-    void labelLosesTrailingBlanksOnly();
+    void labelLosesItsPaddingNotItsLeadingBlanks();
     void longCaptionsStayUnderTheirButtons();
     void resetButtonsDisablesUntilStatus();
     void picture();
@@ -270,12 +270,16 @@ void TestHomePageGlobal::armAllAndDisarmAll()
     QCOMPARE(inProgress.first().first().toBool(), true);
 }
 
-void TestHomePageGlobal::labelLosesTrailingBlanksOnly()
+void TestHomePageGlobal::labelLosesItsPaddingNotItsLeadingBlanks()
 {
     GlobalRig rig;
     rig.partition(1)->updateLabel(QStringLiteral(" <b>Home</b>") + QString(10, QLatin1Char(' ')));
     rig.status(1, 8);
     QCOMPARE(rig.caption(1)->text(), QString(" <b>Home</b>"));
+    // The padding of the first display line shows as one blank.
+    rig.partition(1)->updateLabel(QStringLiteral("Main   House"));
+    rig.status(1, 10);
+    QCOMPARE(rig.caption(1)->text(), QString("Main House"));
 }
 
 // Names of the longest length a panel gives, in both rows: each caption ends

@@ -115,6 +115,11 @@ void TestPartStatusPage::itemsFollowThePartitions()
     rig.status(1, 8);
     QCOMPARE(rig.button(1)->text(), QString("Shop && Office\nReady to Arm"));
     QVERIFY(QKeySequence::mnemonic(rig.button(1)->text()).isEmpty());
+
+    // The padding of the first display line shows as one blank.
+    rig.partition(1)->updateLabel("Main   House");
+    rig.status(1, 10);
+    QCOMPARE(rig.button(1)->text(), QString("Main House\nNot Ready"));
 }
 
 void TestPartStatusPage::rebuiltOnStatusReady()

@@ -396,7 +396,7 @@ void TestTroublePage::zoneDevicesShowDetailsThenLabels()
 {
     KeypadLook look;
     TroubleRig rig;
-    LabelledZone door(1, QStringLiteral("Front Door"));
+    LabelledZone door(1, QStringLiteral("Front Door    Porch"));
     LabelledZone window(2, QStringLiteral("Kitchen <b>&</b> Window"));
     rig.manager.model.m_zones = {&door, &window};
     rig.zoneTamper.deviceList = {2, 1, 40};
@@ -412,7 +412,7 @@ void TestTroublePage::zoneDevicesShowDetailsThenLabels()
     // Details first, then the zones by label; a zone the panel does not
     // have by its number, with a warning naming the number only.
     QCOMPARE(rig.page->devicesPage()->devices(),
-             (QStringList{"Gas Trouble", "Fire Trouble", "Kitchen <b>&</b> Window", "Front Door", "40"}));
+             (QStringList{"Gas Trouble", "Fire Trouble", "Kitchen <b>&</b> Window", "Front Door Porch", "40"}));
     QCOMPARE(rig.buttons(rig.page->devicesPage()).at(2), QStringLiteral("-Kitchen <b>&&</b> Window"));
     const QStringList warnings = log.matching(QStringLiteral("zone 40"));
     QCOMPARE(warnings.size(), 1);

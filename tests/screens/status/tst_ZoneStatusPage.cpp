@@ -268,6 +268,12 @@ void TestZoneStatusPage::rowShowsLabelIconAndBypassOfItsZone()
     QCOMPARE(bypass(), 1);   // UNBYPASS
     emit rig.zone(2)->labelChanged(QStringLiteral("Front"));
     QCOMPARE(name->text(), QStringLiteral("Front"));
+    // The padding of the label's first display line shows as one blank.
+    emit rig.zone(2)->labelChanged(QStringLiteral("Hall Motion   Sensor Upper"));
+    QCOMPARE(name->text(), QStringLiteral("Hall Motion Sensor Upper"));
+    rig.zone(2)->updateLabel(QStringLiteral("Back Door     Garden Side"));
+    row.setZone(rig.zone(2));
+    QCOMPARE(name->text(), QStringLiteral("Back Door Garden Side"));
 
     // Another zone on the row: the first one's signals no longer reach it.
     row.setZone(rig.zone(3));
