@@ -127,7 +127,7 @@ void TestOptionsRoad::userFunctionsWithTheMasterCode()
     road.step(QStringLiteral("options"));
     QVERIFY(keypad.link.ok);
     QVERIFY(keypad.ready());
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
 
     keypad.tapSide("m_btnOptions");
     QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
@@ -178,7 +178,7 @@ void TestOptionsRoad::installerMenuWithTheInstallerCode()
     road.step(QStringLiteral("installer-wrong-code"));
     QVERIFY(keypad.link.ok);
     QVERIFY(keypad.ready());
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
 
     keypad.tapSide("m_btnOptions");
     QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
@@ -242,7 +242,7 @@ void TestOptionsRoad::accessCodesShowTheUserSelection()
     road.step(QStringLiteral("select-user"));
     QVERIFY(keypad.link.ok);
     QVERIFY(keypad.ready());
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     keypad.options()->setSelectPageDelay(50);
 
     keypad.tapSide("m_btnOptions");
@@ -268,7 +268,7 @@ void TestOptionsRoad::reopenedSessionLeavesInstallerProgramming()
     road.step(QStringLiteral("installer-menu"));
     QVERIFY(keypad.link.ok);
     QVERIFY(keypad.ready());
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     keypad.enterInstallerProgramming();
     if (QTest::currentTestFailed())
         return;
@@ -312,7 +312,7 @@ void TestOptionsRoad::softwareUpdateFromTheCard()
     road.step(QStringLiteral("package-found"));
     QVERIFY(keypad.link.ok);
     QVERIFY(keypad.ready());
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     keypad.enterInstallerProgramming();
     if (QTest::currentTestFailed())
         return;

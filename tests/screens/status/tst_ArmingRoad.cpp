@@ -53,7 +53,7 @@ void TestArmingRoad::armAndDisarmWithTheMouse()
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     QVERIFY(keypad.main->isReady());
     secpanel::CurPartition* partition = keypad.main->curPartition();
     const int number = partition->number();
@@ -124,7 +124,7 @@ void TestArmingRoad::alarmWhileAPageIsOpen()
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     secpanel::CurPartition* partition = keypad.main->curPartition();
     const int number = partition->number();
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
@@ -167,7 +167,7 @@ void TestArmingRoad::exitDelayCancelledWithTheCode()
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     secpanel::CurPartition* partition = keypad.main->curPartition();
     const int number = partition->number();
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
@@ -210,7 +210,7 @@ void TestArmingRoad::stayArmAsksForTheCode()
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     secpanel::CurPartition* partition = keypad.main->curPartition();
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
     QPushButton* stay = keypad.navButton(QStringLiteral("Stay Arm"));

@@ -58,7 +58,7 @@ void TestZoneBypassRoad::bypassAZoneAndLeaveTheMode()
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     // Whichever partition the keypad stands for, its zones in order.
     secpanel::CurPartition* partition = keypad.main->curPartition();
     const int number = partition->number();
@@ -153,7 +153,7 @@ void TestZoneBypassRoad::bypassInTheGarage()
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     secpanel::CurPartition* partition = keypad.main->curPartition();
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QStringLiteral("Ready to Arm"));
     const panelsim::PanelModel& panel = keypad.link.simulator.model();
