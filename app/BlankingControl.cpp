@@ -15,6 +15,7 @@
 #include "screens/status/BannerPhotoPage.h"
 #include "secpanel/CurPartition.h"
 #include "secpanel/Panel.h"
+#include "secpanel/Troubles.h"
 
 #include <QPushButton>
 
@@ -214,11 +215,13 @@ void BlankingControl::checkScreenSaver()
 void BlankingControl::currentActivity(secpanel::Activity* activity)
 {
     MainPage& m = *m_main;
-    // No return home while a panel activity runs.
+    // No return home while a panel activity runs, but for the troubles
+    // mode: its list goes home after its own time, which ends the mode.
     screenSaverRequest(activity != nullptr, m.panel());
-    if (activity)
-        m.setHomeTimeout(-1);
-    else
+    if (activity) {
+        if (activity != m.curPartition()->troubles())
+            m.setHomeTimeout(-1);
+    } else
         m.setHomeTimeout(m.isAtHome() ? -1 : IdleHomeTimeoutMs);
 }
 

@@ -6,6 +6,7 @@
 #include "app/commands/ExitModeCmd.h"
 #include "app/commands/GeneralCmd.h"
 #include "app/commands/UnlockPartSelectPageCmd.h"
+#include "app/commands/VirtualKeypadDisableCmd.h"
 #include "app/framework/AlertPage.h"
 #include "app/framework/BackingStoreRelease.h"
 #include "app/framework/AppLog.h"
@@ -742,6 +743,15 @@ void MainPage::saveBackground()
 void MainPage::showVirtualKeypadPage()
 {
     ensurePages();
+    // A delay that came up while the panel was switching its keypad on
+    // stays on top; the panel's keypad, not shown, is switched off again.
+    if (isInHistory(m_delayPage)) {
+        qCDebug(lcApp, "Keypad mode granted under the delay page: left again");
+        auto* command = new VirtualKeypadDisableCmd(this, this);
+        connect(command, &GeneralCmd::complete, command, &QObject::deleteLater);
+        command->execute();
+        return;
+    }
     qCDebug(lcApp, "Going to virtual keypad page...");
     showPage(m_vkPage);
 }

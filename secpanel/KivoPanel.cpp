@@ -141,8 +141,13 @@ void KivoPanel::panelCaps(quint32 zones, quint32 users, quint32 partitions, quin
 
         m_fobCount = int(fobs);
         m_proxCount = int(prox);
+        // A keypad told its partition before starts on it; else on the
+        // index's, which the statuses that follow move.
+        const int own = getOption(KeypadPartitionOption).toInt();
+        if (m_keypadPartitionTold && own >= 1 && own <= m_partitions.size())
+            m_currentIndex = own - 1;
         // The index starts at 1, past the list of a panel with one partition.
-        if (m_currentIndex < 0 || m_currentIndex >= m_partitions.size())
+        else if (m_currentIndex < 0 || m_currentIndex >= m_partitions.size())
             m_currentIndex = 0;
         emit currentPartitionChanged(currentPartition());
         emit ready();

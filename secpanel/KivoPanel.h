@@ -216,6 +216,10 @@ private:
     KivoInterface* m_interface = nullptr;
     MerlCodec* m_codec = nullptr;
     QMap<int, OptionInfo> m_options;
+    // The option that holds the partition the keypad is assigned to, and
+    // whether the panel has told it.
+    static constexpr int KeypadPartitionOption = 84;
+    bool m_keypadPartitionTold = false;
     FunctionKeyMap m_functionKeys;
     quint8 m_languageId = 0;
     bool m_switchPending = false;

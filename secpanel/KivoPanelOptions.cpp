@@ -109,6 +109,8 @@ void KivoPanel::optionBroadcast(int offset, const QVector<QByteArray>& data)
         const auto it = m_options.find(int(id));
         if (it == m_options.end() || data.at(k).isEmpty())
             continue;
+        if (id == KeypadPartitionOption)
+            m_keypadPartitionTold = true;
         const quint8 byte = quint8(data.at(k).at(0));
         const quint8 value = isByteOption(int(id)) ? byte : (byte != 0 ? 1 : 0);
         if (value == it->value)

@@ -23,13 +23,22 @@ bool ArmCmd::fn(const QString& code)
 
 void ArmCmd::genericResult(int code)
 {
+    const bool global = m_pageManager->panel()->isGlobalKeypad();
     if (code != 1) {
         GeneralCmd::genericResult(code);
         return;
     }
-    onFail();
-    if (!m_pageManager->panel()->isGlobalKeypad())
+    if (!global) {
+        onFail();
         m_pageManager->goHome(false);
+        return;
+    }
+    // A global keypad arms all its partitions at once, and a person who
+    // sees nothing happen may walk away from a house not armed: the refusal
+    // is told, and the code page gives way to the global page.
+    GeneralCmd::genericResult(code);
+    if (m_pageManager->currentPageName() == QLatin1String("CodePageClass"))
+        m_pageManager->funcKeyExitCodePage();
 }
 
 void ArmCmd::onComplete(bool success)

@@ -70,7 +70,7 @@ void ButtonPage::setLayoutMode(bool paged)
                                         m_ui->m_btn5, m_ui->m_btn6, m_ui->m_btn7, m_ui->m_btn8};
     for (int id = 0; id < order.size(); ++id)
         m_group->addButton(order.at(id), id);
-    m_ui->m_stkPaging->setCurrentIndex(paged ? 1 : 0);
+    m_ui->m_stkPagingLayout->setCurrentIndex(paged ? 1 : 0);
 }
 
 void ButtonPage::setTitle(const QString& title, const char* backSlot)

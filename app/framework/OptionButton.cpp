@@ -7,6 +7,7 @@ OptionButton::OptionButton(QWidget* parent)
     , m_ui(new Ui::OptionButtonClass)
 {
     m_ui->setupUi(this);
+    m_ui->m_bgLayout->setCurrentIndex(1);
 }
 
 OptionButton::~OptionButton()
@@ -17,6 +18,6 @@ OptionButton::~OptionButton()
 void OptionButton::paintEvent(QPaintEvent* event)
 {
     m_ui->m_lbl->setText(text());
-    m_ui->m_bg->setCurrentIndex(isChecked() ? 1 : 0);
+    m_ui->m_bgLayout->setCurrentIndex(isChecked() ? 1 : 0);
     QWidget::paintEvent(event);
 }

@@ -21,6 +21,7 @@ AutoArmTimePage::AutoArmTimePage(PageManager* manager, QWidget* parent, bool aut
     , m_autoArm(autoArm)
 {
     m_ui->setupUi(this);
+    m_ui->m_stkTimeLayout->setCurrentIndex(DisablePage);
     connectBeeps();
     m_ui->m_time->setMode(true);
     m_ui->m_time->setDateTime(QDateTime::currentDateTime());
@@ -78,13 +79,13 @@ void AutoArmTimePage::selectDay(int id)
 void AutoArmTimePage::enable()
 {
     m_ui->m_time->show();
-    m_ui->m_stkTime->setCurrentIndex(DisablePage);
+    m_ui->m_stkTimeLayout->setCurrentIndex(DisablePage);
 }
 
 void AutoArmTimePage::disable()
 {
     m_ui->m_time->hide();
-    m_ui->m_stkTime->setCurrentIndex(EnablePage);
+    m_ui->m_stkTimeLayout->setCurrentIndex(EnablePage);
 }
 
 void AutoArmTimePage::save()

@@ -109,7 +109,7 @@ void LabelEditPage::setLabel(int type, int id, int index)
     m_ui->m_txtLabel->selectAll();
     m_ui->m_cm->reset();
     m_ui->m_kb->reset();
-    if (m_ui->m_stkMode->currentIndex() == CharMapMode)
+    if (m_ui->m_stkModeLayout->currentIndex() == CharMapMode)
         switchMode();
 }
 
@@ -128,13 +128,13 @@ void LabelEditPage::save()
 
 void LabelEditPage::switchMode()
 {
-    m_ui->m_stkMode->setCurrentIndex(m_ui->m_stkMode->currentIndex() == KeyboardMode ? CharMapMode : KeyboardMode);
+    m_ui->m_stkModeLayout->setCurrentIndex(m_ui->m_stkModeLayout->currentIndex() == KeyboardMode ? CharMapMode : KeyboardMode);
     setModeCaption();
 }
 
 void LabelEditPage::setModeCaption()
 {
-    m_ui->m_btnMode->setText(m_ui->m_stkMode->currentIndex() == CharMapMode ? tr("Keyboard") : tr("Character Map"));
+    m_ui->m_btnMode->setText(m_ui->m_stkModeLayout->currentIndex() == CharMapMode ? tr("Keyboard") : tr("Character Map"));
 }
 
 void LabelEditPage::showEvent(QShowEvent* event)

@@ -35,8 +35,8 @@ SelectUserPage::SelectUserPage(PageManager* manager, QWidget* parent)
 {
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("SelectUserPageClass"));
-    m_ui->m_stk->setCurrentIndex(PictureOnly);
-    m_ui->m_stkProg->setCurrentIndex(TagIcon);
+    m_ui->m_stkLayout->setCurrentIndex(PictureOnly);
+    m_ui->m_stkProgLayout->setCurrentIndex(TagIcon);
 
     QPushButton* const digits[] = {m_ui->m_btn0, m_ui->m_btn1, m_ui->m_btn2, m_ui->m_btn3, m_ui->m_btn4,
                                    m_ui->m_btn5, m_ui->m_btn6, m_ui->m_btn7, m_ui->m_btn8, m_ui->m_btn9};
@@ -266,7 +266,7 @@ void SelectUserPage::setDefaultUser()
 
 void SelectUserPage::keypad(bool on)
 {
-    m_ui->m_stk->setCurrentIndex(on ? Pad : PictureOnly);
+    m_ui->m_stkLayout->setCurrentIndex(on ? Pad : PictureOnly);
     if (on)
         m_ui->m_lblUC->clear();
 }
@@ -346,7 +346,7 @@ void SelectUserPage::showUser(bool withNumber)
         refreshUserLabelInSelectUserPage();
     }
     const QSet<int> flags = m_flags.value(user);
-    m_ui->m_stkProg->setCurrentIndex(flags.contains(TagFlag)    ? TagIcon
+    m_ui->m_stkProgLayout->setCurrentIndex(flags.contains(TagFlag)    ? TagIcon
                                      : flags.contains(CodeFlag) ? CodeIcon
                                                                 : NothingIcon);
 }

@@ -73,6 +73,8 @@ ArmButton::ArmButton(QWidget* parent)
     , m_ui(new Ui::ArmButtonClass)
 {
     m_ui->setupUi(this);
+    // The disarm look until the panel's state says otherwise.
+    m_ui->m_stateLayout->setCurrentIndex(1);
     // The invisible push button lies over the pictures and takes the touches.
     m_ui->m_btnArm->raise();
     m_ui->m_btnArm->installEventFilter(this);
@@ -115,7 +117,7 @@ ArmButton::~ArmButton() = default;
 
 void ArmButton::setArmed(bool armed)
 {
-    m_ui->m_state->setCurrentIndex(armed ? 1 : 0);
+    m_ui->m_stateLayout->setCurrentIndex(armed ? 1 : 0);
     // The look out of sight keeps no pictures.
     Look& hidden = m_looks[armed ? 0 : 1];
     hidden.key.clear();

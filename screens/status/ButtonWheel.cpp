@@ -105,9 +105,9 @@ void ButtonWheel::setActionText(const QString& text)
 
 void ButtonWheel::setCentrePage(int page)
 {
-    m_ui->m_stkBtnDn->setCurrentIndex(page);
-    m_ui->m_stkBtnUp->setCurrentIndex(page);
-    m_ui->m_stkIcon->setCurrentIndex(page);
+    m_ui->m_stkBtnDnLayout->setCurrentIndex(page);
+    m_ui->m_stkBtnUpLayout->setCurrentIndex(page);
+    m_ui->m_stkIconLayout->setCurrentIndex(page);
 }
 
 void ButtonWheel::setCentreEnabled(bool enabled)

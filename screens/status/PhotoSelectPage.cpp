@@ -104,11 +104,11 @@ void PhotoSelectPage::fill()
             m_manager->showAlert(tr("No photos found"), 0, NoPhotosMessageMs, false);
         } else {
             // Filled again on the library's next change.
-            m_ui->m_stk->setCurrentWidget(m_ui->page_2);
+            m_ui->m_stkLayout->setCurrentWidget(m_ui->page_2);
         }
         return;
     }
-    m_ui->m_stk->setCurrentWidget(m_ui->page);
+    m_ui->m_stkLayout->setCurrentWidget(m_ui->page);
 
     const int count = photos.size();
     m_first = qMax(0, qMin(m_first, count - ButtonCount));

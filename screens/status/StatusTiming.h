@@ -50,6 +50,10 @@ constexpr int ZoneDetailWaitMs = 1000;
 // the alarm memory.
 constexpr int GlobalDisarmWaitMs = 500;
 
+// The troubles menu, and the trouble pages it opens, return home after this
+// long without a touch.
+constexpr int TroublesPageMs = 30000;
+
 // Notices of the troubles menu ("No Troubles", "No Alarm Memory").
 constexpr int TroubleNoticeMs = 2000;
 

@@ -101,7 +101,9 @@ void TrbAlrPage::onEnter()
 
 void TrbAlrPage::onExit()
 {
-    m_manager->setHomeTimeout(-1);
+    // The trouble list it hands over to keeps the time going.
+    if (!m_manager->isInHistory(m_troublePage))
+        m_manager->setHomeTimeout(-1);
 }
 
 bool TrbAlrPage::alarmMemoryPresent() const

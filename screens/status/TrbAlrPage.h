@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/framework/ButtonPage.h"
+#include "screens/status/StatusTiming.h"
 
 #include <QMetaObject>
 
@@ -18,7 +19,7 @@ class TrbAlrPage : public ButtonPage
     Q_OBJECT
 
 public:
-    static constexpr int PageTimeoutMs = 30000;
+    static constexpr int PageTimeoutMs = TroublesPageMs;
 
     TrbAlrPage(PageManager* manager, QWidget* parent);
 

@@ -70,6 +70,8 @@ void TroublePage::onEnter()
     // left that level's title.
     retranslate();
     showTroubles(false);
+    // Going home ends the troubles mode, as BACK does (onExit).
+    m_manager->setHomeTimeout(TroublesPageMs);
 }
 
 void TroublePage::onExit()
@@ -94,6 +96,9 @@ bool TroublePage::onBack(bool)
     m_trbStack.removeLast();
     showTroubles(true);
     retranslate();
+    // Going home from a sub-level climbs one level: the time runs again
+    // from the main list, so it goes on home.
+    m_manager->setHomeTimeout(TroublesPageMs);
     return true;
 }
 

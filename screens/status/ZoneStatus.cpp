@@ -81,12 +81,12 @@ void ZoneStatus::setIcon()
 {
     if (!m_zone)
         return;
-    m_ui->m_stkIcon->setCurrentIndex(m_zone->alarm ? AlarmIcon : m_zone->open ? OpenIcon : ClosedIcon);
+    m_ui->m_stkIconLayout->setCurrentIndex(m_zone->alarm ? AlarmIcon : m_zone->open ? OpenIcon : ClosedIcon);
 }
 
 void ZoneStatus::setBypassed(bool bypassed)
 {
-    m_ui->m_stkBypass->setCurrentIndex(bypassed ? UnbypassButton : BypassButton);
+    m_ui->m_stkBypassLayout->setCurrentIndex(bypassed ? UnbypassButton : BypassButton);
 }
 
 void ZoneStatus::bypass()

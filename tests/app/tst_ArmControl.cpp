@@ -67,7 +67,8 @@ void TestArmControl::results_data()
     const QVariantList globalArgs{QString(), true};
     QTest::newRow("arm 0") << "arm" << false << 0 << "arm.enter" << noCode << "Please Wait" << QList<int>{11} << QStringList() << 0 << true;
     QTest::newRow("arm 1") << "arm" << false << 1 << "arm.enter" << noCode << "Please Wait" << QList<int>() << QStringList() << 1 << true;
-    QTest::newRow("arm 1 global keypad") << "arm" << true << 1 << "arm.enter" << noCode << "Please Wait" << QList<int>() << QStringList() << 0 << false;
+    // A global keypad tells the refusal of all its partitions.
+    QTest::newRow("arm 1 global keypad") << "arm" << true << 1 << "arm.enter" << noCode << "Please Wait" << QList<int>{5} << QStringList{"Failed"} << 0 << false;
     QTest::newRow("arm 2") << "arm" << false << 2 << "arm.enter" << noCode << "Please Wait" << QList<int>{5} << QStringList{"Invalid Mode"} << 0 << true;
     QTest::newRow("disarm 0") << "disarm" << false << 0 << "disarm" << disarmArgs << "Disarming, Please Wait" << QList<int>{11} << QStringList() << 1 << false;
     QTest::newRow("disarm 2") << "disarm" << false << 2 << "disarm" << disarmArgs << "Disarming, Please Wait" << QList<int>{5} << QStringList{"Failed to Disarm"} << 1 << false;

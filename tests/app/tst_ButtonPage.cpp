@@ -9,7 +9,7 @@
 
 #include <QDir>
 #include <QPushButton>
-#include <QStackedWidget>
+#include <QStackedLayout>
 #include <QtTest>
 
 #include <memory>
@@ -213,7 +213,7 @@ void TestButtonPage::paging()
     auto* up = page.button("m_btnUp");
     auto* down = page.button("m_btnDown");
 
-    QCOMPARE(page.findChild<QStackedWidget*>("m_stkPaging")->currentIndex(), paged ? 1 : 0);
+    QCOMPARE(page.findChild<QStackedLayout*>("m_stkPagingLayout")->currentIndex(), paged ? 1 : 0);
     QCOMPARE(page.arrowsShown(), paged);
     QCOMPARE(page.shown(), first);
     if (!paged)

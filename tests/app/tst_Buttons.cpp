@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QRegularExpression>
+#include <QStackedLayout>
 #include <QStackedWidget>
 #include <QStyleOptionButton>
 #include <QtTest>
@@ -423,7 +424,7 @@ void TestButtons::optionButtonShowsSwitchOfState()
 {
     OptionButton button;
     QCOMPARE(button.objectName(), QString("OptionButtonClass"));
-    auto* background = button.findChild<QStackedWidget*>("m_bg");
+    auto* background = button.findChild<QStackedLayout*>("m_bgLayout");
     QCOMPARE(background->currentIndex(), 1);
 
     button.setCheckable(true);

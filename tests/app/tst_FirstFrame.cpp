@@ -1,6 +1,7 @@
 #include "app/commands/GeneralCmd.h"
 #include "app/framework/StatusPage.h"
 #include "app/MainPage.h"
+#include "kivo/ConfigurationSet.h"
 #include "kivo/ModuleStatusSet.h"
 #include "kivo/NotificationSet.h"
 #include "screens/programming/OptionsPage.h"
@@ -154,8 +155,9 @@ void TestFirstFrame::reportsBeforeTheBuildShow()
     rig.main = std::make_unique<MainPage>(&rig.panel);
     MainPage& main = *rig.main;
     main.show();
-    // The panel's partitions, their states and troubles and alarm memory,
-    // all before the event loop turns.
+    // The panel's partitions, the keypad's being the second, their states
+    // and troubles and alarm memory, all before the event loop turns.
+    emit rig.app.configurationSet->configBroadcast(33, 84, {QByteArray(1, 2)});
     rig.caps(2);
     kivo::ModuleStatusSet::PartitionStatus armed;
     armed.armState = 1;
@@ -174,7 +176,6 @@ void TestFirstFrame::reportsBeforeTheBuildShow()
     QVERIFY2(states.at(1).endsWith(HomePageA::stateText(8, "PartStatusPage")), qPrintable(states.at(1)));
     main.goHome();
 
-    // The keypad's partition is the last one reported.
     QCOMPARE(main.curPartition()->number(), 2);
     main.trouble();
     QCOMPARE(main.currentPageName(), QStringLiteral("TrbAlrPage"));

@@ -7,11 +7,13 @@
 #include "kivo/ModuleStatusSet.h"
 #include "screens/status/CodePad.h"
 #include "screens/status/CodePage.h"
+#include "screens/status/VirtualKeypadPage.h"
 #include "platform/RootPath.h"
 #include "secpanel/CurPartition.h"
 #include "secpanel/SecpanelMetaTypes.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainPageRig.h"
+#include "tests/support/PanelMessage.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QLabel>
@@ -111,6 +113,8 @@ private slots:
     void outputActionsActivateExistingOutputs();
     void bypassAfterAlarmMemoryLeavesItFirst_data();
     void bypassAfterAlarmMemoryLeavesItFirst();
+    void delayArrivingWhileKeypadModeOpensStaysOnTop_data();
+    void delayArrivingWhileKeypadModeOpensStaysOnTop();
 };
 
 void TestMainPageNavigation::initTestCase()
@@ -522,6 +526,58 @@ void TestMainPageNavigation::bypassAfterAlarmMemoryLeavesItFirst()
     main.doNav(PageManager::NavBypassRecall);
     GeneralCmd::setDefaultTimeout(CommandTimeoutMs);
     QCOMPARE(log.matching(QStringLiteral("command created")), commands);
+}
+
+void TestMainPageNavigation::delayArrivingWhileKeypadModeOpensStaysOnTop_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("keypadRequests");   // 0F00 sent in all
+
+    // Granted: the panel's keypad, never shown, is switched off again.
+    QTest::newRow("keypad mode granted") << 0 << 2;
+    QTest::newRow("keypad mode refused") << 23 << 1;
+}
+
+// The panel's entry delay comes while it is asked for keypad mode: the delay
+// page shows and stays on top whatever the panel answers then.
+void TestMainPageNavigation::delayArrivingWhileKeypadModeOpensStaysOnTop()
+{
+    QFETCH(int, answer);
+    QFETCH(int, keypadRequests);
+    constexpr quint16 VirtualKeypadEnable = 0x0F00;
+
+    MainPageNavigationRig rig;
+    HistoryMainPage& main = rig.build();
+    rig.caps(1);
+    rig.status(8, 0, false);
+    // The start's own requests refused, so the next one goes out at once.
+    for (int answered = 0; answered < rig.lower.written.size();) {
+        answered = rig.lower.written.size();
+        rig.lower.inject(PanelMessage::commandError(PanelMessage::commandOf(rig.lower.lastWritten()), 2));
+    }
+    auto keypadSent = [&rig] {
+        int sent = 0;
+        for (const QByteArray& message : rig.lower.written)
+            sent += PanelMessage::commandOf(message) == VirtualKeypadEnable;
+        return sent;
+    };
+
+    main.doNav(PageManager::NavVirtualKeypad);
+    QTRY_COMPARE(keypadSent(), 1);
+    const quint8 request = rig.lower.lastSequence();
+    // Entry delay of partition 1, 15 s.
+    rig.lower.inject(PanelMessage::command(0x0231, "0101 01 010F"));
+    QTRY_COMPARE(rig.currentPageName(), QStringLiteral("DelayPage"));
+
+    rig.lower.inject(PanelMessage::commandResponse(request, quint8(answer)));
+    QTRY_COMPARE(keypadSent(), keypadRequests);
+    if (keypadRequests > 1)
+        rig.lower.inject(PanelMessage::commandResponse(rig.lower.lastSequence(), 0));
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    QCoreApplication::processEvents();
+    QCOMPARE(rig.currentPageName(), QStringLiteral("DelayPage"));
+    QVERIFY(!main.isInHistory(main.findChild<VirtualKeypadPage*>()));
+    QVERIFY(!main.vkMode());
 }
 
 KEYPAD_TEST_MAIN(TestMainPageNavigation)

@@ -75,6 +75,8 @@ private slots:
     void emergencyAlarms();
     void partitionSwitch_data();
     void partitionSwitch();
+    void anotherPartitionsStatusComesWithTheKeypads_data();
+    void anotherPartitionsStatusComesWithTheKeypads();
     void emergencyKeyOptionsAreBroadcast();
     void functionKeysAreBroadcast();
     void temperaturesAndTheirDisplayOptionsAreSent();
@@ -154,21 +156,23 @@ void TestPanelSimulator::keypadOpenedSessionStandsAndStatusIsPushed()
     link.inject(hex("0502 01 00"));
     QCOMPARE(connected.count(), 1);
 
-    // The labels go out as configuration broadcasts of at most about 200
-    // bytes each.
+    // The keypad's options first, its partition last among them; the
+    // labels go out as configuration broadcasts of at most about 200 bytes
+    // each.
     QList<quint16> pushed = commands(link.written);
     const int broadcasts = pushed.count(0x0771);
-    QVERIFY(broadcasts >= 2);
+    QVERIFY(broadcasts >= 3);
     pushed.removeAll(0x0771);
     QCOMPARE(pushed, (QList<quint16>{0x0613, 0x0236, 0x0234, 0x0220, 0x0812, 0x023F, 0x023C, 0x023F, 0x023C, 0x0823}));
-    QCOMPARE(link.written.at(0), hex("0613 0110 0120 0102 0100 0100 0100"));
-    QCOMPARE(link.written.at(1), hex("0236 04"));
-    QCOMPARE(link.written.at(2), hex("0234 01"));
+    QVERIFY(link.written.at(0).startsWith(hex("0771 0121 0101 0101 0101 01")));
+    QVERIFY(link.written.at(0).endsWith(hex("0121 0154 0154 0101 01")));   // keypad partition option
+    QCOMPARE(link.written.at(1), hex("0613 0110 0120 0102 0100 0100 0100"));
+    QCOMPARE(link.written.at(2), hex("0236 04"));
+    QCOMPARE(link.written.at(3), hex("0234 01"));
     // Partition labels first, one record per item: House.
-    QVERIFY(link.written.at(3).startsWith(hex("0771 01D3 0101 0101 010A 0048 006F 0075 0073 0065")));
-    for (int i = 3; i < 3 + broadcasts; ++i)
+    QVERIFY(link.written.at(4).startsWith(hex("0771 01D3 0101 0101 010A 0048 006F 0075 0073 0065")));
+    for (int i = 0; i < 3 + broadcasts; ++i)
         QVERIFY(link.written.at(i).size() <= 2 + 200);
-    QVERIFY(link.written.at(2 + broadcasts).endsWith(hex("0121 0154 0154 0101 01")));   // keypad partition option
     QCOMPARE(link.written.at(4 + broadcasts), hex("0812 01 03 03 08 02 00 02 22 00"));
     QCOMPARE(link.written.at(5 + broadcasts), hex("023F 0101 01"));
     QCOMPARE(link.written.at(6 + broadcasts), hex("023C 0101 00"));
@@ -509,6 +513,50 @@ void TestPanelSimulator::partitionSwitch()
     simulator.attach(&link);
     link.inject(request);
     QCOMPARE(link.written, answers);
+}
+
+void TestPanelSimulator::anotherPartitionsStatusComesWithTheKeypads_data()
+{
+    QTest::addColumn<int>("keypadPartition");
+    QTest::addColumn<int>("switchedTo");   // 0: no switch
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("answer");
+
+    // Partition 1 ready (08 02 00), partition 2 not ready (02 22 00).
+    const QByteArray first = hex("0812 01 01 03 08 02 00");
+    const QByteArray second = hex("0812 01 02 03 02 22 00");
+    const QByteArray both = hex("0812 01 03 03 08 02 00 02 22 00");
+    QTest::newRow("keypad of 1 reads 1") << 1 << 0 << hex("0800 05 0812 01 01") << first;
+    QTest::newRow("keypad of 1 reads 2") << 1 << 0 << hex("0800 05 0812 01 02") << both;
+    QTest::newRow("keypad of 2 reads 1") << 2 << 0 << hex("0800 05 0812 01 01") << both;
+    QTest::newRow("keypad of 2 reads 2") << 2 << 0 << hex("0800 05 0812 01 02") << second;
+    QTest::newRow("keypad of 1 on 2 reads 1") << 1 << 2 << hex("0800 05 0812 01 01") << both;
+    QTest::newRow("keypad of 1 on 2 reads 2") << 1 << 2 << hex("0800 05 0812 01 02") << second;
+    QTest::newRow("keypad of 1 reads both") << 1 << 0 << hex("0800 05 0812 01 03") << both;
+    QTest::newRow("keypad of 1 reads no such partition") << 1 << 0 << hex("0800 05 0812 01 04") << hex("0812 00");
+}
+
+// A keypad stands on the partition whose status it is told alone: reading
+// another's status does not move it off the one it stands on.
+void TestPanelSimulator::anotherPartitionsStatusComesWithTheKeypads()
+{
+    QFETCH(int, keypadPartition);
+    QFETCH(int, switchedTo);
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, answer);
+
+    panelsim::PanelModel model = panelSimulatorTestPanel();
+    model.keypadPartition = keypadPartition;
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.attach(&link);
+    if (switchedTo) {
+        link.inject(hex("09A0 21 01") + QByteArray(1, char(switchedTo)));
+        QCOMPARE(link.written.first(), hex("0502 21 00"));
+        link.written.clear();
+    }
+    link.inject(request);
+    QCOMPARE(link.written, QList<QByteArray>{answer});
 }
 
 void TestPanelSimulator::emergencyKeyOptionsAreBroadcast()

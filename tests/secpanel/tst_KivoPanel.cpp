@@ -141,6 +141,7 @@ void TestKivoPanel::capabilitiesBuildTheModel_data()
     QTest::addColumn<int>("partitions");
     QTest::addColumn<int>("outputs");
     QTest::addColumn<QVector<int>>("userNumbers");
+    QTest::addColumn<int>("own");       // the keypad's partition, told before; 0: not told
     QTest::addColumn<int>("current");   // number of the current partition
 
     QVector<int> thirtyTwo;
@@ -151,10 +152,14 @@ void TestKivoPanel::capabilitiesBuildTheModel_data()
     for (int user = 1; user <= 48; ++user)
         fortyEight << user;
 
-    QTest::newRow("one partition, no users") << 8 << 0 << 1 << 2 << QVector<int>{40} << 1;
-    QTest::newRow("one user") << 8 << 1 << 1 << 0 << QVector<int>{40} << 1;
-    QTest::newRow("32 users, four partitions") << 32 << 32 << 4 << 4 << thirtyTwo << 2;
-    QTest::newRow("48 users, eight partitions") << 64 << 48 << 8 << 1 << fortyEight << 2;
+    QTest::newRow("one partition, no users") << 8 << 0 << 1 << 2 << QVector<int>{40} << 0 << 1;
+    QTest::newRow("one user") << 8 << 1 << 1 << 0 << QVector<int>{40} << 0 << 1;
+    QTest::newRow("32 users, four partitions") << 32 << 32 << 4 << 4 << thirtyTwo << 0 << 2;
+    QTest::newRow("48 users, eight partitions") << 64 << 48 << 8 << 1 << fortyEight << 0 << 2;
+    // A keypad told its partition before stands on it from the start.
+    QTest::newRow("keypad of partition 1") << 32 << 32 << 4 << 4 << thirtyTwo << 1 << 1;
+    QTest::newRow("keypad of partition 3") << 64 << 48 << 8 << 1 << fortyEight << 3 << 3;
+    QTest::newRow("keypad of a partition the panel lacks") << 32 << 32 << 4 << 4 << thirtyTwo << 5 << 2;
 }
 
 void TestKivoPanel::capabilitiesBuildTheModel()
@@ -164,8 +169,11 @@ void TestKivoPanel::capabilitiesBuildTheModel()
     QFETCH(int, partitions);
     QFETCH(int, outputs);
     QFETCH(QVector<int>, userNumbers);
+    QFETCH(int, own);
     QFETCH(int, current);
 
+    if (own)
+        emit rig->app.configurationSet->configBroadcast(33, 84, {QByteArray(1, char(own))});
     QPointer<Partition> system = rig->panel.currentPartition();
     QSignalSpy ready(&rig->panel, &Panel::ready);
     QSignalSpy changed(&rig->panel, &Panel::currentPartitionChanged);

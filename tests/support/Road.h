@@ -10,7 +10,6 @@
 
 #include "app/framework/AlertPage.h"
 #include "app/framework/Page.h"
-#include "secpanel/CurPartition.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Slowness.h"
 #include "tools/panelsim/PanelConfig.h"
@@ -101,36 +100,32 @@ public:
         return QTest::qWaitFor([&] { return m_keypad.top() == page; }, ms);
     }
 
-    // Waits until the keypad's start-up reads of each partition's status
-    // are answered and taken. A status of one partition alone moves the
-    // keypad to that partition, so until then the partition it stands on
-    // may change under the road (a mode entered on one partition, its
-    // lead-in relayed from another). Not for a global keypad, which stays
-    // on the first.
-    bool settled(int ms = bound(10000)) const
+    // Waits until the keypad's start is over: the panel has told it that it
+    // is enrolled (which sends it home) and answered its reads of each
+    // partition's status that follow, its labels having come before them.
+    // Not for a global keypad.
+    bool started(int ms = bound(10000)) const
     {
-        static const QRegularExpression request(QStringLiteral("K>P 0800 .* 0812 Partition Status partitions=\\[(\\d+)\\]"));
-        const int count = m_keypad.panel->m_partitions.size();
+        static const QRegularExpression request(QStringLiteral("K>P 0800 .* 0812 Partition Status partitions=\\[\\d+\\]"));
         return QTest::qWaitFor(
             [&] {
                 const QStringList& lines = m_keypad.link.traffic;
+                const int count = m_keypad.panel->m_partitions.size();
                 int requests = 0;
                 int last = -1;
-                int number = 0;
                 for (int k = 0; k < lines.size(); ++k) {
-                    const QRegularExpressionMatch match = request.match(lines.at(k));
-                    if (match.hasMatch()) {
+                    if (request.match(lines.at(k)).hasMatch()) {
                         ++requests;
                         last = k;
-                        number = match.captured(1).toInt();
                     }
                 }
                 if (count == 0 || requests < count)
                     return false;
-                bool answered = false;
-                for (int k = last + 1; k < lines.size() && !answered; ++k)
-                    answered = lines.at(k).contains(QLatin1String("P>K 0812 Partition Status"));
-                return answered && m_keypad.main->curPartition()->number() == number;
+                for (int k = last + 1; k < lines.size(); ++k) {
+                    if (lines.at(k).contains(QLatin1String("P>K 0812 Partition Status")))
+                        return true;
+                }
+                return false;
             },
             ms);
     }

@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace panelsim {
 
 namespace {
@@ -76,14 +78,25 @@ void DataRequests::commandRequest(PanelProtocol* protocol, PanelModel& model, co
         break;
     }
     case 0x0812: {
-        const QList<int> partitions = WireFormat::readRequestBitSet(in);
+        QList<int> partitions = WireFormat::readRequestBitSet(in);
         // A keypad takes whichever 0x0812 comes while its request waits as
         // the answer, so a push that crosses the request leaves this answer
         // to be read as a push; one that names partitions would end a
         // global keypad's global mode. To a global keypad the answer, like
         // every push, names none and holds them all.
-        reply = model.keypadGlobalNow() ? StatusEncoder::allPartitionsBlock(model)
-                                        : StatusEncoder::partitionBlock(model, partitions);
+        if (model.keypadGlobalNow()) {
+            reply = StatusEncoder::allPartitionsBlock(model);
+            break;
+        }
+        // A keypad stands on the partition whose status it is told alone.
+        // The status of another partition comes with that of the one the
+        // keypad stands on, so reading it does not move the keypad there.
+        const int standsOn = model.keypadStandsOn();
+        const bool known = std::any_of(partitions.cbegin(), partitions.cend(),
+                                       [&model](int p) { return model.partition(p) != nullptr; });
+        if (known && !partitions.contains(standsOn))
+            partitions.append(standsOn);
+        reply = StatusEncoder::partitionBlock(model, partitions);
         break;
     }
     case 0x0813:

@@ -146,11 +146,16 @@ public:
     // it is unlocked now.
     bool globalKeypad = false;
     bool keypadUnlocked = false;
-    // A global keypad switched to one partition works as that partition's
-    // keypad (the panel's status pushes name partitions again) until it is
-    // unlocked or locked as a global keypad again; 0 while it is global.
+    // The partition a switch moved the keypad to, 0 for none: a global
+    // keypad switched to one partition works as that partition's keypad
+    // (the panel's status pushes name partitions again) until it is
+    // unlocked or locked as a global keypad again; 0 while it is global. A
+    // new session puts the keypad back on its own partition.
     int keypadOnPartition = 0;
     bool keypadGlobalNow() const { return globalKeypad && keypadOnPartition == 0; }
+    // The partition a keypad that is not global now stands on: its own, or
+    // the one a switch moved it to.
+    int keypadStandsOn() const { return keypadOnPartition != 0 ? keypadOnPartition : keypadPartition; }
     // Panel options 25 (the keypad may show temperatures) and 26 (which:
     // 1 indoor, 2 outdoor, 3 both), and the temperatures the panel reports
     // at connection, in whole degrees of the unit (0 Celsius, 1 Fahrenheit,

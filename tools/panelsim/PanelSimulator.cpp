@@ -253,6 +253,11 @@ void PanelSimulator::received(const Incoming& message)
 void PanelSimulator::sessionConnected()
 {
     const QDateTime now = m_model.now();
+    // The keypad's options first, its partition among them: with the
+    // capabilities the keypad builds its partitions and stands on its own.
+    m_protocol->send(0x0771, NoticeEncoder::configBroadcast(m_model, NoticeEncoder::OptionsSection,
+                                                            NoticeEncoder::FireKeyOption,
+                                                            NoticeEncoder::KeypadPartitionOption));
     m_protocol->send(0x0613, StatusEncoder::capabilities(m_model));
     m_protocol->send(0x0236, NoticeEncoder::byteValue(m_model.codeLength));
     m_protocol->send(0x0234, NoticeEncoder::byteValue(m_model.enrolled ? 1 : 0));
@@ -262,7 +267,7 @@ void PanelSimulator::sessionConnected()
     pushTemperatures();
     m_protocol->send(0x0220, NoticeEncoder::timeBroadcast(now));
     // A global keypad learns it is one before the status arrives; a new
-    // session finds it global again.
+    // session finds it global again, any other keypad on its own partition.
     m_model.keypadOnPartition = 0;
     if (m_model.globalKeypad)
         announceGlobalKeypad();
@@ -308,16 +313,12 @@ void PanelSimulator::pushLabels()
         if (!record.isEmpty())
             records.append(record);
     }
-    // The function keys' functions.
+    // The function keys' functions. The keypad's options (the emergency
+    // keys, the clock mode, acknowledging all troubles, the temperature
+    // display, whether codes show, the keypad's partition) went first.
     if (!m_model.functionKeys.isEmpty())
         records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::FunctionKeys, m_model.functionKeys.firstKey(),
                                                       m_model.functionKeys.lastKey()));
-    // The emergency keys' options, the clock mode, acknowledging all
-    // troubles, the temperature display, whether codes show, then the
-    // keypad's partition.
-    records.append(NoticeEncoder::configBroadcast(m_model, NoticeEncoder::OptionsSection,
-                                                  NoticeEncoder::FireKeyOption,
-                                                  NoticeEncoder::KeypadPartitionOption));
     QByteArray message;
     for (const QByteArray& record : records) {
         if (!message.isEmpty() && message.size() + record.size() > BroadcastChunk) {
@@ -614,10 +615,9 @@ void PanelSimulator::switchPartition(const Incoming& message)
     // The status of that partition alone makes the keypad show it: a global
     // keypad leaves its global mode and works as that partition's keypad
     // until it is unlocked or locked again.
-    if (m_model.globalKeypad) {
-        m_model.keypadOnPartition = partition;
+    m_model.keypadOnPartition = partition;
+    if (m_model.globalKeypad)
         m_model.keypadUnlocked = false;
-    }
     m_protocol->send(0x02A0, NoticeEncoder::partitionSwitched(partition));
     m_protocol->send(0x0812, StatusEncoder::partitionBlock(m_model, {partition}));
 }

@@ -121,7 +121,7 @@ inline bool ready(ModeKeypad& keypad, const Road& road)
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QSignalSpy enrolled(keypad.panel.get(), &secpanel::Panel::enrolled);
     return keypad.link.ok && QTest::qWaitFor([&] { return !ready.isEmpty() && !enrolled.isEmpty(); }, Road::bound(5000))
-           && road.settled()
+           && road.started()
            && QTest::qWaitFor([&] { return keypad.label("m_lblArmStatus") == QLatin1String("Ready to Arm"); },
                               Road::bound(5000));
 }

@@ -5,7 +5,7 @@
 
 #include <QLocale>
 #include <QPushButton>
-#include <QStackedWidget>
+#include <QStackedLayout>
 #include <QtTest>
 
 namespace {
@@ -36,7 +36,7 @@ struct AutoArmTimePageRig
     void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     void click(const char* name) { click(child(name)); }
     // The shown day is switched on.
-    bool dayOn() const { return !editor()->isHidden() && child<QStackedWidget>("m_stkTime")->currentIndex() == 1; }
+    bool dayOn() const { return !editor()->isHidden() && child<QStackedLayout>("m_stkTimeLayout")->currentIndex() == 1; }
     // One hour later on the shown day, with the editor's arrows.
     void hourUp()
     {

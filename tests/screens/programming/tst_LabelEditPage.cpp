@@ -8,7 +8,7 @@
 
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QStackedWidget>
+#include <QStackedLayout>
 #include <QtTest>
 
 using W = QVector<FakePanel::LabelWrite>;
@@ -22,7 +22,7 @@ struct LabelEditPageEditor : LabelRig
     LabelEditPageEditor() { manager.show(); }
 
     QLineEdit* field() const { return child<QLineEdit>(&editor, "m_txtLabel"); }
-    QStackedWidget* mode() const { return child<QStackedWidget>(&editor, "m_stkMode"); }
+    QStackedLayout* mode() const { return child<QStackedLayout>(&editor, "m_stkModeLayout"); }
     // A button of the editor itself, of the keyboard, of the character map.
     QAbstractButton* button(const QString& name) const { return child(&editor, name); }
     QAbstractButton* key(const QString& name) const { return child(editor.findChild<Keyboard*>(), name); }

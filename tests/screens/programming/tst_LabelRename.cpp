@@ -92,7 +92,7 @@ void TestLabelRename::renameZoneOne()
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     // The zone labels have come in from the panel.
     const QString before = keypad.link.simulator.model().zone(1)->label;
     QTRY_COMPARE(keypad.settings->zoneLabel(1), before);
@@ -213,7 +213,7 @@ void TestLabelRename::aFreshKeypadReadsBackWhatWasTyped()
         QVERIFY(keypad.link.ok);
         QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
         QVERIFY(ready.wait(5000));
-        QVERIFY(road.settled());
+        QVERIFY(road.started());
         QTRY_COMPARE(keypad.settings->partitionLabel(2), QStringLiteral("Garage"));
 
         road.step(QStringLiteral("installer-menu"));

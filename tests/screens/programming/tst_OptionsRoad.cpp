@@ -129,7 +129,7 @@ void TestOptionsRoad::userFunctionsWithTheMasterCode()
     road.step(QStringLiteral("options"));
     QVERIFY(keypad.link.ok);
     QVERIFY(keypad.ready());
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
 
     keypad.tapSide("m_btnOptions");
     QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
@@ -213,7 +213,7 @@ void TestOptionsRoad::modesEndedByThePanelsStatusAlone()
     road.step(QStringLiteral("user-functions"));
     QVERIFY(keypad.link.ok);
     QVERIFY(keypad.ready());
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     keypad.tapSide("m_btnOptions");
     QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
     keypad.tapItem(OptionsPage::ItemUserFunctions);
@@ -272,7 +272,7 @@ void TestOptionsRoad::installerMenuWithTheInstallerCode()
     road.step(QStringLiteral("installer-wrong-code"));
     QVERIFY(keypad.link.ok);
     QVERIFY(keypad.ready());
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
 
     keypad.tapSide("m_btnOptions");
     QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
@@ -336,7 +336,7 @@ void TestOptionsRoad::accessCodesShowTheUserSelection()
     road.step(QStringLiteral("select-user"));
     QVERIFY(keypad.link.ok);
     QVERIFY(keypad.ready());
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     keypad.options()->setSelectPageDelay(50);
 
     keypad.tapSide("m_btnOptions");
@@ -362,7 +362,7 @@ void TestOptionsRoad::reopenedSessionLeavesInstallerProgramming()
     road.step(QStringLiteral("installer-menu"));
     QVERIFY(keypad.link.ok);
     QVERIFY(keypad.ready());
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     keypad.enterInstallerProgramming();
     if (QTest::currentTestFailed())
         return;
@@ -406,7 +406,7 @@ void TestOptionsRoad::softwareUpdateFromTheCard()
     road.step(QStringLiteral("package-found"));
     QVERIFY(keypad.link.ok);
     QVERIFY(keypad.ready());
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     keypad.enterInstallerProgramming();
     if (QTest::currentTestFailed())
         return;

@@ -38,7 +38,7 @@ struct OutputsRoadKeypad : LiveMainPage
     bool openOutputs(const Road& road) const
     {
         QSignalSpy ready(panel.get(), &secpanel::Panel::ready);
-        if (!ready.wait(Road::bound(5000)) || !road.settled())
+        if (!ready.wait(Road::bound(5000)) || !road.started())
             return false;
         auto* menuButton = main->findChild<QAbstractButton*>("m_btnOutputs");
         if (!QTest::qWaitFor([&] { return menuButton->isVisible() && menuButton->isEnabled(); }, Road::bound(5000)))
@@ -78,7 +78,7 @@ void TestOutputsRoad::activateAnOutput()
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
 
     // The panel's label reaches the page; the other output is numbered.
     const int partition = keypad.main->curPartition()->number();

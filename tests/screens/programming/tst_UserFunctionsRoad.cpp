@@ -111,7 +111,7 @@ void TestUserFunctionsRoad::setTheDate()
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QStringLiteral("Ready to Arm"));
 
     road.step(QStringLiteral("options"));
@@ -179,7 +179,7 @@ void TestUserFunctionsRoad::userFunctions()
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     QTRY_VERIFY(keypad.main->isReady());
     MainPage* main = keypad.main.get();
     QVERIFY(keypad.enterUserFunctions());
@@ -305,7 +305,7 @@ void TestUserFunctionsRoad::remoteReset()
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     QTRY_VERIFY(keypad.main->isReady());
     auto* page = keypad.main->findChild<RemoteResetPage*>();
     QVERIFY(page);
@@ -355,7 +355,7 @@ void TestUserFunctionsRoad::authorizeFirmwareUpdate()
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     QTRY_VERIFY(keypad.main->isReady());
     MainPage* main = keypad.main.get();
     auto* page = main->findChild<UserFunctionsPage*>();

@@ -22,7 +22,7 @@
 
 #include <QButtonGroup>
 #include <QLineEdit>
-#include <QStackedWidget>
+#include <QStackedLayout>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -613,7 +613,7 @@ void TestUserProgramming::stateIcon()
 {
     UserRig rig(3);
     rig.enter([](int n) { return n == 1 ? QSet<int>{0} : n == 2 ? QSet<int>{0, 1} : QSet<int>(); });
-    auto* icon = rig.child<QStackedWidget>(QStringLiteral("m_stkProg"));
+    auto* icon = rig.child<QStackedLayout>(QStringLiteral("m_stkProgLayout"));
     QCOMPARE(icon->currentIndex(), 1);
     rig.page.nextUser();
     QCOMPARE(icon->currentIndex(), 2);
@@ -765,7 +765,7 @@ void TestUserProgramming::codeDialogue()
     QTRY_COMPARE(rig.manager.currentPage(), &rig.page);
     QCOMPARE(rig.manager.cancels, 1);
     QVERIFY(rig.page.hasCode());
-    QCOMPARE(rig.child<QStackedWidget>(QStringLiteral("m_stkProg"))->currentIndex(), 1);
+    QCOMPARE(rig.child<QStackedLayout>(QStringLiteral("m_stkProgLayout"))->currentIndex(), 1);
     QCOMPARE(rig.manager.masks.last(), QChar('*'));
 }
 

@@ -73,7 +73,7 @@ void TestUserRoad::codeTagAndLabelForUserTwo()
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     secpanel::CurPartition* partition = keypad.main->curPartition();
     QTRY_COMPARE(partition->status().armState, int(Partition::ReadyToArm));
 

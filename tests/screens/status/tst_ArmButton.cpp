@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QStackedWidget>
+#include <QStackedLayout>
 #include <QStyle>
 #include <QtTest>
 
@@ -131,7 +131,7 @@ void TestArmButton::startsOnTheArmedLook()
 {
     ArmButton button;
     QCOMPARE(button.size(), QSize(546, 110));
-    QCOMPARE(part<QStackedWidget>(button, "m_state")->currentIndex(), 1);
+    QCOMPARE(part<QStackedLayout>(button, "m_stateLayout")->currentIndex(), 1);
     QCOMPARE(part<QLabel>(button, "m_lblArmed")->text(), QString("Armed"));
     QCOMPARE(part<QLabel>(button, "m_lblDisarmed")->text(), QString("Disarmed"));
 }
@@ -151,9 +151,9 @@ void TestArmButton::setArmedChoosesThePage()
 {
     ArmButton button;
     button.setArmed(false);
-    QCOMPARE(part<QStackedWidget>(button, "m_state")->currentWidget(), part<QWidget>(button, "m_pgArm"));
+    QCOMPARE(part<QStackedLayout>(button, "m_stateLayout")->currentWidget(), part<QWidget>(button, "m_pgArm"));
     button.setArmed(true);
-    QCOMPARE(part<QStackedWidget>(button, "m_state")->currentWidget(), part<QWidget>(button, "m_pgDisarm"));
+    QCOMPARE(part<QStackedLayout>(button, "m_stateLayout")->currentWidget(), part<QWidget>(button, "m_pgDisarm"));
 }
 
 void TestArmButton::longNameIsElidedOnBothPages()

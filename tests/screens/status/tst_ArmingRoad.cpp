@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QStackedWidget>
+#include <QStackedLayout>
 #include <QtTest>
 
 #include <memory>
@@ -53,7 +53,7 @@ void TestArmingRoad::armAndDisarmWithTheMouse()
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     QVERIFY(keypad.main->isReady());
     secpanel::CurPartition* partition = keypad.main->curPartition();
     const int number = partition->number();
@@ -88,7 +88,7 @@ void TestArmingRoad::armAndDisarmWithTheMouse()
     // At its end the home page shows the partition armed.
     QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.home(), 8000);
     QTRY_VERIFY(partition->isArmed());
-    QTRY_COMPARE(keypad.home()->findChild<QStackedWidget*>("m_state")->currentIndex(), 1);
+    QTRY_COMPARE(keypad.home()->findChild<QStackedLayout*>("m_stateLayout")->currentIndex(), 1);
     QCOMPARE(keypad.label("m_lblDisarmStatus"), QString("Away Armed"));
     QVERIFY(keypad.link.simulator.model().partition(number)->isArmed());
     road.grab();
@@ -109,7 +109,7 @@ void TestArmingRoad::armAndDisarmWithTheMouse()
     QTRY_COMPARE(partition->status().armState, int(Partition::ReadyToArm));
     QTRY_COMPARE(keypad.top(), keypad.home());
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
-    QCOMPARE(keypad.home()->findChild<QStackedWidget*>("m_state")->currentIndex(), 0);
+    QCOMPARE(keypad.home()->findChild<QStackedLayout*>("m_stateLayout")->currentIndex(), 0);
     QVERIFY(!keypad.link.simulator.model().partition(number)->isArmed());
     QVERIFY(!keypad.traffic(" Disarm seq=\\d+ .*code=given").isEmpty());
     road.grab();
@@ -124,7 +124,7 @@ void TestArmingRoad::alarmWhileAPageIsOpen()
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     secpanel::CurPartition* partition = keypad.main->curPartition();
     const int number = partition->number();
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
@@ -167,7 +167,7 @@ void TestArmingRoad::exitDelayCancelledWithTheCode()
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     secpanel::CurPartition* partition = keypad.main->curPartition();
     const int number = partition->number();
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
@@ -195,7 +195,7 @@ void TestArmingRoad::exitDelayCancelledWithTheCode()
     QTRY_COMPARE(keypad.top(), keypad.home());
     QVERIFY(!keypad.main->isInHistory(keypad.delay()));
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
-    QTRY_COMPARE_WITH_TIMEOUT(keypad.home()->findChild<QStackedWidget*>("m_state")->currentIndex(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.home()->findChild<QStackedLayout*>("m_stateLayout")->currentIndex(), 0, 5000);
     road.grab();
 }
 
@@ -210,7 +210,7 @@ void TestArmingRoad::stayArmAsksForTheCode()
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     secpanel::CurPartition* partition = keypad.main->curPartition();
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
     QPushButton* stay = keypad.navButton(QStringLiteral("Stay Arm"));

@@ -3,7 +3,7 @@
 
 #include <QLabel>
 #include <QSignalSpy>
-#include <QStackedWidget>
+#include <QStackedLayout>
 #include <QtTest>
 
 #include <cmath>
@@ -334,7 +334,7 @@ void TestButtonWheel::disabledCentreIgnoresTapsWhileTheRingWorks()
     rig.wheel.setCentrePage(1);
     rig.wheel.setCentreEnabled(false);
     for (const char* name : {"m_stkBtnUp", "m_stkBtnDn", "m_stkIcon"})
-        QCOMPARE(rig.wheel.findChild<QStackedWidget*>(name)->currentIndex(), 2);
+        QCOMPARE(rig.wheel.findChild<QStackedLayout*>(QLatin1String(name) + "Layout")->currentIndex(), 2);
     QSignalSpy clicked(&rig.wheel, &ButtonWheel::buttonClicked);
     rig.press(ButtonWheel::Centre);
     QVERIFY(rig.downPicture(0)->isHidden());

@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStackedWidget>
+#include <QStackedLayout>
 #include <QtTest>
 
 namespace {
@@ -148,7 +148,7 @@ void TestHomePageA::stateTable()
     emit rig.manager.rig.panel.engineersResetNotification(engineerReset);
 
     const bool armed = rig.manager.curPartition()->isArmed();
-    QCOMPARE(rig.page.findChild<QStackedWidget*>("m_state")->currentIndex(), page);
+    QCOMPARE(rig.page.findChild<QStackedLayout*>("m_stateLayout")->currentIndex(), page);
     QCOMPARE(rig.page.armButton()->isEnabled(), enabled);
     QCOMPARE(rig.text(armed ? "m_lblDisarmAction" : "m_lblArmAction"), action);
     if (armed) {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QStackedLayout>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -137,7 +138,7 @@ void TestHomePageB::setArmed()
     const ButtonWheel* wheel = rig.page.wheel();
     QCOMPARE(wheel->findChild<QLabel*>("m_lblAction")->text(), action);
     for (const char* name : {"m_stkBtnUp", "m_stkBtnDn", "m_stkIcon"})
-        QCOMPARE(wheel->findChild<QStackedWidget*>(name)->currentIndex(), centrePage);
+        QCOMPARE(wheel->findChild<QStackedLayout*>(QLatin1String(name) + "Layout")->currentIndex(), centrePage);
     QCOMPARE(wheel->findChild<QWidget*>("m_stkBtnDn")->isEnabled(), centreEnabled);
     QCOMPARE(wheel->findChild<QWidget*>("m_stkBtnUp")->isEnabled(), centreEnabled);
 

@@ -53,6 +53,8 @@ class TestHomeRoads : public QObject
 
 private slots:
     void initTestCase();
+    void keypadStandsOnItsOwnPartitionFromTheStart_data();
+    void keypadStandsOnItsOwnPartitionFromTheStart();
     void switchPartitionThenHoldFire();
     void globalKeypadUnlockArmAndLock();
     void globalKeypadOnAPartitionThenBackAndAllPartitions();
@@ -65,13 +67,52 @@ void TestHomeRoads::initTestCase()
         QStringLiteral("kivo.debug=false\nsecpanel.debug=false\npanelsim.debug=false\napp.debug=false"));
 }
 
+void TestHomeRoads::keypadStandsOnItsOwnPartitionFromTheStart_data()
+{
+    QTest::addColumn<int>("own");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("keypad of the house") << 1 << "House";
+    QTest::newRow("keypad of the garage") << 2 << "Garage";
+}
+
+// A keypad of a two-partition panel reads each partition's status at the
+// start and stands on its own partition all the while, not on the last read.
+void TestHomeRoads::keypadStandsOnItsOwnPartitionFromTheStart()
+{
+    QFETCH(int, own);
+    QFETCH(QString, label);
+
+    KeypadLook look;
+    const QString name = QStringLiteral("keypad-of-%1").arg(label.toLower());
+    HomeRoadsKeypad keypad(Road::panelFile(name, {{QStringLiteral("panel/keypadPartition"), own}}));
+    Road road(keypad, name);
+    QList<int> stood;
+    QObject::connect(keypad.panel.get(), &secpanel::Panel::currentPartitionChanged, keypad.panel.get(),
+                     [&stood](Partition* partition) { stood << partition->number(); });
+    QVERIFY(keypad.waitReady());
+
+    // Both partitions read and the last read answered.
+    road.step(QStringLiteral("started"));
+    QVERIFY(road.started());
+    QTRY_COMPARE(keypad.label("m_lblArmPart"), label);
+    QCOMPARE(keypad.main->curPartition()->number(), own);
+    // On no other partition at any time (the first stand may come before
+    // the spy does).
+    QStringList numbers;
+    for (int number : qAsConst(stood))
+        numbers << QString::number(number);
+    QVERIFY2(stood.count(own) == stood.size() && stood.size() <= 1, qPrintable(numbers.join(QLatin1Char(' '))));
+    road.grab();
+}
+
 void TestHomeRoads::switchPartitionThenHoldFire()
 {
     KeypadLook look;
     HomeRoadsKeypad keypad;
     Road road(keypad, QStringLiteral("switch-partition-and-fire"));
     QVERIFY(keypad.waitReady());
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
 
     // The contemporary home page, on the partition the keypad stands on.
     // The choice shows when the keypad next comes home.
@@ -276,17 +317,31 @@ void TestHomeRoads::globalKeypadOnAPartitionThenBackAndAllPartitions()
     QVERIFY(panel.keypadUnlocked);
     road.grab();
 
-    // The side door shut, Arm All with the master code: the code page goes
-    // once the panel took it, both partitions count down on the global page.
-    road.step(QStringLiteral("arm-all"));
-    QVERIFY(keypad.link.simulator.setZoneStatus(10, false, false));
+    // Arm All with the side door open: the panel refuses, and the keypad
+    // says so and leaves the code page for the global page.
+    road.step(QStringLiteral("arm-all-refused"));
     auto* armAll = keypad.button(global, "m_btnArmAll");
     QTRY_VERIFY(armAll->isEnabled());
     QTest::mouseClick(armAll, Qt::LeftButton);
     QTRY_COMPARE(keypad.top(), keypad.code());
     keypad.type(keypad.code(), "1234");
+    QTRY_VERIFY(!keypad.traffic(" Arm seq=\\d+ partition=\\d mode=12 code=given").isEmpty());
+    QTRY_COMPARE(keypad.alert(), QStringLiteral("Failed"));
+    QTRY_COMPARE(keypad.top(), global);
+    road.grab();
+    QVERIFY(!keypad.main->isInHistory(keypad.code()));
+    QVERIFY(!panel.partition(1)->isArmed() && !panel.partition(2)->isArmed());
+
+    // The side door shut, Arm All with the master code: the code page goes
+    // once the panel took it, both partitions count down on the global page.
+    road.step(QStringLiteral("arm-all"));
+    QVERIFY(keypad.link.simulator.setZoneStatus(10, false, false));
+    QTRY_VERIFY(armAll->isEnabled());
+    QTest::mouseClick(armAll, Qt::LeftButton);
+    QTRY_COMPARE(keypad.top(), keypad.code());
+    keypad.type(keypad.code(), "1234");
     QTRY_VERIFY(panel.partition(1)->isArmed() && panel.partition(2)->isArmed());
-    QVERIFY(!keypad.traffic(" Arm seq=\\d+ partition=\\d mode=12 code=given").isEmpty());
+    QCOMPARE(keypad.traffic(" Arm seq=\\d+ partition=\\d mode=12 code=given").size(), 2);
     QTRY_COMPARE(keypad.top(), global);
     QTRY_VERIFY(keypad.main->partition(1)->isArmed() && keypad.main->partition(2)->isArmed());
     road.grab();

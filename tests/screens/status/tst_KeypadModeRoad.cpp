@@ -61,7 +61,7 @@ void TestKeypadModeRoad::displayAndCursorFollowTheKeys()
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
 
     // OPTIONS, KeypadModeRoadKeypad Mode.
     road.step(QStringLiteral("keypad"));

@@ -1,4 +1,5 @@
 #include "screens/status/CodePad.h"
+#include "secpanel/CurPartition.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
@@ -65,7 +66,7 @@ void TestLinkFaultRoad::faultStaysUntilThePanelIsBack()
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
     road.grab();
     road.step(QStringLiteral("fault"));
@@ -115,7 +116,7 @@ void TestLinkFaultRoad::exitDelayEndsWhileThePanelIsSilent()
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
     keypad.link.simulator.setExitDelay(3000 * LiveMainPage::slowness());
     keypad.tapArmButton();

@@ -60,7 +60,7 @@ void TestPhotoRoad::photoFrameShowsTheEnabledPicturesInTurn()
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     QVERIFY(keypad.settings->acPresent());
 
     // A card with three pictures comes in; the second is not for the

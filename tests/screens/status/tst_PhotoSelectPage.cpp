@@ -9,7 +9,7 @@
 
 #include <QMovie>
 #include <QPushButton>
-#include <QStackedWidget>
+#include <QStackedLayout>
 #include <QtTest>
 
 namespace {
@@ -23,7 +23,7 @@ struct SelectRig : PhotoRig
     }
     QPushButton* up() const { return page()->findChild<QPushButton*>("m_btnUp"); }
     QPushButton* down() const { return page()->findChild<QPushButton*>("m_btnDown"); }
-    QStackedWidget* stack() const { return page()->findChild<QStackedWidget*>("m_stk"); }
+    QStackedLayout* stack() const { return page()->findChild<QStackedLayout*>("m_stkLayout"); }
     PhotoScanAlert* notice() const { return page()->findChild<PhotoScanAlert*>("widget_2"); }
     int visibleButtons() const
     {

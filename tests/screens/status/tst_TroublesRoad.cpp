@@ -88,6 +88,8 @@ private slots:
     void acknowledgementReachesThePanel();
     void lossOfClockIsClearedByTheTimeWritten();
     void postedBannerIsReadAndClearedByAHold();
+    void troubleListGoesHomeAfterItsTime_data();
+    void troubleListGoesHomeAfterItsTime();
     void disarmAfterAnAlarmOpensTheAlarmHistory();
     void fireAlarmShowsThePanelsFireLabel();
     void troublesAndTheClockThroughTheCodePage();
@@ -107,7 +109,7 @@ void TestTroublesRoad::indicatorOpensTheTroublesDownToTheDetail()
     TroublesRoadKeypad keypad;
     Road road(keypad, QStringLiteral("read-troubles"));
     QVERIFY(keypad.ready());
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     // The panel's AC failure: the indicator shows troubles.
     road.step(QStringLiteral("indicator"));
     QTRY_VERIFY(keypad.main->curPartition()->status().troubles);
@@ -151,7 +153,7 @@ void TestTroublesRoad::acknowledgementReachesThePanel()
     TroublesRoadKeypad keypad(Road::panelFile(QStringLiteral("acknowledge-troubles"), {{QStringLiteral("panel/ackTroubles"), true}}));
     Road road(keypad, QStringLiteral("acknowledge-troubles"));
     QVERIFY(keypad.ready());
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     road.step(QStringLiteral("troubles"));
     QTRY_VERIFY(keypad.main->curPartition()->status().troubles);
     QVERIFY(keypad.openTroubles());
@@ -180,7 +182,7 @@ void TestTroublesRoad::lossOfClockIsClearedByTheTimeWritten()
     TroublesRoadKeypad keypad(model);
     Road road(keypad, QStringLiteral("loss-of-clock"));
     QVERIFY(keypad.ready());
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     QTRY_VERIFY(keypad.main->curPartition()->status().troubles);
 
     // Filed under "Service Required", whose own list holds it.
@@ -213,6 +215,64 @@ void TestTroublesRoad::lossOfClockIsClearedByTheTimeWritten()
     road.grab();
 }
 
+void TestTroublesRoad::troubleListGoesHomeAfterItsTime_data()
+{
+    QTest::addColumn<bool>("banner");     // the menu offers the banner too
+    QTest::addColumn<bool>("subLevel");   // a group's own troubles are open
+
+    QTest::newRow("from a menu of troubles alone") << false << false;
+    QTest::newRow("from a menu of troubles and banner") << true << false;
+    QTest::newRow("from a group's troubles") << false << true;
+}
+
+// Left alone, the trouble list goes home after the troubles menu's time and
+// the panel leaves its troubles mode, as on BACK.
+void TestTroublesRoad::troubleListGoesHomeAfterItsTime()
+{
+    QFETCH(bool, banner);
+    QFETCH(bool, subLevel);
+
+    KeypadLook look;
+    QVariantMap changes;
+    if (banner)
+        changes.insert(QStringLiteral("banner/line1"), QStringLiteral("Service visit on Friday"));
+    TroublesRoadKeypad keypad(Road::panelFile(QStringLiteral("troubles-left-alone"), changes));
+    Road road(keypad, QStringLiteral("troubles-left-alone"));
+    QVERIFY(keypad.ready());
+    QVERIFY(road.started());
+    QTRY_VERIFY(keypad.main->curPartition()->status().troubles);
+    QTRY_COMPARE(keypad.main->hasBanner(), banner);
+    QTimer* homeTimer = keypad.main->findChild<QTimer*>(QStringLiteral("m_homeTimer"));
+    QVERIFY(homeTimer);
+
+    road.step(QStringLiteral("troubles"));
+    QVERIFY(keypad.openTroubles());
+    if (subLevel) {
+        QVERIFY(road.tap(QStringLiteral("AC Trouble")));
+        QTRY_COMPARE(keypad.troubles()->level(), 1);
+        QTRY_COMPARE(keypad.top(), keypad.troubles());
+    }
+    road.grab();
+    QVERIFY(homeTimer->isActive());
+    QCOMPARE(homeTimer->interval(), TrbAlrPage::PageTimeoutMs);
+    QVERIFY(keypad.traffic("User Activity .* type=3").isEmpty());
+
+    // The time runs out (shortened here). From a group's troubles it climbs
+    // to the main list first, and the time runs again from there.
+    road.step(QStringLiteral("home"));
+    if (subLevel) {
+        keypad.main->setHomeTimeout(1);
+        QTRY_COMPARE_WITH_TIMEOUT(keypad.troubles()->level(), 0, 20000);
+        QTRY_VERIFY(keypad.top() == keypad.troubles() && homeTimer->isActive());
+        QCOMPARE(homeTimer->interval(), TrbAlrPage::PageTimeoutMs);
+    }
+    keypad.main->setHomeTimeout(1);
+    QVERIFY(road.reach(keypad.home()));
+    QTRY_COMPARE(keypad.traffic("User Activity .* type=3").size(), 1);
+    QVERIFY(!keypad.main->isInHistory(keypad.troubles()));
+    road.grab();
+}
+
 void TestTroublesRoad::postedBannerIsReadAndClearedByAHold()
 {
     KeypadLook look;
@@ -223,7 +283,7 @@ void TestTroublesRoad::postedBannerIsReadAndClearedByAHold()
                                    {QStringLiteral("banner/line2"), QStringLiteral("Call 555 0100")}}));
     Road road(keypad, QStringLiteral("a-banner"));
     QVERIFY(keypad.ready());
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     QTRY_VERIFY(keypad.main->hasBanner());
     QTRY_COMPARE(keypad.main->trbAlrState() & 4, 4);
 
@@ -263,6 +323,7 @@ void TestTroublesRoad::disarmAfterAnAlarmOpensTheAlarmHistory()
     KeypadLook look;
     // The keypad's partition, Garage, armed away with its door in alarm.
     panelsim::PanelModel model = panelsim::PanelConfig::builtIn();
+    model.keypadPartition = 2;
     model.partitions[1].armBits = panelsim::PanelModel::armBitsFor(2);
     model.partitions[1].armingType = panelsim::PanelModel::armingTypeFor(2);
     model.partitions[1].alarm = true;
@@ -270,7 +331,7 @@ void TestTroublesRoad::disarmAfterAnAlarmOpensTheAlarmHistory()
     TroublesRoadKeypad keypad(model);
     Road road(keypad, QStringLiteral("alarm-history"));
     QVERIFY(keypad.ready());
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     QTRY_VERIFY(keypad.main->curPartition()->isArmed());
     road.step(QStringLiteral("alarm-history"));
 
@@ -289,8 +350,10 @@ void TestTroublesRoad::disarmAfterAnAlarmOpensTheAlarmHistory()
 void TestTroublesRoad::fireAlarmShowsThePanelsFireLabel()
 {
     KeypadLook look;
-    // Garage armed away, its door and a fire in alarm.
+    // The keypad's partition, Garage, armed away, its door and a fire in
+    // alarm.
     panelsim::PanelModel model = panelsim::PanelConfig::builtIn();
+    model.keypadPartition = 2;
     model.partitions[1].armBits = panelsim::PanelModel::armBitsFor(2);
     model.partitions[1].armingType = panelsim::PanelModel::armingTypeFor(2);
     model.partitions[1].alarm = true;
@@ -299,7 +362,7 @@ void TestTroublesRoad::fireAlarmShowsThePanelsFireLabel()
     TroublesRoadKeypad keypad(model);
     Road road(keypad, QStringLiteral("fire-in-the-history"));
     QVERIFY(keypad.ready());
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     QTRY_VERIFY(keypad.main->curPartition()->isArmed());
     // The panel's fire label came with the other labels.
     QTRY_COMPARE(keypad.panel->fireLabel(), QStringLiteral("Fire Alarm"));
@@ -341,7 +404,7 @@ void TestTroublesRoad::troublesAndTheClockThroughTheCodePage()
                                                {QStringLiteral("panel/troubles"), QStringLiteral("63")}}));
     Road road(keypad, QStringLiteral("troubles-code"));
     QVERIFY(keypad.ready());
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     QTRY_VERIFY(keypad.main->curPartition()->status().troubles);
 
     road.step(QStringLiteral("code-page"));
@@ -385,7 +448,7 @@ void TestTroublesRoad::alarmMemoryThroughTheCodePage()
                                                {QStringLiteral("partition2/alarmMemory"), 9}}));
     Road road(keypad, QStringLiteral("alarms-code"));
     QVERIFY(keypad.ready());
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     QTRY_VERIFY(keypad.main->curPartition()->status().alarmMemory);
 
     road.step(QStringLiteral("code-page"));

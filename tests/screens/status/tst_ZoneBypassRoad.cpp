@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStackedWidget>
+#include <QStackedLayout>
 #include <QtTest>
 
 namespace {
@@ -21,8 +21,9 @@ struct ZoneBypassRoadKeypad : LiveMainPage
     ZoneStatusPage* zones() const { return main->findChild<ZoneStatusPage*>(); }
     ZoneStatus* row(int n) const { return zones()->rows().at(n); }
     QString rowName(int n) const { return row(n)->findChild<QLabel*>("m_lblName")->text(); }
-    int rowIcon(int n) const { return row(n)->findChild<QStackedWidget*>("m_stkIcon")->currentIndex(); }
-    QStackedWidget* rowBypass(int n) const { return row(n)->findChild<QStackedWidget*>("m_stkBypass"); }
+    int rowIcon(int n) const { return row(n)->findChild<QStackedLayout*>("m_stkIconLayout")->currentIndex(); }
+    QWidget* rowBypass(int n) const { return row(n)->findChild<QWidget*>("m_stkBypass"); }
+    int rowBypassShown(int n) const { return row(n)->findChild<QStackedLayout*>("m_stkBypassLayout")->currentIndex(); }
     // The home page's zone status button, among the panel's function keys.
     QPushButton* zoneStatusButton() const { return navButton(QStringLiteral("Zone Status")); }
     // What the zone status button shows, and an icon as it would.
@@ -58,7 +59,7 @@ void TestZoneBypassRoad::bypassAZoneAndLeaveTheMode()
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     // Whichever partition the keypad stands for, its zones in order.
     secpanel::CurPartition* partition = keypad.main->curPartition();
     const int number = partition->number();
@@ -89,7 +90,7 @@ void TestZoneBypassRoad::bypassAZoneAndLeaveTheMode()
     for (int row = 0; row < 4; ++row)
         QCOMPARE(keypad.rowName(row), label(row));
     QVERIFY(keypad.rowBypass(0)->isVisible());
-    QCOMPARE(keypad.rowBypass(0)->currentIndex(), 0);
+    QCOMPARE(keypad.rowBypassShown(0), 0);
     road.grab();
 
     // BYPASS on the first zone, closed: the panel bypasses it and the row
@@ -97,7 +98,7 @@ void TestZoneBypassRoad::bypassAZoneAndLeaveTheMode()
     road.step(QStringLiteral("bypass"));
     QVERIFY(!panel.zone(zones.at(0))->open);
     QTest::mouseClick(keypad.rowBypass(0)->findChild<QPushButton*>("m_btnBypass"), Qt::LeftButton);
-    QTRY_COMPARE(keypad.rowBypass(0)->currentIndex(), 1);
+    QTRY_COMPARE(keypad.rowBypassShown(0), 1);
     QVERIFY(panel.zone(zones.at(0))->bypassed);
     QCOMPARE(keypad.traffic(QStringLiteral(" Bypass Zone seq=\\d+ partition=%1 zone=%2 bypass=1").arg(number).arg(zones.at(0)))
                  .size(), 1);
@@ -120,7 +121,7 @@ void TestZoneBypassRoad::bypassAZoneAndLeaveTheMode()
     // UNBYPASS, once the bypass was reported, takes it back.
     road.step(QStringLiteral("unbypass"));
     QTest::mouseClick(keypad.rowBypass(0)->findChild<QPushButton*>("m_btnUnbypass"), Qt::LeftButton);
-    QTRY_COMPARE(keypad.rowBypass(0)->currentIndex(), 0);
+    QTRY_COMPARE(keypad.rowBypassShown(0), 0);
     QTRY_VERIFY(!panel.zone(zones.at(0))->bypassed);
     QCOMPARE(keypad.traffic(QStringLiteral(" Bypass Zone seq=\\d+ partition=%1 zone=%2 bypass=0").arg(number).arg(zones.at(0)))
                  .size(), 1);
@@ -153,7 +154,7 @@ void TestZoneBypassRoad::bypassInTheGarage()
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QVERIFY(ready.wait(5000));
-    QVERIFY(road.settled());
+    QVERIFY(road.started());
     secpanel::CurPartition* partition = keypad.main->curPartition();
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QStringLiteral("Ready to Arm"));
     const panelsim::PanelModel& panel = keypad.link.simulator.model();
@@ -205,13 +206,13 @@ void TestZoneBypassRoad::bypassInTheGarage()
     QCOMPARE(panel.partition(2)->mode, 3);
     QCOMPARE(keypad.rowName(0), panel.zone(garage.first())->label);
     QTRY_VERIFY(keypad.rowBypass(0)->isVisible());
-    QCOMPARE(keypad.rowBypass(0)->currentIndex(), 0);
+    QCOMPARE(keypad.rowBypassShown(0), 0);
     road.grab();
 
     // BYPASS on the garage's first zone.
     road.step(QStringLiteral("bypassed"));
     QTest::mouseClick(keypad.rowBypass(0)->findChild<QPushButton*>("m_btnBypass"), Qt::LeftButton);
-    QTRY_COMPARE(keypad.rowBypass(0)->currentIndex(), 1);
+    QTRY_COMPARE(keypad.rowBypassShown(0), 1);
     QVERIFY(panel.zone(garage.first())->bypassed);
     QCOMPARE(keypad.traffic(QStringLiteral(" Bypass Zone seq=\\d+ partition=2 zone=%1 bypass=1").arg(garage.first())).size(), 1);
     road.grab();

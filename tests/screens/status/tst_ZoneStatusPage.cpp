@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStackedWidget>
+#include <QStackedLayout>
 #include <QTimer>
 #include <QtTest>
 
@@ -134,7 +134,7 @@ struct ZoneRig
     bool bypassButtonsShown() const
     {
         for (ZoneStatus* row : page.rows()) {
-            if (row->findChild<QStackedWidget*>("m_stkBypass")->isHidden())
+            if (row->findChild<QWidget*>("m_stkBypass")->isHidden())
                 return false;
         }
         return true;
@@ -237,7 +237,7 @@ void TestZoneStatusPage::zoneOpeningOnTheSecondScreenKeepsTheScreen()
     rig.setZone(9, true, false);
     QCOMPARE(rig.page.firstRow(), 4);
     QCOMPARE(rig.shown(), (QList<int>{4, 5, 6, 7}));
-    QCOMPARE(rig.page.rows().first()->findChild<QStackedWidget*>("m_stkIcon")->currentIndex(), 2);
+    QCOMPARE(rig.page.rows().first()->findChild<QStackedLayout*>("m_stkIconLayout")->currentIndex(), 2);
 }
 
 void TestZoneStatusPage::rowShowsLabelIconAndBypassOfItsZone()
@@ -246,8 +246,8 @@ void TestZoneStatusPage::rowShowsLabelIconAndBypassOfItsZone()
     rig.zone(2)->updateLabel(QStringLiteral("<b>Hall</b> Door"));
     ZoneStatus row;
     auto* name = row.findChild<QLabel*>("m_lblName");
-    auto icon = [&row] { return row.findChild<QStackedWidget*>("m_stkIcon")->currentIndex(); };
-    auto bypass = [&row] { return row.findChild<QStackedWidget*>("m_stkBypass")->currentIndex(); };
+    auto icon = [&row] { return row.findChild<QStackedLayout*>("m_stkIconLayout")->currentIndex(); };
+    auto bypass = [&row] { return row.findChild<QStackedLayout*>("m_stkBypassLayout")->currentIndex(); };
 
     // An unlabelled zone, and a label shown as the plain text it is.
     row.setZone(rig.zone(1));
@@ -305,13 +305,13 @@ void TestZoneStatusPage::bypassButtonSendsTheOtherState()
     // The panel refuses: the message, and the row keeps its state.
     rig.manager.rig.lower.inject(PanelMessage::commandResponse(rig.manager.rig.lower.lastSequence(), 1));
     QTRY_COMPARE(rig.manager.alerts.value(0), QStringLiteral("Zone Cannot be Bypassed"));
-    QCOMPARE(first->findChild<QStackedWidget*>("m_stkBypass")->currentIndex(), 0);
+    QCOMPARE(first->findChild<QStackedLayout*>("m_stkBypassLayout")->currentIndex(), 0);
 
     // Accepted: the zone reports itself bypassed, and the row follows.
     QTest::mouseClick(first->findChild<QPushButton*>("m_btnBypass"), Qt::LeftButton);
     QTRY_COMPARE(rig.manager.rig.lower.written.size(), 2);
     rig.manager.rig.lower.inject(PanelMessage::commandResponse(rig.manager.rig.lower.lastSequence(), 0));
-    QTRY_COMPARE(first->findChild<QStackedWidget*>("m_stkBypass")->currentIndex(), 1);
+    QTRY_COMPARE(first->findChild<QStackedLayout*>("m_stkBypassLayout")->currentIndex(), 1);
     QCOMPARE(rig.manager.alerts.last(), QStringLiteral("Zone Bypass Changed"));
 }
 
@@ -463,7 +463,7 @@ void TestZoneStatusPage::picture()
     rig.setZone(2, false, false, true);
     rig.partition(1)->userBypass()->setState(Activity::Entered);
     rig.manager.showPage(&rig.page);
-    QCOMPARE(rig.page.rows().at(3)->findChild<QStackedWidget*>("m_stkBypass")->currentIndex(), 1);
+    QCOMPARE(rig.page.rows().at(3)->findChild<QStackedLayout*>("m_stkBypassLayout")->currentIndex(), 1);
     QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("ZoneStatusPage-bypass.png")));
 }
 
