@@ -512,8 +512,12 @@ void MainPage::getCode(QObject* receiver, const char* codeSlot, const char* canc
     if (receiver && cancelSlot) {
         disconnect(m_codePage, SIGNAL(cancelled()), receiver, cancelSlot);
         connect(m_codePage, SIGNAL(cancelled()), receiver, cancelSlot);
-        disconnect(m_codePage, SIGNAL(keepCmdAlive()), receiver, SIGNAL(keepAlive()));
-        connect(m_codePage, SIGNAL(keepCmdAlive()), receiver, SIGNAL(keepAlive()));
+        // A command keeps its request alive while the panel waits for the
+        // code; a page that only hears of the cancel has no such signal.
+        if (receiver->metaObject()->indexOfSignal("keepAlive()") >= 0) {
+            disconnect(m_codePage, SIGNAL(keepCmdAlive()), receiver, SIGNAL(keepAlive()));
+            connect(m_codePage, SIGNAL(keepCmdAlive()), receiver, SIGNAL(keepAlive()));
+        }
     }
     m_codePage->showIcon(false);
     m_codePage->setTitle(title, show);

@@ -6,7 +6,7 @@
 #include <QPointer>
 
 // Leaves a model activity; succeeds at once when the activity is already
-// idle.
+// idle, and when the panel refuses the exit of a mode it has ended already.
 class ExitModeCmd : public GeneralCmd
 {
     Q_OBJECT
@@ -20,6 +20,10 @@ protected:
     bool fn(const QString& code) override;
 
 private:
+    // The result the exit counts as: a refusal for a mode that has ended is
+    // a success.
+    int outcome(int result) const;
+
     // Null once the activity has gone.
     const QPointer<secpanel::Activity> m_activity;
 };

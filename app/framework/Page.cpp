@@ -70,6 +70,14 @@ bool Page::exitActivity(secpanel::Activity* activity)
     return !succeeded;
 }
 
+void Page::endModeLeftBehind(secpanel::Activity* activity)
+{
+    if (!activity || activity->state != secpanel::Activity::Entered || exitActivityBusy)
+        return;
+    qCDebug(lcApp, "%s left with its mode still on: ending the mode", qPrintable(objectName()));
+    activity->exit(nullptr, nullptr);
+}
+
 void Page::closeEvent(QCloseEvent* event)
 {
     m_manager->pageClosed(this);

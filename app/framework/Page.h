@@ -47,6 +47,11 @@ public:
     // Leaves activity and waits until the panel has answered; false at once
     // when it is idle, true when leaving failed or another such wait runs.
     bool exitActivity(secpanel::Activity* activity);
+    // For the page whose Back ends activity's mode, when it leaves the
+    // history: while the mode is still entered and no exit of it waits, the
+    // history was cleared under it (an alarm or a delay took the screen) and
+    // the mode ends at the panel here, without waiting for the answer.
+    void endModeLeftBehind(secpanel::Activity* activity);
 
     // Set while an exitActivity() call waits.
     static bool exitActivityBusy;

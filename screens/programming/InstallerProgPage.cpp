@@ -8,6 +8,8 @@
 #include "secpanel/InstallerFunctions.h"
 #include "secpanel/Panel.h"
 
+#include <utility>
+
 namespace {
 
 // Lead-out mode number of installer programming.
@@ -38,17 +40,22 @@ void InstallerProgPage::retranslate()
 
 void InstallerProgPage::onEnter()
 {
+    m_exitAsked = false;
     ButtonPage::onEnter();
 }
 
 void InstallerProgPage::onExit()
 {
+    // Back has asked the panel already, whatever it answered.
+    if (!std::exchange(m_exitAsked, false))
+        endModeLeftBehind(m_manager->panel()->m_installerFunctions);
     m_manager->setInstallerMode(false);
 }
 
 bool InstallerProgPage::onBack(bool)
 {
     if (secpanel::Activity* installer = m_manager->panel()->m_installerFunctions) {
+        m_exitAsked = true;
         if (exitActivity(installer))
             qCWarning(lcScreens, "InstallerProgPage: the panel did not end installer programming");
     }

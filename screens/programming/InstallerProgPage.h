@@ -42,4 +42,6 @@ private slots:
 private:
     LabelsPage* const m_labelsPage;
     KeypadProgPage* const m_keypadProgPage;
+    // Back asked the panel to end installer programming.
+    bool m_exitAsked = false;
 };

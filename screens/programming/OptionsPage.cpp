@@ -240,7 +240,7 @@ void OptionsPage::requestForKeypadMode()
 void OptionsPage::showInstaller()
 {
     m_manager->stopCodePageTimeout();
-    showModePage(m_installerPage);
+    showModePage(m_installerPage, InstallerMode);
 }
 
 void OptionsPage::showUserFunctions()
@@ -248,12 +248,12 @@ void OptionsPage::showUserFunctions()
     m_manager->stopCodePageTimeout();
     switch (m_source) {
     case FromSystemTestKey:
-        showModePage(nullptr);
+        showModePage(nullptr, UserFunctionsMode);
         m_userFunctionsPage->setFunctionKeyEntry();
         emit systemTestFuncKey();
         break;
     case FromDateTimeKey:
-        showModePage(nullptr);
+        showModePage(nullptr, UserFunctionsMode);
         m_userFunctionsPage->setFunctionKeyEntry();
         emit dateTimeProgramFuncKey();
         break;
@@ -261,13 +261,25 @@ void OptionsPage::showUserFunctions()
     case FromPartitionKey:
         // The panel is in user functions: the menu shows, so that its BACK,
         // the home key and the home timer end the mode.
-        showModePage(m_userFunctionsPage);
+        showModePage(m_userFunctionsPage, UserFunctionsMode);
         break;
     }
 }
 
-void OptionsPage::showModePage(Page* page)
+void OptionsPage::showModePage(Page* page, int mode)
 {
+    // An alarm or a delay took the screen since the code was given: the
+    // mode's menu does not go over it, and the mode it would have ended ends
+    // at the panel now, as when the alarm clears the menu away.
+    if (page && m_manager->currentPageName() == QLatin1String("DelayPage")) {
+        qCDebug(lcScreens, "OptionsPage: the delay page is up, mode %d ends instead of showing its menu", mode);
+        endModeLeftBehind(modeActivity(mode));
+        if (mode == InstallerMode)
+            m_manager->setInstallerMode(false);
+        else
+            m_manager->setUserMode(false);
+        return;
+    }
     // The code entry that the mode took its code from is spent: it leaves
     // the history, so that leaving the mode comes back here, not to it. It
     // is closed through the page manager once the menu is over it; its code
@@ -309,7 +321,7 @@ void OptionsPage::showCodeProg()
 void OptionsPage::delayedShowSelectPage()
 {
     m_selectTimer->stop();
-    showModePage(m_selectUserPage);
+    showModePage(m_selectUserPage, AccessCodesMode);
 }
 
 void OptionsPage::returnToMe()

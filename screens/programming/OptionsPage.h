@@ -97,10 +97,10 @@ private slots:
 
 private:
     static FUNCTIONS_SRC checkedSource(int source);
-    // Shows a mode's menu (none for a function key's function) once the
+    // Shows the menu of mode (none for a function key's function) once the
     // panel has entered the mode, and takes the spent code entry out of
     // the history without a word to the panel.
-    void showModePage(Page* page);
+    void showModePage(Page* page, int mode);
     // The activity of a programming mode's number; null for another.
     secpanel::Activity* modeActivity(int mode) const;
 

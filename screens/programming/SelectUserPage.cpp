@@ -120,6 +120,7 @@ bool SelectUserPage::onBack(bool)
 
 void SelectUserPage::onExit()
 {
+    endModeLeftBehind(m_manager->curPartition()->accessCodes());
     m_manager->setUserMode(false);
     // The code entry that led here goes as well; any other page stays.
     if (m_manager->currentPageName() == QLatin1String("CodePageClass"))

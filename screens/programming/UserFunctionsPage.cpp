@@ -111,6 +111,7 @@ void UserFunctionsPage::onEnter()
 
 void UserFunctionsPage::onExit()
 {
+    endModeLeftBehind(m_manager->curPartition()->userFunctions());
     m_manager->setUserMode(false);
     m_manager->setHomeTimeout(-1);
 }

@@ -66,14 +66,22 @@ bool UserSetPage::onBack(bool)
     if (menu)
         menu->setSelected(false);
     const QSet<int> set = currentSet();
-    if (set != m_startSet) {
+    const bool changed = set != m_startSet;
+    if (changed) {
         GeneralCmd* command = writeCommand(m_user, set);
         if (menu)
             connect(command, &GeneralCmd::complete, menu, &UserSettingsPage::setSelected);
         connect(command, &GeneralCmd::complete, command, &QObject::deleteLater);
         command->execute();
     }
-    return m_manager->exitPageActivity();
+    if (m_manager->exitPageActivity())
+        return true;
+    // The cancel ended the user's step that the read opened: a second one
+    // from the menu would end access-code programming at the panel. A write
+    // that failed leaves the menu's cancel as it was.
+    if (!changed && menu)
+        menu->setSelected(true);
+    return false;
 }
 
 void UserSetPage::onExit()

@@ -9,9 +9,9 @@ class GeneralCmd;
 
 // One user's set of eight numbers (1-8) as eight on/off options, shown by
 // the user settings menu with the set just read from the panel. Leaving the
-// page writes a changed set, then cancels the panel's user activity; the
-// page stays when that cancel fails. Nothing is sent once the panel has
-// left programming (lead-out).
+// page writes a changed set, then cancels the panel's user activity, which
+// ends the user's step; the page stays when that cancel fails. Nothing is
+// sent once the panel has left programming (lead-out).
 class UserSetPage : public OptionPage
 {
     Q_OBJECT

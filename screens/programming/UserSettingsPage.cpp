@@ -201,7 +201,15 @@ void UserSettingsPage::onCode(const QString& code)
         // Only the length of the current code is used.
         shown = code.size() == 4 ? QStringLiteral("****") : QStringLiteral("******");
     }
-    m_manager->getCode(this, SLOT(setCode(QString)), nullptr, shown, tr("Enter New Code"));
+    m_manager->getCode(this, SLOT(setCode(QString)), SLOT(codePromptCancelled()), shown, tr("Enter New Code"));
+}
+
+void UserSettingsPage::codePromptCancelled()
+{
+    // The prompt left without a code cancels the panel's user activity
+    // itself, which ends the step the code read opened: leaving this menu
+    // has nothing more to end.
+    m_leaveCancels = false;
 }
 
 void UserSettingsPage::setCode(const QString& code)

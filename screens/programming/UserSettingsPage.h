@@ -66,6 +66,7 @@ private slots:
     void deleteUser();
     void onCode(const QString& code);
     void setCode(const QString& code);
+    void codePromptCancelled();
     void getProxTag();
     void proxTagWritten(int status);
     void userDeleted(bool success);

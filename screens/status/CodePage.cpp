@@ -5,9 +5,11 @@
 #include "screens/status/CodePad.h"
 #include "screens/status/ScreensLog.h"
 #include "screens/status/StatusTiming.h"
+#include "secpanel/AccessCodes.h"
 #include "secpanel/Activity.h"
 #include "secpanel/CurPartition.h"
 #include "secpanel/Panel.h"
+#include "secpanel/UserFunctions.h"
 #include "secpanel/Zone.h"
 #include "ui_CodePage.h"
 
@@ -261,8 +263,23 @@ void CodePage::FuncKeyExitCodePage()
 void CodePage::restorePageOptions()
 {
     m_codeEntered = false;
-    if (m_manager->userMode())
+    // The user-mode flag follows the mode: a prompt for a request inside
+    // user functions or access-code programming leaves it on; one that
+    // entered neither (a cancelled or refused entry) clears it.
+    if (m_manager->userMode() && !userModeEntered())
         m_manager->setUserMode(false);
+}
+
+bool CodePage::userModeEntered() const
+{
+    secpanel::CurPartition* partition = m_manager->curPartition();
+    for (const secpanel::Activity* mode :
+         {static_cast<secpanel::Activity*>(partition->userFunctions()),
+          static_cast<secpanel::Activity*>(partition->accessCodes())}) {
+        if (mode && mode->state == secpanel::Activity::Entered)
+            return true;
+    }
+    return false;
 }
 
 void CodePage::resetCodeEntered()
@@ -414,8 +431,9 @@ void CodePage::onExit()
     m_inactivityTimer->stop();
     m_alarmTimer->stop();
     restorePageOptions();
-    if (m_manager->currentPageName() != QLatin1String("UserSettingsPage"))
-        m_manager->setCodePageMode(false);
+    // The code-page mode follows the page: a programming mode that goes on
+    // under it keeps the side menu locked through its own flag.
+    m_manager->setCodePageMode(false);
     connect(this, &CodePage::onAlarmTimerByDelayPage, this, &CodePage::onAlarmTimer,
             Qt::UniqueConnection);
     m_alarmTypes.fill(false);

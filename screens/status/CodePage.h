@@ -135,6 +135,9 @@ private:
     void showAlarmEntry();
     void showTitle(const QString& text);
     bool onTop() const;
+    // User functions or access-code programming is entered on the current
+    // partition.
+    bool userModeEntered() const;
 
     QMap<QAbstractButton*, QChar> m_arrowKeys;
     QButtonGroup* m_arrowGroup;

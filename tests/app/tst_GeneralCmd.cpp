@@ -66,6 +66,8 @@ private slots:
     void proxOutcomesEndOnlyTheRunningCommand();
     void failedActivityCommandLeavesTheActiveActivity();
     void commandsWhoseActivityWentFailWithoutTouchingIt();
+    void exitOfAModeThatHasEnded_data();
+    void exitOfAModeThatHasEnded();
     void codeNeverReachesTheLog();
     void deletedHeadLetsTheNextCommandRun();
     void commandStartedFromACompletionRunsWithItsOwnPopup();
@@ -424,6 +426,44 @@ void TestGeneralCmd::commandsWhoseActivityWentFailWithoutTouchingIt()
     QCOMPARE(m_manager->requests().ops(), QStringList{"a.enter"});
     QCOMPARE(m_manager->alerts, (QStringList{"First failed", "Failed to Exit Mode"}));
     QVERIFY(GeneralCmd::pendingList().isEmpty());
+}
+
+void TestGeneralCmd::exitOfAModeThatHasEnded_data()
+{
+    QTest::addColumn<bool>("endedFirst");   // the panel's end of the mode reached the keypad first
+    QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("success");
+
+    QTest::newRow("taken") << false << 0 << true;
+    QTest::newRow("refused, the mode on") << false << 19 << false;
+    QTest::newRow("refused after the panel ended the mode") << true << 19 << true;
+    QTest::newRow("not in the mode") << false << 21 << true;
+}
+
+// An exit the panel refuses because the mode has ended already leaves
+// nothing to do: it counts as done, without the failure popup, and the mode
+// is over on the keypad's side too. Any other refusal is a failure.
+void TestGeneralCmd::exitOfAModeThatHasEnded()
+{
+    QFETCH(bool, endedFirst);
+    QFETCH(int, result);
+    QFETCH(bool, success);
+
+    m_a->state = secpanel::Activity::Entered;
+    auto* exit = new ExitModeCmd(m_manager, m_a, m_manager);
+    QSignalSpy completions(exit, &GeneralCmd::complete);
+    QObject::connect(exit, &GeneralCmd::complete, exit, &QObject::deleteLater);
+    exit->execute();
+    QCOMPARE(m_manager->requests().ops(), QStringList{"a.exit"});
+    if (endedFirst)
+        m_a->setState(secpanel::Activity::Idle);
+    QVERIFY(m_manager->requests().answer(result));
+    QTRY_COMPARE(completions.size(), 1);
+    QCOMPARE(completions.at(0).at(0).toBool(), success);
+    // A refusal shows its popup; an exit that counts as done shows none.
+    QCOMPARE(m_manager->alerts.isEmpty(), success);
+    if (result != 0)
+        QCOMPARE(m_a->state, int(success ? secpanel::Activity::Idle : secpanel::Activity::Entered));
 }
 
 void TestGeneralCmd::codeNeverReachesTheLog()

@@ -284,6 +284,13 @@ void TestEndToEnd::statusRequestsReturnWhatThePanelHolds()
     QCOMPARE(bypassed.value(11), false);
     QVERIFY(configuration.value<QDateTime>(2).isValid());
 
+    // User programming's and user functions' reads are taken inside their
+    // modes: access codes on partition 2, user functions on partition 1.
+    CallbackRecorder entries;
+    QVERIFY(link.app->configurationSet->enterMode(2, 1, QStringLiteral("1234"), 1, &entries, SLOT(onResult(int))));
+    QVERIFY(link.app->configurationSet->enterMode(1, 2, QStringLiteral("1234"), 1, &entries, SLOT(onResult(int))));
+    QVERIFY(entries.waitFor(2));
+    QCOMPARE(entries.results(), (QList<int>{0, 0}));
     QVERIFY(link.app->configurationSet->readUserPartitions(1, 3, &configuration, SLOT(onSets(int,QVector<QSet<int> >))));
     QVERIFY(link.app->configurationSet->readAutoArmTimes(1, &configuration, SLOT(onTimes(int,QVector<QTime>))));
     QVERIFY(link.app->configurationSet->readPhoneNumber(1, &configuration, SLOT(onPhoneNumber(int,QString))));
@@ -427,22 +434,31 @@ void TestEndToEnd::userActivitiesChimeBypassAndModes()
     QVERIFY(control->userActivity(1, 4, nullptr, nullptr, QString()));
     // Door chime of partition 1 on.
     QVERIFY(control->toggleDoorChimeExtended(2, {1}, QString(), &recorder, SLOT(onResult(int))));
-    // Bypassing open zone 3 makes partition 1 ready.
+    // In user bypass (the partition busy), bypassing open zone 3 makes
+    // partition 1 ready; the mode is left again, which clears the busy bit.
+    CallbackRecorder bypassMode;
+    QVERIFY(link.app->configurationSet->enterMode(1, 3, QStringLiteral("1234"), 0, &bypassMode, SLOT(onResult(int))));
     QVERIFY(link.app->configurationSet->bypassZone(1, 3, 1, &recorder, SLOT(onResult(int))));
     QVERIFY(recorder.waitFor(3));
     QCOMPARE(recorder.results(), (QList<int>{0, 0, 0}));
-    QTRY_COMPARE(pushes.count(), 2);
+    QTRY_COMPARE(pushes.count(), 3);
     PartitionMap map = pushes.last().at(0).value<PartitionMap>();
     QVERIFY(map.value(1).chime);
     QVERIFY(map.value(1).bypasses);
+    QVERIFY(map.value(1).busy);
     QCOMPARE(map.value(1).armState, 8);
+    QVERIFY(link.app->configurationSet->exitMode(1, &bypassMode, SLOT(onResult(int))));
+    QVERIFY(bypassMode.waitFor(2));
+    QCOMPARE(bypassMode.results(), (QList<int>{0, 0}));
+    QTRY_COMPARE(pushes.count(), 4);
+    QVERIFY(!pushes.last().at(0).value<PartitionMap>().value(1).busy);
 
     // Arming, then cancelled during its exit delay.
     QVERIFY(control->armPartition(1, 1, QStringLiteral("1234"), &recorder, SLOT(onResult(int))));
     QVERIFY(control->userActivity(1, 2, &recorder, SLOT(onResult(int)), QString()));
     QVERIFY(recorder.waitFor(5));
     QCOMPARE(recorder.results().mid(3), (QList<int>{0, 0}));
-    QTRY_COMPARE(pushes.count(), 4);
+    QTRY_COMPARE(pushes.count(), 6);
     QCOMPARE(pushes.last().at(0).value<PartitionMap>().value(1).armState, 8);
 
     // A programming mode is entered with a code and announced, then left.
@@ -450,9 +466,9 @@ void TestEndToEnd::userActivitiesChimeBypassAndModes()
     QVERIFY(link.app->configurationSet->exitMode(1, &recorder, SLOT(onResult(int))));
     QVERIFY(recorder.waitFor(7));
     QCOMPARE(recorder.results().mid(5), (QList<int>{0, 0}));
-    QTRY_COMPARE(modes.count(), 2);
-    QCOMPARE(modes.at(0).mid(0, 5), (QList<QVariant>{1, true, 1, 0, 2}));
-    QCOMPARE(modes.at(1).mid(0, 5), (QList<QVariant>{1, false, 0, 0, 2}));
+    QTRY_COMPARE(modes.count(), 4);   // user bypass's first
+    QCOMPARE(modes.at(2).mid(0, 5), (QList<QVariant>{1, true, 1, 0, 2}));
+    QCOMPARE(modes.at(3).mid(0, 5), (QList<QVariant>{1, false, 0, 0, 2}));
     QCOMPARE(firstLine(link.traffic, "K>P 0501"), -1);
 }
 

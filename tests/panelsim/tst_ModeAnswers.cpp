@@ -66,10 +66,15 @@ private slots:
     void userWalkTestEndsWithTheMode();
     void cancelEndsTheMode_data();
     void cancelEndsTheMode();
+    void cancelEndsAUsersStepFirst_data();
     void cancelEndsAUsersStepFirst();
+    void panelEndsAModeOnItsOwn();
     void toggles_data();
     void toggles();
     void lateToOpenIsReported();
+    void requestsOutsideTheirMode_data();
+    void requestsOutsideTheirMode();
+    void aRunningModeKeepsItsPartition();
     void firmwareStatusAndAuthorisation();
 };
 
@@ -175,7 +180,7 @@ void TestModeAnswers::userWalkTestEndsWithTheMode()
     QCOMPARE(panel.answer("0704 05 0101 02 02 1234 01"), hex("0502 05 00"));
     QCOMPARE(panel.ask("0916 06 0101 03 00"), (QList<QByteArray>{hex("0502 06 00"), hex("023A 0101 04 01")}));
     const QList<QByteArray> left = panel.ask("0701 07 0101");
-    QCOMPARE(left.size(), 3);
+    QCOMPARE(left.size(), 4);
     QVERIFY(left.at(1).startsWith(hex("0702 0101 01")));
     QCOMPARE(left.at(2), hex("023A 0101 04 00"));
     // Once only.
@@ -224,7 +229,7 @@ void TestModeAnswers::cancelEndsTheMode()
     panel.link.written.clear();
     panel.link.inject(cancel);
     QCOMPARE(panel.link.written.value(0), hex("0502 06 00"));
-    QCOMPARE(panel.link.written.size(), leadOut.isEmpty() ? 1 : 2);
+    QCOMPARE(panel.link.written.size(), leadOut.isEmpty() ? 1 : 3);
     if (!leadOut.isEmpty()) {
         QVERIFY2(panel.link.written.at(1).startsWith(leadOut), panel.link.written.at(1).toHex(' ').constData());
         QCOMPARE(model.partition(1)->mode, -1);
@@ -240,26 +245,79 @@ void TestModeAnswers::cancelEndsTheMode()
     }
 }
 
-// In access-code programming a read or write of a user opens a step that
-// the next cancel ends; the cancel after it ends the mode.
+void TestModeAnswers::cancelEndsAUsersStepFirst_data()
+{
+    QTest::addColumn<QList<QByteArray>>("requests");
+    QTest::addColumn<bool>("opensStep");
+
+    // Users 1 and 2 of partition 1: reads (first, count), writes (first,
+    // count, entry size, entries).
+    QTest::newRow("code read") << QList<QByteArray>{hex("0736 06 0102 0101")} << true;
+    QTest::newRow("attribute read") << QList<QByteArray>{hex("0737 06 0102 0101")} << true;
+    QTest::newRow("partition read") << QList<QByteArray>{hex("0738 06 0102 0101")} << true;
+    QTest::newRow("code write") << QList<QByteArray>{hex("0746 06 0102 0101 02 5555")} << true;
+    QTest::newRow("label write") << QList<QByteArray>{hex("0750 06 0102 0101 03 04 0041 0042")} << true;
+    QTest::newRow("tag enrolment") << QList<QByteArray>{hex("074C 06 0101 0102")} << true;
+    QTest::newRow("tag deletion") << QList<QByteArray>{hex("074C 06 0101 0102 00")} << true;
+    // One cancel ends a step however many requests were taken in it.
+    QTest::newRow("code read, then its write")
+        << QList<QByteArray>{hex("0736 06 0102 0101"), hex("0746 07 0102 0101 02 5555")} << true;
+    // The user list's flag reads at entry, and the writes that come inside
+    // a step, open none.
+    QTest::newRow("flag read") << QList<QByteArray>{hex("073C 06 0101 0102")} << false;
+    QTest::newRow("attribute write") << QList<QByteArray>{hex("0747 06 0102 0101 01 01")} << false;
+    QTest::newRow("partition write") << QList<QByteArray>{hex("0748 06 0102 0101 01 01")} << false;
+}
+
+// In access-code programming the panel goes into a user's sub-function (a
+// step) on the requests above; the next cancel ends that step, the cancel
+// after it the mode.
 void TestModeAnswers::cancelEndsAUsersStepFirst()
 {
+    QFETCH(QList<QByteArray>, requests);
+    QFETCH(bool, opensStep);
+
     ModePanel panel;
     PanelModel& model = panel.simulator.model();
     QCOMPARE(panel.answer("0704 05 0101 01 02 1234 01"), hex("0502 05 00"));
-    panel.ask("0736 06 0101 0101");   // user 1's code
-    QCOMPARE(panel.ask("0912 07 0101 03"), QList<QByteArray>{hex("0502 07 00")});
-    QCOMPARE(model.partition(1)->mode, 1);
-    const QList<QByteArray> ended = panel.ask("0912 08 0101 03");
-    QCOMPARE(ended.size(), 2);
+    for (const QByteArray& request : requests) {
+        panel.link.written.clear();
+        panel.link.inject(request);
+        QVERIFY2(!panel.link.written.value(0).startsWith(hex("0501")), request.toHex(' ').constData());
+    }
+    if (opensStep) {
+        QCOMPARE(panel.ask("0912 10 0101 03"), QList<QByteArray>{hex("0502 10 00")});
+        QCOMPARE(model.partition(1)->mode, 1);
+    }
+    const QList<QByteArray> ended = panel.ask("0912 11 0101 03");
+    QCOMPARE(ended.size(), 3);
     QVERIFY(ended.at(1).startsWith(hex("0702 0101 01 0100 00 01")));
     QCOMPARE(model.partition(1)->mode, -1);
+}
 
-    // Outside access-code programming the same read opens no step.
-    QCOMPARE(panel.answer("0704 09 0101 02 02 1234 01"), hex("0502 09 00"));
-    panel.ask("0736 0A 0101 0101");
-    QCOMPARE(panel.ask("0912 0B 0101 03").size(), 2);
+// A panel may end a mode itself (its time-out): with the lead-out, or by the
+// status alone, whose busy bit clears.
+void TestModeAnswers::panelEndsAModeOnItsOwn()
+{
+    ModePanel panel;
+    PanelModel& model = panel.simulator.model();
+    QVERIFY(!panel.simulator.endMode(1, true));
+    QCOMPARE(panel.answer("0704 05 0101 02 02 1234 01"), hex("0502 05 00"));
+    QCOMPARE(panel.link.written.value(2), hex("0812 01 03 03 02 0A 00 02 02 00"));
+
+    panel.link.written.clear();
+    QVERIFY(panel.simulator.endMode(1, false));
+    QCOMPARE(panel.link.written, QList<QByteArray>{hex("0812 01 03 03 02 02 00 02 02 00")});
     QCOMPARE(model.partition(1)->mode, -1);
+
+    QCOMPARE(panel.answer("0704 06 0102 01 02 1234 01"), hex("0502 06 00"));
+    panel.link.written.clear();
+    QVERIFY(panel.simulator.endMode(2, true));
+    QCOMPARE(panel.link.written.size(), 2);
+    QVERIFY(panel.link.written.at(0).startsWith(hex("0702 0102 01 0100 00 01")));
+    QCOMPARE(panel.link.written.at(1), hex("0812 01 03 03 02 02 00 02 02 00"));
+    QVERIFY(!panel.simulator.endMode(2, true));
+    QVERIFY(!panel.simulator.endMode(3, true));
 }
 
 void TestModeAnswers::toggles_data()
@@ -273,8 +331,10 @@ void TestModeAnswers::toggles_data()
     QTest::newRow("user call-up") << true << hex("0906 05") << QList<int>{0, 0};
     QTest::newRow("auto-arm toggle, partition 1") << true << hex("0907 05 02 01 01") << QList<int>{2, 3, 2};
     QTest::newRow("auto-arm, unknown partition") << true << hex("0907 05 02 01 80") << QList<int>{20};
-    QTest::newRow("late to open toggle") << true << hex("0742 05 02 01 01") << QList<int>{1, 2, 1};
-    QTest::newRow("late to open on") << true << hex("0742 05 01 01 02") << QList<int>{1, 1};
+    // Action, then the partitions as a bitmap without a count byte.
+    QTest::newRow("late to open toggle") << true << hex("0742 05 02 01") << QList<int>{1, 2, 1};
+    QTest::newRow("late to open on") << true << hex("0742 05 01 02") << QList<int>{1, 1};
+    QTest::newRow("late to open, partition 9") << true << hex("0742 05 02 00 01") << QList<int>{20};
 }
 
 void TestModeAnswers::toggles()
@@ -286,6 +346,7 @@ void TestModeAnswers::toggles()
     PanelModel model = modesPanel();
     model.remoteServiceAllowed = allowed;
     ModePanel panel(model);
+    QCOMPARE(panel.answer("0704 01 0101 02 02 1234 01"), hex("0502 01 00"));
     QList<int> answers;
     for (int i = 0; i < results.size(); ++i) {
         panel.link.written.clear();
@@ -301,13 +362,120 @@ void TestModeAnswers::toggles()
 void TestModeAnswers::lateToOpenIsReported()
 {
     ModePanel panel;
+    QCOMPARE(panel.answer("0704 04 0101 02 02 1234 01"), hex("0502 04 00"));
     QCOMPARE(panel.answer("0732 05"), hex("4732"));
-    QCOMPARE(panel.answer("0742 06 02 01 02"), hex("0502 06 01"));
-    QCOMPARE(panel.answer("0732 07"), hex("4732 02"));
-    QCOMPARE(panel.answer("0742 08 01 01 01"), hex("0502 08 01"));
+    // The keypad's toggle of partition 1: action 2, the bitmap 01.
+    QCOMPARE(panel.answer("0742 06 02 01"), hex("0502 06 01"));
+    QCOMPARE(panel.answer("0732 07"), hex("4732 01"));
+    QCOMPARE(panel.answer("0742 08 01 02"), hex("0502 08 01"));
     QCOMPARE(panel.answer("0732 09"), hex("4732 03"));
-    QCOMPARE(panel.answer("0742 0A 00 01 03"), hex("0502 0A 02"));
+    QCOMPARE(panel.answer("0742 0A 00 03"), hex("0502 0A 02"));
     QCOMPARE(panel.answer("0732 0B"), hex("4732"));
+    // A count byte in front is read as a bitmap: 01 02 names partitions 1
+    // and 10, and the panel has no partition 10.
+    QCOMPARE(panel.answer("0742 0C 02 01 02"), hex("0502 0C 14"));
+    QCOMPARE(panel.answer("0742 0D 02"), hex("0502 0D 14"));
+}
+
+void TestModeAnswers::requestsOutsideTheirMode_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<int>("mode");
+
+    // Access-code programming: users 1 and 2.
+    QTest::newRow("code read") << hex("0736 30 0101 0101") << 1;
+    QTest::newRow("attribute read") << hex("0737 30 0101 0101") << 1;
+    QTest::newRow("partition read") << hex("0738 30 0101 0101") << 1;
+    QTest::newRow("flag read") << hex("073C 30 0101 0102") << 1;
+    QTest::newRow("code write") << hex("0746 30 0102 0101 02 5555") << 1;
+    QTest::newRow("attribute write") << hex("0747 30 0102 0101 01 01") << 1;
+    QTest::newRow("partition write") << hex("0748 30 0102 0101 01 01") << 1;
+    QTest::newRow("label write") << hex("0750 30 0102 0101 03 04 0041 0042") << 1;
+    QTest::newRow("tag enrolment") << hex("074C 30 0101 0102") << 1;
+    // User functions, partition 1.
+    QTest::newRow("late-to-open times") << hex("0733 30 0101") << 2;
+    QTest::newRow("late-to-open times write") << hex("0743 30 0101 0800 0800 0800 0800 0800 0800 0800") << 2;
+    QTest::newRow("auto-arm times") << hex("0739 30 0101") << 2;
+    QTest::newRow("auto-arm times write") << hex("0749 30 0101 0800 0800 0800 0800 0800 0800 0800") << 2;
+    QTest::newRow("phone number") << hex("0734 30 01") << 2;
+    QTest::newRow("phone number write") << hex("0744 30 01 5551234F FFFFFFFF FFFFFFFF FFFFFFFF") << 2;
+    QTest::newRow("late to open") << hex("0732 30") << 2;
+    QTest::newRow("late-to-open switch") << hex("0742 30 02 01") << 2;
+    QTest::newRow("remote service") << hex("0905 30") << 2;
+    QTest::newRow("user call-up") << hex("0906 30") << 2;
+    QTest::newRow("auto-arm switch") << hex("0907 30 02 01 01") << 2;
+    QTest::newRow("user walk test") << hex("0916 30 0101 03 00") << 2;
+    QTest::newRow("event text") << hex("01A2 30 02 01") << 2;
+    // User bypass: zone 1 of partition 1.
+    QTest::newRow("zone bypass") << hex("074A 30 0101 0101 01") << 3;
+}
+
+// Each is refused with 21 (invalid mode) and changes nothing outside its
+// mode: before any mode, in another mode, and after its lead-out.
+void TestModeAnswers::requestsOutsideTheirMode()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(int, mode);
+
+    const QByteArray refused = hex("0502 30 15");
+    // Entry on partition 1: access codes, user functions, user bypass.
+    const auto entry = [](int m) {
+        return m == 1 ? hex("0704 20 0101 01 02 1234 01")
+                      : m == 2 ? hex("0704 20 0101 02 02 1234 01") : hex("0704 20 0101 03 02 1234 00");
+    };
+    ModePanel panel;
+    const PanelModel before = panel.simulator.model();
+    const auto send = [&] {
+        panel.link.written.clear();
+        panel.link.inject(request);
+        return panel.link.written;
+    };
+    QCOMPARE(send(), QList<QByteArray>{refused});
+
+    const int other = mode == 1 ? 2 : 1;
+    panel.link.inject(entry(other));
+    QCOMPARE(send(), QList<QByteArray>{refused});
+    QCOMPARE(panel.answer("0701 21 0101"), hex("0502 21 00"));
+    QCOMPARE(panel.simulator.model().users.size(), before.users.size());
+    QCOMPARE(panel.simulator.model().user(2)->code, before.user(2)->code);
+    QCOMPARE(panel.simulator.model().phoneNumbers, before.phoneNumbers);
+    QCOMPARE(panel.simulator.model().zone(1)->bypassed, false);
+
+    // In its mode the request is answered.
+    panel.link.inject(entry(mode));
+    QVERIFY(send().value(0) != refused);
+    QCOMPARE(panel.answer("0701 22 0101").left(4), hex("0502 22 00"));
+    QCOMPARE(send(), QList<QByteArray>{refused});
+}
+
+// One mode at a time on a partition; the mode is the partition's own.
+void TestModeAnswers::aRunningModeKeepsItsPartition()
+{
+    ModePanel panel;
+    QCOMPARE(panel.answer("0704 05 0101 02 02 1234 01"), hex("0502 05 00"));
+    // A second mode, or the same again, while it runs: 19 (busy), and the
+    // mode runs on without a lead-out.
+    QCOMPARE(panel.ask("0704 06 0101 01 02 1234 01"), QList<QByteArray>{hex("0502 06 13")});
+    QCOMPARE(panel.ask("0704 07 0101 02 02 1234 01"), QList<QByteArray>{hex("0502 07 13")});
+    QCOMPARE(panel.simulator.model().partition(1)->mode, 2);
+    // Arming the busy partition, alone or with the others: 19.
+    QCOMPARE(panel.ask("0900 08 0101 02 1234"), QList<QByteArray>{hex("0502 08 13")});
+    QCOMPARE(panel.ask("0900 09 00 0C 1234"), QList<QByteArray>{hex("0502 09 13")});
+    QVERIFY(!panel.simulator.model().partition(2)->isArmed());
+
+    // Partition 2 is not in the mode: its own requests are refused there,
+    // and another partition's mode or arming is taken.
+    QCOMPARE(panel.answer("0739 0A 0102"), hex("0502 0A 15"));
+    QCOMPARE(panel.answer("0739 0B 0101").left(4), hex("4739 0101"));
+    QCOMPARE(panel.ask("0704 0C 0102 03 02 1234 00").value(0), hex("0502 0C 00"));
+    QCOMPARE(panel.answer("074A 0D 0101 0101 01"), hex("0502 0D 15"));
+    QCOMPARE(panel.ask("0701 0E 0102").value(0), hex("0502 0E 00"));
+    panel.simulator.setExitDelay(0);
+    QCOMPARE(panel.ask("0900 0F 0102 02 1234").value(0), hex("0502 0F 00"));
+
+    // Once the mode has ended, partition 1 arms.
+    QCOMPARE(panel.ask("0701 10 0101").value(0), hex("0502 10 00"));
+    QCOMPARE(panel.ask("0900 11 0101 02 1234").value(0), hex("0502 11 00"));
 }
 
 void TestModeAnswers::firmwareStatusAndAuthorisation()

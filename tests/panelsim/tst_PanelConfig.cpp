@@ -232,10 +232,12 @@ void TestPanelConfig::outputLabelsOfThePartitions()
 
     // By default an output takes no code and is on for 5 s.
     QVERIFY(!model.outputCode);
+    QVERIFY(!model.viewCode);
     QCOMPARE(model.outputSeconds, 5);
-    QVERIFY(loadText("[panel]\noutputs=1\noutputCode=true\noutputTime=30\n", &model, &warnings));
+    QVERIFY(loadText("[panel]\noutputs=1\noutputCode=true\noutputTime=30\nviewCode=true\n", &model, &warnings));
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     QVERIFY(model.outputCode);
+    QVERIFY(model.viewCode);
     QCOMPARE(model.outputSeconds, 30);
 }
 

@@ -98,6 +98,8 @@ private slots:
     void userAndSystemLabelsAreBroadcast();
     void outputLabelsAreBroadcast();
     void zoneStatusCallSendsWhatAPanelSends();
+    void entryDelayFromATest();
+    void preAlertFromATest();
     void bypassModeReportsTheZoneBypasses();
     void bannerGoesOutLineByLineAndClears();
     void troublesAreAcknowledged();
@@ -105,6 +107,9 @@ private slots:
     void zoneDetailsAndBellsFromATest();
     void disarmAfterAnAlarmSendsTheAlarmMemory();
     void fireAlarmIsRememberedAsFire();
+    void viewsThatTakeACode_data();
+    void viewsThatTakeACode();
+    void aViewOpenedWithACodeLastsUntilACancel();
 
 private:
     // Runs the keypad-initiated handshake to the end and forgets what the
@@ -278,7 +283,10 @@ void TestPanelSimulator::requestsAreAnswered_data()
     QTest::newRow("zone status cut to the zones") << hex("0800 05 0811 010F 0105") << hex("0811 010F 0102 01 00 00");
     QTest::newRow("partition 1") << hex("0800 05 0812 01 01") << hex("0812 01 01 03 08 02 00");
     QTest::newRow("partitions 1 and 2") << hex("0800 05 0812 01 03") << hex("0812 01 03 03 08 02 00 02 22 00");
-    QTest::newRow("no such partition") << hex("0800 05 0812 01 04") << hex("0812 00");
+    // A partition the panel lacks is named with a record of zeros, which
+    // names no state: the keypad makes no entry for it.
+    QTest::newRow("no such partition") << hex("0800 05 0812 01 04") << hex("0812 01 04 03 000000");
+    QTest::newRow("one it has, one it lacks") << hex("0800 05 0812 01 05") << hex("0812 01 05 03 080200 000000");
     QTest::newRow("door chime") << hex("0800 05 0819") << hex("0819 02");
     QTest::newRow("system troubles") << hex("0800 05 0814") << hex("0814 02 00 00 00 00 00");
     QTest::newRow("grouped troubles") << hex("0800 05 0821 0141") << hex("0821 0141 02 00");
@@ -395,8 +403,12 @@ void TestPanelSimulator::bypassingTheOpenZoneMakesThePartitionReady()
     FakePacketDevice link;
     PanelSimulator simulator(panelSimulatorTestPanel());
     simulator.attach(&link);
+    // In user bypass on both partitions (partition 1 busy, Not Ready).
+    link.inject(hex("0704 0B 0101 03 02 1234 00"));
+    link.inject(hex("0704 0C 0102 03 02 1234 00"));
+    link.written.clear();
     link.inject(hex("074A 0D 0101 0103 01"));
-    QCOMPARE(link.written, (QList<QByteArray>{hex("0502 0D 00"), hex("0812 01 03 03 02 06 00 02 22 00")}));
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0502 0D 00"), hex("0812 01 03 03 02 0E 00 02 2A 00")}));
     link.written.clear();
     link.inject(hex("074A 0E 0102 0103 00"));   // zone 3 is not partition 2's
     QCOMPARE(link.written, QList<QByteArray>{hex("0502 0E 14")});
@@ -411,13 +423,17 @@ void TestPanelSimulator::modesAreAnnounced()
     QCOMPARE(link.written, QList<QByteArray>{hex("0502 0F 11")});
     link.written.clear();
     link.inject(hex("0704 10 0101 02 02 1234 01"));
-    QCOMPARE(link.written.size(), 2);
+    // The lead-in (user 1, mode 2), then the status: partition 1 busy
+    // (flag byte 0x08) while the mode runs.
+    QCOMPARE(link.written.size(), 3);
     QCOMPARE(link.written.at(0), hex("0502 10 00"));
-    QVERIFY(link.written.at(1).startsWith(hex("0702 0101 00 0101 00 02")));   // lead-in, user 1, mode 2
+    QVERIFY(link.written.at(1).startsWith(hex("0702 0101 00 0101 00 02")));
+    QCOMPARE(link.written.at(2), hex("0812 01 03 03 08 0A 00 02 22 00"));
     link.written.clear();
     link.inject(hex("0701 11 0101"));
-    QCOMPARE(link.written.size(), 2);
+    QCOMPARE(link.written.size(), 3);
     QVERIFY(link.written.at(1).startsWith(hex("0702 0101 01 0100 00 02")));   // lead-out
+    QCOMPARE(link.written.at(2), hex("0812 01 03 03 08 02 00 02 22 00"));
 }
 
 // Status of both partitions after an emergency alarm of partition 1 (zone 3
@@ -1098,6 +1114,74 @@ void TestPanelSimulator::zoneStatusCallSendsWhatAPanelSends()
     QVERIFY(!simulator.setZoneStatus(0, true, false));
 }
 
+// Partition 1 armed away (bypassing the open zone 3) and its exit delay
+// over.
+void TestPanelSimulator::entryDelayFromATest()
+{
+    panelsim::PanelModel model = panelSimulatorTestPanel();
+    model.zones[2].bypassed = true;
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.setExitDelay(0);
+    simulator.attach(&link);
+    link.inject(hex("0900 05 0101 02 1234"));
+    QCOMPARE(link.written.first(), hex("0502 05 00"));
+
+    // The notice (status 1, 30 s), then the status: armed away in the
+    // entry delay (byte 1 bit 6).
+    link.written.clear();
+    QVERIFY(simulator.sendEntryDelay(1, 1, 30));
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0231 0101 01 011E"), hex("0812 01 03 03 45 06 00 02 22 00")}));
+
+    // Its last seconds, louder: the notice alone changes, the status is the same.
+    link.written.clear();
+    QVERIFY(simulator.sendEntryDelay(1, 2, 5));
+    QCOMPARE(link.written.first(), hex("0231 0101 02 0105"));
+
+    // A disarm ends it: the notice with status 0 before the status.
+    link.written.clear();
+    link.inject(hex("0901 06 0101 1234"));
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0502 06 00"), hex("0231 0101 00 0100"),
+                                              hex("0812 01 03 03 02 06 00 02 22 00")}));
+
+    // Only an armed partition of the panel starts one.
+    link.written.clear();
+    QVERIFY(!simulator.sendEntryDelay(1, 1, 30));
+    QVERIFY(!simulator.sendEntryDelay(3, 1, 30));
+    QVERIFY(link.written.isEmpty());
+}
+
+void TestPanelSimulator::preAlertFromATest()
+{
+    FakePacketDevice link;
+    PanelSimulator simulator(panelsim::PanelConfig::builtIn());
+    simulator.setExitDelay(0);
+    simulator.attach(&link);
+
+    // The pre-alert of an auto-arm (type 2, away), then the status: arming
+    // in progress (byte 3 bit 6).
+    QVERIFY(simulator.sendArmingPreAlert(2, true, 60));
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0233 0102 02 01 013C"), hex("0812 01 03 03 02 02 00 02 02 40")}));
+
+    // Over without an arming.
+    link.written.clear();
+    QVERIFY(simulator.sendArmingPreAlert(2, false, 0));
+    QCOMPARE(link.written, (QList<QByteArray>{hex("0233 0102 02 00 0100"), hex("0812 01 03 03 02 02 00 02 02 00")}));
+
+    // An arming ends a pre-alert that sounds: the notice, over, first.
+    QVERIFY(simulator.sendArmingPreAlert(2, true, 60));
+    link.written.clear();
+    link.inject(hex("0900 05 0102 02 1234"));
+    QCOMPARE(link.written.at(1), hex("0233 0102 02 00 0100"));
+    QVERIFY(!simulator.model().partition(2)->preAlert);
+
+    // Not on an armed partition, nor on one the panel lacks.
+    link.written.clear();
+    QVERIFY(!simulator.sendArmingPreAlert(2, true, 60));
+    QVERIFY(!simulator.sendArmingPreAlert(3, true, 60));
+    QVERIFY(link.written.isEmpty());
+}
+
 void TestPanelSimulator::bypassModeReportsTheZoneBypasses()
 {
     panelsim::PanelModel model = panelSimulatorTestPanel();
@@ -1106,11 +1190,13 @@ void TestPanelSimulator::bypassModeReportsTheZoneBypasses()
     PanelSimulator simulator(model);
     simulator.attach(&link);
     link.inject(hex("0704 12 0101 03 02 1234 00"));
-    QCOMPARE(link.written.size(), 3);
+    QCOMPARE(link.written.size(), 4);
     QCOMPARE(link.written.at(0), hex("0502 12 00"));
     QVERIFY(link.written.at(1).startsWith(hex("0702 0101 00 0101 00 03")));   // lead-in, user 1, mode 3
-    // Partition 1, zone 2 bypassed, zones 1-8 its own.
+    // Partition 1, zone 2 bypassed, zones 1-8 its own; then the status,
+    // partition 1 busy (and with a bypass).
     QCOMPARE(link.written.at(2), hex("0813 0101 0200 FF00"));
+    QCOMPARE(link.written.at(3), hex("0812 01 03 03 08 0E 00 02 22 00"));
 }
 
 void TestPanelSimulator::bannerGoesOutLineByLineAndClears()
@@ -1265,6 +1351,76 @@ void TestPanelSimulator::fireAlarmIsRememberedAsFire()
     QCOMPARE(link.written.value(flag + 1), hex("0815 0102 01 0000"));
     QVERIFY(simulator.model().partition(2)->fireAlarmMemory);
     QVERIFY(!simulator.model().partition(1)->fireAlarmMemory);
+}
+
+// With viewCode, as with outputCode, alarm memory, the trouble list and the
+// system troubles take a user's code; the date and time outside user
+// functions (the loss-of-clock trouble) too.
+void TestPanelSimulator::viewsThatTakeACode_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("answer");   // the answer starts so
+
+    QTest::newRow("alarm memory, no code") << hex("0800 05 0815 0101") << hex("0502 05 12");
+    QTest::newRow("alarm memory, wrong code") << hex("0800 05 0815 0101 9999") << hex("0502 05 11");
+    QTest::newRow("alarm memory, the code") << hex("0800 05 0815 0101 1234") << hex("0815 0101");
+    QTest::newRow("trouble list, no code") << hex("0800 05 0822 0100 01 0120") << hex("0502 05 12");
+    QTest::newRow("trouble list, wrong code") << hex("0800 05 0822 0100 01 0120 9999") << hex("0502 05 11");
+    QTest::newRow("trouble list, the code") << hex("0800 05 0822 0100 01 0120 1234") << hex("0822");
+    // A group's troubles are read without a code inside the list.
+    QTest::newRow("a group's troubles") << hex("0800 05 0822 0100 01 0184") << hex("0822");
+    QTest::newRow("system troubles, no code") << hex("0800 05 0814") << hex("0502 05 12");
+    QTest::newRow("date and time, no code") << hex("0731 05") << hex("0502 05 12");
+    QTest::newRow("date and time, an empty code record") << hex("0703 00 0731 05") << hex("0502 05 12");
+    QTest::newRow("date and time, wrong code") << hex("0703 02 9999 0731 05") << hex("0502 05 11");
+    QTest::newRow("date and time, the code") << hex("0703 02 1234 0731 05") << hex("4731");
+}
+
+void TestPanelSimulator::viewsThatTakeACode()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, answer);
+
+    panelsim::PanelModel model = panelSimulatorTestPanel();
+    model.viewCode = true;
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.attach(&link);
+    link.inject(request);
+    QCOMPARE(link.written.size(), 1);
+    QVERIFY2(link.written.first().startsWith(answer), link.written.first().toHex(' ').constData());
+
+    // Without the key each is answered without a code, but a code that is
+    // given is checked.
+    FakePacketDevice plain;
+    PanelSimulator open(panelSimulatorTestPanel());
+    open.attach(&plain);
+    plain.inject(request);
+    const bool wrong = request.contains(hex("9999"));
+    QCOMPARE(plain.written.value(0).startsWith(hex("0502 05")), wrong);
+}
+
+void TestPanelSimulator::aViewOpenedWithACodeLastsUntilACancel()
+{
+    panelsim::PanelModel model = panelSimulatorTestPanel();
+    model.viewCode = true;
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.attach(&link);
+    const auto first = [&link](const char* request) {
+        link.written.clear();
+        link.inject(hex(request));
+        return link.written.value(0).left(4);
+    };
+    // The list again without a code (the keypad's refresh) inside the view,
+    // until the keypad ends it.
+    QCOMPARE(first("0800 05 0822 0100 01 0120 1234").left(2), hex("0822"));
+    QCOMPARE(first("0800 06 0822 0100 01 0120").left(2), hex("0822"));
+    QCOMPARE(first("0912 07 0101 03"), hex("0502 07 00"));
+    QCOMPARE(first("0800 08 0822 0100 01 0120"), hex("0502 08 12"));
+    // The date and time in user functions takes none.
+    QCOMPARE(first("0704 09 0101 02 02 1234 01"), hex("0502 09 00"));
+    QCOMPARE(first("0731 0A").left(2), hex("4731"));
 }
 
 KEYPAD_TEST_GUILESS_MAIN(TestPanelSimulator)

@@ -23,13 +23,18 @@ QDateTime packedTime(const QByteArray& bytes)
     return in.readPackedDateTime();
 }
 
-// The simulator on a fake transport, asked one message at a time.
+// The simulator on a fake transport, asked one message at a time, with
+// user functions entered on both partitions (the panel takes their requests
+// only there).
 struct UserFunctionPanel
 {
     explicit UserFunctionPanel(const panelsim::PanelModel& model = panelsim::PanelConfig::builtIn())
         : simulator(model)
     {
         simulator.attach(&link);
+        link.inject(hex("0704 01 0101 02 02 1234 01"));
+        link.inject(hex("0704 02 0102 02 02 1234 01"));
+        link.written.clear();
     }
 
     // What the panel writes in answer to message.

@@ -46,11 +46,16 @@ PanelModel usersPanel()
     return model;
 }
 
+// Connected, and in access-code programming on partition 1: the panel takes
+// user programming only there.
 bool connectKeypad(KeypadOverUdp& link)
 {
-    return link.app->connectionSet->connectSession() && QTest::qWaitFor([&link] {
+    const bool connected = link.app->connectionSet->connectSession() && QTest::qWaitFor([&link] {
         return link.connected() && link.simulator.transport()->queuedPackets() == 0;
     }, 5000);
+    ConfigurationRecorder entry;
+    return connected && link.app->configurationSet->enterMode(1, 1, QStringLiteral("1234"), 1, &entry, kResult)
+           && entry.waitFor(1) && entry.results() == QList<int>{0};
 }
 
 } // namespace
@@ -291,6 +296,8 @@ void TestUserRequests::writesPastTheLastUserAreRefused()
     FakePacketDevice link;
     panelsim::PanelSimulator simulator(usersPanel());
     simulator.attach(&link);
+    link.inject(hex("0704 01 0101 01 02 1234 01"));   // access-code programming
+    link.written.clear();
     link.inject(request);
     QCOMPARE(link.written, QList<QByteArray>{answer});
     QCOMPARE(simulator.model().users.size(), usersPanel().users.size());

@@ -19,24 +19,29 @@ using Stream = kivo::Application::KivoDataStream;
 constexpr quint16 ReplyBit = 0x4000;
 
 // Views that show what the user may see take the access code after the
-// parameters: a code that is given must be valid for the partition (0: any).
-// Refuses the request and returns false otherwise.
-bool codeAccepted(PanelProtocol* protocol, const PanelModel& model, const PanelProtocol::Incoming& message,
-                  Stream& in, int partition)
+// parameters: a code that is given must be valid for the partition (0: any);
+// without one the view opens only on a panel whose views need no code
+// (viewCode), or inside a view already opened with one. A view opened with a
+// code stays open until the keypad cancels. Refuses the request and returns
+// false otherwise.
+bool codeAccepted(PanelProtocol* protocol, PanelModel& model, const PanelProtocol::Incoming& message, Stream& in,
+                  int partition, bool opensView = true)
 {
     const QByteArray code = WireFormat::readRest(in);
-    if (code.isEmpty())
+    if (code.isEmpty() && (!opensView || !model.viewCode || model.viewOpen))
         return true;
     const PanelModel::Verdict verdict = model.checkCode(partition, code);
-    if (verdict.result == PanelModel::Ok)
+    if (verdict.result == PanelModel::Ok) {
+        model.viewOpen = true;
         return true;
+    }
     protocol->respond(message.seq, static_cast<quint8>(verdict.result));
     return false;
 }
 
 } // namespace
 
-void DataRequests::commandRequest(PanelProtocol* protocol, const PanelModel& model, const Incoming& message)
+void DataRequests::commandRequest(PanelProtocol* protocol, PanelModel& model, const Incoming& message)
 {
     Stream in(message.data);
     quint16 requested = 0;
@@ -144,7 +149,8 @@ void DataRequests::commandRequest(PanelProtocol* protocol, const PanelModel& mod
         quint8 one = 0;
         in >> one;
         const int number = in.readVarNumber();
-        if (WireFormat::readOk(in) && !codeAccepted(protocol, model, message, in, 0))
+        constexpr int WholeList = 32;
+        if (WireFormat::readOk(in) && !codeAccepted(protocol, model, message, in, 0, number == WholeList))
             return;
         reply = StatusEncoder::troubleList(model, number);
         break;

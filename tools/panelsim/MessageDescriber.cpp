@@ -321,6 +321,18 @@ QString toKeypadFields(quint16 command, const QByteArray& data)
         return QStringLiteral(" partition=%1 flags=%2 delay=%3")
             .arg(partition).arg(flags, 2, 16, QLatin1Char('0')).arg(in.readVarNumber());
     }
+    case 0x0231: {
+        const int partition = in.readVarNumber();
+        const int status = byte(in);
+        return QStringLiteral(" partition=%1 status=%2 delay=%3").arg(partition).arg(status).arg(in.readVarNumber());
+    }
+    case 0x0233: {
+        const int partition = in.readVarNumber();
+        const int type = byte(in);
+        const int active = byte(in);
+        return QStringLiteral(" partition=%1 type=%2 active=%3 duration=%4")
+            .arg(partition).arg(type).arg(active).arg(in.readVarNumber());
+    }
     case 0x0232: {
         const int partition = in.readVarNumber();
         const int type = byte(in);

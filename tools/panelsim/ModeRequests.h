@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/panelsim/PanelModel.h"
+#include "tools/panelsim/PanelProtocol.h"
 
 #include <QByteArray>
 #include <QList>
@@ -16,6 +17,7 @@ public:
     static constexpr int InstallerMode = 0;
     static constexpr int AccessCodesMode = 1;
     static constexpr int UserFunctionsMode = 2;
+    static constexpr int UserBypassMode = 3;
     // Partition modes of Set Partition Mode (0x0916).
     static constexpr int SystemTestPartitionMode = 1;
     static constexpr int UserWalkTestPartitionMode = 3;
@@ -29,6 +31,15 @@ public:
     // modes any user's code of the partition.
     static PanelModel::Verdict checkEntry(const PanelModel& model, int partition, int mode,
                                           const QByteArray& packedCode);
+
+    // Whether the request may be taken now: the work of access-code
+    // programming (the reads and writes of users), of user functions (the
+    // schedules and the late-to-open switch, phone numbers, remote service,
+    // call-up, auto-arm, the user walk test, the event buffer) and of user
+    // bypass (a zone's bypass) only while that mode runs, on the partition
+    // the request names (any partition when it names none). Anything else
+    // at any time.
+    static bool inItsMode(const PanelModel& model, const PanelProtocol::Incoming& message);
 
     // Action of a toggle request: 0 off, 1 on, 2 toggle.
     static bool apply(int action, bool current);

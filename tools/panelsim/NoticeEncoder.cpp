@@ -25,6 +25,16 @@ void writeRecord(Stream& out, int section, int item, const QByteArray& value)
     out.writeRawData(value.constData(), value.size());
 }
 
+// The delay and arming notices: partition, their bytes, a number (seconds
+// or user).
+QByteArray partitionNotice(int partition, const QByteArray& fields, int number)
+{
+    QByteArray bytes = WireFormat::varNumber(static_cast<quint32>(partition));
+    bytes.append(fields);
+    bytes.append(WireFormat::varNumber(static_cast<quint32>(number)));
+    return bytes;
+}
+
 QByteArray utf16(const QString& text)
 {
     QByteArray bytes;
@@ -45,22 +55,22 @@ QByteArray NoticeEncoder::timeBroadcast(const QDateTime& time)
 
 QByteArray NoticeEncoder::exitDelay(int partition, bool on, int seconds)
 {
-    QByteArray bytes;
-    Stream out(&bytes, QIODevice::WriteOnly);
-    out.writeVarNumber(static_cast<quint32>(partition));
-    out << static_cast<quint8>(on ? 0x81 : 0x00);
-    out.writeVarNumber(static_cast<quint32>(std::max(0, seconds)));
-    return bytes;
+    return partitionNotice(partition, QByteArray(1, char(on ? 0x81 : 0x00)), std::max(0, seconds));
+}
+
+QByteArray NoticeEncoder::entryDelay(int partition, int status, int seconds)
+{
+    return partitionNotice(partition, QByteArray(1, char(status)), std::max(0, seconds));
+}
+
+QByteArray NoticeEncoder::armingPreAlert(int partition, int type, bool active, int seconds)
+{
+    return partitionNotice(partition, QByteArray(1, char(type)) + char(active ? 1 : 0), std::max(0, seconds));
 }
 
 QByteArray NoticeEncoder::arming(int partition, int type, bool withCode, int user)
 {
-    QByteArray bytes;
-    Stream out(&bytes, QIODevice::WriteOnly);
-    out.writeVarNumber(static_cast<quint32>(partition));
-    out << static_cast<quint8>(type) << static_cast<quint8>(withCode ? 1 : 0);
-    out.writeVarNumber(static_cast<quint32>(user));
-    return bytes;
+    return partitionNotice(partition, QByteArray(1, char(type)) + char(withCode ? 1 : 0), user);
 }
 
 QByteArray NoticeEncoder::byteValue(int value)

@@ -44,6 +44,11 @@ public:
     // 0x0221: flags (bit 7 outdoor, bits 0-1 unit), sensor number, and the
     // value as sign (bit 15) and magnitude.
     static QByteArray temperature(bool outdoor, int unit, int number, int degrees);
+    // 0x0231: partition, status (0 over, 1 running, 2 and 3 its louder
+    // last seconds), seconds left.
+    static QByteArray entryDelay(int partition, int status, int seconds);
+    // 0x0233: partition, arming type, active (1) or over (0), seconds left.
+    static QByteArray armingPreAlert(int partition, int type, bool active, int seconds);
     // 0x0232: partition, arming type, method (1: with a code), user.
     static QByteArray arming(int partition, int type, bool withCode, int user);
     // 0x0234 enrolment and 0x0236 code length: one byte.

@@ -180,6 +180,7 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
     loaded.prox = integer(ini, QStringLiteral("prox"), 0, 0, 1000, warnings);
     loaded.outputs = integer(ini, QStringLiteral("outputs"), 0, 0, 255, warnings);
     loaded.outputCode = flag(ini, QStringLiteral("outputCode"), false);
+    loaded.viewCode = flag(ini, QStringLiteral("viewCode"), false);
     loaded.outputSeconds = integer(ini, QStringLiteral("outputTime"), 5, 1, 3600, warnings);
     loaded.exitDelaySeconds = integer(ini, QStringLiteral("exitDelay"), 10, 0, 255, warnings);
     loaded.pollSeconds = integer(ini, QStringLiteral("pollInterval"), 15, 1, 50, warnings);

@@ -107,16 +107,22 @@ int PanelModel::userForCode(const QByteArray& packedCode) const
 quint8 PanelModel::statusByte1(const Partition& partition) const
 {
     if (partition.isArmed())
-        return static_cast<quint8>(0x01 | partition.armBits | (partition.exitDelay ? 0x20 : 0));
+        return static_cast<quint8>(0x01 | partition.armBits | (partition.exitDelay ? 0x20 : 0)
+                                   | (partition.entryDelay ? 0x40 : 0));
     return isReady(partition.number) ? 0x02 : 0x08;   // Ready to Arm, Not Ready
 }
 
 quint8 PanelModel::statusByte2(const Partition& partition) const
 {
     return static_cast<quint8>((partition.alarm ? 0x01 : 0) | (troubles.isEmpty() ? 0 : 0x02)
-                               | (hasBypasses(partition.number) ? 0x04 : 0)
+                               | (hasBypasses(partition.number) ? 0x04 : 0) | (partition.mode >= 0 ? 0x08 : 0)
                                | (partition.alarmMemory ? 0x10 : 0) | (partition.chime ? 0x20 : 0)
                                | (partition.alarm ? 0x40 : 0));
+}
+
+quint8 PanelModel::statusByte3(const Partition& partition)
+{
+    return partition.preAlert ? 0x40 : 0;   // arming in progress
 }
 
 bool PanelModel::isKnownArmMode(int mode)
@@ -223,6 +229,13 @@ PanelModel::Verdict PanelModel::checkArm(int partitionNumber, int mode, const QB
         if (!partition(p)->isArmed())
             targets.append(p);
     for (int p : targets) {
+        if (partition(p)->mode >= 0) {
+            Verdict refused;
+            refused.result = Busy;
+            return refused;
+        }
+    }
+    for (int p : targets) {
         if (!isReady(p)) {
             Verdict refused;
             refused.result = NotReady;
@@ -287,6 +300,7 @@ void PanelModel::disarm(int number)
     p->armBits = 0;
     p->armingType = 0;
     p->exitDelay = false;
+    p->entryDelay = false;
     if (p->alarm) {
         p->alarm = false;
         p->alarmMemory = true;

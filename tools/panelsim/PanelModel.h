@@ -31,7 +31,9 @@ public:
         UnderWay = 2,           // enrolment: taken, the outcome follows as a notification
         InvalidCode = 17,
         CodeRequired = 18,
+        Busy = 19,              // a programming mode runs on the partition
         InvalidPartition = 20,
+        NotInMode = 21,         // a mode's request while that mode is not entered
         NotAvailable = 23,      // a request the simulator does not model
     };
 
@@ -75,6 +77,8 @@ public:
         quint8 armBits = 0;     // bits 1-4 of the arm-state byte while armed; 0 disarmed
         int armingType = 0;     // type of the last arming notification
         bool exitDelay = false;
+        bool entryDelay = false;    // while armed: a zone started the entry delay
+        bool preAlert = false;      // the pre-alert before an auto-arm sounds
         bool chime = false;
         bool alarm = false;
         bool fireAlarm = false;     // the alarm is (also) a fire alarm
@@ -124,6 +128,13 @@ public:
     int outputs = 0;
     // Activating an output takes a user's code for the partition.
     bool outputCode = false;
+    // Alarm memory, the trouble list and the system troubles take a user's
+    // code for the partition (18 without one, 17 for another), as does the
+    // panel's date and time outside user functions. Once a view was opened
+    // with a code the keypad reads inside it without one until it cancels
+    // (user activity 3).
+    bool viewCode = false;
+    bool viewOpen = false;
     // How long an activated output stays on before the panel reports it off.
     int outputSeconds = 5;
     int exitDelaySeconds = 10;
@@ -238,9 +249,11 @@ public:
     // The user whose code packs to these bytes, 0 for none.
     int userForCode(const QByteArray& packedCode) const;
 
-    // Arm-state byte, flag byte and second flag byte of the partition status record.
+    // Arm-state byte, flag byte and second flag byte of the partition status
+    // record. The flag byte's busy bit is set while a programming mode runs.
     quint8 statusByte1(const Partition& partition) const;
     quint8 statusByte2(const Partition& partition) const;
+    static quint8 statusByte3(const Partition& partition);
 
     static bool isKnownArmMode(int mode);
     static bool isGlobalArmMode(int mode);

@@ -204,6 +204,13 @@ void PanelSimulator::setResendInterval(int ms)
 
 void PanelSimulator::received(const Incoming& message)
 {
+    // A mode's work outside that mode, before its entry or after its
+    // lead-out, is refused: the panel is the only gate.
+    if (message.hasSeq && !ModeRequests::inItsMode(m_model, message)) {
+        m_protocol->respond(message.seq, PanelModel::NotInMode);
+        emit requestHandled(message.command, message.seq);
+        return;
+    }
     switch (group(message.command)) {
     case 0x01:
         if (message.command == 0x01A2)
@@ -421,6 +428,9 @@ void PanelSimulator::arm(const Incoming& message)
         return;
     const int seconds = (m_exitDelayMs + 999) / 1000;
     for (int p : verdict.partitions) {
+        // An arming ends the pre-alert that announced it.
+        if (std::exchange(m_model.partition(p)->preAlert, false))
+            m_protocol->send(0x0233, NoticeEncoder::armingPreAlert(p, PanelModel::armingTypeFor(mode), false, 0));
         m_model.startArming(p, mode);
         m_protocol->send(0x0232, NoticeEncoder::arming(p, PanelModel::armingTypeFor(mode), true, verdict.user));
         if (m_exitDelayMs > 0) {
@@ -468,10 +478,13 @@ void PanelSimulator::stopArming(int partition)
     if (QTimer* timer = m_exitTimers.value(partition))
         timer->stop();
     const bool delayRunning = p->exitDelay;
+    const bool entryDelay = p->entryDelay;
     const bool hadAlarm = p->alarm;
     m_model.disarm(partition);
     if (delayRunning)
         m_protocol->send(0x0230, NoticeEncoder::exitDelay(partition, false, 0));
+    if (entryDelay)
+        m_protocol->send(0x0231, NoticeEncoder::entryDelay(partition, 0, 0));
     if (hadAlarm) {
         m_protocol->send(0x023C, NoticeEncoder::partitionFlag(partition, true));
         // The alarm memory itself, so the keypad can show it without asking.
@@ -530,16 +543,20 @@ void PanelSimulator::userActivity(const Incoming& message)
     m_protocol->respond(message.seq, PanelModel::Ok);
     constexpr quint8 CancelUserActivity = 3;
     if (type == CancelUserActivity) {
+        m_model.viewOpen = false;
         // Ends the partition's current activity: in access-code programming
         // the open step of a user first, else the mode, as leaving it does.
         // In normal mode it changes nothing.
+        bool ended = false;
         for (PanelModel::Partition& p : m_model.partitions) {
             if (partition != 0 && p.number != partition)
                 continue;
             if (std::exchange(p.userStep, false))
                 continue;
-            endMode(&p);
+            ended = leaveMode(&p) || ended;
         }
+        if (ended)
+            pushPartitionStatus();
         return;
     }
     constexpr quint8 AckTroubles = 7;
@@ -695,13 +712,16 @@ void PanelSimulator::configuration(const Incoming& message)
         m_protocol->respond(message.seq, PanelModel::Ok);
         return;
     default:
-        if (UserRequests::handle(m_protocol, m_model, message)) {
-            for (PanelModel::Partition& p : m_model.partitions)
-                p.userStep = p.mode == ModeRequests::AccessCodesMode;
+        if (!UserRequests::handle(m_protocol, m_model, message)
+            && !DataRequests::configurationRead(m_protocol, m_model, message)) {
+            m_protocol->respond(message.seq, PanelModel::NotAvailable);
             return;
         }
-        if (!DataRequests::configurationRead(m_protocol, m_model, message))
-            m_protocol->respond(message.seq, PanelModel::NotAvailable);
+        // A step inside a step is the same step: one cancel ends it.
+        if (UserRequests::opensStep(message)) {
+            for (PanelModel::Partition& p : m_model.partitions)
+                p.userStep = p.userStep || p.mode == ModeRequests::AccessCodesMode;
+        }
         return;
     }
 }
@@ -719,18 +739,25 @@ void PanelSimulator::enterMode(const Incoming& message)
         return;
     }
     rest.chop(1);   // the flag byte after the code
+    // One mode at a time on a partition: the running one keeps it until its
+    // lead-out.
+    const int target = partition == 0 ? 1 : partition;
+    if (m_model.partition(target) && m_model.partition(target)->mode >= 0) {
+        m_protocol->respond(message.seq, PanelModel::Busy);
+        return;
+    }
     const PanelModel::Verdict verdict = ModeRequests::checkEntry(m_model, partition, mode, rest);
     m_protocol->respond(message.seq, static_cast<quint8>(verdict.result));
     if (verdict.result != PanelModel::Ok)
         return;
-    const int target = partition == 0 ? 1 : partition;
     m_model.partition(target)->mode = mode;
     m_protocol->send(0x0702, NoticeEncoder::modeAnnouncement(target, true, verdict.user, mode, m_model.now()));
     // In its bypass mode a panel reports the partition's zone bypass status
     // (the keypad's code page closes on it).
-    constexpr int UserBypassMode = 3;
-    if (mode == UserBypassMode)
+    if (mode == ModeRequests::UserBypassMode)
         m_protocol->send(0x0813, StatusEncoder::zoneBypassStatus(m_model, target));
+    // The partition is busy while the mode runs.
+    pushPartitionStatus();
 }
 
 void PanelSimulator::exitMode(const Incoming& message)
@@ -747,14 +774,25 @@ void PanelSimulator::exitMode(const Incoming& message)
         return;
     }
     m_protocol->respond(message.seq, PanelModel::Ok);
-    endMode(p);
+    if (leaveMode(p))
+        pushPartitionStatus();
 }
 
-void PanelSimulator::endMode(PanelModel::Partition* p)
+bool PanelSimulator::endMode(int partition, bool leadOut)
+{
+    PanelModel::Partition* p = m_model.partition(partition);
+    if (!p || !m_protocol || !leaveMode(p, leadOut))
+        return false;
+    pushPartitionStatus();
+    return true;
+}
+
+bool PanelSimulator::leaveMode(PanelModel::Partition* p, bool leadOut)
 {
     if (p->mode < 0)
-        return;
-    m_protocol->send(0x0702, NoticeEncoder::modeAnnouncement(p->number, false, 0, p->mode, m_model.now()));
+        return false;
+    if (leadOut)
+        m_protocol->send(0x0702, NoticeEncoder::modeAnnouncement(p->number, false, 0, p->mode, m_model.now()));
     p->mode = -1;
     p->userStep = false;
     // A user walk test ends with the user functions it was started from.
@@ -762,6 +800,7 @@ void PanelSimulator::endMode(PanelModel::Partition* p)
         p->userWalkTest = false;
         m_protocol->send(0x023A, ModeRequests::testNotice(p->number, ModeRequests::UserWalkTestType, false));
     }
+    return true;
 }
 
 void PanelSimulator::partitionMode(const Incoming& message)
@@ -834,7 +873,8 @@ void PanelSimulator::lateToOpenControl(const Incoming& message)
     Stream in(message.data);
     quint8 action = 0;
     in >> action;
-    const QList<int> partitions = WireFormat::readRequestBitSet(in);
+    // The partitions as a bitmap to the end of the message, without a count.
+    const QList<int> partitions = WireFormat::bitNumbers(WireFormat::readRest(in));
     if (!WireFormat::readOk(in)) {
         m_protocol->refuse(message.command, 1);
         return;
@@ -972,6 +1012,30 @@ void PanelSimulator::sendBellSilenced(bool fire, bool silenced)
 {
     if (isConnected())
         m_protocol->send(0x0242, SystemMessages::bellSilenced(fire, silenced));
+}
+
+bool PanelSimulator::sendEntryDelay(int partition, int status, int seconds)
+{
+    PanelModel::Partition* p = m_model.partition(partition);
+    if (!p || !p->isArmed() || !m_protocol)
+        return false;
+    p->entryDelay = status != 0;
+    m_protocol->send(0x0231, NoticeEncoder::entryDelay(partition, status, seconds));
+    pushPartitionStatus();
+    return true;
+}
+
+bool PanelSimulator::sendArmingPreAlert(int partition, bool active, int seconds)
+{
+    PanelModel::Partition* p = m_model.partition(partition);
+    if (!p || p->isArmed() || !m_protocol)
+        return false;
+    constexpr int AutoArmMode = 2;   // an auto-arm arms away
+    p->preAlert = active;
+    m_protocol->send(0x0233, NoticeEncoder::armingPreAlert(partition, PanelModel::armingTypeFor(AutoArmMode), active,
+                                                           seconds));
+    pushPartitionStatus();
+    return true;
 }
 
 bool PanelSimulator::setZoneStatus(int zone, bool open, bool alarm)

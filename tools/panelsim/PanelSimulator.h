@@ -84,6 +84,21 @@ public:
     // alarm: the zone's status and the status of every partition. False for
     // a zone the panel does not have.
     bool setZoneStatus(int zone, bool open, bool alarm);
+    // A zone of an armed partition starts the entry delay: the entry delay
+    // (0x0231) with status (1 running, 2 and 3 its louder last seconds, 0
+    // over) and the seconds left, then the partition's status (entry delay
+    // while it runs). A disarm ends it too. False, and nothing sent, for a
+    // partition the panel lacks or one that is not armed.
+    bool sendEntryDelay(int partition, int status, int seconds);
+    // The pre-alert before an auto-arm of a disarmed partition (0x0233,
+    // arming type away), active or over, with the seconds left, then the
+    // partition's status (arming in progress while it sounds). False, and
+    // nothing sent, for a partition the panel lacks or one that is armed.
+    bool sendArmingPreAlert(int partition, bool active, int seconds);
+    // The panel ends the partition's programming mode on its own, as at its
+    // time-out: with leadOut the lead-out (0x0702) and the status, its busy
+    // bit clear; without, the status alone. False when no mode runs.
+    bool endMode(int partition, bool leadOut);
     // Posts a banner of up to four lines (kept as the panel's banner, sent
     // at once while a session stands, else when it starts); an empty list
     // clears the banner.
@@ -133,9 +148,10 @@ private:
     void doorChime(const Incoming& message);
     void enterMode(const Incoming& message);
     void exitMode(const Incoming& message);
-    // The partition's mode ends: the lead-out of its mode (nothing when it
-    // is in normal mode), and a user walk test started in it ends too.
-    void endMode(PanelModel::Partition* partition);
+    // The partition's mode ends: the lead-out of its mode (with leadOut),
+    // and a user walk test started in it ends too. False, and nothing sent,
+    // in normal mode. The caller pushes the status (the busy bit).
+    bool leaveMode(PanelModel::Partition* partition, bool leadOut = true);
     void bypassZone(const Incoming& message);
     void enrol(const Incoming& message);
     void finishEnrolment();

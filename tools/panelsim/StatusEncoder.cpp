@@ -95,7 +95,7 @@ QByteArray StatusEncoder::partitionBlock(const PanelModel& model, const QList<in
 {
     quint8 bitmap = 0;
     for (int p : partitions)
-        if (p >= 1 && p <= 8 && model.partition(p))
+        if (p >= 1 && p <= 8)
             bitmap = static_cast<quint8>(bitmap | (1 << (p - 1)));
     QByteArray bytes;
     Stream out(&bytes, QIODevice::WriteOnly);
@@ -109,8 +109,13 @@ QByteArray StatusEncoder::partitionBlock(const PanelModel& model, const QList<in
     for (int p = 1; p <= 8; ++p) {
         if (!(bitmap & (1 << (p - 1))))
             continue;
-        const PanelModel::Partition& partition = *model.partition(p);
-        out << model.statusByte1(partition) << model.statusByte2(partition) << quint8(0);
+        // A partition the panel lacks: a record of zeros, which names no
+        // state (the reader makes no entry for it).
+        const PanelModel::Partition* partition = model.partition(p);
+        if (partition)
+            out << model.statusByte1(*partition) << model.statusByte2(*partition) << model.statusByte3(*partition);
+        else
+            out << quint8(0) << quint8(0) << quint8(0);
     }
     return bytes;
 }
@@ -123,7 +128,7 @@ QByteArray StatusEncoder::allPartitionsBlock(const PanelModel& model)
     for (int p = 1; p <= 8; ++p) {
         const PanelModel::Partition* partition = model.partition(p);
         if (partition)
-            out << model.statusByte1(*partition) << model.statusByte2(*partition) << quint8(0);
+            out << model.statusByte1(*partition) << model.statusByte2(*partition) << model.statusByte3(*partition);
         else
             out << quint8(0) << quint8(0) << quint8(0);
     }

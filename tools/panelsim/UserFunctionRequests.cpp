@@ -1,9 +1,12 @@
 #include "tools/panelsim/UserFunctionRequests.h"
 
 #include "kivo/KivoDataStream.h"
+#include "tools/panelsim/ModeRequests.h"
 #include "tools/panelsim/WireFormat.h"
 
 #include <QDateTime>
+
+#include <algorithm>
 
 namespace panelsim {
 
@@ -24,8 +27,20 @@ QByteArray& schedule(PanelModel::Partition* partition, quint16 command)
     return command == 0x0739 || command == 0x0749 ? partition->autoArmTimes : partition->lateToOpenTimes;
 }
 
+// In user functions the date and time is read without a code; elsewhere (the
+// loss-of-clock trouble) with the code of the user, which is checked, and
+// on a panel whose views take a code not without one.
 void readDateTime(PanelProtocol* protocol, const PanelModel& model, const PanelProtocol::Incoming& message)
 {
+    const bool inUserFunctions = std::any_of(model.partitions.begin(), model.partitions.end(),
+                                             [](const PanelModel::Partition& p) { return p.mode == ModeRequests::UserFunctionsMode; });
+    if (!message.codeRecord.isEmpty() || (model.viewCode && !inUserFunctions)) {
+        const int result = model.checkCode(0, message.codeRecord).result;
+        if (result != PanelModel::Ok) {
+            protocol->respond(message.seq, static_cast<quint8>(result));
+            return;
+        }
+    }
     QByteArray bytes;
     Stream out(&bytes, QIODevice::WriteOnly);
     out.writePackedDateTime(model.now());

@@ -254,6 +254,25 @@ QString UserRequests::unpackCode(const QByteArray& packed, int codeLength)
     return hex.left(codeLength);
 }
 
+bool UserRequests::opensStep(const Incoming& message)
+{
+    switch (message.command) {
+    case 0x0736:
+    case 0x0737:
+    case 0x0738:
+    case 0x0746:
+    case 0x0750:
+        return true;
+    case 0x074C: {
+        Stream in(message.data);
+        in.readVarNumber();   // the partition; the user follows unless it is the follow-up
+        return WireFormat::readOk(in) && !in.atEnd();
+    }
+    default:
+        return false;
+    }
+}
+
 bool UserRequests::handle(PanelProtocol* protocol, PanelModel& model, const Incoming& message)
 {
     switch (message.command) {

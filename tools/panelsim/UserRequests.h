@@ -21,6 +21,16 @@ public:
     // False when the message is not one of these.
     static bool handle(PanelProtocol* protocol, PanelModel& model, const Incoming& message);
 
+    // In access-code programming, whether the request takes the panel into
+    // a user's sub-function (a step), which the keypad's next cancel ends
+    // instead of the mode: the reads of a user's code, attributes and
+    // partitions (0x0736-0x0738), the code write that sets or deletes one
+    // (0x0746), the label write (0x0750) and a tag enrolment or deletion
+    // (0x074C naming a user). The flag reads of the user list (0x073C), the
+    // attribute and partition writes and the enrolment's follow-up are
+    // taken inside a step and open none.
+    static bool opensStep(const Incoming& message);
+
     // The packed code as its digits: codeLength hex digits.
     static QString unpackCode(const QByteArray& packed, int codeLength);
 };

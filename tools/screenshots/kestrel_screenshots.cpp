@@ -777,15 +777,18 @@ void userPictures(MainPage* main, Camera& camera, ModalGuard& guard)
         return found;
     };
 
-    codes->enter(QStringLiteral("1234"), nullptr, nullptr);
-    if (!settleUntil([codes] { return codes->state == secpanel::Activity::Entered; }))
-        missed(QStringLiteral("the panel did not enter access code programming"));
-    // The options menu answers the panel's lead-in with this page.
-    if (!settleUntil([main, users] { return main->currentPage() == users; }))
-        main->showPage(users);
-    if (!settleUntil([users] { return users->loadedCount() > 0; }, answerMs))
-        missed(QStringLiteral("the users' flags were not read"));
-    answered(users);
+    auto enter = [&] {
+        codes->enter(QStringLiteral("1234"), nullptr, nullptr);
+        if (!settleUntil([codes] { return codes->state == secpanel::Activity::Entered; }))
+            missed(QStringLiteral("the panel did not enter access code programming"));
+        // The options menu answers the panel's lead-in with this page.
+        if (!settleUntil([main, users] { return main->currentPage() == users; }))
+            main->showPage(users);
+        if (!settleUntil([users] { return users->loadedCount() > 0; }, answerMs))
+            missed(QStringLiteral("the users' flags were not read"));
+        answered(users);
+    };
+    enter();
     camera.shoot(pageName(users) + QStringLiteral("-read"));
 
     users->select();   // user 1
@@ -802,6 +805,14 @@ void userPictures(MainPage* main, Camera& camera, ModalGuard& guard)
         answered(menu);
     }
     main->back();
+    // The code prompt's BACK has ended the user's step at the panel; a panel
+    // that takes the menu's cancel after it as the end of access-code
+    // programming leaves the keypad on OPTIONS, and user 2 is programmed in
+    // the mode entered again.
+    settleUntil([] { return GeneralCmd::pendingList().isEmpty(); }, answerMs);
+    settle(SettleMs / 5);
+    if (codes->state != secpanel::Activity::Entered)
+        enter();
     answered(users);
 
     users->nextUser();   // user 2

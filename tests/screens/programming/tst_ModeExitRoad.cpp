@@ -4,14 +4,15 @@
 #include "screens/programming/LabelsPage.h"
 #include "screens/programming/OptionsPage.h"
 #include "screens/programming/SelectUserPage.h"
+#include "screens/programming/UserAttributesPage.h"
 #include "screens/programming/UserFunctionsPage.h"
+#include "screens/programming/UserPartPage.h"
 #include "screens/programming/UserSettingsPage.h"
+#include "secpanel/AccessCodes.h"
 #include "secpanel/CurPartition.h"
 #include "secpanel/UserFunctions.h"
+#include "tests/screens/programming/ModeRoadKeypad.h"
 #include "tests/support/KeypadLook.h"
-#include "tests/support/LiveMainPage.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/Road.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
@@ -19,73 +20,6 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
-
-namespace {
-
-// The built-in panel with an installer code of the test's own.
-panelsim::PanelModel modesPanel()
-{
-    panelsim::PanelModel model = panelsim::PanelConfig::builtIn();
-    model.installerCode = QStringLiteral("5678");
-    return model;
-}
-
-struct ModeKeypad : LiveMainPage
-{
-    ModeKeypad()
-        : LiveMainPage(modesPanel())
-    {
-        link.simulator.setSystemTestDuration(300);
-        main->findChild<OptionsPage*>()->setSelectPageDelay(50);
-    }
-
-    QString topName() const { return top() ? top()->objectName() : QString(); }
-    int panelMode() { return link.simulator.model().partition(main->curPartition()->number())->mode; }
-    QAbstractButton* side(const char* name) const { return main->findChild<QAbstractButton*>(name); }
-    // OPTIONS, then one of its items, up to the code prompt it asks.
-    bool promptFromOptions(const Road& road, const QString& item) const
-    {
-        QTest::mouseClick(side("m_btnOptions"), Qt::LeftButton);
-        return road.tap(item) && road.reach(code());
-    }
-    // The side menu gives no way out of a mode: Options and Outputs
-    // disabled, the troubles indicator hidden.
-    bool sideMenuLocked() const
-    {
-        return !side("m_btnOptions")->isEnabled() && !side("m_btnOutputs")->isEnabled()
-               && !main->findChild<QWidget*>("m_stkBtns")->isVisible();
-    }
-    void tapBack() const
-    {
-        QTest::mouseClick(top()->findChild<QWidget*>("m_title")->findChild<QAbstractButton*>(), Qt::LeftButton);
-    }
-    // The requests that end a mode: the exit (0x0701) and the cancel of the
-    // user activity (0x0912 type 3).
-    int exits() const { return traffic("K>P 0701 ").size(); }
-    int cancels() const { return traffic("K>P 0912 User Activity seq=\\d+ partition=\\d+ type=3 ").size(); }
-};
-
-// The keypad is ready: panel model, enrolment status and the partitions'
-// status taken.
-bool ready(ModeKeypad& keypad, const Road& road)
-{
-    QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
-    QSignalSpy enrolled(keypad.panel.get(), &secpanel::Panel::enrolled);
-    return keypad.link.ok && QTest::qWaitFor([&] { return !ready.isEmpty() && !enrolled.isEmpty(); }, Road::bound(5000))
-           && road.started()
-           && QTest::qWaitFor([&] { return keypad.label("m_lblArmStatus") == QLatin1String("Ready to Arm"); },
-                              Road::bound(5000));
-}
-
-// No line of the log shows a code the road typed.
-void noCodeInTheLog(const LogCapture& log, const QStringList& codes)
-{
-    QVERIFY(!log.lines().isEmpty());
-    for (const QString& code : codes)
-        QVERIFY2(log.matching(code).isEmpty(), qPrintable(log.matching(code).value(0)));
-}
-
-} // namespace
 
 // Every way out of a programming mode ends it at the panel once, against a
 // simulated panel that ends a mode on a cancel of the user activity.
@@ -104,8 +38,24 @@ private slots:
     void functionKeys();
     void installerMenu_data();
     void installerMenu();
+    void accessCodes_data();
     void accessCodes();
+    void accessCodeSteps_data();
+    void accessCodeSteps();
+    void accessCodeStepHomeKey_data();
+    void accessCodeStepHomeKey();
+    void panelEndsTheModeAsItsMenuIsLeft_data();
+    void panelEndsTheModeAsItsMenuIsLeft();
 };
+
+namespace {
+
+QString roadName(const QString& prefix)
+{
+    return prefix + QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^a-z]+"), "-");
+}
+
+} // namespace
 
 void TestModeExitRoad::initTestCase()
 {
@@ -420,55 +370,261 @@ void TestModeExitRoad::installerMenu()
     noCodeInTheLog(log, {QStringLiteral("1234"), QStringLiteral("5678")});
 }
 
-// Access codes: user 2 gets a code, then BACK to OPTIONS ends the mode once.
+void TestModeExitRoad::accessCodes_data()
+{
+    QTest::addColumn<bool>("homeKey");
+
+    QTest::newRow("back") << false;
+    QTest::newRow("home key") << true;
+}
+
+// Access codes: user 2 gets a code. The mode goes on, its flag and the
+// locked side menu with it; then BACK to OPTIONS, or the home key, ends it
+// once and gives the side menu back.
 void TestModeExitRoad::accessCodes()
 {
+    QFETCH(bool, homeKey);
+
     LogCapture log(QStringLiteral("*.debug=true\nqt.*.debug=false"));
     KeypadLook look;
     ModeKeypad keypad;
-    Road road(keypad, QStringLiteral("access-codes-back"));
+    Road road(keypad, roadName(QStringLiteral("access-codes-")));
     road.step(QStringLiteral("users"));
     QVERIFY(ready(keypad, road));
     QSignalSpy leadOuts(keypad.main->curPartition(), &secpanel::Partition::leadOutChanged);
-    QVERIFY(keypad.promptFromOptions(road, QStringLiteral("Access Codes")));
-    keypad.type(keypad.code(), "1234");
+    QVERIFY(keypad.enterAccessCodes(road));
     auto* users = keypad.main->findChild<SelectUserPage*>();
-    QVERIFY(road.reach(users));
-    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
     QVERIFY(keypad.main->userMode());
     QVERIFY(keypad.sideMenuLocked());
     UserSettingsPage* menu = users->settingsPage();
     menu->delayedCodeTimer()->setInterval(50);
 
     road.step(QStringLiteral("user-2-code"));
-    QTest::mouseClick(users->findChild<QAbstractButton*>("m_btnNext"), Qt::LeftButton);
-    QCOMPARE(users->number(), 2);
-    QTest::mouseClick(users->findChild<QAbstractButton*>("m_btnSelect"), Qt::LeftButton);
-    QVERIFY(road.reach(menu));
+    QVERIFY(keypad.openUser2(road));
     QVERIFY(road.tap(QStringLiteral("Set Access Code")));
     QVERIFY(road.reach(keypad.code()));
     keypad.type(keypad.code(), "2580");
     QVERIFY(road.reach(users));
     QTRY_COMPARE(keypad.link.simulator.model().user(2)->code, QStringLiteral("2580"));
     QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
-    // The cancel that ended the user's step left the mode on.
+    // The cancel that ended the user's step left the mode on, and its flag;
+    // the prompt's flag went with the prompt.
     QCOMPARE(keypad.panelMode(), 1);
     QCOMPARE(leadOuts.count(), 0);
+    QVERIFY(keypad.main->userMode());
+    QVERIFY(!keypad.main->codePageMode());
+    QVERIFY(keypad.sideMenuLocked());
+    road.grab();
+
+    road.step(homeKey ? QStringLiteral("home") : QStringLiteral("options"));
+    const int ends = keypad.exits() + keypad.cancels();
+    if (homeKey) {
+        keypad.pressHome();
+        QTRY_VERIFY(keypad.main->isAtHome());
+    } else {
+        keypad.tapBack();
+        QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
+    }
+    QTRY_COMPARE(keypad.panelMode(), -1);
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    QTRY_COMPARE(leadOuts.count(), 1);
+    QCOMPARE(keypad.exits() + keypad.cancels() - ends, 1);
+    QVERIFY(keypad.flagsClear());
+    QVERIFY(keypad.side("m_btnOptions")->isEnabled());
+    QVERIFY(!keypad.main->isInHistory(keypad.code()));
+    road.grab();
+    if (!homeKey) {
+        road.step(QStringLiteral("home"));
+        keypad.pressHome();
+        QTRY_VERIFY(keypad.main->isAtHome());
+    }
+    QVERIFY(keypad.sideMenuFree());
+    road.grab();
+    noCodeInTheLog(log, {QStringLiteral("1234"), QStringLiteral("2580")});
+}
+
+void TestModeExitRoad::accessCodeSteps_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("leave");
+
+    QTest::newRow("user attributes unchanged") << "User Attributes" << "back";
+    QTest::newRow("partition attributes unchanged") << "Partition Attributes" << "back";
+    QTest::newRow("new code prompt, back") << "Set Access Code" << "back";
+    QTest::newRow("new code prompt, time-out") << "Set Access Code" << "time-out";
+}
+
+// A step of user 2 left without a change: its page's own cancel ends the
+// step. BACK on the user's menu then sends nothing and the panel stays in
+// access-code programming on the user list; BACK from there ends the mode
+// once.
+void TestModeExitRoad::accessCodeSteps()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, leave);
+
+    KeypadLook look;
+    ModeKeypad keypad;
+    Road road(keypad, roadName(QStringLiteral("access-codes-")));
+    road.step(QStringLiteral("users"));
+    QVERIFY(ready(keypad, road));
+    QSignalSpy leadOuts(keypad.main->curPartition(), &secpanel::Partition::leadOutChanged);
+    QVERIFY(keypad.enterAccessCodes(road));
+    auto* users = keypad.main->findChild<SelectUserPage*>();
+    UserSettingsPage* menu = users->settingsPage();
+    QVERIFY(keypad.openUser2(road));
+    const int exits = keypad.exits();
+    const int cancels = keypad.cancels();
+
+    road.step(QStringLiteral("step"));
+    const bool prompt = item == QLatin1String("Set Access Code");
+    keypad.code()->setTimeout(leave == QLatin1String("time-out") ? 200 : 30000);
+    QVERIFY(road.tap(item));
+    const Page* stepPage = prompt ? static_cast<Page*>(keypad.code())
+                           : item == QLatin1String("User Attributes") ? static_cast<Page*>(menu->attributesPage())
+                                                                      : static_cast<Page*>(menu->partPage());
+    QVERIFY(road.reach(stepPage));
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    QVERIFY(keypad.sideMenuLocked());
+    road.grab();
+
+    road.step(QStringLiteral("menu"));
+    if (leave == QLatin1String("back")) {
+        if (prompt)
+            QTest::mouseClick(keypad.code()->findChild<QAbstractButton*>("m_btnCancel"), Qt::LeftButton);
+        else
+            keypad.tapBack();
+    }
+    QVERIFY(road.reach(menu));
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    QCOMPARE(keypad.cancels() - cancels, 1);
+    QCOMPARE(keypad.panelMode(), 1);
+    QVERIFY(keypad.sideMenuLocked());
+
+    // The panel has answered everything the keypad sent once the back is
+    // done: a request that ended the mode would show in its state now.
+    road.step(QStringLiteral("user-list"));
+    keypad.tapBack();
+    QVERIFY(road.reach(users));
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    QCOMPARE(keypad.cancels() - cancels, 1);
+    QCOMPARE(keypad.exits() - exits, 0);
+    QCOMPARE(keypad.panelMode(), 1);
+    QCOMPARE(leadOuts.count(), 0);
+    QVERIFY(keypad.main->userMode());
     QVERIFY(keypad.sideMenuLocked());
     road.grab();
 
     road.step(QStringLiteral("options"));
-    const int cancels = keypad.cancels();
     keypad.tapBack();
     QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
     QTRY_COMPARE(keypad.panelMode(), -1);
     QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
     QTRY_COMPARE(leadOuts.count(), 1);
-    QCOMPARE(keypad.exits() + keypad.cancels() - cancels, 1);
-    QVERIFY(!keypad.main->userMode());
-    QVERIFY(!keypad.main->isInHistory(keypad.code()));
+    QCOMPARE(keypad.exits() - exits, 1);
+    QCOMPARE(keypad.cancels() - cancels, 1);
+    QVERIFY(keypad.flagsClear());
+    keypad.pressHome();
+    QTRY_VERIFY(keypad.main->isAtHome());
+    QVERIFY(keypad.sideMenuFree());
     road.grab();
-    noCodeInTheLog(log, {QStringLiteral("1234"), QStringLiteral("2580")});
+}
+
+void TestModeExitRoad::accessCodeStepHomeKey_data()
+{
+    QTest::addColumn<QString>("item");
+
+    QTest::newRow("user attributes") << "User Attributes";
+    QTest::newRow("new code prompt") << "Set Access Code";
+}
+
+// The home key inside a step of user 2: the step's cancel, then the one exit
+// of the mode, none after the panel's lead-out; home, the side menu free.
+void TestModeExitRoad::accessCodeStepHomeKey()
+{
+    QFETCH(QString, item);
+
+    KeypadLook look;
+    ModeKeypad keypad;
+    Road road(keypad, roadName(QStringLiteral("access-codes-home-key-")));
+    road.step(QStringLiteral("step"));
+    QVERIFY(ready(keypad, road));
+    QSignalSpy leadOuts(keypad.main->curPartition(), &secpanel::Partition::leadOutChanged);
+    QVERIFY(keypad.enterAccessCodes(road));
+    UserSettingsPage* menu = keypad.main->findChild<SelectUserPage*>()->settingsPage();
+    QVERIFY(keypad.openUser2(road));
+    const int exits = keypad.exits();
+    const int cancels = keypad.cancels();
+    QVERIFY(road.tap(item));
+    QVERIFY(road.reach(item == QLatin1String("User Attributes") ? static_cast<Page*>(menu->attributesPage())
+                                                                : static_cast<Page*>(keypad.code())));
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    road.grab();
+
+    road.step(QStringLiteral("home"));
+    keypad.pressHome();
+    QTRY_VERIFY(keypad.main->isAtHome());
+    QTRY_COMPARE(keypad.panelMode(), -1);
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    QTRY_COMPARE(leadOuts.count(), 1);
+    QCOMPARE(keypad.cancels() - cancels, 1);
+    QCOMPARE(keypad.exits() - exits, 1);
+    QVERIFY(!keypad.exitAfterLeadOut());
+    QCOMPARE(keypad.main->curPartition()->accessCodes()->state, int(secpanel::Activity::Idle));
+    QVERIFY(keypad.main->isAtHome());
+    QVERIFY(keypad.flagsClear());
+    QVERIFY(keypad.sideMenuFree());
+    road.grab();
+}
+
+void TestModeExitRoad::panelEndsTheModeAsItsMenuIsLeft_data()
+{
+    QTest::addColumn<bool>("accessCodes");
+    QTest::addColumn<bool>("leadOut");
+
+    QTest::newRow("user list, lead-out") << true << true;
+    QTest::newRow("user functions menu, status alone") << false << false;
+}
+
+// The panel ends the mode on its own just as BACK leaves the mode's menu:
+// the keypad's exit crosses the panel's end. Whatever the panel answers it,
+// the keypad follows the panel: OPTIONS, no failure shown, the mode over.
+void TestModeExitRoad::panelEndsTheModeAsItsMenuIsLeft()
+{
+    QFETCH(bool, accessCodes);
+    QFETCH(bool, leadOut);
+
+    KeypadLook look;
+    ModeKeypad keypad;
+    Road road(keypad, roadName(QStringLiteral("panel-ends-")));
+    road.step(QStringLiteral("menu"));
+    QVERIFY(ready(keypad, road));
+    secpanel::Activity* activity = nullptr;
+    if (accessCodes) {
+        activity = keypad.main->curPartition()->accessCodes();
+        QVERIFY(keypad.enterAccessCodes(road));
+    } else {
+        activity = keypad.main->curPartition()->userFunctions();
+        QVERIFY(keypad.promptFromOptions(road, QStringLiteral("User Functions")));
+        keypad.type(keypad.code(), "1234");
+        QVERIFY(road.reach(keypad.main->findChild<UserFunctionsPage*>()));
+        QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    }
+    const int exits = keypad.exits();
+
+    road.step(QStringLiteral("options"));
+    // Both at once: the keypad has not read the panel's end when it asks.
+    QVERIFY(keypad.link.simulator.endMode(keypad.main->curPartition()->number(), leadOut));
+    keypad.tapBack();
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    QCOMPARE(keypad.exits() - exits, 1);
+    QCOMPARE(keypad.panelMode(), -1);
+    QCOMPARE(activity->state, int(secpanel::Activity::Idle));
+    QCOMPARE(keypad.alert(), QString());
+    QVERIFY(keypad.flagsClear());
+    QVERIFY(keypad.side("m_btnOptions")->isEnabled());
+    road.grab();
 }
 
 KEYPAD_TEST_MAIN(TestModeExitRoad)

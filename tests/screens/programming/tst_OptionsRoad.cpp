@@ -3,6 +3,7 @@
 #include "devices/LEDWorker.h"
 #include "devices/ui/EULAView.h"
 #include "devices/ui/FirmwareUpdatePage.h"
+#include "kivo/Callback.h"
 #include "platform/RootPath.h"
 #include "screens/programming/InstallerProgPage.h"
 #include "screens/programming/KeypadOptsPage.h"
@@ -106,6 +107,7 @@ class TestOptionsRoad : public QObject
 private slots:
     void initTestCase();
     void userFunctionsWithTheMasterCode();
+    void modesEndedByThePanelsStatusAlone();
     void installerMenuWithTheInstallerCode();
     void accessCodesShowTheUserSelection();
     void reopenedSessionLeavesInstallerProgramming();
@@ -158,6 +160,37 @@ void TestOptionsRoad::userFunctionsWithTheMasterCode()
     QCOMPARE(test.last().first().toBool(), false);
     QTRY_VERIFY(!keypad.main->modes()->testRunning());
     QVERIFY(!keypad.traffic("0916").isEmpty());
+    road.step(QStringLiteral("late-to-open"));
+
+    // Late to Open from the menu: the panel switches the keypad's partition's
+    // on (1) and reports it so when the keypad reads the switches back.
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("UserFunctionsPage"));
+    // Six items a screen: the item is on the second.
+    auto* menu = qobject_cast<UserFunctionsPage*>(keypad.top());
+    const auto tapLateToOpen = [&] {
+        menu->onEnter();
+        menu->pageDown();
+        keypad.tapItem(UserFunctionsPage::ItemLateToOpen % 6);
+    };
+    tapLateToOpen();
+    QTRY_COMPARE(keypad.alert(), QStringLiteral("Late to Open Enabled"));
+    const int partition = keypad.main->curPartition()->number();
+    QVERIFY(keypad.link.simulator.model().partition(partition)->lateToOpen);
+    road.grab();
+    secpanel::UserFunctions* functions = keypad.main->curPartition()->userFunctions();
+    int read = -100;
+    bool enabled = false;
+    QVERIFY(kivo::Callback::request(keypad.main.get(), [&](int result, bool on) { read = result, enabled = on; },
+                                    [functions](QObject* receiver, const char* slot) {
+                                        return functions->getLateToOpen(receiver, slot);
+                                    }));
+    QTRY_COMPARE(read, 0);
+    QVERIFY(enabled);
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    tapLateToOpen();
+    QTRY_COMPARE(keypad.alert(), QStringLiteral("Late to Open Disabled"));
+    QVERIFY(!keypad.link.simulator.model().partition(partition)->lateToOpen);
+    road.step(QStringLiteral("back-at-options-again"));
 
     // BACK leaves the panel's user functions and the mode.
     QTRY_COMPARE(keypad.topName(), QStringLiteral("UserFunctionsPage"));
@@ -168,6 +201,67 @@ void TestOptionsRoad::userFunctionsWithTheMasterCode()
     QVERIFY(!keypad.traffic("0701").isEmpty());
     QVERIFY(!keypad.main->isInHistory(keypad.code()));
     road.grab();
+}
+
+// A panel may end a mode without a lead-out: the status that no longer
+// reports the partition busy ends it at the keypad too.
+void TestOptionsRoad::modesEndedByThePanelsStatusAlone()
+{
+    KeypadLook look;
+    OptionsRoadKeypad keypad;
+    Road road(keypad, QStringLiteral("ended-by-status"));
+    road.step(QStringLiteral("user-functions"));
+    QVERIFY(keypad.link.ok);
+    QVERIFY(keypad.ready());
+    QVERIFY(road.started());
+    keypad.tapSide("m_btnOptions");
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
+    keypad.tapItem(OptionsPage::ItemUserFunctions);
+    QTRY_COMPARE(keypad.topName(), keypad.code()->objectName());
+    keypad.type(keypad.code(), "1234");
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("UserFunctionsPage"));
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    secpanel::Activity* functions = keypad.main->curPartition()->userFunctions();
+    QTRY_VERIFY(keypad.main->curPartition()->status().busy);
+    road.grab();
+    road.step(QStringLiteral("busy-cleared"));
+
+    const int leadOuts = keypad.traffic("0702").size();
+    QVERIFY(keypad.link.simulator.endMode(keypad.main->curPartition()->number(), false));
+    QTRY_COMPARE(functions->state, int(secpanel::Activity::Idle));
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
+    QVERIFY(!keypad.main->userMode());
+    QCOMPARE(keypad.traffic("0702").size(), leadOuts);
+    // The keypad sends no exit for a mode the panel has ended.
+    QVERIFY(keypad.traffic("0701").isEmpty());
+    road.grab();
+    road.step(QStringLiteral("installer"));
+
+    keypad.enterInstallerProgramming();
+    if (QTest::currentTestFailed())
+        return;
+    secpanel::Activity* installer = keypad.panel->m_installerFunctions;
+    QTRY_COMPARE(installer->state, int(secpanel::Activity::Entered));
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    road.grab();
+    road.step(QStringLiteral("installer-busy-cleared"));
+    // Installer programming follows the busy flag of the partition current
+    // when the panel model was built, which is gone: the status alone leaves
+    // it on at the keypad, and BACK ends it with an exit (answered 0, the
+    // panel being in normal mode already).
+    const secpanel::Partition* first = keypad.panel->m_partitions.value(0);
+    QVERIFY(first);
+    QTRY_VERIFY(first->status().busy);
+    QVERIFY(keypad.link.simulator.endMode(1, false));
+    QTRY_VERIFY(!first->status().busy);
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    QCOMPARE(installer->state, int(secpanel::Activity::Entered));
+    QCOMPARE(keypad.topName(), QStringLiteral("InstallerProgPage"));
+    road.grab();
+    keypad.tapBack();
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
+    QTRY_COMPARE(installer->state, int(secpanel::Activity::Idle));
+    QCOMPARE(keypad.traffic("K>P 0701").size(), 1);
 }
 
 void TestOptionsRoad::installerMenuWithTheInstallerCode()

@@ -264,7 +264,9 @@ void TestUserFunctionsRoad::userFunctions()
     main->goHome(true);
     QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
 
-    // --- The event log, newest first, a step back and forth.
+    // --- The event log, newest first, a step back and forth: read in user
+    // functions, as the panel takes it only there.
+    QVERIFY(keypad.enterUserFunctions());
     auto* events = new EventBufferPage(main, nullptr);
     main->showPage(events);
     events->setIterator(keypad.functions()->eventIterator());

@@ -298,6 +298,7 @@ private slots:
     void noUserSendsNothing();
     void codeDialogue_data();
     void codeDialogue();
+    void abandonedCodePromptLeavesNothingToCancel();
     void codeWriteFailureAsksAgain();
     void codeWriteFailingAsThePageIsLeftAsksNothing();
     void readAnsweredAfterLeavingGoesNoFurther_data();
@@ -768,6 +769,26 @@ void TestUserProgramming::codeDialogue()
     QCOMPARE(rig.manager.masks.last(), QChar('*'));
 }
 
+// The new-code prompt left without a code cancels the user's step itself
+// (the code page's exit does): leaving the menu then sends nothing more.
+void TestUserProgramming::abandonedCodePromptLeavesNothingToCancel()
+{
+    UserRig rig;
+    rig.enter();
+    rig.page.nextUser();
+    rig.page.select();
+    auto* menu = rig.page.settingsPage();
+    QVERIFY(rig.clickItem(QStringLiteral("Set Access Code")));
+    QVERIFY(rig.answerLast(QStringLiteral("getAccessCodes"), 0, {QStringList{"8642"}}));
+    QTRY_COMPARE(rig.manager.prompts.size(), 1);
+    QVERIFY(menu->leaveCancels());
+    QVERIFY(rig.manager.answerPrompt(QString()));
+    QVERIFY(!menu->leaveCancels());
+    rig.manager.back();
+    QCOMPARE(rig.manager.currentPage(), &rig.page);
+    QCOMPARE(rig.manager.cancels, 0);
+}
+
 void TestUserProgramming::codeWriteFailureAsksAgain()
 {
     UserRig rig;
@@ -1229,12 +1250,12 @@ void TestUserProgramming::attributesWrite()
     QVERIFY(!rig.manager.isInHistory(page));
     QCOMPARE(rig.manager.cancels, leadOut ? 0 : 1);
     QCOMPARE(rig.ops().mid(before), sent);
-    if (!sent.isEmpty()) {
+    if (!sent.isEmpty())
         QCOMPARE(rig.last().args, (QVariantList{7, QVariantList{QVariant(written)}}));
-        QVERIFY(!menu->leaveCancels());   // a successful write clears it
-    } else {
-        QVERIFY(menu->leaveCancels());   // leaving the menu still cancels
-    }
+    // The page's cancel has ended the user's step (a successful write or
+    // none): leaving the menu sends no second one, which would end
+    // access-code programming at the panel.
+    QCOMPARE(menu->leaveCancels(), leadOut);
     QTRY_COMPARE(rig.manager.currentPage(), menu);
     // Nothing more goes out.
     QTest::qWait(20);

@@ -92,6 +92,8 @@ private slots:
     void troubleListGoesHomeAfterItsTime();
     void disarmAfterAnAlarmOpensTheAlarmHistory();
     void fireAlarmShowsThePanelsFireLabel();
+    void troublesAndTheClockThroughTheCodePage();
+    void alarmMemoryThroughTheCodePage();
 };
 
 void TestTroublesRoad::initTestCase()
@@ -386,6 +388,83 @@ void TestTroublesRoad::fireAlarmShowsThePanelsFireLabel()
     road.grab();
     QTest::mouseClick(history->findChild<QAbstractButton*>("m_btnBack"), Qt::LeftButton);
     QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.home()));
+}
+
+// A panel whose views take a code (viewCode): the troubles, and then the
+// loss-of-clock trouble's read of the time, each ask for it on the code page.
+void TestTroublesRoad::troublesAndTheClockThroughTheCodePage()
+{
+    KeypadLook look;
+    // The keypad's own clock is left alone.
+    int clockSet = 0;
+    SystemClock::setSetter([&clockSet](qint64) { return ++clockSet > 0; });
+    const std::unique_ptr<void, void (*)(void*)> restore(&clockSet, [](void*) { SystemClock::setSetter({}); });
+    TroublesRoadKeypad keypad(Road::panelFile(QStringLiteral("view-code"),
+                                              {{QStringLiteral("panel/viewCode"), true},
+                                               {QStringLiteral("panel/troubles"), QStringLiteral("63")}}));
+    Road road(keypad, QStringLiteral("troubles-code"));
+    QVERIFY(keypad.ready());
+    QVERIFY(road.started());
+    QTRY_VERIFY(keypad.main->curPartition()->status().troubles);
+
+    road.step(QStringLiteral("code-page"));
+    keypad.tapIndicator();
+    QTRY_COMPARE(keypad.top(), keypad.code());
+    QTRY_VERIFY(!keypad.traffic("P>K 0502 .* code=18").isEmpty());
+    road.grab();
+    road.step(QStringLiteral("service-required"));
+    keypad.type(keypad.code(), "1234");
+    QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.troubles()));
+    QTRY_COMPARE(TroublesRoadKeypad::buttons(keypad.troubles()), QStringList{"Service Required"});
+    // The group's troubles are read inside the view without the code.
+    QTest::mouseClick(TroublesRoadKeypad::button(keypad.troubles(), "Service Required"), Qt::LeftButton);
+    QTRY_COMPARE(TroublesRoadKeypad::buttons(keypad.troubles()), QStringList{"Service Req.\nLoss of Clock *"});
+    road.grab();
+
+    // The time is read with the user's code: asked for again.
+    road.step(QStringLiteral("clock-code"));
+    const int refusals = keypad.traffic("P>K 0502 .* code=18").size();
+    QTest::mouseClick(TroublesRoadKeypad::button(keypad.troubles(), "Service Req.\nLoss of Clock *"), Qt::LeftButton);
+    QTRY_COMPARE(keypad.top(), keypad.code());
+    QCOMPARE(keypad.traffic("P>K 0502 .* code=18").size(), refusals + 1);
+    road.grab();
+    road.step(QStringLiteral("date"));
+    keypad.type(keypad.code(), "1234");
+    auto* datePage = qobject_cast<DateTimePage*>(keypad.troubles()->dateTimePage());
+    QVERIFY(datePage);
+    QTRY_COMPARE(keypad.top(), static_cast<Page*>(datePage));
+    QCOMPARE(keypad.traffic("K>P 0731 .*code-record=given").size(), 2);
+    road.grab();
+}
+
+// With viewCode the alarm memory of the keypad's partition (Garage, its
+// door in memory) is shown after the code page.
+void TestTroublesRoad::alarmMemoryThroughTheCodePage()
+{
+    KeypadLook look;
+    TroublesRoadKeypad keypad(Road::panelFile(QStringLiteral("view-code-alarms"),
+                                              {{QStringLiteral("panel/viewCode"), true},
+                                               {QStringLiteral("panel/troubles"), QString()},
+                                               {QStringLiteral("partition2/alarmMemory"), 9}}));
+    Road road(keypad, QStringLiteral("alarms-code"));
+    QVERIFY(keypad.ready());
+    QVERIFY(road.started());
+    QTRY_VERIFY(keypad.main->curPartition()->status().alarmMemory);
+
+    road.step(QStringLiteral("code-page"));
+    keypad.tapIndicator();
+    QTRY_VERIFY(keypad.top() == keypad.code() || keypad.top() == keypad.menu());
+    if (keypad.top() == keypad.menu())
+        QVERIFY(road.tap(QStringLiteral("Alarms")));
+    QTRY_COMPARE(keypad.top(), keypad.code());
+    road.grab();
+    road.step(QStringLiteral("alarm-memory"));
+    keypad.type(keypad.code(), "1234");
+    auto* history = keypad.main->findChild<AlarmMemoryPage*>();
+    QTRY_COMPARE(keypad.top(), static_cast<Page*>(history));
+    QTRY_COMPARE(history->shownText(), QStringLiteral("Garage Door\n"));
+    QVERIFY(!keypad.traffic("P>K 0502 .* code=18").isEmpty());
+    road.grab();
 }
 
 KEYPAD_TEST_MAIN(TestTroublesRoad)
