@@ -533,7 +533,10 @@ void TestPanelSimulator::anotherPartitionsStatusComesWithTheKeypads_data()
     QTest::newRow("keypad of 1 on 2 reads 1") << 1 << 2 << hex("0800 05 0812 01 01") << both;
     QTest::newRow("keypad of 1 on 2 reads 2") << 1 << 2 << hex("0800 05 0812 01 02") << second;
     QTest::newRow("keypad of 1 reads both") << 1 << 0 << hex("0800 05 0812 01 03") << both;
-    QTest::newRow("keypad of 1 reads no such partition") << 1 << 0 << hex("0800 05 0812 01 04") << hex("0812 00");
+    // A partition the panel lacks is named with an empty record, which the
+    // keypad reads as no entry: it does not move the keypad.
+    QTest::newRow("keypad of 1 reads no such partition") << 1 << 0 << hex("0800 05 0812 01 04")
+                                                         << hex("0812 01 04 03 000000");
 }
 
 // A keypad stands on the partition whose status it is told alone: reading

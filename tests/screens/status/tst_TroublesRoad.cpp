@@ -445,6 +445,7 @@ void TestTroublesRoad::alarmMemoryThroughTheCodePage()
     TroublesRoadKeypad keypad(Road::panelFile(QStringLiteral("view-code-alarms"),
                                               {{QStringLiteral("panel/viewCode"), true},
                                                {QStringLiteral("panel/troubles"), QString()},
+                                               {QStringLiteral("panel/keypadPartition"), 2},
                                                {QStringLiteral("partition2/alarmMemory"), 9}}));
     Road road(keypad, QStringLiteral("alarms-code"));
     QVERIFY(keypad.ready());
