@@ -383,7 +383,8 @@ void UserSettingsPage::userLabel()
     const int user = userNumber("label edit");
     if (!user)
         return;
-    m_leaveCancels = true;
+    // The editor asks the panel nothing: only a write that fails leaves a
+    // step for the menu to cancel (setSelected).
     m_labelBefore = userLabelText();
     if (!m_labelEditor) {
         m_labelEditor = new LabelEditPage(m_manager, nullptr);

@@ -1,6 +1,7 @@
 #include "app/commands/GeneralCmd.h"
 #include "screens/programming/DateTimePage.h"
 #include "screens/programming/InstallerProgPage.h"
+#include "screens/programming/LabelEditPage.h"
 #include "screens/programming/LabelsPage.h"
 #include "screens/programming/OptionsPage.h"
 #include "screens/programming/SelectUserPage.h"
@@ -44,6 +45,8 @@ private slots:
     void accessCodeSteps();
     void accessCodeStepHomeKey_data();
     void accessCodeStepHomeKey();
+    void userLabelLeftUnchanged_data();
+    void userLabelLeftUnchanged();
     void panelEndsTheModeAsItsMenuIsLeft_data();
     void panelEndsTheModeAsItsMenuIsLeft();
 };
@@ -528,6 +531,65 @@ void TestModeExitRoad::accessCodeSteps()
     QTRY_VERIFY(keypad.main->isAtHome());
     QVERIFY(keypad.sideMenuFree());
     road.grab();
+}
+
+void TestModeExitRoad::userLabelLeftUnchanged_data()
+{
+    QTest::addColumn<QString>("leave");
+
+    QTest::newRow("saved unchanged") << "save";
+    QTest::newRow("left by its back") << "back";
+}
+
+// The label editor asks the panel nothing until a changed label is saved:
+// left unchanged, no step of the panel is open, so leaving the user's menu
+// sends no cancel (one would end access-code programming at the panel).
+void TestModeExitRoad::userLabelLeftUnchanged()
+{
+    QFETCH(QString, leave);
+
+    KeypadLook look;
+    ModeKeypad keypad;
+    Road road(keypad, roadName(QStringLiteral("user-label-")));
+    road.step(QStringLiteral("users"));
+    QVERIFY(ready(keypad, road));
+    QVERIFY(keypad.enterAccessCodes(road));
+    auto* users = keypad.main->findChild<SelectUserPage*>();
+    UserSettingsPage* menu = users->settingsPage();
+    QVERIFY(keypad.openUser2(road));
+    const int exits = keypad.exits();
+    const int cancels = keypad.cancels();
+
+    road.step(QStringLiteral("label"));
+    QVERIFY(road.tap(QStringLiteral("User Label")));
+    LabelEditPage* editor = menu->labelEditor();
+    QVERIFY(editor);
+    QTRY_VERIFY(editor->isVisible());
+    road.grab();
+    if (leave == QLatin1String("save"))
+        QTest::mouseClick(editor->findChild<QAbstractButton*>("m_btnSave"), Qt::LeftButton);
+    else
+        QTest::mouseClick(editor->findChild<QAbstractButton*>("m_btnBack"), Qt::LeftButton);
+    QTRY_VERIFY(!editor->isVisible());
+    QTRY_COMPARE(keypad.top(), static_cast<Page*>(menu));
+
+    road.step(QStringLiteral("user-list"));
+    keypad.tapBack();
+    QVERIFY(road.reach(users));
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    QCOMPARE(keypad.cancels() - cancels, 0);
+    QCOMPARE(keypad.exits() - exits, 0);
+    QCOMPARE(keypad.panelMode(), 1);
+    road.grab();
+
+    road.step(QStringLiteral("options"));
+    keypad.tapBack();
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
+    QTRY_COMPARE(keypad.panelMode(), -1);
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    QCOMPARE(keypad.exits() - exits, 1);
+    QCOMPARE(keypad.cancels() - cancels, 0);
+    QVERIFY(keypad.flagsClear());
 }
 
 void TestModeExitRoad::accessCodeStepHomeKey_data()
