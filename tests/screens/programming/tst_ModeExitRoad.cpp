@@ -58,6 +58,41 @@ QString roadName(const QString& prefix)
     return prefix + QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^a-z]+"), "-");
 }
 
+// From a user's menu whose step is over: BACK reaches the user list with
+// access-code programming still on, BACK again ends it once at OPTIONS, and
+// the side menu is free at home. The panel has answered everything the
+// keypad sent once a back is done: a request that ended the mode would show
+// in its state. Exits and cancels count from the user's menu opening.
+void leaveTheUserListThenTheMode(ModeKeypad& keypad, Road& road, SelectUserPage* users, const QSignalSpy& leadOuts,
+                                 int exits, int cancels, int stepCancels)
+{
+    road.step(QStringLiteral("user-list"));
+    keypad.tapBack();
+    QVERIFY(road.reach(users));
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    QCOMPARE(keypad.cancels() - cancels, stepCancels);
+    QCOMPARE(keypad.exits() - exits, 0);
+    QCOMPARE(keypad.panelMode(), 1);
+    QCOMPARE(leadOuts.count(), 0);
+    QVERIFY(keypad.main->userMode());
+    QVERIFY(keypad.sideMenuLocked());
+    road.grab();
+
+    road.step(QStringLiteral("options"));
+    keypad.tapBack();
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
+    QTRY_COMPARE(keypad.panelMode(), -1);
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    QTRY_COMPARE(leadOuts.count(), 1);
+    QCOMPARE(keypad.exits() - exits, 1);
+    QCOMPARE(keypad.cancels() - cancels, stepCancels);
+    QVERIFY(keypad.flagsClear());
+    keypad.pressHome();
+    QTRY_VERIFY(keypad.main->isAtHome());
+    QVERIFY(keypad.sideMenuFree());
+    road.grab();
+}
+
 } // namespace
 
 void TestModeExitRoad::initTestCase()
@@ -504,33 +539,7 @@ void TestModeExitRoad::accessCodeSteps()
     QCOMPARE(keypad.panelMode(), 1);
     QVERIFY(keypad.sideMenuLocked());
 
-    // The panel has answered everything the keypad sent once the back is
-    // done: a request that ended the mode would show in its state now.
-    road.step(QStringLiteral("user-list"));
-    keypad.tapBack();
-    QVERIFY(road.reach(users));
-    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
-    QCOMPARE(keypad.cancels() - cancels, 1);
-    QCOMPARE(keypad.exits() - exits, 0);
-    QCOMPARE(keypad.panelMode(), 1);
-    QCOMPARE(leadOuts.count(), 0);
-    QVERIFY(keypad.main->userMode());
-    QVERIFY(keypad.sideMenuLocked());
-    road.grab();
-
-    road.step(QStringLiteral("options"));
-    keypad.tapBack();
-    QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
-    QTRY_COMPARE(keypad.panelMode(), -1);
-    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
-    QTRY_COMPARE(leadOuts.count(), 1);
-    QCOMPARE(keypad.exits() - exits, 1);
-    QCOMPARE(keypad.cancels() - cancels, 1);
-    QVERIFY(keypad.flagsClear());
-    keypad.pressHome();
-    QTRY_VERIFY(keypad.main->isAtHome());
-    QVERIFY(keypad.sideMenuFree());
-    road.grab();
+    leaveTheUserListThenTheMode(keypad, road, users, leadOuts, exits, cancels, 1);
 }
 
 void TestModeExitRoad::userLabelLeftUnchanged_data()
@@ -553,6 +562,7 @@ void TestModeExitRoad::userLabelLeftUnchanged()
     Road road(keypad, roadName(QStringLiteral("user-label-")));
     road.step(QStringLiteral("users"));
     QVERIFY(ready(keypad, road));
+    QSignalSpy leadOuts(keypad.main->curPartition(), &secpanel::Partition::leadOutChanged);
     QVERIFY(keypad.enterAccessCodes(road));
     auto* users = keypad.main->findChild<SelectUserPage*>();
     UserSettingsPage* menu = users->settingsPage();
@@ -573,23 +583,7 @@ void TestModeExitRoad::userLabelLeftUnchanged()
     QTRY_VERIFY(!editor->isVisible());
     QTRY_COMPARE(keypad.top(), static_cast<Page*>(menu));
 
-    road.step(QStringLiteral("user-list"));
-    keypad.tapBack();
-    QVERIFY(road.reach(users));
-    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
-    QCOMPARE(keypad.cancels() - cancels, 0);
-    QCOMPARE(keypad.exits() - exits, 0);
-    QCOMPARE(keypad.panelMode(), 1);
-    road.grab();
-
-    road.step(QStringLiteral("options"));
-    keypad.tapBack();
-    QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
-    QTRY_COMPARE(keypad.panelMode(), -1);
-    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
-    QCOMPARE(keypad.exits() - exits, 1);
-    QCOMPARE(keypad.cancels() - cancels, 0);
-    QVERIFY(keypad.flagsClear());
+    leaveTheUserListThenTheMode(keypad, road, users, leadOuts, exits, cancels, 0);
 }
 
 void TestModeExitRoad::accessCodeStepHomeKey_data()
