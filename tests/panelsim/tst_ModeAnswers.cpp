@@ -74,6 +74,7 @@ private slots:
     void lateToOpenIsReported();
     void requestsOutsideTheirMode_data();
     void requestsOutsideTheirMode();
+    void tagForAPartitionThePanelLacks();
     void aRunningModeKeepsItsPartition();
     void firmwareStatusAndAuthorisation();
 };
@@ -410,6 +411,18 @@ void TestModeAnswers::requestsOutsideTheirMode_data()
     QTest::newRow("zone bypass") << hex("074A 30 0101 0101 01") << 3;
 }
 
+// Outside any mode a tag request for a partition the panel lacks is refused
+// as such (20), neither enrolling nor deleting.
+void TestModeAnswers::tagForAPartitionThePanelLacks()
+{
+    ModePanel panel;
+    const bool prox = panel.simulator.model().user(2)->prox;
+    QCOMPARE(panel.answer("074C 31 0109 0102"), hex("0502 31 14"));
+    QCOMPARE(panel.answer("074C 32 0109 0102 00"), hex("0502 32 14"));
+    QCOMPARE(panel.simulator.model().proxEnrolUser, 0);
+    QCOMPARE(panel.simulator.model().user(2)->prox, prox);
+}
+
 // Each is refused with 21 (invalid mode) and changes nothing outside its
 // mode: before any mode, in another mode, and after its lead-out.
 void TestModeAnswers::requestsOutsideTheirMode()
@@ -433,7 +446,7 @@ void TestModeAnswers::requestsOutsideTheirMode()
     QCOMPARE(send(), QList<QByteArray>{refused});
 
     const int other = mode == 1 ? 2 : 1;
-    panel.link.inject(entry(other));
+    QCOMPARE(panel.answer(entry(other).toHex().constData()).left(4), hex("0502 20 00"));
     QCOMPARE(send(), QList<QByteArray>{refused});
     QCOMPARE(panel.answer("0701 21 0101"), hex("0502 21 00"));
     QCOMPARE(panel.simulator.model().users.size(), before.users.size());
@@ -442,7 +455,7 @@ void TestModeAnswers::requestsOutsideTheirMode()
     QCOMPARE(panel.simulator.model().zone(1)->bypassed, false);
 
     // In its mode the request is answered.
-    panel.link.inject(entry(mode));
+    QCOMPARE(panel.answer(entry(mode).toHex().constData()).left(4), hex("0502 20 00"));
     QVERIFY(send().value(0) != refused);
     QCOMPARE(panel.answer("0701 22 0101").left(4), hex("0502 22 00"));
     QCOMPARE(send(), QList<QByteArray>{refused});

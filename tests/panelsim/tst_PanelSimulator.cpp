@@ -1400,7 +1400,8 @@ void TestPanelSimulator::viewsThatTakeACode()
     open.attach(&plain);
     plain.inject(request);
     const bool wrong = request.contains(hex("9999"));
-    QCOMPARE(plain.written.value(0).startsWith(hex("0502 05")), wrong);
+    QCOMPARE(plain.written.size(), 1);
+    QCOMPARE(plain.written.first().startsWith(hex("0502 05")), wrong);
 }
 
 void TestPanelSimulator::aViewOpenedWithACodeLastsUntilACancel()

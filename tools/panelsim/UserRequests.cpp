@@ -211,7 +211,10 @@ void writeLabels(PanelProtocol* protocol, PanelModel& model, const Incoming& mes
 void writeProxTag(PanelProtocol* protocol, PanelModel& model, const Incoming& message)
 {
     Stream in(message.data);
-    in.readVarNumber();   // the partition
+    if (!model.partition(in.readVarNumber())) {
+        protocol->respond(message.seq, PanelModel::InvalidPartition);
+        return;
+    }
     if (in.atEnd()) {
         PanelModel::User* user = model.user(model.proxEnrolUser);
         const bool presented = model.proxPresented == 0;
