@@ -1425,6 +1425,14 @@ void TestPanelSimulator::aViewOpenedWithACodeLastsUntilACancel()
     // The date and time in user functions takes none.
     QCOMPARE(first("0704 09 0101 02 02 1234 01"), hex("0502 09 00"));
     QCOMPARE(first("0731 0A").left(2), hex("4731"));
+
+    // Nor does a view outlast the session it was opened in.
+    QCOMPARE(first("0800 0B 0822 0100 01 0120 1234").left(2), hex("0822"));
+    link.inject(hex(kPanelSimulatorKeypadOpen));
+    link.inject(hex("0502 00 00"));
+    link.inject(hex("060E 08 04 12345678"));
+    link.inject(hex("0502 01 00"));
+    QCOMPARE(first("0800 0C 0822 0100 01 0120"), hex("0502 0C 12"));
 }
 
 KEYPAD_TEST_GUILESS_MAIN(TestPanelSimulator)

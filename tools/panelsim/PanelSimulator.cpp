@@ -252,6 +252,8 @@ void PanelSimulator::received(const Incoming& message)
 
 void PanelSimulator::sessionConnected()
 {
+    // A new session opens no view: the keypad gives its code again.
+    m_model.viewOpen = false;
     const QDateTime now = m_model.now();
     // The keypad's options first, its partition among them: with the
     // capabilities the keypad builds its partitions and stands on its own.
