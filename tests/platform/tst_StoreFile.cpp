@@ -96,7 +96,10 @@ void TestStoreFile::whatCannotBeSetAsideIsNotRead()
     QVERIFY(planted.isValid());
 
     LogCapture log(QStringLiteral("platform.debug=true"));
+    QElapsedTimer taken;
+    taken.start();
     QVERIFY(!StoreFile::admit(path));
+    QVERIFY2(taken.elapsed() < planted.releaseAfterMs() / 2, qPrintable(QString::number(taken.elapsed())));
     QCOMPARE(log.lines(), QStringList("Settings file " + path
                                       + " is not a regular file and cannot be set aside: not read, defaults used"));
     QVERIFY(NotAFile::isAt(NotAFile::Fifo, path));
