@@ -156,7 +156,9 @@ void TestModeAlarmRoad::alarmOverModePages()
     }
     QVERIFY(road.reach(keypad.delay()));
     QTRY_COMPARE(keypad.delay()->findChild<QLabel*>("m_lblTitle")->text(), title);
-    QTRY_COMPARE(panelMode(), -1);
+    // Before the user list, the mode ends when the list was due: its delay
+    // grows with the build's slowness, so the wait does too.
+    QTRY_COMPARE_WITH_TIMEOUT(panelMode(), -1, Road::bound(5000));
     QTRY_COMPARE(activity->state, int(secpanel::Activity::Idle));
     // The user list that was due never comes over the alarm.
     QTRY_VERIFY(!keypad.main->findChild<QTimer*>(QStringLiteral("m_selectTimer"))->isActive());
