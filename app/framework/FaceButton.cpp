@@ -40,8 +40,14 @@ const QPixmap& picture(const char* file)
 
 FaceButton::FaceButton(const Face& face, const QString& text, QWidget* parent)
     : QPushButton(text, parent)
-    , m_face(face)
+    , m_face(&face)
 {
+}
+
+void FaceButton::setFace(const Face& face)
+{
+    m_face = &face;
+    update();
 }
 
 bool FaceButton::sheetGivesImage() const
@@ -60,14 +66,14 @@ void FaceButton::drawFace(QPainter* painter, const QStyleOptionButton& option) c
 
     // Which picture, as the class's rules chose it: pressed (or checked, for
     // a class whose checked key looks pressed), and disabled above both.
-    const char* file = m_face.released;
-    if (option.state & QStyle::State_Sunken || (m_face.checkedIsPressed && option.state & QStyle::State_On))
-        file = m_face.pressed;
+    const char* file = m_face->released;
+    if (option.state & QStyle::State_Sunken || (m_face->checkedIsPressed && option.state & QStyle::State_On))
+        file = m_face->pressed;
     if (!(option.state & QStyle::State_Enabled)) {
-        if (m_face.information && property(Style::ShowsInformation).toBool())
-            file = m_face.information;
-        else if (m_face.disabled)
-            file = m_face.disabled;
+        if (m_face->information && property(Style::ShowsInformation).toBool())
+            file = m_face->information;
+        else if (m_face->disabled)
+            file = m_face->disabled;
     }
     const QPixmap& face = picture(file);
 
@@ -75,7 +81,7 @@ void FaceButton::drawFace(QPainter* painter, const QStyleOptionButton& option) c
     // edges and middle stretched, smoothly.
     const bool smooth = painter->testRenderHint(QPainter::SmoothPixmapTransform);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    qDrawBorderPixmap(painter, option.rect, m_face.slices, face, face.rect(), m_face.slices);
+    qDrawBorderPixmap(painter, option.rect, m_face->slices, face, face.rect(), m_face->slices);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 

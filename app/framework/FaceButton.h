@@ -31,6 +31,10 @@ public:
         const char* information = nullptr;
     };
 
+    // Gives this key pictures of its own in place of its class's (face must
+    // outlive the key): drawn as the class's are, decoded when first drawn.
+    void setFace(const Face& face);
+
 protected:
     FaceButton(const Face& face, const QString& text, QWidget* parent);
 
@@ -43,5 +47,5 @@ protected:
 private:
     bool sheetGivesImage() const;
 
-    const Face& m_face;
+    const Face* m_face;
 };

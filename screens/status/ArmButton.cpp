@@ -1,5 +1,6 @@
 #include "screens/status/ArmButton.h"
 
+#include "app/framework/PictureLabel.h"
 #include "app/framework/Style.h"
 #include "secpanel/LabelLayout.h"
 
@@ -151,8 +152,8 @@ void ArmButton::changeEvent(QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (type == QEvent::EnabledChange)
-        m_ui->m_imgArm->setPixmap(QPixmap(isEnabled() ? QStringLiteral(":/images/MainPage-ArmBtn.png")
-                                                      : QStringLiteral(":/images/MainPage-ArmBtn-NotReady.png")));
+        m_ui->m_imgArm->setPicture(isEnabled() ? QStringLiteral(":/images/MainPage-ArmBtn.png")
+                                               : QStringLiteral(":/images/MainPage-ArmBtn-NotReady.png"));
     // What the key of a look does not hold: the looks are drawn again.
     if (type == QEvent::FontChange || type == QEvent::PaletteChange || type == QEvent::StyleChange) {
         for (Look& look : m_looks)
@@ -194,6 +195,13 @@ QPixmap ArmButton::compose(const Look& look, const QPoint& frameAt)
 
 void ArmButton::refresh(Look& look)
 {
+    // A look's pictures are decoded when it is first drawn: the look out of
+    // sight at start may not show for a long time.
+    for (QLabel* label : look.labels) {
+        auto* picture = qobject_cast<PictureLabel*>(label);
+        if (picture && !picture->isLoaded() && !picture->isHidden())
+            picture->load();
+    }
     const QString key = lookKey(look);
     if (key == look.key)
         return;

@@ -1,5 +1,6 @@
 #include "screens/status/EmergencyPage.h"
 
+#include "app/framework/NavButton.h"
 #include "app/framework/PageManager.h"
 #include "app/framework/Settings.h"
 #include "kivo/Application.h"
@@ -22,6 +23,14 @@ QTimer* singleShot(QObject* parent, const char* name, int ms)
     return timer;
 }
 
+// The emergency keys' own pictures, with the slices of the nav keys' faces.
+const FaceButton::Face kFireFace{":/images/F-Key.png", ":/images/F-Key-down.png", nullptr,
+                                 QMargins(16, 10, 16, 21), false};
+const FaceButton::Face kAuxFace{":/images/A-Key.png", ":/images/A-Key-down.png", nullptr,
+                                QMargins(16, 10, 16, 21), false};
+const FaceButton::Face kPanicFace{":/images/P-Key.png", ":/images/P-Key-down.png", nullptr,
+                                  QMargins(16, 10, 16, 21), false};
+
 // Panel answers to an alarm request besides success and the
 // communication failures.
 constexpr int InvalidAlarmType = 1;
@@ -33,6 +42,11 @@ EmergencyPage::EmergencyPage(PageManager* manager, QWidget* parent)
     , m_ui(new Ui::EmergencyPageClass)
 {
     m_ui->setupUi(this);
+    // Drawn by the keys, decoded when first drawn, not by a sheet of their
+    // own, which would decode all six pictures when the page is built.
+    m_ui->m_btnF->setFace(kFireFace);
+    m_ui->m_btnA->setFace(kAuxFace);
+    m_ui->m_btnP->setFace(kPanicFace);
     connectBeeps();
     connect(m_ui->m_title, &TitleBar::back, this, &EmergencyPage::goBack);
 

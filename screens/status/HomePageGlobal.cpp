@@ -126,6 +126,14 @@ void HomePageGlobal::showCaption(int index, const QString& name)
     caption->setText(caption->fontMetrics().elidedText(name, Qt::ElideRight, room));
 }
 
+void HomePageGlobal::showCaptions()
+{
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        if (const secpanel::Partition* partition = m_manager->partition(i + 1))
+            showCaption(i, secpanel::LabelLayout::oneLine(partition->label()));
+    }
+}
+
 void HomePageGlobal::resetButtons()
 {
     for (int i = 0; i < m_buttons.size(); ++i)
@@ -140,6 +148,7 @@ void HomePageGlobal::setBlinkInterval(int ms)
 void HomePageGlobal::setButtonStatus()
 {
     m_blinkTimer->stop();
+    showCaptions();
     bool noneArmed = true;
     bool allArmed = true;
     for (int i = 0; i < m_buttons.size(); ++i) {
@@ -147,7 +156,6 @@ void HomePageGlobal::setButtonStatus()
         const secpanel::Partition* partition = m_manager->partition(i + 1);
         if (!partition)
             continue;
-        showCaption(i, secpanel::LabelLayout::oneLine(partition->label()));
         if (!partition->isValid()) {
             setLook(i, Disabled);
             continue;
@@ -244,6 +252,9 @@ void HomePageGlobal::setup()
         connect(partition, &secpanel::Partition::stateChanged, this, &HomePageGlobal::setButtonStatus,
                 Qt::UniqueConnection);
         connect(partition, &secpanel::Partition::delayChanged, this, &HomePageGlobal::setButtonStatus,
+                Qt::UniqueConnection);
+        // A new name alone leaves the buttons' looks and the blink as they are.
+        connect(partition, &secpanel::Partition::labelChanged, this, &HomePageGlobal::showCaptions,
                 Qt::UniqueConnection);
         connect(partition, &secpanel::Partition::partitionArmStateChangedToDisarmWithIndex, this,
                 &HomePageGlobal::partitionArmStateChangedToDisarmWithIndex, Qt::UniqueConnection);

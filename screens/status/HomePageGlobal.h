@@ -82,6 +82,8 @@ public slots:
 private:
     void setLook(int index, Look look);
     void showCaption(int index, const QString& name);
+    // Every partition's name under its button, from its label now.
+    void showCaptions();
 
     std::unique_ptr<Ui::HomePageGlobalClass> m_ui;
     std::unique_ptr<TemperatureLabels> m_temperatures;

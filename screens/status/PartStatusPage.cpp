@@ -63,6 +63,8 @@ void PartStatusPage::setup()
                 Qt::UniqueConnection);
         connect(partition, &secpanel::Partition::delayChanged, this, &PartStatusPage::setStatus,
                 Qt::UniqueConnection);
+        connect(partition, &secpanel::Partition::labelChanged, this, &PartStatusPage::setStatus,
+                Qt::UniqueConnection);
     }
 }
 

@@ -18,7 +18,7 @@ public:
 
 public slots:
     void retranslate() override;
-    // Rebuilds the buttons from the partitions' status.
+    // Rebuilds the buttons from the partitions' names and status.
     void setStatus();
     // Switches the keypad to partition index + 1 and goes home once the
     // panel has switched.

@@ -348,8 +348,8 @@ void TestStyleSheet::keyWithItsOwnImageShowsOnlyThat_data()
 
 void TestStyleSheet::keyWithItsOwnImageShowsOnlyThat()
 {
-    // A key a form gives a picture of its own (the emergency keys, the
-    // date and time fields) shows that picture alone, as a plain push button
+    // A key a sheet gives a picture of its own (the global home page's
+    // keys, the date and time fields) shows that picture alone, as a plain push button
     // with the same rules does: the class face is not drawn beneath it, where
     // the picture is transparent.
     QFETCH(bool, sheetOnHolder);

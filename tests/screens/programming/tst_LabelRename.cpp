@@ -5,6 +5,8 @@
 #include "screens/programming/LabelEditPage.h"
 #include "screens/programming/LabelsPage.h"
 #include "screens/programming/OptionsPage.h"
+#include "screens/status/HomePageGlobal.h"
+#include "screens/status/PartStatusPage.h"
 #include "screens/status/ZoneStatus.h"
 #include "screens/status/ZoneStatusPage.h"
 #include "secpanel/Zone.h"
@@ -269,6 +271,12 @@ void TestLabelRename::aFreshKeypadReadsBackWhatWasTyped()
         QTRY_COMPARE_WITH_TIMEOUT(keypad.link.simulator.model().partition(2)->label, QStringLiteral("Big    Shed Tw"),
                                   Road::bound(20000));
         QCOMPARE(keypad.settings->partitionLabel(2), keypad.link.simulator.model().partition(2)->label);
+        // The partition list and the global home name it so at once, with
+        // no change of the partition's state.
+        QCOMPARE(keypad.main->findChild<PartStatusPage*>()->findChild<QPushButton*>("m_btn2")->text(),
+                 QStringLiteral("Big Shed Tw\nReady to Arm"));
+        QCOMPARE(keypad.main->findChild<HomePageGlobal*>()->findChild<QLabel*>("m_lblNav2")->text(),
+                 QStringLiteral("Big Shed Tw"));
         held = keypad.link.simulator.model();
     }
 

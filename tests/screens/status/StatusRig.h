@@ -5,12 +5,16 @@
 // a panel with partitions and zones whose status a test sets directly.
 // Header-only.
 
+#include "app/framework/Settings.h"
 #include "secpanel/CurPartition.h"
+#include "secpanel/InstallerFunctions.h"
+#include "secpanel/KivoLabels.h"
 #include "secpanel/KivoPartition.h"
 #include "secpanel/KivoZone.h"
 #include "tests/support/PanelMessage.h"
 #include "tests/support/StubPageManager.h"
 
+#include "kivo/ConfigurationSet.h"
 #include "kivo/ConnectionSet.h"
 
 #include <QtTest>
@@ -79,6 +83,45 @@ struct StatusRig
             answered = lower.written.size();
             lower.inject(PanelMessage::commandResponse(lower.lastSequence(), NotAvailable));
         }
+    }
+
+    // How a partition's label changes, for tables of both ways.
+    enum LabelRoute { FromPanel, FromEditor };
+    // A table of both ways, each with a label and the name it shows as.
+    // The panel's label field holds 28 characters; the editor takes 14 for
+    // a partition, laid out on two lines of 7.
+    static void labelRoutes()
+    {
+        QTest::addColumn<int>("route");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("pushed by the panel")
+            << int(FromPanel) << "Upstairs Hall Back Bedroom 2" << "Upstairs Hall Back Bedroom 2";
+        QTest::newRow("saved in the label editor") << int(FromEditor) << "Big Shed" << "Big Shed";
+    }
+    void relabel(int route, int n, const QString& text)
+    {
+        if (route == FromPanel)
+            labelFromPanel(n, text);
+        else
+            labelFromEditor(n, text);
+    }
+    // Partition n's label as the panel pushes it: its label broadcast, the
+    // label laid out as the panel holds it.
+    void labelFromPanel(int n, const QString& text) const
+    {
+        constexpr int PartitionLabelSection = 211;
+        constexpr int PartitionLabelLength = 28;
+        emit manager.rig.app.configurationSet->configBroadcast(
+            PartitionLabelSection, n, {secpanel::KivoLabels::labelBytes(text, PartitionLabelLength)});
+    }
+    // Partition n renamed in the label editor and saved: in installer
+    // programming the settings write it to the panel.
+    void labelFromEditor(int n, const QString& text)
+    {
+        manager.rig.panel.m_installerFunctions->setState(secpanel::Activity::Entered);
+        Settings settings(&manager.rig.panel);
+        settings.setLabel(Settings::PartitionLabel, n, text, false);
     }
 
     // The current partition takes this status record.

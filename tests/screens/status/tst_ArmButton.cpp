@@ -1,3 +1,4 @@
+#include "app/framework/PictureLabel.h"
 #include "screens/status/ArmButton.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/TestRegistry.h"
@@ -119,6 +120,7 @@ private slots:
     void disabledTakesNoTap();
     void lookFollowsEachChange_data();
     void lookFollowsEachChange();
+    void lookOutOfSightDecodesWhenDrawn();
     void picture();
 };
 
@@ -333,6 +335,38 @@ void TestArmButton::lookFollowsEachChange()
     setUp(fresh);
     apply(fresh, Change(change));
     QCOMPARE(after, keypadPicture(&fresh).toImage());
+}
+
+// Only the look in sight has its pictures decoded; the other, disabled
+// meanwhile, shows the not-ready picture once it comes into sight, as a
+// button disabled from the start does.
+void TestArmButton::lookOutOfSightDecodesWhenDrawn()
+{
+    KeypadLook look;
+    ArmButton button;
+    button.setPartition("House");
+    button.setStatus("Ready to Arm");
+    button.actionText("Disarm");
+    button.setArmed(true);
+    button.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&button));
+    button.grab();
+    QVERIFY(part<PictureLabel>(button, "m_imgDisarm")->isLoaded());
+    QVERIFY(!part<PictureLabel>(button, "m_imgArm")->isLoaded());
+    QVERIFY(!part<PictureLabel>(button, "m_imgUnlock")->isLoaded());
+
+    button.setEnabled(false);
+    QVERIFY(!part<PictureLabel>(button, "m_imgArm")->isLoaded());
+    button.actionText("Away Arm");
+    button.setArmed(false);
+    QVERIFY(part<PictureLabel>(button, "m_imgArm")->isLoaded());
+    QCOMPARE(part<PictureLabel>(button, "m_imgArm")->pixmap(Qt::ReturnByValue).toImage(),
+             QPixmap(":/images/MainPage-ArmBtn-NotReady.png").toImage());
+    const QImage drawn = keypadPicture(&button).toImage();
+    ArmButton fresh;
+    setUp(fresh);
+    fresh.setEnabled(false);
+    QCOMPARE(drawn, keypadPicture(&fresh).toImage());
 }
 
 void TestArmButton::picture()

@@ -1,3 +1,4 @@
+#include "app/framework/NavButton.h"
 #include "app/framework/Settings.h"
 #include "screens/status/EmergencyPage.h"
 #include "tests/support/CommandPageManager.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -59,6 +61,7 @@ private slots:
     void options();
     void alarmNotSentIsTold_data();
     void alarmNotSentIsTold();
+    void keysLookAsTheirSheetsDrewThem();
     void picture();
 };
 
@@ -251,6 +254,43 @@ void TestEmergencyPage::alarmNotSentIsTold()
     QTRY_COMPARE(rig.manager.alerts, QStringList{"Alarm Not Sent"});
     QCOMPARE(log.matching(logged).size(), 1);
     QTest::mouseRelease(rig.key("m_btnF"), Qt::LeftButton);
+}
+
+void TestEmergencyPage::keysLookAsTheirSheetsDrewThem()
+{
+    // Each key draws its own pictures, released and held, as a nav key did
+    // whose sheet gave them as border images.
+    KeypadLook look;
+    EmergencyRig rig;
+    const struct
+    {
+        const char* key;
+        const char* picture;
+    } keys[] = {{"m_btnF", "F-Key"}, {"m_btnA", "A-Key"}, {"m_btnP", "P-Key"}};
+    const auto drawn = [](QWidget* widget) {
+        QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(1, 2, 3));
+        QPainter painter(&image);
+        widget->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    for (const auto& key : keys) {
+        QPushButton* drawsItself = rig.key(key.key);
+        QWidget host;
+        auto* sheet = new NavButton(drawsItself->text(), &host);
+        sheet->setStyleSheet(QStringLiteral("NavButton { border-image: url(:/images/%1.png) 10 16 21 16; }"
+                                            "NavButton:pressed { border-image: url(:/images/%1-down.png) 10 16 21 16; }")
+                                 .arg(QLatin1String(key.picture)));
+        sheet->setIcon(drawsItself->icon());
+        sheet->setIconSize(drawsItself->iconSize());
+        sheet->resize(drawsItself->size());
+        for (bool down : {false, true}) {
+            drawsItself->setDown(down);
+            sheet->setDown(down);
+            QVERIFY2(drawn(drawsItself) == drawn(sheet), qPrintable(QStringLiteral("%1 %2").arg(key.key).arg(down)));
+        }
+        drawsItself->setDown(false);
+    }
 }
 
 void TestEmergencyPage::picture()

@@ -1,3 +1,4 @@
+#include "app/framework/PictureLabel.h"
 #include "screens/status/ArmButton.h"
 #include "screens/status/HomePageA.h"
 #include "tests/screens/status/StatusRig.h"
@@ -278,6 +279,8 @@ void TestHomePageA::retranslateShowsPlaceholders()
     HomePageARig rig;
     QVERIFY(QMetaObject::invokeMethod(&rig.page, "displayTemperature", Q_ARG(QString, "21"),
                                       Q_ARG(bool, false)));
+    // Decoded, as when its look is drawn.
+    rig.page.findChild<PictureLabel*>("m_imgArm")->load();
     rig.page.retranslate();
     QCOMPARE(rig.text("m_lblTempIndoor"), QString("--\u200c°C"));
     QCOMPARE(rig.text("m_lblIndoor"), QString("Indoor:"));
@@ -288,10 +291,14 @@ void TestHomePageA::retranslateShowsPlaceholders()
 
 namespace {
 
-// The picture on the arm button's arm page.
+// The picture on the arm button's arm page, decoded now if its look has
+// not been drawn yet.
 QImage armPicture(const HomePageA& page)
 {
-    return page.findChild<QLabel*>("m_imgArm")->pixmap(Qt::ReturnByValue).toImage().convertToFormat(
+    auto* label = page.findChild<PictureLabel*>("m_imgArm");
+    if (!label->isLoaded())
+        label->load();
+    return label->pixmap(Qt::ReturnByValue).toImage().convertToFormat(
         QImage::Format_ARGB32);
 }
 

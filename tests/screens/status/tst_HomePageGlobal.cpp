@@ -90,6 +90,8 @@ private slots:
     void armAllAndDisarmAll();
     void labelLosesItsPaddingNotItsLeadingBlanks();
     void longCaptionsStayUnderTheirButtons();
+    void captionFollowsTheLabelAlone_data();
+    void captionFollowsTheLabelAlone();
     void resetButtonsDisablesUntilStatus();
     void picture();
 };
@@ -318,6 +320,42 @@ void TestHomePageGlobal::longCaptionsStayUnderTheirButtons()
             QVERIFY(!area.intersects(previous));
         previous = area;
     }
+}
+
+void TestHomePageGlobal::captionFollowsTheLabelAlone_data()
+{
+    StatusRig::labelRoutes();
+}
+
+// A new label with no change of state shows at once under its button, one
+// wider than the button elided within it; the looks stay as they were.
+void TestHomePageGlobal::captionFollowsTheLabelAlone()
+{
+    QFETCH(int, route);
+    QFETCH(QString, label);
+    QFETCH(QString, shown);
+    KeypadLook look;
+    GlobalRig rig(3);
+    rig.partition(1)->updateLabel(QStringLiteral("House"));
+    rig.status(1, 8);
+    rig.status(2, 2);
+    QCOMPARE(rig.caption(1)->text(), QString("House"));
+
+    rig.relabel(route, 1, QStringLiteral("Barn"));
+    QCOMPARE(rig.caption(1)->text(), QString("Barn"));
+    rig.relabel(route, 2, label);
+    const QString caption = rig.caption(2)->text();
+    QVERIFY2(caption == shown || (caption.endsWith(QChar(0x2026)) && shown.startsWith(caption.chopped(1))),
+             qPrintable(caption));
+    QVERIFY(rig.caption(2)->fontMetrics().horizontalAdvance(caption) <= rig.button(2)->width());
+    // Not reported yet: the name all the same.
+    rig.relabel(route, 3, QStringLiteral("Shed"));
+    QCOMPARE(rig.caption(3)->text(), QString("Shed"));
+    QVERIFY(hasLook(rig.button(1), HomePageGlobal::Ready));
+    QVERIFY(hasLook(rig.button(2), HomePageGlobal::Armed));
+    QVERIFY(hasLook(rig.button(3), HomePageGlobal::Disabled));
+    if (route == StatusRig::FromPanel)
+        QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("HomePageGlobal-renamed.png")));
 }
 
 void TestHomePageGlobal::resetButtonsDisablesUntilStatus()

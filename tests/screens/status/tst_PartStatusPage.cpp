@@ -72,6 +72,8 @@ private slots:
     void cleanup();
     void itemsFollowThePartitions();
     void rebuiltOnStatusReady();
+    void nameFollowsTheLabelAlone_data();
+    void nameFollowsTheLabelAlone();
     void selectSwitchesAndGoesHome();
     void failedSwitchStays();
     void selectOfAPartitionThePanelLacksAsksThePanel();
@@ -130,6 +132,33 @@ void TestPartStatusPage::rebuiltOnStatusReady()
     emit rig.manager.rig.panel.partStatusReady();
     QVERIFY(rig.button(3)->isEnabled());
     QCOMPARE(rig.button(3)->text(), QString("Garage\n"));
+}
+
+void TestPartStatusPage::nameFollowsTheLabelAlone_data()
+{
+    StatusRig::labelRoutes();
+}
+
+// A new label with no change of state shows at once, the longest one
+// whole, and a partition not reported yet stays without a switch.
+void TestPartStatusPage::nameFollowsTheLabelAlone()
+{
+    QFETCH(int, route);
+    QFETCH(QString, label);
+    QFETCH(QString, shown);
+    KeypadLook look;
+    PartRig rig;
+    rig.relabel(route, 1, label);
+    QCOMPARE(rig.button(1)->text(), shown + "\nReady to Arm");
+    const QFontMetrics metrics(rig.button(1)->font());
+    QVERIFY(metrics.horizontalAdvance(shown) < rig.button(1)->contentsRect().width());
+    rig.relabel(route, 2, QStringLiteral("Shop & Office"));
+    QCOMPARE(rig.button(2)->text(), QString("Shop && Office\n"));
+    rig.relabel(route, 3, QStringLiteral("Barn"));
+    QCOMPARE(rig.button(3)->text(), QString("Barn"));
+    QVERIFY(!rig.button(3)->isEnabled());
+    if (route == StatusRig::FromPanel)
+        QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("PartStatusPage-renamed.png")));
 }
 
 void TestPartStatusPage::selectSwitchesAndGoesHome()
