@@ -126,10 +126,14 @@ inline bool ready(ModeKeypad& keypad, const Road& road)
                               Road::bound(5000));
 }
 
-// No line of the log shows a code the road typed.
+// No line of the log shows a code the road typed. A code is a number of its
+// own: the same digits inside a longer number (a time in seconds) are not it.
 inline void noCodeInTheLog(const LogCapture& log, const QStringList& codes)
 {
     QVERIFY(!log.lines().isEmpty());
-    for (const QString& code : codes)
-        QVERIFY2(log.matching(code).isEmpty(), qPrintable(log.matching(code).value(0)));
+    for (const QString& code : codes) {
+        const QRegularExpression alone(QStringLiteral("(?<![0-9])%1(?![0-9])").arg(code));
+        const QStringList shown = log.lines().filter(alone);
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.value(0)));
+    }
 }
