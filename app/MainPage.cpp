@@ -715,6 +715,9 @@ QImage MainPage::dimmedPageArea(const QWidget* popup)
         option.initFrom(popup);
         option.rect = area.rect();
         popup->style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, popup);
+        // Every status popup has the same box at the same place.
+        if (const auto* status = qobject_cast<const StatusPage*>(popup))
+            status->drawBox(&painter);
         painter.end();
         m_dimmedPageArea = area;
     }

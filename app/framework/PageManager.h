@@ -152,9 +152,10 @@ public:
     virtual void setCurrentPage(QWidget* page) = 0;
     // The area of the page stack as it shows beneath popup, a page of the
     // stack whose styled background is translucent: what the window draws
-    // beneath its pages with the popup's background drawn over it, in the
-    // window's pixel format. A null image where the manager has none; popup
-    // then draws its background over what lies beneath it.
+    // beneath its pages with the popup's background drawn over it (and a
+    // status popup's box, StatusPage::drawBox()), in the window's pixel
+    // format. A null image where the manager has none; popup then draws its
+    // background over what lies beneath it.
     virtual QImage dimmedPageArea(const QWidget* popup);
     // Logs the history, bottom to top.
     virtual void printHistory();

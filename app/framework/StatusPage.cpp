@@ -9,6 +9,7 @@
 #include <QMovie>
 #include <QPainter>
 #include <QRegion>
+#include <QStyle>
 #include <QTimer>
 
 namespace {
@@ -129,6 +130,14 @@ void StatusPage::paintEvent(QPaintEvent* event)
     painter.drawImage(0, 0, m_dimmedPageArea);
 }
 
+void StatusPage::drawBox(QPainter* painter) const
+{
+    const QLabel* box = m_ui->label;
+    box->style()->drawItemPixmap(painter, box->contentsRect().translated(box->pos()),
+                                 int(QStyle::visualAlignment(box->layoutDirection(), box->alignment())),
+                                 box->pixmap(Qt::ReturnByValue));
+}
+
 void StatusPage::changeEvent(QEvent* event)
 {
     // A new style may set the styled background again.
@@ -142,13 +151,17 @@ void StatusPage::takeDimmedPageArea()
     // Dimming the page area over the backdrop the window has just drawn
     // beneath it was most of the work of showing the popup; the manager
     // keeps the result of that drawing. The page is then opaque, and the
-    // window no longer draws beneath it.
+    // window no longer draws beneath it. The picture carries the box too
+    // (blending it was the larger part of the page's own drawing, twice
+    // over: its label is drawn again with the texts that change), so its
+    // label stays hidden.
     m_dimmedPageArea = m_manager->dimmedPageArea(this);
     if (m_dimmedPageArea.size() != size())
         m_dimmedPageArea = QImage();
     const bool dimmed = !m_dimmedPageArea.isNull();
     setAttribute(Qt::WA_StyledBackground, !dimmed);
     setAttribute(Qt::WA_OpaquePaintEvent, dimmed);
+    m_ui->label->setHidden(dimmed);
 }
 
 void StatusPage::coverCutOffPart()

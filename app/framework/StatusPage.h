@@ -6,6 +6,7 @@
 #include <QPointer>
 
 class QMovie;
+class QPainter;
 class QTimer;
 
 namespace Ui {
@@ -34,6 +35,11 @@ public:
     // A held page stays in the history: Back, Go home and a close pass it
     // by. For a condition that must stay on screen as long as it stands.
     void setHeld(bool held) { m_held = held; }
+
+    // Draws the box's picture as its label draws it, in the page's
+    // coordinates: the manager's dimmed page area carries it, and the label
+    // stays hidden while the page draws that picture.
+    void drawBox(QPainter* painter) const;
 
     void retranslate() override;
     void onEnter() override;

@@ -6,6 +6,7 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
+#include <cstring>
 #include <memory>
 
 const char* const Style::KeepsColours = "keepsColours";
@@ -31,15 +32,32 @@ bool solidColour(const QBrush& brush, QRgb* colour)
 
 QRect Style::inkBounds(const QImage& image)
 {
+    // Most rows of a text's picture are blank: each row is first tested two
+    // pixels to a word, four to a step, and only a row with ink is searched
+    // for its ends.
+    constexpr quint64 Alphas = 0xff000000ff000000ULL;
     QRect ink;
     const int width = image.width();
+    const int words = width / 2;
     for (int y = 0; y < image.height(); ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        int left = 0;
-        while (left < width && qAlpha(line[left]) == 0)
-            ++left;
-        if (left == width)
+        quint64 any = width % 2 ? line[width - 1] : 0;
+        int word = 0;
+        for (; word + 1 < words && !(any & Alphas); word += 2) {
+            quint64 pair[2];
+            std::memcpy(pair, line + 2 * word, sizeof pair);
+            any |= pair[0] | pair[1];
+        }
+        for (; word < words && !(any & Alphas); ++word) {
+            quint64 pair;
+            std::memcpy(&pair, line + 2 * word, sizeof pair);
+            any |= pair;
+        }
+        if (!(any & Alphas))
             continue;
+        int left = 0;
+        while (qAlpha(line[left]) == 0)
+            ++left;
         int right = width - 1;
         while (qAlpha(line[right]) == 0)
             --right;

@@ -36,6 +36,8 @@ private slots:
     void focusIsNeverFramed_data();
     void focusIsNeverFramed();
     void disabledPictureKeepsItsColoursWhenAsked();
+    void inkBoundsHoldEveryPixelWithAlpha_data();
+    void inkBoundsHoldEveryPixelWithAlpha();
 };
 
 namespace {
@@ -341,6 +343,36 @@ void TestStyle::formPartsTakeTheirLookFromTheStyleSheet()
             QCOMPARE(line->palette().color(QPalette::WindowText), QColor(255, 255, 255, 50));
         }
     }
+}
+
+void TestStyle::inkBoundsHoldEveryPixelWithAlpha_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QVector<QPoint>>("ink");
+    QTest::addColumn<QRect>("bounds");
+
+    // Rows are tested two pixels at a time, four to a step: ink in the odd
+    // last column, in the last pair, alone in a short row, on either edge.
+    QTest::newRow("blank") << 9 << QVector<QPoint>() << QRect();
+    QTest::newRow("odd width, last column") << 9 << QVector<QPoint>{{8, 2}} << QRect(8, 2, 1, 1);
+    QTest::newRow("even width, last pair") << 10 << QVector<QPoint>{{9, 0}} << QRect(9, 0, 1, 1);
+    QTest::newRow("one column") << 1 << QVector<QPoint>{{0, 3}} << QRect(0, 3, 1, 1);
+    QTest::newRow("three columns, middle") << 3 << QVector<QPoint>{{1, 1}} << QRect(1, 1, 1, 1);
+    QTest::newRow("spread") << 13 << QVector<QPoint>{{0, 1}, {12, 3}, {6, 0}} << QRect(0, 0, 13, 4);
+}
+
+void TestStyle::inkBoundsHoldEveryPixelWithAlpha()
+{
+    QFETCH(int, width);
+    QFETCH(QVector<QPoint>, ink);
+    QFETCH(QRect, bounds);
+
+    // Colour without alpha (a picture not premultiplied) is no ink.
+    QImage image(width, 5, QImage::Format_ARGB32);
+    image.fill(qRgba(255, 255, 255, 0));
+    for (const QPoint& at : ink)
+        image.setPixel(at, qRgba(0, 0, 0, 1));
+    QCOMPARE(Style::inkBounds(image), bounds);
 }
 
 KEYPAD_TEST_MAIN(TestStyle)
