@@ -7,6 +7,7 @@
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestStation.h"
+#include "tests/support/Slowness.h"
 
 #include <QDir>
 #include <QTimer>
@@ -399,7 +400,7 @@ void TestTestProto::idleExitSwitchesSdPowerOffAndEnds()
 
     QSignalSpy exits(&proto, &TestProto::testExit);
     proto.setIdleIntervals(10, 10);
-    QVERIFY(exits.wait(2000));
+    QVERIFY(exits.wait(testWait(2000)));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("0"));
     QVERIFY(capture.lines().contains("\n************ ATE TEST Quit due to time out ************\n"));
@@ -416,7 +417,7 @@ void TestTestProto::idleExitWaitsWhileHeld()
     QTRY_VERIFY(timeouts.count() >= 3);
     QCOMPARE(exits.count(), 0);
     rig.proto->setExitHeld(false);
-    QVERIFY(exits.wait(2000));
+    QVERIFY(exits.wait(testWait(2000)));
 }
 
 void TestTestProto::missingLineLeavesTheToolSilent()
@@ -429,7 +430,7 @@ void TestTestProto::missingLineLeavesTheToolSilent()
     QVERIFY(capture.lines().contains("\n!!!!!!!!!! stream_pointer NULL !!!!!!!!!!!!!!\n"));
     QSignalSpy exits(&proto, &TestProto::testExit);
     proto.setIdleIntervals(10, 10);
-    QVERIFY(exits.wait(2000));
+    QVERIFY(exits.wait(testWait(2000)));
 }
 
 void TestTestProto::sdCardMountPathFollowsTheMonitor()

@@ -18,6 +18,7 @@
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/ScreenLook.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QApplication>
 #include <QDir>
@@ -80,7 +81,7 @@ void TestLook::initTestCase()
     m_look = std::make_unique<KeypadLook>();
     m_keypad = std::make_unique<LiveMainPage>();
     QVERIFY(m_keypad->link.ok);
-    QTRY_VERIFY_WITH_TIMEOUT(main()->isReady(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(main()->isReady(), testWait(10000));
     main()->move(0, 0);
     QVERIFY(QTest::qWaitForWindowExposed(main()));
     // The update page, the keypad configuration pages and the label pages.

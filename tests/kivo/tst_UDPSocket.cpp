@@ -1,6 +1,7 @@
 #include "kivo/UDPSocket.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QNetworkDatagram>
 #include <QSettings>
@@ -111,7 +112,7 @@ void TestUDPSocket::readsOnWhileAReaderWaitsInsideItsHandler()
         // QSignalSpy::wait runs a local event loop, as the page's wait does.
         QSignalSpy more(&udp, &QIODevice::readyRead);
         peer.writeDatagram("answer", QHostAddress::LocalHost, udp.boundPort());
-        more.wait(5000);
+        more.wait(testWait(5000));
         answeredWhileWaiting = received.contains("answer");
     });
 

@@ -183,7 +183,7 @@ void TestEndToEnd::panelOpensSessionToListeningKeypad()
     // Our very first packet carries sequence 0, with which the keypad's
     // transport takes an Open Session as a restart and drops it; the next
     // Open Session gets through.
-    QTRY_VERIFY_WITH_TIMEOUT(link.connected(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(link.connected(), testWait(5000));
     QCOMPARE(connected.count(), 1);
 }
 
@@ -496,7 +496,7 @@ void TestEndToEnd::sessionSurvivesInjectedFaultsAndNoRequestIsAnsweredTwice()
     QObject::connect(&link.simulator, &panelsim::PanelSimulator::requestHandled,
                      [&handled](quint16 command, quint8 seq) { handled.append({command, seq}); });
     link.keepConnecting();
-    QTRY_VERIFY_WITH_TIMEOUT(link.connected(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(link.connected(), testWait(10000));
 
     CallbackRecorder recorder;
     const int requests = 60;
@@ -504,7 +504,7 @@ void TestEndToEnd::sessionSurvivesInjectedFaultsAndNoRequestIsAnsweredTwice()
         QVERIFY(link.app->moduleStatusSet->requestZoneStatus(1, 16, &recorder, SLOT(onResult(int))));
         QVERIFY(recorder.waitFor(i + 1, 5000));
         if (!link.connected())
-            QTRY_VERIFY_WITH_TIMEOUT(link.connected(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(link.connected(), testWait(10000));
     }
     QCOMPARE(recorder.count(), requests);
     // Every request got one answer: its own, or a failure of the stack when
@@ -524,7 +524,7 @@ void TestEndToEnd::sessionSurvivesInjectedFaultsAndNoRequestIsAnsweredTwice()
     const panelsim::FaultInjector* fromKeypad = link.simulator.link()->faults(panelsim::PanelLink::FromKeypad);
     QVERIFY(toKeypad->dropped() + toKeypad->duplicated() + toKeypad->corrupted() > 0);
     QVERIFY(fromKeypad->dropped() + fromKeypad->duplicated() + fromKeypad->corrupted() > 0);
-    QTRY_VERIFY_WITH_TIMEOUT(link.connected(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(link.connected(), testWait(10000));
 }
 
 void TestEndToEnd::sessionRecoversAfterTheLinkWasCut()
@@ -532,18 +532,18 @@ void TestEndToEnd::sessionRecoversAfterTheLinkWasCut()
     KeypadOverUdp link;
     QVERIFY(link.ok);
     link.keepConnecting();
-    QTRY_VERIFY_WITH_TIMEOUT(link.connected(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(link.connected(), testWait(5000));
     QSignalSpy lost(link.app->connectionSet, &kivo::ConnectionSet::connectError);
     QSignalSpy panelLost(&link.simulator, &panelsim::PanelSimulator::disconnected);
 
     // Nothing gets through for a while: both sides give their packets up
     // and drop the session.
     link.simulator.setFaults({1.0, 0.0, 0.0}, 1);
-    QTRY_VERIFY_WITH_TIMEOUT(lost.count() >= 1 && panelLost.count() >= 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(lost.count() >= 1 && panelLost.count() >= 1, testWait(5000));
     QVERIFY(!link.connected());
 
     link.simulator.setFaults({0.0, 0.0, 0.0}, 1);
-    QTRY_VERIFY_WITH_TIMEOUT(link.connected(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(link.connected(), testWait(10000));
     CallbackRecorder recorder;
     QVERIFY(link.app->moduleStatusSet->requestZoneStatus(1, 16, &recorder, SLOT(onResult(int))));
     QVERIFY(recorder.waitFor(1));

@@ -263,7 +263,7 @@ void TestModeExitRoad::pagesThatEndTheUserActivity()
     for (int n = 0; n < 3 && !road.button(item); ++n)
         QTest::mouseClick(menu->findChild<QAbstractButton*>("m_btnDown"), Qt::LeftButton);
     QVERIFY(road.tap(item));
-    QTRY_COMPARE(keypad.top() ? keypad.top()->metaObject()->className() : "", qPrintable(page));
+    QTRY_COMPARE(QString::fromLatin1(keypad.top() ? keypad.top()->metaObject()->className() : ""), page);
     QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
     QVERIFY(keypad.sideMenuLocked());
     road.grab();

@@ -19,6 +19,7 @@
 #include "tests/support/ScreenLook.h"
 #include "tests/support/SlotNameGuard.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>
@@ -185,7 +186,7 @@ struct UserRig
     // Answers the last request once it was sent.
     bool answerLast(const QString& op, int result, const QVariantList& values = {})
     {
-        if (!QTest::qWaitFor([&] { return !requests().requests.isEmpty() && last().op == op; }, 2000))
+        if (!QTest::qWaitFor([&] { return !requests().requests.isEmpty() && last().op == op; }, testWait(2000)))
             return false;
         return requests().answer(result, values);
     }
@@ -198,7 +199,7 @@ struct UserRig
         page.settingsPage()->delayedCodeTimer()->setInterval(0);
         return clickItem(QStringLiteral("Set Access Code"))
                && answerLast(QStringLiteral("getAccessCodes"), 0, {QStringList{"8642"}})
-               && QTest::qWaitFor([this] { return manager.prompts.size() == 1; }, 5000)
+               && QTest::qWaitFor([this] { return manager.prompts.size() == 1; }, testWait(5000))
                && manager.answerPrompt(QStringLiteral("9753"));
     }
     // Answers every flag read as it comes: each user's flags from flagsOf.
@@ -213,7 +214,7 @@ struct UserRig
                         reads += r.op == QLatin1String("getProxTags");
                     return reads > answered;
                 },
-                200);
+                testWait(200));
             if (!more)
                 return;
             int index = -1;

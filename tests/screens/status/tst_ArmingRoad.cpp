@@ -3,6 +3,7 @@
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QDir>
 #include <QLabel>
@@ -52,7 +53,7 @@ void TestArmingRoad::armAndDisarmWithTheMouse()
     road.step(QStringLiteral("ready"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
-    QVERIFY(ready.wait(5000));
+    QVERIFY(ready.wait(testWait(5000)));
     QVERIFY(road.started());
     QVERIFY(keypad.main->isReady());
     secpanel::CurPartition* partition = keypad.main->curPartition();
@@ -86,7 +87,7 @@ void TestArmingRoad::armAndDisarmWithTheMouse()
     road.step(QStringLiteral("armed"));
 
     // At its end the home page shows the partition armed.
-    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.home(), 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.home(), testWait(8000));
     QTRY_VERIFY(partition->isArmed());
     QTRY_COMPARE(keypad.home()->findChild<QStackedLayout*>("m_stateLayout")->currentIndex(), 1);
     QCOMPARE(keypad.label("m_lblDisarmStatus"), QString("Away Armed"));
@@ -123,7 +124,7 @@ void TestArmingRoad::alarmWhileAPageIsOpen()
     road.step(QStringLiteral("armed"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
-    QVERIFY(ready.wait(5000));
+    QVERIFY(ready.wait(testWait(5000)));
     QVERIFY(road.started());
     secpanel::CurPartition* partition = keypad.main->curPartition();
     const int number = partition->number();
@@ -132,7 +133,7 @@ void TestArmingRoad::alarmWhileAPageIsOpen()
     QTRY_COMPARE(keypad.top(), keypad.code());
     keypad.type(keypad.code(), "1234");
     QTRY_COMPARE(keypad.top(), keypad.delay());
-    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.home(), 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.home(), testWait(8000));
     QTRY_VERIFY(partition->isArmed());
     road.grab();
     road.step(QStringLiteral("alarm"));
@@ -166,7 +167,7 @@ void TestArmingRoad::exitDelayCancelledWithTheCode()
     road.step(QStringLiteral("exit-delay"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
-    QVERIFY(ready.wait(5000));
+    QVERIFY(ready.wait(testWait(5000)));
     QVERIFY(road.started());
     secpanel::CurPartition* partition = keypad.main->curPartition();
     const int number = partition->number();
@@ -195,7 +196,7 @@ void TestArmingRoad::exitDelayCancelledWithTheCode()
     QTRY_COMPARE(keypad.top(), keypad.home());
     QVERIFY(!keypad.main->isInHistory(keypad.delay()));
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
-    QTRY_COMPARE_WITH_TIMEOUT(keypad.home()->findChild<QStackedLayout*>("m_stateLayout")->currentIndex(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.home()->findChild<QStackedLayout*>("m_stateLayout")->currentIndex(), 0, testWait(5000));
     road.grab();
 }
 
@@ -209,7 +210,7 @@ void TestArmingRoad::stayArmAsksForTheCode()
     road.step(QStringLiteral("code"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
-    QVERIFY(ready.wait(5000));
+    QVERIFY(ready.wait(testWait(5000)));
     QVERIFY(road.started());
     secpanel::CurPartition* partition = keypad.main->curPartition();
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
@@ -229,7 +230,7 @@ void TestArmingRoad::stayArmAsksForTheCode()
     road.step(QStringLiteral("armed"));
     keypad.type(keypad.code(), "1234");
     QTRY_COMPARE(keypad.top(), keypad.delay());
-    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.home(), 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.home(), testWait(8000));
     QTRY_VERIFY(partition->isArmed());
     QTRY_COMPARE(keypad.label("m_lblDisarmStatus"), QString("Stay Armed"));
     // Sent again with each code: the wrong one, then the right one.
