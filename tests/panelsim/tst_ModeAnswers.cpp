@@ -74,6 +74,8 @@ private slots:
     void lateToOpenIsReported();
     void requestsOutsideTheirMode_data();
     void requestsOutsideTheirMode();
+    void everyPartitionNamedIsInTheMode_data();
+    void everyPartitionNamedIsInTheMode();
     void tagForAPartitionThePanelLacks();
     void aRunningModeKeepsItsPartition();
     void firmwareStatusAndAuthorisation();
@@ -334,7 +336,7 @@ void TestModeAnswers::toggles_data()
     QTest::newRow("auto-arm, unknown partition") << true << hex("0907 05 02 01 80") << QList<int>{20};
     // Action, then the partitions as a bitmap without a count byte.
     QTest::newRow("late to open toggle") << true << hex("0742 05 02 01") << QList<int>{1, 2, 1};
-    QTest::newRow("late to open on") << true << hex("0742 05 01 02") << QList<int>{1, 1};
+    QTest::newRow("late to open on") << true << hex("0742 05 01 01") << QList<int>{1, 1};
     QTest::newRow("late to open, partition 9") << true << hex("0742 05 02 00 01") << QList<int>{20};
 }
 
@@ -368,6 +370,8 @@ void TestModeAnswers::lateToOpenIsReported()
     // The keypad's toggle of partition 1: action 2, the bitmap 01.
     QCOMPARE(panel.answer("0742 06 02 01"), hex("0502 06 01"));
     QCOMPARE(panel.answer("0732 07"), hex("4732 01"));
+    // Partition 2's late to open, in user functions on partition 2 too.
+    QCOMPARE(panel.answer("0704 0E 0102 02 02 1234 01"), hex("0502 0E 00"));
     QCOMPARE(panel.answer("0742 08 01 02"), hex("0502 08 01"));
     QCOMPARE(panel.answer("0732 09"), hex("4732 03"));
     QCOMPARE(panel.answer("0742 0A 00 03"), hex("0502 0A 02"));
@@ -409,6 +413,63 @@ void TestModeAnswers::requestsOutsideTheirMode_data()
     QTest::newRow("event text") << hex("01A2 30 02 01") << 2;
     // User bypass: zone 1 of partition 1.
     QTest::newRow("zone bypass") << hex("074A 30 0101 0101 01") << 3;
+}
+
+void TestModeAnswers::everyPartitionNamedIsInTheMode_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("response");
+    QTest::addColumn<QList<int>>("lateToOpen");
+    QTest::addColumn<QList<int>>("autoArm");
+
+    // Late to open: toggle, the partitions as a bitmap without a count byte
+    // (the toggle of partition 1 is 02 01, of partition 9 02 00 01).
+    QTest::newRow("late to open, partition 2") << hex("0742 30 02 02") << hex("0502 30 15") << QList<int>{}
+                                               << QList<int>{};
+    QTest::newRow("late to open, partitions 1 and 2") << hex("0742 30 02 03") << hex("0502 30 15") << QList<int>{}
+                                                      << QList<int>{};
+    QTest::newRow("late to open, partition 1") << hex("0742 30 02 01") << hex("0502 30 01") << QList<int>{1}
+                                               << QList<int>{};
+    QTest::newRow("late to open, partition 9") << hex("0742 30 02 00 01") << hex("0502 30 14") << QList<int>{}
+                                               << QList<int>{};
+    // Auto-arm: toggle, the partitions as a bit set with its count byte.
+    QTest::newRow("auto-arm, partition 2") << hex("0907 30 02 01 02") << hex("0502 30 15") << QList<int>{}
+                                           << QList<int>{};
+    QTest::newRow("auto-arm, partitions 1 and 2") << hex("0907 30 02 01 03") << hex("0502 30 15") << QList<int>{}
+                                                  << QList<int>{};
+    QTest::newRow("auto-arm, partition 1") << hex("0907 30 02 01 01") << hex("0502 30 02") << QList<int>{}
+                                           << QList<int>{1};
+}
+
+// User functions on partition 1 alone: a switch that names partition 2,
+// alone or with partition 1, is refused (21) and changes nothing.
+void TestModeAnswers::everyPartitionNamedIsInTheMode()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, response);
+    QFETCH(QList<int>, lateToOpen);
+    QFETCH(QList<int>, autoArm);
+
+    ModePanel panel;
+    QCOMPARE(panel.answer("0704 20 0101 02 02 1234 01"), hex("0502 20 00"));
+    QCOMPARE(panel.ask(request.toHex().constData()), QList<QByteArray>{response});
+    QList<int> lateOn;
+    QList<int> autoOn;
+    for (const PanelModel::Partition& p : panel.simulator.model().partitions) {
+        if (p.lateToOpen)
+            lateOn << p.number;
+        if (p.autoArm)
+            autoOn << p.number;
+    }
+    QCOMPARE(lateOn, lateToOpen);
+    QCOMPARE(autoOn, autoArm);
+
+    // With user functions on partition 2 as well, both are taken.
+    if (response == hex("0502 30 15")) {
+        QCOMPARE(panel.answer("0704 21 0102 02 02 1234 01"), hex("0502 21 00"));
+        QVERIFY(panel.answer(request.toHex().constData()) != response);
+        QVERIFY(panel.simulator.model().partition(2)->lateToOpen || panel.simulator.model().partition(2)->autoArm);
+    }
 }
 
 // Outside any mode a tag request for a partition the panel lacks is refused
