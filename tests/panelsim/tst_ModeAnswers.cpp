@@ -62,6 +62,8 @@ private slots:
     void modeEntryCodes();
     void panelFileKeys();
     void installerCodeNeverPrinted();
+    void installerProgrammingTakesTheInstallerCode_data();
+    void installerProgrammingTakesTheInstallerCode();
     void systemTestEndsAfterItsTime();
     void userWalkTestEndsWithTheMode();
     void cancelEndsTheMode_data();
@@ -161,6 +163,41 @@ void TestModeAnswers::installerCodeNeverPrinted()
     QVERIFY(!lines.isEmpty());
     for (const QString& line : lines)
         QVERIFY2(!line.contains("5678") && !line.contains("56 78"), qPrintable(line));
+}
+
+void TestModeAnswers::installerProgrammingTakesTheInstallerCode_data()
+{
+    QTest::addColumn<bool>("installerCode");
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("response");
+
+    // Enter mode: partition 1, mode 0, code length 2 bytes, code, flag.
+    QTest::newRow("built-in panel, 5678") << true << hex("0704 05 0101 00 02 5678 01") << hex("0502 05 00");
+    QTest::newRow("built-in panel, no code") << true << hex("0704 05 0101 00 00 01") << hex("0502 05 12");
+    QTest::newRow("built-in panel, master code") << true << hex("0704 05 0101 00 02 1234 01") << hex("0502 05 11");
+    // A panel file without an installer code: nothing opens installer
+    // programming.
+    QTest::newRow("none, no code") << false << hex("0704 05 0101 00 00 01") << hex("0502 05 12");
+    QTest::newRow("none, 5678") << false << hex("0704 05 0101 00 02 5678 01") << hex("0502 05 11");
+    QTest::newRow("none, 0000") << false << hex("0704 05 0101 00 02 0000 01") << hex("0502 05 11");
+    QTest::newRow("none, master code") << false << hex("0704 05 0101 00 02 1234 01") << hex("0502 05 11");
+}
+
+void TestModeAnswers::installerProgrammingTakesTheInstallerCode()
+{
+    QFETCH(bool, installerCode);
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, response);
+
+    PanelModel model = panelsim::PanelConfig::builtIn();
+    QCOMPARE(model.installerCode, QStringLiteral("5678"));
+    if (!installerCode)
+        model.installerCode.clear();
+    ModePanel panel(model);
+    panel.link.inject(request);
+    QVERIFY(!panel.link.written.isEmpty());
+    QCOMPARE(panel.link.written.first().toHex(' '), response.toHex(' '));
+    QCOMPARE(panel.simulator.model().partition(1)->mode, response.endsWith('\0') ? 0 : -1);
 }
 
 void TestModeAnswers::systemTestEndsAfterItsTime()
