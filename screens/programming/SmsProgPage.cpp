@@ -10,6 +10,7 @@
 #include "screens/programming/PhoneEditPage.h"
 #include "screens/status/ScreensLog.h"
 #include "secpanel/CurPartition.h"
+#include "secpanel/UserFunctions.h"
 
 #include <QButtonGroup>
 
@@ -89,7 +90,12 @@ void SmsProgPage::onExit()
         m_editor->deleteLater();
         m_editor = nullptr;
     }
-    exitPageActivity();
+    // The cancel ends user functions at the panel: the menu under this page,
+    // left on the same way home, has no mode left to end.
+    if (!exitPageActivity()) {
+        if (secpanel::Activity* userFunctions = m_manager->curPartition()->userFunctions())
+            userFunctions->setState(secpanel::Activity::Idle);
+    }
 }
 
 void SmsProgPage::btnClicked(int id)
