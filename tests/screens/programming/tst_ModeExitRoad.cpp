@@ -39,6 +39,8 @@ private slots:
     void pagesThatEndTheUserActivity();
     void phonePagesLeftForHome_data();
     void phonePagesLeftForHome();
+    void promptGivenUp_data();
+    void promptGivenUp();
     void functionKeys_data();
     void functionKeys();
     void installerMenu_data();
@@ -346,6 +348,42 @@ void TestModeExitRoad::phonePagesLeftForHome()
     QCOMPARE(keypad.main->curPartition()->userFunctions()->state, int(secpanel::Activity::Idle));
     QVERIFY(keypad.flagsClear());
     QVERIFY(keypad.sideMenuFree());
+    road.grab();
+}
+
+void TestModeExitRoad::promptGivenUp_data()
+{
+    QTest::addColumn<QString>("item");
+
+    QTest::newRow("user functions") << "User Functions";
+    QTest::newRow("access codes") << "Access Codes";
+    QTest::newRow("installer menu") << "Installer Menu";
+}
+
+// The panel asks for the code of a mode, and the user gives up on the code
+// page with BACK: OPTIONS again, no mode, and the panel's user activity
+// ended once.
+void TestModeExitRoad::promptGivenUp()
+{
+    QFETCH(QString, item);
+
+    KeypadLook look;
+    ModeKeypad keypad;
+    Road road(keypad, roadName(QStringLiteral("prompt-given-up-")));
+    road.step(QStringLiteral("code"));
+    QVERIFY(ready(keypad, road));
+    QVERIFY(keypad.promptFromOptions(road, item));
+    QTRY_VERIFY(keypad.code()->isVisible());
+    road.grab();
+
+    road.step(QStringLiteral("options"));
+    QTest::mouseClick(keypad.code()->findChild<QAbstractButton*>("m_btnCancel"), Qt::LeftButton);
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    QTest::qWait(Road::bound(300));
+    QCOMPARE(keypad.exits() + keypad.cancels(), 1);
+    QCOMPARE(keypad.link.simulator.model().partition(1)->mode, -1);
+    QVERIFY(keypad.flagsClear());
     road.grab();
 }
 
