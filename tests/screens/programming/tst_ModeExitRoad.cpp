@@ -262,13 +262,8 @@ void TestModeExitRoad::pagesThatEndTheUserActivity()
     road.step(QStringLiteral("page"));
     QVERIFY(ready(keypad, road));
     QSignalSpy leadOuts(keypad.main->curPartition(), &secpanel::Partition::leadOutChanged);
-    QVERIFY(keypad.promptFromOptions(road, QStringLiteral("User Functions")));
-    keypad.type(keypad.code(), "1234");
-    auto* menu = keypad.main->findChild<UserFunctionsPage*>();
-    QVERIFY(road.reach(menu));
-    for (int n = 0; n < 3 && !road.button(item); ++n)
-        QTest::mouseClick(menu->findChild<QAbstractButton*>("m_btnDown"), Qt::LeftButton);
-    QVERIFY(road.tap(item));
+    QVERIFY(keypad.enterUserFunctions(road));
+    QVERIFY(keypad.tapUserFunction(road, item));
     QTRY_COMPARE(keypad.top() ? keypad.top()->metaObject()->className() : "", qPrintable(page));
     QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
     QVERIFY(keypad.sideMenuLocked());
@@ -312,13 +307,8 @@ void TestModeExitRoad::phonePagesLeftForHome()
     road.step(QStringLiteral("phone-list"));
     QVERIFY(ready(keypad, road));
     QSignalSpy leadOuts(keypad.main->curPartition(), &secpanel::Partition::leadOutChanged);
-    QVERIFY(keypad.promptFromOptions(road, QStringLiteral("User Functions")));
-    keypad.type(keypad.code(), "1234");
-    auto* menu = keypad.main->findChild<UserFunctionsPage*>();
-    QVERIFY(road.reach(menu));
-    for (int n = 0; n < 3 && !road.button(QStringLiteral("SMS Programming")); ++n)
-        QTest::mouseClick(menu->findChild<QAbstractButton*>("m_btnDown"), Qt::LeftButton);
-    QVERIFY(road.tap(QStringLiteral("SMS Programming")));
+    QVERIFY(keypad.enterUserFunctions(road));
+    QVERIFY(keypad.tapUserFunction(road, QStringLiteral("SMS Programming")));
     auto* phones = keypad.main->findChild<SmsProgPage*>();
     QVERIFY(road.reach(phones));
     QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
@@ -767,10 +757,7 @@ void TestModeExitRoad::panelEndsTheModeAsItsMenuIsLeft()
         QVERIFY(keypad.enterAccessCodes(road));
     } else {
         activity = keypad.main->curPartition()->userFunctions();
-        QVERIFY(keypad.promptFromOptions(road, QStringLiteral("User Functions")));
-        keypad.type(keypad.code(), "1234");
-        QVERIFY(road.reach(keypad.main->findChild<UserFunctionsPage*>()));
-        QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+        QVERIFY(keypad.enterUserFunctions(road));
     }
     const int exits = keypad.exits();
 
