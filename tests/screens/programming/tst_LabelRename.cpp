@@ -25,14 +25,9 @@
 
 namespace {
 
-// The built-in panel with an installer code, as the panel file
-// Road-rename-zone-1.ini.
+// The built-in panel, whose installer code is 5678.
 struct LabelRenameKeypad : LiveMainPage
 {
-    LabelRenameKeypad()
-        : LiveMainPage(Road::panelFile(QStringLiteral("rename-zone-1"), {{QStringLiteral("panel/installerCode"), "5678"}}))
-    {
-    }
     ZoneStatusPage* zones() const { return main->findChild<ZoneStatusPage*>(); }
 };
 

@@ -5,6 +5,7 @@
 #include "tests/support/TestRegistry.h"
 #include "tests/support/Slowness.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
@@ -36,6 +37,8 @@ private slots:
     void alarmWhileAPageIsOpen();
     void exitDelayCancelledWithTheCode();
     void stayArmAsksForTheCode();
+    void stayArmCodeGivenUp_data();
+    void stayArmCodeGivenUp();
 };
 
 void TestArmingRoad::initTestCase()
@@ -235,6 +238,56 @@ void TestArmingRoad::stayArmAsksForTheCode()
     QTRY_COMPARE(keypad.label("m_lblDisarmStatus"), QString("Stay Armed"));
     // Sent again with each code: the wrong one, then the right one.
     QCOMPARE(keypad.traffic(" Arm seq=\\d+ partition=\\d+ mode=1 code=given").size(), 2);
+    road.grab();
+}
+
+void TestArmingRoad::stayArmCodeGivenUp_data()
+{
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<bool>("timeOut");
+
+    QTest::newRow("back") << "" << false;
+    QTest::newRow("back, two digits typed") << "12" << false;
+    QTest::newRow("time-out") << "" << true;
+}
+
+// The panel asked for a code for a stay arm and the user gives up on the
+// code page, by its BACK or its time-out: home again, nothing armed, and the
+// panel's user activity ended once.
+void TestArmingRoad::stayArmCodeGivenUp()
+{
+    QFETCH(QString, digits);
+    QFETCH(bool, timeOut);
+
+    KeypadLook look;
+    ArmingRoadKeypad keypad;
+    Road road(keypad, QStringLiteral("stay-arm-given-up-")
+                          + QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^a-z]+"), "-"));
+    road.step(QStringLiteral("code"));
+    QVERIFY(keypad.link.ok);
+    QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
+    QVERIFY(ready.wait(Road::bound(5000)));
+    QVERIFY(road.started());
+    QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
+    keypad.code()->setTimeout(timeOut ? 200 : 30000);
+    QTest::mouseClick(keypad.navButton(QStringLiteral("Stay Arm")), Qt::LeftButton);
+    QTRY_COMPARE(keypad.top(), keypad.code());
+    QTRY_COMPARE(keypad.traffic(" Arm seq=\\d+ partition=\\d+ mode=1 code=none").size(), 1);
+    keypad.type(keypad.code(), digits);
+    road.grab();
+
+    road.step(QStringLiteral("home"));
+    if (!timeOut)
+        QTest::mouseClick(keypad.code()->findChild<QAbstractButton*>("m_btnCancel"), Qt::LeftButton);
+    QTRY_COMPARE(keypad.top(), keypad.home());
+    // Whatever might still come late.
+    QTest::qWait(Road::bound(300));
+    QCOMPARE(keypad.traffic("K>P 0912 User Activity seq=\\d+ partition=\\d+ type=3 ").size(), 1);
+    QCOMPARE(keypad.traffic("K>P 0701 ").size(), 0);
+    QCOMPARE(keypad.traffic(" Arm seq=").size(), 1);
+    QVERIFY(!keypad.main->curPartition()->isArmed());
+    QVERIFY(!keypad.main->isInHistory(keypad.code()));
+    QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
     road.grab();
 }
 
