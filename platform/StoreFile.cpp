@@ -32,16 +32,10 @@ bool StoreFile::admit(const QString& path, qint64 maxBytes)
                   qPrintable(path), size, maxBytes, qPrintable(aside));
         return true;
     }
-    if (!RegularFile::isOther(path)) {
-        // Missing (a new store) or unreadable (the store says so itself),
-        // unless a link names what is missing.
-        const QString refusal = RegularFile::whyNotWritable(path);
-        if (refusal.isEmpty())
-            return true;
-        qCWarning(lcPlatform, "Settings file %s %s: not read or written, defaults used", qPrintable(path),
-                  qPrintable(refusal));
-        return false;
-    }
+    // Missing (a new store) or unreadable (the store says so itself),
+    // unless a link names what is missing.
+    if (!RegularFile::isOther(path))
+        return mayWrite(path, "not read or written, defaults used");
     const QString aside = setAside(path, QStringLiteral(".not-a-file"));
     if (aside.isEmpty()) {
         qCWarning(lcPlatform, "Settings file %s is not a regular file and cannot be set aside: not read, defaults used",
@@ -55,11 +49,15 @@ bool StoreFile::admit(const QString& path, qint64 maxBytes)
 
 bool StoreFile::writable(const QString& path)
 {
+    return mayWrite(path, "not written, changes last only until restart");
+}
+
+bool StoreFile::mayWrite(const QString& path, const char* otherwise)
+{
     const QString refusal = RegularFile::whyNotWritable(path);
     if (refusal.isEmpty())
         return true;
-    qCWarning(lcPlatform, "Settings file %s %s: not written, changes last only until restart", qPrintable(path),
-              qPrintable(refusal));
+    qCWarning(lcPlatform, "Settings file %s %s: %s", qPrintable(path), qPrintable(refusal), otherwise);
     return false;
 }
 

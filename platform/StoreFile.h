@@ -36,6 +36,9 @@ public:
     static void removeLeftovers(const QString& path, const QString& temporary = QString());
 
 private:
+    // Whether a write may go to path; a refusal is logged with what follows
+    // from it.
+    static bool mayWrite(const QString& path, const char* otherwise);
     // path renamed to path + suffix, numbered on when that name is taken;
     // the new name, or empty when the rename failed.
     static QString setAside(const QString& path, const QString& suffix);

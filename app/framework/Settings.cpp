@@ -274,6 +274,7 @@ QSettings& Settings::writable(QSettings*& store)
         for (const QString& key : keys)
             memory->setValue(key, store->value(key));
         m_junk.remove(store);
+        m_reported.remove(store);
         // Every change was synced, so deleting it writes nothing.
         delete store;
         store = memory;
