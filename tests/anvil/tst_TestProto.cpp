@@ -213,12 +213,12 @@ void TestTestProto::frameChecks_data()
     QTest::newRow("bad start marker") << S{} << QByteArray("8E000A70531C02907F") << nak << S{} << "Invalid message";
     QTest::newRow("bad end marker") << S{} << QByteArray("7E000A70531C02907G\r\n") << nak << S{} << "Invalid message";
     QTest::newRow("length 000C on 18 characters")
-        << S{} << QByteArray("7E000C70531E02927F\r\n") << nak << S{} << "\n Invalid length, should be 10";
+        << S{} << QByteArray("7E000C70531E02927F\r\n") << nak << S{} << "Invalid length, should be 10";
     QTest::newRow("checksum wrong")
         << S{} << QByteArray("7E000A70531C02917F") << nak << S{} << "checksum does not match, it should be 0290";
     QTest::newRow("NUL inside shortens the frame")
         << S{} << TestStation::frame(0x6002, QByteArray("12347F\0" "567", 10)) << nak << S{}
-        << "\n Invalid length, should be 10";
+        << "Invalid length, should be 10";
     QTest::newRow("-n: wrong length reaches the handler")
         << S{"anvil", "-n"} << QByteArray("7E000C70531E02927F\r\n") << S{} << query << "";
     QTest::newRow("-n: wrong checksum reaches the handler")

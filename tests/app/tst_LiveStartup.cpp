@@ -106,7 +106,7 @@ void TestLiveStartup::keypadConnectsReadsTheModelAndStaysConnected()
     // read as the settings are built; the label store, read once the
     // session stands. A keypad that waits on a FIFO is never let go while
     // the test waits.
-    const QString stores = root.path() + root.path() + "/home/.config/Varden/";
+    const QString stores = root.path() + "/home/.config/Varden/";
     const QStringList ownFiles{root.filePath("etc/pointercal"), stores + "Kestrel.conf", stores + "Kestrel_INS.conf",
                                stores + "Kestrel_LBL.conf"};
     std::vector<std::unique_ptr<NotAFile>> plantedFiles;

@@ -7,8 +7,10 @@
 #include "kivo/VirtualKeypadSet.h"
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/ConfigurationRecorder.h"
+#include "tests/support/DatagramFlood.h"
 #include "tests/support/Hex.h"
 #include "tests/support/KeypadOverUdp.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/Slowness.h"
 #include "tests/support/TestRegistry.h"
 #include "tools/panelsim/PanelTransport.h"
@@ -72,6 +74,7 @@ private slots:
     void panelOpensSessionToListeningKeypad();
     void sessionStaysUpOnThePanelsPolls();
     void sessionOutlastsAStallOfTheProgram();
+    void sessionStandsThroughAFloodOfAnotherSender();
     void statusRequestsReturnWhatThePanelHolds();
     void armingRunsExitDelayThenArmsAndDisarmReverts();
     void refusedArmingLeavesPartitionDisarmed_data();
@@ -221,6 +224,37 @@ void TestEndToEnd::sessionOutlastsAStallOfTheProgram()
     QCOMPARE(disconnected.count(), 0);
     QVERIFY(link.connected());
     QVERIFY(link.traffic.filter(QRegularExpression("^P>K 0600 Poll")).size() >= polls + 3);
+}
+
+void TestEndToEnd::sessionStandsThroughAFloodOfAnotherSender()
+{
+    // Datagrams from another local port, as fast as a thread can send them:
+    // the keypad drops them at little cost and reads the panel's frames
+    // between them.
+    KeypadOverUdp link;
+    QVERIFY(link.ok);
+    constexpr int LogIntervalMs = 200;
+    link.udp->setDropLogInterval(LogIntervalMs);
+    QVERIFY(connectKeypad(link));
+    link.app->connectionSet->setSessionResetInterval(1000);
+    QSignalSpy disconnected(link.app->connectionSet, &kivo::ConnectionSet::disconnected);
+    const int from = link.traffic.size();
+
+    LogCapture log(QStringLiteral("kivo.debug=false"));
+    constexpr int FloodMs = 2000;
+    DatagramFlood flood(link.udp->boundPort(), 4000000, FloodMs);
+    QVERIFY(flood.isValid());
+    QTRY_VERIFY_WITH_TIMEOUT(flood.finished(), 4 * FloodMs);
+    QTest::qWait(300);
+
+    const QStringList traffic = link.traffic.mid(from);
+    QCOMPARE(disconnected.count(), 0);
+    QCOMPARE(traffic.filter(QRegularExpression("^session:")), QStringList());
+    QVERIFY(link.connected());
+    // Polls every 200 ms, each answered.
+    QVERIFY2(traffic.filter(QRegularExpression("^P>K 0600 Poll")).size() >= 5, qPrintable(traffic.join('\n')));
+    const int lines = log.matching("Kivo UDPSocket: dropped").size();
+    QVERIFY2(lines >= 1 && lines <= 3 + FloodMs / LogIntervalMs, qPrintable(QString::number(lines)));
 }
 
 void TestEndToEnd::statusRequestsReturnWhatThePanelHolds()
