@@ -18,7 +18,7 @@ const char* const FormSheet = "textFitFormSheet";
 const char* const FormFont = "textFitFormFont";
 
 // Where the lines of paragraph start when it is laid out width wide.
-QVector<int> lineStarts(const QString& paragraph, const QFont& font, int width, QTextOption::WrapMode mode)
+QVector<int> greedyStarts(const QString& paragraph, const QFont& font, int width, QTextOption::WrapMode mode)
 {
     QVector<int> starts;
     if (mode == QTextOption::NoWrap || paragraph.isEmpty())
@@ -34,6 +34,26 @@ QVector<int> lineStarts(const QString& paragraph, const QFont& font, int width, 
     }
     layout.endLayout();
     return starts;
+}
+
+// As greedyStarts(), but a paragraph broken inside its words has lines of
+// even length (14 and 14 letters, not 15 and 13): laid out at the least
+// width that takes no more lines.
+QVector<int> lineStarts(const QString& paragraph, const QFont& font, int width, QTextOption::WrapMode mode)
+{
+    QVector<int> starts = greedyStarts(paragraph, font, width, mode);
+    if (mode != QTextOption::WrapAtWordBoundaryOrAnywhere || starts.size() < 2)
+        return starts;
+    int low = width / int(starts.size());
+    int high = width;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (greedyStarts(paragraph, font, middle, mode).size() > starts.size())
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return greedyStarts(paragraph, font, high, mode);
 }
 
 // Line k of paragraph; a line that ends where the layout broke it loses the
@@ -70,14 +90,17 @@ QFont atSize(const QFont& font, int px)
 }
 
 // Lays the paragraphs out at font; true when every line is within the box.
+// Counts the lines that break inside a word into wordBreaks.
 bool layOut(const QStringList& paragraphs, const QFont& font, const QSize& box, QTextOption::WrapMode mode,
-            QStringList* lines)
+            QStringList* lines, int* wordBreaks = nullptr)
 {
     const QFontMetrics metrics(font);
     lines->clear();
     for (const QString& paragraph : paragraphs) {
         const QVector<int> starts = lineStarts(paragraph, font, box.width(), mode);
         for (int k = 0; k < starts.size(); ++k) {
+            if (wordBreaks && k > 0 && paragraph.at(starts.at(k) - 1) != QLatin1Char(' '))
+                ++*wordBreaks;
             lines->append(lineAt(paragraph, starts, k));
             if (TextFit::width(metrics, lines->last()) > box.width())
                 return false;
@@ -140,21 +163,34 @@ TextFit::Fitted TextFit::fit(const QString& text, const QFont& font, const QSize
     const int fullPx = QFontInfo(font).pixelSize();
     const int least = std::min(leastPx, fullPx);
     QStringList lines;
-    // Blanks first at every size; a break inside a word only where no size
-    // keeps the words whole.
-    const QList<QTextOption::WrapMode> modes =
-        wrap ? QList<QTextOption::WrapMode>{QTextOption::WordWrap, QTextOption::WrapAtWordBoundaryOrAnywhere}
-             : QList<QTextOption::WrapMode>{QTextOption::NoWrap};
-    for (const QTextOption::WrapMode mode : modes) {
-        for (int px = fullPx; px >= least; --px) {
-            const QFont at = px == fullPx ? font : atSize(font, px);
-            if (layOut(paragraphs, at, box, mode, &lines))
-                return {at, lines.size() == paragraphs.size() ? text : lines.join(QLatin1Char('\n')), true,
-                        mode != QTextOption::WrapAtWordBoundaryOrAnywhere};
+    // Blanks first, at every size.
+    const QTextOption::WrapMode atBlanks = wrap ? QTextOption::WordWrap : QTextOption::NoWrap;
+    for (int px = fullPx; px >= least; --px) {
+        const QFont at = px == fullPx ? font : atSize(font, px);
+        if (layOut(paragraphs, at, box, atBlanks, &lines))
+            return {at, lines.size() == paragraphs.size() ? text : lines.join(QLatin1Char('\n')), true, true};
+    }
+    // Then as few breaks inside words as any size allows, at the largest
+    // such size: 28 letters in two lines of 14 rather than three of ten at
+    // a pixel more.
+    Fitted best{font, QString(), true, false};
+    int fewest = -1;
+    for (int px = fullPx; wrap && px >= least; --px) {
+        const QFont at = px == fullPx ? font : atSize(font, px);
+        int breaks = 0;
+        if (layOut(paragraphs, at, box, QTextOption::WrapAtWordBoundaryOrAnywhere, &lines, &breaks)
+            && (fewest < 0 || breaks < fewest)) {
+            fewest = breaks;
+            best = {at, lines.join(QLatin1Char('\n')), true, false};
         }
     }
+    if (fewest >= 0)
+        return best;
     const QFont at = atSize(font, least);
-    return {at, shortened(paragraphs, at, box, modes.last()).join(QLatin1Char('\n')), false, false};
+    return {at,
+            shortened(paragraphs, at, box, wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap)
+                .join(QLatin1Char('\n')),
+            false, false};
 }
 
 int TextFit::width(const QFontMetrics& metrics, const QString& line)
