@@ -27,6 +27,11 @@ LargeButton::Caption LargeButton::caption() const
 {
     QStyleOptionButton option;
     initStyleOption(&option);
+    // A long caption takes a few layouts to fit: kept for the key's next
+    // paints (a press repaints it).
+    if (m_fitted.text == option.text && m_fitted.font == font() && m_fitted.size == size()
+        && m_fitted.leastPx == m_minCaptionPx)
+        return m_fitted.caption;
 
     // Fitted as the style shows it: "&&" is one '&' (and a lone '&' marks
     // the next character); every '&' of the fitted text is doubled again,
@@ -41,9 +46,11 @@ LargeButton::Caption LargeButton::caption() const
     const QMargins& frame = kLargeButtonFace.slices;
     const QSize room = size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
     const TextFit::Fitted fitted = TextFit::fit(shown, font(), room, m_minCaptionPx, true);
-    if (fitted.text == shown)
-        return {fitted.font, option.text};
-    return {fitted.font, QString(fitted.text).replace(QLatin1Char('&'), QLatin1String("&&"))};
+    const Caption caption{fitted.font, fitted.text == shown
+                                          ? option.text
+                                          : QString(fitted.text).replace(QLatin1Char('&'), QLatin1String("&&"))};
+    m_fitted = {option.text, font(), size(), m_minCaptionPx, caption};
+    return caption;
 }
 
 void LargeButton::paintEvent(QPaintEvent*)

@@ -39,10 +39,11 @@ QVector<int> greedyStarts(const QString& paragraph, const QFont& font, int width
 // As greedyStarts(), but a paragraph broken inside its words has lines of
 // even length (14 and 14 letters, not 15 and 13): laid out at the least
 // width that takes no more lines.
-QVector<int> lineStarts(const QString& paragraph, const QFont& font, int width, QTextOption::WrapMode mode)
+QVector<int> lineStarts(const QString& paragraph, const QFont& font, int width, QTextOption::WrapMode mode,
+                        bool even)
 {
     QVector<int> starts = greedyStarts(paragraph, font, width, mode);
-    if (mode != QTextOption::WrapAtWordBoundaryOrAnywhere || starts.size() < 2)
+    if (!even || mode != QTextOption::WrapAtWordBoundaryOrAnywhere || starts.size() < 2)
         return starts;
     int low = width / int(starts.size());
     int high = width;
@@ -89,15 +90,16 @@ QFont atSize(const QFont& font, int px)
     return at;
 }
 
-// Lays the paragraphs out at font; true when every line is within the box.
-// Counts the lines that break inside a word into wordBreaks.
+// Lays the paragraphs out at font (lines of words broken inside even when
+// even is set); true when every line is within the box. Counts the lines
+// that break inside a word into wordBreaks.
 bool layOut(const QStringList& paragraphs, const QFont& font, const QSize& box, QTextOption::WrapMode mode,
-            QStringList* lines, int* wordBreaks = nullptr)
+            QStringList* lines, int* wordBreaks = nullptr, bool even = true)
 {
     const QFontMetrics metrics(font);
     lines->clear();
     for (const QString& paragraph : paragraphs) {
-        const QVector<int> starts = lineStarts(paragraph, font, box.width(), mode);
+        const QVector<int> starts = lineStarts(paragraph, font, box.width(), mode, even);
         for (int k = 0; k < starts.size(); ++k) {
             if (wordBreaks && k > 0 && paragraph.at(starts.at(k) - 1) != QLatin1Char(' '))
                 ++*wordBreaks;
@@ -122,7 +124,7 @@ QStringList shortened(const QStringList& paragraphs, const QFont& font, const QS
         const int left = budget - lines.size();
         // One line kept for each paragraph still to come, while there is one.
         const int allowed = left - std::min(int(paragraphs.size()) - p - 1, left - 1);
-        const QVector<int> starts = lineStarts(paragraph, font, box.width(), mode);
+        const QVector<int> starts = lineStarts(paragraph, font, box.width(), mode, true);
         const int shown = std::min(int(starts.size()), allowed);
         for (int k = 0; k < shown; ++k) {
             const QString line = k + 1 == shown ? paragraph.mid(starts.at(k)) : lineAt(paragraph, starts, k);
@@ -173,19 +175,24 @@ TextFit::Fitted TextFit::fit(const QString& text, const QFont& font, const QSize
     // Then as few breaks inside words as any size allows, at the largest
     // such size: 28 letters in two lines of 14 rather than three of ten at
     // a pixel more.
-    Fitted best{font, QString(), true, false};
+    // (Counted on plain layouts; only the one chosen is evened.)
+    const QTextOption::WrapMode anywhere = QTextOption::WrapAtWordBoundaryOrAnywhere;
+    int bestPx = 0;
     int fewest = -1;
     for (int px = fullPx; wrap && px >= least; --px) {
-        const QFont at = px == fullPx ? font : atSize(font, px);
         int breaks = 0;
-        if (layOut(paragraphs, at, box, QTextOption::WrapAtWordBoundaryOrAnywhere, &lines, &breaks)
+        if (layOut(paragraphs, atSize(font, px), box, anywhere, &lines, &breaks, false)
             && (fewest < 0 || breaks < fewest)) {
             fewest = breaks;
-            best = {at, lines.join(QLatin1Char('\n')), true, false};
+            bestPx = px;
         }
     }
-    if (fewest >= 0)
-        return best;
+    if (fewest >= 0) {
+        const QFont at = bestPx == fullPx ? font : atSize(font, bestPx);
+        if (!layOut(paragraphs, at, box, anywhere, &lines))
+            layOut(paragraphs, at, box, anywhere, &lines, nullptr, false);
+        return {at, lines.join(QLatin1Char('\n')), true, false};
+    }
     const QFont at = atSize(font, least);
     return {at,
             shortened(paragraphs, at, box, wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap)
