@@ -132,8 +132,8 @@ QStringList shortened(const QStringList& paragraphs, const QFont& font, const QS
         }
         if (lines.size() == budget && p + 1 < paragraphs.size()) {
             const QString rest = paragraphs.mid(p + 1).join(QLatin1Char(' '));
-            const QString last = lines.last().endsWith(QChar(0x2026)) ? lines.last() : lines.last() + QLatin1Char(' ') + rest;
-            lines.last() = TextFit::elided(metrics, last, box.width());
+            if (!lines.last().endsWith(QChar(0x2026)))
+                lines.last() = TextFit::elided(metrics, lines.last() + QLatin1Char(' ') + rest, box.width());
             break;
         }
     }
@@ -174,8 +174,8 @@ TextFit::Fitted TextFit::fit(const QString& text, const QFont& font, const QSize
     }
     // Then as few breaks inside words as any size allows, at the largest
     // such size: 28 letters in two lines of 14 rather than three of ten at
-    // a pixel more.
-    // (Counted on plain layouts; only the one chosen is evened.)
+    // a pixel more. The breaks are counted on plain layouts; only the one
+    // chosen is evened.
     const QTextOption::WrapMode anywhere = QTextOption::WrapAtWordBoundaryOrAnywhere;
     int bestPx = 0;
     int fewest = -1;

@@ -127,7 +127,8 @@ void HomePageGlobal::showCaption(int index, const QString& name)
     // and two partitions never read alike.
     QLabel* caption = m_buttons.at(index).second;
     const QSize box = TextFit::box(caption);
-    TextFit::show(caption, name, LeastCaptionPx, QSize(qMin(box.width(), m_buttons.at(index).first->width()), box.height()));
+    TextFit::show(caption, name, LeastCaptionPx,
+                  QSize(qMin(box.width(), m_buttons.at(index).first->width()), box.height()));
 }
 
 void HomePageGlobal::showCaptions()

@@ -1170,8 +1170,8 @@ void TestUserProgramming::longestUserLabelKeepsEveryPageWord()
                               + longnames::overflow(shown, label->fontMetrics(), label->contentsRect().size(), false);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
-    QVERIFY(keypadPicture(menu).save(QDir::current().filePath(
-        QStringLiteral("UserSettingsPage-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')))));
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    QVERIFY(keypadPicture(menu).save(QDir::current().filePath(QStringLiteral("UserSettingsPage-%1.png").arg(tag))));
 }
 
 void TestUserProgramming::labelEdit_data()

@@ -270,10 +270,10 @@ void TestAlarmMemoryPage::longestLabelsShowWhole()
                                                    label->contentsRect().size(), label->wordWrap());
             QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("entry %1: %2").arg(entry).arg(fault)));
             QVERIFY2(!rig.text().endsWith(QChar(0x2026)), qPrintable(rig.text()));
+            const QString picture =
+                QStringLiteral("AlarmMemoryPage-fire-%1%2.png").arg(tag, silenced ? "-silenced" : "");
             if (entry == 3)
-                QVERIFY(keypadPicture(&rig.manager)
-                            .save(QDir::current().filePath(
-                                QStringLiteral("AlarmMemoryPage-fire-%1%2.png").arg(tag, silenced ? "-silenced" : ""))));
+                QVERIFY(keypadPicture(&rig.manager).save(QDir::current().filePath(picture)));
             QTest::mouseClick(rig.right(), Qt::LeftButton);
         }
         rig.manager.back();
