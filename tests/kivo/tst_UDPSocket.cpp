@@ -4,7 +4,6 @@
 #include "tests/support/Slowness.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
-#include "tests/support/Slowness.h"
 
 #include <QNetworkDatagram>
 #include <QSettings>
@@ -166,14 +165,14 @@ void TestUDPSocket::floodOfAnotherSenderHoldsNeitherTheLoopNorThePeer()
     frames.start(20);
     sinceTick.start();
     tick.start(5);
-    QTRY_VERIFY_WITH_TIMEOUT(flood.finished(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(flood.finished(), testWait(10000));
     const qint64 flooded = taken.elapsed();
     tick.stop();
     frames.stop();
     // One after the flood.
     sent.append("last frame");
     peer.writeDatagram(sent.last(), QHostAddress::LocalHost, udp.boundPort());
-    QTRY_VERIFY_WITH_TIMEOUT(received.contains(sent.last()), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(received.contains(sent.last()), testWait(2000));
 
     // The first drop at once, then a count a period.
     const QStringList lines = log.matching("Kivo UDPSocket: dropped");

@@ -236,7 +236,8 @@ void TestEndToEnd::sessionStandsThroughAFloodOfAnotherSender()
     constexpr int LogIntervalMs = 200;
     link.udp->setDropLogInterval(LogIntervalMs);
     QVERIFY(connectKeypad(link));
-    link.app->connectionSet->setSessionResetInterval(1000);
+    // The keypad's silence bound, grown as the event loop's pace is.
+    link.app->connectionSet->setSessionResetInterval(1000 * testSlowness());
     QSignalSpy disconnected(link.app->connectionSet, &kivo::ConnectionSet::disconnected);
     const int from = link.traffic.size();
 
@@ -244,7 +245,7 @@ void TestEndToEnd::sessionStandsThroughAFloodOfAnotherSender()
     constexpr int FloodMs = 2000;
     DatagramFlood flood(link.udp->boundPort(), 4000000, FloodMs);
     QVERIFY(flood.isValid());
-    QTRY_VERIFY_WITH_TIMEOUT(flood.finished(), 4 * FloodMs);
+    QTRY_VERIFY_WITH_TIMEOUT(flood.finished(), testWait(4 * FloodMs));
     QTest::qWait(300);
 
     const QStringList traffic = link.traffic.mid(from);
