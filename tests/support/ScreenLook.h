@@ -8,6 +8,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
@@ -16,6 +18,7 @@
 #include <QPainter>
 #include <QPair>
 #include <QPixmap>
+#include <QScreen>
 #include <QRegion>
 #include <QTextEdit>
 #include <QVector>
@@ -125,6 +128,27 @@ inline QImage screenPicture(QWidget* base)
     }
     painter.end();
     return picture.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The screen as the platform composes its windows, once every window has
+// drawn what it has pending. On the vnc platform (QT_QPA_PLATFORM=vnc)
+// that is the board's composition: linuxfb's, which copies each window's
+// pixels over those beneath, a translucent one's too.
+inline QImage composedScreen()
+{
+    // Drawing, flushing and composing are posted events, each posting the
+    // next: the screen is taken once two rounds of them leave it alike (an
+    // animation never does; it is taken after a bounded number of rounds).
+    QImage last;
+    for (int round = 0; round < 20; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QImage now = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+        if (now == last)
+            break;
+        last = now;
+    }
+    return last;
 }
 
 // Where widget lies in the picture of base's screen.
