@@ -204,6 +204,7 @@ QVector<Entry> ImageCatalog::pictures()
     out.append(picture("background.png", {800, 480}, [](QSize s) { return Scenes::screen(s); }));
     out.append(picture("popup-background.png", {289, 286}, [](QSize s) { return Scenes::popup(s, 4); }));
     out.append(picture("KeypadPopup.png", {547, 445}, [](QSize s) { return Scenes::popup(s, 4); }));
+    out.append(picture("KeypadPopup-Alarm.png", {547, 445}, [](QSize s) { return Scenes::popup(s, 4, true); }));
     out.append(picture("TroubleBG.png", {508, 300}, [](QSize s) { return Scenes::popup(s, 4); }));
     out.append(picture("Title_Backdrop.png", {549, 76}, [](QSize s) { return Scenes::titleBackdrop(s); }));
     out.append(picture("systemTimeBG.png", {688, 126}, [](QSize s) { return Scenes::band(s); }));
