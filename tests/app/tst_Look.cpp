@@ -81,10 +81,9 @@ void TestLook::initTestCase()
     QApplication::setCursorFlashTime(0);
     m_look = std::make_unique<KeypadLook>();
     m_keypad = std::make_unique<LiveMainPage>();
-    QVERIFY(m_keypad->link.ok);
-    QTRY_VERIFY_WITH_TIMEOUT(main()->isReady(), 10000);
-    main()->move(0, 0);
-    QVERIFY(QTest::qWaitForWindowExposed(main()));
+    m_keypad->readyOnScreen();
+    if (QTest::currentTestFailed())
+        return;
     // The update page, the keypad configuration pages and the label pages.
     addPagesBuiltOnDemand();
 }
