@@ -190,7 +190,7 @@ void TestProto::handleFrame(const QByteArray& text)
     m_idleTimer->start(m_laterIdleMs);
 
     if (frame.check == AteFrame::WrongLength) {
-        qCDebug(lcAnvil, "\n Invalid length, should be %u", unsigned(text.size() - 8));
+        qCDebug(lcAnvil, "Invalid length, should be %u", unsigned(text.size() - 8));
         sendNak();
         return;
     }

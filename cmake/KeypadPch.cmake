@@ -15,7 +15,9 @@ set(KESTREL_PCH_HEADERS
     <QObject> <QPointer> <QSet> <QString> <QStringList> <QTimer> <QVector>
     <QAbstractButton> <QApplication> <QButtonGroup> <QDialog> <QLabel>
     <QMouseEvent> <QPushButton> <QStackedWidget> <QWidget>
-    <algorithm> <functional> <memory>)
+    <algorithm> <functional> <memory>
+    # Last: it redefines QTest's QTRY waits that take no timeout.
+    ${CMAKE_SOURCE_DIR}/tests/support/TestWaits.h)
 # The Qt modules every test links, so that all share one set of definitions.
 set(KESTREL_PCH_LIBS Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network Qt5::Test)
 
@@ -26,6 +28,7 @@ if(KESTREL_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_library(kestrel_test_pch STATIC ${CMAKE_BINARY_DIR}/pch/empty.cpp)
     set_target_properties(kestrel_test_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
     target_link_libraries(kestrel_test_pch PRIVATE ${KESTREL_PCH_LIBS})
+    target_include_directories(kestrel_test_pch PRIVATE ${CMAKE_SOURCE_DIR})
     target_precompile_headers(kestrel_test_pch PRIVATE ${KESTREL_PCH_HEADERS})
 endif()
 
@@ -33,6 +36,9 @@ endif()
 function(keypad_use_test_pch target)
     target_link_libraries(${target} PRIVATE ${KESTREL_PCH_LIBS})
     if(NOT KESTREL_PCH_ON)
+        # Without the precompiled header each test still gets the suite's
+        # QTRY waits (tests/support/TestWaits.h).
+        target_compile_options(${target} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/TestWaits.h)
         return()
     endif()
     target_precompile_headers(${target} REUSE_FROM kestrel_test_pch)

@@ -11,6 +11,7 @@ constexpr int ProtocolResetMs = 60000;  // application reset timer (lumen poll)
 constexpr int PollMs = 30000;           // connection set poll while connected
 constexpr int SessionResetMs = 60000;   // no poll from the panel: restart session
 constexpr int LumenPollMs = 1000;       // lumen poll timer (never started)
+constexpr int DroppedDatagramLogMs = 10000;   // at most one line a period on datagrams of other senders
 
 } // namespace timing
 } // namespace kivo

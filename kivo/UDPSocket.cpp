@@ -1,15 +1,23 @@
 #include "kivo/UDPSocket.h"
 
 #include "kivo/KivoLog.h"
+#include "kivo/KivoTiming.h"
 #include "platform/RootPath.h"
 
-#include <QNetworkDatagram>
 #include <QSettings>
+#include <QTimer>
 #include <QUdpSocket>
 
 const QString UDPIniFile = QStringLiteral("/usr/lib/panel/udp.ini");
 
 namespace kivo {
+
+namespace {
+
+// The largest UDP payload.
+constexpr int MaxDatagramBytes = 65535;
+
+} // namespace
 
 UDPSocket::UDPSocket(QObject* parent, const QHostAddress& localAddress, quint16 localPort,
                      const QHostAddress& remoteAddress, quint16 remotePort)
@@ -35,6 +43,17 @@ UDPSocket::UDPSocket(QObject* parent, const QHostAddress& localAddress, quint16 
                   qPrintable(m_localAddress.toString()), m_localPort,
                   qPrintable(m_socket->errorString()));
     connect(m_socket, &QUdpSocket::readyRead, this, &UDPSocket::readPendingData);
+
+    m_datagram.resize(MaxDatagramBytes);
+    m_dropLog = new QTimer(this);
+    m_dropLog->setSingleShot(true);
+    m_dropLog->setInterval(timing::DroppedDatagramLogMs);
+    connect(m_dropLog, &QTimer::timeout, this, &UDPSocket::logDropped);
+}
+
+void UDPSocket::setDropLogInterval(int ms)
+{
+    m_dropLog->setInterval(ms);
 }
 
 quint16 UDPSocket::boundPort() const
@@ -44,21 +63,29 @@ quint16 UDPSocket::boundPort() const
 
 void UDPSocket::readPendingData()
 {
-    // Qt signals readyRead again only after the pending datagrams were read,
-    // so take all of them.
-    while (m_socket->hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = m_socket->receiveDatagram();
-        if (!datagram.isValid())
+    // Qt signals readyRead again while datagrams wait once one was read, so
+    // the rest of a flood is read at the next wake-up, after the events
+    // queued meanwhile (the panel's frames among them).
+    for (int n = 0; n < MaxDatagramsPerRead && m_socket->hasPendingDatagrams(); ++n) {
+        QHostAddress sender;
+        quint16 senderPort = 0;
+        const qint64 size = m_socket->readDatagram(m_datagram.data(), m_datagram.size(), &sender, &senderPort);
+        if (size < 0)
             break;
-        if (!datagram.senderAddress().isEqual(m_remoteAddress, QHostAddress::TolerantConversion)
-            || datagram.senderPort() != m_remotePort) {
-            qCWarning(lcKivo, "Kivo UDPSocket: dropped datagram from %s:%d (expected %s:%u)",
-                      qPrintable(datagram.senderAddress().toString()), datagram.senderPort(),
-                      qPrintable(m_remoteAddress.toString()), m_remotePort);
+        if (senderPort != m_remotePort || !sender.isEqual(m_remoteAddress, QHostAddress::TolerantConversion)) {
+            // Logged one by one only while no period is running.
+            if (m_dropLog->isActive()) {
+                ++m_dropped;
+            } else {
+                qCWarning(lcKivo, "Kivo UDPSocket: dropped datagram from %s:%d (expected %s:%u)",
+                          qPrintable(sender.toString()), senderPort, qPrintable(m_remoteAddress.toString()),
+                          m_remotePort);
+                m_dropLog->start();
+            }
             continue;
         }
-        if (!datagram.data().isEmpty())
-            m_arrived.append(datagram.data());
+        if (size > 0)
+            m_arrived.append(QByteArray(m_datagram.constData(), int(size)));
     }
     // Handed on from the event loop, not from within QUdpSocket's readyRead:
     // it signals no readyRead while its own is being handled, and a reader
@@ -76,6 +103,17 @@ void UDPSocket::deliverArrived()
         m_receiveBuffer.append(m_arrived.takeFirst());
         emit readyRead();
     }
+}
+
+void UDPSocket::logDropped()
+{
+    if (m_dropped == 0)
+        return;
+    qCWarning(lcKivo, "Kivo UDPSocket: dropped %d more datagrams from other senders in %d ms (expected %s:%u)",
+              m_dropped, m_dropLog->interval(), qPrintable(m_remoteAddress.toString()), m_remotePort);
+    m_dropped = 0;
+    // Counted on while they keep coming.
+    m_dropLog->start();
 }
 
 qint64 UDPSocket::bytesAvailable() const

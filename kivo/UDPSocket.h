@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+class QTimer;
 class QUdpSocket;
 
 // Path of the link-choice file (INI format): whether to use the UDP link and
@@ -15,7 +16,11 @@ extern const QString UDPIniFile;
 namespace kivo {
 
 // Stands in for the serial line when the keypad talks to a panel simulator:
-// one datagram per frame, to and from a fixed remote address and port.
+// one datagram per frame, to and from a fixed remote address and port. A
+// datagram of any other sender is dropped; so that a flood of them cannot
+// hold up the event loop (and with it the panel's own frames), each wake-up
+// reads a bounded number of datagrams, and the drops are logged once, then
+// counted in one line a period.
 class UDPSocket : public QIODevice
 {
     Q_OBJECT
@@ -39,11 +44,17 @@ public:
     qint64 bytesAvailable() const override;
     bool isSequential() const override { return true; }
 
+    // Datagrams read at most per wake-up.
+    static constexpr int MaxDatagramsPerRead = 64;
+    // The period of the line that counts dropped datagrams.
+    void setDropLogInterval(int ms);
+
 public slots:
     void readPendingData();
 
 private slots:
     void deliverArrived();
+    void logDropped();
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
@@ -58,6 +69,11 @@ private:
     QByteArray m_receiveBuffer;
     // Datagrams read from the socket and not yet handed on, oldest first.
     QList<QByteArray> m_arrived;
+    // Where each datagram is read to: one of any size fits.
+    QByteArray m_datagram;
+    // Runs while drops are being counted instead of logged one by one.
+    QTimer* m_dropLog = nullptr;
+    int m_dropped = 0;
 };
 
 } // namespace kivo

@@ -147,6 +147,8 @@ bool PointerCalibration::readCalibration()
     if (!RegularFile::open(file, path)) {
         if (RegularFile::isOther(path))
             qCWarning(lcPlatform, "Pointer calibration file %s is not a regular file; ignored", qPrintable(path));
+        else if (QFileInfo::exists(path))
+            qCWarning(lcPlatform, "Pointer calibration file %s cannot be read; ignored", qPrintable(path));
         else
             qCDebug(lcPlatform, "No pointer calibration in %s", qPrintable(path));
         return false;
@@ -184,10 +186,11 @@ bool PointerCalibration::writeCalibration() const
 {
     const QString path = calibrationFile();
     // The new file is written beside what a link names and renamed over it:
-    // through a link to a device that would replace the device.
-    if (QFileInfo(path).isSymLink() && RegularFile::isOther(path)) {
-        qCWarning(lcPlatform, "Pointer calibration file %s links to what is not a regular file; not written",
-                  qPrintable(path));
+    // through a link to a device that would replace the device, through a
+    // link to a missing path it would create that path.
+    const QString refusal = RegularFile::whyNotWritable(path);
+    if (!refusal.isEmpty()) {
+        qCWarning(lcPlatform, "Pointer calibration file %s %s; not written", qPrintable(path), qPrintable(refusal));
         return false;
     }
     QSaveFile file(path);

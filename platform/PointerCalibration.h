@@ -39,7 +39,8 @@ public:
     // beyond the range of a screen coordinate, leaves the calibration as it
     // was.
     bool readCalibration();
-    // Refused when the name is a link to what is not a regular file.
+    // Refused (logged) when anything but a regular file or a link to one
+    // stands under the name, a link to a missing path included.
     bool writeCalibration() const;
 
 private:

@@ -1,6 +1,9 @@
 #include "platform/RegularFile.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,4 +33,19 @@ bool RegularFile::isOther(const QString& path)
 {
     struct stat info;
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
+QString RegularFile::whyNotWritable(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info;
+    if (::lstat(name.constData(), &info) != 0 || S_ISREG(info.st_mode))
+        return QString();
+    if (!S_ISLNK(info.st_mode))
+        return QStringLiteral("is not a regular file");
+    if (::stat(name.constData(), &info) == 0)
+        return S_ISREG(info.st_mode) ? QString() : QStringLiteral("links to what is not a regular file");
+    if (errno == ENOENT)
+        return QStringLiteral("links to %1, which does not exist").arg(QFileInfo(path).symLinkTarget());
+    return QStringLiteral("links to what cannot be reached");
 }

@@ -19,4 +19,10 @@ public:
     // Whether something other than a regular file stands under path (links
     // followed): a FIFO, a directory, a device, a socket. Never opens it.
     static bool isOther(const QString& path);
+    // Why a new file may not be written under path, empty when it may:
+    // nothing stands there, a regular file does, or a link to one. A link
+    // to a missing path would make the write create what it names; a link
+    // to anything else, or anything else under the name, would have it
+    // replaced or written into.
+    static QString whyNotWritable(const QString& path);
 };

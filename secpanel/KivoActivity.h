@@ -49,6 +49,7 @@ protected slots:
 protected:
     kivo::Application* application() const;
     int partitionNumber() const;
+    KivoPartition* partition() const { return m_partition; }
 
 private:
     KivoPartition* m_partition;

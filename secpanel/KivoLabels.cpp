@@ -1,6 +1,7 @@
 #include "secpanel/KivoLabels.h"
 
 #include "kivo/KivoDataStream.h"
+#include "platform/RegularFile.h"
 #include "platform/RootPath.h"
 #include "platform/StoreFile.h"
 #include "secpanel/LabelDefaults.h"
@@ -74,6 +75,13 @@ void writeArray(QSettings& file, const ArrayKeys& keys, const QVector<QString>& 
 QString entry(const QVector<QString>& labels, qint64 index)
 {
     return index >= 0 && index < labels.size() ? labels.at(int(index)) : QString();
+}
+
+// The file a save writes whole before renaming it over the label file.
+QString temporaryFile(const QString& target)
+{
+    const QFileInfo info(target);
+    return info.absolutePath() + QLatin1Char('/') + TempPrefix + info.fileName();
 }
 
 bool store(QVector<QString>& labels, qint64 index, const QString& text)
@@ -231,10 +239,25 @@ void KivoLabels::fitToModel()
 void KivoLabels::load()
 {
     const QString path = fileName();
+    // A save runs to its end on this thread: what one left behind now was
+    // left by a run that ended in its midst.
+    StoreFile::removeLeftovers(path, temporaryFile(path));
     // Anything but a regular file of a store's size is set aside (and so no
-    // longer exists) or, failing that, not read.
-    if (!StoreFile::admit(path) || !QFileInfo::exists(path)) {
-        qCDebug(lcSecpanel, "KivoLabels: No label file exists, defaulting labels");
+    // longer exists) or, failing that, not read; nor is a file that cannot
+    // be read. Either is never replaced: the labels then live in memory
+    // until restart.
+    m_inMemory = !StoreFile::admit(path);
+    QFile readable;
+    if (!m_inMemory && QFileInfo::exists(path) && !RegularFile::open(readable, path)) {
+        qCWarning(lcSecpanel, "KivoLabels: label file %s cannot be read; it is left as it is and the labels kept "
+                              "until restart",
+                  qPrintable(path));
+        m_inMemory = true;
+    }
+    readable.close();
+    if (m_inMemory || !QFileInfo::exists(path)) {
+        if (!m_inMemory)
+            qCDebug(lcSecpanel, "KivoLabels: No label file exists, defaulting labels");
         restoreDefaults(nullptr, nullptr);
         return;
     }
@@ -276,9 +299,11 @@ int KivoLabels::restoreDefaults(QObject* receiver, const char* slot)
 void KivoLabels::save()
 {
     m_saveTimer->stop();
+    if (m_inMemory)
+        return;
     const QString target = fileName();
     const QFileInfo info(target);
-    const QString temp = info.absolutePath() + QLatin1Char('/') + TempPrefix + info.fileName();
+    const QString temp = temporaryFile(target);
 
     // Written whole beside the label file, then renamed over it: a reader
     // never sees half a file, and a crash while writing leaves the old one.

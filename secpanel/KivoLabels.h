@@ -23,7 +23,8 @@ class Panel;
 // The file is outside input: anything but a regular file within a store's
 // size is set aside before it is read (StoreFile), its array sizes are capped
 // at the model's sizes, and it is replaced whole, so a crash while saving
-// leaves the previous file.
+// leaves the previous file. One that can be neither read nor set aside is
+// left alone: the labels then live in memory until restart.
 class KivoLabels : public QObject
 {
     Q_OBJECT
@@ -97,6 +98,8 @@ private:
     Panel* m_panel;
     LabelDefaults* m_defaultSource = nullptr;
     QTimer* m_saveTimer;
+    // The file could not be read or set aside: never saved over.
+    bool m_inMemory = false;
 };
 
 } // namespace secpanel

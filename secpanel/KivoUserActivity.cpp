@@ -1,6 +1,7 @@
 #include "secpanel/KivoUserActivity.h"
 
 #include "kivo/ModuleControlSet.h"
+#include "secpanel/KivoPanel.h"
 
 namespace secpanel {
 
@@ -16,6 +17,16 @@ bool KivoPartition::KivoUserActivity::enter(const QString& code, QObject* receiv
         return application()->moduleControlSet->userActivity(partitionNumber(), m_type, this,
                                                              SLOT(handleEnter(int)), code);
     });
+}
+
+void KivoPartition::KivoUserActivity::reset()
+{
+    if (m_type == CancelUserActivityActivity) {
+        Activity* waiting = partition()->kivoPanel()->currentActivityObject();
+        if (waiting && waiting != this && waiting->state == Pending)
+            waiting->setState(Idle);
+    }
+    KivoActivity::reset();
 }
 
 } // namespace secpanel

@@ -14,6 +14,9 @@ public:
     KivoUserActivity(UserActivityType type, KivoPartition* partition);
 
     bool enter(const QString& code, QObject* receiver, const char* slot) override;
+    // The panel took the request. A cancel it took has ended the request
+    // that waited for a code, so that activity is idle too.
+    void reset() override;
 
 private:
     UserActivityType m_type;

@@ -10,6 +10,16 @@
 #include <QEvent>
 #include <QRegularExpression>
 
+namespace {
+
+QString withoutLineBreaks(const QString& text)
+{
+    static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]+"));
+    return QString(text).replace(lineBreaks, QStringLiteral(" "));
+}
+
+} // namespace
+
 ButtonPage::ButtonPage(PageManager* manager, QWidget* parent)
     : ButtonPage(manager, parent, QString())
 {
@@ -75,12 +85,16 @@ void ButtonPage::setLayoutMode(bool paged)
 
 void ButtonPage::setTitle(const QString& title, const char* backSlot)
 {
-    static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]+"));
-    m_ui->m_title->setTitle(QString(title).replace(lineBreaks, QStringLiteral(" ")));
+    m_ui->m_title->setTitle(withoutLineBreaks(title));
     if (backSlot) {
         disconnect(m_ui->m_title, SIGNAL(back()), nullptr, nullptr);
         connect(m_ui->m_title, SIGNAL(back()), this, backSlot);
     }
+}
+
+void ButtonPage::setNamedTitle(const QString& name, const QString& pageWord)
+{
+    m_ui->m_title->setTitle(withoutLineBreaks(name), pageWord);
 }
 
 void ButtonPage::showDisabledItemsAsInformation()

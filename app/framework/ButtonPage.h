@@ -26,6 +26,9 @@ public:
     // Every run of line breaks in title shows as one blank. With backSlot
     // (a SLOT() of this page) the title bar's Back runs that slot instead.
     void setTitle(const QString& title, const char* backSlot = nullptr);
+    // A title of a name and the word of the page after it; a name too long
+    // for the bar is shortened, the word kept.
+    void setNamedTitle(const QString& name, const QString& pageWord);
 
 public slots:
     // The subclass's title and item texts, again after a language change.

@@ -1,13 +1,11 @@
 #include "app/framework/LargeButton.h"
 
-#include <QFontInfo>
+#include "app/framework/TextFit.h"
+
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
 namespace {
-
-// Room the key's face takes from the text.
-const int kTextMargin = 30;
 
 const FaceButton::Face kLargeButtonFace{
     ":/images/StandardBtn.png", ":/images/StandardBtn-down.png", ":/images/StandardBtn-Disabled.png",
@@ -29,33 +27,30 @@ LargeButton::Caption LargeButton::caption() const
 {
     QStyleOptionButton option;
     initStyleOption(&option);
+    // A long caption takes a few layouts to fit: kept for the key's next
+    // paints (a press repaints it).
+    if (m_fitted.text == option.text && m_fitted.font == font() && m_fitted.size == size()
+        && m_fitted.leastPx == m_minCaptionPx)
+        return m_fitted.caption;
 
-    // Measured as the style draws it: "&&" is one shown '&' and is never
-    // cut in two, which would leave a lone '&' marking the ellipsis.
-    const int room = width() - kTextMargin;
-    QStringList lines = option.text.split(QLatin1Char('\n'));
-    const auto fits = [&lines, room](const QFontMetrics& metrics) {
-        for (const QString& line : qAsConst(lines)) {
-            if (metrics.elidedText(line, Qt::ElideRight, room, Qt::TextShowMnemonic) != line)
-                return false;
-        }
-        return true;
-    };
-
-    // A caption too wide for the key shrinks, down to the least size,
-    // before it is shortened.
-    QFont font = this->font();
-    if (!fits(QFontMetrics(font))) {
-        for (int px = QFontInfo(font).pixelSize() - 1; px >= m_minCaptionPx; --px) {
-            font.setPixelSize(px);
-            if (fits(QFontMetrics(font)))
-                break;
-        }
+    // Fitted as the style shows it: "&&" is one '&' (and a lone '&' marks
+    // the next character); every '&' of the fitted text is doubled again,
+    // so an ellipsis is never taken for a shortcut mark.
+    QString shown;
+    for (int i = 0; i < option.text.size(); ++i) {
+        if (option.text.at(i) == QLatin1Char('&') && ++i == option.text.size())
+            break;
+        shown += option.text.at(i);
     }
-    const QFontMetrics metrics(font);
-    for (QString& line : lines)
-        line = metrics.elidedText(line, Qt::ElideRight, room, Qt::TextShowMnemonic);
-    return {font, lines.join(QLatin1Char('\n'))};
+    // The face's frame is no room for text.
+    const QMargins& frame = kLargeButtonFace.slices;
+    const QSize room = size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const TextFit::Fitted fitted = TextFit::fit(shown, font(), room, m_minCaptionPx, true);
+    const Caption caption{fitted.font, fitted.text == shown
+                                          ? option.text
+                                          : QString(fitted.text).replace(QLatin1Char('&'), QLatin1String("&&"))};
+    m_fitted = {option.text, font(), size(), m_minCaptionPx, caption};
+    return caption;
 }
 
 void LargeButton::paintEvent(QPaintEvent*)

@@ -4,11 +4,11 @@
 
 #include <QFont>
 
-// The list pages' push button: a text with a line wider than the button
-// less 30 pixels is drawn smaller, down to the key's least caption size
-// (MinCaptionPx unless set), and a line still too wide is shortened with an
-// ellipsis at the right, so a long label never overflows the button's
-// frame. It draws its own key face.
+// The list pages' push button: a caption too large for the key's face is
+// drawn smaller, down to the key's least caption size (MinCaptionPx unless
+// set), taking a second line where the face has room for one, and a line
+// still too wide is shortened with an ellipsis at the right, so a long label
+// never overflows the button's frame. It draws its own key face.
 class LargeButton : public FaceButton
 {
     Q_OBJECT
@@ -38,4 +38,14 @@ protected:
 
 private:
     int m_minCaptionPx = MinCaptionPx;
+    // The caption last fitted and what it was fitted for.
+    struct Fitted
+    {
+        QString text;
+        QFont font;
+        QSize size;
+        int leastPx = 0;
+        Caption caption;
+    };
+    mutable Fitted m_fitted;
 };

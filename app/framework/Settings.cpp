@@ -9,9 +9,6 @@
 #include "secpanel/LabelLayout.h"
 #include "secpanel/Panel.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QRegularExpression>
 #include <QSettings>
 
 #include <unistd.h>
@@ -95,25 +92,31 @@ bool nonZero(const QVariant& value)
     return value != QVariant(0);
 }
 
-// A store is written to "<file>.XXXXXX" and renamed over the file; a power
-// cut between the two leaves the temporary behind. Nothing else writes the
-// stores, so at start any such file is stale.
-void removeStaleTemporaries(const QString& storeFile)
+// The keys the keypad reads and writes, by store; the arrays' entries are
+// "<array>/size" and "<array>/<n>/button". Anything else in a store is junk
+// (a file that is no store at all parses into keys of its own) and is not
+// written back.
+const QStringList UserKeys{QStringLiteral("nightlight"),   QStringLiteral("altHomePage"),
+                           QStringLiteral("language"),     QStringLiteral("blanking"),
+                           QStringLiteral("photoBlanking"), QStringLiteral("photoTransition"),
+                           QStringLiteral("buzzerVol"),    QStringLiteral("buzzerFreq"),
+                           QStringLiteral("chimeEnabled"), QStringLiteral("SSMode"),
+                           QStringLiteral("brightness")};
+const QStringList InstallerKeys{QStringLiteral("bgImagePath"), QStringLiteral("darkText"),
+                                QStringLiteral("extraPower"), QStringLiteral("emergencyOptions")};
+const QStringList InstallerArrays{QStringLiteral("localNavButtons"), QStringLiteral("navButtons")};
+
+bool isKnownKey(const QString& key, const QStringList& keys, const QStringList& arrays)
 {
-    // A store held in memory only has no folder.
-    if (storeFile.isEmpty())
-        return;
-    const QFileInfo store(storeFile);
-    const QRegularExpression temporary(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(store.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
-    const QDir folder = store.dir();
-    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        if (!temporary.match(name).hasMatch())
-            continue;
-        if (QFile::remove(folder.filePath(name)))
-            qCWarning(lcApp, "Removed %s, left by an interrupted settings write", qPrintable(folder.filePath(name)));
-    }
+    if (keys.contains(key))
+        return true;
+    const QStringList parts = key.split(QLatin1Char('/'));
+    if (parts.isEmpty() || !arrays.contains(parts.first()))
+        return false;
+    if (parts.size() == 2)
+        return parts.at(1) == QLatin1String("size");
+    bool ok = false;
+    return parts.size() == 3 && parts.at(1).toInt(&ok) > 0 && ok && parts.at(2) == QLatin1String("button");
 }
 
 // A stored value as the log shows it (a text with commas reads as a list).
@@ -145,7 +148,16 @@ Settings::Settings(secpanel::Panel* panel, QObject* parent)
     s_instance = this;
 
     for (QSettings* store : {m_user, m_installer}) {
-        removeStaleTemporaries(store->fileName());
+        // A store held in memory only has no file.
+        if (!store->fileName().isEmpty())
+            StoreFile::removeLeftovers(store->fileName());
+        // Keys the keypad does not know make a malformed store as much as
+        // lines the library cannot parse; they go at the next write.
+        const bool installer = store == m_installer;
+        for (const QString& key : store->allKeys()) {
+            if (!isKnownKey(key, installer ? InstallerKeys : UserKeys, installer ? InstallerArrays : QStringList()))
+                m_junk[store].append(key);
+        }
         checkStatus(*store);
     }
 
@@ -249,15 +261,45 @@ void Settings::flush(QSettings& store)
     checkStatus(store);
 }
 
+QSettings& Settings::writable(QSettings*& store)
+{
+    if (store->fileName().isEmpty())
+        return *store;
+    // What stands under the store's name may have changed since it was
+    // read: a write through a link to a missing path would create that
+    // path. The store then goes on in memory with what it holds.
+    if (!StoreFile::writable(store->fileName())) {
+        QSettings* memory = new QSettings(QString(), QSettings::NativeFormat, this);
+        const QStringList keys = store->allKeys();
+        for (const QString& key : keys)
+            memory->setValue(key, store->value(key));
+        m_junk.remove(store);
+        m_reported.remove(store);
+        // Every change was synced, so deleting it writes nothing.
+        delete store;
+        store = memory;
+        return *store;
+    }
+    const QStringList junk = m_junk.take(store);
+    for (const QString& key : junk)
+        store->remove(key);
+    return *store;
+}
+
 void Settings::checkStatus(const QSettings& store)
 {
     // The status keeps the first error of the store for its life: one line
-    // per store says what went wrong.
-    if (store.status() == QSettings::NoError || m_reported.contains(&store))
+    // per store says what went wrong. One held in memory (no file, which
+    // the library reports as an access error) was logged as it began.
+    if (store.fileName().isEmpty())
+        return;
+    const bool malformed = store.status() == QSettings::FormatError || m_junk.contains(&store);
+    if ((store.status() == QSettings::NoError && !malformed) || m_reported.contains(&store))
         return;
     m_reported.insert(&store);
-    if (store.status() == QSettings::FormatError)
-        qCWarning(lcApp, "Settings file %s is malformed: what could not be read in it is ignored",
+    if (malformed)
+        qCWarning(lcApp, "Settings file %s is malformed: what could not be read in it is ignored and dropped at "
+                         "the next write",
                   qPrintable(store.fileName()));
     else
         qCWarning(lcApp, "Settings file %s could not be read or written: changes last only until restart",
@@ -266,14 +308,16 @@ void Settings::checkStatus(const QSettings& store)
 
 void Settings::writeSetting(const QString& key, const QVariant& value)
 {
-    m_user->setValue(key, value);
-    flush(*m_user);
+    QSettings& store = writable(m_user);
+    store.setValue(key, value);
+    flush(store);
 }
 
 void Settings::writeInstallerSetting(const QString& key, const QVariant& value)
 {
-    m_installer->setValue(key, value);
-    flush(*m_installer);
+    QSettings& store = writable(m_installer);
+    store.setValue(key, value);
+    flush(store);
 }
 
 void Settings::sync()
@@ -323,6 +367,7 @@ void Settings::writeArray(const QString& name, const QVector<int>& values)
 {
     // A shorter list must not leave the old tail behind. The list goes to
     // the file in one write, never without its size.
+    writable(m_installer);
     m_installer->remove(name);
     m_installer->beginWriteArray(name, values.size());
     for (int i = 0; i < values.size(); ++i) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QFile>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -215,6 +217,9 @@ private:
     void flush(QSettings& store);
     // Logs, once per store, a store that is malformed or cannot be written.
     void checkStatus(const QSettings& store);
+    // The store a write goes to: the same one, its junk removed, or, when
+    // its file may no longer be written, one in memory with its values.
+    QSettings& writable(QSettings*& store);
     QVector<int> readArray(const QString& name) const;
     void writeArray(const QString& name, const QVector<int>& values);
     // Caches text at slot unless equal; true when it changed.
@@ -230,6 +235,8 @@ private:
     QSettings* m_user;
     QSettings* m_installer;
     QSet<const QSettings*> m_reported;
+    // Keys of each store the keypad does not know, removed at its next write.
+    QHash<const QSettings*, QStringList> m_junk;
     // Values already logged as out of range, by file and key.
     mutable QSet<QString> m_badValues;
     QFile m_backlight;

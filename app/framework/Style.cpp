@@ -16,7 +16,6 @@ namespace {
 
 // The cached texts' pictures, in kilobytes: every text of a few pages.
 constexpr int TextCacheKilobytes = 1024;
-constexpr int ShadowOffset = 2;
 
 // The colour a solid brush paints with, or false when it paints a pattern.
 bool solidColour(const QBrush& brush, QRgb* colour)

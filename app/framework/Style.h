@@ -25,6 +25,9 @@ public:
     // application's (the resources must be initialised).
     static void install(QApplication* app);
 
+    // How far right and down of a text its shadow lies, in pixels.
+    static constexpr int ShadowOffset = 2;
+
     // A label with this property set true keeps its picture's colours when
     // it is disabled (a picture that carries its own disabled look).
     static const char* const KeepsColours;

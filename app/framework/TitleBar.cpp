@@ -1,8 +1,10 @@
 #include "app/framework/TitleBar.h"
 
+#include "app/framework/TextFit.h"
 #include "ui_TitleBar.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 
 TitleBar::TitleBar(QWidget* parent)
     : QWidget(parent)
@@ -21,13 +23,28 @@ TitleBar::~TitleBar()
 void TitleBar::setTitle(const QString& title)
 {
     m_title = title;
+    m_pageWord.clear();
+    showTitle();
+}
+
+void TitleBar::setTitle(const QString& name, const QString& pageWord)
+{
+    m_title = name + QLatin1Char(' ') + pageWord;
+    m_pageWord = pageWord;
     showTitle();
 }
 
 void TitleBar::showTitle()
 {
     QLabel* label = m_ui->m_lblTitle;
-    label->setText(label->fontMetrics().elidedText(m_title, Qt::ElideRight, label->contentsRect().width()));
+    const TextFit::Fitted fitted = TextFit::show(label, m_title, LeastTitlePx);
+    if (fitted.whole || m_pageWord.isEmpty())
+        return;
+    // The name gives way to the word that says which page this is.
+    const QFontMetrics metrics(fitted.font);
+    const QString word = QLatin1Char(' ') + m_pageWord;
+    const QString name = m_title.left(m_title.size() - word.size());
+    label->setText(TextFit::elided(metrics, name, TextFit::box(label).width(), word));
 }
 
 bool TitleBar::eventFilter(QObject* watched, QEvent* event)

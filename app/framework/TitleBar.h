@@ -11,8 +11,10 @@ class TitleBarClass;
 // title in large bold plain text, a thin rule and a BACK button whose click
 // the bar re-emits as back(). Pages decide what Back means by connecting it,
 // and set the title and the button's text again on a language change.
-// A title wider than its label ends in an ellipsis, so it is never cut
-// mid-glyph short of the button.
+// A title wider than its label is drawn smaller, down to LeastTitlePx, and
+// one still too wide ends in an ellipsis, so it is never cut mid-glyph short
+// of the button; a name with a page word after it is shortened instead, the
+// word kept whole.
 class TitleBar : public QWidget
 {
     Q_OBJECT
@@ -22,8 +24,13 @@ public:
     explicit TitleBar(QWidget* parent = nullptr);
     ~TitleBar() override;
 
+    // The least size a title shrinks to, in pixels.
+    static constexpr int LeastTitlePx = 20;
+
     QString title() const { return m_title; }
     void setTitle(const QString& title);
+    // The title name, a blank and pageWord ("Settings" after a user's name).
+    void setTitle(const QString& name, const QString& pageWord);
     void setBackVisible(bool visible);
     // Sets the button's caption "BACK" again in the current language.
     void retranslateBackButton();
@@ -32,7 +39,7 @@ signals:
     void back();
 
 protected:
-    // Elides the title again when the label's font or width changes (the
+    // Fits the title again when the label's font or width changes (the
     // style sheet sets the font only when the label is polished).
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -41,4 +48,5 @@ private:
 
     Ui::TitleBarClass* m_ui;
     QString m_title;
+    QString m_pageWord;
 };

@@ -10,6 +10,7 @@
 #include "screens/programming/PhoneEditPage.h"
 #include "screens/status/ScreensLog.h"
 #include "secpanel/CurPartition.h"
+#include "secpanel/UserFunctions.h"
 
 #include <QButtonGroup>
 
@@ -77,6 +78,7 @@ void SmsProgPage::onEnter()
 {
     // No return home while the numbers are read.
     m_manager->setHomeTimeout(-1);
+    m_activityEnded = false;
     readPhoneNumber(0);
     ButtonPage::onEnter();
 }
@@ -89,7 +91,20 @@ void SmsProgPage::onExit()
         m_editor->deleteLater();
         m_editor = nullptr;
     }
-    exitPageActivity();
+    // One cancel ends the user activity: a failed read's may have done so.
+    if (!m_activityEnded)
+        activityEnded(!exitPageActivity());
+}
+
+void SmsProgPage::activityEnded(bool ok)
+{
+    if (!ok)
+        return;
+    m_activityEnded = true;
+    // The cancel ends user functions at the panel: the menu under this page,
+    // left on the same way home, has no mode left to end.
+    if (secpanel::Activity* userFunctions = m_manager->curPartition()->userFunctions())
+        userFunctions->setState(secpanel::Activity::Idle);
 }
 
 void SmsProgPage::btnClicked(int id)
@@ -133,6 +148,7 @@ void SmsProgPage::readPhoneNumberNext(bool ok)
                   m_reading + 1);
         auto* command = new CancelActivityCmd(m_manager, m_manager->curPartition()->cancelUserActivity(), this);
         connect(command, &GeneralCmd::complete, command, &QObject::deleteLater);
+        connect(command, &GeneralCmd::complete, this, &SmsProgPage::activityEnded);
         connect(command, &GeneralCmd::complete, this, &SmsProgPage::justClose, Qt::QueuedConnection);
         command->execute();
         return;

@@ -41,6 +41,8 @@ public slots:
     void refreshData();
     void goBack();
     void justClose();
+    // The cancel of the user activity completed (ok: accepted).
+    void activityEnded(bool ok);
 
 private:
     QString itemText(int index) const;
@@ -52,4 +54,6 @@ private:
     int m_index = 0;
     int m_id = 0;
     int m_reading = 0;
+    // The user activity was cancelled since the page was entered.
+    bool m_activityEnded = false;
 };

@@ -23,17 +23,17 @@ void UserSetPage::setUser(int user)
     refreshTitle();
 }
 
-QString UserSetPage::userTitle(int user, const QString& label, const QString& suffix)
+QString UserSetPage::userName(int user, const QString& label)
 {
     const QString name = label.trimmed();
-    return (name.isEmpty() ? QString::number(user) : name) + QLatin1Char(' ') + suffix;
+    return name.isEmpty() ? QString::number(user) : name;
 }
 
 void UserSetPage::refreshTitle()
 {
     const Settings* settings = Settings::instance();
     const QString label = settings ? settings->label(Settings::UserLabel, m_user) : QString();
-    findChild<TitleBar*>(QStringLiteral("m_title"))->setTitle(userTitle(m_user, label, titleSuffix()));
+    findChild<TitleBar*>(QStringLiteral("m_title"))->setTitle(userName(m_user, label), titleSuffix());
 }
 
 void UserSetPage::setSet(const QSet<int>& set)

@@ -21,9 +21,9 @@ public:
 
     void setUser(int user);
     int user() const { return m_user; }
-    // A title of the user's pages: the label, or the user's number when it
-    // has none (no lone blank before the suffix), then suffix.
-    static QString userTitle(int user, const QString& label, const QString& suffix);
+    // The name in the titles of the user's pages: the label, or the user's
+    // number when it has none.
+    static QString userName(int user, const QString& label);
     // The set the page was shown with; the options show it.
     void setSet(const QSet<int>& set);
     // The set the options show now.

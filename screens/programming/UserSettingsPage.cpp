@@ -59,7 +59,7 @@ void UserSettingsPage::setUser(User* user)
     m_user = user;
     const int number = user ? user->number() : 0;
     m_labelBefore = userLabelText();
-    setTitle(UserSetPage::userTitle(number, m_labelBefore, tr("Settings")));
+    setNamedTitle(UserSetPage::userName(number, m_labelBefore), tr("Settings"));
     m_attributesPage->setUser(number);
     m_partPage->setUser(number);
 }
@@ -422,7 +422,7 @@ void UserSettingsPage::refreshLabelData()
         return;
     m_labelBefore = m_labelAfter;
     settings->setLabel(Settings::UserLabel, user, m_labelAfter, false);
-    setTitle(UserSetPage::userTitle(m_user ? m_user->number() : 0, m_labelAfter, tr("Settings")));
+    setNamedTitle(UserSetPage::userName(m_user ? m_user->number() : 0, m_labelAfter), tr("Settings"));
     emit refreshUserLabelInSelectUserPage();
 }
 

@@ -1,6 +1,7 @@
 #include "screens/status/AlarmMemoryPage.h"
 
 #include "app/framework/PageManager.h"
+#include "app/framework/TextFit.h"
 #include "screens/status/ScreensLog.h"
 #include "secpanel/AlarmMemory.h"
 #include "secpanel/CurPartition.h"
@@ -15,6 +16,9 @@ constexpr int LineLength = 14;
 // Entries from here to the first zone name nothing.
 constexpr int FirstUnusedEntry = 26;
 constexpr int LastAlarmType = 255;
+// The least size of an entry's text: a label line of the widest letters
+// fits the box at a few pixels under the full size.
+constexpr int LeastAlarmPx = 18;
 
 bool isActive(const secpanel::Activity* activity)
 {
@@ -114,7 +118,7 @@ void AlarmMemoryPage::next()
         m_ui->m_btnLeft->setEnabled(false);
         m_ui->m_btnRight->setEnabled(false);
     }
-    m_ui->m_lblAlarm->setText(text);
+    TextFit::show(m_ui->m_lblAlarm, text, LeastAlarmPx);
     m_forward = true;
 }
 
@@ -133,7 +137,7 @@ void AlarmMemoryPage::previous()
         m_ui->m_btnLeft->setEnabled(false);
         m_ui->m_btnRight->setEnabled(false);
     }
-    m_ui->m_lblAlarm->setText(text);
+    TextFit::show(m_ui->m_lblAlarm, text, LeastAlarmPx);
     m_forward = false;
 }
 

@@ -1,13 +1,24 @@
 #include "screens/status/BannerPage.h"
 
 #include "app/framework/Settings.h"
+#include "app/framework/TextFit.h"
 #include "screens/status/ScreensLog.h"
 #include "screens/status/StatusTiming.h"
 #include "screens/status/TemperatureLabels.h"
 #include "ui_BannerPage.h"
 
 #include <QEvent>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QTimer>
+
+namespace {
+
+// The least size of the line across the top: the panel's longest line of
+// the widest letters fills its two lines a little above it.
+constexpr int LeastBannerMessagePx = 18;
+
+} // namespace
 
 BannerPage::BannerPage(PageManager* manager, QWidget* parent)
     : QDialog(parent, Qt::FramelessWindowHint)
@@ -17,6 +28,9 @@ BannerPage::BannerPage(PageManager* manager, QWidget* parent)
     , m_manager(manager)
 {
     m_ui->setupUi(this);
+    m_ui->bannerMsg->ensurePolished();
+    const QFontMetrics message(m_ui->bannerMsg->font());
+    m_messageHeight = message.height() + message.lineSpacing();
     m_temperatures = std::make_unique<TemperatureLabels>(m_ui->m_lblIndoor, m_ui->m_lblTempIndoor,
                                                          m_ui->m_lblOutdoor, m_ui->m_lblTempOutdoor);
     m_temperatures->setLocal(false);
@@ -82,18 +96,27 @@ void BannerPage::updateBannerMessage()
     if (line.duration != 0) {
         qCDebug(lcScreens, "Banner message is not infinite. We will switch between banner messages!");
         m_lineTimer->start(int(line.duration) * 1000);
-        m_ui->bannerMsg->setText(line.text);
+        showMessage(line.text);
         m_lineIndex = m_lineIndex + 1 < m_lines.size() ? m_lineIndex + 1 : 0;
     } else {
         qCDebug(lcScreens, "Banner message is infinite!");
         m_lineTimer->stop();
-        m_ui->bannerMsg->setText(line.text);
+        showMessage(line.text);
     }
 }
 
 QString BannerPage::message() const
 {
     return m_ui->bannerMsg->text();
+}
+
+void BannerPage::showMessage(const QString& text)
+{
+    // The label's width is the page's, whether the page has been shown yet
+    // or not.
+    layout()->activate();
+    TextFit::show(m_ui->bannerMsg, text, LeastBannerMessagePx,
+                  QSize(TextFit::box(m_ui->bannerMsg).width(), m_messageHeight));
 }
 
 void BannerPage::displayTemperature(const QString& temperature, bool isOutdoor)

@@ -64,11 +64,17 @@ private slots:
     void updateBannerMessage();
 
 private:
+    // The line across the top in at most two lines of its full size, so
+    // the clock below keeps its place.
+    void showMessage(const QString& text);
+
     std::unique_ptr<Ui::BannerPageClass> m_ui;
     std::unique_ptr<TemperatureLabels> m_temperatures;
     QTimer* const m_clockTimer;
     QTimer* const m_lineTimer;
     int m_lineIndex = 0;
+    // Two lines of the banner line's full size.
+    int m_messageHeight = 0;
     QList<secpanel::BannerLine> m_lines;
     PageManager* const m_manager;
 };

@@ -2,12 +2,21 @@
 
 #include "app/commands/BannerClearCmd.h"
 #include "app/framework/PageManager.h"
+#include "app/framework/TextFit.h"
 #include "screens/status/ScreensLog.h"
 #include "screens/status/StatusTiming.h"
 #include "secpanel/CurPartition.h"
 #include "ui_BannerScrolling.h"
 
 #include <QTimer>
+
+namespace {
+
+// The least size of a banner line: the panel's longest line of the widest
+// letters fills the box's lines a little above it.
+constexpr int LeastBannerTextPx = 18;
+
+} // namespace
 
 BannerScrolling::BannerScrolling(PageManager* manager, QWidget* parent)
     : Page(manager, parent, true)
@@ -79,7 +88,7 @@ void BannerScrolling::updateBannerText()
         m_ui->m_lblBannerText->clear();
         return;
     }
-    m_ui->m_lblBannerText->setText(m_lines.at(m_lineIndex).text);
+    TextFit::show(m_ui->m_lblBannerText, m_lines.at(m_lineIndex).text, LeastBannerTextPx);
     m_ui->m_lblBannerTitle->setText(tr("Banner Message %1").arg(m_lineIndex + 1));
 }
 

@@ -82,6 +82,8 @@ CodePage::CodePage(PageManager* manager, QWidget* parent)
     secpanel::Panel* panel = m_manager->panel();
     connect(panel, &secpanel::Panel::proxSwiped, this, &CodePage::proxSwiped);
     connect(panel, &secpanel::Panel::zoneAlarms, this, &CodePage::zoneAlarms);
+    connect(panel, &secpanel::Panel::currentActivity, this,
+            [this](secpanel::Activity* activity) { m_panelActivity = activity != nullptr; });
 
     m_ui->m_btnNight->hide();
     m_ui->m_lblBypassActive->hide();
@@ -298,6 +300,7 @@ void CodePage::gotCode(QString& code, int len)
     m_codeEntered = true;
     // A code answers this prompt; a later cancel belongs to the next one.
     m_cancelReported = false;
+    m_requesterEnded = false;
     emit codeEntered(code);
     emit delayCodeEntered(code);
 }
@@ -307,7 +310,11 @@ void CodePage::reportCancel()
     if (m_cancelReported)
         return;
     m_cancelReported = true;
+    // A requester that ends the panel's activity on the cancel (an arming
+    // the panel asked a code for) leaves nothing for this page to end.
+    const bool open = m_panelActivity;
     emit cancelled();
+    m_requesterEnded = open && !m_panelActivity;
 }
 
 void CodePage::forceExitCodepage()
@@ -394,6 +401,7 @@ void CodePage::onEnter()
     ++m_entries;
     m_alarmTypes.fill(false);
     m_cancelReported = false;
+    m_requesterEnded = false;
     emit setCodepadButton(true);
     m_inactivityTimer->start();
     if (m_manager->curPartition()->status().alarm)
@@ -418,7 +426,7 @@ void CodePage::onExit()
         // Waiting for the panel runs the keypad's other handlers: a new
         // prompt may open this page again, and what follows would end it.
         const quint64 entry = m_entries;
-        if (!m_manager->preUnblank())
+        if (!m_manager->preUnblank() && !m_requesterEnded)
             exitPageActivity();
         if (m_manager->inBlanking())
             emit closeDelayPage();

@@ -118,6 +118,10 @@ protected:
     bool m_waitingForCode = false;
     bool m_codeEntered = false;
     bool m_cancelReported = false;
+    // The panel has an activity open (its current one).
+    bool m_panelActivity = false;
+    // The reported cancel made the requester end the panel's activity.
+    bool m_requesterEnded = false;
     // Counts the page's entries, so a wait inside onExit() can tell.
     quint64 m_entries = 0;
     int m_curCodeLength = 0;

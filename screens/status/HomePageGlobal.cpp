@@ -2,6 +2,7 @@
 
 #include "app/commands/ArmCmd.h"
 #include "app/framework/PageManager.h"
+#include "app/framework/TextFit.h"
 #include "screens/status/ScreensLog.h"
 #include "screens/status/StatusTiming.h"
 #include "screens/status/TemperatureLabels.h"
@@ -21,6 +22,9 @@ constexpr int ExitDelayType = 1;
 constexpr int EntryDelayType = 2;
 constexpr int ReadyToArmState = 8;
 constexpr int ReadyToForceArmState = 9;
+// A partition's name of the panel's longest length fits its button whole
+// well above this size.
+constexpr int LeastCaptionPx = 8;
 
 struct LookImages
 {
@@ -118,12 +122,13 @@ void HomePageGlobal::setLook(int index, Look look)
 
 void HomePageGlobal::showCaption(int index, const QString& name)
 {
-    // A name wider than its button ends in an ellipsis: centred under the
-    // button, it stays within the button's width, clear of the next one.
+    // A name wider than its button is drawn smaller: centred under the
+    // button, it stays within the button's width, clear of the next one,
+    // and two partitions never read alike.
     QLabel* caption = m_buttons.at(index).second;
-    caption->ensurePolished();
-    const int room = qMin(caption->contentsRect().width(), m_buttons.at(index).first->width());
-    caption->setText(caption->fontMetrics().elidedText(name, Qt::ElideRight, room));
+    const QSize box = TextFit::box(caption);
+    TextFit::show(caption, name, LeastCaptionPx,
+                  QSize(qMin(box.width(), m_buttons.at(index).first->width()), box.height()));
 }
 
 void HomePageGlobal::showCaptions()

@@ -1,6 +1,7 @@
 #include "screens/status/ZoneStatus.h"
 
 #include "app/commands/ToggleZoneBypassCmd.h"
+#include "app/framework/TextFit.h"
 #include "secpanel/Activity.h"
 #include "secpanel/LabelLayout.h"
 #include "secpanel/Zone.h"
@@ -10,6 +11,9 @@ namespace {
 
 enum IconPage { AlarmIcon = 0, OpenIcon = 1, ClosedIcon = 2 };
 enum BypassPage { BypassButton = 0, UnbypassButton = 1 };
+// The least size of a zone's name: a name of the panel's longest length
+// shows whole, in two lines, well above it.
+constexpr int LeastZoneNamePx = 14;
 
 } // namespace
 
@@ -42,7 +46,7 @@ void ZoneStatus::setZone(secpanel::Zone* zone)
         return;
 
     const QString label = secpanel::LabelLayout::oneLine(zone->label());
-    m_ui->m_lblName->setText(label.isEmpty() ? tr("  Zone       ") + QString::number(zone->number) : label);
+    showName(label.isEmpty() ? tr("  Zone       ") + QString::number(zone->number) : label);
     setIcon();
     setBypassed(zone->bypassed);
     m_zoneConnections = {
@@ -50,8 +54,13 @@ void ZoneStatus::setZone(secpanel::Zone* zone)
         connect(zone, &secpanel::Zone::openChanged, this, &ZoneStatus::setIcon),
         connect(zone, &secpanel::Zone::alarmChanged, this, &ZoneStatus::setIcon),
         connect(zone, &secpanel::Zone::labelChanged, m_ui->m_lblName,
-                [this](const QString& label) { m_ui->m_lblName->setText(secpanel::LabelLayout::oneLine(label)); }),
+                [this](const QString& label) { showName(secpanel::LabelLayout::oneLine(label)); }),
     };
+}
+
+void ZoneStatus::showName(const QString& name)
+{
+    TextFit::show(m_ui->m_lblName, name, LeastZoneNamePx);
 }
 
 void ZoneStatus::connectBypassActivity(secpanel::Activity* bypass)

@@ -50,6 +50,10 @@ public slots:
     void toggleBypass();
 
 private:
+    // The name within its label, beside the bypass key: in two lines or
+    // smaller where it is too long for one.
+    void showName(const QString& name);
+
     Ui::ZoneStatusClass* const m_ui;
     QPointer<secpanel::Zone> m_zone;
     PageManager* m_manager = nullptr;

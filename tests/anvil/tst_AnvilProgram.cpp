@@ -3,6 +3,7 @@
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestStation.h"
+#include "tests/support/Slowness.h"
 
 #include <QImage>
 #include <QProcess>
@@ -48,16 +49,16 @@ void TestAnvilProgram::announcesItselfAndEndsOnTestExit()
     process.setProcessEnvironment(programEnvironment(root.path()));
     process.start(programPath("anvil"), QStringList());
     QVERIFY(process.waitForStarted());
-    QCOMPARE(station.nextFrame(10000), answer);
-    QCOMPARE(station.nextFrame(10000), QByteArray("7E000A99995102B77F"));
+    QCOMPARE(station.nextFrame(testWait(10000)), answer);
+    QCOMPARE(station.nextFrame(testWait(10000)), QByteArray("7E000A99995102B77F"));
 
     // TestExit with data is refused and the tool goes on.
     QVERIFY(station.send(TestStation::frame(0x6001, "00")));
-    QCOMPARE(station.nextFrame(10000), QByteArray("7E000A00053202977F"));
+    QCOMPARE(station.nextFrame(testWait(10000)), QByteArray("7E000A00053202977F"));
     QCOMPARE(process.state(), QProcess::Running);
 
     QVERIFY(station.send(TestStation::frame(0x6001) + "\r\n"));
-    QCOMPARE(station.nextFrame(10000), QByteArray("7E000A00043102957F"));
+    QCOMPARE(station.nextFrame(testWait(10000)), QByteArray("7E000A00043102957F"));
     // It may have ended already while the Ack was awaited.
     QVERIFY(process.state() == QProcess::NotRunning || process.waitForFinished(10000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
@@ -90,10 +91,10 @@ void TestAnvilProgram::calibrationFileThatIsNotAFileHoldsNothingUp()
     process.start(programPath("anvil"), QStringList());
     QVERIFY(process.waitForStarted());
     // The start-up announcement (no start-up image here), then TestExit.
-    QCOMPARE(station.nextFrame(10000), QByteArray("7E000A00053202977F"));
-    QCOMPARE(station.nextFrame(10000), QByteArray("7E000A99995102B77F"));
+    QCOMPARE(station.nextFrame(testWait(10000)), QByteArray("7E000A00053202977F"));
+    QCOMPARE(station.nextFrame(testWait(10000)), QByteArray("7E000A99995102B77F"));
     QVERIFY(station.send(TestStation::frame(0x6001) + "\r\n"));
-    QCOMPARE(station.nextFrame(10000), QByteArray("7E000A00043102957F"));
+    QCOMPARE(station.nextFrame(testWait(10000)), QByteArray("7E000A00043102957F"));
     QVERIFY(process.state() == QProcess::NotRunning || process.waitForFinished(10000));
     QCOMPARE(process.exitCode(), 0);
     const QByteArray log = process.readAllStandardError();

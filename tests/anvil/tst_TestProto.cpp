@@ -7,6 +7,7 @@
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestStation.h"
+#include "tests/support/Slowness.h"
 
 #include <QDir>
 #include <QTimer>
@@ -212,12 +213,12 @@ void TestTestProto::frameChecks_data()
     QTest::newRow("bad start marker") << S{} << QByteArray("8E000A70531C02907F") << nak << S{} << "Invalid message";
     QTest::newRow("bad end marker") << S{} << QByteArray("7E000A70531C02907G\r\n") << nak << S{} << "Invalid message";
     QTest::newRow("length 000C on 18 characters")
-        << S{} << QByteArray("7E000C70531E02927F\r\n") << nak << S{} << "\n Invalid length, should be 10";
+        << S{} << QByteArray("7E000C70531E02927F\r\n") << nak << S{} << "Invalid length, should be 10";
     QTest::newRow("checksum wrong")
         << S{} << QByteArray("7E000A70531C02917F") << nak << S{} << "checksum does not match, it should be 0290";
     QTest::newRow("NUL inside shortens the frame")
         << S{} << TestStation::frame(0x6002, QByteArray("12347F\0" "567", 10)) << nak << S{}
-        << "\n Invalid length, should be 10";
+        << "Invalid length, should be 10";
     QTest::newRow("-n: wrong length reaches the handler")
         << S{"anvil", "-n"} << QByteArray("7E000C70531E02927F\r\n") << S{} << query << "";
     QTest::newRow("-n: wrong checksum reaches the handler")
@@ -399,7 +400,7 @@ void TestTestProto::idleExitSwitchesSdPowerOffAndEnds()
 
     QSignalSpy exits(&proto, &TestProto::testExit);
     proto.setIdleIntervals(10, 10);
-    QVERIFY(exits.wait(2000));
+    QVERIFY(exits.wait(testWait(2000)));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("0"));
     QVERIFY(capture.lines().contains("\n************ ATE TEST Quit due to time out ************\n"));
@@ -416,7 +417,7 @@ void TestTestProto::idleExitWaitsWhileHeld()
     QTRY_VERIFY(timeouts.count() >= 3);
     QCOMPARE(exits.count(), 0);
     rig.proto->setExitHeld(false);
-    QVERIFY(exits.wait(2000));
+    QVERIFY(exits.wait(testWait(2000)));
 }
 
 void TestTestProto::missingLineLeavesTheToolSilent()
@@ -429,7 +430,7 @@ void TestTestProto::missingLineLeavesTheToolSilent()
     QVERIFY(capture.lines().contains("\n!!!!!!!!!! stream_pointer NULL !!!!!!!!!!!!!!\n"));
     QSignalSpy exits(&proto, &TestProto::testExit);
     proto.setIdleIntervals(10, 10);
-    QVERIFY(exits.wait(2000));
+    QVERIFY(exits.wait(testWait(2000)));
 }
 
 void TestTestProto::sdCardMountPathFollowsTheMonitor()

@@ -106,7 +106,7 @@ void TestLiveStartup::keypadConnectsReadsTheModelAndStaysConnected()
     // read as the settings are built; the label store, read once the
     // session stands. A keypad that waits on a FIFO is never let go while
     // the test waits.
-    const QString stores = root.path() + root.path() + "/home/.config/Varden/";
+    const QString stores = root.path() + "/home/.config/Varden/";
     const QStringList ownFiles{root.filePath("etc/pointercal"), stores + "Kestrel.conf", stores + "Kestrel_INS.conf",
                                stores + "Kestrel_LBL.conf"};
     std::vector<std::unique_ptr<NotAFile>> plantedFiles;
@@ -141,7 +141,7 @@ void TestLiveStartup::keypadConnectsReadsTheModelAndStaysConnected()
                                           "--announce", "0"});
     QVERIFY(panel.waitForStarted());
     SimulatorOutput output(panel);
-    QVERIFY(output.waitFor("^panelsim: .*listening on", 5000) >= 0);
+    QVERIFY(output.waitFor("^panelsim: .*listening on", testWait(5000)) >= 0);
 
     QProcess keypad;
     keypad.setProcessEnvironment(env);
@@ -150,14 +150,14 @@ void TestLiveStartup::keypadConnectsReadsTheModelAndStaysConnected()
 
     // The keypad opens the session itself, the panel pushes its
     // capabilities, and the model reads what it needs.
-    const int connected = output.waitFor("^session: connected", 10000 * testSlowness());
+    const int connected = output.waitFor("^session: connected", testWait(10000));
     QVERIFY2(connected >= 0, qPrintable(output.lines().join('\n')));
     QVERIFY(output.find("^K>P 060A Open Session") >= 0);
     for (const char* request : {"0770 Zone Assignment partition=1", "0770 Zone Assignment partition=2",
                                 "0811 Zone Status first=1 count=16", "0819 Door Chime",
                                 "0812 Partition Status partitions=\\[1\\]", "0812 Partition Status partitions=\\[2\\]"}) {
         const QString pattern = QString("^K>P 0800 Command Request seq=\\d+: %1").arg(QLatin1String(request));
-        QVERIFY2(output.waitFor(pattern, 5000 * testSlowness(), connected) >= 0, request);
+        QVERIFY2(output.waitFor(pattern, testWait(5000), connected) >= 0, request);
     }
 
     // A few seconds on the panel's polls: the keypad answers every one, the

@@ -18,6 +18,7 @@
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/ScreenLook.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QApplication>
 #include <QDir>

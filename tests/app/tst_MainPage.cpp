@@ -18,6 +18,7 @@
 #include "tests/support/MainPageRig.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QAbstractButton>
 #include <QImageReader>
@@ -694,7 +695,7 @@ void TestMainPage::homeButtonUnlocksPartitionSelectOnTheWire()
 
     main.onHomeButton();
 
-    QTRY_VERIFY_WITH_TIMEOUT(isUnlock(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(isUnlock(), testWait(2000));
     const QByteArray request = rig.lower.lastWritten();
     QCOMPARE(request.left(2), QByteArray::fromHex("0912"));
     QCOMPARE(request.mid(3), QByteArray::fromHex("010119"));

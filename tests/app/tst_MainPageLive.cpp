@@ -10,6 +10,7 @@
 #include "tools/panelsim/PanelConfig.h"
 #include "tools/panelsim/PanelLink.h"
 #include "tools/panelsim/PanelSimulator.h"
+#include "tests/support/Slowness.h"
 
 #include <QHostAddress>
 #include <QLabel>
@@ -54,7 +55,7 @@ void TestMainPageLive::keypadReachesReadyAndShowsHome()
     main->showFullScreen();
     QVERIFY(QTest::qWaitForWindowExposed(main));
 
-    QVERIFY(ready.wait(15000));
+    QVERIFY(ready.wait(testWait(15000)));
     QVERIFY(main->isReady());
     QVERIFY(main->isAtHome());
     QCOMPARE(main->findChild<QStackedWidget*>("m_pages")->currentWidget()->objectName(),
@@ -64,7 +65,7 @@ void TestMainPageLive::keypadReachesReadyAndShowsHome()
     QLabel* title = main->home()->findChild<QLabel*>("m_lblArmPart");
     QVERIFY(title);
     const QStringList simulatorNames = {QStringLiteral("House"), QStringLiteral("Garage")};
-    QTRY_VERIFY_WITH_TIMEOUT(simulatorNames.contains(title->text()), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(simulatorNames.contains(title->text()), testWait(10000));
     QCOMPARE(title->text(), main->curPartition()->label());
 
     QVERIFY(main->grab().save(QDir::current().filePath("kestrel-home-live.png")));

@@ -5,6 +5,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QLocale>
 #include <QProcess>
@@ -205,7 +206,7 @@ void TestPLocales::switchLoadsTheMostSpecificFile()
     QCOMPARE(QLocale().language(), QLocale::German);
     QCOMPARE(translated(), expected);
     QCOMPARE(rig.storedLanguage(), QStringLiteral("de"));
-    QTRY_VERIFY_WITH_TIMEOUT(rig.window.languageChanges > 0, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.window.languageChanges > 0, testWait(1000));
 }
 
 void TestPLocales::followsTheSettingOnce()

@@ -9,6 +9,7 @@
 #include "tests/app/LoggingPage.h"
 #include "tests/support/StubPageManager.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QTimer>
 #include <QtTest>
@@ -327,7 +328,7 @@ void TestPageManager::homeTimerExpiryGoesHome()
     manager.showPage(&menu);
 
     manager.setHomeTimeout(10);
-    QTRY_COMPARE_WITH_TIMEOUT(manager.goHomeCalls, 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(manager.goHomeCalls, 1, testWait(2000));
     QCOMPARE(manager.historyNames(), QStringList{"H"});
     QCOMPARE(manager.current, &home);
 }
@@ -424,9 +425,9 @@ void TestPageManager::keyPressesAndPanelTonesReachTheBuzzer()
     connect(worker->buzzer(), &Buzzer::buzzerFinished, &manager, [&] { ++finished; });
 
     manager.btnBeep();
-    QTRY_COMPARE_WITH_TIMEOUT(finished, 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished, 1, testWait(3000));
     emit manager.rig.panel.buzzerToneExtended(Buzzer::KeyTone);
-    QTRY_COMPARE_WITH_TIMEOUT(finished, 2, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished, 2, testWait(3000));
     QVERIFY(!manager.rig.written(StubPanel::BuzzerLevel).isEmpty());
 }
 

@@ -8,6 +8,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainPageRig.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -273,7 +274,7 @@ void TestPanelClock::languageFromPanel()
     QCOMPARE(rig.currentPageName(), QStringLiteral("StatusPageClass"));
     QCOMPARE(rig.pages()->currentWidget()->findChild<QLabel*>("m_lblText")->text(),
              QStringLiteral("Changing language"));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.currentPageName(), QStringLiteral("HomePageAClass"), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.currentPageName(), QStringLiteral("HomePageAClass"), testWait(2000));
     QVERIFY(main.isAtHome());
 
     main.updateTime();

@@ -1,3 +1,4 @@
+#include "app/framework/PageManager.h"
 #include "app/framework/Settings.h"
 #include "platform/RootPath.h"
 #include "tests/support/FakePanel.h"
@@ -9,13 +10,17 @@
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QtTest>
 
 #include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -173,7 +178,9 @@ private slots:
     void storesAreNamedAfterTheApplicationAndWrittenAtOnce();
     void emptyStoresGiveTheDefaults();
     void storesThatCannotBeWrittenAreLoggedOnce();
-    void malformedStoreIsLoggedAndItsGoodPartKept();
+    void malformedStoreIsLoggedAndOnlyKnownKeysWrittenBack_data();
+    void malformedStoreIsLoggedAndOnlyKnownKeysWrittenBack();
+    void everyKeyTheKeypadWritesIsOneItKnows();
     void staleTemporariesAreRemovedAtStart();
     void setters_data();
     void setters();
@@ -184,7 +191,10 @@ private slots:
     void oversizedStoreIsSetAsideAndTheDefaultsUsed();
     void storeThatIsNotAFileIsSetAsideAtOnce_data();
     void storeThatIsNotAFileIsSetAsideAtOnce();
+    void storeThatCannotBeSetAsideIsHeldInMemory_data();
     void storeThatCannotBeSetAsideIsHeldInMemory();
+    void storeLinkedToAMissingPathIsHeldInMemory_data();
+    void storeLinkedToAMissingPathIsHeldInMemory();
     void withoutBacklightBrightnessIsStoredButNotApplied();
     void sdPowerAndNightlight();
     void blankingAlwaysResetsTheScreenSaver();
@@ -267,18 +277,102 @@ void TestSettings::storesThatCannotBeWrittenAreLoggedOnce()
              QStringList({"Settings file " + user + notWritten, "Settings file " + installer + notWritten}));
 }
 
-void TestSettings::malformedStoreIsLoggedAndItsGoodPartKept()
+void TestSettings::malformedStoreIsLoggedAndOnlyKnownKeysWrittenBack_data()
 {
+    QTest::addColumn<bool>("installer");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("keysAfterAWrite");
+
+    QByteArray random(4096, '\0');
+    QRandomGenerator generator(82);
+    for (char& byte : random)
+        byte = char(generator.bounded(256));
+    // The head of a program, then a setting and more junk.
+    const QByteArray binary = QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\n\x03\0>\0\x01\0\0\0", 20)
+                              + "\n[General]\nlanguage=fr\n\x01\x02=\x03\n";
+
+    QTest::newRow("cut in a section, user")
+        << false << QByteArray("[General]\nlanguage=fr\n[half a section\nbuzzerVol=70\n")
+        << QStringList{"buzzerVol", "language"};
+    QTest::newRow("random bytes, installer") << true << random << QStringList{"darkText"};
+    QTest::newRow("binary junk, user") << false << binary << QStringList{"buzzerVol", "language"};
+    QTest::newRow("keys the keypad does not know, installer")
+        << true
+        << QByteArray("[General]\nextraPower=true\nwallpaper=x.png\nnavButtons\\size=1\nnavButtons\\1\\button=3\n"
+                      "navButtons\\1\\colour=red\n[Other]\ndarkText=true\n")
+        << QStringList{"darkText", "extraPower", "navButtons/1/button", "navButtons/size"};
+}
+
+void TestSettings::malformedStoreIsLoggedAndOnlyKnownKeysWrittenBack()
+{
+    QFETCH(bool, installer);
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, keysAfterAWrite);
     SettingsRig rig;
-    const QString user = RootPath::settingsFile();
-    QVERIFY(FileBytes::write(user, "[General]\nlanguage=fr\n[half a section\nbuzzerVol=70\n"));
+    const QString path = RootPath::settingsFile(installer ? QStringLiteral("_INS") : QString());
+    QVERIFY(FileBytes::write(path, content));
+
     LogCapture log(QStringLiteral("app.debug=false"));
     Settings& settings = rig.build();
-    QCOMPARE(log.matching("Settings file"),
-             QStringList("Settings file " + user + " is malformed: what could not be read in it is ignored"));
-    QCOMPARE(settings.language(), QStringLiteral("fr"));
-    settings.setBuzzerVol(50);
-    QCOMPARE(log.matching("Settings file").size(), 1);
+    const QString line = "Settings file " + path
+                         + " is malformed: what could not be read in it is ignored and dropped at the next write";
+    QCOMPARE(log.matching("Settings file"), QStringList(line));
+    // What it holds that the keypad knows is read.
+    if (!installer)
+        QCOMPARE(settings.language(), QStringLiteral("fr"));
+    QCOMPARE(settings.extraPower(), keysAfterAWrite.contains("extraPower"));
+
+    if (installer)
+        settings.setDarkText(true);
+    else
+        settings.setBuzzerVol(50);
+    QStringList keys = rig.store(installer)->allKeys();
+    keys.sort();
+    QCOMPARE(keys, keysAfterAWrite);
+    QVERIFY(!FileBytes::read(path).contains('%'));
+    // Logged once.
+    if (installer)
+        settings.setDarkText(false);
+    else
+        settings.setBuzzerVol(30);
+    QCOMPARE(log.matching("Settings file"), QStringList(line));
+}
+
+void TestSettings::everyKeyTheKeypadWritesIsOneItKnows()
+{
+    SettingsRig rig;
+    {
+        Settings& settings = rig.build();
+        settings.setBgImagePath(QStringLiteral("/media/sd/a.jpg"));
+        settings.setDarkText(true);
+        settings.setExtraPower(true);
+        settings.setEmergencyOptions(3);
+        settings.setLocalNavButtons({PageManager::NavVirtualKeypad});
+        settings.setNavButtons({4, 5});
+        settings.setAltHomePage(true);
+        settings.setLanguage(QStringLiteral("de"));
+        settings.setBlanking(30000);
+        settings.setPhotoBlanking(60000);
+        settings.setPhotoTransition(6000);
+        settings.setBrightness(20);
+        settings.setBuzzerVol(10);
+        settings.setBuzzerFreq(3000);
+        settings.setChimeEnabled(true);
+        settings.setSSMode(2);
+    }
+    rig.preset(false, "nightlight", 10);
+
+    LogCapture log(QStringLiteral("app.debug=false"));
+    Settings& again = rig.build();
+    again.setBuzzerVol(11);
+    again.setDarkText(false);
+    QCOMPARE(log.matching("Settings file"), QStringList());
+    QCOMPARE(again.bgImagePath(), QStringLiteral("/media/sd/a.jpg"));
+    QCOMPARE(again.navButtons(), (QVector<int>{4, 5}));
+    QCOMPARE(again.localNavButtons(), QVector<int>{PageManager::NavVirtualKeypad});
+    QCOMPARE(again.ssMode(), 2);
+    QCOMPARE(again.nightlight(), 10);
+    QCOMPARE(rig.store(false)->allKeys().size(), 11);
 }
 
 void TestSettings::staleTemporariesAreRemovedAtStart()
@@ -293,16 +387,28 @@ void TestSettings::staleTemporariesAreRemovedAtStart()
     const QStringList kept{"Kestrel_INS.conf.lock", "Kestrel.conf.backup1", "Other.conf.AbC123"};
     for (const QString& name : stale + kept)
         QVERIFY(FileBytes::write(folder + "/" + name, "[General]\ndarkText=false\n"));
+    // A lock of an earlier run that had this process's id would hold up
+    // every write for half a minute; one of another process is the
+    // library's to take over.
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
+    QVERIFY(FileBytes::write(folder + "/Kestrel.conf.lock",
+                             QByteArray::number(QCoreApplication::applicationPid()) + "\nkestrel\n" + host + "\n"));
+    QVERIFY(FileBytes::write(folder + "/Kestrel_INS.conf.lock", "1\ninit\n" + host + "\n"));
 
     LogCapture log(QStringLiteral("app.debug=false"));
+    QElapsedTimer taken;
+    taken.start();
     Settings& settings = rig.build();
-    for (const QString& name : stale)
+    for (const QString& name : stale + QStringList("Kestrel.conf.lock"))
         QVERIFY2(!QFile::exists(folder + "/" + name), qPrintable(name));
     for (const QString& name : kept)
         QVERIFY2(QFile::exists(folder + "/" + name), qPrintable(name));
-    QCOMPARE(log.matching("left by an interrupted settings write").size(), stale.size());
+    QCOMPARE(log.matching("left by an interrupted settings write").size(), stale.size() + 1);
     QVERIFY(settings.darkText());
     QCOMPARE(settings.language(), QStringLiteral("de"));
+    settings.setLanguage(QStringLiteral("fr"));
+    QVERIFY2(taken.elapsed() < 5000, qPrintable(QString::number(taken.elapsed())));
+    QCOMPARE(rig.store(false)->value("language").toString(), QStringLiteral("fr"));
 }
 
 void TestSettings::emptyStoresGiveTheDefaults()
@@ -672,28 +778,91 @@ void TestSettings::storeThatIsNotAFileIsSetAsideAtOnce()
     QVERIFY(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
 }
 
+void TestSettings::storeThatCannotBeSetAsideIsHeldInMemory_data()
+{
+    QTest::addColumn<bool>("oversized");   // else a FIFO
+    QTest::newRow("FIFO") << false;
+    QTest::newRow("oversized") << true;
+}
+
 void TestSettings::storeThatCannotBeSetAsideIsHeldInMemory()
 {
+    QFETCH(bool, oversized);
     // Names with no room left for a suffix: the renames fail.
     const QString application = QCoreApplication::applicationName();
     QCoreApplication::setApplicationName(QString(245, QLatin1Char('K')));
     const auto restore = qScopeGuard([&] { QCoreApplication::setApplicationName(application); });
     SettingsRig rig;
-    const NotAFile user(NotAFile::Fifo, RootPath::settingsFile());
-    const NotAFile installer(NotAFile::Fifo, RootPath::settingsFile(QStringLiteral("_INS")));
-    QVERIFY(user.isValid() && installer.isValid());
+    // Read in full, one far larger would hold up the start.
+    const QByteArray huge = "[General]\nbuzzerVol=20\njunk=" + QByteArray(300 * 1024, 'x') + "\n";
+    std::vector<std::unique_ptr<NotAFile>> planted;
+    for (const QString& path : {RootPath::settingsFile(), RootPath::settingsFile(QStringLiteral("_INS"))}) {
+        if (oversized) {
+            QVERIFY(FileBytes::write(path, huge));
+        } else {
+            planted.emplace_back(new NotAFile(NotAFile::Fifo, path));
+            QVERIFY(planted.back()->isValid());
+        }
+    }
 
     LogCapture log(QStringLiteral("app.debug=false"));
     QElapsedTimer taken;
     taken.start();
     Settings& settings = rig.build();
-    QVERIFY2(taken.elapsed() < user.releaseAfterMs() / 2, qPrintable(QString::number(taken.elapsed())));
-    QCOMPARE(log.matching("cannot be set aside").size(), 2);
+    if (!oversized)
+        QVERIFY2(taken.elapsed() < planted.front()->releaseAfterMs() / 2, qPrintable(QString::number(taken.elapsed())));
+    QCOMPARE(log.matching("cannot be set aside: not read, defaults used").size(), 2);
     QCOMPARE(settings.buzzerVol(), 40);
-    // Changes hold until restart.
+    // Changes hold until restart, and say nothing more.
     settings.setLanguage(QStringLiteral("de"));
+    settings.setDarkText(true);
     QCOMPARE(settings.language(), QStringLiteral("de"));
-    QVERIFY(NotAFile::isAt(NotAFile::Fifo, RootPath::settingsFile()));
+    QVERIFY(settings.darkText());
+    QCOMPARE(log.matching("Settings file").size(), 2);
+    if (oversized)
+        QCOMPARE(FileBytes::read(RootPath::settingsFile()), huge);
+    else
+        QVERIFY(NotAFile::isAt(NotAFile::Fifo, RootPath::settingsFile()));
+}
+
+void TestSettings::storeLinkedToAMissingPathIsHeldInMemory_data()
+{
+    QTest::addColumn<bool>("atStart");   // else made so after the start
+    QTest::newRow("at start") << true;
+    QTest::newRow("after the start") << false;
+}
+
+void TestSettings::storeLinkedToAMissingPathIsHeldInMemory()
+{
+    QFETCH(bool, atStart);
+    SettingsRig rig;
+    rig.preset(false, "buzzerVol", 20);
+    const QString path = RootPath::settingsFile();
+    // On media not mounted, say: a write would make the path anew.
+    const QString target = rig.root.path() + QStringLiteral("/media/sd/Kestrel.conf");
+    const auto linkToTarget = [&] { return QFile::remove(path) && QFile::link(target, path); };
+    if (atStart)
+        QVERIFY(linkToTarget());
+
+    LogCapture log(QStringLiteral("app.debug=false"));
+    Settings& settings = rig.build();
+    QCOMPARE(settings.buzzerVol(), atStart ? 40 : 20);
+    if (!atStart)
+        QVERIFY(linkToTarget());
+    settings.setLanguage(QStringLiteral("de"));
+    settings.setBuzzerVol(30);
+    const QString link = "Settings file " + path + " links to " + target + ", which does not exist";
+    QCOMPARE(log.matching("Settings file"),
+             QStringList(link + (atStart ? ": not read or written, defaults used"
+                                         : ": not written, changes last only until restart")));
+    QVERIFY(!QFileInfo::exists(rig.root.path() + QStringLiteral("/media")));
+    QVERIFY(QFileInfo(path).isSymLink());
+    // The values hold until restart, those read before included.
+    QCOMPARE(settings.language(), QStringLiteral("de"));
+    QCOMPARE(settings.buzzerVol(), 30);
+    settings.setChimeEnabled(true);
+    QVERIFY(settings.chimeEnabled());
+    QCOMPARE(log.matching("Settings file").size(), 1);
 }
 
 void TestSettings::withoutBacklightBrightnessIsStoredButNotApplied()

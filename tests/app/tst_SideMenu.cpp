@@ -12,6 +12,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainPageRig.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QAbstractButton>
 #include <QStackedWidget>
@@ -352,7 +353,7 @@ void TestSideMenu::troublesAndBannerAlternateOnTheTimer()
     QCOMPARE(rig.indicator()->currentIndex(), 0);
     QList<int> seen;
     connect(rig.indicator(), &QStackedWidget::currentChanged, &main, [&](int index) { seen << index; });
-    QTRY_VERIFY_WITH_TIMEOUT(seen.size() >= 4, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(seen.size() >= 4, testWait(2000));
     QCOMPARE(seen.mid(0, 4), (QList<int>{2, 0, 2, 0}));
 
     // Troubles alone: the rotation stops on the troubles page.

@@ -1,6 +1,7 @@
 #include "tests/support/BuiltPrograms.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QProcess>
 #include <QSettings>
@@ -100,7 +101,7 @@ void TestStartup::udpChoiceBindsConfiguredPortAndKeepsFile()
     QProcess process;
     start(process, root, {});
     QVERIFY(process.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(!QUdpSocket().bind(QHostAddress(QHostAddress::LocalHost), port), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QUdpSocket().bind(QHostAddress(QHostAddress::LocalHost), port), testWait(5000));
     QCOMPARE(process.state(), QProcess::Running);
     process.terminate();
     QVERIFY(process.waitForFinished(5000));

@@ -3,6 +3,7 @@
 #include "tests/app/ShoutingTranslator.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QAbstractButton>
 #include <QtTest>
@@ -56,7 +57,7 @@ void TestStateNames::namesAfterStartUpAndLanguageChange()
         QVERIFY(!Partition::stateName(Partition::PartitionState(state)).isEmpty());
     QCOMPARE(Partition::stateName(Partition::ReadyToArm), QString("Ready to Arm"));
 
-    QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isReady(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isReady(), testWait(10000));
     secpanel::CurPartition* current = keypad.main->curPartition();
     QTRY_COMPARE(current->status().armState, int(Partition::ReadyToArm));
     Page* status = keypad.main->partStatusPage();

@@ -1,6 +1,7 @@
 #include "app/framework/Style.h"
 #include "app/framework/TitleBar.h"
 #include "tests/support/KeypadLook.h"
+#include "tests/support/LongNames.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QApplication>
@@ -46,7 +47,9 @@ private slots:
     void titleIsShownAsPlainText();
     void hiddenBackLeavesTheRestAlone();
     void backCaptionFollowsTheLanguage();
-    void longTitleEndsInAnEllipsisInsideItsLabel();
+    void longTitleShrinksThenEndsInAnEllipsis();
+    void longestNameKeepsThePageWord_data();
+    void longestNameKeepsThePageWord();
     void pageWithTitleBarScreenshot();
 };
 
@@ -139,10 +142,11 @@ void TestTitleBar::backCaptionFollowsTheLanguage()
     QCoreApplication::removeTranslator(&german);
 }
 
-// A user's label of the longest length with " Settings": wider than the
-// bar's title in any font. The bar is given its title before the style
-// sheet sets the title's font, and keeps it whole for whoever reads it.
-void TestTitleBar::longTitleEndsInAnEllipsisInsideItsLabel()
+// A title wider than the bar's label at its full size: drawn smaller, whole
+// where the least size holds it, else ending in an ellipsis. The bar is
+// given its title before the style sheet sets the title's font, and keeps it
+// whole for whoever reads it.
+void TestTitleBar::longTitleShrinksThenEndsInAnEllipsis()
 {
     Q_INIT_RESOURCE(resources);
     KeypadLook look;
@@ -155,21 +159,68 @@ void TestTitleBar::longTitleEndsInAnEllipsisInsideItsLabel()
     QVERIFY(QTest::qWaitForWindowExposed(&page));
 
     auto* label = qobject_cast<QLabel*>(child(bar, "m_lblTitle"));
-    const QFontMetrics metrics = label->fontMetrics();
-    QCOMPARE(QFontInfo(label->font()).pixelSize(), 30);
-    QVERIFY2(metrics.horizontalAdvance(title) > label->width(), "the title must not fit");
-    const QString shown = label->text();
-    QVERIFY2(shown.endsWith(QChar(0x2026)) && title.startsWith(shown.chopped(1)), qPrintable(shown));
-    QVERIFY(shown.size() > 10);
-    QVERIFY(metrics.horizontalAdvance(shown) <= label->contentsRect().width());
-    QCOMPARE(bar.title(), title);
+    QFont full = label->font();
+    full.setPixelSize(30);
+    QVERIFY2(QFontMetrics(full).horizontalAdvance(title) > label->width(), "the title must not fit");
+    const int px = QFontInfo(label->font()).pixelSize();
+    QVERIFY2(px < 30 && px >= TitleBar::LeastTitlePx, qPrintable(QString::number(px)));
+    QVERIFY(label->font().bold());
+    QCOMPARE(label->text(), title);
+    QVERIFY(longnames::overflow(title, label->fontMetrics(), label->contentsRect().size(), false).isEmpty());
     // The label ends short of the back key.
     QVERIFY(label->geometry().right() < child(bar, "m_btnBack")->geometry().left());
     keypadPicture(&page).save(QDir::current().filePath(QStringLiteral("TitleBar-long.png")));
 
-    // A title that fits is shown as it stands.
+    // Too wide even at the least size.
+    const QString longer = title + QStringLiteral(" and the Loading Bay South Settings");
+    bar.setTitle(longer);
+    const QString shown = label->text();
+    QCOMPARE(QFontInfo(label->font()).pixelSize(), TitleBar::LeastTitlePx);
+    QVERIFY2(shown.endsWith(QChar(0x2026)) && longer.startsWith(shown.chopped(1)), qPrintable(shown));
+    QVERIFY(longnames::overflow(shown, label->fontMetrics(), label->contentsRect().size(), false).isEmpty());
+    QCOMPARE(bar.title(), longer);
+
+    // A title that fits is shown as it stands, at the full size.
     bar.setTitle(QStringLiteral("Garage Settings"));
     QCOMPARE(label->text(), QStringLiteral("Garage Settings"));
+    QCOMPARE(QFontInfo(label->font()).pixelSize(), 30);
+}
+
+void TestTitleBar::longestNameKeepsThePageWord_data()
+{
+    longnames::rows(longnames::LabelLength);
+}
+
+// A user's label of the longest length before the word of its page: the
+// word shows whole after the name, the name whole or ending in an ellipsis,
+// all within the label.
+void TestTitleBar::longestNameKeepsThePageWord()
+{
+    QFETCH(QString, name);
+    Q_INIT_RESOURCE(resources);
+    KeypadLook look;
+    QLabel page;
+    page.setFixedSize(688, 480);
+    TitleBar bar(&page);
+    bar.setTitle(name, QStringLiteral("Attributes"));
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+    auto* label = qobject_cast<QLabel*>(child(bar, "m_lblTitle"));
+    QCOMPARE(bar.title(), name + QStringLiteral(" Attributes"));
+    const QString shown = label->text();
+    QVERIFY2(shown.endsWith(QStringLiteral(" Attributes")), qPrintable(shown));
+    const QString fault = longnames::fault(name, shown.chopped(11), label->fontMetrics(),
+                                           label->contentsRect().size(), false);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QVERIFY2(longnames::overflow(shown, label->fontMetrics(), label->contentsRect().size(), false).isEmpty(),
+             qPrintable(shown));
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    keypadPicture(&page).save(QDir::current().filePath(QStringLiteral("TitleBar-%1.png").arg(tag)));
+
+    // Given again as a title of its own: the page word goes first.
+    bar.setTitle(bar.title());
+    QVERIFY(label->text().endsWith(QChar(0x2026)));
 }
 
 void TestTitleBar::pageWithTitleBarScreenshot()

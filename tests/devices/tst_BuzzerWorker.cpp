@@ -4,6 +4,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -75,14 +76,14 @@ void TestBuzzerWorker::playsOnTheBuzzerThread()
     // Callers reach the slot by its signature, queued.
     QVERIFY(QMetaObject::invokeMethod(rig.worker.get(), "queueTone", Qt::QueuedConnection,
                                       Q_ARG(Buzzer::ToneType, Buzzer::KeyTone)));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.finished, 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.finished, 1, testWait(2000));
     // Off, on, off; the pitch before each level.
     QCOMPARE(rig.written(LevelPath), QByteArray("0" "102" "0"));
     QCOMPARE(rig.written(FrequencyPath), QByteArray("0" "2000" "0"));
 
     rig.worker->queueTone(Buzzer::CommandSuccess);
     rig.worker->queueTone(Buzzer::KeyTone);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.finished, 2, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.finished, 2, testWait(2000));
     QCOMPARE(rig.written(LevelPath), QByteArray("0" "102" "0" "0" "102" "0" "102" "0" "102" "0" "0" "102" "0"));
 }
 
@@ -121,17 +122,17 @@ void TestBuzzerWorker::repeatTimerPlaysTheToneAgain()
     BuzzerWorkerRig rig;
     rig.worker->queueTone(Buzzer::ToneType(2));
     // On, a zero-length gap, on again: the buzzer keeps sounding.
-    QTRY_COMPARE_WITH_TIMEOUT(rig.written(LevelPath), QByteArray("102" "0" "102"), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.written(LevelPath), QByteArray("102" "0" "102"), testWait(2000));
 
     QTimer* repeat = rig.timer("notificationTimer");
     repeat->stop();
     QMetaObject::invokeMethod(repeat, "timeout");
-    QTRY_COMPARE_WITH_TIMEOUT(rig.written(LevelPath), QByteArray("102" "0" "102" "102" "0" "102"), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.written(LevelPath), QByteArray("102" "0" "102" "102" "0" "102"), testWait(2000));
     QVERIFY(repeat->isActive());
 
     rig.worker->queueTone(Buzzer::Stop);
     QVERIFY(!repeat->isActive());
-    QTRY_COMPARE_WITH_TIMEOUT(rig.written(LevelPath), QByteArray("102" "0" "102" "102" "0" "102" "0"), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.written(LevelPath), QByteArray("102" "0" "102" "102" "0" "102" "0"), testWait(2000));
 }
 
 void TestBuzzerWorker::stopSilencesAtOnceAndDestructionDoesNotWait()
@@ -139,12 +140,12 @@ void TestBuzzerWorker::stopSilencesAtOnceAndDestructionDoesNotWait()
     BuzzerWorkerRig rig;
     rig.worker->queueTone(Buzzer::ToneType(8));   // four seconds of sound
     rig.worker->queueTone(Buzzer::KeyTone);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.written(LevelPath), QByteArray("0" "102"), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.written(LevelPath), QByteArray("0" "102"), testWait(2000));
 
     QElapsedTimer clock;
     clock.start();
     rig.worker->queueTone(Buzzer::Stop);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.written(LevelPath), QByteArray("0" "102" "0"), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.written(LevelPath), QByteArray("0" "102" "0"), testWait(2000));
     QVERIFY(clock.elapsed() < 1000);
 
     // The tone's remaining wait does not hold up the end; the buzzer is
@@ -161,7 +162,7 @@ void TestBuzzerWorker::missingFilesAreReportedOnce()
     BuzzerWorkerRig rig(false);
     QCOMPARE(log.matching("Canon open sysfs for writing").size(), 2);
     rig.worker->queueTone(Buzzer::KeyTone);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.finished, 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.finished, 1, testWait(2000));
     QCOMPARE(log.lines().size(), 2);
     QCOMPARE(rig.files(), QStringList());
 }
@@ -176,7 +177,7 @@ void TestBuzzerWorker::followsTheBuzzerSettings()
     BuzzerWorkerRig rig;
     settings.driveBuzzer(rig.worker.get());
     rig.worker->queueTone(Buzzer::KeyTone);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.finished, 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.finished, 1, testWait(2000));
     QCOMPARE(rig.written(LevelPath), QByteArray("0" "127" "0"));
     QCOMPARE(rig.written(FrequencyPath), QByteArray("0" "2400" "0"));
 
@@ -184,7 +185,7 @@ void TestBuzzerWorker::followsTheBuzzerSettings()
     settings.setBuzzerVol(100);
     settings.setBuzzerFreq(3000);
     rig.worker->queueTone(Buzzer::KeyTone);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.finished, 2, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.finished, 2, testWait(2000));
     QCOMPARE(rig.written(LevelPath), QByteArray("0" "127" "0" "0" "255" "0"));
     QCOMPARE(rig.written(FrequencyPath), QByteArray("0" "2400" "0" "0" "3000" "0"));
 }

@@ -3,6 +3,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -236,7 +237,7 @@ void TestCalibrate::idleDialogClosesWithTheOldCalibration()
         touch(dialog, newDevice(kTargets[i]));
     QVERIFY(WindowServer::mouseHandler()->isIdentity());
 
-    QVERIFY(finished.wait(1000));
+    QVERIFY(finished.wait(testWait(1000)));
     QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
     QVERIFY(inForce(oldDevice));
     PointerCalibration stored;

@@ -10,6 +10,7 @@
 #include "tests/support/SigningKey.h"
 #include "tests/support/StubPageManager.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -303,7 +304,7 @@ void TestFirmwareUpdatePage::acceptedAgreementStartsShownPackage()
     QVERIFY(leds->isOverridden());
     for (int led : {LEDTable::Armed, LEDTable::Ready, LEDTable::AC, LEDTable::Trouble})
         QCOMPARE(leds->getLEDPattern(led), LEDTable::PatternBlink);
-    QTRY_COMPARE_WITH_TIMEOUT(FileBytes::read(firmwareUpdatePageMedia("started")), QByteArray("ran\n"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(FileBytes::read(firmwareUpdatePageMedia("started")), QByteArray("ran\n"), testWait(10000));
 }
 
 void TestFirmwareUpdatePage::cancelledAgreementStartsNothing()

@@ -1,6 +1,7 @@
 #include "devices/SDMon.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -199,7 +200,7 @@ void TestSDMon::announcesMediaDirectories()
     if (!event.isEmpty())
         expected << event;
     expected << "added /media/sd1";
-    QTRY_COMPARE_WITH_TIMEOUT(rig.events, expected, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.events, expected, testWait(2000));
     if (!warning.isEmpty())
         QCOMPARE(logCount(warning), 1);
 }
@@ -211,11 +212,11 @@ void TestSDMon::readsOneLinePerOpening()
     rig.start();
     QVERIFY(rig.send(1, "#/media/sd1\n!/media/sd1\n#/media/sd2\n"));
     QVERIFY(rig.send(2, "!/media/sd2\n"));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.events, QStringList({"added /media/sd1", "removed /media/sd2"}), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.events, QStringList({"added /media/sd1", "removed /media/sd2"}), testWait(2000));
     // An opening without a line is no event.
     QVERIFY(rig.send(3, ""));
     QVERIFY(rig.send(4, "#/media/sd2\n"));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.events.size(), 3, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.events.size(), 3, testWait(2000));
     QCOMPARE(rig.events.last(), QStringLiteral("added /media/sd2"));
 }
 
@@ -230,7 +231,7 @@ void TestSDMon::createsMissingFifo()
     QVERIFY(S_ISFIFO(info.st_mode));
     QVERIFY(SDMon::isTrustedFifo(info));
     QVERIFY(rig.send(1, "#/media/sd2\n"));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.events, QStringList({"added /media/sd2"}), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.events, QStringList({"added /media/sd2"}), testWait(2000));
 
     // A second monitor finds it in place.
     rig.monitor.reset();
@@ -295,7 +296,7 @@ void TestSDMon::stopsWhileWaitingForAWriter()
     SDMonRig rig;
     QVERIFY(rig.makeFifo());
     rig.start();
-    QTRY_COMPARE_WITH_TIMEOUT(logCount("Waiting for SD event"), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(logCount("Waiting for SD event"), 1, testWait(2000));
     QElapsedTimer clock;
     clock.start();
     rig.monitor.reset();
@@ -303,7 +304,7 @@ void TestSDMon::stopsWhileWaitingForAWriter()
 
     // Also while a writer holds the FIFO open with half a line.
     rig.start();
-    QTRY_COMPARE_WITH_TIMEOUT(logCount("Waiting for SD event"), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(logCount("Waiting for SD event"), 1, testWait(2000));
     const int writer = ::open(QFile::encodeName(rig.fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     QVERIFY(writer >= 0);
     QCOMPARE(::write(writer, "#/media", 7), ssize_t(7));
@@ -322,8 +323,8 @@ void TestSDMon::factoryToolTexts()
     rig.start(SDMon::LogTexts::Factory);
     QVERIFY(rig.send(1, "#/media/sd1\n"));
     QVERIFY(rig.send(2, "x\n"));
-    QTRY_COMPARE_WITH_TIMEOUT(logCount("In ATE Mode--->,Unexpected character at beginning of msg"), 1, 2000);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.events, QStringList({"added /media/sd1"}), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(logCount("In ATE Mode--->,Unexpected character at beginning of msg"), 1, testWait(2000));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.events, QStringList({"added /media/sd1"}), testWait(2000));
     QCOMPARE(logCount("In ATE Mode--->, SDMon thread started"), 1);
     QCOMPARE(logCount("In ATE Mode--->, SD fifo already exists"), 1);
     QCOMPARE(logCount("In ATE Mode--->, Received SD event"), 2);
@@ -355,7 +356,7 @@ void TestSDMon::refusedLineIsLoggedWithLengthAndExcerpt()
     rig.start();
     QVERIFY(rig.send(1, line));
     QVERIFY(rig.send(2, "#/media/sd1\n"));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.events, QStringList({"added /media/sd1"}), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.events, QStringList({"added /media/sd1"}), testWait(2000));
     QCOMPARE(logCount(warning), 1);
 }
 
@@ -389,7 +390,7 @@ void TestSDMon::randomBytesNeverReachTheLogRaw()
     rig.start();
     QVERIFY(rig.send(1, bytes));
     QVERIFY(rig.send(2, "#/media/sd1\n"));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.events, QStringList({"added /media/sd1"}), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.events, QStringList({"added /media/sd1"}), testWait(2000));
 
     QMutexLocker lock(&logMutex);
     const QStringList refusals = logLines.filter(QRegularExpression("refused|Unexpected"));

@@ -7,6 +7,7 @@
 #include "tests/support/StubPageManager.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -135,7 +136,7 @@ void TestScreenSaver::setMains(bool ac)
 void TestScreenSaver::startSaver()
 {
     ScreenSaver::setInterval(10);
-    QTRY_VERIFY_WITH_TIMEOUT(WindowServer::screenSaverActive(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(WindowServer::screenSaverActive(), testWait(2000));
 }
 
 void TestScreenSaver::blankingSettingReachesTheWindowServer()
@@ -230,8 +231,8 @@ void TestScreenSaver::onBatteryTheBoardSleepsUntilTouched()
 
     // Asleep at once, then again one standby interval after each wake-up,
     // with a poll of the panel after each.
-    QTRY_COMPARE_WITH_TIMEOUT(content(ScreenSaver::PowerStateFile), QByteArray("standby"), 2000);
-    QTRY_VERIFY_WITH_TIMEOUT(polls() >= 2, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(content(ScreenSaver::PowerStateFile), QByteArray("standby"), testWait(2000));
+    QTRY_VERIFY_WITH_TIMEOUT(polls() >= 2, testWait(2000));
     QCOMPARE(content(ScreenSaver::ControlLineFile), QByteArray("1"));
 
     QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, QPoint(150, 150));
@@ -245,7 +246,7 @@ void TestScreenSaver::mainsReturningStopsTheSleepsAndSetsTheCpuSpeed()
     setMains(false);
     ScreenSaver::instance()->setStandbyInterval(60000);
     startSaver();
-    QTRY_VERIFY_WITH_TIMEOUT(standbyTimer()->isActive(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(standbyTimer()->isActive(), testWait(2000));
     QCOMPARE(polls(), 1);
 
     setMains(true);
@@ -274,7 +275,7 @@ void TestScreenSaver::missingPowerFilesAreWarnedAndSkipped()
     LogCapture log(QStringLiteral("devices.debug=true"));
     setMains(false);
     WindowServer::screenSaverActivate(true);
-    QTRY_COMPARE_WITH_TIMEOUT(log.matching("Could not open standby file").size(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(log.matching("Could not open standby file").size(), 1, testWait(2000));
     QCOMPARE(log.matching("Could not open STM ctnrl file").size(), 2);
     QCOMPARE(log.matching("Failed to open cpu frequency file, cpu frequency will not be adjusted").size(), 1);
     QCOMPARE(polls(), 0);

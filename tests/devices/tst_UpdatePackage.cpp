@@ -5,6 +5,7 @@
 #include "tests/support/SigningKey.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -345,7 +346,7 @@ void TestUpdatePackage::startRunsVerifiedCopyInMediaDirectory()
         QVERIFY(found.start());
         QCOMPARE(log.matching("started update process, pid = ").size(), 1);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(updatePackageMedia("card/started")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(updatePackageMedia("card/started")), testWait(10000));
     const QList<QByteArray> started = FileBytes::read(updatePackageMedia("card/started")).split('\n');
     QCOMPARE(QString::fromLocal8Bit(started.value(0)), QFileInfo(updatePackageMedia("card")).canonicalFilePath());
     QCOMPARE(QString::fromLocal8Bit(started.value(1)), copy);
@@ -365,7 +366,7 @@ void TestUpdatePackage::packageSwappedAfterCheckIsNotWhatRuns()
     QVERIFY(FileBytes::write(package("card"), evil, true));
     QCOMPARE(found.version(), QStringLiteral("20240131 1.34.00"));
     QVERIFY(found.start());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(updatePackageMedia("card/started")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(updatePackageMedia("card/started")), testWait(10000));
     QVERIFY(!FileBytes::read(updatePackageMedia("card/started")).contains("evil"));
 }
 

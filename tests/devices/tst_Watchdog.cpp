@@ -1,6 +1,7 @@
 #include "devices/Watchdog.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QtTest>
 
@@ -30,7 +31,7 @@ void TestWatchdog::kicksAtOnceAndThenOnEveryInterval()
     QCOMPARE(QFileInfo(device).size(), 1);
 
     watchdog.setKickInterval(5);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(device).size() >= 3, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(device).size() >= 3, testWait(1000));
     QFile written(device);
     QVERIFY(written.open(QIODevice::ReadOnly));
     const QByteArray kicks = written.readAll();

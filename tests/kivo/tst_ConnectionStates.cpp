@@ -10,6 +10,7 @@
 #include "tests/support/ProtocolRig.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QSignalSpy>
 #include <QThread>
@@ -414,7 +415,7 @@ void TestConnectionStates::noPanelPollForResetIntervalRestartsSession()
     SessionSignals signalsSeen(set);
     LogCapture log;
     QSignalSpy disconnected(set, &ConnectionSet::disconnected);
-    QVERIFY(disconnected.wait(2000));
+    QVERIFY(disconnected.wait(testWait(2000)));
     QCOMPARE(set->stateIndex(), int(ConnectionSet::SendOpen));
     QCOMPARE(signalsSeen.order, QString("d"));
     QCOMPARE(PanelMessage::commandsOf(lower->written), QString("060A"));

@@ -2,6 +2,7 @@
 #include "tests/support/FakePlatPort.h"
 #include "tests/support/Pty.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -229,7 +230,7 @@ void TestQtSerialPort::readsOnWhileAReaderWaitsInsideItsHandler()
         // QSignalSpy::wait runs a local event loop, as the page's wait does.
         QSignalSpy more(&port, &QIODevice::readyRead);
         QCOMPARE(::write(master, "answer", 6), ssize_t(6));
-        more.wait(5000);
+        more.wait(testWait(5000));
         answeredWhileWaiting = received.endsWith("answer");
     });
 

@@ -1,10 +1,16 @@
 #include "kivo/UDPSocket.h"
+#include "tests/support/DatagramFlood.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/Slowness.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QNetworkDatagram>
 #include <QSettings>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QUdpSocket>
 #include <QtTest>
 
@@ -18,6 +24,7 @@ private slots:
     void deliversWholeDatagramsFromPeer();
     void dropsDatagramsFromOtherSenders();
     void readsOnWhileAReaderWaitsInsideItsHandler();
+    void floodOfAnotherSenderHoldsNeitherTheLoopNorThePeer();
     void sendsOneDatagramToRemote();
 };
 
@@ -111,7 +118,7 @@ void TestUDPSocket::readsOnWhileAReaderWaitsInsideItsHandler()
         // QSignalSpy::wait runs a local event loop, as the page's wait does.
         QSignalSpy more(&udp, &QIODevice::readyRead);
         peer.writeDatagram("answer", QHostAddress::LocalHost, udp.boundPort());
-        more.wait(5000);
+        more.wait(testWait(5000));
         answeredWhileWaiting = received.contains("answer");
     });
 
@@ -119,6 +126,73 @@ void TestUDPSocket::readsOnWhileAReaderWaitsInsideItsHandler()
     QTRY_COMPARE(received.size(), 2);
     QVERIFY(answeredWhileWaiting);
     QCOMPARE(received, (QList<QByteArray>{"request", "answer"}));
+}
+
+// A flood of datagrams from another local port (as a stray program or a
+// test run beside the keypad may send): each wake-up reads a bounded number,
+// so the event loop goes on, the peer's frames are read in time, and the log
+// gets one line a period instead of one a datagram.
+void TestUDPSocket::floodOfAnotherSenderHoldsNeitherTheLoopNorThePeer()
+{
+    TempRoot root;
+    QUdpSocket peer;
+    QVERIFY(peer.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    kivo::UDPSocket udp(nullptr, QHostAddress::LocalHost, 0, QHostAddress::LocalHost, peer.localPort());
+    constexpr int LogIntervalMs = 200;
+    udp.setDropLogInterval(LogIntervalMs);
+    QList<QByteArray> received;
+    connect(&udp, &QIODevice::readyRead, this, [&] {
+        QByteArray chunk;
+        udp.readChunk(chunk);
+        received.append(chunk);
+    });
+
+    LogCapture log(QStringLiteral("kivo.debug=false"));
+    // The peer's frames every 20 ms; a tick of the event loop every 5 ms.
+    QList<QByteArray> sent;
+    QTimer frames;
+    connect(&frames, &QTimer::timeout, this, [&] {
+        sent.append("frame " + QByteArray::number(sent.size()));
+        peer.writeDatagram(sent.last(), QHostAddress::LocalHost, udp.boundPort());
+    });
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, this, [&] { longestGap = qMax(longestGap, sinceTick.restart()); });
+    QElapsedTimer taken;
+    taken.start();
+    DatagramFlood flood(udp.boundPort(), 2000000, 1500);
+    QVERIFY(flood.isValid());
+    frames.start(20);
+    sinceTick.start();
+    tick.start(5);
+    QTRY_VERIFY_WITH_TIMEOUT(flood.finished(), 10000);
+    const qint64 flooded = taken.elapsed();
+    tick.stop();
+    frames.stop();
+    // One after the flood.
+    sent.append("last frame");
+    peer.writeDatagram(sent.last(), QHostAddress::LocalHost, udp.boundPort());
+    QTRY_VERIFY_WITH_TIMEOUT(received.contains(sent.last()), 2000);
+
+    // The first drop at once, then a count a period.
+    const QStringList lines = log.matching("Kivo UDPSocket: dropped");
+    QVERIFY2(lines.size() <= 2 + flooded / LogIntervalMs, qPrintable(QString::number(lines.size())));
+    QCOMPARE(lines.first(), QString("Kivo UDPSocket: dropped datagram from 127.0.0.1:%1 (expected 127.0.0.1:%2)")
+                                .arg(flood.fromPort())
+                                .arg(peer.localPort()));
+    QVERIFY2(lines.last().contains(QRegularExpression("^Kivo UDPSocket: dropped \\d+ more datagrams from other "
+                                                      "senders in 200 ms \\(expected 127.0.0.1:\\d+\\)$")),
+             qPrintable(lines.last()));
+    QVERIFY2(longestGap < 250 * testSlowness(), qPrintable(QString::number(longestGap)));
+    // Most of the peer's frames got through, in order; one the kernel had
+    // no room for when it came is the sender's to send again.
+    QVERIFY2(received.size() * 2 >= sent.size(), qPrintable(QString("%1 of %2").arg(received.size()).arg(sent.size())));
+    int next = 0;
+    for (const QByteArray& frame : received) {
+        next = int(sent.indexOf(frame, next));
+        QVERIFY2(next >= 0, frame.constData());
+    }
 }
 
 void TestUDPSocket::sendsOneDatagramToRemote()

@@ -6,6 +6,7 @@
 #include "tests/support/StubPageManager.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -62,7 +63,7 @@ void TestCommandEndToEnd::armAnsweredCodeRequiredIsSentAgainWithTheCode()
     panel.setConnectRetry(20);
     panel.setConnectGuard(3000);
     QSignalSpy ready(&panel, &secpanel::Panel::ready);
-    QVERIFY(ready.wait(5000));
+    QVERIFY(ready.wait(testWait(5000)));
     for (Partition* partition : qAsConst(panel.m_partitions))
         QTRY_COMPARE(partition->status().armState, int(Partition::ReadyToArm));
 

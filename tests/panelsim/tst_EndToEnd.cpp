@@ -7,8 +7,10 @@
 #include "kivo/VirtualKeypadSet.h"
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/ConfigurationRecorder.h"
+#include "tests/support/DatagramFlood.h"
 #include "tests/support/Hex.h"
 #include "tests/support/KeypadOverUdp.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/Slowness.h"
 #include "tests/support/TestRegistry.h"
 #include "tools/panelsim/PanelTransport.h"
@@ -72,6 +74,7 @@ private slots:
     void panelOpensSessionToListeningKeypad();
     void sessionStaysUpOnThePanelsPolls();
     void sessionOutlastsAStallOfTheProgram();
+    void sessionStandsThroughAFloodOfAnotherSender();
     void statusRequestsReturnWhatThePanelHolds();
     void armingRunsExitDelayThenArmsAndDisarmReverts();
     void refusedArmingLeavesPartitionDisarmed_data();
@@ -183,7 +186,7 @@ void TestEndToEnd::panelOpensSessionToListeningKeypad()
     // Our very first packet carries sequence 0, with which the keypad's
     // transport takes an Open Session as a restart and drops it; the next
     // Open Session gets through.
-    QTRY_VERIFY_WITH_TIMEOUT(link.connected(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(link.connected(), testWait(5000));
     QCOMPARE(connected.count(), 1);
 }
 
@@ -221,6 +224,37 @@ void TestEndToEnd::sessionOutlastsAStallOfTheProgram()
     QCOMPARE(disconnected.count(), 0);
     QVERIFY(link.connected());
     QVERIFY(link.traffic.filter(QRegularExpression("^P>K 0600 Poll")).size() >= polls + 3);
+}
+
+void TestEndToEnd::sessionStandsThroughAFloodOfAnotherSender()
+{
+    // Datagrams from another local port, as fast as a thread can send them:
+    // the keypad drops them at little cost and reads the panel's frames
+    // between them.
+    KeypadOverUdp link;
+    QVERIFY(link.ok);
+    constexpr int LogIntervalMs = 200;
+    link.udp->setDropLogInterval(LogIntervalMs);
+    QVERIFY(connectKeypad(link));
+    link.app->connectionSet->setSessionResetInterval(1000);
+    QSignalSpy disconnected(link.app->connectionSet, &kivo::ConnectionSet::disconnected);
+    const int from = link.traffic.size();
+
+    LogCapture log(QStringLiteral("kivo.debug=false"));
+    constexpr int FloodMs = 2000;
+    DatagramFlood flood(link.udp->boundPort(), 4000000, FloodMs);
+    QVERIFY(flood.isValid());
+    QTRY_VERIFY_WITH_TIMEOUT(flood.finished(), 4 * FloodMs);
+    QTest::qWait(300);
+
+    const QStringList traffic = link.traffic.mid(from);
+    QCOMPARE(disconnected.count(), 0);
+    QCOMPARE(traffic.filter(QRegularExpression("^session:")), QStringList());
+    QVERIFY(link.connected());
+    // Polls every 200 ms, each answered.
+    QVERIFY2(traffic.filter(QRegularExpression("^P>K 0600 Poll")).size() >= 5, qPrintable(traffic.join('\n')));
+    const int lines = log.matching("Kivo UDPSocket: dropped").size();
+    QVERIFY2(lines >= 1 && lines <= 3 + FloodMs / LogIntervalMs, qPrintable(QString::number(lines)));
 }
 
 void TestEndToEnd::statusRequestsReturnWhatThePanelHolds()
@@ -496,7 +530,7 @@ void TestEndToEnd::sessionSurvivesInjectedFaultsAndNoRequestIsAnsweredTwice()
     QObject::connect(&link.simulator, &panelsim::PanelSimulator::requestHandled,
                      [&handled](quint16 command, quint8 seq) { handled.append({command, seq}); });
     link.keepConnecting();
-    QTRY_VERIFY_WITH_TIMEOUT(link.connected(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(link.connected(), testWait(10000));
 
     CallbackRecorder recorder;
     const int requests = 60;
@@ -504,7 +538,7 @@ void TestEndToEnd::sessionSurvivesInjectedFaultsAndNoRequestIsAnsweredTwice()
         QVERIFY(link.app->moduleStatusSet->requestZoneStatus(1, 16, &recorder, SLOT(onResult(int))));
         QVERIFY(recorder.waitFor(i + 1, 5000));
         if (!link.connected())
-            QTRY_VERIFY_WITH_TIMEOUT(link.connected(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(link.connected(), testWait(10000));
     }
     QCOMPARE(recorder.count(), requests);
     // Every request got one answer: its own, or a failure of the stack when
@@ -524,7 +558,7 @@ void TestEndToEnd::sessionSurvivesInjectedFaultsAndNoRequestIsAnsweredTwice()
     const panelsim::FaultInjector* fromKeypad = link.simulator.link()->faults(panelsim::PanelLink::FromKeypad);
     QVERIFY(toKeypad->dropped() + toKeypad->duplicated() + toKeypad->corrupted() > 0);
     QVERIFY(fromKeypad->dropped() + fromKeypad->duplicated() + fromKeypad->corrupted() > 0);
-    QTRY_VERIFY_WITH_TIMEOUT(link.connected(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(link.connected(), testWait(10000));
 }
 
 void TestEndToEnd::sessionRecoversAfterTheLinkWasCut()
@@ -532,18 +566,18 @@ void TestEndToEnd::sessionRecoversAfterTheLinkWasCut()
     KeypadOverUdp link;
     QVERIFY(link.ok);
     link.keepConnecting();
-    QTRY_VERIFY_WITH_TIMEOUT(link.connected(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(link.connected(), testWait(5000));
     QSignalSpy lost(link.app->connectionSet, &kivo::ConnectionSet::connectError);
     QSignalSpy panelLost(&link.simulator, &panelsim::PanelSimulator::disconnected);
 
     // Nothing gets through for a while: both sides give their packets up
     // and drop the session.
     link.simulator.setFaults({1.0, 0.0, 0.0}, 1);
-    QTRY_VERIFY_WITH_TIMEOUT(lost.count() >= 1 && panelLost.count() >= 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(lost.count() >= 1 && panelLost.count() >= 1, testWait(5000));
     QVERIFY(!link.connected());
 
     link.simulator.setFaults({0.0, 0.0, 0.0}, 1);
-    QTRY_VERIFY_WITH_TIMEOUT(link.connected(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(link.connected(), testWait(10000));
     CallbackRecorder recorder;
     QVERIFY(link.app->moduleStatusSet->requestZoneStatus(1, 16, &recorder, SLOT(onResult(int))));
     QVERIFY(recorder.waitFor(1));

@@ -62,6 +62,8 @@ private slots:
     void modeEntryCodes();
     void panelFileKeys();
     void installerCodeNeverPrinted();
+    void installerProgrammingTakesTheInstallerCode_data();
+    void installerProgrammingTakesTheInstallerCode();
     void systemTestEndsAfterItsTime();
     void userWalkTestEndsWithTheMode();
     void cancelEndsTheMode_data();
@@ -74,6 +76,8 @@ private slots:
     void lateToOpenIsReported();
     void requestsOutsideTheirMode_data();
     void requestsOutsideTheirMode();
+    void everyPartitionNamedIsInTheMode_data();
+    void everyPartitionNamedIsInTheMode();
     void tagForAPartitionThePanelLacks();
     void aRunningModeKeepsItsPartition();
     void firmwareStatusAndAuthorisation();
@@ -159,6 +163,41 @@ void TestModeAnswers::installerCodeNeverPrinted()
     QVERIFY(!lines.isEmpty());
     for (const QString& line : lines)
         QVERIFY2(!line.contains("5678") && !line.contains("56 78"), qPrintable(line));
+}
+
+void TestModeAnswers::installerProgrammingTakesTheInstallerCode_data()
+{
+    QTest::addColumn<bool>("installerCode");
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("response");
+
+    // Enter mode: partition 1, mode 0, code length 2 bytes, code, flag.
+    QTest::newRow("built-in panel, 5678") << true << hex("0704 05 0101 00 02 5678 01") << hex("0502 05 00");
+    QTest::newRow("built-in panel, no code") << true << hex("0704 05 0101 00 00 01") << hex("0502 05 12");
+    QTest::newRow("built-in panel, master code") << true << hex("0704 05 0101 00 02 1234 01") << hex("0502 05 11");
+    // A panel file without an installer code: nothing opens installer
+    // programming.
+    QTest::newRow("none, no code") << false << hex("0704 05 0101 00 00 01") << hex("0502 05 12");
+    QTest::newRow("none, 5678") << false << hex("0704 05 0101 00 02 5678 01") << hex("0502 05 11");
+    QTest::newRow("none, 0000") << false << hex("0704 05 0101 00 02 0000 01") << hex("0502 05 11");
+    QTest::newRow("none, master code") << false << hex("0704 05 0101 00 02 1234 01") << hex("0502 05 11");
+}
+
+void TestModeAnswers::installerProgrammingTakesTheInstallerCode()
+{
+    QFETCH(bool, installerCode);
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, response);
+
+    PanelModel model = panelsim::PanelConfig::builtIn();
+    QCOMPARE(model.installerCode, QStringLiteral("5678"));
+    if (!installerCode)
+        model.installerCode.clear();
+    ModePanel panel(model);
+    panel.link.inject(request);
+    QVERIFY(!panel.link.written.isEmpty());
+    QCOMPARE(panel.link.written.first().toHex(' '), response.toHex(' '));
+    QCOMPARE(panel.simulator.model().partition(1)->mode, response.endsWith('\0') ? 0 : -1);
 }
 
 void TestModeAnswers::systemTestEndsAfterItsTime()
@@ -334,7 +373,7 @@ void TestModeAnswers::toggles_data()
     QTest::newRow("auto-arm, unknown partition") << true << hex("0907 05 02 01 80") << QList<int>{20};
     // Action, then the partitions as a bitmap without a count byte.
     QTest::newRow("late to open toggle") << true << hex("0742 05 02 01") << QList<int>{1, 2, 1};
-    QTest::newRow("late to open on") << true << hex("0742 05 01 02") << QList<int>{1, 1};
+    QTest::newRow("late to open on") << true << hex("0742 05 01 01") << QList<int>{1, 1};
     QTest::newRow("late to open, partition 9") << true << hex("0742 05 02 00 01") << QList<int>{20};
 }
 
@@ -368,6 +407,8 @@ void TestModeAnswers::lateToOpenIsReported()
     // The keypad's toggle of partition 1: action 2, the bitmap 01.
     QCOMPARE(panel.answer("0742 06 02 01"), hex("0502 06 01"));
     QCOMPARE(panel.answer("0732 07"), hex("4732 01"));
+    // Partition 2's late to open, in user functions on partition 2 too.
+    QCOMPARE(panel.answer("0704 0E 0102 02 02 1234 01"), hex("0502 0E 00"));
     QCOMPARE(panel.answer("0742 08 01 02"), hex("0502 08 01"));
     QCOMPARE(panel.answer("0732 09"), hex("4732 03"));
     QCOMPARE(panel.answer("0742 0A 00 03"), hex("0502 0A 02"));
@@ -409,6 +450,63 @@ void TestModeAnswers::requestsOutsideTheirMode_data()
     QTest::newRow("event text") << hex("01A2 30 02 01") << 2;
     // User bypass: zone 1 of partition 1.
     QTest::newRow("zone bypass") << hex("074A 30 0101 0101 01") << 3;
+}
+
+void TestModeAnswers::everyPartitionNamedIsInTheMode_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("response");
+    QTest::addColumn<QList<int>>("lateToOpen");
+    QTest::addColumn<QList<int>>("autoArm");
+
+    // Late to open: toggle, the partitions as a bitmap without a count byte
+    // (the toggle of partition 1 is 02 01, of partition 9 02 00 01).
+    QTest::newRow("late to open, partition 2") << hex("0742 30 02 02") << hex("0502 30 15") << QList<int>{}
+                                               << QList<int>{};
+    QTest::newRow("late to open, partitions 1 and 2") << hex("0742 30 02 03") << hex("0502 30 15") << QList<int>{}
+                                                      << QList<int>{};
+    QTest::newRow("late to open, partition 1") << hex("0742 30 02 01") << hex("0502 30 01") << QList<int>{1}
+                                               << QList<int>{};
+    QTest::newRow("late to open, partition 9") << hex("0742 30 02 00 01") << hex("0502 30 14") << QList<int>{}
+                                               << QList<int>{};
+    // Auto-arm: toggle, the partitions as a bit set with its count byte.
+    QTest::newRow("auto-arm, partition 2") << hex("0907 30 02 01 02") << hex("0502 30 15") << QList<int>{}
+                                           << QList<int>{};
+    QTest::newRow("auto-arm, partitions 1 and 2") << hex("0907 30 02 01 03") << hex("0502 30 15") << QList<int>{}
+                                                  << QList<int>{};
+    QTest::newRow("auto-arm, partition 1") << hex("0907 30 02 01 01") << hex("0502 30 02") << QList<int>{}
+                                           << QList<int>{1};
+}
+
+// User functions on partition 1 alone: a switch that names partition 2,
+// alone or with partition 1, is refused (21) and changes nothing.
+void TestModeAnswers::everyPartitionNamedIsInTheMode()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, response);
+    QFETCH(QList<int>, lateToOpen);
+    QFETCH(QList<int>, autoArm);
+
+    ModePanel panel;
+    QCOMPARE(panel.answer("0704 20 0101 02 02 1234 01"), hex("0502 20 00"));
+    QCOMPARE(panel.ask(request.toHex().constData()), QList<QByteArray>{response});
+    QList<int> lateOn;
+    QList<int> autoOn;
+    for (const PanelModel::Partition& p : panel.simulator.model().partitions) {
+        if (p.lateToOpen)
+            lateOn << p.number;
+        if (p.autoArm)
+            autoOn << p.number;
+    }
+    QCOMPARE(lateOn, lateToOpen);
+    QCOMPARE(autoOn, autoArm);
+
+    // With user functions on partition 2 as well, both are taken.
+    if (response == hex("0502 30 15")) {
+        QCOMPARE(panel.answer("0704 21 0102 02 02 1234 01"), hex("0502 21 00"));
+        QVERIFY(panel.answer(request.toHex().constData()) != response);
+        QVERIFY(panel.simulator.model().partition(2)->lateToOpen || panel.simulator.model().partition(2)->autoArm);
+    }
 }
 
 // Outside any mode a tag request for a partition the panel lacks is refused

@@ -14,6 +14,7 @@
 #include "tests/support/SlotNameGuard.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -106,7 +107,7 @@ void TestModelEndToEnd::modelConnectsAndBuildsThePanelsPartitionsAndZones()
     KeypadModel keypad;
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &Panel::ready);
-    QVERIFY(ready.wait(5000));
+    QVERIFY(ready.wait(testWait(5000)));
     QVERIFY(keypad.link.connected());
     secpanel::KivoPanel_kestrel& panel = *keypad.panel;
 
@@ -153,7 +154,7 @@ void TestModelEndToEnd::armingAndDisarmingThroughTheModel()
     KeypadModel keypad;
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &Panel::ready);
-    QVERIFY(ready.wait(5000));
+    QVERIFY(ready.wait(testWait(5000)));
     // The current partition moves with the status replies of the start-up:
     // arm a partition of its own.
     Partition* garage = keypad.panel->m_partitions.at(1);
@@ -192,7 +193,7 @@ void TestModelEndToEnd::armingAndDisarmingThroughTheModel()
         }
         return false;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(exitDelaySeen(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(exitDelaySeen(), testWait(10000));
     QTRY_COMPARE(garage->status().delayState, 0);
     QVERIFY(!states.isEmpty());
     QCOMPARE(states.last().first().value<Partition::PartitionState>(), Partition::AwayArmed);
@@ -218,7 +219,7 @@ void TestModelEndToEnd::wrongCodeLeavesThePartitionDisarmed()
     KeypadModel keypad;
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &Panel::ready);
-    QVERIFY(ready.wait(5000));
+    QVERIFY(ready.wait(testWait(5000)));
     Partition* house = keypad.panel->m_partitions.at(0);
     QTRY_VERIFY(house->isValid());
 
@@ -249,7 +250,7 @@ void TestModelEndToEnd::alarmMemoryAndTroublesThroughTheModel()
     QVERIFY(keypad.link.ok);
     QSignalSpy acPower(keypad.panel.get(), &Panel::acTrblStatusChanged);
     QSignalSpy ready(keypad.panel.get(), &Panel::ready);
-    QVERIFY(ready.wait(5000));
+    QVERIFY(ready.wait(testWait(5000)));
     Partition* house = keypad.panel->m_partitions.at(0);
     QTRY_VERIFY(house->status().alarmMemory && house->status().troubles);
     // The AC trouble of the panel itself reports AC failed.

@@ -6,6 +6,7 @@
 #include "tests/support/BuiltPrograms.h"
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QHostAddress>
 #include <QProcess>
@@ -125,7 +126,7 @@ void TestPanelsimProgram::keypadConnectsArmsAndNoCodeIsPrinted()
     const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
     QTRY_VERIFY_WITH_TIMEOUT((output += QString::fromUtf8(process.readAllStandardOutput()),
                               listening.match(output).hasMatch()),
-                             5000);
+                             testWait(5000));
     const quint16 panelPort = static_cast<quint16>(listening.match(output).captured(1).toUInt());
 
     const QHostAddress local(QHostAddress::LocalHost);
@@ -135,7 +136,7 @@ void TestPanelsimProgram::keypadConnectsArmsAndNoCodeIsPrinted()
     qobject_cast<kivo::Transport*>(app.lowerDevice())->setResendInterval(50);
     QSignalSpy caps(app.connectionSet, &kivo::ConnectionSet::caps);
     QVERIFY(app.connectionSet->connectSession());
-    QTRY_COMPARE_WITH_TIMEOUT(app.connectionSet->stateIndex(), int(kivo::ConnectionSet::Connected), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(app.connectionSet->stateIndex(), int(kivo::ConnectionSet::Connected), testWait(5000));
     QTRY_COMPARE(caps.count(), 1);
     QCOMPARE(caps.first().at(2).toUInt(), partitions);
 
@@ -146,7 +147,7 @@ void TestPanelsimProgram::keypadConnectsArmsAndNoCodeIsPrinted()
     QCOMPARE(recorder.results(), QList<int>{0});
     QTRY_VERIFY_WITH_TIMEOUT((output += QString::fromUtf8(process.readAllStandardOutput()),
                               output.contains(QLatin1String("P>K 0230 Exit Delay partition=1 flags=00"))),
-                             3000);
+                             testWait(3000));
 
     process.terminate();
     QVERIFY(process.waitForFinished(5000));

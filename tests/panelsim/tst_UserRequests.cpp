@@ -15,6 +15,7 @@
 #include "tools/panelsim/PanelTransport.h"
 #include "tools/panelsim/UserRequests.h"
 #include "tools/panelsim/WireFormat.h"
+#include "tests/support/Slowness.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -52,7 +53,7 @@ bool connectKeypad(KeypadOverUdp& link)
 {
     const bool connected = link.app->connectionSet->connectSession() && QTest::qWaitFor([&link] {
         return link.connected() && link.simulator.transport()->queuedPackets() == 0;
-    }, 5000);
+    }, testWait(5000));
     ConfigurationRecorder entry;
     return connected && link.app->configurationSet->enterMode(1, 1, QStringLiteral("1234"), 1, &entry, kResult)
            && entry.waitFor(1) && entry.results() == QList<int>{0};

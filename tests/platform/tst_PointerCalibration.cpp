@@ -4,10 +4,12 @@
 #include "tests/support/StuckFifo.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/WithoutFileOverride.h"
 
 #include <QtTest>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -81,7 +83,9 @@ private slots:
     void malformedFileKeepsCalibration();
     void notAFileIsIgnoredWithoutWaiting_data();
     void notAFileIsIgnoredWithoutWaiting();
+    void linkToWhatIsNotAFileIsNotWrittenThrough_data();
     void linkToWhatIsNotAFileIsNotWrittenThrough();
+    void fileThatCannotBeReadIsLoggedSo();
     void fileMappingTouchesOutOfRangeIsRefused_data();
     void fileMappingTouchesOutOfRangeIsRefused();
     void everyCalibrationOfTheScreenLoads_data();
@@ -265,23 +269,53 @@ void TestPointerCalibration::notAFileIsIgnoredWithoutWaiting()
     QCOMPARE(log.lines(), QStringList({line, line}));
 }
 
+void TestPointerCalibration::linkToWhatIsNotAFileIsNotWrittenThrough_data()
+{
+    QTest::addColumn<bool>("missing");   // else a FIFO
+    QTest::newRow("link to a FIFO") << false;
+    QTest::newRow("link to a missing path") << true;
+}
+
 void TestPointerCalibration::linkToWhatIsNotAFileIsNotWrittenThrough()
 {
-    // The new file would be renamed over what the link names.
+    QFETCH(bool, missing);
+    // The new file would be renamed over what the link names, or create it.
     const QString path = m_root->path() + "/etc/pointercal";
-    const QString target = m_root->path() + "/fifo";
-    const StuckFifo fifo(target, 1000);
-    QVERIFY(fifo.isValid());
+    const QString target = m_root->path() + (missing ? "/mnt/etc/pointercal" : "/fifo");
+    std::unique_ptr<StuckFifo> fifo;
+    if (!missing) {
+        fifo.reset(new StuckFifo(target, 1000));
+        QVERIFY(fifo->isValid());
+    }
     QVERIFY(QFile::link(target, path));
 
     PointerCalibration calibration;
     const Data data = calibrationData();
-    QTest::ignoreMessage(QtWarningMsg, qPrintable("Pointer calibration file " + path
-                                                  + " links to what is not a regular file; not written"));
+    const QString refusal = missing ? "links to " + target + ", which does not exist"
+                                    : QString("links to what is not a regular file");
+    QTest::ignoreMessage(QtWarningMsg, qPrintable("Pointer calibration file " + path + " " + refusal + "; not written"));
     QVERIFY(calibration.calibrate(&data));
+    // In force until restart.
     QCOMPARE(calibration.transform(device(QPoint(760, 40))), QPoint(760, 40));
-    QVERIFY(NotAFile::isAt(NotAFile::Fifo, target));
+    if (missing)
+        QVERIFY(!QFileInfo::exists(m_root->path() + "/mnt"));
+    else
+        QVERIFY(NotAFile::isAt(NotAFile::Fifo, target));
     QVERIFY(QFileInfo(path).isSymLink());
+}
+
+void TestPointerCalibration::fileThatCannotBeReadIsLoggedSo()
+{
+    const QString path = m_root->path() + "/etc/pointercal";
+    writeFile(path, "2 0 0 0 2 0 1");
+    QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+    const WithoutFileOverride asKeypadUser;
+    QVERIFY(asKeypadUser.isValid());
+
+    LogCapture log(QStringLiteral("platform.debug=true"));
+    const PointerCalibration calibration;
+    QVERIFY(calibration.isIdentity());
+    QCOMPARE(log.lines(), QStringList("Pointer calibration file " + path + " cannot be read; ignored"));
 }
 
 void TestPointerCalibration::fileMappingTouchesOutOfRangeIsRefused_data()

@@ -2,6 +2,7 @@
 #include "platform/ScreenSaverBase.h"
 #include "platform/WindowServer.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -92,7 +93,7 @@ void TestScreenSaverHost::saveNow()
 {
     QSignalSpy saved(m_saver, &FakeSaver::saved);
     WindowServer::setScreenSaverInterval(10);
-    QVERIFY(saved.wait(1000));
+    QVERIFY(saved.wait(testWait(1000)));
     QCOMPARE(saved.first().first().toInt(), 0);
     QVERIFY(WindowServer::screenSaverActive());
     WindowServer::setScreenSaverInterval(0);
@@ -195,7 +196,7 @@ void TestScreenSaverHost::refusedSaveStaysInactiveAndTriesAgain()
     m_saver->accept = false;
     QSignalSpy saved(m_saver, &FakeSaver::saved);
     WindowServer::setScreenSaverInterval(10);
-    QTRY_VERIFY_WITH_TIMEOUT(saved.count() >= 2, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(saved.count() >= 2, testWait(1000));
     QVERIFY(!WindowServer::screenSaverActive());
     WindowServer::setScreenSaverInterval(0);
 

@@ -22,7 +22,9 @@ private slots:
     void regularFileIsTakenWithinTheBound();
     void anythingElseIsSetAsideAtOnce_data();
     void anythingElseIsSetAsideAtOnce();
+    void whatCannotBeSetAsideIsNotRead_data();
     void whatCannotBeSetAsideIsNotRead();
+    void linkToAMissingPathIsNeitherReadNorWritten();
 
 private:
     QString store() const { return m_root->path() + QStringLiteral("/home/.config/Varden/Kestrel.conf"); }
@@ -88,21 +90,62 @@ void TestStoreFile::anythingElseIsSetAsideAtOnce()
     QCOMPARE(FileBytes::read(store() + ".not-a-file"), QByteArray("earlier"));
 }
 
+void TestStoreFile::whatCannotBeSetAsideIsNotRead_data()
+{
+    QTest::addColumn<bool>("oversized");   // else a FIFO
+    QTest::newRow("FIFO") << false;
+    QTest::newRow("a byte over the bound") << true;
+}
+
 void TestStoreFile::whatCannotBeSetAsideIsNotRead()
 {
+    QFETCH(bool, oversized);
     // A name with no room for the suffix: the rename fails.
     const QString path = m_root->path() + QLatin1Char('/') + QString(250, QLatin1Char('k'));
-    const NotAFile planted(NotAFile::Fifo, path);
-    QVERIFY(planted.isValid());
+    const QByteArray content(int(StoreFile::MaxBytes) + 1, 'x');
+    std::unique_ptr<NotAFile> planted;
+    if (oversized) {
+        QVERIFY(FileBytes::write(path, content));
+    } else {
+        planted.reset(new NotAFile(NotAFile::Fifo, path));
+        QVERIFY(planted->isValid());
+    }
 
     LogCapture log(QStringLiteral("platform.debug=true"));
     QElapsedTimer taken;
     taken.start();
     QVERIFY(!StoreFile::admit(path));
-    QVERIFY2(taken.elapsed() < planted.releaseAfterMs() / 2, qPrintable(QString::number(taken.elapsed())));
-    QCOMPARE(log.lines(), QStringList("Settings file " + path
-                                      + " is not a regular file and cannot be set aside: not read, defaults used"));
-    QVERIFY(NotAFile::isAt(NotAFile::Fifo, path));
+    if (planted)
+        QVERIFY2(taken.elapsed() < planted->releaseAfterMs() / 2, qPrintable(QString::number(taken.elapsed())));
+    const QString reason = oversized ? QStringLiteral(" has 262145 bytes, more than 262144, and cannot be set aside")
+                                     : QStringLiteral(" is not a regular file and cannot be set aside");
+    QCOMPARE(log.lines(), QStringList("Settings file " + path + reason + ": not read, defaults used"));
+    if (oversized)
+        QCOMPARE(FileBytes::read(path), content);
+    else
+        QVERIFY(NotAFile::isAt(NotAFile::Fifo, path));
+}
+
+void TestStoreFile::linkToAMissingPathIsNeitherReadNorWritten()
+{
+    // A write through the link would create what it names.
+    const QString target = m_root->path() + QStringLiteral("/elsewhere/Kestrel.conf");
+    QVERIFY(QDir().mkpath(QFileInfo(store()).path()));
+    QVERIFY(QFile::link(target, store()));
+
+    LogCapture log(QStringLiteral("platform.debug=true"));
+    QVERIFY(!StoreFile::admit(store()));
+    QVERIFY(!StoreFile::writable(store()));
+    const QString link = "Settings file " + store() + " links to " + target + ", which does not exist";
+    QCOMPARE(log.lines(), QStringList({link + ": not read or written, defaults used",
+                                       link + ": not written, changes last only until restart"}));
+    QVERIFY(QFileInfo(store()).isSymLink());
+    QVERIFY(!QFileInfo::exists(QFileInfo(target).path()));
+
+    // Once what it names is there, the link is a store like any other.
+    QVERIFY(FileBytes::write(target, "[General]\n"));
+    QVERIFY(StoreFile::admit(store()));
+    QVERIFY(StoreFile::writable(store()));
 }
 
 KEYPAD_TEST_GUILESS_MAIN(TestStoreFile)

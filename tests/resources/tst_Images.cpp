@@ -2,6 +2,7 @@
 #include "tools/imagegen/BusyAnimation.h"
 #include "tools/imagegen/ContactSheet.h"
 #include "tools/imagegen/ImageCatalog.h"
+#include "tests/support/Slowness.h"
 
 #include <QDir>
 #include <QFile>
@@ -238,7 +239,7 @@ void TestImages::busyAnimationPlays()
     playing.setSpeed(1000);
     playing.start();
     // Past the last frame: the animation starts over.
-    QTRY_VERIFY_WITH_TIMEOUT(changes.count() > ImageCatalog::animationFrames(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(changes.count() > ImageCatalog::animationFrames(), testWait(3000));
     playing.stop();
 }
 

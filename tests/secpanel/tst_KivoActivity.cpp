@@ -69,6 +69,8 @@ private slots:
     void enteredWithoutReceiverStillFollowsItsResult();
     void oneShotsSendTheirActivityType_data();
     void oneShotsSendTheirActivityType();
+    void acceptedCancelEndsTheWaitForACode_data();
+    void acceptedCancelEndsTheWaitForACode();
     void armingSendsTheLastModeAndTarget();
     void outputActivationSendsStateZero();
 
@@ -240,6 +242,38 @@ void TestKivoActivity::oneShotsSendTheirActivityType()
     rig->answer(0);
     QVERIFY(recorder->waitFor(1));
     QCOMPARE(activity->state, 0);
+}
+
+void TestKivoActivity::acceptedCancelEndsTheWaitForACode_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("after");
+
+    QTest::newRow("waiting for a code, accepted: idle") << int(Activity::Pending) << 0 << int(Activity::Idle);
+    QTest::newRow("waiting for a code, refused: waits on") << int(Activity::Pending) << 21 << int(Activity::Pending);
+    // In a mode the cancel may end a step only; the mode follows the panel.
+    QTest::newRow("a mode entered, accepted: entered") << int(Activity::Entered) << 0 << int(Activity::Entered);
+}
+
+// The panel asked for a code and the keypad cancelled its user activity: a
+// cancel the panel takes ends that request, so nothing is left to exit.
+void TestKivoActivity::acceptedCancelEndsTheWaitForACode()
+{
+    QFETCH(int, before);
+    QFETCH(int, answer);
+    QFETCH(int, after);
+
+    TestMode mode(static_cast<KivoPartition*>(partition(1)));
+    mode.setState(before);
+    QCOMPARE(rig->panel.currentActivityObject(), &mode);
+    Activity* cancel = partition(1)->cancelUserActivity();
+    QVERIFY(cancel->enter(QString(), recorder, SLOT(onResult(int))));
+    QCOMPARE(rig->lastSent(), hexText("0912 0101 03"));
+    rig->answer(answer);
+    QVERIFY(recorder->waitFor(1));
+    QCOMPARE(mode.state, after);
+    QCOMPARE(cancel->state, int(Activity::Idle));
 }
 
 void TestKivoActivity::armingSendsTheLastModeAndTarget()

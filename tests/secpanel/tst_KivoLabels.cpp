@@ -7,8 +7,10 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/NotAFile.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/WithoutFileOverride.h"
 
 #include <QElapsedTimer>
+#include <QSysInfo>
 #include <QtTest>
 
 #include <memory>
@@ -81,6 +83,9 @@ private slots:
     void damagedFileLoadsWithoutHarm();
     void fileThatIsNoStoreIsSetAsideAtOnce_data();
     void fileThatIsNoStoreIsSetAsideAtOnce();
+    void leftoversOfAnInterruptedSaveAreRemoved();
+    void fileThatCanNeitherBeReadNorSetAsideIsLeftAlone_data();
+    void fileThatCanNeitherBeReadNorSetAsideIsLeftAlone();
     void changesAreSavedOnceAfterTheDelayFromTheLast();
     void savedFileLoadsBackTheSame();
     void failedSaveKeepsTheLabelsAndSaysSo();
@@ -252,6 +257,90 @@ void TestKivoLabels::fileThatIsNoStoreIsSetAsideAtOnce()
     QCOMPARE(labels()->fireLabel(), QString());
     QVERIFY(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
     QCOMPARE(readArray(path, "zoneLabels", "zoneLabel"), blanks(5));
+}
+
+void TestKivoLabels::leftoversOfAnInterruptedSaveAreRemoved()
+{
+    const QString path = KivoLabels::fileName();
+    writeFile(path, "[General]\nfireLabel=Kitchen\n");
+    const QString folder = QFileInfo(path).path();
+    const QString name = QFileInfo(path).fileName();
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
+    const QByteArray ownLock = QByteArray::number(QCoreApplication::applicationPid()) + "\nkestrel\n" + host + "\n";
+    // The save's temporary and the library's own beside it and the file;
+    // a lock of this process's id can only be an earlier run's.
+    const QStringList stale{"~" + name, "~" + name + ".AbC123", name + ".x9Y8z7", "~" + name + ".lock"};
+    const QStringList kept{name + ".lock", "~" + name + ".old", "Kestrel.conf.AbC123"};
+    for (const QString& file : stale + kept)
+        writeFile(folder + "/" + file, file.endsWith(".lock") ? ownLock : QByteArray("[General]\nfireLabel=Old\n"));
+    writeFile(folder + "/" + name + ".lock", "1\ninit\n" + host + "\n");
+
+    LogCapture log(QStringLiteral("secpanel.debug=false"));
+    rig->caps(2, 1, 1, 0);
+    for (const QString& file : stale)
+        QVERIFY2(!QFile::exists(folder + "/" + file), qPrintable(file));
+    for (const QString& file : kept)
+        QVERIFY2(QFile::exists(folder + "/" + file), qPrintable(file));
+    QCOMPARE(log.matching("left by an interrupted settings write").size(), stale.size());
+    QCOMPARE(labels()->fireLabel(), QString("Kitchen"));
+}
+
+void TestKivoLabels::fileThatCanNeitherBeReadNorSetAsideIsLeftAlone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unreadable") << "unreadable"
+                                << "KivoLabels: label file %1 cannot be read; it is left as it is and the labels "
+                                   "kept until restart";
+    QTest::newRow("oversized, with no room for a suffix")
+        << "oversized" << "Settings file %1 has 307239 bytes, more than 262144, and cannot be set aside: not read, "
+                          "defaults used";
+    QTest::newRow("link to a missing path")
+        << "link" << "Settings file %1 links to %2, which does not exist: not read or written, defaults used";
+}
+
+void TestKivoLabels::fileThatCanNeitherBeReadNorSetAsideIsLeftAlone()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    const QString application = QCoreApplication::applicationName();
+    if (kind == "oversized")
+        QCoreApplication::setApplicationName(QString(245, QLatin1Char('K')));
+    const auto restore = qScopeGuard([&] { QCoreApplication::setApplicationName(application); });
+    const QString path = KivoLabels::fileName();
+    const QString target = rig->root.path() + "/media/sd/labels.conf";
+    const QByteArray content = "[General]\nfireLabel=Kitchen fire\n"
+                               + (kind == "oversized" ? "junk=" + QByteArray(300 * 1024, 'x') + "\n" : QByteArray());
+    std::unique_ptr<WithoutFileOverride> asKeypadUser;
+    if (kind == "link") {
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QVERIFY(QFile::link(target, path));
+    } else {
+        writeFile(path, content);
+    }
+    if (kind == "unreadable") {
+        QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+        asKeypadUser.reset(new WithoutFileOverride);
+        QVERIFY(asKeypadUser->isValid());
+    }
+
+    LogCapture log(QStringLiteral("secpanel.debug=false"));
+    rig->caps(3, 1, 1, 0);
+    const QString expected = kind == "link" ? message.arg(path, target) : message.arg(path);
+    QCOMPARE(log.lines().filter(QRegularExpression("label file|Settings file")), QStringList(expected));
+    // Defaulted, and changes held until restart, the file never replaced.
+    QCOMPARE(labels()->fireLabel(), QString());
+    labels()->setZoneLabel(2, "Hall");
+    labels()->save();
+    QCOMPARE(labels()->zoneLabel(2), QString("Hall"));
+    asKeypadUser.reset();
+    if (kind == "link") {
+        QVERIFY(QFileInfo(path).isSymLink());
+        QVERIFY(!QFileInfo::exists(rig->root.path() + "/media"));
+    } else {
+        QCOMPARE(readFile(path), content);
+    }
+    QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::System), QStringList(QFileInfo(path).fileName()));
 }
 
 void TestKivoLabels::changesAreSavedOnceAfterTheDelayFromTheLast()

@@ -13,6 +13,7 @@ QString programPath(const char* name);
 quint16 freeUdpPort();
 
 // The test's own environment for a program on the private board root
-// `root`: KEYPAD_ROOT names it, HOME and XDG_CONFIG_HOME lie below it (so
-// the label store does too), and Qt draws off screen.
+// `root`, as scripts/run gives it (scripts/host-env): KEYPAD_ROOT names it,
+// HOME lies below it, XDG_CONFIG_HOME is the board's folder (so the stores
+// lie below the root once), and Qt draws off screen.
 QProcessEnvironment programEnvironment(const QString& root);

@@ -1,5 +1,7 @@
 #include "tests/support/CallbackRecorder.h"
 
+#include "tests/support/Slowness.h"
+
 #include <QDeadlineTimer>
 #include <QTest>
 
@@ -13,7 +15,7 @@ QList<int> CallbackRecorder::results() const
 
 bool CallbackRecorder::waitFor(int n, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
+    QDeadlineTimer deadline(testWait(timeoutMs));
     while (calls.size() < n && !deadline.hasExpired())
         QTest::qWait(1);
     return calls.size() >= n;

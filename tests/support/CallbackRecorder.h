@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/Slowness.h"
 #include <QList>
 #include <QObject>
 #include <QVariant>
@@ -32,7 +33,7 @@ public:
     QList<int> results() const;
     int count() const { return calls.size(); }
     // Runs the event loop until n calls in all were recorded; false after
-    // timeoutMs without them.
+    // testWait(timeoutMs) without them.
     bool waitFor(int n, int timeoutMs = 2000);
 
     template <typename... Values>

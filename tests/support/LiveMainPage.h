@@ -64,7 +64,7 @@ struct LiveMainPage
     void readyOnScreen() const
     {
         QVERIFY(link.ok);
-        QTRY_VERIFY_WITH_TIMEOUT(main->isReady(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(main->isReady(), testWait(10000));
         main->move(0, 0);
         QVERIFY(QTest::qWaitForWindowExposed(main.get()));
     }

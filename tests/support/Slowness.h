@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/Slowness.h"
 #include <QElapsedTimer>
 #include <QtGlobal>
 
@@ -45,11 +46,28 @@ inline int testBuildSlowness()
 #endif
 }
 
+// KESTREL_TEST_SLOWNESS: a whole factor a run on a slow or busy machine
+// sets to let every wait grow further (1 when unset or not a number >= 1).
+inline int testSlownessSetting()
+{
+    static const int factor = qMax(1, qEnvironmentVariableIntValue("KESTREL_TEST_SLOWNESS"));
+    return factor;
+}
+
 // How many times slower than a plain host build on an idle machine this one
 // runs: waits on the programs under test, and the intervals of a session
 // that shares their event loop, grow by it. The build's own pace times the
 // machine's load, measured.
 inline int testSlowness()
 {
-    return testBuildSlowness() * measuredContention();
+    return testBuildSlowness() * measuredContention() * testSlownessSetting();
+}
+
+// A wait of ms on an idle host for something to happen (a frame, a page, a
+// panel's answer, a reconnection), grown by testSlowness(). Not for a bound
+// the keypad must keep: those are checked against the keypad's own
+// settable intervals.
+inline int testWait(int ms)
+{
+    return ms * testSlowness();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/Slowness.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -42,12 +44,12 @@ public:
     // holds all of them, then runs the event loop until the tool has read
     // them, so the next bytes arrive in a read of their own. False when that
     // did not happen within timeoutMs.
-    bool deliver(const QByteArray& bytes, int timeoutMs = 5000);
+    bool deliver(const QByteArray& bytes, int timeoutMs = testWait(5000));
     bool deliverFrame(quint16 type, const QByteArray& data = QByteArray());
 
     // The next frame from the tool, without its line end, waiting up to
     // timeoutMs with the event loop running; empty when none came.
-    QByteArray nextFrame(int timeoutMs = 5000);
+    QByteArray nextFrame(int timeoutMs = testWait(5000));
     // Bytes received after the last complete frame.
     QByteArray partial() const { return m_buffer; }
 

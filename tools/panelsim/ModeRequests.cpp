@@ -6,12 +6,12 @@ namespace panelsim {
 
 namespace {
 
-// The mode a request belongs to, -1 for none; *partition the partition it
-// names, 0 when it names none.
-int requiredMode(const PanelProtocol::Incoming& message, int* partition)
+// The mode a request belongs to, -1 for none; *partitions the partitions it
+// names, none when it names none.
+int requiredMode(const PanelProtocol::Incoming& message, QList<int>* partitions)
 {
     WireFormat::Stream in(message.data);
-    *partition = 0;
+    partitions->clear();
     switch (message.command) {
     case 0x0736:
     case 0x0737:
@@ -23,31 +23,41 @@ int requiredMode(const PanelProtocol::Incoming& message, int* partition)
     case 0x0750:
         return ModeRequests::AccessCodesMode;
     case 0x074C:
-        *partition = in.readVarNumber();
+        partitions->append(in.readVarNumber());
         return ModeRequests::AccessCodesMode;
     case 0x0733:
     case 0x0743:
     case 0x0739:
     case 0x0749:
-        *partition = in.readVarNumber();
+        partitions->append(in.readVarNumber());
         return ModeRequests::UserFunctionsMode;
+    case 0x0742: {   // action, then the partitions as a bitmap without a count
+        quint8 action = 0;
+        in >> action;
+        *partitions = WireFormat::bitNumbers(WireFormat::readRest(in));
+        return ModeRequests::UserFunctionsMode;
+    }
+    case 0x0907: {   // action, then the partitions as a bit set with its count
+        quint8 action = 0;
+        in >> action;
+        *partitions = WireFormat::readRequestBitSet(in);
+        return ModeRequests::UserFunctionsMode;
+    }
     case 0x0732:
-    case 0x0742:
     case 0x0734:
     case 0x0744:
     case 0x0905:
     case 0x0906:
-    case 0x0907:
     case 0x01A2:
         return ModeRequests::UserFunctionsMode;
     case 0x0916: {
-        *partition = in.readVarNumber();
+        partitions->append(in.readVarNumber());
         quint8 mode = 0;
         in >> mode;
         return mode == ModeRequests::UserWalkTestPartitionMode ? ModeRequests::UserFunctionsMode : -1;
     }
     case 0x074A:
-        *partition = in.readVarNumber();
+        partitions->append(in.readVarNumber());
         return ModeRequests::UserBypassMode;
     default:
         return -1;
@@ -58,17 +68,27 @@ int requiredMode(const PanelProtocol::Incoming& message, int* partition)
 
 bool ModeRequests::inItsMode(const PanelModel& model, const PanelProtocol::Incoming& message)
 {
-    int partition = 0;
-    const int mode = requiredMode(message, &partition);
+    QList<int> partitions;
+    const int mode = requiredMode(message, &partitions);
     if (mode < 0)
         return true;
+    // Partition 0 names none.
+    partitions.removeAll(0);
     // A partition the panel lacks is refused as such by the request itself.
-    if (partition != 0 && !model.partition(partition))
-        return true;
-    for (const PanelModel::Partition& p : model.partitions)
-        if (p.mode == mode && (partition == 0 || p.number == partition))
+    for (int number : qAsConst(partitions))
+        if (!model.partition(number))
             return true;
-    return false;
+    if (partitions.isEmpty()) {
+        for (const PanelModel::Partition& p : model.partitions)
+            if (p.mode == mode)
+                return true;
+        return false;
+    }
+    // Every partition it names.
+    for (int number : qAsConst(partitions))
+        if (model.partition(number)->mode != mode)
+            return false;
+    return true;
 }
 
 PanelModel::Verdict ModeRequests::checkEntry(const PanelModel& model, int partition, int mode,

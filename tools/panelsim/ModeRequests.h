@@ -36,7 +36,7 @@ public:
     // programming (the reads and writes of users), of user functions (the
     // schedules and the late-to-open switch, phone numbers, remote service,
     // call-up, auto-arm, the user walk test, the event buffer) and of user
-    // bypass (a zone's bypass) only while that mode runs, on the partition
+    // bypass (a zone's bypass) only while that mode runs, on every partition
     // the request names (any partition when it names none). Anything else
     // at any time.
     static bool inItsMode(const PanelModel& model, const PanelProtocol::Incoming& message);

@@ -102,6 +102,23 @@ struct ModeKeypad : LiveMainPage
         return road.reach(main->findChild<SelectUserPage*>())
                && QTest::qWaitFor([] { return GeneralCmd::pendingList().isEmpty(); }, Road::bound(5000));
     }
+    // User functions entered from OPTIONS with the master's code: the menu.
+    bool enterUserFunctions(const Road& road)
+    {
+        if (!promptFromOptions(road, QStringLiteral("User Functions")))
+            return false;
+        type(code(), "1234");
+        return road.reach(main->findChild<UserFunctionsPage*>())
+               && QTest::qWaitFor([] { return GeneralCmd::pendingList().isEmpty(); }, Road::bound(5000));
+    }
+    // On the user functions menu: taps the item, scrolling down to it.
+    bool tapUserFunction(const Road& road, const QString& item) const
+    {
+        auto* menu = main->findChild<UserFunctionsPage*>();
+        for (int n = 0; n < 3 && !road.button(item); ++n)
+            QTest::mouseClick(menu->findChild<QAbstractButton*>("m_btnDown"), Qt::LeftButton);
+        return road.tap(item);
+    }
     // On the user selection page: user 2's menu.
     bool openUser2(const Road& road)
     {

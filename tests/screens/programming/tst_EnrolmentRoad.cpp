@@ -7,6 +7,7 @@
 #include "tests/support/Road.h"
 #include "tests/support/TestRegistry.h"
 #include "tools/panelsim/FaultInjector.h"
+#include "tests/support/Slowness.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -76,7 +77,7 @@ void TestEnrolmentRoad::enrolWithTheMouse()
 
     // The panel has not enrolled the keypad but lets it ask.
     road.step(QStringLiteral("not-enrolled"));
-    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), static_cast<Page*>(keypad.enrolment()), 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), static_cast<Page*>(keypad.enrolment()), testWait(8000));
     QTRY_COMPARE(keypad.message(), QStringLiteral("Press to Enroll"));
     QVERIFY(keypad.enrollButton()->isEnabled());
     QVERIFY(!keypad.panel->m_enrolled);
@@ -110,7 +111,7 @@ void TestEnrolmentRoad::refusedEnrolmentShowsThePageAgain()
     EnrolmentRoadKeypad keypad;
     Road road(keypad, QStringLiteral("enrol-refused"));
     QVERIFY(keypad.link.ok);
-    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), static_cast<Page*>(keypad.enrolment()), 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), static_cast<Page*>(keypad.enrolment()), testWait(8000));
     QTRY_VERIFY(keypad.enrollButton()->isEnabled());
     road.step(QStringLiteral("refused"));
 
@@ -136,7 +137,7 @@ void TestEnrolmentRoad::linkLostAndBackOnTheEnrolmentPage()
     EnrolmentRoadKeypad keypad;
     Road road(keypad, QStringLiteral("enrol-link-lost"));
     QVERIFY(keypad.link.ok);
-    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), static_cast<Page*>(keypad.enrolment()), 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), static_cast<Page*>(keypad.enrolment()), testWait(8000));
     QTRY_VERIFY(keypad.enrollButton()->isEnabled());
     road.step(QStringLiteral("fault"));
 
@@ -167,7 +168,7 @@ void TestEnrolmentRoad::linkLostWhileEnrolling()
     Road road(keypad, QStringLiteral("enrol-link-lost-enrolling"));
     QVERIFY(keypad.link.ok);
     keypad.link.simulator.setEnrolDelay(3000 * LiveMainPage::slowness());
-    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), static_cast<Page*>(keypad.enrolment()), 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), static_cast<Page*>(keypad.enrolment()), testWait(8000));
     QTRY_VERIFY(keypad.enrollButton()->isEnabled());
     road.step(QStringLiteral("enrolling"));
     QTest::mouseClick(keypad.enrollButton(), Qt::LeftButton);

@@ -14,6 +14,7 @@
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -24,14 +25,9 @@
 
 namespace {
 
-// The built-in panel with an installer code, as the panel file
-// Road-rename-zone-1.ini.
+// The built-in panel, whose installer code is 5678.
 struct LabelRenameKeypad : LiveMainPage
 {
-    LabelRenameKeypad()
-        : LiveMainPage(Road::panelFile(QStringLiteral("rename-zone-1"), {{QStringLiteral("panel/installerCode"), "5678"}}))
-    {
-    }
     ZoneStatusPage* zones() const { return main->findChild<ZoneStatusPage*>(); }
 };
 
@@ -93,7 +89,7 @@ void TestLabelRename::renameZoneOne()
     Road road(keypad, QStringLiteral("rename-zone-1"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
-    QVERIFY(ready.wait(5000));
+    QVERIFY(ready.wait(testWait(5000)));
     QVERIFY(road.started());
     // The zone labels have come in from the panel.
     const QString before = keypad.link.simulator.model().zone(1)->label;
@@ -164,7 +160,7 @@ void TestLabelRename::renameZoneOne()
     road.step(QStringLiteral("saved"));
     labelRenameClick(editor->findChild<QAbstractButton*>("m_btnSave"));
     QVERIFY(editor->isHidden());
-    QTRY_COMPARE_WITH_TIMEOUT(keypad.link.simulator.model().zone(1)->label, QString("Front & Back"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.link.simulator.model().zone(1)->label, QString("Front & Back"), testWait(20000));
     QVERIFY(!keypad.traffic("Write Configuration seq=\\d+ label=1 index=1 text=\"Front & Back\"").isEmpty());
     QTRY_VERIFY(road.button(QStringLiteral("Zone 1\nFront && Back")));
     QCOMPARE(keypad.settings->zoneLabel(1), QString("Front & Back"));
@@ -214,7 +210,7 @@ void TestLabelRename::aFreshKeypadReadsBackWhatWasTyped()
         Road road(keypad, QStringLiteral("labels-read-back"));
         QVERIFY(keypad.link.ok);
         QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
-        QVERIFY(ready.wait(5000));
+        QVERIFY(ready.wait(testWait(5000)));
         QVERIFY(road.started());
         QTRY_COMPARE(keypad.settings->partitionLabel(2), QStringLiteral("Garage"));
 
@@ -285,7 +281,7 @@ void TestLabelRename::aFreshKeypadReadsBackWhatWasTyped()
     Road road(fresh, QStringLiteral("labels-read-back-fresh"));
     QVERIFY(fresh.link.ok);
     QSignalSpy ready(fresh.panel.get(), &secpanel::Panel::ready);
-    QVERIFY(ready.wait(5000));
+    QVERIFY(ready.wait(testWait(5000)));
     road.step(QStringLiteral("read-back"));
     QTRY_COMPARE(fresh.settings->zoneLabel(1), QStringLiteral("Living Room   Window Sensor"));
     QTRY_COMPARE(fresh.settings->partitionLabel(2), QStringLiteral("Big    Shed Tw"));

@@ -4,7 +4,9 @@
 #include "screens/programming/LabelEditPage.h"
 #include "screens/programming/LabelsPage.h"
 #include "screens/programming/OptionsPage.h"
+#include "screens/programming/PhoneEditPage.h"
 #include "screens/programming/SelectUserPage.h"
+#include "screens/programming/SmsProgPage.h"
 #include "screens/programming/UserAttributesPage.h"
 #include "screens/programming/UserFunctionsPage.h"
 #include "screens/programming/UserPartPage.h"
@@ -35,6 +37,10 @@ private slots:
     void userFunctionsWaysOut();
     void pagesThatEndTheUserActivity_data();
     void pagesThatEndTheUserActivity();
+    void phonePagesLeftForHome_data();
+    void phonePagesLeftForHome();
+    void promptGivenUp_data();
+    void promptGivenUp();
     void functionKeys_data();
     void functionKeys();
     void installerMenu_data();
@@ -256,14 +262,9 @@ void TestModeExitRoad::pagesThatEndTheUserActivity()
     road.step(QStringLiteral("page"));
     QVERIFY(ready(keypad, road));
     QSignalSpy leadOuts(keypad.main->curPartition(), &secpanel::Partition::leadOutChanged);
-    QVERIFY(keypad.promptFromOptions(road, QStringLiteral("User Functions")));
-    keypad.type(keypad.code(), "1234");
-    auto* menu = keypad.main->findChild<UserFunctionsPage*>();
-    QVERIFY(road.reach(menu));
-    for (int n = 0; n < 3 && !road.button(item); ++n)
-        QTest::mouseClick(menu->findChild<QAbstractButton*>("m_btnDown"), Qt::LeftButton);
-    QVERIFY(road.tap(item));
-    QTRY_COMPARE(keypad.top() ? keypad.top()->metaObject()->className() : "", qPrintable(page));
+    QVERIFY(keypad.enterUserFunctions(road));
+    QVERIFY(keypad.tapUserFunction(road, item));
+    QTRY_COMPARE(QString::fromLatin1(keypad.top() ? keypad.top()->metaObject()->className() : ""), page);
     QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
     QVERIFY(keypad.sideMenuLocked());
     road.grab();
@@ -278,6 +279,101 @@ void TestModeExitRoad::pagesThatEndTheUserActivity()
     QCOMPARE(keypad.exits(), 0);
     QCOMPARE(keypad.main->curPartition()->userFunctions()->state, int(secpanel::Activity::Idle));
     QVERIFY(!keypad.main->userMode());
+    road.grab();
+}
+
+void TestModeExitRoad::phonePagesLeftForHome_data()
+{
+    QTest::addColumn<bool>("editor");
+    QTest::addColumn<bool>("homeKey");
+
+    QTest::newRow("phone list, home timer") << false << false;
+    QTest::newRow("phone editor, home timer") << true << false;
+    QTest::newRow("phone editor, home key") << true << true;
+}
+
+// The phone list, or a number's digit pad over it, left for home by the
+// page's time-out or the home key: leaving the list ends the panel's user
+// activity, which ends user functions; the menu under it sends no exit
+// after that.
+void TestModeExitRoad::phonePagesLeftForHome()
+{
+    QFETCH(bool, editor);
+    QFETCH(bool, homeKey);
+
+    KeypadLook look;
+    ModeKeypad keypad;
+    Road road(keypad, roadName(QStringLiteral("phone-home-")));
+    road.step(QStringLiteral("phone-list"));
+    QVERIFY(ready(keypad, road));
+    QSignalSpy leadOuts(keypad.main->curPartition(), &secpanel::Partition::leadOutChanged);
+    QVERIFY(keypad.enterUserFunctions(road));
+    QVERIFY(keypad.tapUserFunction(road, QStringLiteral("SMS Programming")));
+    auto* phones = keypad.main->findChild<SmsProgPage*>();
+    QVERIFY(road.reach(phones));
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    QTRY_VERIFY(keypad.main->findChild<QTimer*>(QStringLiteral("m_homeTimer"))->isActive());
+    if (editor) {
+        road.step(QStringLiteral("digit-pad"));
+        QVERIFY(road.tap(QStringLiteral("Phone # 1\n5550100")));
+        QTRY_VERIFY(qobject_cast<PhoneEditPage*>(keypad.top()));
+    }
+    QCOMPARE(keypad.panelMode(), 2);
+    QVERIFY(keypad.sideMenuLocked());
+    road.grab();
+
+    road.step(QStringLiteral("home"));
+    if (homeKey)
+        keypad.pressHome();
+    else
+        keypad.main->setHomeTimeout(50);
+    QTRY_VERIFY(keypad.main->isAtHome());
+    QTRY_COMPARE(keypad.panelMode(), -1);
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    QTRY_COMPARE(leadOuts.count(), 1);
+    // Whatever might still come late.
+    QTest::qWait(Road::bound(200));
+    QCOMPARE(keypad.cancels(), 1);
+    QCOMPARE(keypad.exits(), 0);
+    QCOMPARE(keypad.main->curPartition()->userFunctions()->state, int(secpanel::Activity::Idle));
+    QVERIFY(keypad.flagsClear());
+    QVERIFY(keypad.sideMenuFree());
+    road.grab();
+}
+
+void TestModeExitRoad::promptGivenUp_data()
+{
+    QTest::addColumn<QString>("item");
+
+    QTest::newRow("user functions") << "User Functions";
+    QTest::newRow("access codes") << "Access Codes";
+    QTest::newRow("installer menu") << "Installer Menu";
+}
+
+// The panel asks for the code of a mode, and the user gives up on the code
+// page with BACK: OPTIONS again, no mode, and the panel's user activity
+// ended once.
+void TestModeExitRoad::promptGivenUp()
+{
+    QFETCH(QString, item);
+
+    KeypadLook look;
+    ModeKeypad keypad;
+    Road road(keypad, roadName(QStringLiteral("prompt-given-up-")));
+    road.step(QStringLiteral("code"));
+    QVERIFY(ready(keypad, road));
+    QVERIFY(keypad.promptFromOptions(road, item));
+    QTRY_VERIFY(keypad.code()->isVisible());
+    road.grab();
+
+    road.step(QStringLiteral("options"));
+    QTest::mouseClick(keypad.code()->findChild<QAbstractButton*>("m_btnCancel"), Qt::LeftButton);
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    QTest::qWait(Road::bound(300));
+    QCOMPARE(keypad.exits() + keypad.cancels(), 1);
+    QCOMPARE(keypad.link.simulator.model().partition(1)->mode, -1);
+    QVERIFY(keypad.flagsClear());
     road.grab();
 }
 
@@ -661,10 +757,7 @@ void TestModeExitRoad::panelEndsTheModeAsItsMenuIsLeft()
         QVERIFY(keypad.enterAccessCodes(road));
     } else {
         activity = keypad.main->curPartition()->userFunctions();
-        QVERIFY(keypad.promptFromOptions(road, QStringLiteral("User Functions")));
-        keypad.type(keypad.code(), "1234");
-        QVERIFY(road.reach(keypad.main->findChild<UserFunctionsPage*>()));
-        QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+        QVERIFY(keypad.enterUserFunctions(road));
     }
     const int exits = keypad.exits();
 

@@ -19,6 +19,7 @@
 #include "tests/support/Road.h"
 #include "tests/support/SigningKey.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -91,8 +92,8 @@ struct OptionsRoadKeypad : LiveMainPage
     {
         QSignalSpy ready(panel.get(), &secpanel::Panel::ready);
         QSignalSpy enrolled(panel.get(), &secpanel::Panel::enrolled);
-        return QTest::qWaitFor([&] { return !ready.isEmpty() && !enrolled.isEmpty(); }, 5000)
-               && QTest::qWaitFor([&] { return label("m_lblArmStatus") == QLatin1String("Ready to Arm"); }, 5000);
+        return QTest::qWaitFor([&] { return !ready.isEmpty() && !enrolled.isEmpty(); }, testWait(5000))
+               && QTest::qWaitFor([&] { return label("m_lblArmStatus") == QLatin1String("Ready to Arm"); }, testWait(5000));
     }
 };
 
@@ -294,7 +295,7 @@ void TestOptionsRoad::installerMenuWithTheInstallerCode()
     QTRY_COMPARE(keypad.topName(), QStringLiteral("InstallerProgPage"));
     QVERIFY(keypad.main->installerMode());
     // The refusal's popup closes by itself.
-    QTRY_VERIFY_WITH_TIMEOUT(keypad.alert().isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(keypad.alert().isEmpty(), testWait(5000));
     road.grab();
     road.step(QStringLiteral("labels"));
     // The code never reaches the traffic lines.
@@ -428,7 +429,7 @@ void TestOptionsRoad::softwareUpdateFromTheCard()
     QTRY_COMPARE(keypad.alert(), QStringLiteral("Updating firmware.  DO NOT remove power during this process.  "
                                                 "Unit will reboot when complete"));
     QVERIFY(LEDWorker::instance()->isOverridden());
-    QTRY_COMPARE_WITH_TIMEOUT(FileBytes::read(card + "/started"), QByteArray("ran\n"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(FileBytes::read(card + "/started"), QByteArray("ran\n"), testWait(10000));
     road.grab();
     road.step(QStringLiteral("bad-signature"));
 

@@ -1,15 +1,18 @@
 #include "app/framework/Settings.h"
 #include "kivo/ConnectionSet.h"
 #include "kivo/ModuleStatusSet.h"
+#include "app/framework/LargeButton.h"
 #include "screens/programming/OutputsPage.h"
 #include "secpanel/CurPartition.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LongNames.h"
 #include "tests/support/PanelMessage.h"
 #include "tests/support/StubPageManager.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
+#include <QFontInfo>
 #include <QPushButton>
 #include <QtTest>
 
@@ -101,6 +104,8 @@ private slots:
     void indexOutsideTheListDoesNothing();
     void activationNoticeIsShown();
     void picture();
+    void longestLabelsShowWhole_data();
+    void longestLabelsShowWhole();
 };
 
 void TestOutputsPage::initTestCase()
@@ -217,6 +222,46 @@ void TestOutputsPage::picture()
     rig.settings.setOutputLabel(1, 1, QStringLiteral("Porch Light"), true);
     rig.manager.showPage(&rig.page);
     QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("OutputsPage.png")));
+}
+
+void TestOutputsPage::longestLabelsShowWhole_data()
+{
+    longnames::rows(longnames::LabelLength);
+}
+
+// Four outputs with labels of the longest length, all different: each key
+// shows its label whole (in two lines where one does not hold it) within the
+// key's face, in the font the key draws it in, never under the least size.
+void TestOutputsPage::longestLabelsShowWhole()
+{
+    QFETCH(QString, name);
+    KeypadLook look;
+    OutputsRig rig;
+    QStringList names;
+    for (int o = 1; o <= 4; ++o) {
+        names << name.left(longnames::LabelLength - 1) + QString::number(o);
+        rig.settings.setOutputLabel(1, o, names.last(), true);
+    }
+    rig.manager.showPage(&rig.page);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath(QStringLiteral("OutputsPage-%1.png").arg(tag))));
+
+    for (int o = 1; o <= 4; ++o) {
+        auto* key = rig.page.findChild<LargeButton*>(QStringLiteral("m_btn%1").arg(o));
+        const LargeButton::Caption caption = key->caption();
+        // The face's frame: 15 px each side, 12 above, 23 below.
+        const QSize face = key->size() - QSize(30, 35);
+        const QString fault = longnames::fault(names.at(o - 1), caption.text, QFontMetrics(caption.font), face, false);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY(QFontInfo(caption.font).pixelSize() >= LargeButton::MinCaptionPx);
+        // Whole wherever the face holds the panel's two lines of 14 at the
+        // least size (in the fonts a keypad has, it does).
+        QFont least = key->font();
+        least.setPixelSize(LargeButton::MinCaptionPx);
+        const QString lines = name.left(14) + QLatin1Char('\n') + name.mid(14);
+        if (longnames::overflow(lines, QFontMetrics(least), face, false).isEmpty())
+            QVERIFY2(!caption.text.endsWith(QChar(0x2026)), qPrintable(caption.text));
+    }
 }
 
 KEYPAD_TEST_MAIN(TestOutputsPage)

@@ -4,6 +4,7 @@
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -77,7 +78,7 @@ void TestOutputsRoad::activateAnOutput()
     road.step(QStringLiteral("outputs"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
-    QVERIFY(ready.wait(5000));
+    QVERIFY(ready.wait(testWait(5000)));
     QVERIFY(road.started());
 
     // The panel's label reaches the page; the other output is numbered.

@@ -143,10 +143,12 @@ void TestSmsProgPage::aFailedReadEndsTheActivityAndThePage()
     QTRY_COMPARE(rig.requests().requests.size(), 3);
     QVERIFY(rig.requests().answer(-2, {QString()}));
 
-    // The user activity is cancelled and the page closes; what was read stays.
+    // The user activity is cancelled, once, and the page closes; what was
+    // read stays.
     rig.answerCancel();
     QTRY_VERIFY(!rig.manager.isInHistory(rig.page));
-    QCOMPARE(rig.requests().ops().mid(3, 1), QStringList{"cancel.enter"});
+    QTest::qWait(100);
+    QCOMPARE(rig.requests().ops().mid(3), QStringList{"cancel.enter"});
     QCOMPARE(rig.settings.phoneNumber(1), QStringLiteral("5550100"));
     QCOMPARE(rig.settings.phoneNumber(2), QStringLiteral("5550102"));
     QCOMPARE(rig.manager.alerts.first(), QStringLiteral("Failed to Get Phone Number"));

@@ -18,6 +18,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/Road.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -51,7 +52,7 @@ struct UserFunctionsRoadKeypad : LiveMainPage
                                 [this](QObject* receiver, const char* slot) {
                                     return functions()->enter(QStringLiteral("1234"), receiver, slot);
                                 });
-        return QTest::qWaitFor([&] { return result != -100; }, 5000) && result == 0
+        return QTest::qWaitFor([&] { return result != -100; }, testWait(5000)) && result == 0
                && functions()->state == secpanel::Activity::Entered;
     }
     // Runs a command to its end; whether it succeeded.
@@ -59,7 +60,7 @@ struct UserFunctionsRoadKeypad : LiveMainPage
     {
         QSignalSpy done(command, &GeneralCmd::complete);
         command->execute();
-        const bool ended = QTest::qWaitFor([&] { return !done.isEmpty(); }, 5000);
+        const bool ended = QTest::qWaitFor([&] { return !done.isEmpty(); }, testWait(5000));
         const bool ok = ended && done.first().first().toBool();
         command->deleteLater();
         return ok;
@@ -110,7 +111,7 @@ void TestUserFunctionsRoad::setTheDate()
     Road road(keypad, QStringLiteral("set-the-date"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
-    QVERIFY(ready.wait(5000));
+    QVERIFY(ready.wait(testWait(5000)));
     QVERIFY(road.started());
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QStringLiteral("Ready to Arm"));
 
@@ -178,7 +179,7 @@ void TestUserFunctionsRoad::userFunctions()
     road.step(QStringLiteral("date"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
-    QVERIFY(ready.wait(5000));
+    QVERIFY(ready.wait(testWait(5000)));
     QVERIFY(road.started());
     QTRY_VERIFY(keypad.main->isReady());
     MainPage* main = keypad.main.get();
@@ -304,7 +305,7 @@ void TestUserFunctionsRoad::remoteReset()
     road.step(QStringLiteral("remote-reset"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
-    QVERIFY(ready.wait(5000));
+    QVERIFY(ready.wait(testWait(5000)));
     QVERIFY(road.started());
     QTRY_VERIFY(keypad.main->isReady());
     auto* page = keypad.main->findChild<RemoteResetPage*>();
@@ -354,7 +355,7 @@ void TestUserFunctionsRoad::authorizeFirmwareUpdate()
     road.step(QStringLiteral("authorize-offered"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
-    QVERIFY(ready.wait(5000));
+    QVERIFY(ready.wait(testWait(5000)));
     QVERIFY(road.started());
     QTRY_VERIFY(keypad.main->isReady());
     MainPage* main = keypad.main.get();

@@ -15,10 +15,12 @@
 #include "tests/support/CommandPageManager.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LongNames.h"
 #include "tests/support/MetaTypeCheck.h"
 #include "tests/support/ScreenLook.h"
 #include "tests/support/SlotNameGuard.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>
@@ -185,7 +187,7 @@ struct UserRig
     // Answers the last request once it was sent.
     bool answerLast(const QString& op, int result, const QVariantList& values = {})
     {
-        if (!QTest::qWaitFor([&] { return !requests().requests.isEmpty() && last().op == op; }, 2000))
+        if (!QTest::qWaitFor([&] { return !requests().requests.isEmpty() && last().op == op; }, testWait(2000)))
             return false;
         return requests().answer(result, values);
     }
@@ -198,7 +200,7 @@ struct UserRig
         page.settingsPage()->delayedCodeTimer()->setInterval(0);
         return clickItem(QStringLiteral("Set Access Code"))
                && answerLast(QStringLiteral("getAccessCodes"), 0, {QStringList{"8642"}})
-               && QTest::qWaitFor([this] { return manager.prompts.size() == 1; }, 5000)
+               && QTest::qWaitFor([this] { return manager.prompts.size() == 1; }, testWait(5000))
                && manager.answerPrompt(QStringLiteral("9753"));
     }
     // Answers every flag read as it comes: each user's flags from flagsOf.
@@ -213,7 +215,7 @@ struct UserRig
                         reads += r.op == QLatin1String("getProxTags");
                     return reads > answered;
                 },
-                200);
+                testWait(200));
             if (!more)
                 return;
             int index = -1;
@@ -313,6 +315,8 @@ private slots:
     void questionAnsweredAfterLeavingSendsNothing_data();
     void questionAnsweredAfterLeavingSendsNothing();
     void titlesOfAUserWithoutALabel();
+    void longestUserLabelKeepsEveryPageWord_data();
+    void longestUserLabelKeepsEveryPageWord();
     void labelEdit_data();
     void labelEdit();
 
@@ -1133,6 +1137,42 @@ void TestUserProgramming::titlesOfAUserWithoutALabel()
     QCOMPARE(title(menu), QStringLiteral("2 Settings"));
     QCOMPARE(title(menu->attributesPage()), QStringLiteral("2 Attributes"));
     QCOMPARE(title(menu->partPage()), QStringLiteral("2 Partitions"));
+}
+
+void TestUserProgramming::longestUserLabelKeepsEveryPageWord_data()
+{
+    longnames::rows(longnames::LabelLength);
+}
+
+// A user's label of the longest length: each title of the user's pages
+// shows its page word whole after the name, the name whole or shortened
+// with an ellipsis, all within the title.
+void TestUserProgramming::longestUserLabelKeepsEveryPageWord()
+{
+    QFETCH(QString, name);
+    KeypadLook look;
+    UserRig rig;
+    rig.settings.setLabel(Settings::UserLabel, 2, name, true);
+    rig.enter();
+    rig.pick(2);
+    rig.click(QStringLiteral("m_btnSelect"));
+    UserSettingsPage* menu = rig.page.settingsPage();
+    QCOMPARE(rig.manager.currentPage(), menu);
+    const QList<QPair<QWidget*, QString>> pages = {
+        {menu, QStringLiteral(" Settings")},
+        {menu->attributesPage(), QStringLiteral(" Attributes")},
+        {menu->partPage(), QStringLiteral(" Partitions")}};
+    for (const auto& page : pages) {
+        const auto* label = page.first->findChild<QWidget*>(QStringLiteral("m_title"))->findChild<QLabel*>(
+            QStringLiteral("m_lblTitle"));
+        const QString shown = label->text();
+        QVERIFY2(shown.endsWith(page.second), qPrintable(shown));
+        const QString fault = longnames::notTheName(name, shown.chopped(page.second.size()))
+                              + longnames::overflow(shown, label->fontMetrics(), label->contentsRect().size(), false);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    QVERIFY(keypadPicture(menu).save(QDir::current().filePath(QStringLiteral("UserSettingsPage-%1.png").arg(tag))));
 }
 
 void TestUserProgramming::labelEdit_data()

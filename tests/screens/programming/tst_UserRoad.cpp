@@ -9,6 +9,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/Road.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -72,7 +73,7 @@ void TestUserRoad::codeTagAndLabelForUserTwo()
     Road road(keypad, QStringLiteral("change-a-code"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
-    QVERIFY(ready.wait(5000));
+    QVERIFY(ready.wait(testWait(5000)));
     QVERIFY(road.started());
     secpanel::CurPartition* partition = keypad.main->curPartition();
     QTRY_COMPARE(partition->status().armState, int(Partition::ReadyToArm));
@@ -126,7 +127,7 @@ void TestUserRoad::codeTagAndLabelForUserTwo()
     road.grab();
     road.step(QStringLiteral("code-set"));
     keypad.type(keypad.code(), "2580");
-    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), users, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), users, testWait(5000));
     QVERIFY(users->hasCode());
     QCOMPARE(keypad.link.simulator.model().user(2)->code, QStringLiteral("2580"));
     QVERIFY(!keypad.traffic("0746 .*code=given").isEmpty());
@@ -135,7 +136,7 @@ void TestUserRoad::codeTagAndLabelForUserTwo()
 
     // A tag for user 2, once the result popup has gone.
     road.step(QStringLiteral("present-tag"));
-    QTRY_COMPARE_WITH_TIMEOUT(keypad.alert(), QString(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.alert(), QString(), testWait(5000));
     userRoadClick(users->findChild<QAbstractButton*>("m_btnSelect"));
     QTRY_COMPARE(keypad.top(), menu);
     QVERIFY(road.tap(QStringLiteral("Prox Tag Prog")));
@@ -176,7 +177,7 @@ void TestUserRoad::codeTagAndLabelForUserTwo()
     QTRY_COMPARE(keypad.top(), keypad.code());
     keypad.type(keypad.code(), "2580");
     QTRY_COMPARE(keypad.top(), keypad.delay());
-    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.home(), 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.home(), testWait(8000));
     QTRY_VERIFY(partition->isArmed());
     QTRY_VERIFY(keypad.link.simulator.model().partition(partition->number())->isArmed());
     road.grab();

@@ -12,6 +12,7 @@
 #include "platform/RootPath.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/MainPageRig.h"
+#include "tests/support/Slowness.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -105,5 +106,5 @@ struct PhotoRig : MainPageRig
     do {                                                                                                  \
         (rig).build();                                                                                    \
         (rig).main->show();                                                                               \
-        QTRY_COMPARE_WITH_TIMEOUT((rig).photos()->scansInProgress(), 0, PhotoRig::ScanWaitMs);            \
+        QTRY_COMPARE_WITH_TIMEOUT((rig).photos()->scansInProgress(), 0, testWait(PhotoRig::ScanWaitMs));            \
     } while (false)

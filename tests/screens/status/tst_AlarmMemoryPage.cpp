@@ -2,6 +2,7 @@
 #include "tests/screens/status/MessagesRig.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LongNames.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
@@ -74,6 +75,8 @@ private slots:
     void backOnAGlobalKeypadCancelsFirst_data();
     void backOnAGlobalKeypadCancelsFirst();
     void followsTheCurrentPartition();
+    void longestLabelsShowWhole_data();
+    void longestLabelsShowWhole();
 };
 
 void TestAlarmMemoryPage::initTestCase()
@@ -239,6 +242,42 @@ void TestAlarmMemoryPage::followsTheCurrentPartition()
     QCOMPARE(rig.manager.currentPageName(), QStringLiteral("AlarmMemoryPage"));
     rig.manager.model.second.memory.setState(Activity::Idle);
     QCOMPARE(rig.manager.currentPageName(), QStringLiteral("HomePage"));
+}
+
+void TestAlarmMemoryPage::longestLabelsShowWhole_data()
+{
+    longnames::rows(longnames::LabelLength);
+}
+
+// A fire label and a zone label of the longest length, the fire bell
+// silenced and not: each entry's text shows whole (its two lines of 14
+// letters, "Bell Silenced" after the second) inside the text's box, in the
+// font the box draws in.
+void TestAlarmMemoryPage::longestLabelsShowWhole()
+{
+    QFETCH(QString, name);
+    KeypadLook look;
+    AlarmRig rig;
+    rig.manager.model.fire = name;
+    rig.door.text = name;
+    const auto* label = rig.page->findChild<QLabel*>("m_lblAlarm");
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    for (const bool silenced : {false, true}) {
+        emit rig.manager.model.fireAlarmDataNotification(silenced ? 1 : 0);
+        rig.show({3, 256});
+        for (const int entry : {3, 256}) {
+            const QString fault = longnames::fault(rig.page->entryText(entry), rig.text(), label->fontMetrics(),
+                                                   label->contentsRect().size(), label->wordWrap());
+            QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("entry %1: %2").arg(entry).arg(fault)));
+            QVERIFY2(!rig.text().endsWith(QChar(0x2026)), qPrintable(rig.text()));
+            const QString picture =
+                QStringLiteral("AlarmMemoryPage-fire-%1%2.png").arg(tag, silenced ? "-silenced" : "");
+            if (entry == 3)
+                QVERIFY(keypadPicture(&rig.manager).save(QDir::current().filePath(picture)));
+            QTest::mouseClick(rig.right(), Qt::LeftButton);
+        }
+        rig.manager.back();
+    }
 }
 
 KEYPAD_TEST_MAIN(TestAlarmMemoryPage)

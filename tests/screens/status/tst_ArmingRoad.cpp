@@ -3,7 +3,9 @@
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
@@ -35,6 +37,8 @@ private slots:
     void alarmWhileAPageIsOpen();
     void exitDelayCancelledWithTheCode();
     void stayArmAsksForTheCode();
+    void stayArmCodeGivenUp_data();
+    void stayArmCodeGivenUp();
 };
 
 void TestArmingRoad::initTestCase()
@@ -52,7 +56,7 @@ void TestArmingRoad::armAndDisarmWithTheMouse()
     road.step(QStringLiteral("ready"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
-    QVERIFY(ready.wait(5000));
+    QVERIFY(ready.wait(testWait(5000)));
     QVERIFY(road.started());
     QVERIFY(keypad.main->isReady());
     secpanel::CurPartition* partition = keypad.main->curPartition();
@@ -86,7 +90,7 @@ void TestArmingRoad::armAndDisarmWithTheMouse()
     road.step(QStringLiteral("armed"));
 
     // At its end the home page shows the partition armed.
-    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.home(), 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.home(), testWait(8000));
     QTRY_VERIFY(partition->isArmed());
     QTRY_COMPARE(keypad.home()->findChild<QStackedLayout*>("m_stateLayout")->currentIndex(), 1);
     QCOMPARE(keypad.label("m_lblDisarmStatus"), QString("Away Armed"));
@@ -123,7 +127,7 @@ void TestArmingRoad::alarmWhileAPageIsOpen()
     road.step(QStringLiteral("armed"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
-    QVERIFY(ready.wait(5000));
+    QVERIFY(ready.wait(testWait(5000)));
     QVERIFY(road.started());
     secpanel::CurPartition* partition = keypad.main->curPartition();
     const int number = partition->number();
@@ -132,7 +136,7 @@ void TestArmingRoad::alarmWhileAPageIsOpen()
     QTRY_COMPARE(keypad.top(), keypad.code());
     keypad.type(keypad.code(), "1234");
     QTRY_COMPARE(keypad.top(), keypad.delay());
-    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.home(), 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.home(), testWait(8000));
     QTRY_VERIFY(partition->isArmed());
     road.grab();
     road.step(QStringLiteral("alarm"));
@@ -166,7 +170,7 @@ void TestArmingRoad::exitDelayCancelledWithTheCode()
     road.step(QStringLiteral("exit-delay"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
-    QVERIFY(ready.wait(5000));
+    QVERIFY(ready.wait(testWait(5000)));
     QVERIFY(road.started());
     secpanel::CurPartition* partition = keypad.main->curPartition();
     const int number = partition->number();
@@ -195,7 +199,7 @@ void TestArmingRoad::exitDelayCancelledWithTheCode()
     QTRY_COMPARE(keypad.top(), keypad.home());
     QVERIFY(!keypad.main->isInHistory(keypad.delay()));
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
-    QTRY_COMPARE_WITH_TIMEOUT(keypad.home()->findChild<QStackedLayout*>("m_stateLayout")->currentIndex(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.home()->findChild<QStackedLayout*>("m_stateLayout")->currentIndex(), 0, testWait(5000));
     road.grab();
 }
 
@@ -209,7 +213,7 @@ void TestArmingRoad::stayArmAsksForTheCode()
     road.step(QStringLiteral("code"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
-    QVERIFY(ready.wait(5000));
+    QVERIFY(ready.wait(testWait(5000)));
     QVERIFY(road.started());
     secpanel::CurPartition* partition = keypad.main->curPartition();
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
@@ -229,11 +233,61 @@ void TestArmingRoad::stayArmAsksForTheCode()
     road.step(QStringLiteral("armed"));
     keypad.type(keypad.code(), "1234");
     QTRY_COMPARE(keypad.top(), keypad.delay());
-    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.home(), 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.home(), testWait(8000));
     QTRY_VERIFY(partition->isArmed());
     QTRY_COMPARE(keypad.label("m_lblDisarmStatus"), QString("Stay Armed"));
     // Sent again with each code: the wrong one, then the right one.
     QCOMPARE(keypad.traffic(" Arm seq=\\d+ partition=\\d+ mode=1 code=given").size(), 2);
+    road.grab();
+}
+
+void TestArmingRoad::stayArmCodeGivenUp_data()
+{
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<bool>("timeOut");
+
+    QTest::newRow("back") << "" << false;
+    QTest::newRow("back, two digits typed") << "12" << false;
+    QTest::newRow("time-out") << "" << true;
+}
+
+// The panel asked for a code for a stay arm and the user gives up on the
+// code page, by its BACK or its time-out: home again, nothing armed, and the
+// panel's user activity ended once.
+void TestArmingRoad::stayArmCodeGivenUp()
+{
+    QFETCH(QString, digits);
+    QFETCH(bool, timeOut);
+
+    KeypadLook look;
+    ArmingRoadKeypad keypad;
+    Road road(keypad, QStringLiteral("stay-arm-given-up-")
+                          + QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^a-z]+"), "-"));
+    road.step(QStringLiteral("code"));
+    QVERIFY(keypad.link.ok);
+    QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
+    QVERIFY(ready.wait(Road::bound(5000)));
+    QVERIFY(road.started());
+    QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
+    keypad.code()->setTimeout(timeOut ? 200 : 30000);
+    QTest::mouseClick(keypad.navButton(QStringLiteral("Stay Arm")), Qt::LeftButton);
+    QTRY_COMPARE(keypad.top(), keypad.code());
+    QTRY_COMPARE(keypad.traffic(" Arm seq=\\d+ partition=\\d+ mode=1 code=none").size(), 1);
+    keypad.type(keypad.code(), digits);
+    road.grab();
+
+    road.step(QStringLiteral("home"));
+    if (!timeOut)
+        QTest::mouseClick(keypad.code()->findChild<QAbstractButton*>("m_btnCancel"), Qt::LeftButton);
+    QTRY_COMPARE(keypad.top(), keypad.home());
+    // Whatever might still come late.
+    QTest::qWait(Road::bound(300));
+    QCOMPARE(keypad.traffic("K>P 0912 User Activity seq=\\d+ partition=\\d+ type=3 ").size(), 1);
+    QCOMPARE(keypad.traffic("K>P 0701 ").size(), 0);
+    QCOMPARE(keypad.traffic(" Arm seq=").size(), 1);
+    QVERIFY(!keypad.main->curPartition()->isArmed());
+    QVERIFY(!keypad.main->isInHistory(keypad.code()));
+    QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
     road.grab();
 }
 

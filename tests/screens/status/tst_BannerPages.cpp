@@ -4,6 +4,7 @@
 #include "tests/screens/status/MessagesRig.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LongNames.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
 
@@ -60,6 +61,8 @@ private slots:
     void clearHoldEndsWithThePageOrTheBanner_data();
     void clearHoldEndsWithThePageOrTheBanner();
     void emptyBannerAndSteppingAfterAClear();
+    void longestLinesShowWhole_data();
+    void longestLinesShowWhole();
 };
 
 void TestBannerPages::initTestCase()
@@ -349,3 +352,40 @@ void TestBannerPages::emptyBannerAndSteppingAfterAClear()
 
 KEYPAD_TEST_MAIN(TestBannerPages)
 #include "tst_BannerPages.moc"
+
+void TestBannerPages::longestLinesShowWhole_data()
+{
+    longnames::rows(longnames::LabelLength);
+    // The most a banner line carries: 255 bytes of two-byte characters.
+    QTest::newRow("127 W") << QString(127, QLatin1Char('W'));
+    QTest::newRow("127 W and blanks") << QStringLiteral("WWWWWW ").repeated(18).left(127);
+}
+
+// A line of the widest letters, with or without blanks, on both pages: every
+// line of it within its label, in the font the label draws in; the line
+// whole, or (only where the label cannot hold it) ending in an ellipsis after
+// its first letters.
+void TestBannerPages::longestLinesShowWhole()
+{
+    QFETCH(QString, name);
+    KeypadLook look;
+    TempRoot root;
+    MessagesManager manager;
+    Settings settings(&manager.model);
+    BannerPage idle(&manager, nullptr);
+    idle.setBanner(banner({{0, name}}));
+    idle.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&idle));
+    BannerScrolling page(&manager, nullptr);
+    page.setBanner(banner({{0, name}}));
+    manager.showPage(&page);
+
+    for (QLabel* label : {idle.findChild<QLabel*>("bannerMsg"), page.findChild<QLabel*>("m_lblBannerText")}) {
+        const QString fault = longnames::fault(name, label->text(), label->fontMetrics(),
+                                               label->contentsRect().size(), label->wordWrap());
+        QVERIFY2(fault.isEmpty(), qPrintable(label->objectName() + QStringLiteral(": ") + fault));
+    }
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    QVERIFY(idle.grab().save(QDir::current().filePath(QStringLiteral("BannerPage-%1.png").arg(tag))));
+    QVERIFY(keypadPicture(&manager).save(QDir::current().filePath(QStringLiteral("BannerScrolling-%1.png").arg(tag))));
+}

@@ -3,6 +3,7 @@
 #include "tests/screens/status/StatusRig.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LongNames.h"
 #include "tests/support/PanelMessage.h"
 #include "tests/support/ScreenLook.h"
 #include "tests/support/TestRegistry.h"
@@ -90,7 +91,8 @@ private slots:
     void tapOnAPartitionThePanelLacksDoesNothing();
     void armAllAndDisarmAll();
     void labelLosesItsPaddingNotItsLeadingBlanks();
-    void longCaptionsStayUnderTheirButtons();
+    void longestNamesShowWholeAndApart_data();
+    void longestNamesShowWholeAndApart();
     void captionFollowsTheLabelAlone_data();
     void captionFollowsTheLabelAlone();
     void resetButtonsDisablesUntilStatus();
@@ -286,42 +288,59 @@ void TestHomePageGlobal::labelLosesItsPaddingNotItsLeadingBlanks()
     QCOMPARE(rig.caption(1)->text(), QString("Main House"));
 }
 
-// Names of the longest length a panel gives, in both rows: each caption ends
-// in an ellipsis within its button's width, apart from its neighbours'; a
-// name that fits stays whole.
-void TestHomePageGlobal::longCaptionsStayUnderTheirButtons()
+void TestHomePageGlobal::longestNamesShowWholeAndApart_data()
 {
+    longnames::rows(longnames::PartitionLength);
+    QTest::newRow("numbered") << QStringLiteral("Warehouse MW 1");
+}
+
+// Eight partitions with names of the longest length a panel gives, all
+// different: partition 1 has the row's name, every other one the name with
+// its number as the last letter. Each caption shows its name whole within
+// its button's width, clear of its neighbours, so no two read alike.
+void TestHomePageGlobal::longestNamesShowWholeAndApart()
+{
+    QFETCH(QString, name);
     KeypadLook look;
     GlobalRig rig(8);
-    const QString name = QStringLiteral("Upstairs Guest Bedroom Suite");
+    QStringList names;
     for (int n = 1; n <= 8; ++n) {
-        rig.partition(n)->updateLabel(n == 6 ? QStringLiteral("Shed") : name);
+        names << (n == 1 ? name : name.left(longnames::PartitionLength - 1) + QString::number(n));
+        rig.partition(n)->updateLabel(names.last());
         rig.status(n, n % 2 ? 8 : 2);
     }
-    QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("HomePageGlobal-long.png")));
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath(QStringLiteral("HomePageGlobal-%1.png").arg(tag))));
 
     QRect previous;
+    QSet<QString> shown;
     for (int n = 1; n <= 8; ++n) {
         const QLabel* caption = rig.caption(n);
         const QPushButton* button = rig.button(n);
         const QFontMetrics metrics(caption->font());
-        QCOMPARE(QFontInfo(caption->font()).pixelSize(), 16);
-        const QString shown = caption->text();
-        if (n == 6) {
-            QCOMPARE(shown, QStringLiteral("Shed"));
-        } else {
-            QVERIFY2(metrics.horizontalAdvance(name) > button->width(), "the name must not fit");
-            QVERIFY2(shown.endsWith(QChar(0x2026)) && name.startsWith(shown.chopped(1)), qPrintable(shown));
-        }
+        const QString text = caption->text();
+        const QString fault = longnames::fault(names.at(n - 1), text, metrics,
+                                               QSize(button->width(), caption->contentsRect().height()), false);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY2(!text.endsWith(QChar(0x2026)), qPrintable(text));
+        QVERIFY(caption->font().bold());
         const QRect area = metrics.boundingRect(caption->contentsRect().translated(caption->pos()),
-                                                int(caption->alignment()), shown);
+                                                int(caption->alignment()), text);
         QVERIFY2(area.left() >= button->geometry().left() && area.right() <= button->geometry().right(),
                  qPrintable(QStringLiteral("caption %1 spans %2..%3").arg(n).arg(area.left()).arg(area.right())));
         // Captions of one row stand apart.
         if (n != 5)
             QVERIFY(!area.intersects(previous));
         previous = area;
+        shown.insert(text);
     }
+    QCOMPARE(shown.size(), 8);
+
+    // A name that fits takes the caption's full size again.
+    rig.partition(2)->updateLabel(QStringLiteral("Shed"));
+    rig.status(2, 8);
+    QCOMPARE(rig.caption(2)->text(), QStringLiteral("Shed"));
+    QCOMPARE(QFontInfo(rig.caption(2)->font()).pixelSize(), 16);
 }
 
 void TestHomePageGlobal::captionFollowsTheLabelAlone_data()

@@ -8,6 +8,7 @@
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -41,7 +42,7 @@ struct HomeRoadsKeypad : LiveMainPage
     bool waitReady() const
     {
         QSignalSpy ready(panel.get(), &secpanel::Panel::ready);
-        return link.ok && ready.wait(5000);
+        return link.ok && ready.wait(testWait(5000));
     }
 };
 
@@ -221,7 +222,7 @@ void TestHomeRoads::globalKeypadUnlockArmAndLock()
     QTRY_VERIFY(back->isVisible());
     QTest::mouseClick(back, Qt::LeftButton);
     QTRY_COMPARE(keypad.top(), global);
-    QTRY_VERIFY_WITH_TIMEOUT(looks(HomePageGlobal::Armed), 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(looks(HomePageGlobal::Armed), testWait(8000));
     QCOMPARE(keypad.main->partition(1)->delayInfo().state, 0);
     QVERIFY(keypad.main->partition(1)->isArmed());
     QVERIFY(!keypad.link.simulator.model().partition(2)->isArmed());

@@ -7,6 +7,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -224,7 +225,7 @@ void TestIdleScreens::withoutACTheNoticeAndTheBackground()
     // AC back while shown: the photos again.
     rig.closeAlerts();
     rig.settings.acTrblStatusChanged(true);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.photos()->scansInProgress(), 0, PhotoRig::ScanWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.photos()->scansInProgress(), 0, testWait(PhotoRig::ScanWaitMs));
     QVERIFY(page->photoTimer()->isActive());
     QVERIFY(rig.page()->currentPhoto());
     QVERIFY(rig.alert().isEmpty());
@@ -361,7 +362,7 @@ void TestIdleScreens::removedPhotoIsNeverTouchedAgain()
     // Another card: the slideshow starts at its first photo.
     QVERIFY(PhotoRig::writePhotos(3, QStringLiteral("second")));
     rig.insertCard(QStringLiteral("second"));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.photos()->scansInProgress(), 0, PhotoRig::ScanWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.photos()->scansInProgress(), 0, testWait(PhotoRig::ScanWaitMs));
     rig.showIdle();
     QCOMPARE(page->currentPhoto(), rig.photo(0));
     QVERIFY(page->currentPhoto()->file().filePath().endsWith(QStringLiteral("second/photo00.jpg")));

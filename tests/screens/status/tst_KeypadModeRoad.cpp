@@ -3,6 +3,7 @@
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -60,7 +61,7 @@ void TestKeypadModeRoad::displayAndCursorFollowTheKeys()
     Road road(keypad, QStringLiteral("text-keypad"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
-    QVERIFY(ready.wait(5000));
+    QVERIFY(ready.wait(testWait(5000)));
     QVERIFY(road.started());
 
     // OPTIONS, KeypadModeRoadKeypad Mode.

@@ -5,6 +5,7 @@
 #include "tests/support/Road.h"
 #include "tests/support/TestRegistry.h"
 #include "tools/panelsim/FaultInjector.h"
+#include "tests/support/Slowness.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -65,7 +66,7 @@ void TestLinkFaultRoad::faultStaysUntilThePanelIsBack()
     road.step(QStringLiteral("ready"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
-    QVERIFY(ready.wait(5000));
+    QVERIFY(ready.wait(testWait(5000)));
     QVERIFY(road.started());
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
     road.grab();
@@ -94,7 +95,7 @@ void TestLinkFaultRoad::faultStaysUntilThePanelIsBack()
     QVERIFY(keypad.code()->inactivityRunning());
     QSignalSpy cancelled(keypad.code()->pad(), &CodePad::cancelled);
     keypad.code()->setTimeout(50);
-    QVERIFY(cancelled.wait(5000));
+    QVERIFY(cancelled.wait(testWait(5000)));
     QCOMPARE(keypad.shown(), Fault);
     road.grab();
     road.step(QStringLiteral("panel-back"));
@@ -115,7 +116,7 @@ void TestLinkFaultRoad::exitDelayEndsWhileThePanelIsSilent()
     road.step(QStringLiteral("exit-delay"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
-    QVERIFY(ready.wait(5000));
+    QVERIFY(ready.wait(testWait(5000)));
     QVERIFY(road.started());
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
     keypad.link.simulator.setExitDelay(3000 * LiveMainPage::slowness());
@@ -140,7 +141,7 @@ void TestLinkFaultRoad::exitDelayEndsWhileThePanelIsSilent()
     keypad.panelSilent(false);
     QTRY_VERIFY_WITH_TIMEOUT(keypad.shown() != Fault, 20000 * LiveMainPage::slowness());
     QTRY_VERIFY(keypad.main->curPartition()->isArmed());
-    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.home(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.home(), testWait(5000));
     QTRY_COMPARE(keypad.label("m_lblDisarmStatus"), QString("Away Armed"));
     // The label may already read armed from the exit delay; the delay ends
     // with the panel's next status record.

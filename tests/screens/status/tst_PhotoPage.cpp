@@ -6,6 +6,7 @@
 #include "tests/screens/status/PhotoRig.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QTimer>
 #include <QtTest>
@@ -162,7 +163,7 @@ void TestPhotoPage::whileScanningTheNoticeThenTheSlideshow()
     QVERIFY(!rig.page()->slideTimer()->isActive());
 
     // The scan ends: on from the picture shown last.
-    QTRY_COMPARE_WITH_TIMEOUT(rig.photos()->scansInProgress(), 0, PhotoRig::ScanWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.photos()->scansInProgress(), 0, testWait(PhotoRig::ScanWaitMs));
     QVERIFY(!rig.page()->scanAlert()->isVisible());
     QVERIFY(rig.page()->slideTimer()->isActive());
     QCOMPARE(rig.currentName(), QStringLiteral("photo01.jpg"));
@@ -272,7 +273,7 @@ void TestPhotoPage::removedPhotoIsNeverTouchedAgain()
     QVERIFY(!rig.page()->currentPhoto());
     QVERIFY(PhotoRig::writePhotos(2, QStringLiteral("second")));
     rig.insertCard(QStringLiteral("second"));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.photos()->scansInProgress(), 0, PhotoRig::ScanWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.photos()->scansInProgress(), 0, testWait(PhotoRig::ScanWaitMs));
     rig.main->showPhotoPage();
     QCOMPARE(rig.page()->currentPhoto(), rig.photo(0));
 

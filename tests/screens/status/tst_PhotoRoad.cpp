@@ -7,6 +7,7 @@
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -59,7 +60,7 @@ void TestPhotoRoad::photoFrameShowsTheEnabledPicturesInTurn()
     road.step(QStringLiteral("first"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
-    QVERIFY(ready.wait(5000));
+    QVERIFY(ready.wait(testWait(5000)));
     QVERIFY(road.started());
     QVERIFY(keypad.settings->acPresent());
 
@@ -68,7 +69,7 @@ void TestPhotoRoad::photoFrameShowsTheEnabledPicturesInTurn()
     QVERIFY(PhotoRig::writePhotos(3));
     Photos* photos = keypad.main->photos();
     emit photos->sdMon()->dirAdded(QStringLiteral("/media/card"));
-    QTRY_COMPARE_WITH_TIMEOUT(photos->scansInProgress(), 0, PhotoRig::ScanWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(photos->scansInProgress(), 0, testWait(PhotoRig::ScanWaitMs));
     QCOMPARE(photos->photoList().size(), 3);
     photos->photoList().at(1)->setEnabled(false);
     keypad.settings->setPhotoTransition(300);
@@ -87,10 +88,10 @@ void TestPhotoRoad::photoFrameShowsTheEnabledPicturesInTurn()
     QTRY_VERIFY(keypad.shows(0));
     road.grab();
     road.step(QStringLiteral("third"));
-    QTRY_VERIFY_WITH_TIMEOUT(keypad.shows(2), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(keypad.shows(2), testWait(10000));
     road.grab();
     road.step(QStringLiteral("home"));
-    QTRY_VERIFY_WITH_TIMEOUT(keypad.shows(0), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(keypad.shows(0), testWait(10000));
     QVERIFY(!photos->photoList().at(1)->isEnabled());
 
     // A touch ends it: home, with the configured background.

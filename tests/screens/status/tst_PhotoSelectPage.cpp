@@ -6,6 +6,7 @@
 #include "tests/screens/status/PhotoRig.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QMovie>
 #include <QPushButton>
@@ -272,7 +273,7 @@ void TestPhotoSelectPage::scanningShowsTheNoticeThenTheGrid()
     QCOMPARE(rig.notice()->movie()->speed(), 75);
 
     // The scan ends: the grid, and the circle stops.
-    QTRY_COMPARE_WITH_TIMEOUT(rig.photos()->scansInProgress(), 0, PhotoRig::ScanWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.photos()->scansInProgress(), 0, testWait(PhotoRig::ScanWaitMs));
     QCOMPARE(rig.stack()->currentWidget()->objectName(), QStringLiteral("page"));
     QCOMPARE(rig.visibleButtons(), 20);
     QCOMPARE(rig.notice()->movie()->state(), QMovie::NotRunning);

@@ -10,6 +10,7 @@
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -34,9 +35,9 @@ struct TroublesRoadKeypad : LiveMainPage
     bool ready()
     {
         QSignalSpy spy(panel.get(), &secpanel::Panel::ready);
-        if (!link.ok || !spy.wait(5000))
+        if (!link.ok || !spy.wait(testWait(5000)))
             return false;
-        return QTest::qWaitFor([this] { return main->isReady() && top() == home(); }, 5000);
+        return QTest::qWaitFor([this] { return main->isReady() && top() == home(); }, testWait(5000));
     }
     TrbAlrPage* menu() const { return main->findChild<TrbAlrPage*>(); }
     TroublePage* troubles() const { return main->findChild<TroublePage*>(); }
@@ -68,11 +69,11 @@ struct TroublesRoadKeypad : LiveMainPage
     bool openTroubles()
     {
         tapIndicator();
-        if (!QTest::qWaitFor([this] { return top() == menu() || top() == troubles(); }, 5000))
+        if (!QTest::qWaitFor([this] { return top() == menu() || top() == troubles(); }, testWait(5000)))
             return false;
         if (top() == menu())
             QTest::mouseClick(button(menu(), "Troubles"), Qt::LeftButton);
-        return QTest::qWaitFor([this] { return top() == troubles(); }, 5000);
+        return QTest::qWaitFor([this] { return top() == troubles(); }, testWait(5000));
     }
 };
 
@@ -134,7 +135,7 @@ void TestTroublesRoad::indicatorOpensTheTroublesDownToTheDetail()
     // Back: the main list again, then home, the troubles mode left.
     road.step(QStringLiteral("back"));
     QTest::mouseClick(keypad.troubles()->findChild<QAbstractButton*>("m_btnBack"), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.troubles(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.troubles(), testWait(20000));
     QTRY_COMPARE(TroublesRoadKeypad::buttons(keypad.troubles()), QStringList{"AC Trouble"});
     QCOMPARE(keypad.troubles()->level(), 0);
     QVERIFY(keypad.traffic("User Activity .* type=3").isEmpty());
@@ -207,8 +208,8 @@ void TestTroublesRoad::lossOfClockIsClearedByTheTimeWritten()
     // troubles mode is over and the keypad home.
     road.step(QStringLiteral("cleared"));
     QTest::mouseClick(datePage->findChild<QAbstractButton*>("m_btnSave"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(keypad.link.simulator.model().troubles.isEmpty(), 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), static_cast<Page*>(keypad.home()), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(keypad.link.simulator.model().troubles.isEmpty(), testWait(20000));
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), static_cast<Page*>(keypad.home()), testWait(20000));
     QTRY_VERIFY(!keypad.main->curPartition()->status().troubles);
     QCOMPARE(keypad.traffic("Write Date/Time").size(), 1);
     QVERIFY(!keypad.main->isInHistory(keypad.troubles()));
@@ -262,7 +263,7 @@ void TestTroublesRoad::troubleListGoesHomeAfterItsTime()
     road.step(QStringLiteral("home"));
     if (subLevel) {
         keypad.main->setHomeTimeout(1);
-        QTRY_COMPARE_WITH_TIMEOUT(keypad.troubles()->level(), 0, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(keypad.troubles()->level(), 0, testWait(20000));
         QTRY_VERIFY(keypad.top() == keypad.troubles() && homeTimer->isActive());
         QCOMPARE(homeTimer->interval(), TrbAlrPage::PageTimeoutMs);
     }

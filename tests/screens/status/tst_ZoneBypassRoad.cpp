@@ -7,6 +7,7 @@
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/Slowness.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -58,7 +59,7 @@ void TestZoneBypassRoad::bypassAZoneAndLeaveTheMode()
     Road road(keypad, QStringLiteral("bypass-a-zone"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
-    QVERIFY(ready.wait(5000));
+    QVERIFY(ready.wait(testWait(5000)));
     QVERIFY(road.started());
     // Whichever partition the keypad stands for, its zones in order.
     secpanel::CurPartition* partition = keypad.main->curPartition();
@@ -153,7 +154,7 @@ void TestZoneBypassRoad::bypassInTheGarage()
     Road road(keypad, QStringLiteral("bypass-in-the-garage"));
     QVERIFY(keypad.link.ok);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
-    QVERIFY(ready.wait(5000));
+    QVERIFY(ready.wait(testWait(5000)));
     QVERIFY(road.started());
     secpanel::CurPartition* partition = keypad.main->curPartition();
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QStringLiteral("Ready to Arm"));

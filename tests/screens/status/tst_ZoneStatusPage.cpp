@@ -3,6 +3,7 @@
 #include "secpanel/UserBypass.h"
 #include "tests/screens/status/StatusRig.h"
 #include "tests/support/KeypadLook.h"
+#include "tests/support/LongNames.h"
 #include "tests/support/PanelMessage.h"
 #include "tests/support/TestRegistry.h"
 
@@ -170,6 +171,8 @@ private slots:
     void pageBuiltBeforeTheCapabilitiesFollowsTheRealPartition();
     void enteringSetsTheHomeTimeoutAndLeavingClearsIt();
     void picture();
+    void longestNamesShowWholeBesideTheBypassKey_data();
+    void longestNamesShowWholeBesideTheBypassKey();
 };
 
 void TestZoneStatusPage::initTestCase()
@@ -465,6 +468,39 @@ void TestZoneStatusPage::picture()
     rig.manager.showPage(&rig.page);
     QCOMPARE(rig.page.rows().at(3)->findChild<QStackedLayout*>("m_stkBypassLayout")->currentIndex(), 1);
     QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("ZoneStatusPage-bypass.png")));
+}
+
+void TestZoneStatusPage::longestNamesShowWholeBesideTheBypassKey_data()
+{
+    longnames::rows(longnames::LabelLength);
+}
+
+// Four zones with labels of the longest length, the bypass keys up: each
+// name shows whole, in two lines where one does not hold it, inside its
+// label (which ends short of the key), in the font the label draws in.
+void TestZoneStatusPage::longestNamesShowWholeBesideTheBypassKey()
+{
+    QFETCH(QString, name);
+    KeypadLook look;
+    ZoneRig rig(4);
+    for (int n = 1; n <= 4; ++n)
+        rig.zone(n)->updateLabel(n == 1 ? name : name.left(longnames::LabelLength - 1) + QString::number(n));
+    rig.partition(1)->userBypass()->setState(Activity::Entered);
+    rig.manager.showPage(&rig.page);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath(QStringLiteral("ZoneStatusPage-%1.png").arg(tag))));
+
+    for (ZoneStatus* row : rig.page.rows()) {
+        const auto* label = row->findChild<QLabel*>(QStringLiteral("m_lblName"));
+        const QWidget* key = row->findChild<QWidget*>(QStringLiteral("m_stkBypass"));
+        QVERIFY(!key->isHidden());
+        QVERIFY(label->geometry().right() < key->geometry().left());
+        const QString fault = longnames::fault(row->zone()->label(), label->text(), label->fontMetrics(),
+                                               label->contentsRect().size(), label->wordWrap());
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY2(!label->text().endsWith(QChar(0x2026)), qPrintable(label->text()));
+        QVERIFY(label->font().bold());
+    }
 }
 
 KEYPAD_TEST_MAIN(TestZoneStatusPage)

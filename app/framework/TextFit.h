@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QFont>
+#include <QSize>
+#include <QString>
+
+class QFontMetrics;
+class QLabel;
+
+// Fits a text (a label from the panel, a banner line) into a box: the
+// largest pixel size, from the given font's down to a least one, at which
+// every character shows. Lines break at blanks first; only where no size
+// lets a word stand whole on a line does a line break inside the word,
+// between two letters. At the least size a text still too large keeps the
+// lines that fit, the last ending in an ellipsis at a letter boundary.
+// Nothing is ever cut through a glyph.
+class TextFit
+{
+public:
+    struct Fitted
+    {
+        QFont font;
+        // The lines as shown, joined by '\n'; the text as given when it fits
+        // on its own lines.
+        QString text;
+        // Every character of the text shows.
+        bool whole = true;
+        // Every line breaks between words (or not at all).
+        bool atBlanks = true;
+    };
+
+    // Lines break only where wrap allows; without it each line of text
+    // stays one line.
+    static Fitted fit(const QString& text, const QFont& font, const QSize& box, int leastPx, bool wrap);
+
+    // A line's width as it is drawn (a little over the sum of its letters'
+    // advances).
+    static int width(const QFontMetrics& metrics, const QString& line);
+    // text, shortened with an ellipsis at a letter boundary where it is
+    // too wide, then tail: within width as drawn.
+    static QString elided(const QFontMetrics& metrics, const QString& text, int width,
+                          const QString& tail = QString());
+
+    // The box a label's text is fitted to: its contents, less the room of
+    // the text's shadow.
+    static QSize box(const QLabel* label);
+
+    // Shows text in label fitted to its box (or to width, when given, if
+    // narrower); lines break
+    // where the label wraps words. A smaller size goes through the label's
+    // own style sheet (a sheet names the font of every label), the form's
+    // sheet with only its pixel size changed.
+    static Fitted show(QLabel* label, const QString& text, int leastPx, const QSize& room = QSize());
+};

@@ -1,0 +1,88 @@
+#pragma once
+
+// The longest names a panel holds, in the widest letters, and what a page
+// may show of one: every line within the widget, measured with the font the
+// widget draws in, and the name whole or ending in an ellipsis after a run
+// of its first letters. Header-only; link Qt5::Widgets and Qt5::Test.
+
+#include <QFontMetrics>
+#include <QRect>
+#include <QRegularExpression>
+#include <QSize>
+#include <QString>
+#include <QtTest>
+
+namespace longnames {
+
+// A zone's, a user's or an output's label.
+constexpr int LabelLength = 28;
+// A partition's label.
+constexpr int PartitionLength = 14;
+
+// Rows of a "name" column: names of length characters in W and in M,
+// without blanks and as words laid out as the panel lays them out (no word
+// across the middle).
+inline void rows(int length)
+{
+    QTest::addColumn<QString>("name");
+    // Words of six letters, the last of seven: none crosses the middle.
+    const auto words = [length](QChar letter) {
+        QString name;
+        while (name.size() + 7 + 1 < length)
+            name += QString(6, letter) + QLatin1Char(' ');
+        return name + QString(length - name.size(), letter);
+    };
+    QTest::newRow("W without blanks") << QString(length, QLatin1Char('W'));
+    QTest::newRow("M without blanks") << QString(length, QLatin1Char('M'));
+    QTest::newRow("W words") << words(QLatin1Char('W'));
+    QTest::newRow("M words") << words(QLatin1Char('M'));
+}
+
+inline QString withoutBlanks(QString text)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    return text.remove(blanks);
+}
+
+// Why shown, drawn with metrics in a box of room (lines broken at '\n'
+// and, with wrap, where the widget wraps words), overflows it; empty when
+// it does not.
+inline QString overflow(const QString& shown, const QFontMetrics& metrics, const QSize& room, bool wrap)
+{
+    const int flags = Qt::AlignLeft | Qt::AlignTop | (wrap ? Qt::TextWordWrap : 0);
+    const QRect drawn = metrics.boundingRect(QRect(0, 0, room.width(), 1 << 20), flags, shown);
+    if (drawn.width() <= room.width() && drawn.height() <= room.height())
+        return QString();
+    return QStringLiteral("\"%1\" takes %2 x %3 of %4 x %5")
+        .arg(shown)
+        .arg(drawn.width())
+        .arg(drawn.height())
+        .arg(room.width())
+        .arg(room.height());
+}
+
+// Why shown is not name, whole or ending in an ellipsis after a run of its
+// first letters (lines may break at its blanks or between two letters);
+// empty when it is.
+inline QString notTheName(const QString& name, const QString& shown)
+{
+    const QString letters = withoutBlanks(name);
+    if (shown.endsWith(QChar(0x2026))) {
+        const QString start = withoutBlanks(shown.chopped(1));
+        if (start.isEmpty() || !letters.startsWith(start))
+            return QStringLiteral("\"%1\" is not the start of \"%2\"").arg(shown, name);
+    } else if (withoutBlanks(shown) != letters) {
+        return QStringLiteral("\"%1\" is not \"%2\"").arg(shown, name);
+    }
+    return QString();
+}
+
+// Both of the above.
+inline QString fault(const QString& name, const QString& shown, const QFontMetrics& metrics, const QSize& room,
+                     bool wrap)
+{
+    const QString over = overflow(shown, metrics, room, wrap);
+    return over.isEmpty() ? notTheName(name, shown) : over;
+}
+
+} // namespace longnames
