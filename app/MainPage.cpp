@@ -9,6 +9,7 @@
 #include "app/commands/VirtualKeypadDisableCmd.h"
 #include "app/framework/AlertPage.h"
 #include "app/framework/BackingStoreRelease.h"
+#include "app/framework/PopupBackdrop.h"
 #include "app/framework/AppLog.h"
 #include "app/framework/AppTiming.h"
 #include "app/framework/ImageButton.h"
@@ -55,7 +56,6 @@
 #include "secpanel/KivoPanel.h"
 #include "secpanel/Partition.h"
 
-#include <QBackingStore>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
@@ -64,7 +64,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStackedWidget>
-#include <QStyleOption>
+#include <QStyle>
 #include <QTimer>
 
 #ifdef __GLIBC__
@@ -691,13 +691,9 @@ QImage MainPage::dimmedPageArea(const QWidget* popup)
     if (m_form.pages->indexOf(const_cast<QWidget*>(popup)) < 0)
         return QImage();
     if (m_dimmedPageArea.isNull()) {
-        // In the pixel format of the window's backing store, so that the
-        // blending gives the pixels it gives there.
-        QBackingStore* store = backingStore();
-        QPaintDevice* device = store ? store->paintDevice() : nullptr;
-        if (!device || device->devType() != QInternal::Image || devicePixelRatioF() != 1.0)
+        QImage area = PopupBackdrop::paper(this, m_form.pages->size());
+        if (area.isNull())
             return QImage();
-        QImage area(m_form.pages->size(), static_cast<QImage*>(device)->format());
         // As the window draws beneath its pages: its own background, the
         // background label's picture as the label draws it (the page
         // stack's holders draw nothing), then the popup's background.
@@ -711,10 +707,7 @@ QImage MainPage::dimmedPageArea(const QWidget* popup)
             &painter, backdrop->contentsRect().translated(backdrop->mapTo(this, QPoint(0, 0)) - at),
             int(QStyle::visualAlignment(backdrop->layoutDirection(), backdrop->alignment())),
             backdrop->pixmap(Qt::ReturnByValue));
-        QStyleOption option;
-        option.initFrom(popup);
-        option.rect = area.rect();
-        popup->style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, popup);
+        PopupBackdrop::dim(&painter, area.rect(), popup);
         // Every status popup has the same box at the same place.
         if (const auto* status = qobject_cast<const StatusPage*>(popup))
             status->drawBox(&painter);

@@ -2,13 +2,14 @@
 
 #include "app/framework/AppTiming.h"
 #include "app/framework/PageManager.h"
+#include "app/framework/PopupBackdrop.h"
 
 #include "ui_AlertPage.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QMessageBox>
 #include <QPainter>
-#include <QStyleOption>
 #include <QTimer>
 
 AlertPage::AlertPage(QWidget* parent)
@@ -17,6 +18,7 @@ AlertPage::AlertPage(QWidget* parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     m_ui->setupUi(this);
+    m_pageArea = size();
 
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
@@ -62,10 +64,7 @@ void AlertPage::setTimeout(int ms)
 
 void AlertPage::showEvent(QShowEvent* event)
 {
-    // Over the page area, the window's left part, where the status popup
-    // stands too: the form places the box within it.
-    if (QWidget* owner = parentWidget())
-        move(owner->window()->mapToGlobal(QPoint(0, 0)));
+    standOverWindow();
     setResult(0);
     if (m_timer->interval() > 0) {
         if (PageManager::instance)
@@ -80,17 +79,95 @@ void AlertPage::hideEvent(QHideEvent* event)
     if (PageManager::instance)
         PageManager::instance->screenSaverRequest(true, this);
     m_timer->stop();
+    if (m_beneath)
+        m_beneath->removeEventFilter(this);
+    m_beneath = nullptr;
+    m_picture = QImage();
     QDialog::hideEvent(event);
 }
 
 void AlertPage::paintEvent(QPaintEvent*)
 {
+    QPainter painter(this);
+    if (!m_picture.isNull()) {
+        painter.drawImage(0, 0, m_picture);
+        return;
+    }
     // A translucent window paints no background of its own: the style
     // sheet's backdrop is drawn here.
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    PopupBackdrop::dim(&painter, rect(), this);
+}
+
+bool AlertPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window beneath has just drawn its pending changes (the page
+    // that replaces a closed status popup, a clock) or has gone: the
+    // picture is taken again once that drawing is done.
+    if (watched == m_beneath && !m_takePending
+        && (event->type() == QEvent::UpdateRequest || event->type() == QEvent::Hide)) {
+        m_takePending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_takePending = false;
+                if (isVisible())
+                    standOverWindow();
+            },
+            Qt::QueuedConnection);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QWidget* AlertPage::windowBeneath() const
+{
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!owner)
+        return nullptr;
+    // A window of its own is shown over the main window; the active one
+    // was shown last.
+    QWidget* over = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = window->windowType();
+        if (window == owner || !window->isVisible() || qobject_cast<AlertPage*>(window)
+            || (type != Qt::Window && type != Qt::Dialog)
+            || !window->frameGeometry().contains(owner->mapToGlobal(QPoint(0, 0))))
+            continue;
+        if (!over || window == QApplication::activeWindow())
+            over = window;
+    }
+    return over ? over : owner;
+}
+
+void AlertPage::standOverWindow()
+{
+    QWidget* beneath = windowBeneath();
+    if (beneath != m_beneath) {
+        if (m_beneath)
+            m_beneath->removeEventFilter(this);
+        m_beneath = beneath;
+        if (m_beneath)
+            m_beneath->installEventFilter(this);
+    }
+    if (!m_beneath) {
+        m_picture = QImage();
+        return;
+    }
+    // Over the owner's page area, the window's left part, where the status
+    // popup stands too: the form places the box within it. A window of its
+    // own has no side menu: the popup dims all of it.
+    const bool owner = m_beneath == parentWidget()->window();
+    setGeometry(QRect(m_beneath->mapToGlobal(QPoint(0, 0)), owner ? m_pageArea : m_beneath->size()));
+    takePicture();
+}
+
+void AlertPage::takePicture()
+{
+    m_picture = PopupBackdrop::shown(m_beneath, rect());
+    if (!m_picture.isNull()) {
+        QPainter painter(&m_picture);
+        PopupBackdrop::dim(&painter, m_picture.rect(), this);
+    }
+    update();
 }
 
 void AlertPage::changeEvent(QEvent* event)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QImage>
+#include <QPointer>
 
 class QButtonGroup;
 class QTimer;
@@ -11,8 +13,11 @@ class AlertPageClass;
 
 // The message popup: a frameless, translucent dialog over the current page
 // with a text and up to three buttons (Yes, OK, No) that closes itself when
-// its time-out ends. It covers the page area of its owner's window, which
-// the style sheet dims, and its box stands where the status popup's does. A pressed button ends the dialog with its id
+// its time-out ends. It covers the page area of its owner's window, or the
+// whole of a window of its own that stands over it (the label editor, the
+// idle screens), and draws what that window shows there dimmed by the style
+// sheet's backdrop, kept up to date as the window paints; its box stands
+// where the status popup's does. A pressed button ends the dialog with its id
 // (QMessageBox::Yes, Ok or No); the time-out ends it with 0. While the
 // time-out runs the screen saver is held off.
 class AlertPage : public QDialog
@@ -35,9 +40,23 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window the popup stands over: a visible window of its own over
+    // the owner's window, else the owner's window; null without an owner.
+    QWidget* windowBeneath() const;
+    // Stands over the window beneath and takes its picture.
+    void standOverWindow();
+    // The dimmed picture of what the window beneath shows now.
+    void takePicture();
+
     Ui::AlertPageClass* m_ui;
+    // The form's size: the page area of the owner's window.
+    QSize m_pageArea;
+    QPointer<QWidget> m_beneath;
+    QImage m_picture;
+    bool m_takePending = false;
     QTimer* m_timer;
     QButtonGroup* m_buttons;
 };

@@ -118,7 +118,10 @@ void SliderButton::setIconVisible(bool visible)
 void SliderButton::paintEvent(QPaintEvent*)
 {
     const bool on = isChecked();
-    const Qt::Alignment alignment = (on ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+    // The texts and the icon keep their places in both states (the
+    // picture's mark and the state text tell the states apart): a caption
+    // that moved across the row with its state would read as another row.
+    const Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     const QFont captionFont = lineFont(font(), 15);
     const QFont stateFont = lineFont(font(), 20, QStringLiteral("bold"));
     const QString caption = QFontMetrics(captionFont)
@@ -144,11 +147,9 @@ void SliderButton::paintEvent(QPaintEvent*)
     lines->addItem(captionPart);
     lines->addItem(statePart);
     Part* iconPart = icon.isNull() ? nullptr : picturePart(icon);
-    if (iconPart && on)
+    if (iconPart)
         row.addItem(iconPart);
     row.addLayout(lines);
-    if (iconPart && !on)
-        row.addItem(iconPart);
     row.setGeometry(QRect(QPoint(0, 0), items.size()));
 
     QPainter painter(this);
@@ -174,11 +175,10 @@ void SliderButton::paintEvent(QPaintEvent*)
 
     drawPicture(kPicture, kPicture,
                 QPixmap(on ? QStringLiteral(":/images/Slider-Button-On.png") : QStringLiteral(":/images/Slider-Button-Off.png")));
-    const QRect iconRect = iconPart ? iconPart->geometry().translated(items.topLeft()) : QRect();
-    if (iconPart && on)
+    if (iconPart) {
+        const QRect iconRect = iconPart->geometry().translated(items.topLeft());
         drawPicture(iconRect, iconRect & items, icon);
+    }
     drawLine(captionPart, captionFont, caption);
     drawLine(statePart, stateFont, state);
-    if (iconPart && !on)
-        drawPicture(iconRect, iconRect & items, icon);
 }

@@ -4,7 +4,9 @@
 
 // An on/off switch row of the option pages: the on or off picture, the
 // caption above the state text ("ENABLED" / "DISABLED"), and optionally a
-// lock icon on the side of the state. Checkable and checked when built.
+// lock icon before them, open when on and closed when off; the texts and
+// the icon stand at the same place in both states. Checkable and checked
+// when built.
 //
 // One widget that draws all of it: the picture, texts and icons follow the
 // checked state whenever the button paints, laid out as the row's form of

@@ -7,8 +7,10 @@
 #include "screens/status/StatusTiming.h"
 #include "secpanel/CurPartition.h"
 #include "secpanel/Panel.h"
+#include "ui_CodePad.h"
 #include "ui_CodePage.h"
 
+#include <QStyle>
 #include <QTimer>
 
 DelayPage::DelayPage(PageManager* manager, QWidget* parent)
@@ -59,7 +61,10 @@ void DelayPage::checkState()
         return;
 
     if (status.alarm || temperatureWarning()) {
+        showAlarmLook(true);
         setTitleText(tr("System in Alarm") + QLatin1Char('\n') + tr("Enter Access Code"));
+        // Nothing is being waited for: the busy animation would say so.
+        showIcon(false);
         if (!m_waitingForCode)
             clearCode();
         showBlockFrame(false);
@@ -102,10 +107,23 @@ void DelayPage::checkState()
             qCWarning(lcScreens, "Unknown delay state %d", delay.state);
             return;
         }
+        showAlarmLook(false);
         showBackButton(false);
         showBypassWarning(delay.state == 1 && status.bypasses);
     }
     m_manager->showPage(this, true);
+}
+
+void DelayPage::showAlarmLook(bool alarm)
+{
+    QLabel* title = m_ui->m_lblTitle;
+    if (title->property("alarm").toBool() == alarm)
+        return;
+    title->setProperty("alarm", alarm);
+    title->style()->unpolish(title);
+    title->style()->polish(title);
+    pad()->form()->label->setPicture(alarm ? QStringLiteral(":/images/KeypadPopup-Alarm.png")
+                                           : QStringLiteral(":/images/KeypadPopup.png"));
 }
 
 void DelayPage::handleCode(const QString& code)

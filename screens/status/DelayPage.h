@@ -41,6 +41,9 @@ protected:
 
 private:
     bool temperatureWarning() const;
+    // In alarm the prompt stands on the alarm red and the pad is ringed in
+    // it; else the code page's look.
+    void showAlarmLook(bool alarm);
 
     DisarmCmd* m_disarmCmd;
     QTimer* m_delayAlarmTimer;

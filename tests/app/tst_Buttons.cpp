@@ -60,7 +60,7 @@ public:
 
 // The switch row as it was built before it drew itself: the on and off
 // pictures on the pages of a stack, the caption and state text in a box laid
-// out beside the lock icons, all of them labels.
+// out after the lock icons, all of them labels.
 class SliderForm : public QAbstractButton
 {
 public:
@@ -87,6 +87,10 @@ public:
         m_unlock = new QLabel(m_items);
         m_unlock->setPixmap(QPixmap(":/images/Slider-Button-Icon-Disarmed.png"));
         row->addWidget(m_unlock);
+        // Both icons before the texts, which keep their place in both states.
+        m_lock = new QLabel(m_items);
+        m_lock->setPixmap(QPixmap(":/images/Slider-Button-Icon-Armed.png"));
+        row->addWidget(m_lock);
         auto* lines = new QVBoxLayout;
         lines->setSpacing(6);
         m_caption = new QLabel(m_items);
@@ -100,9 +104,6 @@ public:
         m_state->setMaximumSize(QWIDGETSIZE_MAX, 29);
         lines->addWidget(m_state);
         row->addLayout(lines);
-        m_lock = new QLabel(m_items);
-        m_lock->setPixmap(QPixmap(":/images/Slider-Button-Icon-Armed.png"));
-        row->addWidget(m_lock);
         setStateTexts();
     }
 
@@ -136,7 +137,7 @@ private:
         m_state->setText(on ? "ENABLED" : "DISABLED");
         m_unlock->setVisible(on && m_iconVisible);
         m_lock->setVisible(!on && m_iconVisible);
-        const Qt::Alignment alignment = (on ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+        const Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
         m_caption->setAlignment(alignment);
         m_state->setAlignment(alignment);
     }
@@ -168,6 +169,8 @@ private slots:
     void sliderButtonDrawsAsItsFormOfLabels_data();
     void sliderButtonDrawsAsItsFormOfLabels();
     void sliderButtonTogglesOnClick();
+    void sliderButtonKeepsItsTextsInPlaceWhenSwitched_data();
+    void sliderButtonKeepsItsTextsInPlaceWhenSwitched();
     void optionButtonShowsSwitchOfState();
 };
 
@@ -418,6 +421,43 @@ void TestButtons::sliderButtonTogglesOnClick()
     QCOMPARE(toggled.size(), 2);
     QCOMPARE(toggled.at(0).at(0).toBool(), false);
     QCOMPARE(toggled.at(1).at(0).toBool(), true);
+}
+
+void TestButtons::sliderButtonKeepsItsTextsInPlaceWhenSwitched_data()
+{
+    QTest::addColumn<bool>("icon");
+    QTest::newRow("without the lock icon") << false;
+    QTest::newRow("with the lock icon") << true;
+}
+
+// The caption and the state text start at the same column on and off: only
+// what they say changes.
+void TestButtons::sliderButtonKeepsItsTextsInPlaceWhenSwitched()
+{
+    QFETCH(bool, icon);
+    SliderButton button;
+    button.setText("Photos");
+    button.setIconVisible(icon);
+    QPalette palette = button.palette();
+    palette.setColor(QPalette::WindowText, QColor(255, 0, 255));
+    button.setPalette(palette);
+    // The first column of the texts' ink (magenta, drawn over the row).
+    auto firstInk = [&button](bool on) {
+        button.setChecked(on);
+        const QImage image = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int first = image.width();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < first; ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (qRed(p) > 200 && qBlue(p) > 200 && qGreen(p) < 80)
+                    first = x;
+            }
+        }
+        return first;
+    };
+    const int on = firstInk(true);
+    QVERIFY(on < button.width());
+    QCOMPARE(firstInk(false), on);
 }
 
 void TestButtons::optionButtonShowsSwitchOfState()

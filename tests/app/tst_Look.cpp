@@ -51,6 +51,8 @@ private slots:
     void statusPopupDimsTheWholePageArea();
     void messageWithoutButtonsIsCentredInItsBox();
     void disabledKeysDimTheirCaptions();
+    void keyShapesStandOutFromThePage_data();
+    void keyShapesStandOutFromThePage();
     void cleanupTestCase();
 
 private:
@@ -80,10 +82,9 @@ void TestLook::initTestCase()
     QApplication::setCursorFlashTime(0);
     m_look = std::make_unique<KeypadLook>();
     m_keypad = std::make_unique<LiveMainPage>();
-    QVERIFY(m_keypad->link.ok);
-    QTRY_VERIFY_WITH_TIMEOUT(main()->isReady(), testWait(10000));
-    main()->move(0, 0);
-    QVERIFY(QTest::qWaitForWindowExposed(main()));
+    m_keypad->readyOnScreen();
+    if (QTest::currentTestFailed())
+        return;
     // The update page, the keypad configuration pages and the label pages.
     addPagesBuiltOnDemand();
 }
@@ -432,6 +433,78 @@ void TestLook::disabledKeysDimTheirCaptions()
                      qPrintable(what + QStringLiteral(", %1:1").arg(off[i].contrast, 0, 'f', 2)));
         }
     }
+    main->goHome(true);
+}
+
+void TestLook::keyShapesStandOutFromThePage_data()
+{
+    // The page (a class it inherits; "LabelEditPage": the label editor over
+    // the labels page) and the classes of its keys that are measured.
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("keys");
+    QTest::newRow("home function keys") << "HomePageA" << QStringList{"NavButton"};
+    QTest::newRow("option keys") << "HomeFuncsPage" << QStringList{"SliderButton"};
+    QTest::newRow("list keys") << "LabelsPage" << QStringList{"LargeButton", "QPushButton"};
+    QTest::newRow("time keys") << "AutoArmTimePage"
+                               << QStringList{"QPushButton", "SmallButton", "OKButton", "CancelButton"};
+    QTest::newRow("label editor keys") << "LabelEditPage" << QStringList{"QPushButton", "LargeButton", "OKButton"};
+}
+
+// Every enabled key's shape stands out at 3:1 from the page around it, on
+// each side (the edge of its face, not only the light top of its gradient);
+// the option keys in both states.
+void TestLook::keyShapesStandOutFromThePage()
+{
+    QFETCH(QString, page);
+    QFETCH(QStringList, keys);
+    MainPage* main = this->main();
+    main->goHome(true);
+    hidePopups();
+    auto* pages = main->findChild<QStackedWidget*>(QStringLiteral("m_pages"));
+    QWidget* shown = nullptr;
+    const QString stackPage = page == QLatin1String("LabelEditPage") ? QStringLiteral("LabelsPage") : page;
+    for (int i = 0; i < pages->count() && !shown; ++i) {
+        if (pages->widget(i)->inherits(qPrintable(stackPage)))
+            shown = pages->widget(i);
+    }
+    QVERIFY2(shown, qPrintable(stackPage));
+    main->setCurrentPage(shown);
+    if (auto* labels = qobject_cast<LabelsPage*>(shown)) {
+        labels->showNode(labels->root());
+        if (page == QLatin1String("LabelEditPage")) {
+            labels->btnClicked(0);   // Partitions
+            labels->btnClicked(0);   // partition 1
+            shown = labels->editor();
+        }
+    }
+    QCoreApplication::processEvents();
+    // The first two option keys on and off.
+    int option = 0;
+    for (QAbstractButton* button : shown->findChildren<QAbstractButton*>()) {
+        if (button->inherits("SliderButton") && button->isVisible())
+            button->setChecked(option++ == 0);
+    }
+    QCoreApplication::processEvents();
+    const QImage picture = screenPicture(main);
+    picture.save(QDir::current().filePath(QStringLiteral("Look-keys-%1.png").arg(page)));
+
+    int measured = 0;
+    for (QAbstractButton* button : shown->findChildren<QAbstractButton*>()) {
+        const QString name = QString::fromLatin1(button->metaObject()->className());
+        if (!keys.contains(name) || !button->isVisible() || !button->isEnabled())
+            continue;
+        const Edge edge = edgeContrast(picture, placeIn(button, main));
+        ++measured;
+        QVERIFY2(edge.contrast >= MinShapeContrast,
+                 qPrintable(QStringLiteral("%1 %2 \"%3\"%4: %5 edge %6 on %7, %8:1")
+                                .arg(name, button->objectName(), button->text().replace('\n', ' '),
+                                     button->isChecked() ? QStringLiteral(" (checked)") : QString(), edge.side,
+                                     QColor(edge.edge).name(), QColor(edge.page).name())
+                                .arg(edge.contrast, 0, 'f', 2)));
+    }
+    if (shown->isWindow() && shown != main)
+        shown->hide();
+    QVERIFY(measured > 0);
     main->goHome(true);
 }
 

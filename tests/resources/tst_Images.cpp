@@ -107,6 +107,7 @@ void TestImages::everyScreenNameLoads_data()
     row("background.png", {800, 480}, none);
     row("popup-background.png", {289, 286}, none);
     row("KeypadPopup.png", {547, 445}, none);
+    row("KeypadPopup-Alarm.png", {547, 445}, none);
     row("Title_Backdrop.png", {549, 76}, none);
     row("systemTimeBG.png", {688, 126}, none);
     row("Varden-logo.png", {77, 16}, none);

@@ -58,6 +58,17 @@ struct LiveMainPage
             main->ensurePages();
     }
 
+    // Waits until the panel model is read and the main window shows at the
+    // screen's origin, for pictures of the screen; fails the running test
+    // when that does not come.
+    void readyOnScreen() const
+    {
+        QVERIFY(link.ok);
+        QTRY_VERIFY_WITH_TIMEOUT(main->isReady(), testWait(10000));
+        main->move(0, 0);
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+    }
+
     // How many times slower than a plain host build this one runs.
     static int slowness() { return testSlowness(); }
 

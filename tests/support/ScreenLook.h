@@ -8,6 +8,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
@@ -16,6 +18,7 @@
 #include <QPainter>
 #include <QPair>
 #include <QPixmap>
+#include <QScreen>
 #include <QRegion>
 #include <QTextEdit>
 #include <QVector>
@@ -127,6 +130,27 @@ inline QImage screenPicture(QWidget* base)
     return picture.toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// The screen as the platform composes its windows, once every window has
+// drawn what it has pending. On the vnc platform (QT_QPA_PLATFORM=vnc)
+// that is the board's composition: linuxfb's, which copies each window's
+// pixels over those beneath, a translucent one's too.
+inline QImage composedScreen()
+{
+    // Drawing, flushing and composing are posted events, each posting the
+    // next: the screen is taken once two rounds of them leave it alike (an
+    // animation never does; it is taken after a bounded number of rounds).
+    QImage last;
+    for (int round = 0; round < 20; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QImage now = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+        if (now == last)
+            break;
+        last = now;
+    }
+    return last;
+}
+
 // Where widget lies in the picture of base's screen.
 inline QRect placeIn(const QWidget* widget, const QWidget* base)
 {
@@ -148,6 +172,67 @@ inline QRegion documents(QWidget* window, const QWidget* base)
             region += placeIn(edit, base);
     }
     return region;
+}
+
+// What an interactive shape must reach against what is around it.
+constexpr double MinShapeContrast = 3.0;
+
+struct Edge
+{
+    double contrast = 0;
+    QString side;   // "left", "top", "right" or "bottom": the weakest
+    QRgb page = 0;  // the page just outside it
+    QRgb edge = 0;  // the key's pixel there that stands out most
+};
+
+// How a key's shape stands out from the page around it, from picture: on
+// each side of key (its rectangle in the picture), along the line through
+// its middle, the page just outside against the key's edge: the first
+// pixels going inward that are lighter than the page and differ from it (a
+// shadow darker than the page is passed over), the most contrasting of
+// eight (a key's lip below its face is narrower).
+// The weakest side's figures.
+inline Edge edgeContrast(const QImage& picture, const QRect& key)
+{
+    struct Side
+    {
+        const char* name;
+        QPoint outside;
+        QPoint start;
+        QPoint step;
+    };
+    const QPoint middle = key.center();
+    const Side sides[] = {{"left", QPoint(key.left() - 1, middle.y()), QPoint(key.left(), middle.y()), QPoint(1, 0)},
+                          {"top", QPoint(middle.x(), key.top() - 1), QPoint(middle.x(), key.top()), QPoint(0, 1)},
+                          {"right", QPoint(key.right() + 1, middle.y()), QPoint(key.right(), middle.y()), QPoint(-1, 0)},
+                          {"bottom", QPoint(middle.x(), key.bottom() + 1), QPoint(middle.x(), key.bottom()),
+                           QPoint(0, -1)}};
+    Edge weakest;
+    weakest.contrast = 1e9;
+    for (const Side& side : sides) {
+        if (!picture.rect().contains(side.outside))
+            continue;
+        Edge found;
+        found.side = QLatin1String(side.name);
+        found.page = picture.pixel(side.outside);
+        QPoint at = side.start;
+        for (int depth = 0; depth < 30 && picture.rect().contains(at); ++depth, at += side.step) {
+            if (distance(picture.pixel(at), found.page) <= 30
+                || luminance(picture.pixel(at)) <= luminance(found.page))
+                continue;
+            for (int n = 0; n < 8 && picture.rect().contains(at); ++n, at += side.step) {
+                const double c = contrast(picture.pixel(at), found.page);
+                if (c > found.contrast) {
+                    found.contrast = c;
+                    found.edge = picture.pixel(at);
+                }
+            }
+            break;
+        }
+        if (found.contrast < weakest.contrast)
+            weakest = found;
+    }
+    return weakest;
 }
 
 struct Text

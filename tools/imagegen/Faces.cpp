@@ -1,5 +1,6 @@
 #include "tools/imagegen/Faces.h"
 
+#include "tools/imagegen/Glyphs.h"
 #include "tools/imagegen/Palette.h"
 
 #include <QLinearGradient>
@@ -44,7 +45,14 @@ void Faces::face(QPainter& p, const QRectF& rect, qreal radius, const QColor& ba
     QLinearGradient fill(rect.topLeft(), rect.bottomLeft());
     fill.setColorAt(0, top);
     fill.setColorAt(1, bottom);
-    p.setPen(QPen(darker(base, state == State::Disabled ? 0.45 : 0.55), 1));
+    // A key that can be pressed is outlined light enough to stand out at 3:1
+    // from the dark surfaces around it, all the way round (its face alone
+    // fades into them at the bottom of its gradient); a disabled one keeps
+    // a dark edge and recedes.
+    if (state == State::Disabled)
+        p.setPen(QPen(darker(base, 0.45), 1));
+    else
+        p.setPen(QPen(lighter(base, 0.42), 2));
     p.setBrush(fill);
     p.drawRoundedRect(rect, radius, radius);
 
@@ -129,7 +137,7 @@ QImage Faces::field(QSize size, bool focus)
     QLinearGradient fill(rect.topLeft(), rect.bottomLeft());
     fill.setColorAt(0, darker(well(), 0.3));
     fill.setColorAt(1, lighter(well(), 0.06));
-    p.setPen(QPen(focus ? accent() : panelRim(), focus ? 3 : 1.5));
+    p.setPen(QPen(focus ? accent() : keyEdge(), focus ? 3 : 2));
     p.setBrush(fill);
     p.drawRoundedRect(rect, 7, 7);
     // Inner shadow along the top: the field sits below the surface.
@@ -256,5 +264,20 @@ QImage Faces::optionRow(QSize size, bool on)
     p.setPen(Qt::NoPen);
     p.setBrush(on ? lighter(ready(), 0.25) : rgb(78, 88, 101));
     p.drawRoundedRect(light, 2.5, 2.5);
+    // A mark at the right end tells the states apart by shape too: a tick
+    // on a filled disc when on, an empty ring when off.
+    const qreal r = 13;
+    const QPointF centre(row.right() - 12 - r, row.center().y());
+    if (on) {
+        p.setBrush(darker(ready(), 0.2));
+        p.setPen(QPen(lighter(ready(), 0.45), 2));
+        p.drawEllipse(centre, r, r);
+        Glyphs::draw(p, Glyphs::Check, QRectF(centre.x() - r * 0.62, centre.y() - r * 0.62, r * 1.24, r * 1.24),
+                     ink(), 1.3);
+    } else {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(keyEdge(), 2));
+        p.drawEllipse(centre, r - 1, r - 1);
+    }
     return image;
 }

@@ -174,10 +174,14 @@ QVector<Entry> ImageCatalog::pictures()
            keyDown());
     out.append(picture("StandardBtn-InfoOnly.png", {298, 78},
                        [](QSize s) { return Faces::plate(s, QMargins(15, 12, 15, 23)); }));
+    // The partition keys of the global home show only the middle of these
+    // faces, without their outline: the face itself, down to the bottom of
+    // its gradient, stands out at 3:1 from the page, and white icons at 3:1
+    // from its top.
     keySet(out, "GlobalPage_Ready_bcgnd.png", {}, {}, {150, 180}, QMargins(16, 10, 16, 21),
-           mix(keyBottom(), ready(), 0.62), accent());
+           mix(keyBottom(), ready(), 0.8), accent());
     keySet(out, "GlobalPage_Armed_bcgnd.png", {}, {}, {150, 180}, QMargins(16, 10, 16, 21),
-           mix(keyBottom(), armed(), 0.62), accent());
+           lighter(armed(), 0.12), accent());
     keySet(out, "GlobalPage_Not ready_bgnd.png", {}, {}, {150, 180}, QMargins(16, 10, 16, 21),
            mix(keyBottom(), notReady(), 0.62), accent());
     keySet(out, "F-Key.png", "F-Key-down.png", {}, {180, 170}, QMargins(16, 10, 16, 21), armed(),
@@ -204,6 +208,7 @@ QVector<Entry> ImageCatalog::pictures()
     out.append(picture("background.png", {800, 480}, [](QSize s) { return Scenes::screen(s); }));
     out.append(picture("popup-background.png", {289, 286}, [](QSize s) { return Scenes::popup(s, 4); }));
     out.append(picture("KeypadPopup.png", {547, 445}, [](QSize s) { return Scenes::popup(s, 4); }));
+    out.append(picture("KeypadPopup-Alarm.png", {547, 445}, [](QSize s) { return Scenes::popup(s, 4, true); }));
     out.append(picture("TroubleBG.png", {508, 300}, [](QSize s) { return Scenes::popup(s, 4); }));
     out.append(picture("Title_Backdrop.png", {549, 76}, [](QSize s) { return Scenes::titleBackdrop(s); }));
     out.append(picture("systemTimeBG.png", {688, 126}, [](QSize s) { return Scenes::band(s); }));

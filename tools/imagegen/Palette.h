@@ -15,6 +15,9 @@ inline QColor screenCentre() { return rgb(27, 39, 56); }
 inline QColor panel() { return rgb(24, 33, 46); }
 inline QColor panelRim() { return rgb(66, 84, 108); }
 inline QColor well() { return rgb(12, 17, 25); }
+// The outline of a field or a switch that can be touched: 3:1 and more
+// against every surface above.
+inline QColor keyEdge() { return rgb(122, 138, 160); }
 
 // Button faces.
 inline QColor keyTop() { return rgb(70, 89, 114); }

@@ -57,7 +57,8 @@ QPainterPath sectorPath(QPointF c, qreal from, qreal to, qreal inner, qreal oute
     return path;
 }
 
-void panelShape(QPainter& p, const QRectF& rect, qreal radius, const QColor& fill)
+void panelShape(QPainter& p, const QRectF& rect, qreal radius, const QColor& fill,
+                const QPen& edge = QPen(panelRim(), 1.5))
 {
     p.setPen(Qt::NoPen);
     for (int i = 4; i >= 1; --i) {
@@ -65,7 +66,7 @@ void panelShape(QPainter& p, const QRectF& rect, qreal radius, const QColor& fil
         p.drawRoundedRect(rect.adjusted(-i, -i + 2, i, i + 2), radius + i, radius + i);
     }
     p.setBrush(fill);
-    p.setPen(QPen(panelRim(), 1.5));
+    p.setPen(edge);
     p.drawRoundedRect(rect, radius, radius);
     QLinearGradient rim(rect.topLeft(), rect.bottomLeft());
     rim.setColorAt(0, QColor(255, 255, 255, 40));
@@ -110,13 +111,16 @@ QImage Scenes::screen(QSize size)
     return image;
 }
 
-QImage Scenes::popup(QSize size, int margin)
+QImage Scenes::popup(QSize size, int margin, bool alarm)
 {
     QImage image = Faces::canvas(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF rect = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(margin, margin, -margin, -margin - 3);
-    panelShape(p, rect, 18, popupFill());
+    if (alarm)
+        panelShape(p, rect.adjusted(1.5, 1.5, -1.5, -1.5), 17, popupFill(), QPen(armed(), 4));
+    else
+        panelShape(p, rect, 18, popupFill());
     return image;
 }
 

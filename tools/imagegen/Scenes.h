@@ -14,8 +14,9 @@ public:
     static QColor popupFill();
 
     static QImage screen(QSize size);
-    // A rounded panel over the screen, inset by `margin` on each side.
-    static QImage popup(QSize size, int margin);
+    // A rounded panel over the screen, inset by `margin` on each side; with
+    // `alarm` ringed in the alarm red.
+    static QImage popup(QSize size, int margin, bool alarm = false);
     // A translucent band behind a page title, with an accent mark at its left.
     static QImage titleBackdrop(QSize size);
     // A horizontal band behind the date and time editors.

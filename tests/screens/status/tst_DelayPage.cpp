@@ -3,6 +3,7 @@
 #include "tests/screens/status/StatusRig.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScreenLook.h"
 #include "tests/support/SlotNameGuard.h"
 #include "tests/support/TestRegistry.h"
 
@@ -68,6 +69,8 @@ private slots:
     void overlayCancelsOnlyAnAutomaticArming_data();
     void overlayCancelsOnlyAnAutomaticArming();
     void leavingReportsToTheBlankingLogic();
+    void alarmLooksLikeAnAlarm_data();
+    void alarmLooksLikeAnAlarm();
     void picture();
 };
 
@@ -303,6 +306,58 @@ void TestDelayPage::leavingReportsToTheBlankingLogic()
     QVERIFY(!rig.manager.codePageMode());
     QCOMPARE(cancelled.count(), 0);
     QCOMPARE(done.count(), 0);
+}
+
+void TestDelayPage::alarmLooksLikeAnAlarm_data()
+{
+    // The states the page goes through, the last one judged.
+    QTest::addColumn<QStringList>("states");
+    QTest::addColumn<bool>("red");
+    QTest::newRow("alarm") << QStringList{"alarm"} << true;
+    QTest::newRow("alarm after an exit delay") << QStringList{"exit", "alarm"} << true;
+    QTest::newRow("temperature warning") << QStringList{"temperature"} << true;
+    QTest::newRow("exit delay") << QStringList{"exit"} << false;
+    QTest::newRow("entry delay after an alarm") << QStringList{"alarm", "entry"} << false;
+}
+
+// In alarm the prompt stands on the alarm red and the pad is ringed in it,
+// without the busy animation; a delay has the code page's look. Judged
+// from the page's picture.
+void TestDelayPage::alarmLooksLikeAnAlarm()
+{
+    QFETCH(QStringList, states);
+    QFETCH(bool, red);
+    KeypadLook look;
+    DelayRig rig;
+    for (const QString& state : states) {
+        rig.manager.modes()->setHighTempWarning(state == "temperature");
+        secpanel::Partition::Status status;
+        status.delayState = state == "exit" ? 1 : state == "entry" ? 2 : 0;
+        status.alarm = state == "alarm";
+        rig.setStatus(status);
+        if (state == "temperature")
+            emit rig.manager.rig.panel.systemWarningNotification(1);
+    }
+    QVERIFY(rig.onTop());
+    const QImage picture = keypadPicture(&rig.page).toImage().convertToFormat(QImage::Format_RGB32);
+    picture.save(QDir::current().filePath(QStringLiteral("DelayPage-look-%1.png").arg(QTest::currentDataTag())));
+    const auto isAlarmRed = [](QRgb c) { return qRed(c) > 150 && qGreen(c) < 90 && qBlue(c) < 90; };
+
+    const QWidget* title = rig.page.findChild<QLabel*>("m_lblTitle");
+    const QRgb behindTitle = screenlook::dominantColour(picture, QRect(title->pos(), title->size()));
+    QVERIFY2(isAlarmRed(behindTitle) == red, qPrintable(QColor(behindTitle).name()));
+    // The pad's rim, along its left edge at half height.
+    const QWidget* pad = rig.page.findChild<QWidget*>("m_codePad");
+    bool rim = false;
+    for (int x = pad->x(); x < pad->x() + 10; ++x)
+        rim = rim || isAlarmRed(picture.pixel(x, pad->y() + pad->height() / 2));
+    QCOMPARE(rim, red);
+    if (red)
+        QVERIFY(!rig.visible("m_icon"));
+    // The prompt reads on it.
+    const QRgb ink = title->palette().color(title->foregroundRole()).rgb();
+    QVERIFY2(screenlook::contrast(ink, behindTitle) >= screenlook::MinTextContrast,
+             qPrintable(QColor(ink).name() + " on " + QColor(behindTitle).name()));
 }
 
 void TestDelayPage::picture()

@@ -5,6 +5,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/LongNames.h"
 #include "tests/support/PanelMessage.h"
+#include "tests/support/ScreenLook.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
@@ -95,6 +96,7 @@ private slots:
     void captionFollowsTheLabelAlone_data();
     void captionFollowsTheLabelAlone();
     void resetButtonsDisablesUntilStatus();
+    void keysStandOutFromThePage();
     void picture();
 };
 
@@ -387,6 +389,38 @@ void TestHomePageGlobal::resetButtonsDisablesUntilStatus()
     QVERIFY(hasLook(rig.button(1), HomePageGlobal::Disabled));
     emit rig.manager.rig.panel.partStatusReady();
     QVERIFY(hasLook(rig.button(1), HomePageGlobal::Ready));
+}
+
+// Each partition's key in each of its looks, and the arm-all and
+// disarm-all keys, stand out at 3:1 from the page around them on every side,
+// measured from the page's picture.
+void TestHomePageGlobal::keysStandOutFromThePage()
+{
+    KeypadLook look;
+    GlobalRig rig(6);
+    rig.status(1, 2);         // armed
+    rig.status(2, 8);         // ready
+    rig.status(3, 10);        // not ready
+    rig.status(4, 2, 1);      // exit delay
+    rig.status(5, 2, 2);      // entry delay
+    rig.status(6, 2, 0, true);  // alarm
+    QMetaObject::invokeMethod(rig.blink(), "timeout");
+    const QImage picture = keypadPicture(&rig.page).toImage().convertToFormat(QImage::Format_RGB32);
+    picture.save(QDir::current().filePath("HomePageGlobal-keys.png"));
+    QList<QPushButton*> keys = {rig.armAll(), rig.disarmAll()};
+    for (int n = 1; n <= 6; ++n)
+        keys << rig.button(n);
+    QStringList faint;
+    for (QPushButton* key : keys) {
+        if (!key->isEnabled())
+            continue;
+        const screenlook::Edge edge = screenlook::edgeContrast(picture, key->geometry());
+        if (edge.contrast < screenlook::MinShapeContrast)
+            faint << QString("%1: %2 edge %3 on %4, %5:1")
+                         .arg(key->objectName(), edge.side, QColor(edge.edge).name(), QColor(edge.page).name())
+                         .arg(edge.contrast, 0, 'f', 2);
+    }
+    QVERIFY2(faint.isEmpty(), qPrintable(faint.join("; ")));
 }
 
 void TestHomePageGlobal::picture()

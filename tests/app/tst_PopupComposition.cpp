@@ -1,0 +1,251 @@
+#include "app/framework/AlertPage.h"
+#include "app/framework/StatusPage.h"
+#include "screens/programming/LabelEditPage.h"
+#include "screens/programming/LabelsPage.h"
+#include "tests/support/KeypadLook.h"
+#include "tests/support/LiveMainPage.h"
+#include "tests/support/ScreenLook.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QtTest>
+
+#include <memory>
+
+using namespace screenlook;
+
+// Every kind of popup over the home page, a list page and the label editor,
+// on the screen as the board's frame buffer composes its windows (this test
+// runs on the vnc platform, which composes top-level windows as linuxfb
+// does): outside the popup's box the page area shows what was there before,
+// dimmed, never black and never as bright as before. The pictures are
+// Composition-<page>-<popup>.png.
+class TestPopupComposition : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void popupShowsThePageBehindItDimmed_data();
+    void popupShowsThePageBehindItDimmed();
+    void messageFollowsThePageThatReplacesTheCommandPopup();
+    void cleanupTestCase();
+
+private:
+    MainPage* main() const { return m_keypad->main.get(); }
+    LabelsPage* labels() const { return main()->findChild<LabelsPage*>(); }
+    // Shows page ("home", "list" or "editor") alone on the screen.
+    void showPage(const QString& page) const;
+    // Where during, outside box and field, is not before dimmed by the
+    // popups' backdrop, or black: empty when all of area is.
+    static QString undimmed(const QImage& before, const QImage& during, const QRect& area, const QRect& box,
+                            const QRect& field = QRect());
+
+    std::unique_ptr<KeypadLook> m_look;
+    std::unique_ptr<LiveMainPage> m_keypad;
+};
+
+void TestPopupComposition::initTestCase()
+{
+    QVERIFY2(QGuiApplication::platformName() == QLatin1String("vnc"),
+             "run on the vnc platform (QT_QPA_PLATFORM=vnc:size=800x480): it composes windows as the board does");
+    Q_INIT_RESOURCE(resources);
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    QApplication::setCursorFlashTime(0);
+    m_look = std::make_unique<KeypadLook>();
+    m_keypad = std::make_unique<LiveMainPage>();
+    m_keypad->readyOnScreen();
+    if (QTest::currentTestFailed())
+        return;
+    if (!labels())
+        new LabelsPage(main(), nullptr);
+}
+
+void TestPopupComposition::cleanupTestCase()
+{
+    m_keypad.reset();
+    m_look.reset();
+}
+
+void TestPopupComposition::showPage(const QString& page) const
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != main())
+            window->hide();
+    }
+    main()->goHome(true);
+    if (page == QLatin1String("home"))
+        return;
+    LabelsPage* labels = this->labels();
+    main()->showPage(labels);
+    labels->showNode(labels->root());
+    if (page == QLatin1String("editor")) {
+        labels->btnClicked(0);   // Partitions
+        labels->btnClicked(0);   // partition 1
+        QVERIFY(labels->editor()->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(labels->editor()));
+    }
+}
+
+void TestPopupComposition::popupShowsThePageBehindItDimmed_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("popup");
+    for (const char* page : {"home", "list", "editor"}) {
+        for (const char* popup : {"message", "notice", "question", "command"}) {
+            // The command popup is a page of the main window: the label
+            // editor, a window of its own, stands over it.
+            if (qstrcmp(page, "editor") != 0 || qstrcmp(popup, "command") != 0)
+                QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(page, popup))) << page << popup;
+        }
+    }
+}
+
+void TestPopupComposition::popupShowsThePageBehindItDimmed()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, popup);
+    showPage(page);
+    if (QTest::currentTestFailed())
+        return;
+    const bool editor = page == QLatin1String("editor");
+    const bool command = popup == QLatin1String("command");
+
+    // The page area: the window's left 688 px; all of the label editor,
+    // which has no side menu.
+    const QRect area(0, 0, editor ? 800 : 688, 480);
+    QString fault;
+    // The panel's pushes may change the page while it is measured: then
+    // the measure is taken again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        // What the popup stands over: the page; the command popup takes the
+        // page's place in the window and stands over the window's
+        // background.
+        if (command)
+            main()->currentPage()->hide();
+        const QImage before = composedScreen();
+        if (command)
+            main()->currentPage()->show();
+
+        QWidget* shown = nullptr;
+        if (command) {
+            main()->showStatus(QStringLiteral("Please Wait"), 0, 0, false);
+            shown = main()->currentPage();
+            QVERIFY(qobject_cast<StatusPage*>(shown));
+        } else {
+            const int buttons = popup == QLatin1String("message")  ? 0
+                                : popup == QLatin1String("notice") ? int(QMessageBox::Ok)
+                                                                   : int(QMessageBox::Yes | QMessageBox::No);
+            main()->showAlertNoWait(popup == QLatin1String("message") ? QStringLiteral("Invalid Code")
+                                                                       : QStringLiteral("Output Activated"),
+                                    buttons, 0);
+            for (AlertPage* alert : main()->findChildren<AlertPage*>()) {
+                if (alert->isVisible())
+                    shown = alert;
+            }
+            QVERIFY(shown);
+            QVERIFY(QTest::qWaitForWindowExposed(shown));
+        }
+        const QImage during = composedScreen();
+        const QRect box(shown->findChild<QLabel*>(QStringLiteral("label"))->mapToGlobal(QPoint(0, 0)),
+                        QSize(289, 286));
+        // The label editor's field shows its cursor only while the editor
+        // is the active window, which the popup then is.
+        QRect field;
+        if (editor) {
+            const QWidget* edit = labels()->editor()->findChild<QWidget*>(QStringLiteral("m_txtLabel"));
+            field = QRect(edit->mapToGlobal(QPoint(0, 0)), edit->size());
+        }
+        during.save(QDir::current().filePath(QStringLiteral("Composition-%1-%2.png").arg(page, popup)));
+        if (command) {
+            main()->hideStatus();
+            main()->currentPage()->hide();
+        } else {
+            shown->hide();
+        }
+        const QImage after = composedScreen();
+        if (command)
+            main()->currentPage()->show();
+        if (after != before)
+            continue;
+
+        fault = undimmed(before, during, area, box, field);
+        // Outside the page area the screen stays as it was.
+        for (int y = 0; y < 480 && fault.isEmpty(); y += 7) {
+            for (int x = area.right() + 1; x < 800 && fault.isEmpty(); x += 7) {
+                if (during.pixel(x, y) != before.pixel(x, y))
+                    fault = QStringLiteral("%1, %2 outside the page area changed").arg(x).arg(y);
+            }
+        }
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        return;
+    }
+    QFAIL("the page kept changing while it was measured");
+}
+
+// A command shows its result and then closes its popup: the message's
+// backdrop shows the page the command popup gave way to, not the popup.
+void TestPopupComposition::messageFollowsThePageThatReplacesTheCommandPopup()
+{
+    showPage(QStringLiteral("home"));
+    const QImage before = composedScreen();
+    main()->showStatus(QStringLiteral("Please Wait"), 0, 0, false);
+    composedScreen();
+    main()->showAlertNoWait(QStringLiteral("Invalid Code"), 0, 0);
+    AlertPage* alert = main()->findChildren<AlertPage*>().value(0);
+    QVERIFY(alert && alert->isVisible());
+    composedScreen();
+    main()->hideStatus();
+    const QImage during = composedScreen();
+    during.save(QDir::current().filePath(QStringLiteral("Composition-home-after-command.png")));
+    const QRect box(alert->findChild<QLabel*>(QStringLiteral("label"))->mapToGlobal(QPoint(0, 0)), QSize(289, 286));
+    alert->hide();
+    const QString fault = undimmed(before, during, QRect(0, 0, 688, 480), box);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+QString TestPopupComposition::undimmed(const QImage& before, const QImage& during, const QRect& area,
+                                       const QRect& box, const QRect& field)
+{
+    int black = 0;
+    int undimmed = 0;
+    QPoint first(-1, -1);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (box.contains(x, y))
+                continue;
+            const QRgb was = before.pixel(x, y);
+            const QRgb is = during.pixel(x, y);
+            const bool isBlack = qRed(is) + qGreen(is) + qBlue(is) == 0 && qRed(was) + qGreen(was) + qBlue(was) > 0;
+            // The backdrop's black at 120/255 leaves 135/255 of each channel.
+            bool dimmed = field.contains(x, y);
+            if (!dimmed) {
+                dimmed = true;
+                for (const auto& channel : {qMakePair(qRed(was), qRed(is)), qMakePair(qGreen(was), qGreen(is)),
+                                            qMakePair(qBlue(was), qBlue(is))}) {
+                    if (std::abs(channel.first * 135 / 255 - channel.second) > 2)
+                        dimmed = false;
+                }
+            }
+            black += isBlack;
+            undimmed += !isBlack && !dimmed;
+            if ((isBlack || !dimmed) && first.x() < 0)
+                first = QPoint(x, y);
+        }
+    }
+    if (black == 0 && undimmed == 0)
+        return QString();
+    return QStringLiteral("%1 pixels black, %2 not dimmed (first at %3, %4: %5 before, %6 with the popup)")
+        .arg(black)
+        .arg(undimmed)
+        .arg(first.x())
+        .arg(first.y())
+        .arg(QColor(before.pixel(first)).name(), QColor(during.pixel(first)).name());
+}
+
+KEYPAD_TEST_MAIN(TestPopupComposition)
+#include "tst_PopupComposition.moc"
