@@ -4,6 +4,7 @@
 #include "secpanel/KivoPanel.h"
 
 #include "kivo/Application.h"
+#include "kivo/Callback.h"
 #include "kivo/ConnectionSet.h"
 #include "kivo/ModuleStatusSet.h"
 #include "secpanel/KivoInterface.h"
@@ -108,11 +109,37 @@ void KivoPanel::holdConnect(bool hold)
     }
 }
 
-// Enrolment
+// Status reads and enrolment
 
 void KivoPanel::requestPartitionStatus(int number)
 {
     m_app->moduleStatusSet->requestPartitionStatus({number}, nullptr, nullptr);
+}
+
+void KivoPanel::readPartitionStatus(int number)
+{
+    // The answer comes before the read's result: the result only forgets a
+    // read that got no answer naming its partition.
+    const quint32 read = m_nextOwnRead++;
+    const bool queued = kivo::Callback::request(
+        this, [this, read](int) { m_ownReads.remove(read); },
+        [&](QObject* receiver, const char* slot) {
+            return m_app->moduleStatusSet->requestPartitionStatus({number}, receiver, slot);
+        });
+    if (queued)
+        m_ownReads.insert(read, number);
+}
+
+bool KivoPanel::answersOwnRead(const QMap<int, kivo::ModuleStatusSet::PartitionStatus>& partStatus)
+{
+    // The panel answers one request at a time, in the order sent.
+    for (auto read = m_ownReads.begin(); read != m_ownReads.end(); ++read) {
+        if (partStatus.contains(read.value())) {
+            m_ownReads.erase(read);
+            return true;
+        }
+    }
+    return false;
 }
 
 void KivoPanel::setEnrolled(bool isEnrolled)
@@ -120,7 +147,7 @@ void KivoPanel::setEnrolled(bool isEnrolled)
     m_enrolled = isEnrolled;
     if (isEnrolled) {
         for (int number = 1; number <= m_partitions.size(); ++number)
-            requestPartitionStatus(number);
+            readPartitionStatus(number);
         requestZoneStatus(nullptr, nullptr);
     }
     emit enrolled(isEnrolled);
