@@ -209,8 +209,9 @@ private:
     // Moves the keypad to its own partition; a global keypad stays on the
     // first.
     void standOnOwnPartition();
-    // Whether a status report answers one of readPartitionStatus's reads,
-    // which it then takes off the list.
+    // Whether a status report is the answer to one of readPartitionStatus's
+    // reads (the status of its partition alone), which it then takes off the
+    // list.
     bool answersOwnRead(const QMap<int, kivo::ModuleStatusSet::PartitionStatus>& partStatus);
     void requestPartitionStatus(int number);
     void currentActivityDestroyed();

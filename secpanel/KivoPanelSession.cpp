@@ -118,11 +118,16 @@ void KivoPanel::requestPartitionStatus(int number)
 
 void KivoPanel::readPartitionStatus(int number)
 {
-    // The answer comes before the read's result: the result only forgets a
-    // read that got no answer naming its partition.
+    // A status the panel pushes while the read waits is taken for its
+    // answer, and the answer itself then arrives as a push: the read is
+    // done once a status of its partition alone has come, or when it fails.
     const quint32 read = m_nextOwnRead++;
     const bool queued = kivo::Callback::request(
-        this, [this, read](int) { m_ownReads.remove(read); },
+        this,
+        [this, read](int result) {
+            if (result != 0)
+                m_ownReads.remove(read);
+        },
         [&](QObject* receiver, const char* slot) {
             return m_app->moduleStatusSet->requestPartitionStatus({number}, receiver, slot);
         });
@@ -132,9 +137,10 @@ void KivoPanel::readPartitionStatus(int number)
 
 bool KivoPanel::answersOwnRead(const QMap<int, kivo::ModuleStatusSet::PartitionStatus>& partStatus)
 {
-    // The panel answers one request at a time, in the order sent.
+    if (partStatus.size() != 1)
+        return false;
     for (auto read = m_ownReads.begin(); read != m_ownReads.end(); ++read) {
-        if (partStatus.contains(read.value())) {
+        if (read.value() == partStatus.firstKey()) {
             m_ownReads.erase(read);
             return true;
         }

@@ -23,24 +23,42 @@ const char kPanelOpenBody[] = "81 0000 0200 0208 FFFF FFFF";
 
 // Answers every request the model queued as a panel that answers only what
 // it is asked: a partition status read gets the status of the partitions it
-// names, each away armed; any other request a Command Error. The number of
-// status reads answered.
-int answerStatusReads(PanelRig& rig)
+// names, each away armed; any other request a Command Error. With crossing,
+// a status of every partition the panel pushes crosses the first read and is
+// taken for its answer, which then comes as a push. The number of status
+// reads answered.
+QByteArray awayArmed(quint8 bitmap)
 {
+    QByteArray block = hex("0812 01") + char(bitmap) + hex("03");
+    for (int bit = 0; bit < 8; ++bit) {
+        if (bitmap & (1 << bit))
+            block += hex("05 00 00");
+    }
+    return block;
+}
+
+int answerStatusReads(PanelRig& rig, bool crossing = false)
+{
+    // Each request the model writes, in order, gets its answer: the model
+    // writes the next once the one before is answered.
     int reads = 0;
-    for (int guard = 0; guard < 100 && rig.app.queueSize() > 0; ++guard) {
-        const QByteArray request = withoutSequence(rig.lower.lastWritten());
+    const int head = rig.app.queueSize() > 0 ? rig.lower.written.size() - 1 : rig.lower.written.size();
+    for (int next = head; next < rig.lower.written.size(); ++next) {
+        const QByteArray request = withoutSequence(rig.lower.written.at(next));
         if (request.startsWith(hex("0800 0812 01")) && request.size() == 6) {
-            const quint8 bitmap = quint8(request.at(5));
-            QByteArray answer = hex("0812 01") + char(bitmap) + hex("03");
-            for (int bit = 0; bit < 8; ++bit) {
-                if (bitmap & (1 << bit))
-                    answer += hex("05 00 00");
+            // The results of the requests come from the event loop, as
+            // between two messages from the panel.
+            if (crossing) {
+                rig.lower.inject(awayArmed(quint8((1 << rig.panel.m_partitions.size()) - 1)));
+                QCoreApplication::processEvents();
             }
-            rig.lower.inject(answer);
+            rig.lower.inject(awayArmed(quint8(request.at(5))));
+            QCoreApplication::processEvents();
+            crossing = false;
             ++reads;
         } else {
-            rig.lower.inject(PanelMessage::commandError(PanelMessage::commandOf(rig.lower.lastWritten()), 1));
+            rig.lower.inject(PanelMessage::commandError(PanelMessage::commandOf(rig.lower.written.at(next)), 1));
+            QCoreApplication::processEvents();
         }
     }
     return reads;
@@ -307,13 +325,16 @@ void TestKivoPanelSession::ownStatusReadsFoldWithoutMovingTheKeypad_data()
     QTest::addColumn<int>("partitions");
     QTest::addColumn<int>("own");   // option 84 told before the capabilities; 0: not told
     QTest::addColumn<QString>("reads");
+    QTest::addColumn<bool>("crossing");   // a push of every partition crosses the first read
 
-    QTest::newRow("start, keypad of 2 of 3") << 3 << 2 << "start";
-    QTest::newRow("start, keypad of 1 of 8") << 8 << 1 << "start";
-    QTest::newRow("start, no partition told") << 3 << 0 << "start";
-    QTest::newRow("start, one partition") << 1 << 1 << "start";
-    QTest::newRow("enrolment, keypad of 3 of 8") << 8 << 3 << "enrolment";
-    QTest::newRow("after an arming notice, keypad of 1 of 3") << 3 << 1 << "arming";
+    QTest::newRow("start, keypad of 2 of 3") << 3 << 2 << "start" << false;
+    QTest::newRow("start, keypad of 1 of 8") << 8 << 1 << "start" << false;
+    QTest::newRow("start, keypad of 1 of 2, a push crosses") << 2 << 1 << "start" << true;
+    QTest::newRow("start, no partition told") << 3 << 0 << "start" << false;
+    QTest::newRow("start, one partition") << 1 << 1 << "start" << false;
+    QTest::newRow("enrolment, keypad of 3 of 8") << 8 << 3 << "enrolment" << false;
+    QTest::newRow("enrolment, keypad of 2 of 2, a push crosses") << 2 << 2 << "enrolment" << true;
+    QTest::newRow("after an arming notice, keypad of 1 of 3") << 3 << 1 << "arming" << false;
 }
 
 // The keypad reads each partition alone (at the start, on enrolment, after
@@ -325,6 +346,7 @@ void TestKivoPanelSession::ownStatusReadsFoldWithoutMovingTheKeypad()
     QFETCH(int, partitions);
     QFETCH(int, own);
     QFETCH(QString, reads);
+    QFETCH(bool, crossing);
 
     if (own)
         rig->lower.inject(PanelMessage::command(0x0771, "0121 0154 0154 0101") + char(own));
@@ -346,7 +368,7 @@ void TestKivoPanelSession::ownStatusReadsFoldWithoutMovingTheKeypad()
         QTRY_VERIFY(rig->app.queueSize() > 0);
         expectedReads = 1;
     }
-    QCOMPARE(answerStatusReads(*rig), expectedReads);
+    QCOMPARE(answerStatusReads(*rig, crossing), expectedReads);
 
     for (int number = partitions - expectedReads + 1; number <= partitions; ++number)
         QCOMPARE(rig->partition(number)->status().armState, int(Partition::AwayArmed));
