@@ -103,8 +103,9 @@ public:
     // Waits until the keypad's start is over: the panel has told it that it
     // is enrolled (which sends it home) and answered its reads of each
     // partition's status that follow, its labels having come before them.
-    // Not for a global keypad.
-    bool started(int ms = bound(10000)) const
+    // With fromLine, the start of a session from that line of the
+    // simulator's traffic on. Not for a global keypad.
+    bool started(int ms = bound(10000), int fromLine = 0) const
     {
         static const QRegularExpression request(QStringLiteral("K>P 0800 .* 0812 Partition Status partitions=\\[\\d+\\]"));
         return QTest::qWaitFor(
@@ -113,7 +114,7 @@ public:
                 const int count = m_keypad.panel->m_partitions.size();
                 int requests = 0;
                 int last = -1;
-                for (int k = 0; k < lines.size(); ++k) {
+                for (int k = fromLine; k < lines.size(); ++k) {
                     if (request.match(lines.at(k)).hasMatch()) {
                         ++requests;
                         last = k;
