@@ -166,6 +166,9 @@ void TestHomeRoads::keypadStandsOnItsOwnPartition()
     QCOMPARE(keypad.traffic(" Arm seq=\\d+ partition=\\d+ mode=1 code=given").size(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.home(), Road::bound(8000));
     QTRY_COMPARE(keypad.label("m_lblDisarmStatus"), QString("Stay Armed"));
+    // The exit delay over before the link goes.
+    QTRY_VERIFY_WITH_TIMEOUT(!keypad.link.simulator.exitDelayRunning(own), Road::bound(8000));
+    QTRY_COMPARE(keypad.main->curPartition()->delayInfo().state, 0);
     QVERIFY(standsOnOwn());
     road.grab();
 
@@ -207,6 +210,7 @@ void TestHomeRoads::keypadStandsOnItsOwnPartition()
     QTRY_COMPARE(keypad.top(), keypad.home());
     QTRY_VERIFY(standsOnOwn());
     QTRY_COMPARE(keypad.label("m_lblDisarmStatus"), QString("Stay Armed"));
+    QCOMPARE(keypad.top(), keypad.home());
     road.grab();
 }
 
