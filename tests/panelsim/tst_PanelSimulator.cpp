@@ -117,6 +117,9 @@ private:
     // Runs the keypad-initiated handshake to the end and forgets what the
     // simulator wrote.
     static void connect(FakePacketDevice& link, PanelSimulator& simulator);
+    // Runs the keypad-initiated handshake to the end: link.written holds
+    // what the simulator sent once the session stood.
+    static void standSession(FakePacketDevice& link);
 };
 
 void TestPanelSimulator::connect(FakePacketDevice& link, PanelSimulator& simulator)
@@ -127,6 +130,15 @@ void TestPanelSimulator::connect(FakePacketDevice& link, PanelSimulator& simulat
     link.inject(hex("0502 01 00"));         // accepts our Request Access
     QVERIFY(simulator.isConnected());
     link.written.clear();
+}
+
+void TestPanelSimulator::standSession(FakePacketDevice& link)
+{
+    link.inject(hex(kPanelSimulatorKeypadOpen));
+    link.inject(hex("0502 00 00"));
+    link.inject(hex("060E 08 04 12345678"));
+    link.written.clear();
+    link.inject(hex("0502 01 00"));
 }
 
 void TestPanelSimulator::keypadOpensAndPanelAnswersThenOpensItsOwn()
@@ -585,11 +597,7 @@ void TestPanelSimulator::optionsGoBeforeOrAfterTheCapabilities()
     FakePacketDevice link;
     PanelSimulator simulator(model);
     simulator.attach(&link);
-    link.inject(hex(kPanelSimulatorKeypadOpen));
-    link.inject(hex("0502 00 00"));
-    link.inject(hex("060E 08 04 12345678"));
-    link.written.clear();
-    link.inject(hex("0502 01 00"));
+    standSession(link);
     QCOMPARE(commands(link.written).mid(0, 3), first);
     const QByteArray options = link.written.at(after ? 1 : 0);
     QVERIFY(options.startsWith(hex("0771 0121 0101 0101 0101 01")));
@@ -608,11 +616,7 @@ void TestPanelSimulator::emergencyKeyOptionsAreBroadcast()
     FakePacketDevice link;
     PanelSimulator simulator(model);
     simulator.attach(&link);
-    link.inject(hex(kPanelSimulatorKeypadOpen));
-    link.inject(hex("0502 00 00"));
-    link.inject(hex("060E 08 04 12345678"));
-    link.written.clear();
-    link.inject(hex("0502 01 00"));
+    standSession(link);
     const QByteArray options = hex("0121 0101 0101 0101 01 0121 0102 0102 0101 00 0121 0103 0103 0101 01 "
                                    "0121 010A 010A 0101 00 0121 010F 010F 0101 00 0121 0113 0113 0101 00 "
                                    "0121 0119 0119 0101 00 "
@@ -629,11 +633,7 @@ void TestPanelSimulator::functionKeysAreBroadcast()
     FakePacketDevice link;
     PanelSimulator simulator(panelSimulatorTestPanel());
     simulator.attach(&link);
-    link.inject(hex(kPanelSimulatorKeypadOpen));
-    link.inject(hex("0502 00 00"));
-    link.inject(hex("060E 08 04 12345678"));
-    link.written.clear();
-    link.inject(hex("0502 01 00"));
+    standSession(link);
     const QByteArray keys = hex("0120 0101 0101 0101 03 0120 0102 0102 0101 21 0120 0103 0103 0101 06 "
                                 "0120 0104 0104 0101 10 0120 0105 0105 0101 2D");
     bool found = false;
@@ -654,11 +654,7 @@ void TestPanelSimulator::temperaturesAndTheirDisplayOptionsAreSent()
     FakePacketDevice link;
     PanelSimulator simulator(model);
     simulator.attach(&link);
-    link.inject(hex(kPanelSimulatorKeypadOpen));
-    link.inject(hex("0502 00 00"));
-    link.inject(hex("060E 08 04 12345678"));
-    link.written.clear();
-    link.inject(hex("0502 01 00"));
+    standSession(link);
     const QByteArray options = hex("0121 0119 0119 0101 01 0121 011A 011A 0101 03 0121 011C 011C 0101 00 0121 0154 0154 0101 01");
     bool found = false;
     for (const QByteArray& message : link.written)
@@ -681,11 +677,7 @@ void TestPanelSimulator::globalKeypadLocksUnlocksAndPushesAllPartitions()
     PanelSimulator simulator(model);
     simulator.attach(&link);
     simulator.setExitDelay(0);
-    link.inject(hex(kPanelSimulatorKeypadOpen));
-    link.inject(hex("0502 00 00"));
-    link.inject(hex("060E 08 04 12345678"));
-    link.written.clear();
-    link.inject(hex("0502 01 00"));
+    standSession(link);
 
     // Locked, said before the status; the status in the form for all eight
     // partitions (bitmap 0), empty records for those the panel lacks.
@@ -829,11 +821,7 @@ void TestPanelSimulator::unenrolledPanelTellsWhetherTheKeypadMayEnrol()
     FakePacketDevice link;
     PanelSimulator simulator(model);
     simulator.attach(&link);
-    link.inject(hex(kPanelSimulatorKeypadOpen));
-    link.inject(hex("0502 00 00"));
-    link.inject(hex("060E 08 04 12345678"));
-    link.written.clear();
-    link.inject(hex("0502 01 00"));
+    standSession(link);
 
     const int status = commands(link.written).indexOf(0x0234);
     QVERIFY(status >= 0);
