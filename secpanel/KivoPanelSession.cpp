@@ -57,6 +57,8 @@ void KivoPanel::doConnected()
 
 void KivoPanel::disconnected()
 {
+    // The reads of a lost session get no answer any more.
+    m_ownReads.clear();
     if (m_linkUp) {
         qCWarning(lcSecpanel, "Failed to connect");
         m_linkUp = false;

@@ -115,6 +115,7 @@ private slots:
     void partitionSwitchConfirmedByThePanel();
     void ownStatusReadsFoldWithoutMovingTheKeypad_data();
     void ownStatusReadsFoldWithoutMovingTheKeypad();
+    void readsOfALostSessionAreForgotten();
     void keypadStandsOnThePartitionItIsTold_data();
     void keypadStandsOnThePartitionItIsTold();
     void onePartitionPanelStandsOnItsFirstPartition();
@@ -380,6 +381,32 @@ void TestKivoPanelSession::ownStatusReadsFoldWithoutMovingTheKeypad()
     const int other = partitions > 1 ? partitions - (stands == partitions ? 1 : 0) : 1;
     rig->lower.inject(hex("0812 01") + char(1 << (other - 1)) + hex("03 08 00 00"));
     QCOMPARE(rig->panel.currentPartition()->number(), other);
+}
+
+// A read whose answer did not name its partition (a record that names no
+// state) waits for one that does, but not beyond its session: once the link
+// is lost, a status the panel sends for that partition alone moves the
+// keypad again.
+void TestKivoPanelSession::readsOfALostSessionAreForgotten()
+{
+    rig->lower.inject(PanelMessage::command(0x0771, "0121 0154 0154 0101 02"));
+    rig->panel.m_enrolled = true;
+    rig->caps(8, 4, 2, 0);
+    for (int guard = 0; guard < 20 && rig->app.queueSize() > 0; ++guard) {
+        const QByteArray request = withoutSequence(rig->lower.lastWritten());
+        if (request == hex("0800 0812 01 01"))
+            rig->lower.inject(hex("0812 01 01 03 00 00 00"));
+        else if (request == hex("0800 0812 01 02"))
+            rig->lower.inject(awayArmed(0x02));
+        else
+            rig->lower.inject(PanelMessage::commandError(PanelMessage::commandOf(rig->lower.lastWritten()), 1));
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(rig->panel.currentPartition()->number(), 2);
+
+    emit rig->app.connectionSet->disconnected();
+    rig->lower.inject(awayArmed(0x01));
+    QCOMPARE(rig->panel.currentPartition()->number(), 1);
 }
 
 void TestKivoPanelSession::keypadStandsOnThePartitionItIsTold_data()
