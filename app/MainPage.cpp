@@ -453,6 +453,13 @@ void MainPage::setup()
     m_delayPage->setup();
     m_optionsPage->setupPartStatusPage();
 
+    // The panel may have sent its options before now, when no page
+    // followed them: every page starts from their current values.
+    clockDisplayModeCtrl(settings->is24HourClock());
+    emit displayLocalTempCtrl(settings->displayLocalTemp());
+    emit displayInOutdoorTempCtrl(settings->displayInOutdoorTemp());
+    checkTrbIcon();
+
     // Only the partitions the panel has.
     for (int n = 1; n <= Settings::MaxPartitions; ++n) {
         if (secpanel::Partition* part = partition(n))

@@ -136,19 +136,14 @@ void KivoPanel::panelCaps(quint32 zones, quint32 users, quint32 partitions, quin
         for (quint32 number = 1; number <= partitions; ++number) {
             m_partitions.append(createPartition(int(number), int(outputs)));
             if (requestStatus)
-                requestPartitionStatus(int(number));
+                readPartitionStatus(int(number));
         }
 
         m_fobCount = int(fobs);
         m_proxCount = int(prox);
-        // A keypad told its partition before starts on it; else on the
-        // index's, which the statuses that follow move.
-        const int own = getOption(KeypadPartitionOption).toInt();
-        if (m_keypadPartitionTold && own >= 1 && own <= m_partitions.size())
-            m_currentIndex = own - 1;
-        // The index starts at 1, past the list of a panel with one partition.
-        else if (m_currentIndex < 0 || m_currentIndex >= m_partitions.size())
-            m_currentIndex = 0;
+        // The keypad starts on its own partition; the answers to the reads
+        // above do not move it.
+        m_currentIndex = ownPartitionIndex();
         emit currentPartitionChanged(currentPartition());
         emit ready();
     }
@@ -202,6 +197,23 @@ Partition* KivoPanel::currentPartition() const
     if (m_currentIndex >= 0 && m_currentIndex < m_partitions.size())
         return m_partitions.at(m_currentIndex);
     return m_partitions.first();
+}
+
+int KivoPanel::ownPartitionIndex() const
+{
+    const int own = getOption(KeypadPartitionOption).toInt();
+    if (m_keypadPartitionTold && own >= 1 && own <= m_partitions.size())
+        return own - 1;
+    return 0;
+}
+
+void KivoPanel::standOnOwnPartition()
+{
+    if (m_partitions.isEmpty() || m_globalKeypad)
+        return;
+    const int own = ownPartitionIndex();
+    if (own != m_currentIndex)
+        moveCurrentPartition(own);
 }
 
 void KivoPanel::updateInformation()

@@ -101,6 +101,11 @@ public:
     bool requestUserLabel(int first, int count) override;
     bool isGlobalKeypad() const override;
 
+    // Reads one partition's status for the model: the answer is folded into
+    // the partition but does not move the keypad, which stands on its own
+    // partition until the user or the panel moves it.
+    void readPartitionStatus(int number);
+
     void setPartitionSwitchGuard(int ms);
     int partitionSwitchGuard() const;
     // A switch asked for by getGbPartStatus awaits the panel's confirmation.
@@ -198,6 +203,16 @@ private:
     KivoPartition* partitionAt(int index) const;
     // Sets the current partition (index into m_partitions) and announces it.
     void moveCurrentPartition(int index);
+    // The keypad's own partition (the panel's option when told, else the
+    // first), as an index into m_partitions.
+    int ownPartitionIndex() const;
+    // Moves the keypad to its own partition; a global keypad stays on the
+    // first.
+    void standOnOwnPartition();
+    // Whether a status report is the answer to one of readPartitionStatus's
+    // reads (the status of its partition alone), which it then takes off the
+    // list.
+    bool answersOwnRead(const QMap<int, kivo::ModuleStatusSet::PartitionStatus>& partStatus);
     void requestPartitionStatus(int number);
     void currentActivityDestroyed();
     // Forgets the system partition once the real ones exist; it goes once
@@ -220,6 +235,10 @@ private:
     // whether the panel has told it.
     static constexpr int KeypadPartitionOption = 84;
     bool m_keypadPartitionTold = false;
+    // readPartitionStatus's reads not yet answered: partition by read, in the
+    // order sent.
+    QMap<quint32, int> m_ownReads;
+    quint32 m_nextOwnRead = 0;
     FunctionKeyMap m_functionKeys;
     quint8 m_languageId = 0;
     bool m_switchPending = false;

@@ -199,7 +199,10 @@ void KivoPanel::partitionStatus(const QMap<int, kivo::ModuleStatusSet::Partition
         last = number;
     }
 
-    const int single = size == 1 ? partStatus.firstKey() : 0;
+    // The answer to one of the keypad's own reads names a partition to
+    // update, not one to stand on.
+    const bool ownRead = answersOwnRead(partStatus);
+    const int single = size == 1 && !ownRead ? partStatus.firstKey() : 0;
     const bool singleExists = single >= 1 && single <= count;
     if (wholeSwitchReply || global) {
         for (int missing = last + 1; missing <= count; ++missing)

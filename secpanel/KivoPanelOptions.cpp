@@ -109,14 +109,20 @@ void KivoPanel::optionBroadcast(int offset, const QVector<QByteArray>& data)
         const auto it = m_options.find(int(id));
         if (it == m_options.end() || data.at(k).isEmpty())
             continue;
-        if (id == KeypadPartitionOption)
-            m_keypadPartitionTold = true;
         const quint8 byte = quint8(data.at(k).at(0));
         const quint8 value = isByteOption(int(id)) ? byte : (byte != 0 ? 1 : 0);
-        if (value == it->value)
-            continue;
-        it->value = value;
-        emit optionChanged(int(id), QVariant(int(value)));
+        // The keypad goes to its partition when first told it and when it
+        // changes; told the same again (a new session), it stays where it is.
+        const bool ownPartitionNews =
+            id == KeypadPartitionOption && (!m_keypadPartitionTold || value != it->value);
+        if (id == KeypadPartitionOption)
+            m_keypadPartitionTold = true;
+        if (value != it->value) {
+            it->value = value;
+            emit optionChanged(int(id), QVariant(int(value)));
+        }
+        if (ownPartitionNews)
+            standOnOwnPartition();
     }
 }
 

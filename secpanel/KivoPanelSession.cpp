@@ -4,6 +4,7 @@
 #include "secpanel/KivoPanel.h"
 
 #include "kivo/Application.h"
+#include "kivo/Callback.h"
 #include "kivo/ConnectionSet.h"
 #include "kivo/ModuleStatusSet.h"
 #include "secpanel/KivoInterface.h"
@@ -56,6 +57,8 @@ void KivoPanel::doConnected()
 
 void KivoPanel::disconnected()
 {
+    // The reads of a lost session get no answer any more.
+    m_ownReads.clear();
     if (m_linkUp) {
         qCWarning(lcSecpanel, "Failed to connect");
         m_linkUp = false;
@@ -108,11 +111,43 @@ void KivoPanel::holdConnect(bool hold)
     }
 }
 
-// Enrolment
+// Status reads and enrolment
 
 void KivoPanel::requestPartitionStatus(int number)
 {
     m_app->moduleStatusSet->requestPartitionStatus({number}, nullptr, nullptr);
+}
+
+void KivoPanel::readPartitionStatus(int number)
+{
+    // A status the panel pushes while the read waits is taken for its
+    // answer, and the answer itself then arrives as a push: the read is
+    // done once a status of its partition alone has come, or when it fails.
+    const quint32 read = m_nextOwnRead++;
+    const bool queued = kivo::Callback::request(
+        this,
+        [this, read](int result) {
+            if (result != 0)
+                m_ownReads.remove(read);
+        },
+        [&](QObject* receiver, const char* slot) {
+            return m_app->moduleStatusSet->requestPartitionStatus({number}, receiver, slot);
+        });
+    if (queued)
+        m_ownReads.insert(read, number);
+}
+
+bool KivoPanel::answersOwnRead(const QMap<int, kivo::ModuleStatusSet::PartitionStatus>& partStatus)
+{
+    if (partStatus.size() != 1)
+        return false;
+    for (auto read = m_ownReads.begin(); read != m_ownReads.end(); ++read) {
+        if (read.value() == partStatus.firstKey()) {
+            m_ownReads.erase(read);
+            return true;
+        }
+    }
+    return false;
 }
 
 void KivoPanel::setEnrolled(bool isEnrolled)
@@ -120,7 +155,7 @@ void KivoPanel::setEnrolled(bool isEnrolled)
     m_enrolled = isEnrolled;
     if (isEnrolled) {
         for (int number = 1; number <= m_partitions.size(); ++number)
-            requestPartitionStatus(number);
+            readPartitionStatus(number);
         requestZoneStatus(nullptr, nullptr);
     }
     emit enrolled(isEnrolled);

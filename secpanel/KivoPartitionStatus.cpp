@@ -133,7 +133,7 @@ void KivoPartition::armingNotification(int type, bool usedCode, int user)
 
 void KivoPartition::getStatus()
 {
-    m_kivoPanel->application()->moduleStatusSet->requestPartitionStatus({m_number}, nullptr, nullptr);
+    m_kivoPanel->readPartitionStatus(m_number);
 }
 
 void KivoPartition::exitDelay(bool on, bool audible, bool urgency, bool restarted, int delay)

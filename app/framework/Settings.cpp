@@ -703,6 +703,16 @@ bool Settings::displayAlarm() const
     return m_panel->getOption(DisplayAlarmOption).toBool();
 }
 
+bool Settings::displayLocalTemp() const
+{
+    return m_panel->getOption(LocalTempOption).toBool();
+}
+
+int Settings::displayInOutdoorTemp() const
+{
+    return m_panel->getOption(InOutdoorTempOption).toInt();
+}
+
 void Settings::optionChanged(int option, const QVariant& value)
 {
     switch (option) {

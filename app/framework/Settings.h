@@ -112,10 +112,12 @@ public:
     int codeLength() const { return m_codeLength; }
     bool acPresent() const { return m_acOk; }
     bool is24HourClock() const { return m_24HourClock; }
-    // Panel options 24, 28 and 15, asked of the panel on each call.
+    // Panel options 24, 28, 15, 25 and 26, asked of the panel on each call.
     bool rfJam() const;
     bool displayCode() const;
     bool displayAlarm() const;
+    bool displayLocalTemp() const;
+    int displayInOutdoorTemp() const;
 
     // Labels. Out-of-range numbers read as an empty string.
     const QString& label(int type, int index) const;

@@ -56,6 +56,8 @@ void TestPanelConfig::builtInPanelHasTwoPartitionsSixteenZonesAndAMaster()
     QCOMPARE(model.partition(2)->label, QStringLiteral("Garage"));
     QCOMPARE(model.panelAccessCode, QByteArray(4, '\0'));
     QVERIFY(model.keypadAccessCode.isEmpty());
+    QVERIFY(!model.optionsAfterCapabilities);
+    QVERIFY(model.displayAlarm);
     QVERIFY(model.userForCode(QByteArray::fromHex("1234")) == 1);
     // An AC trouble, nothing in alarm memory.
     QCOMPARE(model.troubles, QList<int>{132});
@@ -79,9 +81,9 @@ void TestPanelConfig::fileDescribesThePanel()
     PanelModel model;
     QStringList warnings;
     QVERIFY(loadText("[panel]\npartitions=3\nzones=4\ncodeLength=6\nenrolled=false\nforceEnroll=false\n"
-                     "keypadPartition=2\n"
+                     "keypadPartition=2\ndisplayAlarm=false\n"
                      "troubles=132, 0x1C0086\nexitDelay=30\npollInterval=12\n"
-                     "[session]\naccessCode=0A0B0C0D\nkeypadAccessCode=12345678\n"
+                     "[session]\naccessCode=0A0B0C0D\nkeypadAccessCode=12345678\noptions=after\n"
                      "[troubleDevices]\n0x1C0086=3, 1\n"
                      "[partition1]\nalarmMemory=fire\n"
                      "[partition3]\nlabel=\"Shed, Workshop\"\nchime=true\nalarmMemory=2, co\n"
@@ -95,6 +97,8 @@ void TestPanelConfig::fileDescribesThePanel()
     QVERIFY(!model.enrolled);
     QVERIFY(!model.forceEnroll);
     QCOMPARE(model.keypadPartition, 2);
+    QVERIFY(!model.displayAlarm);
+    QVERIFY(model.optionsAfterCapabilities);
     QCOMPARE(model.troubles, (QList<int>{132, 0x1C0086}));
     QCOMPARE(model.troubleDevices, (QMap<int, QList<int>>{{0x1C0086, {1, 3}}}));
     QVERIFY(model.partition(1)->alarmMemory && model.partition(1)->fireAlarmMemory);
@@ -159,6 +163,8 @@ void TestPanelConfig::badEntriesAreLeftOutWithAWarningThatShowsNoCode_data()
     QTest::newRow("temperature beyond 15 bits") << QByteArray("[panel]\noutdoorTemperature=40000\n")
                                                 << "panel/outdoorTemperature" << 0;
     QTest::newRow("session code") << QByteArray("[session]\nkeypadAccessCode=98761\n") << "session/keypadAccessCode" << 0;
+    QTest::newRow("options neither first nor after") << QByteArray("[session]\noptions=later\n")
+                                                     << "session/options" << 0;
     QTest::newRow("session code with a letter beyond ASCII")
         << QByteArray("[session]\naccessCode=98761\xe9" "00\n") << "session/accessCode" << 0;
 }

@@ -75,8 +75,10 @@ private slots:
     void emergencyAlarms();
     void partitionSwitch_data();
     void partitionSwitch();
-    void anotherPartitionsStatusComesWithTheKeypads_data();
-    void anotherPartitionsStatusComesWithTheKeypads();
+    void statusReadNamesOnlyThePartitionsAskedFor_data();
+    void statusReadNamesOnlyThePartitionsAskedFor();
+    void optionsGoBeforeOrAfterTheCapabilities_data();
+    void optionsGoBeforeOrAfterTheCapabilities();
     void emergencyKeyOptionsAreBroadcast();
     void functionKeysAreBroadcast();
     void temperaturesAndTheirDisplayOptionsAreSent();
@@ -115,6 +117,9 @@ private:
     // Runs the keypad-initiated handshake to the end and forgets what the
     // simulator wrote.
     static void connect(FakePacketDevice& link, PanelSimulator& simulator);
+    // Runs the keypad-initiated handshake to the end: link.written holds
+    // what the simulator sent once the session stood.
+    static void standSession(FakePacketDevice& link);
 };
 
 void TestPanelSimulator::connect(FakePacketDevice& link, PanelSimulator& simulator)
@@ -125,6 +130,15 @@ void TestPanelSimulator::connect(FakePacketDevice& link, PanelSimulator& simulat
     link.inject(hex("0502 01 00"));         // accepts our Request Access
     QVERIFY(simulator.isConnected());
     link.written.clear();
+}
+
+void TestPanelSimulator::standSession(FakePacketDevice& link)
+{
+    link.inject(hex(kPanelSimulatorKeypadOpen));
+    link.inject(hex("0502 00 00"));
+    link.inject(hex("060E 08 04 12345678"));
+    link.written.clear();
+    link.inject(hex("0502 01 00"));
 }
 
 void TestPanelSimulator::keypadOpensAndPanelAnswersThenOpensItsOwn()
@@ -515,7 +529,7 @@ void TestPanelSimulator::partitionSwitch()
     QCOMPARE(link.written, answers);
 }
 
-void TestPanelSimulator::anotherPartitionsStatusComesWithTheKeypads_data()
+void TestPanelSimulator::statusReadNamesOnlyThePartitionsAskedFor_data()
 {
     QTest::addColumn<int>("keypadPartition");
     QTest::addColumn<int>("switchedTo");   // 0: no switch
@@ -527,21 +541,21 @@ void TestPanelSimulator::anotherPartitionsStatusComesWithTheKeypads_data()
     const QByteArray second = hex("0812 01 02 03 02 22 00");
     const QByteArray both = hex("0812 01 03 03 08 02 00 02 22 00");
     QTest::newRow("keypad of 1 reads 1") << 1 << 0 << hex("0800 05 0812 01 01") << first;
-    QTest::newRow("keypad of 1 reads 2") << 1 << 0 << hex("0800 05 0812 01 02") << both;
-    QTest::newRow("keypad of 2 reads 1") << 2 << 0 << hex("0800 05 0812 01 01") << both;
+    QTest::newRow("keypad of 1 reads 2") << 1 << 0 << hex("0800 05 0812 01 02") << second;
+    QTest::newRow("keypad of 2 reads 1") << 2 << 0 << hex("0800 05 0812 01 01") << first;
     QTest::newRow("keypad of 2 reads 2") << 2 << 0 << hex("0800 05 0812 01 02") << second;
-    QTest::newRow("keypad of 1 on 2 reads 1") << 1 << 2 << hex("0800 05 0812 01 01") << both;
+    QTest::newRow("keypad of 1 on 2 reads 1") << 1 << 2 << hex("0800 05 0812 01 01") << first;
     QTest::newRow("keypad of 1 on 2 reads 2") << 1 << 2 << hex("0800 05 0812 01 02") << second;
     QTest::newRow("keypad of 1 reads both") << 1 << 0 << hex("0800 05 0812 01 03") << both;
     // A partition the panel lacks is named with an empty record, which the
-    // keypad reads as no entry: it does not move the keypad.
+    // keypad reads as no entry.
     QTest::newRow("keypad of 1 reads no such partition") << 1 << 0 << hex("0800 05 0812 01 04")
                                                          << hex("0812 01 04 03 000000");
 }
 
-// A keypad stands on the partition whose status it is told alone: reading
-// another's status does not move it off the one it stands on.
-void TestPanelSimulator::anotherPartitionsStatusComesWithTheKeypads()
+// A status read is answered with the partitions it names and no other,
+// whichever partition the keypad is assigned to or switched to.
+void TestPanelSimulator::statusReadNamesOnlyThePartitionsAskedFor()
 {
     QFETCH(int, keypadPartition);
     QFETCH(int, switchedTo);
@@ -562,23 +576,50 @@ void TestPanelSimulator::anotherPartitionsStatusComesWithTheKeypads()
     QCOMPARE(link.written, QList<QByteArray>{answer});
 }
 
-void TestPanelSimulator::emergencyKeyOptionsAreBroadcast()
+void TestPanelSimulator::optionsGoBeforeOrAfterTheCapabilities_data()
 {
-    // Fire and panic only: option 2 goes out as 0, before the clock mode
-    // (option 10, a 12-hour clock), option 28 (codes not shown) and the
-    // keypad's partition option.
+    QTest::addColumn<bool>("after");
+    QTest::addColumn<QList<quint16>>("first");
+
+    QTest::newRow("options first") << false << QList<quint16>{0x0771, 0x0613, 0x0236};
+    QTest::newRow("options after") << true << QList<quint16>{0x0613, 0x0771, 0x0236};
+}
+
+// The keypad's options, its partition last among them, go out before the
+// capabilities or right after them, as the panel file says.
+void TestPanelSimulator::optionsGoBeforeOrAfterTheCapabilities()
+{
+    QFETCH(bool, after);
+    QFETCH(QList<quint16>, first);
+
     panelsim::PanelModel model = panelSimulatorTestPanel();
-    model.emergencyKeys = 0x05;
+    model.optionsAfterCapabilities = after;
     FakePacketDevice link;
     PanelSimulator simulator(model);
     simulator.attach(&link);
-    link.inject(hex(kPanelSimulatorKeypadOpen));
-    link.inject(hex("0502 00 00"));
-    link.inject(hex("060E 08 04 12345678"));
-    link.written.clear();
-    link.inject(hex("0502 01 00"));
+    standSession(link);
+    QCOMPARE(commands(link.written).mid(0, 3), first);
+    const QByteArray options = link.written.at(after ? 1 : 0);
+    QVERIFY(options.startsWith(hex("0771 0121 0101 0101 0101 01")));
+    QVERIFY(options.endsWith(hex("0121 0154 0154 0101 01")));
+    QCOMPARE(commands(link.written).count(0x0613), 1);
+}
+
+void TestPanelSimulator::emergencyKeyOptionsAreBroadcast()
+{
+    // Fire and panic only: option 2 goes out as 0, before the clock mode
+    // (option 10, a 12-hour clock), showing alarms (option 15, off here),
+    // option 28 (codes not shown) and the keypad's partition option.
+    panelsim::PanelModel model = panelSimulatorTestPanel();
+    model.emergencyKeys = 0x05;
+    model.displayAlarm = false;
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.attach(&link);
+    standSession(link);
     const QByteArray options = hex("0121 0101 0101 0101 01 0121 0102 0102 0101 00 0121 0103 0103 0101 01 "
-                                   "0121 010A 010A 0101 00 0121 0113 0113 0101 00 0121 0119 0119 0101 00 "
+                                   "0121 010A 010A 0101 00 0121 010F 010F 0101 00 0121 0113 0113 0101 00 "
+                                   "0121 0119 0119 0101 00 "
                                    "0121 011A 011A 0101 00 0121 011C 011C 0101 00 0121 0154 0154 0101 01");
     bool found = false;
     for (const QByteArray& message : link.written)
@@ -592,11 +633,7 @@ void TestPanelSimulator::functionKeysAreBroadcast()
     FakePacketDevice link;
     PanelSimulator simulator(panelSimulatorTestPanel());
     simulator.attach(&link);
-    link.inject(hex(kPanelSimulatorKeypadOpen));
-    link.inject(hex("0502 00 00"));
-    link.inject(hex("060E 08 04 12345678"));
-    link.written.clear();
-    link.inject(hex("0502 01 00"));
+    standSession(link);
     const QByteArray keys = hex("0120 0101 0101 0101 03 0120 0102 0102 0101 21 0120 0103 0103 0101 06 "
                                 "0120 0104 0104 0101 10 0120 0105 0105 0101 2D");
     bool found = false;
@@ -617,11 +654,7 @@ void TestPanelSimulator::temperaturesAndTheirDisplayOptionsAreSent()
     FakePacketDevice link;
     PanelSimulator simulator(model);
     simulator.attach(&link);
-    link.inject(hex(kPanelSimulatorKeypadOpen));
-    link.inject(hex("0502 00 00"));
-    link.inject(hex("060E 08 04 12345678"));
-    link.written.clear();
-    link.inject(hex("0502 01 00"));
+    standSession(link);
     const QByteArray options = hex("0121 0119 0119 0101 01 0121 011A 011A 0101 03 0121 011C 011C 0101 00 0121 0154 0154 0101 01");
     bool found = false;
     for (const QByteArray& message : link.written)
@@ -644,11 +677,7 @@ void TestPanelSimulator::globalKeypadLocksUnlocksAndPushesAllPartitions()
     PanelSimulator simulator(model);
     simulator.attach(&link);
     simulator.setExitDelay(0);
-    link.inject(hex(kPanelSimulatorKeypadOpen));
-    link.inject(hex("0502 00 00"));
-    link.inject(hex("060E 08 04 12345678"));
-    link.written.clear();
-    link.inject(hex("0502 01 00"));
+    standSession(link);
 
     // Locked, said before the status; the status in the form for all eight
     // partitions (bitmap 0), empty records for those the panel lacks.
@@ -792,11 +821,7 @@ void TestPanelSimulator::unenrolledPanelTellsWhetherTheKeypadMayEnrol()
     FakePacketDevice link;
     PanelSimulator simulator(model);
     simulator.attach(&link);
-    link.inject(hex(kPanelSimulatorKeypadOpen));
-    link.inject(hex("0502 00 00"));
-    link.inject(hex("060E 08 04 12345678"));
-    link.written.clear();
-    link.inject(hex("0502 01 00"));
+    standSession(link);
 
     const int status = commands(link.written).indexOf(0x0234);
     QVERIFY(status >= 0);

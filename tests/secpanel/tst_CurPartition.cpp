@@ -109,12 +109,12 @@ void TestCurPartition::startsOnTheSystemPartitionAndFollowsTheCurrentOne()
 
     QSignalSpy changed(proxy, &CurPartition::partitionChanged);
     rig->caps(16, 4, 3, 0);
-    // The index starts on the second partition.
-    QCOMPARE(proxy->actual(), rig->partition(2));
+    // Told no partition of its own, the keypad starts on the first.
+    QCOMPARE(proxy->actual(), rig->partition(1));
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(changed.takeFirst().first().toInt(), 2);
+    QCOMPARE(changed.takeFirst().first().toInt(), 1);
 
-    // A status reply for one partition makes it current.
+    // A status the panel sends for one partition makes it current.
     rig->lower.inject(statusOf(3, "02 00 00"));
     QCOMPARE(rig->panel.currentPartition(), rig->partition(3));
     QCOMPARE(proxy->actual(), rig->partition(3));
@@ -127,10 +127,10 @@ void TestCurPartition::switchReannouncesTheNewPartitionsWholeState()
 {
     rig->caps(16, 4, 3, 0);
     CurPartition proxy(&rig->panel);
-    QCOMPARE(proxy.actual(), rig->partition(2));
+    QCOMPARE(proxy.actual(), rig->partition(1));
     bound(rig->partition(3))->updateLabel("Shed");
     // Away armed, in exit delay; bypasses, alarm memory, chime, bell;
-    // keypad blanking. Folded while partition 2 is current: nothing of it
+    // keypad blanking. Folded while partition 1 is current: nothing of it
     // reaches the proxy's receivers.
     Partition::Status armed;
     armed.armState = Partition::AwayArmed;
@@ -175,12 +175,12 @@ void TestCurPartition::settingTheSamePartitionAgainEmitsNothing()
     rig->caps(16, 4, 3, 0);
     CurPartition proxy(&rig->panel);
     SignalLog log(&proxy);
-    emit rig->panel.currentPartitionChanged(rig->partition(2));
+    emit rig->panel.currentPartitionChanged(rig->partition(1));
     QCOMPARE(describe(log.emissions), QStringList());
 
     // Nor does the relaying double: one emission of the partition, one of
     // the proxy.
-    emit rig->partition(2)->alarmChanged(true);
+    emit rig->partition(1)->alarmChanged(true);
     QCOMPARE(describe(log.emissions), QStringList{"alarmChanged(true)"});
 }
 
@@ -284,6 +284,7 @@ void TestCurPartition::forwardsOperationsToTheActualPartition()
 void TestCurPartition::forwardsToThePanelsCurrentPartitionWhileNoneIsSet()
 {
     rig->caps(16, 4, 3, 0);
+    rig->lower.inject(statusOf(2, "02 00 00"));
     CurPartition proxy(&rig->panel);
     Partition* second = rig->partition(2);
     QCOMPARE(proxy.actual(), second);

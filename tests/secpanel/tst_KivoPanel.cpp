@@ -154,12 +154,13 @@ void TestKivoPanel::capabilitiesBuildTheModel_data()
 
     QTest::newRow("one partition, no users") << 8 << 0 << 1 << 2 << QVector<int>{40} << 0 << 1;
     QTest::newRow("one user") << 8 << 1 << 1 << 0 << QVector<int>{40} << 0 << 1;
-    QTest::newRow("32 users, four partitions") << 32 << 32 << 4 << 4 << thirtyTwo << 0 << 2;
-    QTest::newRow("48 users, eight partitions") << 64 << 48 << 8 << 1 << fortyEight << 0 << 2;
+    // Told no partition of its own, the keypad starts on the first.
+    QTest::newRow("32 users, four partitions") << 32 << 32 << 4 << 4 << thirtyTwo << 0 << 1;
+    QTest::newRow("48 users, eight partitions") << 64 << 48 << 8 << 1 << fortyEight << 0 << 1;
     // A keypad told its partition before stands on it from the start.
     QTest::newRow("keypad of partition 1") << 32 << 32 << 4 << 4 << thirtyTwo << 1 << 1;
     QTest::newRow("keypad of partition 3") << 64 << 48 << 8 << 1 << fortyEight << 3 << 3;
-    QTest::newRow("keypad of a partition the panel lacks") << 32 << 32 << 4 << 4 << thirtyTwo << 5 << 2;
+    QTest::newRow("keypad of a partition the panel lacks") << 32 << 32 << 4 << 4 << thirtyTwo << 5 << 1;
 }
 
 void TestKivoPanel::capabilitiesBuildTheModel()
@@ -270,12 +271,12 @@ void TestKivoPanel::requestsAfterCapabilities_data()
     // current partition's assignment, the zone status and the door chimes.
     QTest::newRow("not enrolled: no partition status")
         << false
-        << QStringList{"08 00 07 70 01 01", "08 00 07 70 01 02", "08 00 07 70 01 02", "08 00 08 11 01 01 01 08",
+        << QStringList{"08 00 07 70 01 01", "08 00 07 70 01 02", "08 00 07 70 01 01", "08 00 08 11 01 01 01 08",
                        "08 00 08 19"};
     QTest::newRow("enrolled: one status request per partition")
         << true
         << QStringList{"08 00 07 70 01 01", "08 00 08 12 01 01", "08 00 07 70 01 02", "08 00 08 12 01 02",
-                       "08 00 07 70 01 02", "08 00 08 11 01 01 01 08", "08 00 08 19"};
+                       "08 00 07 70 01 01", "08 00 08 11 01 01 01 08", "08 00 08 19"};
 }
 
 void TestKivoPanel::requestsAfterCapabilities()
@@ -292,7 +293,7 @@ void TestKivoPanel::keepAliveGoesToTheCurrentActivity()
     rig->caps(8, 4, 4, 0);
     rig->flush();
     rig->panel.keepAlive();
-    QCOMPARE(rig->lastSent(), hexText("0912 0102 04"));
+    QCOMPARE(rig->lastSent(), hexText("0912 0101 04"));
     rig->flush();
 
     secpanel::Activity* wake = rig->partition(3)->wake();

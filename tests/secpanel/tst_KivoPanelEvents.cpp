@@ -86,6 +86,12 @@ public:
         return all;
     }
 
+    void clear()
+    {
+        for (const auto& log : m_logs)
+            log->emissions.clear();
+    }
+
 private:
     QStringList m_names;
     std::vector<std::unique_ptr<SignalLog>> m_logs;
@@ -172,8 +178,8 @@ void TestKivoPanelEvents::cleanup()
 
 void TestKivoPanelEvents::followModel()
 {
-    // Eight zones, four partitions of two outputs; the keypad stands on
-    // partition 2 (index 1).
+    // Eight zones, four partitions of two outputs; the keypad, told no
+    // partition of its own, stands on partition 1 (index 0).
     rig->caps(8, 4, 4, 2);
     rig->flush();
     log->follow("panel", &rig->panel);
@@ -235,11 +241,11 @@ void TestKivoPanelEvents::panelMessagesAreFolded_data()
     row("zone bypass status, partition 5", 0x0813, "0105 04 0C", {}, droppedFor("zone bypass status", 5));
     // The door chime bitmap covers eight partitions whatever the panel has.
     row("door chime status", 0x0819, "95", {"p1 chimeChanged(true)"});
-    row("partition status of the current partition", 0x0812, "01 02 01 03",
-        {"p2 stateChanged(1)", "p2 ready()"});
-    row("partition status of another partition moves the keypad there", 0x0812, "01 01 01 03",
-        {"panel curPartChanged()", "panel currentPartitionChanged(partition 1)", "p1 stateChanged(1)",
-         "p1 ready()"});
+    row("partition status of the current partition", 0x0812, "01 01 01 03",
+        {"p1 stateChanged(1)", "p1 ready()"});
+    row("partition status of another partition moves the keypad there", 0x0812, "01 02 01 03",
+        {"panel curPartChanged()", "panel currentPartitionChanged(partition 2)", "p2 stateChanged(1)",
+         "p2 ready()"});
 
     // Zones: consecutive from the first number, within the panel's zones.
     row("zone status from zone 3", 0x0811, "0103 0102 02 01FF 20FF",
@@ -413,7 +419,7 @@ void TestKivoPanelEvents::singleStatusMovesTheCurrentPartition()
     QCOMPARE(rig->panel.currentPartition(), rig->partition(3));
     QCOMPARE(log->lines().filter("panel "),
              (Lines{"panel curPartChanged()", "panel currentPartitionChanged(partition 3)"}));
-    QCOMPARE(capture.matching("KivoPanel::partitionStatus(). Partition changed. old: 1, new: 2").size(), 1);
+    QCOMPARE(capture.matching("KivoPanel::partitionStatus(). Partition changed. old: 0, new: 2").size(), 1);
     QCOMPARE(validFlags(*rig), (QList<bool>{false, false, true, false}));
     // The new current partition is asked for its zones, zone and chime status.
     QCOMPARE(rig->sent().first(), QString("08 00 07 70 01 03"));
@@ -428,6 +434,8 @@ void TestKivoPanelEvents::singleStatusMovesTheCurrentPartition()
 void TestKivoPanelEvents::globalKeypadReplyClearsMissingPartitions()
 {
     followModel();
+    emit rig->app.moduleStatusSet->partitionStatus({{3, armed(8)}});
+    log->clear();
     for (Partition* partition : rig->panel.m_partitions)
         qobject_cast<KivoPartition*>(partition)->setValid(true);
     emit rig->app.moduleStatusSet->isGlobalKeypad(true);
@@ -466,7 +474,7 @@ void TestKivoPanelEvents::switchRepliesAreCompleteWhenAsLargeAsTheFirst()
     emit rig->app.moduleStatusSet->partitionStatus({{2, armed(8)}, {4, armed(8)}, {5, armed(8)}});
     QCOMPARE(validFlags(*rig), (QList<bool>{false, true, false, true}));
     QCOMPARE(log->lines().filter("partStatusReady").size(), 2);
-    QCOMPARE(rig->panel.m_currentIndex, 1);
+    QCOMPARE(rig->panel.m_currentIndex, 0);
 }
 
 void TestKivoPanelEvents::switchReplyForOnePartitionMovesThere()
@@ -481,7 +489,7 @@ void TestKivoPanelEvents::switchReplyForOnePartitionMovesThere()
                     "panel currentPartitionChanged(partition 3)"}));
     QCOMPARE(capture
                  .matching("KivoPanel::partitionStatus(). Partition changed[exceptional case user with single "
-                           "part]. old: 1, new: 2")
+                           "part]. old: 0, new: 2")
                  .size(),
              1);
 }
@@ -493,7 +501,7 @@ void TestKivoPanelEvents::statusOfUnknownPartitionsIsDropped()
     emit rig->app.moduleStatusSet->partitionStatus({{0, armed(1)}, {9, armed(1)}});
     emit rig->app.moduleStatusSet->partitionStatus({{-3, armed(1)}});
     QVERIFY(log->lines().isEmpty());
-    QCOMPARE(rig->panel.m_currentIndex, 1);
+    QCOMPARE(rig->panel.m_currentIndex, 0);
     QCOMPARE(capture.matching("KivoPanel: status of partition").size(), 3);
 }
 
@@ -525,8 +533,9 @@ void TestKivoPanelEvents::configBroadcasts_data()
     QTest::newRow("33 at 25: option 25 as a flag, 26 as a byte")
         << 33 << 25 << Items{bytes("05"), bytes("02")}
         << Lines{"panel optionChanged(25, 1)", "panel optionChanged(26, 2)"} << QStringList();
-    QTest::newRow("33: option 84 keeps its byte") << 33 << 84 << Items{bytes("03")}
-                                                  << Lines{"panel optionChanged(84, 3)"} << QStringList();
+    // A partition the panel lacks: the keypad stays where it is.
+    QTest::newRow("33: option 84 keeps its byte") << 33 << 84 << Items{bytes("05")}
+                                                  << Lines{"panel optionChanged(84, 5)"} << QStringList();
     QTest::newRow("33: an unchanged option says nothing")
         << 33 << 1 << Items{bytes("07"), bytes("01"), bytes("01")} << Lines{} << QStringList();
     QTest::newRow("33: an empty item is skipped, the ids still advance")
@@ -573,7 +582,7 @@ void TestKivoPanelEvents::configBroadcasts()
         QCOMPARE(rig->panel.getOption(26), QVariant(2));
     }
     if (section == 33 && offset == 84)
-        QCOMPARE(rig->panel.getOption(84), QVariant(3));
+        QCOMPARE(rig->panel.getOption(84), QVariant(5));
     QVERIFY(rig->lower.written.isEmpty());   // nothing written back
 }
 

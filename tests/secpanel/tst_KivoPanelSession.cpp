@@ -21,6 +21,49 @@ constexpr quint16 RequestAccess = 0x060E;
 
 const char kPanelOpenBody[] = "81 0000 0200 0208 FFFF FFFF";
 
+// Answers every request the model queued as a panel that answers only what
+// it is asked: a partition status read gets the status of the partitions it
+// names, each away armed; any other request a Command Error. With crossing,
+// a status of every partition the panel pushes crosses the first read and is
+// taken for its answer, which then comes as a push. The number of status
+// reads answered.
+QByteArray awayArmed(quint8 bitmap)
+{
+    QByteArray block = hex("0812 01") + char(bitmap) + hex("03");
+    for (int bit = 0; bit < 8; ++bit) {
+        if (bitmap & (1 << bit))
+            block += hex("05 00 00");
+    }
+    return block;
+}
+
+int answerStatusReads(PanelRig& rig, bool crossing = false)
+{
+    // Each request the model writes, in order, gets its answer: the model
+    // writes the next once the one before is answered.
+    int reads = 0;
+    const int head = rig.app.queueSize() > 0 ? rig.lower.written.size() - 1 : rig.lower.written.size();
+    for (int next = head; next < rig.lower.written.size(); ++next) {
+        const QByteArray request = withoutSequence(rig.lower.written.at(next));
+        if (request.startsWith(hex("0800 0812 01")) && request.size() == 6) {
+            // The results of the requests come from the event loop, as
+            // between two messages from the panel.
+            if (crossing) {
+                rig.lower.inject(awayArmed(quint8((1 << rig.panel.m_partitions.size()) - 1)));
+                QCoreApplication::processEvents();
+            }
+            rig.lower.inject(awayArmed(quint8(request.at(5))));
+            QCoreApplication::processEvents();
+            crossing = false;
+            ++reads;
+        } else {
+            rig.lower.inject(PanelMessage::commandError(PanelMessage::commandOf(rig.lower.written.at(next)), 1));
+            QCoreApplication::processEvents();
+        }
+    }
+    return reads;
+}
+
 // Requests of the system partition whose result the partition delivers.
 enum SystemPartitionRequest { ArmRequest, ZoneBypassRequest, LateToOpenRequest };
 
@@ -70,6 +113,11 @@ private slots:
     void notEnrolledAtCapabilitiesAsksForStatusOnlyOnceEnrolled();
     void enrolmentStatusFalseAsksForNothing();
     void partitionSwitchConfirmedByThePanel();
+    void ownStatusReadsFoldWithoutMovingTheKeypad_data();
+    void ownStatusReadsFoldWithoutMovingTheKeypad();
+    void readsOfALostSessionAreForgotten();
+    void keypadStandsOnThePartitionItIsTold_data();
+    void keypadStandsOnThePartitionItIsTold();
     void onePartitionPanelStandsOnItsFirstPartition();
     void systemPartitionWithCurrentActivityGoesSafely();
     void lateResultOfTheSystemPartitionsActivity();
@@ -273,6 +321,139 @@ void TestKivoPanelSession::partitionSwitchConfirmedByThePanel()
     QCOMPARE(ready.count(), 0);
 }
 
+void TestKivoPanelSession::ownStatusReadsFoldWithoutMovingTheKeypad_data()
+{
+    QTest::addColumn<int>("partitions");
+    QTest::addColumn<int>("own");   // option 84 told before the capabilities; 0: not told
+    QTest::addColumn<QString>("reads");
+    QTest::addColumn<bool>("crossing");   // a push of every partition crosses the first read
+
+    QTest::newRow("start, keypad of 2 of 3") << 3 << 2 << "start" << false;
+    QTest::newRow("start, keypad of 1 of 8") << 8 << 1 << "start" << false;
+    QTest::newRow("start, keypad of 1 of 2, a push crosses") << 2 << 1 << "start" << true;
+    QTest::newRow("start, no partition told") << 3 << 0 << "start" << false;
+    QTest::newRow("start, one partition") << 1 << 1 << "start" << false;
+    QTest::newRow("enrolment, keypad of 3 of 8") << 8 << 3 << "enrolment" << false;
+    QTest::newRow("enrolment, keypad of 2 of 2, a push crosses") << 2 << 2 << "enrolment" << true;
+    QTest::newRow("after an arming notice, keypad of 1 of 3") << 3 << 1 << "arming" << false;
+}
+
+// The keypad reads each partition alone (at the start, on enrolment, after
+// an arming notice that names no state): each answer names the partition
+// read and is folded into it, but the keypad stays on its own partition. A
+// status the panel sends by itself for one partition still moves it there.
+void TestKivoPanelSession::ownStatusReadsFoldWithoutMovingTheKeypad()
+{
+    QFETCH(int, partitions);
+    QFETCH(int, own);
+    QFETCH(QString, reads);
+    QFETCH(bool, crossing);
+
+    if (own)
+        rig->lower.inject(PanelMessage::command(0x0771, "0121 0154 0154 0101") + char(own));
+    rig->panel.m_enrolled = reads == "start";
+    rig->caps(8, 4, quint32(partitions), 0);
+    const int stands = own ? own : 1;
+    QCOMPARE(rig->panel.currentPartition()->number(), stands);
+    QSignalSpy moved(&rig->panel, &Panel::currentPartitionChanged);
+
+    int expectedReads = partitions;
+    if (reads == "enrolment") {
+        answerStatusReads(*rig);
+        rig->lower.inject(PanelMessage::command(0x0234, "01"));
+    } else if (reads == "arming") {
+        answerStatusReads(*rig);
+        auto* last = qobject_cast<secpanel::KivoPartition*>(rig->partition(partitions));
+        last->setStatusRetryInterval(0);
+        emit rig->app.notificationSet->armingNotification(partitions, 5, false, 1);
+        QTRY_VERIFY(rig->app.queueSize() > 0);
+        expectedReads = 1;
+    }
+    QCOMPARE(answerStatusReads(*rig, crossing), expectedReads);
+
+    for (int number = partitions - expectedReads + 1; number <= partitions; ++number)
+        QCOMPARE(rig->partition(number)->status().armState, int(Partition::AwayArmed));
+    QCOMPARE(rig->panel.currentPartition()->number(), stands);
+    QCOMPARE(moved.count(), 0);
+    // The reads' results come later, from the event loop: a status pushed
+    // after them for one partition moves the keypad.
+    QTest::qWait(0);
+    const int other = partitions > 1 ? partitions - (stands == partitions ? 1 : 0) : 1;
+    rig->lower.inject(hex("0812 01") + char(1 << (other - 1)) + hex("03 08 00 00"));
+    QCOMPARE(rig->panel.currentPartition()->number(), other);
+}
+
+// A read whose answer did not name its partition (a record that names no
+// state) waits for one that does, but not beyond its session: once the link
+// is lost, a status the panel sends for that partition alone moves the
+// keypad again.
+void TestKivoPanelSession::readsOfALostSessionAreForgotten()
+{
+    rig->lower.inject(PanelMessage::command(0x0771, "0121 0154 0154 0101 02"));
+    rig->panel.m_enrolled = true;
+    rig->caps(8, 4, 2, 0);
+    for (int guard = 0; guard < 20 && rig->app.queueSize() > 0; ++guard) {
+        const QByteArray request = withoutSequence(rig->lower.lastWritten());
+        if (request == hex("0800 0812 01 01"))
+            rig->lower.inject(hex("0812 01 01 03 00 00 00"));
+        else if (request == hex("0800 0812 01 02"))
+            rig->lower.inject(awayArmed(0x02));
+        else
+            rig->lower.inject(PanelMessage::commandError(PanelMessage::commandOf(rig->lower.lastWritten()), 1));
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(rig->panel.currentPartition()->number(), 2);
+
+    emit rig->app.connectionSet->disconnected();
+    rig->lower.inject(awayArmed(0x01));
+    QCOMPARE(rig->panel.currentPartition()->number(), 1);
+}
+
+void TestKivoPanelSession::keypadStandsOnThePartitionItIsTold_data()
+{
+    QTest::addColumn<int>("told");       // option 84 told after the capabilities
+    QTest::addColumn<bool>("global");
+    QTest::addColumn<int>("stands");
+
+    QTest::newRow("told 3") << 3 << false << 3;
+    QTest::newRow("told 1") << 1 << false << 1;
+    QTest::newRow("told a partition the panel lacks") << 6 << false << 1;
+    QTest::newRow("global keypad told 3") << 3 << true << 1;
+}
+
+// Option 84 moves the keypad to its partition when first told and when it
+// changes; told the same again (the options of a new session) it leaves the
+// keypad where a switch put it. A global keypad stays on the first.
+void TestKivoPanelSession::keypadStandsOnThePartitionItIsTold()
+{
+    QFETCH(int, told);
+    QFETCH(bool, global);
+    QFETCH(int, stands);
+
+    rig->caps(8, 4, 4, 0);
+    if (global)
+        emit rig->app.moduleStatusSet->isGlobalKeypad(true);
+    QCOMPARE(rig->panel.currentPartition()->number(), 1);
+    const QByteArray option84 = PanelMessage::command(0x0771, "0121 0154 0154 0101") + char(told);
+    rig->lower.inject(option84);
+    QCOMPARE(rig->panel.currentPartition()->number(), stands);
+    if (global)
+        return;
+
+    // A switch to partition 2; the same option again keeps it there.
+    rig->panel.getGbPartStatus();
+    rig->lower.inject(PanelMessage::command(0x02A0, "0102"));
+    rig->flush();
+    rig->lower.inject(hex("0812 01 02 03 08 00 00"));
+    QCOMPARE(rig->panel.currentPartition()->number(), 2);
+    rig->lower.inject(option84);
+    QCOMPARE(rig->panel.currentPartition()->number(), 2);
+
+    // A new partition of its own: the keypad goes there.
+    rig->lower.inject(PanelMessage::command(0x0771, "0121 0154 0154 0101") + char(4));
+    QCOMPARE(rig->panel.currentPartition()->number(), 4);
+}
+
 void TestKivoPanelSession::onePartitionPanelStandsOnItsFirstPartition()
 {
     rig->caps(8, 4, 1, 0);
@@ -307,7 +488,7 @@ void TestKivoPanelSession::systemPartitionWithCurrentActivityGoesSafely()
 
     rig->flush();
     rig->panel.keepAlive();
-    QCOMPARE(rig->sent(), QStringList{"09 12 01 02 04"});
+    QCOMPARE(rig->sent(), QStringList{"09 12 01 01 04"});
 }
 
 void TestKivoPanelSession::lateResultOfTheSystemPartitionsActivity()

@@ -59,7 +59,7 @@ void TestKivoPanel_kestrel::partitionsFromTheCapabilitiesAreOfThisKeypadModel()
         QVERIFY(partition->userFunctions()->flag26());
     }
     QCOMPARE(panel.m_zones.size(), 8);
-    QCOMPARE(panel.currentPartition(), panel.m_partitions.at(1));
+    QCOMPARE(panel.currentPartition(), panel.m_partitions.at(0));
     QTRY_VERIFY(system.isNull());
 }
 

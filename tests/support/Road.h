@@ -10,6 +10,7 @@
 
 #include "app/framework/AlertPage.h"
 #include "app/framework/Page.h"
+#include "kivo/ModuleStatusSet.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Slowness.h"
 #include "tools/panelsim/PanelConfig.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSettings>
@@ -36,6 +38,13 @@ public:
         : m_keypad(keypad)
         , m_name(name)
     {
+        // The statuses the keypad has read, and how many it had read at each
+        // line of the simulator's traffic: to tell when it has read the
+        // statuses the panel sent after a line.
+        QObject::connect(keypad.link.app->moduleStatusSet, &kivo::ModuleStatusSet::partitionStatus, &m_context,
+                         [this] { ++m_statusesRead; });
+        QObject::connect(&keypad.link.simulator, &panelsim::PanelSimulator::traffic, &m_context,
+                         [this] { m_readAtLine.insert(m_keypad.link.traffic.size() - 1, m_statusesRead); });
     }
     ~Road()
     {
@@ -102,9 +111,11 @@ public:
 
     // Waits until the keypad's start is over: the panel has told it that it
     // is enrolled (which sends it home) and answered its reads of each
-    // partition's status that follow, its labels having come before them.
-    // Not for a global keypad.
-    bool started(int ms = bound(10000)) const
+    // partition's status that follow, its labels having come before them,
+    // and has read the statuses the panel sent after the last read. With
+    // fromLine, the start of a session from that line of the simulator's
+    // traffic on. Not for a global keypad.
+    bool started(int ms = bound(10000), int fromLine = 0) const
     {
         static const QRegularExpression request(QStringLiteral("K>P 0800 .* 0812 Partition Status partitions=\\[\\d+\\]"));
         return QTest::qWaitFor(
@@ -113,7 +124,7 @@ public:
                 const int count = m_keypad.panel->m_partitions.size();
                 int requests = 0;
                 int last = -1;
-                for (int k = 0; k < lines.size(); ++k) {
+                for (int k = fromLine; k < lines.size(); ++k) {
                     if (request.match(lines.at(k)).hasMatch()) {
                         ++requests;
                         last = k;
@@ -121,11 +132,10 @@ public:
                 }
                 if (count == 0 || requests < count)
                     return false;
-                for (int k = last + 1; k < lines.size(); ++k) {
-                    if (lines.at(k).contains(QLatin1String("P>K 0812 Partition Status")))
-                        return true;
-                }
-                return false;
+                const QLatin1String status("P>K 0812 Partition Status");
+                const auto sent = std::count_if(lines.cbegin() + last + 1, lines.cend(),
+                                                [&](const QString& line) { return line.contains(status); });
+                return sent > 0 && m_statusesRead - m_readAtLine.value(last) >= sent;
             },
             ms);
     }
@@ -203,6 +213,9 @@ private:
     }
 
     const LiveMainPage& m_keypad;
+    QObject m_context;
+    int m_statusesRead = 0;
+    QHash<int, int> m_readAtLine;
     QString m_name;
     QString m_step = QStringLiteral("start");
     int m_number = 0;

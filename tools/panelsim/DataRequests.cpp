@@ -8,8 +8,6 @@
 
 #include <QDateTime>
 
-#include <algorithm>
-
 namespace panelsim {
 
 namespace {
@@ -78,7 +76,7 @@ void DataRequests::commandRequest(PanelProtocol* protocol, PanelModel& model, co
         break;
     }
     case 0x0812: {
-        QList<int> partitions = WireFormat::readRequestBitSet(in);
+        const QList<int> partitions = WireFormat::readRequestBitSet(in);
         // A keypad takes whichever 0x0812 comes while its request waits as
         // the answer, so a push that crosses the request leaves this answer
         // to be read as a push; one that names partitions would end a
@@ -88,14 +86,7 @@ void DataRequests::commandRequest(PanelProtocol* protocol, PanelModel& model, co
             reply = StatusEncoder::allPartitionsBlock(model);
             break;
         }
-        // A keypad stands on the partition whose status it is told alone.
-        // The status of another partition comes with that of the one the
-        // keypad stands on, so reading it does not move the keypad there.
-        const int standsOn = model.keypadStandsOn();
-        const bool known = std::any_of(partitions.cbegin(), partitions.cend(),
-                                       [&model](int p) { return model.partition(p) != nullptr; });
-        if (known && !partitions.contains(standsOn))
-            partitions.append(standsOn);
+        // The partitions asked for, and no other.
         reply = StatusEncoder::partitionBlock(model, partitions);
         break;
     }

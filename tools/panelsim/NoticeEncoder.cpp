@@ -184,6 +184,8 @@ QByteArray NoticeEncoder::configBroadcast(const PanelModel& model, int section, 
             writeRecord(out, section, option, byteValue((model.emergencyKeys >> (option - FireKeyOption)) & 1));
         if (first <= ClockModeOption && ClockModeOption <= last)
             writeRecord(out, section, ClockModeOption, byteValue(model.clock24Hour ? 1 : 0));
+        if (first <= DisplayAlarmOption && DisplayAlarmOption <= last)
+            writeRecord(out, section, DisplayAlarmOption, byteValue(model.displayAlarm ? 1 : 0));
         if (first <= AckTroublesOption && AckTroublesOption <= last)
             writeRecord(out, section, AckTroublesOption, byteValue(model.ackTroubles ? 1 : 0));
         for (int option : {DisplayTemperatureOption, TemperaturesOption}) {

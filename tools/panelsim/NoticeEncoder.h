@@ -19,6 +19,7 @@ public:
     static constexpr int FireKeyOption = 1;   // 2 auxiliary, 3 panic
     static constexpr int PanicKeyOption = 3;
     static constexpr int ClockModeOption = 10;   // 1: a 24-hour clock
+    static constexpr int DisplayAlarmOption = 15;
     static constexpr int AckTroublesOption = 19;
     static constexpr int DisplayTemperatureOption = 25;
     static constexpr int TemperaturesOption = 26;

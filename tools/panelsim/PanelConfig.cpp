@@ -185,6 +185,7 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
     loaded.exitDelaySeconds = integer(ini, QStringLiteral("exitDelay"), 10, 0, 255, warnings);
     loaded.pollSeconds = integer(ini, QStringLiteral("pollInterval"), 15, 1, 50, warnings);
     loaded.clock24Hour = flag(ini, QStringLiteral("clock24Hour"), false);
+    loaded.displayAlarm = flag(ini, QStringLiteral("displayAlarm"), true);
     loaded.globalKeypad = flag(ini, QStringLiteral("globalKeypad"), false);
     const QString installerCode = text(ini.value(QStringLiteral("installerCode"))).trimmed();
     loaded.masterUser = integer(ini, QStringLiteral("masterUser"), 1, 1, loaded.userCapacity, warnings);
@@ -275,6 +276,11 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
     ini.beginGroup(QStringLiteral("session"));
     sessionCode(ini, QStringLiteral("accessCode"), &loaded.panelAccessCode, warnings);
     sessionCode(ini, QStringLiteral("keypadAccessCode"), &loaded.keypadAccessCode, warnings);
+    const QString options = text(ini.value(QStringLiteral("options"), QStringLiteral("first"))).trimmed().toLower();
+    if (options == QLatin1String("after"))
+        loaded.optionsAfterCapabilities = true;
+    else if (options != QLatin1String("first"))
+        warnings->append(QStringLiteral("session/options: \"%1\" is not first or after, first kept").arg(options));
     ini.endGroup();
 
     for (int n = 1; n <= partitionCount; ++n) {

@@ -153,9 +153,6 @@ public:
     // new session puts the keypad back on its own partition.
     int keypadOnPartition = 0;
     bool keypadGlobalNow() const { return globalKeypad && keypadOnPartition == 0; }
-    // The partition a keypad that is not global now stands on: its own, or
-    // the one a switch moved it to.
-    int keypadStandsOn() const { return keypadOnPartition != 0 ? keypadOnPartition : keypadPartition; }
     // Panel options 25 (the keypad may show temperatures) and 26 (which:
     // 1 indoor, 2 outdoor, 3 both), and the temperatures the panel reports
     // at connection, in whole degrees of the unit (0 Celsius, 1 Fahrenheit,
@@ -191,6 +188,9 @@ public:
     // the keypad must send (empty: not checked). Never printed.
     QByteArray panelAccessCode = QByteArray(4, '\0');
     QByteArray keypadAccessCode;
+    // The keypad's options go out after the capabilities when a session
+    // stands, not before them.
+    bool optionsAfterCapabilities = false;
     // The labels of the fire zone (65), failed to arm (66), alarm while
     // armed (67) and the CO alarm (100), by label id; each goes out in its
     // own broadcast section.
@@ -211,6 +211,7 @@ public:
 
     // User functions.
     bool clock24Hour = false;           // panel option 10
+    bool displayAlarm = true;           // panel option 15: the keypad shows alarms while armed
     qint64 clockOffsetSeconds = 0;      // the panel's clock ahead of the machine's
     // Phone numbers 1-9 as the panel keeps them: 32 hex digits, a shorter
     // number filled up with F.

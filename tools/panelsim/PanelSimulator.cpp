@@ -255,12 +255,15 @@ void PanelSimulator::sessionConnected()
     // A new session opens no view: the keypad gives its code again.
     m_model.viewOpen = false;
     const QDateTime now = m_model.now();
-    // The keypad's options first, its partition among them: with the
-    // capabilities the keypad builds its partitions and stands on its own.
-    m_protocol->send(0x0771, NoticeEncoder::configBroadcast(m_model, NoticeEncoder::OptionsSection,
-                                                            NoticeEncoder::FireKeyOption,
-                                                            NoticeEncoder::KeypadPartitionOption));
+    // The keypad's options, its partition among them, before or after the
+    // capabilities, as the panel file says: a panel may send them either way.
+    const QByteArray options = NoticeEncoder::configBroadcast(
+        m_model, NoticeEncoder::OptionsSection, NoticeEncoder::FireKeyOption, NoticeEncoder::KeypadPartitionOption);
+    if (!m_model.optionsAfterCapabilities)
+        m_protocol->send(0x0771, options);
     m_protocol->send(0x0613, StatusEncoder::capabilities(m_model));
+    if (m_model.optionsAfterCapabilities)
+        m_protocol->send(0x0771, options);
     m_protocol->send(0x0236, NoticeEncoder::byteValue(m_model.codeLength));
     m_protocol->send(0x0234, NoticeEncoder::byteValue(m_model.enrolled ? 1 : 0));
     if (!m_model.enrolled)

@@ -1,3 +1,7 @@
+#include "app/PanelClock.h"
+#include "screens/programming/EnrollPage.h"
+#include "screens/status/BannerPage.h"
+#include "screens/status/BannerPhotoPage.h"
 #include "screens/status/EmergencyPage.h"
 #include "screens/status/HomePageB.h"
 #include "screens/status/HomePageGlobal.h"
@@ -9,6 +13,7 @@
 #include "tests/support/Road.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/Slowness.h"
+#include "tools/panelsim/StatusEncoder.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -16,6 +21,8 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QtTest>
+
+#include <algorithm>
 
 using secpanel::Partition;
 
@@ -54,8 +61,11 @@ class TestHomeRoads : public QObject
 
 private slots:
     void initTestCase();
-    void keypadStandsOnItsOwnPartitionFromTheStart_data();
-    void keypadStandsOnItsOwnPartitionFromTheStart();
+    void keypadStandsOnItsOwnPartition_data();
+    void keypadStandsOnItsOwnPartition();
+    void keypadStandsOnItsOwnPartitionOnceEnrolled();
+    void panelOptionsShowWhicheverComesFirst_data();
+    void panelOptionsShowWhicheverComesFirst();
     void switchPartitionThenHoldFire();
     void globalKeypadUnlockArmAndLock();
     void globalKeypadOnAPartitionThenBackAndAllPartitions();
@@ -68,42 +78,238 @@ void TestHomeRoads::initTestCase()
         QStringLiteral("kivo.debug=false\nsecpanel.debug=false\npanelsim.debug=false\napp.debug=false"));
 }
 
-void TestHomeRoads::keypadStandsOnItsOwnPartitionFromTheStart_data()
+void TestHomeRoads::keypadStandsOnItsOwnPartition_data()
 {
-    QTest::addColumn<int>("own");
-    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("partitions");
+    QTest::addColumn<int>("own");          // option 84
+    QTest::addColumn<bool>("optionsAfter");   // the options after the capabilities
 
-    QTest::newRow("keypad of the house") << 1 << "House";
-    QTest::newRow("keypad of the garage") << 2 << "Garage";
+    for (int partitions : {1, 2, 8}) {
+        for (int own = 1; own <= std::min(partitions, 3); ++own) {
+            for (bool after : {false, true}) {
+                QTest::addRow("keypad of %d of %d, options %s", own, partitions, after ? "after" : "first")
+                    << partitions << own << after;
+            }
+        }
+    }
 }
 
-// A keypad of a two-partition panel reads each partition's status at the
-// start and stands on its own partition all the while, not on the last read.
-void TestHomeRoads::keypadStandsOnItsOwnPartitionFromTheStart()
+// A panel that answers a status read with the partitions asked for and
+// nothing else: the keypad reads each partition alone at the start and on
+// every enrolment status (each session), and stands on its own partition
+// all the while. It arms that partition, keeps it over a lost and found
+// link, and leaves it only when the panel sends another partition's status
+// alone or the user switches from the partition list.
+void TestHomeRoads::keypadStandsOnItsOwnPartition()
 {
+    QFETCH(int, partitions);
     QFETCH(int, own);
-    QFETCH(QString, label);
+    QFETCH(bool, optionsAfter);
 
     KeypadLook look;
-    const QString name = QStringLiteral("keypad-of-%1").arg(label.toLower());
-    HomeRoadsKeypad keypad(Road::panelFile(name, {{QStringLiteral("panel/keypadPartition"), own}}));
+    const QString name = QStringLiteral("own-partition-%1-of-%2-%3").arg(own).arg(partitions).arg(optionsAfter ? "after" : "first");
+    // The other partitions armed away: the home page shows the keypad's
+    // own by its name and by its state, Ready to Arm.
+    QVariantMap changes{{QStringLiteral("panel/partitions"), partitions},
+                        {QStringLiteral("panel/keypadPartition"), own},
+                        {QStringLiteral("session/options"), optionsAfter ? "after" : "first"}};
+    QStringList all;
+    for (int number = 1; number <= partitions; ++number) {
+        all << QString::number(number);
+        if (number != own)
+            changes.insert(QStringLiteral("partition%1/armed").arg(number), QStringLiteral("away"));
+    }
+    changes.insert(QStringLiteral("user1/partitions"), all);
+    // The built-in panel's garage zones go to the house where there is no garage.
+    for (int zone = 9; partitions == 1 && zone <= 16; ++zone)
+        changes.insert(QStringLiteral("zone%1/partition").arg(zone), 1);
+    HomeRoadsKeypad keypad(Road::panelFile(name, changes));
     Road road(keypad, name);
+    const panelsim::PanelModel& panel = keypad.link.simulator.model();
+    const QString label = panel.partition(own)->label;
     QList<int> stood;
     QObject::connect(keypad.panel.get(), &secpanel::Panel::currentPartitionChanged, keypad.panel.get(),
                      [&stood](Partition* partition) { stood << partition->number(); });
+    const auto standsOnOwn = [&] {
+        return keypad.main->curPartition()->number() == own && keypad.label("m_lblArmPart") == label;
+    };
     QVERIFY(keypad.waitReady());
 
-    // Both partitions read and the last read answered.
+    // Every partition read and the last read answered.
     road.step(QStringLiteral("started"));
     QVERIFY(road.started());
-    QTRY_COMPARE(keypad.label("m_lblArmPart"), label);
+    QTRY_VERIFY(standsOnOwn());
+    QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
+    // On no other partition at any time; before the options come, on the
+    // first.
+    const auto onlyOwn = [&] {
+        return std::all_of(stood.cbegin(), stood.cend(), [&](int n) { return n == own || (optionsAfter && n == 1); });
+    };
+    const auto stoodOn = [&] {
+        QStringList numbers;
+        for (int number : qAsConst(stood))
+            numbers << QString::number(number);
+        return numbers.join(QLatin1Char(' '));
+    };
+    QVERIFY2(onlyOwn(), qPrintable(stoodOn()));
+    road.grab();
+
+    // Stay Arm arms the keypad's partition, and only that one.
+    road.step(QStringLiteral("stay-armed"));
+    QPushButton* stay = keypad.navButton(QStringLiteral("Stay Arm"));
+    QVERIFY(stay);
+    QTest::mouseClick(stay, Qt::LeftButton);
+    QTRY_COMPARE(keypad.top(), keypad.code());
+    keypad.type(keypad.code(), "1234");
+    QTRY_VERIFY(panel.partition(own)->isArmed());
+    QCOMPARE(keypad.traffic(" Arm seq=\\d+ partition=\\d+ mode=1 code=given"),
+             keypad.traffic(QStringLiteral(" Arm seq=\\d+ partition=%1 mode=1 code=given").arg(own)));
+    QCOMPARE(keypad.traffic(" Arm seq=\\d+ partition=\\d+ mode=1 code=given").size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.home(), Road::bound(8000));
+    QTRY_COMPARE(keypad.label("m_lblDisarmStatus"), QString("Stay Armed"));
+    // The exit delay over before the link goes.
+    QTRY_VERIFY_WITH_TIMEOUT(!keypad.link.simulator.exitDelayRunning(own), Road::bound(8000));
+    QTRY_COMPARE(keypad.main->curPartition()->delayInfo().state, 0);
+    QVERIFY(standsOnOwn());
+    road.grab();
+
+    // The link lost and found: a new session, whose options, capabilities,
+    // enrolment status and reads leave the keypad where it stands.
+    road.step(QStringLiteral("link-back"));
+    const int before = keypad.link.traffic.size();
+    QSignalSpy lost(keypad.panel.get(), &secpanel::Panel::busLumenStatus);
+    keypad.link.app->connectionSet->disconnectSession();
+    QVERIFY(road.started(Road::bound(10000), before));
+    QVERIFY(!lost.isEmpty());
     QCOMPARE(keypad.main->curPartition()->number(), own);
-    // On no other partition at any time (the first stand may come before
-    // the spy does).
-    QStringList numbers;
-    for (int number : qAsConst(stood))
-        numbers << QString::number(number);
-    QVERIFY2(stood.count(own) == stood.size() && stood.size() <= 1, qPrintable(numbers.join(QLatin1Char(' '))));
+    QTRY_COMPARE(keypad.label("m_lblDisarmStatus"), QString("Stay Armed"));
+    QVERIFY(standsOnOwn());
+    QVERIFY2(onlyOwn(), qPrintable(stoodOn()));
+    road.grab();
+    if (partitions == 1)
+        return;
+
+    // The panel sends another partition's status alone: the keypad goes there.
+    road.step(QStringLiteral("moved-by-the-panel"));
+    const int other = own == partitions ? 1 : partitions;
+    keypad.link.simulator.protocol()->send(0x0812, panelsim::StatusEncoder::partitionBlock(panel, {other}));
+    QTRY_COMPARE(keypad.main->curPartition()->number(), other);
+    QTRY_COMPARE(keypad.label("m_lblArmPart"), panel.partition(other)->label);
+    QTRY_COMPARE(keypad.label("m_lblDisarmStatus"), QString("Away Armed"));
+    road.grab();
+
+    // The user switches back from the partition list.
+    road.step(QStringLiteral("switched-back"));
+    keypad.main->showPartStatus();
+    auto* list = keypad.page<PartStatusPage>();
+    QTRY_COMPARE(keypad.top(), list);
+    QPushButton* button = keypad.button<QPushButton>(list, qPrintable(QStringLiteral("m_btn%1").arg(own)));
+    QVERIFY(button);
+    QTRY_VERIFY(button->text().startsWith(label));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(!keypad.traffic(QStringLiteral(" Switch Partition seq=\\d+ partition=%1").arg(own)).isEmpty());
+    QTRY_COMPARE(keypad.top(), keypad.home());
+    QTRY_VERIFY(standsOnOwn());
+    QTRY_COMPARE(keypad.label("m_lblDisarmStatus"), QString("Stay Armed"));
+    QCOMPARE(keypad.top(), keypad.home());
+    road.grab();
+}
+
+// A keypad the panel has not enrolled reads no status until it is
+// enrolled; then it reads each partition alone and stays on its own.
+void TestHomeRoads::keypadStandsOnItsOwnPartitionOnceEnrolled()
+{
+    KeypadLook look;
+    const QString name = QStringLiteral("own-partition-once-enrolled");
+    HomeRoadsKeypad keypad(Road::panelFile(name, {{QStringLiteral("panel/enrolled"), false},
+                                                  {QStringLiteral("panel/partitions"), 3},
+                                                  {QStringLiteral("panel/keypadPartition"), 2},
+                                                  {QStringLiteral("user1/partitions"), QStringList{"1", "2", "3"}},
+                                                  {QStringLiteral("session/options"), QStringLiteral("after")}}));
+    Road road(keypad, name);
+    keypad.link.simulator.setEnrolDelay(100);
+    QVERIFY(keypad.waitReady());
+
+    road.step(QStringLiteral("enrol"));
+    auto* enrolment = keypad.page<EnrollPage>();
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), static_cast<Page*>(enrolment), Road::bound(8000));
+    QVERIFY(keypad.traffic("K>P 0800 .* 0812 Partition Status").isEmpty());
+    auto* enrol = keypad.button<QPushButton>(enrolment, "m_btnEnroll");
+    QTRY_VERIFY(enrol->isEnabled());
+    QTest::mouseClick(enrol, Qt::LeftButton);
+
+    road.step(QStringLiteral("enrolled"));
+    QVERIFY(road.reach(keypad.home()));
+    QVERIFY(road.started());
+    QCOMPARE(keypad.traffic("K>P 0800 .* 0812 Partition Status partitions=\\[\\d\\]").size(), 3);
+    QCOMPARE(keypad.main->curPartition()->number(), 2);
+    QTRY_COMPARE(keypad.label("m_lblArmPart"), QStringLiteral("Garage"));
+    QTRY_COMPARE(keypad.label("m_lblArmStatus"), QStringLiteral("Ready to Arm"));
+    road.grab();
+}
+
+void TestHomeRoads::panelOptionsShowWhicheverComesFirst_data()
+{
+    QTest::addColumn<bool>("optionsAfter");   // the options after the capabilities
+    QTest::addColumn<bool>("on");             // temperatures, 24-hour clock, alarms shown while armed
+
+    QTest::newRow("options first, on") << false << true;
+    QTest::newRow("options first, off") << false << false;
+    QTest::newRow("options after, on") << true << true;
+    QTest::newRow("options after, off") << true << false;
+}
+
+// The panel's options reach every page that follows one, whether they come
+// before the capabilities (before the main page is set up) or after them:
+// the temperatures on both home pages and both banner pages, the clock of
+// the side menu, and the alarm-memory indicator of an armed partition.
+void TestHomeRoads::panelOptionsShowWhicheverComesFirst()
+{
+    QFETCH(bool, optionsAfter);
+    QFETCH(bool, on);
+
+    KeypadLook look;
+    const QString name =
+        QStringLiteral("panel-options-%1-%2").arg(optionsAfter ? "after" : "first", on ? "on" : "off");
+    // The house armed with an alarm in memory, no troubles: the indicator
+    // shows the alarm only when the panel lets the keypad show alarms.
+    HomeRoadsKeypad keypad(Road::panelFile(
+        name, {{QStringLiteral("session/options"), optionsAfter ? "after" : "first"},
+               {QStringLiteral("panel/displayTemperature"), on},
+               {QStringLiteral("panel/temperatures"), on ? 3 : 0},
+               {QStringLiteral("panel/indoorTemperature"), 21},
+               {QStringLiteral("panel/outdoorTemperature"), -5},
+               {QStringLiteral("panel/clock24Hour"), on},
+               {QStringLiteral("panel/displayAlarm"), !on},
+               {QStringLiteral("panel/troubles"), QString()},
+               {QStringLiteral("partition1/armed"), QStringLiteral("away")},
+               {QStringLiteral("partition1/alarmMemory"), 2}}));
+    Road road(keypad, name);
+    QVERIFY(keypad.waitReady());
+    road.step(QStringLiteral("started"));
+    QVERIFY(road.started());
+    QTRY_COMPARE(keypad.label("m_lblDisarmStatus"), QString("Away Armed"));
+
+    // Each page's four temperature labels: shown, with the panel's values,
+    // or all hidden.
+    const QList<QWidget*> pages{keypad.home(), keypad.page<HomePageB>(), keypad.page<BannerPage>(),
+                                keypad.page<BannerPhotoPage>()};
+    for (QWidget* page : pages) {
+        QVERIFY(page);
+        for (const char* label : {"m_lblIndoor", "m_lblTempIndoor", "m_lblOutdoor", "m_lblTempOutdoor"})
+            QVERIFY2(page->findChild<QLabel*>(label)->isHidden() != on,
+                     qPrintable(QStringLiteral("%1 %2").arg(page->metaObject()->className(), label)));
+        if (on) {
+            QTRY_COMPARE(HomeRoadsKeypad::text(page, "m_lblTempIndoor"), QStringLiteral("21\u200c°C"));
+            QTRY_COMPARE(HomeRoadsKeypad::text(page, "m_lblTempOutdoor"), QStringLiteral("-5\u200c°C"));
+        }
+    }
+    // The side menu's clock.
+    QCOMPARE(keypad.main->is24HourClock(), on);
+    auto* time = keypad.main->findChild<QWidget*>("m_frmMenu")->findChild<QLabel*>("m_lblTime");
+    QTRY_COMPARE(time->text(), PanelClock::timeText(QTime::currentTime(), on));
+    // The alarm-memory indicator of the armed house.
+    QTRY_COMPARE(keypad.main->findChild<QStackedWidget*>("m_stkBtns")->isHidden(), on);
     road.grab();
 }
 

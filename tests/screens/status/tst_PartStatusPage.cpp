@@ -200,7 +200,7 @@ void TestPartStatusPage::backSwitchesToTheCurrentPartition_data()
 {
     QTest::addColumn<bool>("global");
     QTest::addColumn<int>("target");
-    // The panel's current partition starts as the second.
+    // The keypad stands on the second partition.
     QTest::newRow("keypad on partition 2") << false << 2;
     QTest::newRow("global keypad") << true << 0;
 }
@@ -210,6 +210,9 @@ void TestPartStatusPage::backSwitchesToTheCurrentPartition()
     QFETCH(bool, global);
     QFETCH(int, target);
     PartRig rig;
+    // Moved there by a status the panel sent for it alone.
+    rig.manager.rig.lower.inject(PanelMessage::command(0x0812, "01 02 03 02 00 00"));
+    rig.answerModelRequests();
     if (global)
         emit rig.manager.rig.app.notificationSet->activity(GlobalKeypadActivity << 16 | 1);
     QCOMPARE(rig.manager.panel()->isGlobalKeypad(), global);
