@@ -4,9 +4,15 @@
 #include "kivo/KivoTiming.h"
 #include "platform/RootPath.h"
 
+#include <QElapsedTimer>
 #include <QSettings>
 #include <QTimer>
 #include <QUdpSocket>
+
+#ifdef Q_OS_LINUX
+#include <linux/filter.h>
+#include <sys/socket.h>
+#endif
 
 const QString UDPIniFile = QStringLiteral("/usr/lib/panel/udp.ini");
 
@@ -16,6 +22,36 @@ namespace {
 
 // The largest UDP payload.
 constexpr int MaxDatagramBytes = 65535;
+
+// Has the kernel keep only the remote's datagrams for the socket, so that a
+// flood of another sender neither costs the keypad a read nor fills the
+// socket's queue, where the panel's frames would find no room. A socket
+// filter sees the datagram from its UDP header on; the IPv4 header lies
+// before it. False where no such filter can be set.
+bool keepOnlyFrom(QUdpSocket* socket, const QHostAddress& address, quint16 port)
+{
+#ifdef Q_OS_LINUX
+    bool ipv4 = false;
+    const quint32 ip = address.toIPv4Address(&ipv4);
+    if (!ipv4 || socket->socketDescriptor() < 0)
+        return false;
+    sock_filter code[] = {
+        BPF_STMT(BPF_LD | BPF_H | BPF_ABS, 0), // the UDP source port
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, port, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, static_cast<__u32>(SKF_NET_OFF + 12)), // the IPv4 source address
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, ip, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, 0xFFFFFFFFu),
+        BPF_STMT(BPF_RET | BPF_K, 0),
+    };
+    const sock_fprog program{static_cast<unsigned short>(sizeof code / sizeof code[0]), code};
+    return ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program) == 0;
+#else
+    Q_UNUSED(socket);
+    Q_UNUSED(address);
+    Q_UNUSED(port);
+    return false;
+#endif
+}
 
 } // namespace
 
@@ -42,6 +78,9 @@ UDPSocket::UDPSocket(QObject* parent, const QHostAddress& localAddress, quint16 
         qCWarning(lcKivo, "Kivo UDPSocket: bind to %s:%u failed: %s",
                   qPrintable(m_localAddress.toString()), m_localPort,
                   qPrintable(m_socket->errorString()));
+    else if (!keepOnlyFrom(m_socket, m_remoteAddress, m_remotePort))
+        qCWarning(lcKivo, "Kivo UDPSocket: datagrams of other senders than %s:%u are dropped after reading them",
+                  qPrintable(m_remoteAddress.toString()), m_remotePort);
     connect(m_socket, &QUdpSocket::readyRead, this, &UDPSocket::readPendingData);
 
     m_datagram.resize(MaxDatagramBytes);
@@ -63,10 +102,14 @@ quint16 UDPSocket::boundPort() const
 
 void UDPSocket::readPendingData()
 {
+    // The socket's queue is drained, so that the kernel has room for the
+    // panel's frames while another sender floods it, but for a bounded time:
     // Qt signals readyRead again while datagrams wait once one was read, so
     // the rest of a flood is read at the next wake-up, after the events
     // queued meanwhile (the panel's frames among them).
-    for (int n = 0; n < MaxDatagramsPerRead && m_socket->hasPendingDatagrams(); ++n) {
+    QElapsedTimer reading;
+    reading.start();
+    while (m_socket->hasPendingDatagrams() && reading.nsecsElapsed() < ReadBudgetNs) {
         QHostAddress sender;
         quint16 senderPort = 0;
         const qint64 size = m_socket->readDatagram(m_datagram.data(), m_datagram.size(), &sender, &senderPort);

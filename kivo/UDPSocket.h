@@ -19,7 +19,7 @@ namespace kivo {
 // one datagram per frame, to and from a fixed remote address and port. A
 // datagram of any other sender is dropped; so that a flood of them cannot
 // hold up the event loop (and with it the panel's own frames), each wake-up
-// reads a bounded number of datagrams, and the drops are logged once, then
+// reads datagrams for a bounded time, and the drops are logged once, then
 // counted in one line a period.
 class UDPSocket : public QIODevice
 {
@@ -44,8 +44,8 @@ public:
     qint64 bytesAvailable() const override;
     bool isSequential() const override { return true; }
 
-    // Datagrams read at most per wake-up.
-    static constexpr int MaxDatagramsPerRead = 64;
+    // How long a wake-up reads datagrams at most.
+    static constexpr qint64 ReadBudgetNs = 4 * 1000 * 1000;
     // The period of the line that counts dropped datagrams.
     void setDropLogInterval(int ms);
 

@@ -24,6 +24,7 @@ private slots:
     void dropsDatagramsFromOtherSenders();
     void readsOnWhileAReaderWaitsInsideItsHandler();
     void floodOfAnotherSenderHoldsNeitherTheLoopNorThePeer();
+    void strangersAreCountedInOneLineAPeriod();
     void sendsOneDatagramToRemote();
 };
 
@@ -128,17 +129,15 @@ void TestUDPSocket::readsOnWhileAReaderWaitsInsideItsHandler()
 }
 
 // A flood of datagrams from another local port (as a stray program or a
-// test run beside the keypad may send): each wake-up reads a bounded number,
-// so the event loop goes on, the peer's frames are read in time, and the log
-// gets one line a period instead of one a datagram.
+// test run beside the keypad may send): the kernel keeps them from the
+// socket, so the event loop goes on, every one of the peer's frames is read
+// in time, and the log gets nothing.
 void TestUDPSocket::floodOfAnotherSenderHoldsNeitherTheLoopNorThePeer()
 {
     TempRoot root;
     QUdpSocket peer;
     QVERIFY(peer.bind(QHostAddress(QHostAddress::LocalHost), 0));
     kivo::UDPSocket udp(nullptr, QHostAddress::LocalHost, 0, QHostAddress::LocalHost, peer.localPort());
-    constexpr int LogIntervalMs = 200;
-    udp.setDropLogInterval(LogIntervalMs);
     QList<QByteArray> received;
     connect(&udp, &QIODevice::readyRead, this, [&] {
         QByteArray chunk;
@@ -158,15 +157,12 @@ void TestUDPSocket::floodOfAnotherSenderHoldsNeitherTheLoopNorThePeer()
     qint64 longestGap = 0;
     QTimer tick;
     connect(&tick, &QTimer::timeout, this, [&] { longestGap = qMax(longestGap, sinceTick.restart()); });
-    QElapsedTimer taken;
-    taken.start();
     DatagramFlood flood(udp.boundPort(), 2000000, 1500);
     QVERIFY(flood.isValid());
     frames.start(20);
     sinceTick.start();
     tick.start(5);
     QTRY_VERIFY_WITH_TIMEOUT(flood.finished(), testWait(10000));
-    const qint64 flooded = taken.elapsed();
     tick.stop();
     frames.stop();
     // One after the flood.
@@ -174,24 +170,47 @@ void TestUDPSocket::floodOfAnotherSenderHoldsNeitherTheLoopNorThePeer()
     peer.writeDatagram(sent.last(), QHostAddress::LocalHost, udp.boundPort());
     QTRY_VERIFY_WITH_TIMEOUT(received.contains(sent.last()), testWait(2000));
 
-    // The first drop at once, then a count a period.
-    const QStringList lines = log.matching("Kivo UDPSocket: dropped");
-    QVERIFY2(lines.size() <= 2 + flooded / LogIntervalMs, qPrintable(QString::number(lines.size())));
-    QCOMPARE(lines.first(), QString("Kivo UDPSocket: dropped datagram from 127.0.0.1:%1 (expected 127.0.0.1:%2)")
-                                .arg(flood.fromPort())
-                                .arg(peer.localPort()));
-    QVERIFY2(lines.last().contains(QRegularExpression("^Kivo UDPSocket: dropped \\d+ more datagrams from other "
-                                                      "senders in 200 ms \\(expected 127.0.0.1:\\d+\\)$")),
-             qPrintable(lines.last()));
+    QVERIFY(flood.sent() > 0);
+    QCOMPARE(log.matching("Kivo UDPSocket: dropped"), QStringList());
     QVERIFY2(longestGap < 250 * testSlowness(), qPrintable(QString::number(longestGap)));
-    // Most of the peer's frames got through, in order; one the kernel had
-    // no room for when it came is the sender's to send again.
-    QVERIFY2(received.size() * 2 >= sent.size(), qPrintable(QString("%1 of %2").arg(received.size()).arg(sent.size())));
-    int next = 0;
-    for (const QByteArray& frame : received) {
-        next = int(sent.indexOf(frame, next));
-        QVERIFY2(next >= 0, frame.constData());
-    }
+    QCOMPARE(received, sent);
+}
+
+// Where the kernel cannot keep another sender's datagrams from the socket
+// (an IPv6 peer), each is dropped after reading it: the first logged at
+// once, the rest counted in one line a period.
+void TestUDPSocket::strangersAreCountedInOneLineAPeriod()
+{
+    TempRoot root;
+    const QHostAddress local(QHostAddress::LocalHostIPv6);
+    QUdpSocket peer;
+    QUdpSocket stranger;
+    if (!peer.bind(local, 0) || !stranger.bind(local, 0))
+        QSKIP("no IPv6 loopback here");
+    kivo::UDPSocket udp(nullptr, local, 0, local, peer.localPort());
+    constexpr int LogIntervalMs = 200;
+    udp.setDropLogInterval(LogIntervalMs);
+    QByteArray chunk;
+    connect(&udp, &QIODevice::readyRead, this, [&] { udp.readChunk(chunk); });
+    LogCapture log(QStringLiteral("kivo.debug=false"));
+
+    constexpr int Strangers = 100;
+    for (int k = 0; k < Strangers; ++k)
+        stranger.writeDatagram("not the panel", local, udp.boundPort());
+    peer.writeDatagram("frame", local, udp.boundPort());
+    QTRY_COMPARE_WITH_TIMEOUT(chunk, QByteArray("frame"), testWait(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(log.matching("Kivo UDPSocket: dropped").size(), 2, testWait(5000));
+    QTest::qWait(2 * LogIntervalMs);
+
+    const QStringList lines = log.matching("Kivo UDPSocket: dropped");
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.first(), QString("Kivo UDPSocket: dropped datagram from ::1:%1 (expected ::1:%2)")
+                                .arg(stranger.localPort())
+                                .arg(peer.localPort()));
+    QCOMPARE(lines.last(), QString("Kivo UDPSocket: dropped %1 more datagrams from other senders in 200 ms "
+                                   "(expected ::1:%2)")
+                               .arg(Strangers - 1)
+                               .arg(peer.localPort()));
 }
 
 void TestUDPSocket::sendsOneDatagramToRemote()

@@ -229,12 +229,10 @@ void TestEndToEnd::sessionOutlastsAStallOfTheProgram()
 void TestEndToEnd::sessionStandsThroughAFloodOfAnotherSender()
 {
     // Datagrams from another local port, as fast as a thread can send them:
-    // the keypad drops them at little cost and reads the panel's frames
-    // between them.
+    // the kernel keeps them from the keypad's socket, and the panel's frames
+    // come through.
     KeypadOverUdp link;
     QVERIFY(link.ok);
-    constexpr int LogIntervalMs = 200;
-    link.udp->setDropLogInterval(LogIntervalMs);
     QVERIFY(connectKeypad(link));
     // The keypad's silence bound, grown as the event loop's pace is.
     link.app->connectionSet->setSessionResetInterval(1000 * testSlowness());
@@ -254,8 +252,8 @@ void TestEndToEnd::sessionStandsThroughAFloodOfAnotherSender()
     QVERIFY(link.connected());
     // Polls every 200 ms, each answered.
     QVERIFY2(traffic.filter(QRegularExpression("^P>K 0600 Poll")).size() >= 5, qPrintable(traffic.join('\n')));
-    const int lines = log.matching("Kivo UDPSocket: dropped").size();
-    QVERIFY2(lines >= 1 && lines <= 3 + FloodMs / LogIntervalMs, qPrintable(QString::number(lines)));
+    // The kernel kept them from the keypad's socket.
+    QCOMPARE(log.matching("Kivo UDPSocket: dropped"), QStringList());
 }
 
 void TestEndToEnd::statusRequestsReturnWhatThePanelHolds()
