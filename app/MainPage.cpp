@@ -458,6 +458,13 @@ void MainPage::setup()
         if (secpanel::Partition* part = partition(n))
             connect(part, &secpanel::Partition::alarmMemoryChanged, this, &MainPage::checkTrbIcon);
     }
+
+    // The popup texts of the commands the home page's keys start, drawn
+    // once while the keypad is idle: the first tap of each then copies its
+    // picture instead of laying out and rendering the text with the frame.
+    QTimer::singleShot(TextsAheadDelayMs, this, [] {
+        GeneralCmd::drawStatusTextsAhead({"ArmCmd", "DisarmCmd", "ToggleDoorChimeCmd", "QuickExitCmd"});
+    });
 }
 
 // ---- Form ----------------------------------------------------------------
