@@ -102,8 +102,14 @@ QString HomePageGlobal::lookIcon(Look look)
 void HomePageGlobal::setLook(int index, Look look)
 {
     QPushButton* button = m_buttons.at(index).first;
-    if (look == Disabled) {
+    if (look == Disabled)
         button->setEnabled(false);
+    // A look set again is left as it is: each new sheet styles the button
+    // anew, and every report of the panel's status sets every look.
+    if (m_looks[index] == look)
+        return;
+    m_looks[index] = look;
+    if (look == Disabled) {
         button->setIcon(QIcon());
         button->setStyleSheet(QStringLiteral("NavButton { border-image: url(\"%1\") 12 12 19 18; border-width: 0; }")
                                   .arg(lookImage(look)));

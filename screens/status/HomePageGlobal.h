@@ -92,4 +92,6 @@ private:
     QTimer* m_blinkTimer;
     bool m_blinkPhase = true;
     bool m_alarm[ButtonCount] = {};
+    // Each button's look as last set (-1: none yet).
+    int m_looks[ButtonCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
 };
