@@ -129,6 +129,12 @@ void HomePageGlobal::showCaption(int index, const QString& name)
     QLabel* caption = m_buttons.at(index).second;
     caption->ensurePolished();
     const int room = qMin(caption->contentsRect().width(), m_buttons.at(index).first->width());
+    // Every status report shows every caption again: a name that fits as
+    // it did is not measured again.
+    Caption& shown = m_captions[index];
+    if (shown.name == name && shown.room == room && shown.font == caption->font())
+        return;
+    shown = {name, room, caption->font()};
     caption->setText(caption->fontMetrics().elidedText(name, Qt::ElideRight, room));
 }
 
