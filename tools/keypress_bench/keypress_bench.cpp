@@ -247,6 +247,9 @@ int main(int argc, char** argv)
     }
     const livekeypad::Traffic traffic(port.get());
 
+    // The popup texts are drawn ahead as soon as the panel reports ready,
+    // not 2 s later: before the tap however slow the run.
+    MainPage::setTextsAheadDelay(0);
     KeypadProgram program(std::unique_ptr<QIODevice>(std::move(port)));
     MainPage* main = program.mainPage();
     if (touch)

@@ -349,6 +349,11 @@ int main(int argc, char** argv)
             writeLabelStore(model);
         }
         qAddPreRoutine(startPanel);
+        // The popup texts' drawing ahead is idle work after the session's
+        // start, which a run slowed by callgrind would reach before the read
+        // ends (on the board it comes 2 s after the panel's report, the read
+        // long done).
+        MainPage::setTextsAheadDelay(3600 * 1000);
     }
     qAddPreRoutine(watch);
 
