@@ -924,7 +924,10 @@ void walk(MainPage* main, Camera& camera, const livekeypad::Traffic& traffic)
     auto* question = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     guard.setOwn(question);
     settle(SettleMs / 5);
-    camera.shoot(pageName(question) + QStringLiteral("-question"));
+    if (question)
+        camera.shoot(pageName(question) + QStringLiteral("-question"));
+    else
+        missed(QStringLiteral("the question popup was not the active modal window"));
     for (AlertPage* alert : main->findChildren<AlertPage*>())
         alert->hide();
     guard.setOwn(nullptr);
