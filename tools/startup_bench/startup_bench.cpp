@@ -8,9 +8,12 @@
 // the home page showing the partition, its frame painted. bare_bench is
 // the bare program all are divided by. Each run ends the process there.
 // Measure each with
-//   valgrind --tool=callgrind --toggle-collect='kestrelMain*' startup_bench keypad|ready|model [--large]
+//   valgrind --tool=callgrind --toggle-collect='kestrelMain*' startup_bench keypad|ready
+//   valgrind --tool=callgrind --toggle-collect='kestrelMain*' --toggle-collect='*startPanel*'
+//       --toggle-collect='*quietOutsideCount*' startup_bench model [--large]
 // (callgrind collects on the keypad's thread only: the simulator's never
-// enters kestrelMain).
+// enters kestrelMain; the simulator's start and the wait for the line's
+// quiet are left out).
 // With --large the panel has 8 partitions, 96 zones and 100 users, every
 // label of its own at full length, and the keypad's label store holds
 // them all from an earlier start.
@@ -22,22 +25,22 @@
 
 #include "app/KeypadProgram.h"
 #include "app/MainPage.h"
+#include "kivo/Application.h"
 #include "platform/RootPath.h"
 #include "secpanel/CurPartition.h"
 #include "secpanel/KivoLabels.h"
 #include "secpanel/KivoPanel.h"
-#include "kivo/Application.h"
-#include "tools/BenchPace.h"
 #include "secpanel/Panel.h"
 #include "secpanel/Partition.h"
 #include "secpanel/Zone.h"
+#include "tools/BenchPace.h"
 #include "tools/PanelThread.h"
 #include "tools/panelsim/PanelConfig.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QPaintEvent>
@@ -218,7 +221,7 @@ PanelThread* panel = nullptr;
 // The panel at the far end of the serial port the keypad opens, on its
 // thread once the application object exists (a thread's event loop needs
 // it). Started inside kestrelMain: the bench leaves it out of the count
-// (callgrind's --toggle-collect='startPanel*' as well).
+// (callgrind's --toggle-collect='*startPanel*' as well).
 Q_NEVER_INLINE void startPanel()
 {
     panel = new PanelThread(model);
