@@ -93,6 +93,7 @@ private slots:
     void captionFollowsTheLabelAlone_data();
     void captionFollowsTheLabelAlone();
     void resetButtonsDisablesUntilStatus();
+    void reportAgainRestylesNothing();
     void picture();
 };
 
@@ -368,6 +369,26 @@ void TestHomePageGlobal::resetButtonsDisablesUntilStatus()
     QVERIFY(hasLook(rig.button(1), HomePageGlobal::Disabled));
     emit rig.manager.rig.panel.partStatusReady();
     QVERIFY(hasLook(rig.button(1), HomePageGlobal::Ready));
+}
+
+void TestHomePageGlobal::reportAgainRestylesNothing()
+{
+    // Every status report sets every button's look again: a look that did
+    // not change is left as it is (a new sheet styled the button anew, a
+    // new icon was made), one that changed is shown.
+    GlobalRig rig(2);
+    rig.status(1, 8);
+    rig.status(2, 8);
+    const QString sheet = rig.button(1)->styleSheet();
+    const qint64 icon = rig.button(1)->icon().cacheKey();
+    QVERIFY(!rig.button(1)->icon().isNull());
+    emit rig.manager.rig.panel.partStatusReady();
+    rig.status(2, 2);
+    QCOMPARE(rig.button(1)->icon().cacheKey(), icon);
+    QVERIFY(rig.button(1)->styleSheet().isSharedWith(sheet));
+    rig.status(1, 2);
+    QVERIFY(hasLook(rig.button(1), HomePageGlobal::Armed));
+    QVERIFY(rig.button(1)->icon().cacheKey() != icon);
 }
 
 void TestHomePageGlobal::picture()
