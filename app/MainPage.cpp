@@ -75,6 +75,8 @@ namespace {
 
 const char kSystemLockedPage[] = "SystemLockedPage";
 
+int s_textsAheadDelayMs = TextsAheadDelayMs;
+
 } // namespace
 
 const char* const MainPage::DarkTextStyleSheet =
@@ -414,6 +416,11 @@ void MainPage::wirePages()
             &TrbAlrPage::globalDisarmInProgress);
 }
 
+void MainPage::setTextsAheadDelay(int ms)
+{
+    s_textsAheadDelayMs = ms;
+}
+
 MainPage::~MainPage()
 {
     // Hidden while whole: the pages' hide events still reach the main page
@@ -465,6 +472,13 @@ void MainPage::setup()
         if (secpanel::Partition* part = partition(n))
             connect(part, &secpanel::Partition::alarmMemoryChanged, this, &MainPage::checkTrbIcon);
     }
+
+    // The popup texts of the commands the home page's keys start, drawn
+    // once while the keypad is idle: the first tap of each then copies its
+    // picture instead of laying out and rendering the text with the frame.
+    QTimer::singleShot(s_textsAheadDelayMs, this, [] {
+        GeneralCmd::drawStatusTextsAhead({"ArmCmd", "DisarmCmd", "ToggleDoorChimeCmd", "QuickExitCmd"});
+    });
 }
 
 // ---- Form ----------------------------------------------------------------

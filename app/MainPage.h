@@ -72,6 +72,10 @@ public:
     static const char* const DarkTextStyleSheet;
 
     explicit MainPage(secpanel::Panel* panel, QWidget* parent = nullptr);
+
+    // How long after the panel reports ready the popup texts of the home
+    // page's commands are drawn ahead (TextsAheadDelayMs), from now on.
+    static void setTextsAheadDelay(int ms);
     ~MainPage() override;
 
     // PageManager

@@ -87,6 +87,19 @@ void GeneralCmd::buildStatusPage(PageManager* manager)
         s_statusPage = new StatusPage(manager, manager);
 }
 
+void GeneralCmd::drawStatusTextsAhead(const QList<const char*>& names)
+{
+    if (!s_statusPage)
+        return;
+    QStringList texts;
+    for (const char* name : names) {
+        const CommandDescriptor* descriptor = CommandTexts::descriptor(name);
+        if (descriptor && *descriptor->status)
+            texts.append(QCoreApplication::translate(name, descriptor->status));
+    }
+    s_statusPage->drawTextsAhead(texts);
+}
+
 void GeneralCmd::setTimeout(int ms)
 {
     m_timeoutTimer->setInterval(ms);

@@ -59,6 +59,9 @@ public:
     // Builds that popup on manager now, so the first command does not pay
     // for it (nothing when it exists).
     static void buildStatusPage(PageManager* manager);
+    // Draws the status texts of the command classes named (as their
+    // popups show them) ahead, when the popup exists.
+    static void drawStatusTextsAhead(const QList<const char*>& names);
 
     void showResult(int code) override;
     // Shows the descriptor's message for code; false without a row.

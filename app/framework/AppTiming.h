@@ -28,6 +28,10 @@ constexpr int CurPartChangedMs = 1500;
 constexpr int IndicatorToggleMs = 1000;
 constexpr int CodePageTimeoutMs = 30000;
 
+// Main page: the popup texts of the home page's commands are drawn ahead
+// this long after the panel reports ready, once its session has streamed in.
+constexpr int TextsAheadDelayMs = 2000;
+
 // A panel command that has not completed by then fails.
 constexpr int CommandTimeoutMs = 60000;
 

@@ -6,9 +6,11 @@
 #include "ui_StatusPage.h"
 
 #include <QEvent>
+#include <QImage>
 #include <QMovie>
 #include <QPainter>
 #include <QRegion>
+#include <QStringList>
 #include <QStyle>
 #include <QTimer>
 
@@ -61,6 +63,28 @@ StatusPage::~StatusPage()
 void StatusPage::setText(const QString& text)
 {
     m_ui->m_lblText->setText(text);
+}
+
+void StatusPage::drawTextsAhead(const QStringList& texts)
+{
+    if (isVisible())
+        return;
+    QLabel* label = m_ui->m_lblText;
+    const QString shown = label->text();
+    // Its own rule (the popup's font) as it has it when it shows.
+    label->ensurePolished();
+    QImage scratch(label->size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scratch);
+    // A widget rendered into a painter of its own keeps that painter's
+    // layout direction, which the style's key for the text includes: the
+    // window's painter has the widget's.
+    painter.setLayoutDirection(label->layoutDirection());
+    for (const QString& text : texts) {
+        label->setText(text);
+        label->render(&painter);
+    }
+    painter.end();
+    label->setText(shown);
 }
 
 void StatusPage::setIcon(int)

@@ -26,6 +26,11 @@ public:
     ~StatusPage() override;
 
     void setText(const QString& text);
+    // Draws each text once as the popup's text label draws it, into a
+    // picture that is thrown away, so that the style keeps their pictures
+    // (and the font its glyphs) for the popup's first show. Nothing while
+    // the popup shows; the label's own text stays.
+    void drawTextsAhead(const QStringList& texts);
     // Accepted for the callers' sake; the popup shows no icon.
     void setIcon(int icon);
     // Seconds of the countdown: ms / 1000.

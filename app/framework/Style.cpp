@@ -14,6 +14,9 @@ const char* const Style::ShowsInformation = "showsInformation";
 
 namespace {
 
+// Text pictures drawn, for tests.
+int s_textPicturesDrawn = 0;
+
 // The cached texts' pictures, in kilobytes: every text of a few pages.
 constexpr int TextCacheKilobytes = 1024;
 
@@ -63,6 +66,11 @@ QRect Style::inkBounds(const QImage& image)
         ink |= QRect(left, y, right - left + 1, 1);
     }
     return ink;
+}
+
+int Style::textPicturesDrawn()
+{
+    return s_textPicturesDrawn;
 }
 
 bool Style::TextKey::operator==(const TextKey& other) const
@@ -212,6 +220,7 @@ void Style::drawItemText(QPainter* painter, const QRect& r, int flags, const QPa
         drawTextAndShadow(&onPicture, local, flags, pal, text, role);
         onPicture.end();
         const QRect ink = Style::inkBounds(drawn);
+        ++s_textPicturesDrawn;
         auto made = std::make_unique<TextPicture>();
         // (copy() of an empty rectangle would copy everything.)
         made->image = ink.isEmpty() ? QImage() : drawn.copy(ink);

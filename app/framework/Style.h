@@ -36,6 +36,9 @@ public:
     // (where its class has one) and a caption that is not dimmed.
     static const char* const ShowsInformation;
 
+    // How many text pictures any Style has drawn (texts not found kept).
+    static int textPicturesDrawn();
+
     // The smallest rectangle holding every pixel of a 32-bit image with
     // alpha that is not fully transparent (empty when there is none).
     static QRect inkBounds(const QImage& image);

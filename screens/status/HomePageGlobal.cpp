@@ -106,8 +106,14 @@ QString HomePageGlobal::lookIcon(Look look)
 void HomePageGlobal::setLook(int index, Look look)
 {
     QPushButton* button = m_buttons.at(index).first;
-    if (look == Disabled) {
+    if (look == Disabled)
         button->setEnabled(false);
+    // A look set again is left as it is: each new sheet styles the button
+    // anew, and every report of the panel's status sets every look.
+    if (m_looks[index] == look)
+        return;
+    m_looks[index] = look;
+    if (look == Disabled) {
         button->setIcon(QIcon());
         button->setStyleSheet(QStringLiteral("NavButton { border-image: url(\"%1\") 12 12 19 18; border-width: 0; }")
                                   .arg(lookImage(look)));
@@ -127,8 +133,14 @@ void HomePageGlobal::showCaption(int index, const QString& name)
     // and two partitions never read alike.
     QLabel* caption = m_buttons.at(index).second;
     const QSize box = TextFit::box(caption);
-    TextFit::show(caption, name, LeastCaptionPx,
-                  QSize(qMin(box.width(), m_buttons.at(index).first->width()), box.height()));
+    const QSize room(qMin(box.width(), m_buttons.at(index).first->width()), box.height());
+    // Every status report shows every caption again: a name shown in the
+    // same room as before is not fitted again.
+    Caption& shown = m_captions[index];
+    if (shown.name == name && shown.room == room)
+        return;
+    shown = {name, room};
+    TextFit::show(caption, name, LeastCaptionPx, room);
 }
 
 void HomePageGlobal::showCaptions()

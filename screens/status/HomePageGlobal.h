@@ -2,6 +2,7 @@
 
 #include "app/framework/Page.h"
 
+#include <QSize>
 #include <QPair>
 #include <QVector>
 
@@ -92,4 +93,13 @@ private:
     QTimer* m_blinkTimer;
     bool m_blinkPhase = true;
     bool m_alarm[ButtonCount] = {};
+    // Each caption's name as last shown, in its room and font.
+    struct Caption
+    {
+        QString name;
+        QSize room;
+    };
+    Caption m_captions[ButtonCount];
+    // Each button's look as last set (-1: none yet).
+    int m_looks[ButtonCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
 };

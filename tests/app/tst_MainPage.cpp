@@ -2,6 +2,8 @@
 #include "app/framework/CommandWait.h"
 #include "app/framework/AlertPage.h"
 #include "app/framework/Settings.h"
+#include "app/framework/StatusPage.h"
+#include "app/framework/Style.h"
 #include "app/MainPage.h"
 #include "kivo/Application.h"
 #include "kivo/ConnectionSet.h"
@@ -115,6 +117,7 @@ private slots:
     void formObjectsKeepNamesAndGeometry();
     void formPicture();
     void commandPopupDimsAsItsTranslucentBackground();
+    void commandPopupTextsDrawnAheadAreCopiedWhenShown();
 
     void setupRunsOnReadyForExistingPartitions();
     void languageChangeRetranslatesOnlyOnceReady();
@@ -354,6 +357,37 @@ void TestMainPage::commandPopupDimsAsItsTranslucentBackground()
         QVERIFY(newDimmed != dimmed);
         QCOMPARE(newDimmed, shown(true, &fromPicture));
     }
+}
+
+void TestMainPage::commandPopupTextsDrawnAheadAreCopiedWhenShown()
+{
+    // Drawn ahead, a command's status text is kept as the popup's label
+    // draws it in the window: showing the popup with it draws no picture
+    // of a text, and the label keeps the text it had.
+    MainPageRig rig;
+    KeypadLook look;
+    auto& main = rig.build<MainPage>();
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    StatusPage* popup = GeneralCmd::statusPage();
+    QVERIFY(popup);
+    auto* label = popup->findChild<QLabel*>(QStringLiteral("m_lblText"));
+    QVERIFY(label);
+    popup->setText(QStringLiteral("Earlier"));
+    const int drawn = Style::textPicturesDrawn();
+    GeneralCmd::drawStatusTextsAhead({"ArmCmd", "NoSuchCmd"});
+    QCOMPARE(Style::textPicturesDrawn(), drawn + 1);
+    QCOMPARE(label->text(), QStringLiteral("Earlier"));
+
+    popup->setText(QCoreApplication::translate("ArmCmd", "Please Wait"));
+    main.showPage(popup);
+    QVERIFY(popup->isVisible());
+    popup->repaint();
+    QCOMPARE(Style::textPicturesDrawn(), drawn + 1);
+    // Shown, the popup is left alone.
+    GeneralCmd::drawStatusTextsAhead({"DisarmCmd"});
+    QCOMPARE(Style::textPicturesDrawn(), drawn + 1);
+    QCOMPARE(label->text(), QCoreApplication::translate("ArmCmd", "Please Wait"));
 }
 
 void TestMainPage::setupRunsOnReadyForExistingPartitions()

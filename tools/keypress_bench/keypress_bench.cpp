@@ -1,10 +1,12 @@
 // Cost of a key press: a press and release on the home page's arm button
 // (an away arming, which asks for no code before its first request) up to
 // the arm request's frame written to the serial line. The keypad program
-// runs as start-up builds it on the board, on a byte device in place of the
-// serial port, with the panel simulator of this process at the line's other
-// end; the press comes once the panel model is read. Measure with
+// runs as start-up builds it on the board, on its serial port, here a
+// pseudo-terminal with the panel simulator at its other end on a thread of
+// its own (callgrind collects on the keypad's thread only); the press
+// comes once the panel model is read. Measure with
 //   valgrind --tool=callgrind --toggle-collect='*pressArmButton*' keypress_bench [--touch [--frame]]
+//   valgrind --tool=callgrind --toggle-collect='*laterTap*' keypress_bench --touch --frame --later
 // Without --touch the press is a mouse press and release sent to the
 // button. With --touch it is a touch point pressed and released on the
 // window, as the touchscreen delivers it: the window server (its pointer
@@ -15,32 +17,34 @@
 // within 5 s (at the pace of a quiet machine) it fails.
 // With --frame (after --touch) the tap is counted on to what the user sees
 // first: the process ends once the main window's frame that paints the
-// command popup has been flushed to the screen (QBackingStore::flush), the
-// arm request written or not by then; without that frame within 5 s it
-// fails.
-// Usage: keypress_bench [--touch [--frame]]
+// command popup has been flushed (QBackingStore::flush) and, on a platform
+// that composes the screen's image as the board's frame buffer does
+// (QT_QPA_PLATFORM=vnc:depth=16, the board's 16 bits a pixel), composed;
+// the arm request written or not by then; without that frame within 5 s it
+// fails. With --later the counted tap is a second one: the first, not
+// counted, ends on the code page the panel asks for, and the bench goes
+// home from there as the page's back key does.
+// Usage: keypress_bench [--touch [--frame [--later]]]
 
 #include "app/framework/Style.h"
 #include "app/KeypadProgram.h"
 #include "app/MainPage.h"
 #include "app/framework/StatusPage.h"
 #include "devices/ui/ScreenSaver.h"
-#include "kivo/FrameCodec.h"
 #include "kivo/FrameDecoder.h"
-#include "kivo/PacketQueueDevice.h"
+#include "kivo/QtSerialPort.h"
 #include "platform/PointerCalibration.h"
 #include "platform/WindowServer.h"
 #include "secpanel/SecpanelMetaTypes.h"
 #include "tools/BenchPace.h"
 #include "tools/LiveKeypad.h"
+#include "tools/PanelThread.h"
 #include "tools/panelsim/PanelConfig.h"
-#include "tools/panelsim/PanelSession.h"
-#include "tools/panelsim/PanelSimulator.h"
-#include "tools/panelsim/PanelTransport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -59,10 +63,8 @@ constexpr int ArmTimeoutMs = 5000;
 constexpr quint8 ArmCommandHigh = 0x09;
 constexpr quint8 ArmCommandLow = 0x00;
 
-class PanelEnd;
-
-// Whether the process ends when the popup's frame is flushed rather than
-// when the arm request is written.
+// Whether the process ends when the popup's frame is on the screen rather
+// than when the arm request is written.
 bool untilFrame = false;
 
 void endWith(const char* what)
@@ -72,100 +74,48 @@ void endWith(const char* what)
     std::_Exit(0);
 }
 
-// The keypad's end of the serial line, a byte device: ends the process
-// when a frame carrying an arm request (command 0x0900 after the
-// transport's two sequence bytes) has been written; every frame goes on to
-// the panel's end as a packet, a moment later, as a line delivers it.
-class Wire : public QIODevice
+// The keypad's serial port, on the line to the panel: ends the process when
+// a frame carrying an arm request (command 0x0900 after the transport's two
+// sequence bytes) has been written.
+class WatchedPort : public kivo::QtSerialPort
 {
 public:
-    explicit Wire(PanelEnd* panel)
-        : m_panel(panel)
-    {
-        open(QIODevice::ReadWrite | QIODevice::Unbuffered);
-    }
-
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return m_incoming.size() + QIODevice::bytesAvailable(); }
-
-    // Bytes from the panel.
-    void deliver(const QByteArray& bytes)
-    {
-        m_incoming += bytes;
-        QMetaObject::invokeMethod(this, [this] { emit readyRead(); }, Qt::QueuedConnection);
-    }
+    using kivo::QtSerialPort::QtSerialPort;
 
 protected:
-    qint64 readData(char* data, qint64 maxSize) override
+    qint64 writeData(const char* data, qint64 size) override
     {
-        const qint64 count = qMin<qint64>(maxSize, m_incoming.size());
-        memcpy(data, m_incoming.constData(), size_t(count));
-        m_incoming.remove(0, int(count));
-        return count;
+        const qint64 written = kivo::QtSerialPort::writeData(data, size);
+        for (qint64 i = 0; !untilFrame && i < written; ++i) {
+            if (m_decoder.push(data[i])) {
+                const QByteArray packet = m_decoder.takePacket();
+                if (packet.size() > 3 && quint8(packet.at(2)) == ArmCommandHigh
+                    && quint8(packet.at(3)) == ArmCommandLow)
+                    endWith("arm request written");
+            }
+        }
+        return written;
     }
-
-    qint64 writeData(const char* data, qint64 size) override;
 
 private:
-    PanelEnd* m_panel;
     kivo::FrameDecoder m_decoder;
-    QByteArray m_incoming;
 };
-
-// The panel's end of the line, under the simulator's transport: its
-// packets are framed onto the wire.
-class PanelEnd : public kivo::PacketQueueDevice
-{
-public:
-    using kivo::PacketQueueDevice::PacketQueueDevice;
-
-    Wire* wire = nullptr;
-
-    void receive(const QByteArray& packet)
-    {
-        m_received.append(packet);
-        emit readyRead();
-    }
-
-    qint64 writePacket(const char* data, qint64 size) override
-    {
-        wire->deliver(kivo::FrameCodec::frame(data, int(size)));
-        return size;
-    }
-
-    void resetLink() override {}
-};
-
-qint64 Wire::writeData(const char* data, qint64 size)
-{
-    int left = int(size);
-    while (left > 0) {
-        bool completed = false;
-        const int used = m_decoder.push(data, left, completed);
-        data += used;
-        left -= used;
-        if (!completed)
-            continue;
-        const QByteArray packet = m_decoder.takePacket();
-        if (!untilFrame && packet.size() > 3 && quint8(packet.at(2)) == ArmCommandHigh
-            && quint8(packet.at(3)) == ArmCommandLow)
-            endWith("arm request written");
-        PanelEnd* panel = m_panel;
-        QMetaObject::invokeMethod(panel, [panel, packet] { panel->receive(packet); }, Qt::QueuedConnection);
-    }
-    return size;
-}
 
 // Ends the process once a frame of the window that paints the command
-// popup has been flushed. A window paints and flushes its frame while it
-// handles an update request (or, when it is first exposed, the expose
-// event): the filter delivers that event itself, and when the popup was
-// painted during it, the flush that follows the painting is done too.
+// popup has been flushed and, on a platform that composes the windows into
+// the screen's image as the board's frame buffer does (vnc, linuxfb),
+// composed there. A window paints and flushes its frame while it handles
+// an update request (or, when it is first exposed, the expose event); the
+// screen composes what was flushed on an update request of its own that
+// the flush posts. The filter delivers each itself, so the work is done
+// when it ends the process.
 class PopupFrame : public QObject
 {
 public:
     explicit PopupFrame(QWidget* window)
         : m_window(window)
+        , m_composes(QGuiApplication::platformName() == QLatin1String("vnc")
+                     || QGuiApplication::platformName() == QLatin1String("linuxfb"))
     {
         qApp->installEventFilter(this);
     }
@@ -174,6 +124,11 @@ public:
     {
         if (event->type() == QEvent::Paint && qobject_cast<StatusPage*>(watched))
             m_popupPainted = true;
+        if (m_flushed && !m_delivering && event->type() == QEvent::UpdateRequest && watched->inherits("QFbScreen")) {
+            m_delivering = true;
+            QCoreApplication::sendEvent(watched, event);
+            endWith("command popup composed on the screen");
+        }
         const bool frame = event->type() == QEvent::UpdateRequest || event->type() == QEvent::Expose;
         if (!frame || m_delivering || (watched != m_window && watched != m_window->windowHandle()))
             return false;
@@ -181,15 +136,18 @@ public:
         m_popupPainted = false;
         QCoreApplication::sendEvent(watched, event);
         m_delivering = false;
-        if (m_popupPainted)
+        if (m_popupPainted && !m_composes)
             endWith("command popup on screen");
+        m_flushed = m_flushed || m_popupPainted;
         return true;
     }
 
 private:
     QWidget* m_window;
+    bool m_composes;
     bool m_delivering = false;
     bool m_popupPainted = false;
+    bool m_flushed = false;
 };
 
 // The measured work: the tap, then the event loop until the frame is out
@@ -211,6 +169,13 @@ Q_NEVER_INLINE void pressArmButtonByTouch(QWindow* window, QTouchDevice* device,
     livekeypad::settle(waitMs);
 }
 
+// The same touch once an earlier tap of the command has run (its texts
+// drawn, its popup shown before).
+Q_NEVER_INLINE void laterTapOnArmButton(QWindow* window, QTouchDevice* device, const QPoint& devicePoint, int waitMs)
+{
+    pressArmButtonByTouch(window, device, devicePoint, waitMs);
+}
+
 // A calibration as one of the board's touchscreens has it: a little
 // scaled, sheared and moved, so that every pointer event is remapped.
 // Written where the window server reads it, before it is made.
@@ -226,10 +191,17 @@ bool writeCalibration()
 
 int main(int argc, char** argv)
 {
-    const bool touch = argc >= 2 && std::strcmp(argv[1], "--touch") == 0;
-    untilFrame = argc == 3 && touch && std::strcmp(argv[2], "--frame") == 0;
-    if (argc > 3 || (argc >= 2 && !touch) || (argc == 3 && !untilFrame)) {
-        std::fprintf(stderr, "usage: keypress_bench [--touch [--frame]]\n");
+    const QStringList arguments = [argc, argv] {
+        QStringList list;
+        for (int i = 1; i < argc; ++i)
+            list.append(QString::fromLocal8Bit(argv[i]));
+        return list;
+    }();
+    const bool touch = arguments.value(0) == QLatin1String("--touch");
+    untilFrame = touch && arguments.value(1) == QLatin1String("--frame");
+    const bool later = untilFrame && arguments.value(2) == QLatin1String("--later");
+    if (arguments.size() > (later ? 3 : untilFrame ? 2 : touch ? 1 : 0)) {
+        std::fprintf(stderr, "usage: keypress_bench [--touch [--frame [--later]]]\n");
         return 2;
     }
     QTemporaryDir root;
@@ -257,20 +229,28 @@ int main(int argc, char** argv)
     Q_INIT_RESOURCE(resources);
     Style::install(&app);
 
-    PanelEnd panelEnd;
-    panelsim::PanelTransport transport(&panelEnd, nullptr);
-    panelsim::PanelSimulator simulator(panelsim::PanelConfig::builtIn());
-    simulator.setAnnounceInterval(0);
-    simulator.attach(&transport);
-    QObject::connect(&transport, &panelsim::PanelTransport::packetGivenUp, simulator.session(),
-                     &panelsim::PanelSession::packetGivenUp);
-    QObject::connect(&transport, &panelsim::PanelTransport::packetAcknowledged, simulator.session(),
-                     &panelsim::PanelSession::packetAcknowledged);
-    auto wire = std::make_unique<Wire>(&panelEnd);
-    panelEnd.wire = wire.get();
-    const livekeypad::Traffic traffic(wire.get());
+    // The panel on a thread of its own at the far end of the serial line,
+    // which the keypad opens as start-up opens its port.
+    PanelThread panel(panelsim::PanelConfig::builtIn());
+    if (!panel.isOpen()) {
+        std::fprintf(stderr, "keypress_bench: no pseudo-terminal for the serial line\n");
+        return 1;
+    }
+    auto port = std::make_unique<WatchedPort>(panel.lineName());
+    port->parity = 0;
+    port->baudRate = 115200;
+    port->dataBits = 8;
+    port->stopBits = 1;
+    if (!port->open(QIODevice::ReadWrite)) {
+        std::fprintf(stderr, "keypress_bench: cannot open %s\n", qPrintable(panel.lineName()));
+        return 1;
+    }
+    const livekeypad::Traffic traffic(port.get());
 
-    KeypadProgram program(std::unique_ptr<QIODevice>(std::move(wire)));
+    // The popup texts are drawn ahead as soon as the panel reports ready,
+    // not 2 s later: before the tap however slow the run.
+    MainPage::setTextsAheadDelay(0);
+    KeypadProgram program(std::unique_ptr<QIODevice>(std::move(port)));
     MainPage* main = program.mainPage();
     if (touch)
         ScreenSaver::install();
@@ -281,8 +261,11 @@ int main(int argc, char** argv)
     // The model read, then the link quiet for a while: at the machine's
     // pace, though a quiet spell longer than 10 s or a wait for one longer
     // than a minute would only meet the keypad's periodic traffic.
-    if (!traffic.waitUntilRead(main, benchpace::paced(30000), benchpace::paced(600, 10000),
-                               benchpace::paced(8000, 60000))) {
+    const auto readAndQuiet = [&] {
+        return traffic.waitUntilRead(main, benchpace::paced(30000), benchpace::paced(600, 10000),
+                                     benchpace::paced(8000, 60000));
+    };
+    if (!readAndQuiet()) {
         std::fprintf(stderr, "keypress_bench: the panel did not get ready\n");
         return 1;
     }
@@ -309,18 +292,44 @@ int main(int argc, char** argv)
     const int waitMs = benchpace::paced(ArmTimeoutMs);
     if (!touch) {
         pressArmButton(button, waitMs);
-    } else {
-        // Where the touch device reports a touch on the button's centre.
-        PointerCalibrationData target;
-        QWindow* window = main->windowHandle();
-        target.screenPoints[0] = button->mapToGlobal(button->rect().center());
-        WindowServer::mouseHandler()->getCalibration(&target);
-        const QPoint devicePoint = window->mapFromGlobal(target.devPoints[0]);
-        if (WindowServer::mouseHandler()->isIdentity() || devicePoint == button->mapTo(main, button->rect().center())) {
-            std::fprintf(stderr, "keypress_bench: the calibration was not read\n");
+        std::fprintf(stderr, "keypress_bench: no arm request within %d ms of the press\n", waitMs);
+        return 1;
+    }
+    // Where the touch device reports a touch on the button's centre.
+    PointerCalibrationData target;
+    QWindow* window = main->windowHandle();
+    target.screenPoints[0] = button->mapToGlobal(button->rect().center());
+    WindowServer::mouseHandler()->getCalibration(&target);
+    const QPoint devicePoint = window->mapFromGlobal(target.devPoints[0]);
+    if (WindowServer::mouseHandler()->isIdentity() || devicePoint == button->mapTo(main, button->rect().center())) {
+        std::fprintf(stderr, "keypress_bench: the calibration was not read\n");
+        return 1;
+    }
+    QTouchDevice* device = QTest::createTouchDevice();
+    if (later) {
+        // A first tap, not counted: the panel asks for a code (the built-in
+        // panel arms with a code only), the keypad's code page shows, and
+        // the bench goes home as the page's back key does.
+        pressArmButtonByTouch(window, device, devicePoint, 0);
+        QElapsedTimer clock;
+        clock.start();
+        while (main->isAtHome() && clock.elapsed() < waitMs)
+            livekeypad::settle(50);
+        if (main->isAtHome() || !readAndQuiet()) {
+            std::fprintf(stderr, "keypress_bench: the first tap did not lead to the code page\n");
             return 1;
         }
-        QTouchDevice* device = QTest::createTouchDevice();
+        main->goHome();
+        clock.restart();
+        while ((!main->isAtHome() || !button->isVisible() || !button->isEnabled()) && clock.elapsed() < waitMs)
+            livekeypad::settle(50);
+        if (!main->isAtHome() || !button->isVisible() || !readAndQuiet()) {
+            std::fprintf(stderr, "keypress_bench: the keypad did not come home after the first tap\n");
+            return 1;
+        }
+        const PopupFrame frame(main);
+        laterTapOnArmButton(window, device, devicePoint, waitMs);
+    } else {
         std::unique_ptr<PopupFrame> frame;
         if (untilFrame)
             frame = std::make_unique<PopupFrame>(main);

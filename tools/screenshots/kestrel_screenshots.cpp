@@ -11,7 +11,9 @@
 // With --rounds N it takes no pictures: it shows every page of the page
 // stack in turn N times and prints the resident memory after each round
 // ("round 1: N kB", then what malloc holds in use and free; scripts/bench).
-// Usage: kestrel_screenshots --panel PORT --port PORT --out DIR [--rounds N]
+// With --pictures no it walks the same way but grabs and writes nothing, so
+// that its peak resident memory is the keypad's own (scripts/bench).
+// Usage: kestrel_screenshots --panel PORT --port PORT --out DIR [--rounds N] [--pictures no]
 //        kestrel_screenshots --make-photos DIR   (a few pictures for the
 //        photo library, written into DIR)
 
@@ -173,9 +175,12 @@ QSet<QString> pagesFound(MainPage* main)
 class Camera
 {
 public:
-    Camera(MainPage* main, const QString& folder)
+    // Without pictures the walk is the same, but nothing is grabbed or
+    // written: what it holds is the keypad's alone.
+    Camera(MainPage* main, const QString& folder, bool pictures)
         : m_main(main)
         , m_folder(folder)
+        , m_pictures(pictures)
     {
     }
 
@@ -192,6 +197,8 @@ public:
         // A keypad that lost its panel shows that, not the page.
         if (!m_main->isReady())
             missed(QStringLiteral("%1 pictured while the keypad was not ready").arg(file));
+        if (!m_pictures)
+            return true;
 
         QPixmap picture = m_main->grab();
         QPainter painter(&picture);
@@ -227,6 +234,7 @@ public:
 private:
     MainPage* m_main;
     QString m_folder;
+    bool m_pictures;
     QSet<QString> m_taken;
     QSet<QString> m_found;
 };
@@ -434,11 +442,12 @@ struct Options
     quint16 port = 0;
     QString folder;
     int rounds = 0;
+    bool pictures = true;
 };
 
 [[noreturn]] void usage()
 {
-    std::fprintf(stderr, "usage: kestrel_screenshots --panel PORT --port PORT --out DIR [--rounds N]\n");
+    std::fprintf(stderr, "usage: kestrel_screenshots --panel PORT --port PORT --out DIR [--rounds N] [--pictures no]\n");
     std::exit(2);
 }
 
@@ -457,6 +466,8 @@ Options parse(int argc, char** argv)
             options.folder = QString::fromLocal8Bit(value);
         else if (std::strcmp(argv[i - 1], "--rounds") == 0)
             options.rounds = int(std::strtol(value, nullptr, 10));
+        else if (std::strcmp(argv[i - 1], "--pictures") == 0 && std::strcmp(value, "no") == 0)
+            options.pictures = false;
         else
             usage();
     }
@@ -913,7 +924,10 @@ void walk(MainPage* main, Camera& camera, const livekeypad::Traffic& traffic)
     auto* question = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     guard.setOwn(question);
     settle(SettleMs / 5);
-    camera.shoot(pageName(question) + QStringLiteral("-question"));
+    if (question)
+        camera.shoot(pageName(question) + QStringLiteral("-question"));
+    else
+        missed(QStringLiteral("the question popup was not the active modal window"));
     for (AlertPage* alert : main->findChildren<AlertPage*>())
         alert->hide();
     guard.setOwn(nullptr);
@@ -1371,7 +1385,7 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    Camera camera(main, options.folder);
+    Camera camera(main, options.folder, options.pictures);
     enrolment(main, camera);
     walk(main, camera, traffic);
     entryPoints(program, camera);

@@ -97,6 +97,7 @@ private slots:
     void captionFollowsTheLabelAlone();
     void resetButtonsDisablesUntilStatus();
     void keysStandOutFromThePage();
+    void reportAgainRestylesNothing();
     void picture();
 };
 
@@ -421,6 +422,26 @@ void TestHomePageGlobal::keysStandOutFromThePage()
                          .arg(edge.contrast, 0, 'f', 2);
     }
     QVERIFY2(faint.isEmpty(), qPrintable(faint.join("; ")));
+}
+
+void TestHomePageGlobal::reportAgainRestylesNothing()
+{
+    // Every status report sets every button's look again: a look that did
+    // not change is left as it is (a new sheet styled the button anew, a
+    // new icon was made), one that changed is shown.
+    GlobalRig rig(2);
+    rig.status(1, 8);
+    rig.status(2, 8);
+    const QString sheet = rig.button(1)->styleSheet();
+    const qint64 icon = rig.button(1)->icon().cacheKey();
+    QVERIFY(!rig.button(1)->icon().isNull());
+    emit rig.manager.rig.panel.partStatusReady();
+    rig.status(2, 2);
+    QCOMPARE(rig.button(1)->icon().cacheKey(), icon);
+    QVERIFY(rig.button(1)->styleSheet().isSharedWith(sheet));
+    rig.status(1, 2);
+    QVERIFY(hasLook(rig.button(1), HomePageGlobal::Armed));
+    QVERIFY(rig.button(1)->icon().cacheKey() != icon);
 }
 
 void TestHomePageGlobal::picture()
