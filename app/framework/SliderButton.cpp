@@ -1,5 +1,7 @@
 #include "app/framework/SliderButton.h"
 
+#include "app/framework/TextFit.h"
+
 #include <QBoxLayout>
 #include <QFontMetrics>
 #include <QLayoutItem>
@@ -21,6 +23,8 @@ const int kStateTextMaxHeight = 29;
 // Width left for the caption beside the lock icon, and without it.
 const int kCaptionWidthWithIcon = 148;
 const int kCaptionWidth = 183;
+// The least pixel size a caption too wide for its room is drawn at.
+const int kLeastCaptionPx = 10;
 
 // A part of the row laid out by Qt's box layouts with the sizes a label
 // showing it would ask for.
@@ -122,10 +126,17 @@ void SliderButton::paintEvent(QPaintEvent*)
     // picture's mark and the state text tell the states apart): a caption
     // that moved across the row with its state would read as another row.
     const Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    const QFont captionFont = lineFont(font(), 15);
     const QFont stateFont = lineFont(font(), 20, QStringLiteral("bold"));
-    const QString caption = QFontMetrics(captionFont)
-                                .elidedText(text(), Qt::ElideRight, m_iconVisible ? kCaptionWidthWithIcon : kCaptionWidth);
+    // A caption wider than its room is drawn smaller before it is shortened,
+    // so that two names that differ late (partitions' names of 14 wide
+    // letters) still read apart. It keeps to one line.
+    const QFont formFont = lineFont(font(), 15);
+    const TextFit::Fitted fitted =
+        TextFit::fit(text(), formFont,
+                     QSize(m_iconVisible ? kCaptionWidthWithIcon : kCaptionWidth, QFontMetrics(formFont).height()),
+                     kLeastCaptionPx, false);
+    const QFont captionFont = fitted.font;
+    const QString caption = fitted.text;
     const QString state = stateText();
     const QPixmap icon = m_iconVisible ? QPixmap(on ? QStringLiteral(":/images/Slider-Button-Icon-Disarmed.png")
                                                     : QStringLiteral(":/images/Slider-Button-Icon-Armed.png"))

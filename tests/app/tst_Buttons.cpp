@@ -3,6 +3,7 @@
 #include "app/framework/OptionButton.h"
 #include "app/framework/SliderButton.h"
 #include "app/framework/Style.h"
+#include "app/framework/TextFit.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QApplication>
@@ -117,8 +118,9 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         m_caption->ensurePolished();
-        m_caption->setText(
-            m_caption->fontMetrics().elidedText(text(), Qt::ElideRight, m_iconVisible ? 148 : 183));
+        // A caption too wide for its room is drawn smaller, down to 10 px,
+        // before it is shortened.
+        TextFit::show(m_caption, text(), 10, QSize(m_iconVisible ? 148 : 183, QFontMetrics(m_caption->font()).height()));
         if (m_stack->currentIndex() != (isChecked() ? 0 : 1))
             setStateTexts();
         QPoint itemsPos(10, -4);
@@ -171,6 +173,8 @@ private slots:
     void sliderButtonTogglesOnClick();
     void sliderButtonKeepsItsTextsInPlaceWhenSwitched_data();
     void sliderButtonKeepsItsTextsInPlaceWhenSwitched();
+    void sliderButtonTellsTheLongestNamesApart_data();
+    void sliderButtonTellsTheLongestNamesApart();
     void optionButtonShowsSwitchOfState();
 };
 
@@ -458,6 +462,30 @@ void TestButtons::sliderButtonKeepsItsTextsInPlaceWhenSwitched()
     const int on = firstInk(true);
     QVERIFY(on < button.width());
     QCOMPARE(firstInk(false), on);
+}
+
+void TestButtons::sliderButtonTellsTheLongestNamesApart_data()
+{
+    QTest::addColumn<bool>("icon");
+    QTest::newRow("without the lock icon") << false;
+    QTest::newRow("with the lock icon") << true;
+}
+
+// Two partitions' names of 14 wide letters that differ in the last one (as
+// on the user's partitions page) are drawn apart, not both cut to the same
+// first letters.
+void TestButtons::sliderButtonTellsTheLongestNamesApart()
+{
+    QFETCH(bool, icon);
+    auto picture = [icon](const QString& name) {
+        SliderButton button;
+        button.setText(name);
+        button.setIconVisible(icon);
+        return button.grab().toImage();
+    };
+    const QImage first = picture(QStringLiteral("WWWWWWWWWWWWW1"));
+    QVERIFY(first != picture(QStringLiteral("WWWWWWWWWWWWW2")));
+    first.save(QDir::current().filePath(QStringLiteral("SliderButton-14-W%1.png").arg(icon ? "-icon" : "")));
 }
 
 void TestButtons::optionButtonShowsSwitchOfState()
