@@ -100,8 +100,8 @@ public:
         return true;
     }
     // A bound of ms on an idle host, grown by this build's and machine's
-    // pace (testSlowness()).
-    static int bound(int ms) { return ms * testSlowness(); }
+    // pace: the suite's testWait().
+    static int bound(int ms) { return testWait(ms); }
 
     // Waits until page is on top; false when another page or a popup stays.
     bool reach(const QWidget* page, int ms = bound(10000)) const
