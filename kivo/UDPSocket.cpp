@@ -107,9 +107,13 @@ void UDPSocket::readPendingData()
     // Qt signals readyRead again while datagrams wait once one was read, so
     // the rest of a flood is read at the next wake-up, after the events
     // queued meanwhile (the panel's frames among them).
+    // A wake-up may find the queue empty: a local event loop run since the
+    // poll that saw it readable may have drained it. One read is made all
+    // the same, as QUdpSocket signals readyRead again only after a read:
+    // without it the socket would stay deaf for good.
     QElapsedTimer reading;
     reading.start();
-    while (m_socket->hasPendingDatagrams() && reading.nsecsElapsed() < ReadBudgetNs) {
+    do {
         QHostAddress sender;
         quint16 senderPort = 0;
         const qint64 size = m_socket->readDatagram(m_datagram.data(), m_datagram.size(), &sender, &senderPort);
@@ -129,7 +133,7 @@ void UDPSocket::readPendingData()
         }
         if (size > 0)
             m_arrived.append(QByteArray(m_datagram.constData(), int(size)));
-    }
+    } while (m_socket->hasPendingDatagrams() && reading.nsecsElapsed() < ReadBudgetNs);
     // Handed on from the event loop, not from within QUdpSocket's readyRead:
     // it signals no readyRead while its own is being handled, and a reader
     // may wait for the panel's answer in a local event loop inside its

@@ -1,6 +1,7 @@
 #include "kivo/UDPSocket.h"
 #include "tests/support/DatagramFlood.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ReadWakeUp.h"
 #include "tests/support/Slowness.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
@@ -23,6 +24,7 @@ private slots:
     void deliversWholeDatagramsFromPeer();
     void dropsDatagramsFromOtherSenders();
     void readsOnWhileAReaderWaitsInsideItsHandler();
+    void readsOnAfterAWakeUpWithNothingToRead();
     void floodOfAnotherSenderHoldsNeitherTheLoopNorThePeer();
     void strangersAreCountedInOneLineAPeriod();
     void sendsOneDatagramToRemote();
@@ -126,6 +128,32 @@ void TestUDPSocket::readsOnWhileAReaderWaitsInsideItsHandler()
     QTRY_COMPARE(received.size(), 2);
     QVERIFY(answeredWhileWaiting);
     QCOMPARE(received, (QList<QByteArray>{"request", "answer"}));
+}
+
+// A wake-up may find the socket empty (a local event loop read it since the
+// poll): the datagrams after it are read all the same.
+void TestUDPSocket::readsOnAfterAWakeUpWithNothingToRead()
+{
+    TempRoot root;
+    QUdpSocket peer;
+    QVERIFY(peer.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    kivo::UDPSocket udp(nullptr, QHostAddress::LocalHost, 0, QHostAddress::LocalHost, peer.localPort());
+    QList<QByteArray> received;
+    connect(&udp, &QIODevice::readyRead, this, [&] {
+        QByteArray chunk;
+        udp.readChunk(chunk);
+        received.append(chunk);
+    });
+    LogCapture log(QStringLiteral("kivo.debug=false"));
+
+    peer.writeDatagram("first", QHostAddress::LocalHost, udp.boundPort());
+    QTRY_COMPARE(received.size(), 1);
+    for (int k = 0; k < 2; ++k)
+        QCOMPARE(wakeReadersWithNothingToRead(&udp), 1);
+    peer.writeDatagram("second", QHostAddress::LocalHost, udp.boundPort());
+    peer.writeDatagram("third", QHostAddress::LocalHost, udp.boundPort());
+    QTRY_COMPARE(received, (QList<QByteArray>{"first", "second", "third"}));
+    QCOMPARE(log.matching("Kivo UDPSocket"), QStringList());
 }
 
 // A flood of datagrams from another local port (as a stray program or a

@@ -11,6 +11,7 @@
 #include "tests/support/Hex.h"
 #include "tests/support/KeypadOverUdp.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ReadWakeUp.h"
 #include "tests/support/Slowness.h"
 #include "tests/support/TestRegistry.h"
 #include "tools/panelsim/PanelTransport.h"
@@ -75,6 +76,7 @@ private slots:
     void sessionStaysUpOnThePanelsPolls();
     void sessionOutlastsAStallOfTheProgram();
     void sessionStandsThroughAFloodOfAnotherSender();
+    void sessionStandsAfterWakeUpsWithNothingToRead();
     void statusRequestsReturnWhatThePanelHolds();
     void armingRunsExitDelayThenArmsAndDisarmReverts();
     void refusedArmingLeavesPartitionDisarmed_data();
@@ -254,6 +256,33 @@ void TestEndToEnd::sessionStandsThroughAFloodOfAnotherSender()
     QVERIFY2(traffic.filter(QRegularExpression("^P>K 0600 Poll")).size() >= 5, qPrintable(traffic.join('\n')));
     // The kernel kept them from the keypad's socket.
     QCOMPARE(log.matching("Kivo UDPSocket: dropped"), QStringList());
+}
+
+// On a busy machine both ends' event loops run local loops (a page's wait,
+// a dialog), and a socket may be woken after one of them has read it empty:
+// neither end stops reading, and the session stands.
+void TestEndToEnd::sessionStandsAfterWakeUpsWithNothingToRead()
+{
+    KeypadOverUdp link;
+    QVERIFY(link.ok);
+    QVERIFY(connectKeypad(link));
+    link.app->connectionSet->setSessionResetInterval(1000 * testSlowness());
+    QSignalSpy disconnected(link.app->connectionSet, &kivo::ConnectionSet::disconnected);
+    const int from = link.traffic.size();
+
+    QCOMPARE(wakeReadersWithNothingToRead(link.udp.get()), 1);
+    QCOMPARE(wakeReadersWithNothingToRead(link.simulator.link()), 1);
+    // Five of the panel's polls and the keypad's answers to them.
+    QTRY_VERIFY_WITH_TIMEOUT(link.traffic.mid(from).filter(QRegularExpression("^P>K 0600 Poll")).size() >= 5,
+                             testWait(3000));
+    CallbackRecorder recorder;
+    QVERIFY(link.app->moduleStatusSet->requestZoneStatus(1, 16, &recorder, SLOT(onResult(int))));
+    QVERIFY(recorder.waitFor(1));
+    QCOMPARE(recorder.results(), QList<int>{0});
+
+    QCOMPARE(disconnected.count(), 0);
+    QCOMPARE(link.traffic.mid(from).filter(QRegularExpression("^session:")), QStringList());
+    QVERIFY(link.connected());
 }
 
 void TestEndToEnd::statusRequestsReturnWhatThePanelHolds()

@@ -8,6 +8,13 @@
 
 namespace panelsim {
 
+namespace {
+
+// The largest UDP payload.
+constexpr qint64 MaxDatagramBytes = 65535;
+
+} // namespace
+
 PanelLink::PanelLink(QObject* parent)
     : PacketQueueDevice(parent)
     , m_socket(new QUdpSocket(this))
@@ -71,8 +78,12 @@ QList<QByteArray> PanelLink::injectFaults(Direction direction, const QByteArray&
 
 void PanelLink::readDatagrams()
 {
-    while (m_socket->hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = m_socket->receiveDatagram();
+    // One read even when nothing waits (a local event loop may have drained
+    // the socket since the wake-up): QUdpSocket signals readyRead again only
+    // after a read, and without one the panel would stay deaf for good. The
+    // size is given, as receiveDatagram() without one reads nothing then.
+    do {
+        const QNetworkDatagram datagram = m_socket->receiveDatagram(MaxDatagramBytes);
         if (!datagram.isValid())
             return;
         if (datagram.senderPort() != m_peerPort
@@ -85,7 +96,7 @@ void PanelLink::readDatagrams()
         const QList<QByteArray> copies = injectFaults(FromKeypad, datagram.data());
         for (const QByteArray& bytes : copies)
             parse(bytes);
-    }
+    } while (m_socket->hasPendingDatagrams());
 }
 
 void PanelLink::parse(const QByteArray& bytes)
