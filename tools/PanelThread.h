@@ -3,6 +3,7 @@
 #include "kivo/FrameCodec.h"
 #include "kivo/FrameDecoder.h"
 #include "kivo/PacketQueueDevice.h"
+#include "tests/support/Pty.h"
 #include "tools/panelsim/PanelModel.h"
 #include "tools/panelsim/PanelSession.h"
 #include "tools/panelsim/PanelSimulator.h"
@@ -29,28 +30,23 @@ class PanelThread
 public:
     explicit PanelThread(const panelsim::PanelModel& model)
         : m_model(model)
-        , m_master(posix_openpt(O_RDWR | O_NOCTTY))
     {
-        if (m_master >= 0 && (grantpt(m_master) != 0 || unlockpt(m_master) != 0)) {
-            ::close(m_master);
-            m_master = -1;
-        }
-        if (m_master >= 0) {
+        if (m_pty.isOpen()) {
             // The line's end held open, so that the panel's end does not see
             // it hung up before the keypad opens it, and raw from the start,
             // as the keypad sets its port: nothing the panel writes is echoed
             // or held back for a line's end.
-            m_line = ::open(ptsname(m_master), O_RDWR | O_NOCTTY);
+            m_line = ::open(ptsname(m_pty.master()), O_RDWR | O_NOCTTY);
             termios tio{};
             ::tcgetattr(m_line, &tio);
             cfmakeraw(&tio);
             ::tcsetattr(m_line, TCSANOW, &tio);
-            ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+            ::fcntl(m_pty.master(), F_SETFL, ::fcntl(m_pty.master(), F_GETFL) | O_NONBLOCK);
         }
         m_context.moveToThread(&m_thread);
         m_thread.start();
         call([this](panelsim::PanelSimulator*) {
-            m_end = std::make_unique<LineEnd>(m_master);
+            m_end = std::make_unique<LineEnd>(m_pty.master());
             m_transport = std::make_unique<panelsim::PanelTransport>(m_end.get(), nullptr);
             m_simulator = std::make_unique<panelsim::PanelSimulator>(m_model);
             // The keypad opens the session: an Open Session of the panel's
@@ -80,16 +76,14 @@ public:
         m_thread.wait();
         if (m_line >= 0)
             ::close(m_line);
-        if (m_master >= 0)
-            ::close(m_master);
     }
 
     PanelThread(const PanelThread&) = delete;
     PanelThread& operator=(const PanelThread&) = delete;
 
-    bool isOpen() const { return m_master >= 0 && m_line >= 0; }
+    bool isOpen() const { return m_pty.isOpen() && m_line >= 0; }
     // The terminal the keypad opens as its serial port.
-    QString lineName() const { return m_master >= 0 ? QString::fromLocal8Bit(ptsname(m_master)) : QString(); }
+    QString lineName() const { return m_pty.isOpen() ? m_pty.lineName() : QString(); }
 
     // Runs work on the simulator's thread and waits for it.
     void call(const std::function<void(panelsim::PanelSimulator*)>& work)
@@ -153,7 +147,7 @@ private:
     };
 
     panelsim::PanelModel m_model;
-    int m_master;
+    Pty m_pty;
     int m_line = -1;
     QThread m_thread;
     QObject m_context;

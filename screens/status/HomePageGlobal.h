@@ -2,8 +2,8 @@
 
 #include "app/framework/Page.h"
 
-#include <QSize>
 #include <QPair>
+#include <QSize>
 #include <QVector>
 
 #include <memory>
@@ -93,7 +93,7 @@ private:
     QTimer* m_blinkTimer;
     bool m_blinkPhase = true;
     bool m_alarm[ButtonCount] = {};
-    // Each caption's name as last shown, in its room and font.
+    // Each caption's name as last shown, and the room it was fitted to.
     struct Caption
     {
         QString name;
@@ -101,5 +101,5 @@ private:
     };
     Caption m_captions[ButtonCount];
     // Each button's look as last set (-1: none yet).
-    int m_looks[ButtonCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    QVector<int> m_looks = QVector<int>(ButtonCount, -1);
 };

@@ -14,6 +14,20 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+namespace {
+
+// Appends each chunk the socket hands on to received.
+void collectChunks(kivo::UDPSocket& udp, QList<QByteArray>& received)
+{
+    QObject::connect(&udp, &QIODevice::readyRead, &udp, [&udp, &received] {
+        QByteArray chunk;
+        udp.readChunk(chunk);
+        received.append(chunk);
+    });
+}
+
+} // namespace
+
 class TestUDPSocket : public QObject
 {
     Q_OBJECT
@@ -139,11 +153,7 @@ void TestUDPSocket::readsOnAfterAWakeUpWithNothingToRead()
     QVERIFY(peer.bind(QHostAddress(QHostAddress::LocalHost), 0));
     kivo::UDPSocket udp(nullptr, QHostAddress::LocalHost, 0, QHostAddress::LocalHost, peer.localPort());
     QList<QByteArray> received;
-    connect(&udp, &QIODevice::readyRead, this, [&] {
-        QByteArray chunk;
-        udp.readChunk(chunk);
-        received.append(chunk);
-    });
+    collectChunks(udp, received);
     LogCapture log(QStringLiteral("kivo.debug=false"));
 
     peer.writeDatagram("first", QHostAddress::LocalHost, udp.boundPort());
@@ -167,11 +177,7 @@ void TestUDPSocket::floodOfAnotherSenderHoldsNeitherTheLoopNorThePeer()
     QVERIFY(peer.bind(QHostAddress(QHostAddress::LocalHost), 0));
     kivo::UDPSocket udp(nullptr, QHostAddress::LocalHost, 0, QHostAddress::LocalHost, peer.localPort());
     QList<QByteArray> received;
-    connect(&udp, &QIODevice::readyRead, this, [&] {
-        QByteArray chunk;
-        udp.readChunk(chunk);
-        received.append(chunk);
-    });
+    collectChunks(udp, received);
 
     LogCapture log(QStringLiteral("kivo.debug=false"));
     // The peer's frames every 20 ms; a tick of the event loop every 5 ms.

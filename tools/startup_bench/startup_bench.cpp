@@ -214,6 +214,7 @@ private:
 };
 
 QStringList watchPartitions;
+QStringList watchZones;
 panelsim::PanelModel model;
 // Lives until the process ends.
 PanelThread* panel = nullptr;
@@ -233,7 +234,6 @@ Q_NEVER_INLINE void startPanel()
         std::_Exit(1);
     }
 }
-QStringList watchZones;
 
 void watch()
 {
