@@ -39,8 +39,11 @@ private slots:
     void dropsDatagramsFromOtherSenders();
     void readsOnWhileAReaderWaitsInsideItsHandler();
     void readsOnAfterAWakeUpWithNothingToRead();
+    void floodOfAnotherSenderHoldsNeitherTheLoopNorThePeer_data();
     void floodOfAnotherSenderHoldsNeitherTheLoopNorThePeer();
     void strangersAreCountedInOneLineAPeriod();
+    void unusableLinkStaysClosed_data();
+    void unusableLinkStaysClosed();
     void sendsOneDatagramToRemote();
 };
 
@@ -166,16 +169,31 @@ void TestUDPSocket::readsOnAfterAWakeUpWithNothingToRead()
     QCOMPARE(log.matching("Kivo UDPSocket"), QStringList());
 }
 
+void TestUDPSocket::floodOfAnotherSenderHoldsNeitherTheLoopNorThePeer_data()
+{
+    QTest::addColumn<bool>("ipv6");
+    QTest::newRow("IPv4: the kernel drops the flood") << false;
+    QTest::newRow("IPv6: the keypad reads and drops it") << true;
+}
+
 // A flood of datagrams from another local port (as a stray program or a
-// test run beside the keypad may send): the kernel keeps them from the
-// socket, so the event loop goes on, every one of the peer's frames is read
-// in time, and the log gets nothing.
+// test run beside the keypad may send). Over IPv4 the kernel keeps them from
+// the socket: every one of the peer's frames is read, and the log gets
+// nothing. Over IPv6 the keypad reads and drops them itself, for a bounded
+// time a wake-up: the event loop goes on, the peer's frames the kernel had
+// room for are read in their order, and the drops are counted.
 void TestUDPSocket::floodOfAnotherSenderHoldsNeitherTheLoopNorThePeer()
 {
+    QFETCH(bool, ipv6);
+    const QString tooSlow = tooSlowToJudgeBounds();
+    if (!tooSlow.isEmpty())
+        QSKIP(qPrintable(tooSlow));
     TempRoot root;
+    const QHostAddress local(ipv6 ? QHostAddress::LocalHostIPv6 : QHostAddress::LocalHost);
     QUdpSocket peer;
-    QVERIFY(peer.bind(QHostAddress(QHostAddress::LocalHost), 0));
-    kivo::UDPSocket udp(nullptr, QHostAddress::LocalHost, 0, QHostAddress::LocalHost, peer.localPort());
+    if (!peer.bind(local, 0))
+        QSKIP("no loopback address of this family here");
+    kivo::UDPSocket udp(nullptr, local, 0, local, peer.localPort());
     QList<QByteArray> received;
     collectChunks(udp, received);
 
@@ -185,13 +203,13 @@ void TestUDPSocket::floodOfAnotherSenderHoldsNeitherTheLoopNorThePeer()
     QTimer frames;
     connect(&frames, &QTimer::timeout, this, [&] {
         sent.append("frame " + QByteArray::number(sent.size()));
-        peer.writeDatagram(sent.last(), QHostAddress::LocalHost, udp.boundPort());
+        peer.writeDatagram(sent.last(), local, udp.boundPort());
     });
     QElapsedTimer sinceTick;
     qint64 longestGap = 0;
     QTimer tick;
     connect(&tick, &QTimer::timeout, this, [&] { longestGap = qMax(longestGap, sinceTick.restart()); });
-    DatagramFlood flood(udp.boundPort(), 2000000, 1500);
+    DatagramFlood flood(udp.boundPort(), 2000000, 1500, ipv6 ? DatagramFlood::IPv6 : DatagramFlood::IPv4);
     QVERIFY(flood.isValid());
     frames.start(20);
     sinceTick.start();
@@ -199,15 +217,32 @@ void TestUDPSocket::floodOfAnotherSenderHoldsNeitherTheLoopNorThePeer()
     QTRY_VERIFY_WITH_TIMEOUT(flood.finished(), testWait(10000));
     tick.stop();
     frames.stop();
+    const int receivedInFlood = received.size();
     // One after the flood.
     sent.append("last frame");
-    peer.writeDatagram(sent.last(), QHostAddress::LocalHost, udp.boundPort());
+    peer.writeDatagram(sent.last(), local, udp.boundPort());
     QTRY_VERIFY_WITH_TIMEOUT(received.contains(sent.last()), testWait(2000));
 
     QVERIFY(flood.sent() > 0);
-    QCOMPARE(log.matching("Kivo UDPSocket: dropped"), QStringList());
-    QVERIFY2(longestGap < 250 * testSlowness(), qPrintable(QString::number(longestGap)));
-    QCOMPARE(received, sent);
+    QVERIFY2(longestGap < 250, qPrintable(QStringLiteral("the event loop stood still for %1 ms").arg(longestGap)));
+    if (!ipv6) {
+        QCOMPARE(log.matching("Kivo UDPSocket: dropped"), QStringList());
+        QCOMPARE(received, sent);
+        return;
+    }
+    // Read while the flood lasted, in their order, none twice.
+    QVERIFY2(receivedInFlood > 0, "none of the peer's frames was read while the flood lasted");
+    int next = 0;
+    for (const QByteArray& frame : received) {
+        next = sent.indexOf(frame, next);
+        QVERIFY2(next >= 0, frame.constData());
+        ++next;
+    }
+    const QStringList drops = log.matching("Kivo UDPSocket: dropped");
+    QVERIFY(!drops.isEmpty());
+    QCOMPARE(drops.first(), QString("Kivo UDPSocket: dropped datagram from ::1:%1 (expected ::1:%2)")
+                                .arg(flood.fromPort())
+                                .arg(peer.localPort()));
 }
 
 // Where the kernel cannot keep another sender's datagrams from the socket
@@ -245,6 +280,68 @@ void TestUDPSocket::strangersAreCountedInOneLineAPeriod()
                                    "(expected ::1:%2)")
                                .arg(Strangers - 1)
                                .arg(peer.localPort()));
+}
+
+void TestUDPSocket::unusableLinkStaysClosed_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("line");
+    // %1 stands for the port another program holds.
+    QTest::newRow("remote host name") << "remoteAddress" << "localhost"
+        << "Kivo UDPSocket: remoteAddress \"localhost\" in /usr/lib/panel/udp.ini is not an IP address: "
+           "the UDP link stays closed";
+    QTest::newRow("local host name") << "localAddress" << "localhost"
+        << "Kivo UDPSocket: localAddress \"localhost\" in /usr/lib/panel/udp.ini is not an IP address: "
+           "the UDP link stays closed";
+    QTest::newRow("empty local address") << "localAddress" << ""
+        << "Kivo UDPSocket: localAddress \"\" in /usr/lib/panel/udp.ini is not an IP address: "
+           "the UDP link stays closed";
+    QTest::newRow("remote port out of range") << "remotePort" << "70000"
+        << "Kivo UDPSocket: remotePort \"70000\" in /usr/lib/panel/udp.ini is not a port: "
+           "the UDP link stays closed";
+    QTest::newRow("local port taken") << "localPort" << "%1"
+        << "Kivo UDPSocket: cannot bind 127.0.0.1:%1 (";
+}
+
+// A link-choice file that names a host, or a local port another program
+// holds: one line that names the value, and the link stays closed. Nothing
+// is bound to every interface, nothing sent, and the holder of the port
+// gets nothing.
+void TestUDPSocket::unusableLinkStaysClosed()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QString, line);
+    TempRoot root;
+    const QHostAddress local(QHostAddress::LocalHost);
+    QUdpSocket peer;
+    QUdpSocket holder;
+    QVERIFY(peer.bind(local, 0));
+    QVERIFY(holder.bind(local, 0));
+    const auto held = [&holder](QString text) { return text.replace("%1", QString::number(holder.localPort())); };
+    {
+        QSettings ini(root.file(UDPIniFile), QSettings::IniFormat);
+        ini.setValue("useUDPSimu", true);
+        ini.setValue("localAddress", "127.0.0.1");
+        ini.setValue("localPort", 0);
+        ini.setValue("remoteAddress", "127.0.0.1");
+        ini.setValue("remotePort", peer.localPort());
+        ini.setValue(key, held(value));
+    }
+    LogCapture log(QStringLiteral("kivo.debug=false"));
+    kivo::UDPSocket udp(nullptr, local, 0, local, peer.localPort());
+
+    const QStringList lines = log.matching("Kivo UDPSocket");
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith(held(line)), qPrintable(lines.first()));
+    QCOMPARE(udp.boundPort(), quint16(0));
+    QCOMPARE(udp.sendDatagram("frame"), qint64(-1));
+    for (const QUdpSocket* socket : udp.findChildren<QUdpSocket*>())
+        QCOMPARE(socket->state(), QAbstractSocket::UnconnectedState);
+    // A wait that must see nothing arrive.
+    QVERIFY(!peer.waitForReadyRead(100));
+    QVERIFY(!holder.hasPendingDatagrams());
 }
 
 void TestUDPSocket::sendsOneDatagramToRemote()
