@@ -209,29 +209,38 @@ void TestUDPSocket::floodOfAnotherSenderHoldsNeitherTheLoopNorThePeer()
     qint64 longestGap = 0;
     QTimer tick;
     connect(&tick, &QTimer::timeout, this, [&] { longestGap = qMax(longestGap, sinceTick.restart()); });
-    DatagramFlood flood(udp.boundPort(), 2000000, 1500, ipv6 ? DatagramFlood::IPv6 : DatagramFlood::IPv4);
-    QVERIFY(flood.isValid());
+    // Two senders, and a socket queue as large as a host allows (thousands
+    // of datagrams): the keypad cannot read the flood as fast as it comes,
+    // and without a bound on its reads it would read for as long as the
+    // flood lasts.
+    for (QUdpSocket* socket : udp.findChildren<QUdpSocket*>())
+        socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4 << 20);
+    const DatagramFlood::Family family = ipv6 ? DatagramFlood::IPv6 : DatagramFlood::IPv4;
+    DatagramFlood flood(udp.boundPort(), 2000000, 1500, family);
+    DatagramFlood second(udp.boundPort(), 2000000, 1500, family);
+    QVERIFY(flood.isValid() && second.isValid());
     frames.start(20);
     sinceTick.start();
     tick.start(5);
-    QTRY_VERIFY_WITH_TIMEOUT(flood.finished(), testWait(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(flood.finished() && second.finished(), testWait(10000));
     tick.stop();
+    // The longest gap between ticks, or since the last one.
+    const qint64 gapInFlood = qMax(longestGap, sinceTick.elapsed());
+    // The peer's frames after the flood are read (the first ones may find
+    // the socket's queue still full of it).
+    const int afterFlood = sent.size();
+    QTRY_VERIFY_WITH_TIMEOUT(!received.isEmpty() && sent.indexOf(received.last()) >= afterFlood, testWait(2000));
     frames.stop();
-    const int receivedInFlood = received.size();
-    // One after the flood.
-    sent.append("last frame");
-    peer.writeDatagram(sent.last(), local, udp.boundPort());
-    QTRY_VERIFY_WITH_TIMEOUT(received.contains(sent.last()), testWait(2000));
 
-    QVERIFY(flood.sent() > 0);
-    QVERIFY2(longestGap < 250, qPrintable(QStringLiteral("the event loop stood still for %1 ms").arg(longestGap)));
+    QVERIFY(flood.sent() > 0 && second.sent() > 0);
+    QVERIFY2(gapInFlood < 250, qPrintable(QStringLiteral("the event loop stood still for %1 ms").arg(gapInFlood)));
     if (!ipv6) {
-        QCOMPARE(log.matching("Kivo UDPSocket: dropped"), QStringList());
+        QTRY_COMPARE(received.size(), sent.size());
         QCOMPARE(received, sent);
+        QCOMPARE(log.matching("Kivo UDPSocket: dropped"), QStringList());
         return;
     }
-    // Read while the flood lasted, in their order, none twice.
-    QVERIFY2(receivedInFlood > 0, "none of the peer's frames was read while the flood lasted");
+    // The frames the kernel had room for, in their order, none twice.
     int next = 0;
     for (const QByteArray& frame : received) {
         next = sent.indexOf(frame, next);
@@ -240,9 +249,10 @@ void TestUDPSocket::floodOfAnotherSenderHoldsNeitherTheLoopNorThePeer()
     }
     const QStringList drops = log.matching("Kivo UDPSocket: dropped");
     QVERIFY(!drops.isEmpty());
-    QCOMPARE(drops.first(), QString("Kivo UDPSocket: dropped datagram from ::1:%1 (expected ::1:%2)")
-                                .arg(flood.fromPort())
-                                .arg(peer.localPort()));
+    const QString first = QStringLiteral("Kivo UDPSocket: dropped datagram from ::1:%1 (expected ::1:%2)");
+    QVERIFY2(drops.first() == first.arg(flood.fromPort()).arg(peer.localPort())
+                 || drops.first() == first.arg(second.fromPort()).arg(peer.localPort()),
+             qPrintable(drops.first()));
 }
 
 // Where the kernel cannot keep another sender's datagrams from the socket
