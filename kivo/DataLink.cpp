@@ -1,7 +1,9 @@
 #include "kivo/DataLink.h"
 
+#include "kivo/CountedWarning.h"
 #include "kivo/FrameCodec.h"
 #include "kivo/KivoLog.h"
+#include "kivo/KivoTiming.h"
 #include "kivo/UDPSocket.h"
 
 namespace kivo {
@@ -10,6 +12,7 @@ DataLink::DataLink(UDPSocket* device, QObject* parent)
     : PacketQueueDevice(parent)
     , m_udpDevice(device)
 {
+    countBadFrames();
     connect(device, &QIODevice::readyRead, this, &DataLink::readUdpData);
 }
 
@@ -17,7 +20,21 @@ DataLink::DataLink(QIODevice* device, QObject* parent)
     : PacketQueueDevice(parent)
     , m_serialDevice(device)
 {
+    countBadFrames();
     connect(device, &QIODevice::readyRead, this, &DataLink::doRead);
+}
+
+void DataLink::countBadFrames()
+{
+    // Junk on the line (or from the panel's own address, which no filter
+    // keeps out) costs no formatting beyond one line a period.
+    m_badFrames = new CountedWarning(&FrameDecoder::summarizeBadFrames, timing::BadFrameLogMs, this);
+    m_decoder.setWarnings(m_badFrames);
+}
+
+void DataLink::setBadFrameLogInterval(int ms)
+{
+    m_badFrames->setInterval(ms);
 }
 
 void DataLink::initCrcTable()

@@ -9,6 +9,7 @@ class QIODevice;
 
 namespace kivo {
 
+class CountedWarning;
 class UDPSocket;
 
 // Lowest packet layer: one frame per packet on the serial line or the UDP
@@ -30,6 +31,10 @@ public:
     static quint16 crc16(const QByteArray& data);
     static QByteArray hexDump(const QByteArray& bytes);
 
+    // The period of the line that counts bad frames: the first of a period
+    // is logged in full, the rest counted.
+    void setBadFrameLogInterval(int ms);
+
     // Feeds every byte the source has to the frame decoder; emits readyRead()
     // for each good packet.
     void parseFrames(QIODevice* source);
@@ -40,6 +45,7 @@ private slots:
     qint64 writeUdpData(QByteArray msg, qint64 ret);
 
 private:
+    void countBadFrames();
     qint64 writeSerial(const QByteArray& frame, qint64 size);
     // Feeds bytes to the frame decoder; emits readyRead() for each good
     // packet.
@@ -49,6 +55,7 @@ private:
     UDPSocket* m_udpDevice = nullptr;
     QIODevice* m_serialDevice = nullptr;
     FrameDecoder m_decoder;
+    CountedWarning* m_badFrames = nullptr;
     // Read from the line, not yet through the decoder.
     QByteArray m_undecoded;
 };

@@ -1,5 +1,6 @@
 #include "kivo/FrameDecoder.h"
 
+#include "kivo/CountedWarning.h"
 #include "kivo/FrameCodec.h"
 #include "kivo/KivoLog.h"
 
@@ -12,16 +13,18 @@ bool FrameDecoder::pushOne(char byte)
     if (m_escapePending) {
         // The escaped byte is data even when it is a flag value.
         m_escapePending = false;
-        if (static_cast<quint8>(byte) > 0x02)
-            qCWarning(lcKivo, "Kivo DataLink: invalid character following KIVO_NON_FRAME");
-        else if (m_inFrame)
+        if (static_cast<quint8>(byte) > 0x02) {
+            if (logInFull())
+                qCWarning(lcKivo, "Kivo DataLink: invalid character following KIVO_NON_FRAME");
+        } else if (m_inFrame) {
             append(static_cast<char>(byte + FrameCodec::Escape));
+        }
         return false;
     }
 
     switch (byte) {
     case FrameCodec::StartFlag:
-        if (m_inFrame)
+        if (m_inFrame && logInFull())
             qCWarning(lcKivo, "Kivo DataLink: previous message not complete when starting next message");
         m_inFrame = true;
         m_size = 0;
@@ -67,6 +70,16 @@ int FrameDecoder::push(const char* data, int size, bool& completed)
     return i;
 }
 
+bool FrameDecoder::logInFull()
+{
+    return !m_warnings || m_warnings->logInFull();
+}
+
+void FrameDecoder::summarizeBadFrames(int count, int periodMs)
+{
+    qCWarning(lcKivo, "Kivo DataLink: %d more bad frames dropped in %d ms", count, periodMs);
+}
+
 QByteArray FrameDecoder::takePacket()
 {
     QByteArray packet;
@@ -79,7 +92,8 @@ void FrameDecoder::append(char byte)
     if (m_size >= MaxBufferSize) {
         // No length field can describe this frame: drop it and wait for the
         // next start flag instead of growing without bound.
-        qCWarning(lcKivo, "Kivo DataLink: frame longer than %d bytes dropped", MaxBufferSize);
+        if (logInFull())
+            qCWarning(lcKivo, "Kivo DataLink: frame longer than %d bytes dropped", MaxBufferSize);
         m_inFrame = false;
         m_size = 0;
         return;
@@ -105,7 +119,8 @@ bool FrameDecoder::endFrame()
     }
 
     if (e <= 2) {
-        qCWarning(lcKivo, "Kivo DataLink: message size %d is too short", e);
+        if (logInFull())
+            qCWarning(lcKivo, "Kivo DataLink: message size %d is too short", e);
         return false;
     }
 
@@ -118,13 +133,15 @@ bool FrameDecoder::endFrame()
     const quint16 computed = FrameCodec::crc16(frame, e - 2);
 
     if (computed != received) {
-        qCWarning(lcKivo, "Kivo DataLink: calculated CRC %04X does not match expected CRC %04X",
-                  computed, received);
+        if (logInFull())
+            qCWarning(lcKivo, "Kivo DataLink: calculated CRC %04X does not match expected CRC %04X",
+                      computed, received);
         return false;
     }
     if (field != measured || measured < 2) {
-        qCWarning(lcKivo, "Kivo DataLink: message length %u does not match expected length %u",
-                  measured, field);
+        if (logInFull())
+            qCWarning(lcKivo, "Kivo DataLink: message length %u does not match expected length %u",
+                      measured, field);
         return false;
     }
     m_packet = QByteArray(frame + fieldSize, static_cast<int>(measured) - 2);

@@ -4,6 +4,8 @@
 
 namespace kivo {
 
+class CountedWarning;
+
 // Rebuilds frames from the line one byte at a time and checks them; owns no
 // I/O. States: outside a frame or in a frame, each with or without a pending
 // escape. A start flag always (re)enters a frame with an empty buffer, an end
@@ -21,7 +23,8 @@ public:
     FrameDecoder& operator=(const FrameDecoder&) = delete;
 
     // Feeds one byte; true when it completed a good frame, whose packet
-    // takePacket() then returns. Bad frames are logged and dropped.
+    // takePacket() then returns. Bad frames are logged and dropped: each in
+    // full, or through warnings where set (setWarnings()).
     bool push(char byte)
     {
         // Most bytes are plain data inside a frame: store them and go on.
@@ -42,6 +45,11 @@ public:
     void clearBuffer() { m_size = 0; }
 
     bool inFrame() const { return m_inFrame; }
+
+    // Has warnings decide which of the bad frames' lines are logged in full
+    // and count the rest; not owned. summarizeBadFrames() is its summary.
+    void setWarnings(CountedWarning* warnings) { m_warnings = warnings; }
+    static void summarizeBadFrames(int count, int periodMs);
     int bufferSize() const { return m_size; }
 
 private:
@@ -49,6 +57,8 @@ private:
     bool pushOne(char byte);
     void append(char byte);
     bool endFrame();
+    // Whether the line of a bad frame is to be logged in full.
+    bool logInFull();
 
     // Unescaped bytes of the frame being received: the first m_size bytes of
     // m_buffer, which grows as needed up to MaxBufferSize and is kept.
@@ -59,6 +69,7 @@ private:
     QByteArray m_packet;
     bool m_escapePending = false;
     bool m_inFrame = false;
+    CountedWarning* m_warnings = nullptr;
 };
 
 } // namespace kivo

@@ -12,6 +12,7 @@ constexpr int PollMs = 30000;           // connection set poll while connected
 constexpr int SessionResetMs = 60000;   // no poll from the panel: restart session
 constexpr int LumenPollMs = 1000;       // lumen poll timer (never started)
 constexpr int DroppedDatagramLogMs = 10000;   // at most one line a period on datagrams of other senders
+constexpr int BadFrameLogMs = 10000;          // at most one line a period on bad frames
 
 } // namespace timing
 } // namespace kivo

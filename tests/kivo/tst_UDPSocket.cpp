@@ -39,8 +39,11 @@ private slots:
     void dropsDatagramsFromOtherSenders();
     void readsOnWhileAReaderWaitsInsideItsHandler();
     void readsOnAfterAWakeUpWithNothingToRead();
+    void floodOfAnotherSenderHoldsNeitherTheLoopNorThePeer_data();
     void floodOfAnotherSenderHoldsNeitherTheLoopNorThePeer();
     void strangersAreCountedInOneLineAPeriod();
+    void unusableLinkStaysClosed_data();
+    void unusableLinkStaysClosed();
     void sendsOneDatagramToRemote();
 };
 
@@ -166,16 +169,31 @@ void TestUDPSocket::readsOnAfterAWakeUpWithNothingToRead()
     QCOMPARE(log.matching("Kivo UDPSocket"), QStringList());
 }
 
+void TestUDPSocket::floodOfAnotherSenderHoldsNeitherTheLoopNorThePeer_data()
+{
+    QTest::addColumn<bool>("ipv6");
+    QTest::newRow("IPv4: the kernel drops the flood") << false;
+    QTest::newRow("IPv6: the keypad reads and drops it") << true;
+}
+
 // A flood of datagrams from another local port (as a stray program or a
-// test run beside the keypad may send): the kernel keeps them from the
-// socket, so the event loop goes on, every one of the peer's frames is read
-// in time, and the log gets nothing.
+// test run beside the keypad may send). Over IPv4 the kernel keeps them from
+// the socket: every one of the peer's frames is read, and the log gets
+// nothing. Over IPv6 the keypad reads and drops them itself, for a bounded
+// time a wake-up: the event loop goes on, the peer's frames the kernel had
+// room for are read in their order, and the drops are counted.
 void TestUDPSocket::floodOfAnotherSenderHoldsNeitherTheLoopNorThePeer()
 {
+    QFETCH(bool, ipv6);
+    const QString tooSlow = tooSlowToJudgeBounds();
+    if (!tooSlow.isEmpty())
+        QSKIP(qPrintable(tooSlow));
     TempRoot root;
+    const QHostAddress local(ipv6 ? QHostAddress::LocalHostIPv6 : QHostAddress::LocalHost);
     QUdpSocket peer;
-    QVERIFY(peer.bind(QHostAddress(QHostAddress::LocalHost), 0));
-    kivo::UDPSocket udp(nullptr, QHostAddress::LocalHost, 0, QHostAddress::LocalHost, peer.localPort());
+    if (!peer.bind(local, 0))
+        QSKIP("no loopback address of this family here");
+    kivo::UDPSocket udp(nullptr, local, 0, local, peer.localPort());
     QList<QByteArray> received;
     collectChunks(udp, received);
 
@@ -185,29 +203,56 @@ void TestUDPSocket::floodOfAnotherSenderHoldsNeitherTheLoopNorThePeer()
     QTimer frames;
     connect(&frames, &QTimer::timeout, this, [&] {
         sent.append("frame " + QByteArray::number(sent.size()));
-        peer.writeDatagram(sent.last(), QHostAddress::LocalHost, udp.boundPort());
+        peer.writeDatagram(sent.last(), local, udp.boundPort());
     });
     QElapsedTimer sinceTick;
     qint64 longestGap = 0;
     QTimer tick;
     connect(&tick, &QTimer::timeout, this, [&] { longestGap = qMax(longestGap, sinceTick.restart()); });
-    DatagramFlood flood(udp.boundPort(), 2000000, 1500);
-    QVERIFY(flood.isValid());
+    // Two senders, and a socket queue as large as a host allows (thousands
+    // of datagrams): the keypad cannot read the flood as fast as it comes,
+    // and without a bound on its reads it would read for as long as the
+    // flood lasts.
+    for (QUdpSocket* socket : udp.findChildren<QUdpSocket*>())
+        socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4 << 20);
+    const DatagramFlood::Family family = ipv6 ? DatagramFlood::IPv6 : DatagramFlood::IPv4;
+    DatagramFlood flood(udp.boundPort(), 2000000, 1500, family);
+    DatagramFlood second(udp.boundPort(), 2000000, 1500, family);
+    QVERIFY(flood.isValid() && second.isValid());
     frames.start(20);
     sinceTick.start();
     tick.start(5);
-    QTRY_VERIFY_WITH_TIMEOUT(flood.finished(), testWait(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(flood.finished() && second.finished(), testWait(10000));
     tick.stop();
+    // The longest gap between ticks, or since the last one.
+    const qint64 gapInFlood = qMax(longestGap, sinceTick.elapsed());
+    // The peer's frames after the flood are read (the first ones may find
+    // the socket's queue still full of it).
+    const int afterFlood = sent.size();
+    QTRY_VERIFY_WITH_TIMEOUT(!received.isEmpty() && sent.indexOf(received.last()) >= afterFlood, testWait(2000));
     frames.stop();
-    // One after the flood.
-    sent.append("last frame");
-    peer.writeDatagram(sent.last(), QHostAddress::LocalHost, udp.boundPort());
-    QTRY_VERIFY_WITH_TIMEOUT(received.contains(sent.last()), testWait(2000));
 
-    QVERIFY(flood.sent() > 0);
-    QCOMPARE(log.matching("Kivo UDPSocket: dropped"), QStringList());
-    QVERIFY2(longestGap < 250 * testSlowness(), qPrintable(QString::number(longestGap)));
-    QCOMPARE(received, sent);
+    QVERIFY(flood.sent() > 0 && second.sent() > 0);
+    QVERIFY2(gapInFlood < 250, qPrintable(QStringLiteral("the event loop stood still for %1 ms").arg(gapInFlood)));
+    if (!ipv6) {
+        QTRY_COMPARE(received.size(), sent.size());
+        QCOMPARE(received, sent);
+        QCOMPARE(log.matching("Kivo UDPSocket: dropped"), QStringList());
+        return;
+    }
+    // The frames the kernel had room for, in their order, none twice.
+    int next = 0;
+    for (const QByteArray& frame : received) {
+        next = sent.indexOf(frame, next);
+        QVERIFY2(next >= 0, frame.constData());
+        ++next;
+    }
+    const QStringList drops = log.matching("Kivo UDPSocket: dropped");
+    QVERIFY(!drops.isEmpty());
+    const QString first = QStringLiteral("Kivo UDPSocket: dropped datagram from ::1:%1 (expected ::1:%2)");
+    QVERIFY2(drops.first() == first.arg(flood.fromPort()).arg(peer.localPort())
+                 || drops.first() == first.arg(second.fromPort()).arg(peer.localPort()),
+             qPrintable(drops.first()));
 }
 
 // Where the kernel cannot keep another sender's datagrams from the socket
@@ -245,6 +290,68 @@ void TestUDPSocket::strangersAreCountedInOneLineAPeriod()
                                    "(expected ::1:%2)")
                                .arg(Strangers - 1)
                                .arg(peer.localPort()));
+}
+
+void TestUDPSocket::unusableLinkStaysClosed_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("line");
+    // %1 stands for the port another program holds.
+    QTest::newRow("remote host name") << "remoteAddress" << "localhost"
+        << "Kivo UDPSocket: remoteAddress \"localhost\" in /usr/lib/panel/udp.ini is not an IP address: "
+           "the UDP link stays closed";
+    QTest::newRow("local host name") << "localAddress" << "localhost"
+        << "Kivo UDPSocket: localAddress \"localhost\" in /usr/lib/panel/udp.ini is not an IP address: "
+           "the UDP link stays closed";
+    QTest::newRow("empty local address") << "localAddress" << ""
+        << "Kivo UDPSocket: localAddress \"\" in /usr/lib/panel/udp.ini is not an IP address: "
+           "the UDP link stays closed";
+    QTest::newRow("remote port out of range") << "remotePort" << "70000"
+        << "Kivo UDPSocket: remotePort \"70000\" in /usr/lib/panel/udp.ini is not a port: "
+           "the UDP link stays closed";
+    QTest::newRow("local port taken") << "localPort" << "%1"
+        << "Kivo UDPSocket: cannot bind 127.0.0.1:%1 (";
+}
+
+// A link-choice file that names a host, or a local port another program
+// holds: one line that names the value, and the link stays closed. Nothing
+// is bound to every interface, nothing sent, and the holder of the port
+// gets nothing.
+void TestUDPSocket::unusableLinkStaysClosed()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QString, line);
+    TempRoot root;
+    const QHostAddress local(QHostAddress::LocalHost);
+    QUdpSocket peer;
+    QUdpSocket holder;
+    QVERIFY(peer.bind(local, 0));
+    QVERIFY(holder.bind(local, 0));
+    const auto held = [&holder](QString text) { return text.replace("%1", QString::number(holder.localPort())); };
+    {
+        QSettings ini(root.file(UDPIniFile), QSettings::IniFormat);
+        ini.setValue("useUDPSimu", true);
+        ini.setValue("localAddress", "127.0.0.1");
+        ini.setValue("localPort", 0);
+        ini.setValue("remoteAddress", "127.0.0.1");
+        ini.setValue("remotePort", peer.localPort());
+        ini.setValue(key, held(value));
+    }
+    LogCapture log(QStringLiteral("kivo.debug=false"));
+    kivo::UDPSocket udp(nullptr, local, 0, local, peer.localPort());
+
+    const QStringList lines = log.matching("Kivo UDPSocket");
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith(held(line)), qPrintable(lines.first()));
+    QCOMPARE(udp.boundPort(), quint16(0));
+    QCOMPARE(udp.sendDatagram("frame"), qint64(-1));
+    for (const QUdpSocket* socket : udp.findChildren<QUdpSocket*>())
+        QCOMPARE(socket->state(), QAbstractSocket::UnconnectedState);
+    // A wait that must see nothing arrive.
+    QVERIFY(!peer.waitForReadyRead(100));
+    QVERIFY(!holder.hasPendingDatagrams());
 }
 
 void TestUDPSocket::sendsOneDatagramToRemote()

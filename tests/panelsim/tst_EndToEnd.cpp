@@ -1,5 +1,6 @@
 #include "kivo/ConfigurationSet.h"
 #include "kivo/ConnectionSet.h"
+#include "kivo/DataLink.h"
 #include "kivo/LoggingSet.h"
 #include "kivo/ModuleControlSet.h"
 #include "kivo/ModuleStatusSet.h"
@@ -14,9 +15,11 @@
 #include "tests/support/ReadWakeUp.h"
 #include "tests/support/Slowness.h"
 #include "tests/support/TestRegistry.h"
+#include "tools/panelsim/PanelLink.h"
 #include "tools/panelsim/PanelTransport.h"
 
 #include <QSignalSpy>
+#include <QUdpSocket>
 #include <QThread>
 #include <QtTest>
 
@@ -77,6 +80,8 @@ private slots:
     void sessionOutlastsAStallOfTheProgram();
     void sessionStandsThroughAFloodOfAnotherSender();
     void sessionStandsAfterWakeUpsWithNothingToRead();
+    void junkIsCountedInOneLineAPeriod_data();
+    void junkIsCountedInOneLineAPeriod();
     void statusRequestsReturnWhatThePanelHolds();
     void armingRunsExitDelayThenArmsAndDisarmReverts();
     void refusedArmingLeavesPartitionDisarmed_data();
@@ -233,11 +238,14 @@ void TestEndToEnd::sessionStandsThroughAFloodOfAnotherSender()
     // Datagrams from another local port, as fast as a thread can send them:
     // the kernel keeps them from the keypad's socket, and the panel's frames
     // come through.
+    const QString tooSlow = tooSlowToJudgeBounds();
+    if (!tooSlow.isEmpty())
+        QSKIP(qPrintable(tooSlow));
     KeypadOverUdp link;
     QVERIFY(link.ok);
     QVERIFY(connectKeypad(link));
-    // The keypad's silence bound, grown as the event loop's pace is.
-    link.app->connectionSet->setSessionResetInterval(1000 * testSlowness());
+    // The keypad's silence bound: five of the panel's polls.
+    link.app->connectionSet->setSessionResetInterval(1000);
     QSignalSpy disconnected(link.app->connectionSet, &kivo::ConnectionSet::disconnected);
     const int from = link.traffic.size();
 
@@ -263,10 +271,13 @@ void TestEndToEnd::sessionStandsThroughAFloodOfAnotherSender()
 // neither end stops reading, and the session stands.
 void TestEndToEnd::sessionStandsAfterWakeUpsWithNothingToRead()
 {
+    const QString tooSlow = tooSlowToJudgeBounds();
+    if (!tooSlow.isEmpty())
+        QSKIP(qPrintable(tooSlow));
     KeypadOverUdp link;
     QVERIFY(link.ok);
     QVERIFY(connectKeypad(link));
-    link.app->connectionSet->setSessionResetInterval(1000 * testSlowness());
+    link.app->connectionSet->setSessionResetInterval(1000);
     QSignalSpy disconnected(link.app->connectionSet, &kivo::ConnectionSet::disconnected);
     const int from = link.traffic.size();
 
@@ -283,6 +294,72 @@ void TestEndToEnd::sessionStandsAfterWakeUpsWithNothingToRead()
     QCOMPARE(disconnected.count(), 0);
     QCOMPARE(link.traffic.mid(from).filter(QRegularExpression("^session:")), QStringList());
     QVERIFY(link.connected());
+}
+
+void TestEndToEnd::junkIsCountedInOneLineAPeriod_data()
+{
+    QTest::addColumn<bool>("panelEnd");
+    QTest::addColumn<bool>("fromPeer");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("summary");
+    // %1 stands for the sender's port, %2 for the peer's.
+    const QString badFrame = "Kivo DataLink: calculated CRC 933A does not match expected CRC 0000";
+    const QString badFrames = "Kivo DataLink: 99 more bad frames dropped in 200 ms";
+    QTest::newRow("keypad: bad frames from the panel's own port") << false << true << badFrame << badFrames;
+    QTest::newRow("panel: bad frames from the keypad's own port") << true << true << badFrame << badFrames;
+    QTest::newRow("panel: another sender")
+        << true << false << "dropped datagram from ::1:%1 (expected ::1:%2)"
+        << "dropped 99 more datagrams from other senders in 200 ms (expected ::1:%2)";
+}
+
+// Junk that reaches either end of the link (from the peer's own address and
+// port, which no filter keeps out, or from another sender where none can be
+// set): the first logged in full, the rest counted in one line a period,
+// and the peer's next frame still comes through.
+void TestEndToEnd::junkIsCountedInOneLineAPeriod()
+{
+    QFETCH(bool, panelEnd);
+    QFETCH(bool, fromPeer);
+    QFETCH(QString, first);
+    QFETCH(QString, summary);
+    const QHostAddress local(QHostAddress::LocalHostIPv6);
+    QUdpSocket peer;
+    QUdpSocket stranger;
+    if (!peer.bind(local, 0) || !stranger.bind(local, 0))
+        QSKIP("no IPv6 loopback here");
+    constexpr int LogIntervalMs = 200;
+    std::unique_ptr<kivo::UDPSocket> udp;
+    std::unique_ptr<kivo::PacketQueueDevice> end;
+    quint16 port = 0;
+    if (panelEnd) {
+        auto panel = std::make_unique<panelsim::PanelLink>();
+        QVERIFY(panel->bind(local, 0));
+        panel->setPeer(local, peer.localPort());
+        panel->setDropLogInterval(LogIntervalMs);
+        panel->setBadFrameLogInterval(LogIntervalMs);
+        port = panel->boundPort();
+        end = std::move(panel);
+    } else {
+        udp = std::make_unique<kivo::UDPSocket>(nullptr, local, 0, local, peer.localPort());
+        auto link = std::make_unique<kivo::DataLink>(udp.get(), nullptr);
+        link->setBadFrameLogInterval(LogIntervalMs);
+        port = udp->boundPort();
+        end = std::move(link);
+    }
+    LogCapture log(QStringLiteral("kivo.debug=false\npanelsim.debug=false"));
+
+    QUdpSocket& sender = fromPeer ? peer : stranger;
+    for (int k = 0; k < 100; ++k)
+        sender.writeDatagram(hex("7E 06 05 03 06 00 00 00 7F"), local, port);
+    peer.writeDatagram(hex("7E 06 05 03 06 00 93 3A 7F"), local, port);
+    QTRY_VERIFY(end->packetAvailable());
+    const auto filled = [&](QString text) {
+        return text.replace("%1", QString::number(sender.localPort())).replace("%2", QString::number(peer.localPort()));
+    };
+    QTRY_COMPARE(log.lines().size(), 2);
+    QTest::qWait(2 * LogIntervalMs);
+    QCOMPARE(log.lines(), (QStringList{filled(first), filled(summary)}));
+    QCOMPARE(end->nextPacketSize(), qint64(4));
 }
 
 void TestEndToEnd::statusRequestsReturnWhatThePanelHolds()

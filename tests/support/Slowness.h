@@ -2,6 +2,7 @@
 
 #include "tests/support/Slowness.h"
 #include <QElapsedTimer>
+#include <QString>
 #include <QtGlobal>
 
 #include <time.h>
@@ -70,4 +71,21 @@ inline int testSlowness()
 inline int testWait(int ms)
 {
     return ms * testSlowness();
+}
+
+// The slowness up to which a test judges a bound the keypad must keep (a
+// session's silence, a gap in its event loop). Such a bound never grows with
+// slowness: on a slower machine a miss may be the machine's, so the test
+// skips, saying why.
+constexpr int BoundJudgingSlowness = 4;
+
+// Why this machine is too slow to judge such a bound; empty where it is not.
+inline QString tooSlowToJudgeBounds()
+{
+    if (testSlowness() <= BoundJudgingSlowness)
+        return QString();
+    return QStringLiteral("this run is %1 times slower than an idle host build (above %2): "
+                          "a bound the keypad must keep cannot be judged here")
+        .arg(testSlowness())
+        .arg(BoundJudgingSlowness);
 }

@@ -1,25 +1,20 @@
 #include "tools/panelsim/PanelLink.h"
 
+#include "kivo/CountedWarning.h"
 #include "kivo/FrameCodec.h"
+#include "kivo/KivoTiming.h"
+#include "kivo/PeerSocket.h"
 #include "tools/panelsim/PanelsimLog.h"
-
-#include <QNetworkDatagram>
-#include <QUdpSocket>
 
 namespace panelsim {
 
-namespace {
-
-// The largest UDP payload.
-constexpr qint64 MaxDatagramBytes = 65535;
-
-} // namespace
-
 PanelLink::PanelLink(QObject* parent)
     : PacketQueueDevice(parent)
-    , m_socket(new QUdpSocket(this))
+    , m_socket(new kivo::PeerSocket(lcPanelsim, "", this))
+    , m_badFrames(new kivo::CountedWarning(&kivo::FrameDecoder::summarizeBadFrames, kivo::timing::BadFrameLogMs, this))
 {
-    connect(m_socket, &QUdpSocket::readyRead, this, &PanelLink::readDatagrams);
+    m_decoder.setWarnings(m_badFrames);
+    connect(m_socket, &kivo::PeerSocket::received, this, &PanelLink::readDatagrams);
 }
 
 PanelLink::~PanelLink() = default;
@@ -36,18 +31,37 @@ QString PanelLink::errorString() const
 
 quint16 PanelLink::boundPort() const
 {
-    return m_socket->localPort();
+    return m_socket->boundPort();
 }
 
 QHostAddress PanelLink::boundAddress() const
 {
-    return m_socket->localAddress();
+    return m_socket->boundAddress();
 }
 
 void PanelLink::setPeer(const QHostAddress& address, quint16 port)
 {
-    m_peerAddress = address;
-    m_peerPort = port;
+    m_socket->setPeer(address, port);
+}
+
+QHostAddress PanelLink::peerAddress() const
+{
+    return m_socket->peerAddress();
+}
+
+quint16 PanelLink::peerPort() const
+{
+    return m_socket->peerPort();
+}
+
+void PanelLink::setDropLogInterval(int ms)
+{
+    m_socket->setDropLogInterval(ms);
+}
+
+void PanelLink::setBadFrameLogInterval(int ms)
+{
+    m_badFrames->setInterval(ms);
 }
 
 void PanelLink::setFaults(const FaultInjector::Rates& rates, quint32 seed)
@@ -76,27 +90,13 @@ QList<QByteArray> PanelLink::injectFaults(Direction direction, const QByteArray&
     return frames;
 }
 
-void PanelLink::readDatagrams()
+void PanelLink::readDatagrams(const QList<QByteArray>& datagrams)
 {
-    // One read even when nothing waits (a local event loop may have drained
-    // the socket since the wake-up): QUdpSocket signals readyRead again only
-    // after a read, and without one the panel would stay deaf for good. The
-    // size is given, as receiveDatagram() without one reads nothing then.
-    do {
-        const QNetworkDatagram datagram = m_socket->receiveDatagram(MaxDatagramBytes);
-        if (!datagram.isValid())
-            return;
-        if (datagram.senderPort() != m_peerPort
-            || !datagram.senderAddress().isEqual(m_peerAddress, QHostAddress::TolerantConversion)) {
-            qCWarning(lcPanelsim, "dropped a datagram from %s:%d (the keypad is %s:%u)",
-                      qPrintable(datagram.senderAddress().toString()), datagram.senderPort(),
-                      qPrintable(m_peerAddress.toString()), m_peerPort);
-            continue;
-        }
-        const QList<QByteArray> copies = injectFaults(FromKeypad, datagram.data());
+    for (const QByteArray& datagram : datagrams) {
+        const QList<QByteArray> copies = injectFaults(FromKeypad, datagram);
         for (const QByteArray& bytes : copies)
             parse(bytes);
-    } while (m_socket->hasPendingDatagrams());
+    }
 }
 
 void PanelLink::parse(const QByteArray& bytes)
@@ -120,7 +120,7 @@ qint64 PanelLink::writePacket(const char* data, qint64 size)
     // transport's acknowledgements do.
     const QList<QByteArray> frames = injectFaults(ToKeypad, frame);
     for (const QByteArray& bytes : frames)
-        m_socket->writeDatagram(bytes, m_peerAddress, m_peerPort);
+        m_socket->send(bytes);
     return size;
 }
 

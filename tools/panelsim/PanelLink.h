@@ -10,14 +10,18 @@
 
 #include <memory>
 
-class QUdpSocket;
+namespace kivo {
+class CountedWarning;
+class PeerSocket;
+} // namespace kivo
 
 namespace panelsim {
 
 // The panel's end of the UDP simulation link: one frame per datagram, framed
-// and checked as on the serial line, to and from one peer (the keypad).
-// Datagrams from any other sender are dropped. Faults can be injected into
-// each direction separately.
+// and checked as on the serial line, to and from one peer (the keypad). It
+// reads as the keypad does (kivo::PeerSocket): datagrams from any other
+// sender are dropped, and bad frames are counted in one line a period.
+// Faults can be injected into each direction separately.
 class PanelLink : public kivo::PacketQueueDevice
 {
     Q_OBJECT
@@ -35,8 +39,12 @@ public:
     QHostAddress boundAddress() const;
 
     void setPeer(const QHostAddress& address, quint16 port);
-    QHostAddress peerAddress() const { return m_peerAddress; }
-    quint16 peerPort() const { return m_peerPort; }
+    QHostAddress peerAddress() const;
+    quint16 peerPort() const;
+
+    // The periods of the lines that count dropped datagrams and bad frames.
+    void setDropLogInterval(int ms);
+    void setBadFrameLogInterval(int ms);
 
     // Faults for both directions; each direction draws from its own
     // generator, derived from seed.
@@ -51,16 +59,15 @@ signals:
     void faultInjected(const QString& description);
 
 private slots:
-    void readDatagrams();
+    void readDatagrams(const QList<QByteArray>& datagrams);
 
 private:
     QList<QByteArray> injectFaults(Direction direction, const QByteArray& frame);
     void parse(const QByteArray& bytes);
 
-    QUdpSocket* m_socket;
-    QHostAddress m_peerAddress;
-    quint16 m_peerPort = 0;
+    kivo::PeerSocket* m_socket;
     kivo::FrameDecoder m_decoder;
+    kivo::CountedWarning* m_badFrames;
     std::unique_ptr<FaultInjector> m_toKeypad;
     std::unique_ptr<FaultInjector> m_fromKeypad;
 };
