@@ -382,11 +382,6 @@ void TestSettings::staleTemporariesAreRemovedAtStart()
     rig.preset(false, "language", "de");
     const QString installer = RootPath::settingsFile(QStringLiteral("_INS"));
     const QString folder = QFileInfo(installer).path();
-    // Left by power cuts before the rename; and files that are none of that.
-    const QStringList stale{"Kestrel_INS.conf.AbC123", "Kestrel_INS.conf.x9Y8z7", "Kestrel.conf.qwerty"};
-    const QStringList kept{"Kestrel_INS.conf.lock", "Kestrel.conf.backup1", "Other.conf.AbC123"};
-    for (const QString& name : stale + kept)
-        QVERIFY(FileBytes::write(folder + "/" + name, "[General]\ndarkText=false\n"));
     // A lock of an earlier run that had this process's id would hold up
     // every write for half a minute; one of another process is the
     // library's to take over.
@@ -394,6 +389,16 @@ void TestSettings::staleTemporariesAreRemovedAtStart()
     QVERIFY(FileBytes::write(folder + "/Kestrel.conf.lock",
                              QByteArray::number(QCoreApplication::applicationPid()) + "\nkestrel\n" + host + "\n"));
     QVERIFY(FileBytes::write(folder + "/Kestrel_INS.conf.lock", "1\ninit\n" + host + "\n"));
+    // Written by the library after it took the lock, when a kill cut the
+    // write short; and files that are none of that: someone's beside the
+    // store, and one of a write that may be going on.
+    const QStringList stale{"Kestrel.conf.qwErTy", "Kestrel.conf.AbCdEf"};
+    const QStringList kept{"Kestrel_INS.conf.lock", "Kestrel_INS.conf.AbCdEf", "Kestrel.conf.backup1",
+                           "Kestrel.conf.AbC123", "Other.conf.AbCdEf"};
+    for (const QString& name : stale + kept) {
+        if (!name.endsWith(".lock"))
+            QVERIFY(FileBytes::write(folder + "/" + name, "[General]\ndarkText=false\n"));
+    }
 
     LogCapture log(QStringLiteral("app.debug=false"));
     QElapsedTimer taken;
