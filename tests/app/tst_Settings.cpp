@@ -180,7 +180,7 @@ private slots:
     void storesThatCannotBeWrittenAreLoggedOnce();
     void malformedStoreIsLoggedAndOnlyKnownKeysWrittenBack_data();
     void malformedStoreIsLoggedAndOnlyKnownKeysWrittenBack();
-    void everyKeyTheKeypadWritesIsOneItKnows();
+    void everyKeyTheKeypadWritesSurvivesARestart();
     void staleTemporariesAreRemovedAtStart();
     void setters_data();
     void setters();
@@ -338,41 +338,39 @@ void TestSettings::malformedStoreIsLoggedAndOnlyKnownKeysWrittenBack()
     QCOMPARE(log.matching("Settings file"), QStringList(line));
 }
 
-void TestSettings::everyKeyTheKeypadWritesIsOneItKnows()
+void TestSettings::everyKeyTheKeypadWritesSurvivesARestart()
 {
     SettingsRig rig;
+    // Every key of the table, each written as its accessors write it.
+    QStringList written[2];
     {
         Settings& settings = rig.build();
-        settings.setBgImagePath(QStringLiteral("/media/sd/a.jpg"));
-        settings.setDarkText(true);
-        settings.setExtraPower(true);
-        settings.setEmergencyOptions(3);
-        settings.setLocalNavButtons({PageManager::NavVirtualKeypad});
-        settings.setNavButtons({4, 5});
-        settings.setAltHomePage(true);
-        settings.setLanguage(QStringLiteral("de"));
-        settings.setBlanking(30000);
-        settings.setPhotoBlanking(60000);
-        settings.setPhotoTransition(6000);
-        settings.setBrightness(20);
-        settings.setBuzzerVol(10);
-        settings.setBuzzerFreq(3000);
-        settings.setChimeEnabled(true);
-        settings.setSSMode(2);
+        for (const Settings::KeyInfo& info : Settings::Keys) {
+            if (info.list) {
+                rig.preset(info.installer, QString(info.name) + "/size", 1);
+                rig.preset(info.installer, QString(info.name) + "/1/button", PageManager::NavVirtualKeypad);
+                written[info.installer] << QString(info.name) + "/1/button" << QString(info.name) + "/size";
+            } else {
+                settings.writeSetting(info.key, 1);
+                written[info.installer] << info.name;
+            }
+        }
     }
-    rig.preset(false, "nightlight", 10);
 
+    // A write after the restart keeps only what the keypad knows.
     LogCapture log(QStringLiteral("app.debug=false"));
     Settings& again = rig.build();
     again.setBuzzerVol(11);
-    again.setDarkText(false);
+    again.setDarkText(true);
     QCOMPARE(log.matching("Settings file"), QStringList());
-    QCOMPARE(again.bgImagePath(), QStringLiteral("/media/sd/a.jpg"));
-    QCOMPARE(again.navButtons(), (QVector<int>{4, 5}));
+    for (bool installer : {false, true}) {
+        QStringList keys = rig.store(installer)->allKeys();
+        keys.sort();
+        written[installer].sort();
+        QCOMPARE(keys, written[installer]);
+    }
     QCOMPARE(again.localNavButtons(), QVector<int>{PageManager::NavVirtualKeypad});
-    QCOMPARE(again.ssMode(), 2);
-    QCOMPARE(again.nightlight(), 10);
-    QCOMPARE(rig.store(false)->allKeys().size(), 11);
+    QCOMPARE(again.nightlight(), 1);
 }
 
 void TestSettings::staleTemporariesAreRemovedAtStart()
