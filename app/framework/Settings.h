@@ -22,8 +22,9 @@ class Panel;
 // organisation and the application (user store) and the application + "_INS"
 // (installer store); every write syncs its store and the file system at
 // once. A store that cannot be written (the value then holds until restart)
-// or was malformed when read is logged once; temporaries that an
-// interrupted write left beside a store are removed at start, and a store
+// or was malformed when read is logged once; a temporary that a cut write
+// of the settings library provably left beside a store is removed at start
+// (a file of anyone else's stays), and a store
 // too large to be one of ours is renamed aside. Getters read the store on
 // each call and take a number only within the range its page offers and a
 // switch only as "true" or "false", as written (else the default, the bad
