@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -62,25 +63,86 @@ TestProto::TestProto(const QStringList& arguments, QObject* parent)
     qCDebug(lcAnvil, "In ATE Mode --->, ATE 15 sec Timer started:");
     m_idleTimer->start(anviltiming::FirstIdleExitMs);
 
-    // The line settings are left as they are: the pass-through port sets
-    // them for both uses of the line.
-    const QByteArray device = QFile::encodeName(RootPath::map(kLineDevice));
-    m_fd = ::open(device.constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (m_fd < 0) {
-        qCDebug(lcAnvil, "Failed to open %s", device.constData());
-        return;
-    }
-    m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &TestProto::read);
+    m_lineTimer = new QTimer(this);
+    m_lineTimer->setInterval(anviltiming::LineCheckMs);
+    connect(m_lineTimer, &QTimer::timeout, this, &TestProto::lookForLine);
 
     if (arguments.contains(QStringLiteral("-n")))
         m_validate = false;
+
+    if (!openLine())
+        qCDebug(lcAnvil, "Failed to open %s", qPrintable(RootPath::map(kLineDevice)));
 }
 
 TestProto::~TestProto()
 {
+    closeLine();
+}
+
+bool TestProto::openLine()
+{
+    // The line settings are left as they are: the pass-through port sets
+    // them for both uses of the line. Non-blocking, so that a station that
+    // stops reading never holds up the tool.
+    const QByteArray device = QFile::encodeName(RootPath::map(kLineDevice));
+    const int fd = ::open(device.constData(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    pollfd line = {fd, POLLIN, 0};
+    if (::poll(&line, 1, 0) < 0 || (line.revents & POLLHUP)) {
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &TestProto::read);
+    m_writeNotifier = new QSocketNotifier(m_fd, QSocketNotifier::Write, this);
+    m_writeNotifier->setEnabled(false);
+    connect(m_writeNotifier, &QSocketNotifier::activated, this, &TestProto::write);
+    return true;
+}
+
+void TestProto::closeLine()
+{
+    // Off before the descriptor closes; deleted later, as this may run in
+    // the read notifier's own signal.
+    for (QSocketNotifier* notifier : {m_notifier, m_writeNotifier}) {
+        if (notifier) {
+            notifier->setEnabled(false);
+            notifier->deleteLater();
+        }
+    }
+    m_notifier = nullptr;
+    m_writeNotifier = nullptr;
     if (m_fd >= 0)
         ::close(m_fd);
+    m_fd = -1;
+}
+
+void TestProto::lineHungUp()
+{
+    closeLine();
+    // What waited was meant for the station that went away.
+    if (!m_pending.isEmpty())
+        qCWarning(lcAnvil, "Test station line hung up: %d bytes of replies dropped", int(m_pending.size()));
+    m_pending.clear();
+    m_dropped = 0;
+    qCWarning(lcAnvil, "Test station line %s hung up; looking for it every %d ms",
+              qPrintable(RootPath::map(kLineDevice)), m_lineTimer->interval());
+    m_lineTimer->start();
+}
+
+void TestProto::lookForLine()
+{
+    if (!openLine())
+        return;
+    m_lineTimer->stop();
+    qCWarning(lcAnvil, "Test station line %s is back", qPrintable(RootPath::map(kLineDevice)));
+}
+
+void TestProto::setLineCheckInterval(int ms)
+{
+    m_lineTimer->setInterval(ms);
 }
 
 void TestProto::setIdleIntervals(int firstMs, int laterMs)
@@ -106,18 +168,36 @@ void TestProto::sendFrame(AteFrameType type, const QByteArray& data)
         qCDebug(lcAnvil, "\n!!!!!!!!!! stream_pointer NULL !!!!!!!!!!!!!!\n");
         return;
     }
-    qint64 written = 0;
-    while (written < frame.size()) {
-        const ssize_t n = ::write(m_fd, frame.constData() + written,
-                                  static_cast<size_t>(frame.size() - written));
+    if (!m_pending.isEmpty() && m_pending.size() + frame.size() > MaxPendingBytes) {
+        if (m_dropped++ == 0)
+            qCWarning(lcAnvil, "Test station does not read: replies dropped until it does");
+        return;
+    }
+    m_pending += frame;
+    write();
+}
+
+void TestProto::write()
+{
+    while (!m_pending.isEmpty()) {
+        const ssize_t n = ::write(m_fd, m_pending.constData(), static_cast<size_t>(m_pending.size()));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            qCWarning(lcAnvil, "Failed to write a frame to the test station");
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            m_writeNotifier->setEnabled(true);
             return;
         }
-        written += n;
+        if (n <= 0) {
+            qCWarning(lcAnvil, "Failed to write a frame to the test station");
+            m_pending.clear();
+            break;
+        }
+        m_pending.remove(0, int(n));
     }
+    m_writeNotifier->setEnabled(false);
+    if (m_dropped > 0)
+        qCWarning(lcAnvil, "Test station reads again; %d replies were dropped", m_dropped);
+    m_dropped = 0;
 }
 
 void TestProto::read()
@@ -126,11 +206,19 @@ void TestProto::read()
         return;
     char buffer[kReadSize];
     const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
-    if (n <= 0)
+    if (n > 0) {
+        const QByteArray bytes(buffer, static_cast<int>(n));
+        qCDebug(lcAnvil, "Got_newsocket: %s", LogExcerpt::of(bytes.trimmed()).constData());
+        receive(bytes);
         return;
-    const QByteArray bytes(buffer, static_cast<int>(n));
-    qCDebug(lcAnvil, "Got_newsocket: %s", LogExcerpt::of(bytes.trimmed()).constData());
-    receive(bytes);
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        return;
+    // Nothing to read though the line said there was: its other end may be
+    // gone, which the line would go on saying for ever.
+    pollfd line = {m_fd, POLLIN, 0};
+    if (n < 0 || (::poll(&line, 1, 0) > 0 && (line.revents & (POLLHUP | POLLERR))))
+        lineHungUp();
 }
 
 void TestProto::receive(const QByteArray& bytes)

@@ -27,6 +27,11 @@ class TestProto : public QObject
     Q_OBJECT
 
 public:
+    // Replies waiting for a station that does not read, at most; a frame
+    // beyond is dropped (logged once until the station reads again). The
+    // tool never waits for the station.
+    static constexpr int MaxPendingBytes = 16 * 1024;
+
     // arguments: the command line; "-n" turns frame validation off.
     explicit TestProto(const QStringList& arguments, QObject* parent = nullptr);
     ~TestProto() override;
@@ -43,6 +48,9 @@ public:
     void setSdPower(bool on);
     // The board path ("/media/...") of the mounted SD card; empty when none.
     QString sdCardMountPath() const { return m_sdCardMountPath; }
+
+    // How often the line is looked for again once the station's end hung up.
+    void setLineCheckInterval(int ms);
 
     // The inactivity intervals: before the first well-shaped frame, and
     // after each later one.
@@ -93,6 +101,8 @@ public slots:
 
 private slots:
     void read();
+    void write();
+    void lookForLine();
     void setSdCardMountPath(QString dir);
     void clearSdCardMountPath(QString dir);
 
@@ -127,11 +137,24 @@ private:
     Reply onButtonRequest(const QByteArray& data);
     Reply onReadVoltage(const QByteArray& data);
 
+    // Opens the line without blocking and watches it; false when it cannot
+    // be opened or its other end is gone.
+    bool openLine();
+    void closeLine();
+    // The station's end went away: the line is closed and looked for again
+    // each check interval, so that a dead line costs no time meanwhile.
+    void lineHungUp();
+
     QString m_sdCardMountPath;
     bool m_validate = true;
     SDMon* m_sdMon = nullptr;
     int m_fd = -1;
     QSocketNotifier* m_notifier = nullptr;
+    QSocketNotifier* m_writeNotifier = nullptr;
+    // Bytes of replies the line has not taken yet, whole frames but the first.
+    QByteArray m_pending;
+    int m_dropped = 0;
+    QTimer* m_lineTimer = nullptr;
     AteFrameBuffer m_frameBuffer;
     QTimer* m_quietTimer = nullptr;
     QTimer* m_idleTimer = nullptr;

@@ -145,8 +145,13 @@ bool PointerCalibration::readCalibration()
     // hold up the start.
     QFile file;
     if (!RegularFile::open(file, path)) {
+        // A link that leads nowhere is someone's doing, not a board that was
+        // never calibrated.
+        const QString refusal = RegularFile::whyNotWritable(path);
         if (RegularFile::isOther(path))
             qCWarning(lcPlatform, "Pointer calibration file %s is not a regular file; ignored", qPrintable(path));
+        else if (QFileInfo(path).isSymLink() && !refusal.isEmpty())
+            qCWarning(lcPlatform, "Pointer calibration file %s %s; ignored", qPrintable(path), qPrintable(refusal));
         else if (QFileInfo::exists(path))
             qCWarning(lcPlatform, "Pointer calibration file %s cannot be read; ignored", qPrintable(path));
         else

@@ -47,5 +47,7 @@ QString RegularFile::whyNotWritable(const QString& path)
         return S_ISREG(info.st_mode) ? QString() : QStringLiteral("links to what is not a regular file");
     if (errno == ENOENT)
         return QStringLiteral("links to %1, which does not exist").arg(QFileInfo(path).symLinkTarget());
+    if (errno == ELOOP)
+        return QStringLiteral("is a link that loops");
     return QStringLiteral("links to what cannot be reached");
 }

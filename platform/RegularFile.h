@@ -22,7 +22,7 @@ public:
     // Why a new file may not be written under path, empty when it may:
     // nothing stands there, a regular file does, or a link to one. A link
     // to a missing path would make the write create what it names; a link
-    // to anything else, or anything else under the name, would have it
-    // replaced or written into.
+    // to anything else (a loop of links included), or anything else under
+    // the name, would have it replaced or written into.
     static QString whyNotWritable(const QString& path);
 };

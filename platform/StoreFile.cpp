@@ -4,6 +4,7 @@
 #include "platform/RegularFile.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +12,11 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 
+#include <cerrno>
 #include <cstdio>
+
+#include <signal.h>
+#include <sys/stat.h>
 
 bool StoreFile::admit(const QString& path, qint64 maxBytes)
 {
@@ -63,32 +68,64 @@ bool StoreFile::mayWrite(const QString& path, const char* otherwise)
 
 void StoreFile::removeLeftovers(const QString& path, const QString& temporary)
 {
-    const QFileInfo store(path);
-    const QDir folder = store.dir();
-    QStringList files{store.fileName()};
-    if (!temporary.isEmpty())
-        files << QFileInfo(temporary).fileName();
-    QStringList alternatives;
-    for (const QString& file : files)
-        alternatives << QRegularExpression::escape(file);
-    const QString either = QStringLiteral("(?:%1)").arg(alternatives.join(QLatin1Char('|')));
-    const QRegularExpression saved(QRegularExpression::anchoredPattern(either + QStringLiteral("\\.[A-Za-z0-9]{6}")));
-    const QRegularExpression lock(QRegularExpression::anchoredPattern(either + QStringLiteral("\\.lock")));
-    const qint64 self = QCoreApplication::applicationPid();
+    removeInterruptedWrite(path);
+    if (temporary.isEmpty())
+        return;
+    clearTemporary(temporary);
+    removeInterruptedWrite(temporary);
+}
 
-    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        bool stale = saved.match(name).hasMatch() || (!temporary.isEmpty() && name == files.last());
-        if (!stale && lock.match(name).hasMatch()) {
-            qint64 pid = 0;
-            QString host, application;
-            QLockFile held(folder.filePath(name));
-            stale = held.getLockInfo(&pid, &host, &application) && pid == self
-                && host == QSysInfo::machineHostName();
+bool StoreFile::clearTemporary(const QString& temporary)
+{
+    struct stat info;
+    if (::lstat(QFile::encodeName(temporary).constData(), &info) != 0)
+        return true;
+    if (!RegularFile::isOther(temporary)) {
+        if (QFile::remove(temporary)) {
+            qCWarning(lcPlatform, "Removed %s, left by an interrupted settings write", qPrintable(temporary));
+            return true;
         }
-        if (stale && QFile::remove(folder.filePath(name)))
-            qCWarning(lcPlatform, "Removed %s, left by an interrupted settings write",
-                      qPrintable(folder.filePath(name)));
+    } else {
+        const QString aside = setAside(temporary, QStringLiteral(".not-a-file"));
+        if (!aside.isEmpty()) {
+            qCWarning(lcPlatform, "Settings temporary %s is not a regular file: set aside as %s", qPrintable(temporary),
+                      qPrintable(aside));
+            return true;
+        }
+    }
+    qCWarning(lcPlatform, "Settings temporary %s cannot be removed: the store is not written", qPrintable(temporary));
+    return false;
+}
+
+void StoreFile::removeInterruptedWrite(const QString& file)
+{
+    const QString lockName = file + QStringLiteral(".lock");
+    qint64 pid = 0;
+    QString host, application;
+    if (!QLockFile(lockName).getLockInfo(&pid, &host, &application) || host != QSysInfo::machineHostName())
+        return;
+    const bool own = pid == QCoreApplication::applicationPid();
+    // Another process's lock is a write going on until that process is gone.
+    if (!own && (pid <= 0 || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH))
+        return;
+
+    const QFileInfo lock(lockName);
+    const QDateTime taken = lock.lastModified();
+    const QDir folder = lock.dir();
+    const QRegularExpression saved(
+        QRegularExpression::anchoredPattern(QRegularExpression::escape(QFileInfo(file).fileName()) + "\\.[A-Za-z]{6}"));
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    QStringList removed;
+    for (const QString& name : names) {
+        const QFileInfo candidate(folder.filePath(name));
+        if (saved.match(name).hasMatch() && !candidate.isSymLink() && candidate.lastModified() >= taken)
+            removed << candidate.filePath();
+    }
+    if (own)
+        removed << lockName;
+    for (const QString& name : removed) {
+        if (QFile::remove(name))
+            qCWarning(lcPlatform, "Removed %s, left by an interrupted settings write", qPrintable(name));
     }
 }
 

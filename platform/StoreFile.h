@@ -26,19 +26,30 @@ public:
     // nothing yet); a refusal is logged.
     static bool writable(const QString& path);
     // Removes what an interrupted write of the store left beside it: the
-    // settings library's "<file>.XXXXXX" of the store and of temporary (the
-    // store's own temporary, itself removed), and a "<file>.lock" of either
-    // that names this process. A lock naming another process is kept: the
-    // library takes it over once that process is gone, and it may belong to
-    // a write going on. One named after this process's id can only be an
-    // earlier run's (a board starts its programs in the same order, so with
-    // the same ids); it would hold up every write for half a minute.
+    // store's own temporary (see clearTemporary()) and, of the store and of
+    // temporary, the settings library's. That library takes "<file>.lock",
+    // then writes "<file>." and six letters and renames it over the file; a
+    // kill between the two leaves both. Such a file is taken for the
+    // library's only while a lock stands beside it whose writer is gone (or
+    // named after this process's id: a board starts its programs in the
+    // same order, so with the same ids) and only when it was written after
+    // that lock was taken; anything else is someone's and stays. The lock of
+    // this process's id goes too: it would hold up every write for half a
+    // minute. One of another process is kept: the library takes it over
+    // once that process is gone, and it may belong to a write going on.
     static void removeLeftovers(const QString& path, const QString& temporary = QString());
+    // Frees the name of a store's own temporary before a write: a file there
+    // (or a link to one, or to nothing) is removed, anything else (a
+    // directory would fail every write) set aside like a store that is not
+    // a file. False, logged, when the name is still taken.
+    static bool clearTemporary(const QString& temporary);
 
 private:
     // Whether a write may go to path; a refusal is logged with what follows
     // from it.
     static bool mayWrite(const QString& path, const char* otherwise);
+    // Removes the library's leftovers of an interrupted write of file.
+    static void removeInterruptedWrite(const QString& file);
     // path renamed to path + suffix, numbered on when that name is taken;
     // the new name, or empty when the rename failed.
     static QString setAside(const QString& path, const QString& suffix);

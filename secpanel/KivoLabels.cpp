@@ -307,9 +307,8 @@ void KivoLabels::save()
 
     // Written whole beside the label file, then renamed over it: a reader
     // never sees half a file, and a crash while writing leaves the old one.
-    bool ok = QDir().mkpath(info.absolutePath());
+    bool ok = QDir().mkpath(info.absolutePath()) && StoreFile::clearTemporary(temp);
     if (ok) {
-        QFile::remove(temp);
         QSettings out(temp, QSettings::IniFormat);
         out.clear();
         writeArray(out, PartitionKeys, m_partitionLabels);

@@ -92,31 +92,31 @@ bool nonZero(const QVariant& value)
     return value != QVariant(0);
 }
 
-// The keys the keypad reads and writes, by store; the arrays' entries are
-// "<array>/size" and "<array>/<n>/button". Anything else in a store is junk
-// (a file that is no store at all parses into keys of its own) and is not
-// written back.
-const QStringList UserKeys{QStringLiteral("nightlight"),   QStringLiteral("altHomePage"),
-                           QStringLiteral("language"),     QStringLiteral("blanking"),
-                           QStringLiteral("photoBlanking"), QStringLiteral("photoTransition"),
-                           QStringLiteral("buzzerVol"),    QStringLiteral("buzzerFreq"),
-                           QStringLiteral("chimeEnabled"), QStringLiteral("SSMode"),
-                           QStringLiteral("brightness")};
-const QStringList InstallerKeys{QStringLiteral("bgImagePath"), QStringLiteral("darkText"),
-                                QStringLiteral("extraPower"), QStringLiteral("emergencyOptions")};
-const QStringList InstallerArrays{QStringLiteral("localNavButtons"), QStringLiteral("navButtons")};
-
-bool isKnownKey(const QString& key, const QStringList& keys, const QStringList& arrays)
+constexpr bool keysInOrder()
 {
-    if (keys.contains(key))
-        return true;
+    int index = 0;
+    for (const Settings::KeyInfo& info : Settings::Keys) {
+        if (int(info.key) != index++)
+            return false;
+    }
+    return index == int(Settings::Key::NavButtons) + 1;
+}
+static_assert(keysInOrder(), "Settings::Keys holds one row per key, in the order of Settings::Key");
+
+bool isKnownKey(const QString& key, bool installer)
+{
     const QStringList parts = key.split(QLatin1Char('/'));
-    if (parts.isEmpty() || !arrays.contains(parts.first()))
-        return false;
-    if (parts.size() == 2)
-        return parts.at(1) == QLatin1String("size");
-    bool ok = false;
-    return parts.size() == 3 && parts.at(1).toInt(&ok) > 0 && ok && parts.at(2) == QLatin1String("button");
+    for (const Settings::KeyInfo& info : Settings::Keys) {
+        if (info.installer != installer || parts.first() != QLatin1String(info.name))
+            continue;
+        if (!info.list)
+            return parts.size() == 1;
+        if (parts.size() == 2)
+            return parts.at(1) == QLatin1String("size");
+        bool ok = false;
+        return parts.size() == 3 && parts.at(1).toInt(&ok) > 0 && ok && parts.at(2) == QLatin1String("button");
+    }
+    return false;
 }
 
 // A stored value as the log shows it (a text with commas reads as a list).
@@ -155,7 +155,7 @@ Settings::Settings(secpanel::Panel* panel, QObject* parent)
         // lines the library cannot parse; they go at the next write.
         const bool installer = store == m_installer;
         for (const QString& key : store->allKeys()) {
-            if (!isKnownKey(key, installer ? InstallerKeys : UserKeys, installer ? InstallerArrays : QStringList()))
+            if (!isKnownKey(key, installer))
                 m_junk[store].append(key);
         }
         checkStatus(*store);
@@ -197,26 +197,46 @@ QSettings* Settings::openStore(const QString& file, QObject* parent)
     return new QSettings(StoreFile::admit(file) ? file : QString(), QSettings::NativeFormat, parent);
 }
 
-int Settings::number(const QSettings& store, const QString& key, int fallback, int min, int max) const
+QString Settings::name(Key key)
 {
-    const QVariant value = store.value(key);
+    return QLatin1String(Keys[int(key)].name);
+}
+
+QSettings*& Settings::store(Key key)
+{
+    return Keys[int(key)].installer ? m_installer : m_user;
+}
+
+const QSettings& Settings::store(Key key) const
+{
+    return Keys[int(key)].installer ? *m_installer : *m_user;
+}
+
+QVariant Settings::stored(Key key, const QVariant& fallback) const
+{
+    return store(key).value(name(key), fallback);
+}
+
+int Settings::number(Key key, int fallback, int min, int max) const
+{
+    const QVariant value = stored(key);
     if (!value.isValid())
         return fallback;
     bool ok = false;
     const int n = value.toInt(&ok);
     if (ok && n >= min && n <= max)
         return n;
-    reportBadValue(store, key, value, QStringLiteral("a number from %1 to %2").arg(min).arg(max),
+    reportBadValue(store(key), name(key), value, QStringLiteral("a number from %1 to %2").arg(min).arg(max),
                    QString::number(fallback));
     return fallback;
 }
 
-bool Settings::flag(const QSettings& store, const QString& key, bool fallback) const
+bool Settings::flag(Key key, bool fallback) const
 {
     // A write stores "true" or "false"; the store hands back a bool while
     // it still holds its own write. Any other text ("yes", "1", "abc") is
     // damage, and must not switch on what the installer never confirmed.
-    const QVariant value = store.value(key);
+    const QVariant value = stored(key);
     if (!value.isValid())
         return fallback;
     if (value.type() == QVariant::Bool)
@@ -228,7 +248,7 @@ bool Settings::flag(const QSettings& store, const QString& key, bool fallback) c
         if (text == QLatin1String("false"))
             return false;
     }
-    reportBadValue(store, key, value, QStringLiteral("true or false"),
+    reportBadValue(store(key), name(key), value, QStringLiteral("true or false"),
                    fallback ? QStringLiteral("true") : QStringLiteral("false"));
     return fallback;
 }
@@ -245,13 +265,13 @@ void Settings::reportBadValue(const QSettings& store, const QString& key, const 
               qPrintable(shownValue(value)), qPrintable(wanted), qPrintable(used));
 }
 
-bool Settings::holds(const QSettings& store, const QString& key, int value, int fallback)
+bool Settings::holds(Key key, int value, int fallback) const
 {
-    const QVariant stored = store.value(key);
-    if (!stored.isValid())
+    const QVariant held = stored(key);
+    if (!held.isValid())
         return value == fallback;
     bool ok = false;
-    return stored.toInt(&ok) == value && ok;
+    return held.toInt(&ok) == value && ok;
 }
 
 void Settings::flush(QSettings& store)
@@ -306,18 +326,11 @@ void Settings::checkStatus(const QSettings& store)
                   qPrintable(store.fileName()));
 }
 
-void Settings::writeSetting(const QString& key, const QVariant& value)
+void Settings::writeSetting(Key key, const QVariant& value)
 {
-    QSettings& store = writable(m_user);
-    store.setValue(key, value);
-    flush(store);
-}
-
-void Settings::writeInstallerSetting(const QString& key, const QVariant& value)
-{
-    QSettings& store = writable(m_installer);
-    store.setValue(key, value);
-    flush(store);
+    QSettings& target = writable(store(key));
+    target.setValue(name(key), value);
+    flush(target);
 }
 
 void Settings::sync()
@@ -330,21 +343,23 @@ void Settings::sync()
     checkStatus(*m_installer);
 }
 
-QVector<int> Settings::readArray(const QString& name) const
+QVector<int> Settings::readArray(Key key) const
 {
-    const int size = m_installer->beginReadArray(name);
+    const QString name = Settings::name(key);
+    QSettings& file = *(Keys[int(key)].installer ? m_installer : m_user);
+    const int size = file.beginReadArray(name);
     if (size > MaxNavButtons) {
-        m_installer->endArray();
+        file.endArray();
         qCWarning(lcApp, "Settings: %s in %s says %d entries, more than a list can hold; read as none",
-                  qPrintable(name), qPrintable(m_installer->fileName()), size);
+                  qPrintable(name), qPrintable(file.fileName()), size);
         return {};
     }
     // An entry that is no navigation action is left out (logged once).
     QVector<int> values;
     QStringList dropped;
     for (int i = 0; i < size; ++i) {
-        m_installer->setArrayIndex(i);
-        const QVariant entry = m_installer->value(QStringLiteral("button"));
+        file.setArrayIndex(i);
+        const QVariant entry = file.value(QStringLiteral("button"));
         bool ok = false;
         const int action = entry.toInt(&ok);
         if (ok && action >= 0 && action <= LastNavAction)
@@ -352,61 +367,62 @@ QVector<int> Settings::readArray(const QString& name) const
         else
             dropped << shownValue(entry);
     }
-    m_installer->endArray();
-    const QString where = m_installer->fileName() + QLatin1Char('/') + name;
+    file.endArray();
+    const QString where = file.fileName() + QLatin1Char('/') + name;
     if (!dropped.isEmpty() && !m_badValues.contains(where)) {
         m_badValues.insert(where);
         qCWarning(lcApp, "Settings: %s in %s holds \"%s\", not navigation actions from 0 to %d; left out",
-                  qPrintable(name), qPrintable(m_installer->fileName()), qPrintable(dropped.join(QStringLiteral("\", \""))),
+                  qPrintable(name), qPrintable(file.fileName()), qPrintable(dropped.join(QStringLiteral("\", \""))),
                   LastNavAction);
     }
     return values;
 }
 
-void Settings::writeArray(const QString& name, const QVector<int>& values)
+void Settings::writeArray(Key key, const QVector<int>& values)
 {
+    const QString name = Settings::name(key);
     // A shorter list must not leave the old tail behind. The list goes to
     // the file in one write, never without its size.
-    writable(m_installer);
-    m_installer->remove(name);
-    m_installer->beginWriteArray(name, values.size());
+    QSettings& file = writable(store(key));
+    file.remove(name);
+    file.beginWriteArray(name, values.size());
     for (int i = 0; i < values.size(); ++i) {
-        m_installer->setArrayIndex(i);
-        m_installer->setValue(QStringLiteral("button"), values[i]);
+        file.setArrayIndex(i);
+        file.setValue(QStringLiteral("button"), values[i]);
     }
-    m_installer->endArray();
-    flush(*m_installer);
+    file.endArray();
+    flush(file);
 }
 
 // --- installer store ------------------------------------------------------
 
 QString Settings::bgImagePath() const
 {
-    return m_installer->value(QStringLiteral("bgImagePath"), DefaultBackground).toString();
+    return stored(Key::BgImagePath, DefaultBackground).toString();
 }
 
 void Settings::setBgImagePath(const QString& path)
 {
     if (path != bgImagePath())
-        writeInstallerSetting(QStringLiteral("bgImagePath"), path);
+        writeSetting(Key::BgImagePath, path);
 }
 
 bool Settings::darkText() const
 {
-    return flag(*m_installer, QStringLiteral("darkText"), false);
+    return flag(Key::DarkText, false);
 }
 
 void Settings::setDarkText(bool on)
 {
     if (on == darkText())
         return;
-    writeInstallerSetting(QStringLiteral("darkText"), on);
+    writeSetting(Key::DarkText, on);
     emit darkTextChanged(on);
 }
 
 bool Settings::extraPower() const
 {
-    return flag(*m_installer, QStringLiteral("extraPower"), false);
+    return flag(Key::ExtraPower, false);
 }
 
 void Settings::setExtraPower(bool on)
@@ -414,30 +430,30 @@ void Settings::setExtraPower(bool on)
     if (on == extraPower())
         return;
     const int level = brightness();
-    writeInstallerSetting(QStringLiteral("extraPower"), on);
+    writeSetting(Key::ExtraPower, on);
     // The stored level may now be outside the new range.
-    if (m_user->contains(QStringLiteral("brightness")))
+    if (stored(Key::Brightness).isValid())
         setBrightness(level);
     emit extraPowerChanged(on);
 }
 
 int Settings::emergencyOptions() const
 {
-    return number(*m_installer, QStringLiteral("emergencyOptions"), DefaultEmergencyOptions, 0, AllEmergencyOptions);
+    return number(Key::EmergencyOptions, DefaultEmergencyOptions, 0, AllEmergencyOptions);
 }
 
 void Settings::setEmergencyOptions(int options)
 {
     qCDebug(lcApp, "Set Emergency option is: %X", options);
-    if (holds(*m_installer, QStringLiteral("emergencyOptions"), options, DefaultEmergencyOptions))
+    if (holds(Key::EmergencyOptions, options, DefaultEmergencyOptions))
         return;
-    writeInstallerSetting(QStringLiteral("emergencyOptions"), options);
+    writeSetting(Key::EmergencyOptions, options);
     emit emergencyOptionsChanged(options);
 }
 
 QVector<int> Settings::localNavButtons() const
 {
-    const QVector<int> stored = readArray(QStringLiteral("localNavButtons"));
+    const QVector<int> stored = readArray(Key::LocalNavButtons);
     // One entry per slot, each a function a local button may run: a slot
     // never chosen, or holding any other function (a list padded with 0,
     // "Instant Stay Arm"), runs the default.
@@ -461,60 +477,60 @@ QVector<int> Settings::localNavButtons() const
 
 void Settings::setLocalNavButtons(const QVector<int>& buttons)
 {
-    writeArray(QStringLiteral("localNavButtons"), buttons);
+    writeArray(Key::LocalNavButtons, buttons);
 }
 
 QVector<int> Settings::navButtons() const
 {
-    return readArray(QStringLiteral("navButtons"));
+    return readArray(Key::NavButtons);
 }
 
 void Settings::setNavButtons(const QVector<int>& buttons)
 {
     if (buttons != navButtons())
-        writeArray(QStringLiteral("navButtons"), buttons);
+        writeArray(Key::NavButtons, buttons);
 }
 
 // --- user store -----------------------------------------------------------
 
 int Settings::nightlight() const
 {
-    return number(*m_user, QStringLiteral("nightlight"), MaxNightlight, 0, MaxNightlight);
+    return number(Key::Nightlight, MaxNightlight, 0, MaxNightlight);
 }
 
 bool Settings::altHomePage() const
 {
-    return flag(*m_user, QStringLiteral("altHomePage"), false);
+    return flag(Key::AltHomePage, false);
 }
 
 void Settings::setAltHomePage(bool on)
 {
     if (on != altHomePage())
-        writeSetting(QStringLiteral("altHomePage"), on);
+        writeSetting(Key::AltHomePage, on);
 }
 
 QString Settings::language() const
 {
-    return m_user->value(QStringLiteral("language"), QStringLiteral("en")).toString();
+    return stored(Key::Language, QStringLiteral("en")).toString();
 }
 
 void Settings::setLanguage(const QString& language)
 {
     if (language == this->language())
         return;
-    writeSetting(QStringLiteral("language"), language);
+    writeSetting(Key::Language, language);
     emit languageChanged(language);
 }
 
 int Settings::blanking() const
 {
-    return number(*m_user, QStringLiteral("blanking"), DefaultBlanking, 0, MaxBlanking);
+    return number(Key::Blanking, DefaultBlanking, 0, MaxBlanking);
 }
 
 void Settings::setBlanking(int ms)
 {
-    if (!holds(*m_user, QStringLiteral("blanking"), ms, DefaultBlanking))
-        writeSetting(QStringLiteral("blanking"), ms);
+    if (!holds(Key::Blanking, ms, DefaultBlanking))
+        writeSetting(Key::Blanking, ms);
     // Every call, changed or not, resets the installed screen saver's interval.
     emit blankingIntervalChanged(ms);
     qCDebug(lcApp, "Settings:: set Screen saver Inteval to ,%d", ms);
@@ -522,43 +538,43 @@ void Settings::setBlanking(int ms)
 
 int Settings::photoBlanking() const
 {
-    return number(*m_user, QStringLiteral("photoBlanking"), DefaultPhotoBlanking, 0, MaxPhotoBlanking);
+    return number(Key::PhotoBlanking, DefaultPhotoBlanking, 0, MaxPhotoBlanking);
 }
 
 void Settings::setPhotoBlanking(int ms)
 {
-    if (!holds(*m_user, QStringLiteral("photoBlanking"), ms, DefaultPhotoBlanking))
-        writeSetting(QStringLiteral("photoBlanking"), ms);
+    if (!holds(Key::PhotoBlanking, ms, DefaultPhotoBlanking))
+        writeSetting(Key::PhotoBlanking, ms);
 }
 
 int Settings::photoTransition() const
 {
-    return number(*m_user, QStringLiteral("photoTransition"), DefaultPhotoTransition, MinPhotoTransition,
+    return number(Key::PhotoTransition, DefaultPhotoTransition, MinPhotoTransition,
                   MaxPhotoTransition);
 }
 
 void Settings::setPhotoTransition(int ms)
 {
-    if (!holds(*m_user, QStringLiteral("photoTransition"), ms, DefaultPhotoTransition))
-        writeSetting(QStringLiteral("photoTransition"), ms);
+    if (!holds(Key::PhotoTransition, ms, DefaultPhotoTransition))
+        writeSetting(Key::PhotoTransition, ms);
 }
 
 int Settings::buzzerVol() const
 {
-    return number(*m_user, QStringLiteral("buzzerVol"), DefaultBuzzerVol, 0, MaxBuzzerVol);
+    return number(Key::BuzzerVol, DefaultBuzzerVol, 0, MaxBuzzerVol);
 }
 
 void Settings::setBuzzerVol(int volume)
 {
-    if (holds(*m_user, QStringLiteral("buzzerVol"), volume, DefaultBuzzerVol))
+    if (holds(Key::BuzzerVol, volume, DefaultBuzzerVol))
         return;
-    writeSetting(QStringLiteral("buzzerVol"), volume);
+    writeSetting(Key::BuzzerVol, volume);
     emit buzzerVolChanged(volume);
 }
 
 int Settings::buzzerFreq() const
 {
-    return number(*m_user, QStringLiteral("buzzerFreq"), DefaultBuzzerFreq, 0, MaxBuzzerFreq);
+    return number(Key::BuzzerFreq, DefaultBuzzerFreq, 0, MaxBuzzerFreq);
 }
 
 void Settings::driveBuzzer(BuzzerWorker* worker)
@@ -571,41 +587,41 @@ void Settings::driveBuzzer(BuzzerWorker* worker)
 
 void Settings::setBuzzerFreq(int hz)
 {
-    if (holds(*m_user, QStringLiteral("buzzerFreq"), hz, DefaultBuzzerFreq))
+    if (holds(Key::BuzzerFreq, hz, DefaultBuzzerFreq))
         return;
-    writeSetting(QStringLiteral("buzzerFreq"), hz);
+    writeSetting(Key::BuzzerFreq, hz);
     emit buzzerFreqChanged(hz);
 }
 
 bool Settings::chimeEnabled() const
 {
-    return flag(*m_user, QStringLiteral("chimeEnabled"), false);
+    return flag(Key::ChimeEnabled, false);
 }
 
 void Settings::setChimeEnabled(bool on)
 {
     if (on != chimeEnabled())
-        writeSetting(QStringLiteral("chimeEnabled"), on);
+        writeSetting(Key::ChimeEnabled, on);
     // The options menu redraws its chime button from this, changed or not.
     emit chimeChanged(on);
 }
 
 int Settings::ssMode() const
 {
-    return number(*m_user, QStringLiteral("SSMode"), DefaultSSMode, 0, LastSSMode);
+    return number(Key::SSMode, DefaultSSMode, 0, LastSSMode);
 }
 
 void Settings::setSSMode(int mode)
 {
-    if (!holds(*m_user, QStringLiteral("SSMode"), mode, DefaultSSMode))
-        writeSetting(QStringLiteral("SSMode"), mode);
+    if (!holds(Key::SSMode, mode, DefaultSSMode))
+        writeSetting(Key::SSMode, mode);
 }
 
 // --- backlight, nightlight, SD power --------------------------------------
 
 int Settings::brightness() const
 {
-    return number(*m_user, QStringLiteral("brightness"), maxBrightness(), minBrightness(), maxBrightness());
+    return number(Key::Brightness, maxBrightness(), minBrightness(), maxBrightness());
 }
 
 int Settings::maxBrightness() const
@@ -624,9 +640,9 @@ void Settings::setBrightness(int level)
     // only what the backlight shows. Below the display page's range the
     // screen would be too dark to find the page again.
     level = qBound(minBrightness(), level, maxBrightness());
-    if (holds(*m_user, QStringLiteral("brightness"), level, maxBrightness()))
+    if (holds(Key::Brightness, level, maxBrightness()))
         return;
-    writeSetting(QStringLiteral("brightness"), level);
+    writeSetting(Key::Brightness, level);
     applyBrightness(level);
 }
 

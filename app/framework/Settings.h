@@ -22,8 +22,9 @@ class Panel;
 // organisation and the application (user store) and the application + "_INS"
 // (installer store); every write syncs its store and the file system at
 // once. A store that cannot be written (the value then holds until restart)
-// or was malformed when read is logged once; temporaries that an
-// interrupted write left beside a store are removed at start, and a store
+// or was malformed when read is logged once; a temporary that a cut write
+// of the settings library provably left beside a store is removed at start
+// (a file of anyone else's stays), and a store
 // too large to be one of ours is renamed aside. Getters read the store on
 // each call and take a number only within the range its page offers and a
 // switch only as "true" or "false", as written (else the default, the bad
@@ -58,6 +59,56 @@ public:
     // Backlight limit while the keypad runs on battery.
     static constexpr int BatteryBrightness = 30;
 
+    // Every setting the stores keep. The accessors name a key only through
+    // this table, and anything else in a store is junk (a file that is no
+    // store at all parses into keys of its own), not written back.
+    enum class Key {
+        Nightlight,
+        AltHomePage,
+        Language,
+        Blanking,
+        PhotoBlanking,
+        PhotoTransition,
+        BuzzerVol,
+        BuzzerFreq,
+        ChimeEnabled,
+        SSMode,
+        Brightness,
+        BgImagePath,
+        DarkText,
+        ExtraPower,
+        EmergencyOptions,
+        LocalNavButtons,
+        NavButtons,
+    };
+    struct KeyInfo
+    {
+        Key key;
+        const char* name;
+        bool installer;   // else the user store
+        bool list;        // entries "<name>/size" and "<name>/<n>/button"
+    };
+    // One row per key, in the order of Key.
+    static constexpr KeyInfo Keys[] = {
+        {Key::Nightlight, "nightlight", false, false},
+        {Key::AltHomePage, "altHomePage", false, false},
+        {Key::Language, "language", false, false},
+        {Key::Blanking, "blanking", false, false},
+        {Key::PhotoBlanking, "photoBlanking", false, false},
+        {Key::PhotoTransition, "photoTransition", false, false},
+        {Key::BuzzerVol, "buzzerVol", false, false},
+        {Key::BuzzerFreq, "buzzerFreq", false, false},
+        {Key::ChimeEnabled, "chimeEnabled", false, false},
+        {Key::SSMode, "SSMode", false, false},
+        {Key::Brightness, "brightness", false, false},
+        {Key::BgImagePath, "bgImagePath", true, false},
+        {Key::DarkText, "darkText", true, false},
+        {Key::ExtraPower, "extraPower", true, false},
+        {Key::EmergencyOptions, "emergencyOptions", true, false},
+        {Key::LocalNavButtons, "localNavButtons", true, true},
+        {Key::NavButtons, "navButtons", true, true},
+    };
+
     static constexpr const char* BacklightFile = "/sys/class/backlight/mxs-bl/brightness";
     static constexpr const char* NightlightFile = "/sys/class/leds/nightlight/brightness";
     static constexpr const char* SdPowerFile = "/sys/class/gpio/sd_power/value";
@@ -68,8 +119,8 @@ public:
     // The settings object of the process (the last one built), or null.
     static Settings* instance();
 
-    void writeSetting(const QString& key, const QVariant& value);
-    void writeInstallerSetting(const QString& key, const QVariant& value);
+    // Writes a setting that is no list to its store.
+    void writeSetting(Key key, const QVariant& value);
 
     // Installer store.
     QString bgImagePath() const;
@@ -203,18 +254,23 @@ private slots:
 
 private:
     static QSettings* openStore(const QString& file, QObject* parent);
+    static QString name(Key key);
+    // The store that keeps key.
+    QSettings*& store(Key key);
+    const QSettings& store(Key key) const;
+    QVariant stored(Key key, const QVariant& fallback = QVariant()) const;
     // The number under key when it is one from min to max; otherwise
     // fallback, the value logged once.
-    int number(const QSettings& store, const QString& key, int fallback, int min, int max) const;
+    int number(Key key, int fallback, int min, int max) const;
     // The switch under key when it holds what a write of it stores;
     // otherwise fallback, the bad value logged once.
-    bool flag(const QSettings& store, const QString& key, bool fallback) const;
+    bool flag(Key key, bool fallback) const;
     // Logs once per file and key a stored value that is not one wanted.
     void reportBadValue(const QSettings& store, const QString& key, const QVariant& value, const QString& wanted,
                         const QString& used) const;
     // True when key holds value (absent: when value is the fallback), so
     // that writing it would change nothing.
-    static bool holds(const QSettings& store, const QString& key, int value, int fallback);
+    bool holds(Key key, int value, int fallback) const;
     // Syncs the store and the file system, then checks the store's status.
     void flush(QSettings& store);
     // Logs, once per store, a store that is malformed or cannot be written.
@@ -222,8 +278,8 @@ private:
     // The store a write goes to: the same one, its junk removed, or, when
     // its file may no longer be written, one in memory with its values.
     QSettings& writable(QSettings*& store);
-    QVector<int> readArray(const QString& name) const;
-    void writeArray(const QString& name, const QVector<int>& values);
+    QVector<int> readArray(Key key) const;
+    void writeArray(Key key, const QVector<int>& values);
     // Caches text at slot unless equal; true when it changed.
     static bool cache(QString& slot, const QString& text);
     // A keypad edit as the panel holds it once written (maxBytes: the

@@ -14,10 +14,15 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -64,6 +69,62 @@ struct TestProtoRig
     std::unique_ptr<TestProto> proto;
 };
 
+// Reads the station's end of the line from a thread of its own once afterMs
+// have passed, so that a test whose thread waits on the line ends (and
+// fails) instead of hanging.
+class LineRescue
+{
+public:
+    LineRescue(int stationEnd, int afterMs)
+        : m_thread([this, stationEnd, afterMs] { run(stationEnd, afterMs); })
+    {
+    }
+    ~LineRescue() { stop(); }
+
+    // Whether the line had to be read for this thread to go on.
+    bool stop()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_changed.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_rescued;
+    }
+
+private:
+    void run(int stationEnd, int afterMs)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_changed.wait_for(lock, std::chrono::milliseconds(afterMs), [this] { return m_done; }))
+            return;
+        m_rescued = true;
+        while (!m_done) {
+            lock.unlock();
+            pollfd line = {stationEnd, POLLIN, 0};
+            char chunk[4096];
+            if (::poll(&line, 1, 10) > 0 && ::read(stationEnd, chunk, sizeof chunk) <= 0)
+                ::usleep(10000);
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_done = false;
+    bool m_rescued = false;
+    std::thread m_thread;
+};
+
+qint64 threadCpuMs()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 QStringList describe(const QList<SignalLog::Emission>& emissions)
 {
     QStringList result;
@@ -103,6 +164,8 @@ private slots:
     void idleExitSwitchesSdPowerOffAndEnds();
     void idleExitWaitsWhileHeld();
     void missingLineLeavesTheToolSilent();
+    void stationThatStopsReadingHoldsNothingUp();
+    void hungUpLineCostsNothingUntilItComesBack();
     void sdCardMountPathFollowsTheMonitor();
 };
 
@@ -431,6 +494,74 @@ void TestTestProto::missingLineLeavesTheToolSilent()
     QSignalSpy exits(&proto, &TestProto::testExit);
     proto.setIdleIntervals(10, 10);
     QVERIFY(exits.wait(testWait(2000)));
+}
+
+void TestTestProto::stationThatStopsReadingHoldsNothingUp()
+{
+    TestProtoRig rig;
+    QCOMPARE(rig.repliesUntilMark(), QStringList());
+    rig.station.setReading(false);
+    LogCapture log("anvil.debug=false");
+    // Many times what the line and the tool hold.
+    const int frames = 1000;
+    const QByteArray data(200, 'D');
+    {
+        LineRescue rescue(rig.station.stationDescriptor(), 3000);
+        for (int i = 0; i < frames; ++i)
+            rig.proto->sendFrame(AteFrameType::EchoReply, data);
+        QVERIFY2(!rescue.stop(), "the tool waited for the station to read");
+    }
+
+    // Requests are still carried out, and timers fire.
+    QSignalSpy backlight(rig.proto.get(), &TestProto::setBacklight);
+    QVERIFY(rig.station.deliverFrame(0x6143, "0012"));
+    QCOMPARE(backlight.count(), 1);
+    bool fired = false;
+    QTimer::singleShot(1, [&fired] { fired = true; });
+    QTRY_VERIFY(fired);
+    QCOMPARE(log.lines(), QStringList("Test station does not read: replies dropped until it does"));
+
+    // What was kept comes whole and in order once the station reads again.
+    rig.station.setReading(true);
+    const QStringList replies = rig.repliesUntilMark();
+    QVERIFY2(replies.size() > 1 && replies.size() < frames, qPrintable(QString::number(replies.size())));
+    // The Ack of the request last, when the line had room for it by then.
+    for (int i = 0; i < replies.size(); ++i) {
+        if (i < replies.size() - 1 || replies.at(i) != "0004:")
+            QCOMPARE(replies.at(i), "6003:" + data);
+    }
+    QCOMPARE(log.lines().size(), 2);
+    QCOMPARE(log.lines().last(),
+             QString("Test station reads again; %1 replies were dropped").arg(frames + 1 - replies.size()));
+}
+
+void TestTestProto::hungUpLineCostsNothingUntilItComesBack()
+{
+    TestProtoRig rig;
+    rig.proto->setLineCheckInterval(20);
+    QCOMPARE(rig.repliesUntilMark(), QStringList());
+    LogCapture log("anvil.debug=false");
+    // The link goes first: the line's number may be another test's soon.
+    const QString line = rig.root.path() + "/dev/ttySP0";
+    QVERIFY(QFile::remove(line));
+    rig.station.hangUp();
+
+    // The tool's thread runs its event loop, nearly idle.
+    const int windowMs = 500;
+    const qint64 before = threadCpuMs();
+    QTest::qWait(windowMs);
+    const qint64 used = threadCpuMs() - before;
+    QVERIFY2(used < windowMs / 5, qPrintable(QString::number(used)));
+    QCOMPARE(log.lines(), QStringList("Test station line " + line + " hung up; looking for it every 20 ms"));
+
+    // A station on the line again.
+    TestStation again;
+    QVERIFY(again.isOpen());
+    QVERIFY(again.linkAsLine(rig.root));
+    QTRY_COMPARE_WITH_TIMEOUT(log.lines().size(), 2, testWait(5000));
+    QCOMPARE(log.lines().last(), "Test station line " + line + " is back");
+    QVERIFY(again.deliverFrame(0x6002, "BACK"));
+    QCOMPARE(TestProtoRig::describe(again.nextFrame()), QString("6003:BACK"));
 }
 
 void TestTestProto::sdCardMountPathFollowsTheMonitor()

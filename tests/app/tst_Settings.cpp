@@ -180,7 +180,7 @@ private slots:
     void storesThatCannotBeWrittenAreLoggedOnce();
     void malformedStoreIsLoggedAndOnlyKnownKeysWrittenBack_data();
     void malformedStoreIsLoggedAndOnlyKnownKeysWrittenBack();
-    void everyKeyTheKeypadWritesIsOneItKnows();
+    void everyKeyTheKeypadWritesSurvivesARestart();
     void staleTemporariesAreRemovedAtStart();
     void setters_data();
     void setters();
@@ -338,41 +338,39 @@ void TestSettings::malformedStoreIsLoggedAndOnlyKnownKeysWrittenBack()
     QCOMPARE(log.matching("Settings file"), QStringList(line));
 }
 
-void TestSettings::everyKeyTheKeypadWritesIsOneItKnows()
+void TestSettings::everyKeyTheKeypadWritesSurvivesARestart()
 {
     SettingsRig rig;
+    // Every key of the table, each written as its accessors write it.
+    QStringList written[2];
     {
         Settings& settings = rig.build();
-        settings.setBgImagePath(QStringLiteral("/media/sd/a.jpg"));
-        settings.setDarkText(true);
-        settings.setExtraPower(true);
-        settings.setEmergencyOptions(3);
-        settings.setLocalNavButtons({PageManager::NavVirtualKeypad});
-        settings.setNavButtons({4, 5});
-        settings.setAltHomePage(true);
-        settings.setLanguage(QStringLiteral("de"));
-        settings.setBlanking(30000);
-        settings.setPhotoBlanking(60000);
-        settings.setPhotoTransition(6000);
-        settings.setBrightness(20);
-        settings.setBuzzerVol(10);
-        settings.setBuzzerFreq(3000);
-        settings.setChimeEnabled(true);
-        settings.setSSMode(2);
+        for (const Settings::KeyInfo& info : Settings::Keys) {
+            if (info.list) {
+                rig.preset(info.installer, QString(info.name) + "/size", 1);
+                rig.preset(info.installer, QString(info.name) + "/1/button", PageManager::NavVirtualKeypad);
+                written[info.installer] << QString(info.name) + "/1/button" << QString(info.name) + "/size";
+            } else {
+                settings.writeSetting(info.key, 1);
+                written[info.installer] << info.name;
+            }
+        }
     }
-    rig.preset(false, "nightlight", 10);
 
+    // A write after the restart keeps only what the keypad knows.
     LogCapture log(QStringLiteral("app.debug=false"));
     Settings& again = rig.build();
     again.setBuzzerVol(11);
-    again.setDarkText(false);
+    again.setDarkText(true);
     QCOMPARE(log.matching("Settings file"), QStringList());
-    QCOMPARE(again.bgImagePath(), QStringLiteral("/media/sd/a.jpg"));
-    QCOMPARE(again.navButtons(), (QVector<int>{4, 5}));
+    for (bool installer : {false, true}) {
+        QStringList keys = rig.store(installer)->allKeys();
+        keys.sort();
+        written[installer].sort();
+        QCOMPARE(keys, written[installer]);
+    }
     QCOMPARE(again.localNavButtons(), QVector<int>{PageManager::NavVirtualKeypad});
-    QCOMPARE(again.ssMode(), 2);
-    QCOMPARE(again.nightlight(), 10);
-    QCOMPARE(rig.store(false)->allKeys().size(), 11);
+    QCOMPARE(again.nightlight(), 1);
 }
 
 void TestSettings::staleTemporariesAreRemovedAtStart()
@@ -382,11 +380,6 @@ void TestSettings::staleTemporariesAreRemovedAtStart()
     rig.preset(false, "language", "de");
     const QString installer = RootPath::settingsFile(QStringLiteral("_INS"));
     const QString folder = QFileInfo(installer).path();
-    // Left by power cuts before the rename; and files that are none of that.
-    const QStringList stale{"Kestrel_INS.conf.AbC123", "Kestrel_INS.conf.x9Y8z7", "Kestrel.conf.qwerty"};
-    const QStringList kept{"Kestrel_INS.conf.lock", "Kestrel.conf.backup1", "Other.conf.AbC123"};
-    for (const QString& name : stale + kept)
-        QVERIFY(FileBytes::write(folder + "/" + name, "[General]\ndarkText=false\n"));
     // A lock of an earlier run that had this process's id would hold up
     // every write for half a minute; one of another process is the
     // library's to take over.
@@ -394,6 +387,16 @@ void TestSettings::staleTemporariesAreRemovedAtStart()
     QVERIFY(FileBytes::write(folder + "/Kestrel.conf.lock",
                              QByteArray::number(QCoreApplication::applicationPid()) + "\nkestrel\n" + host + "\n"));
     QVERIFY(FileBytes::write(folder + "/Kestrel_INS.conf.lock", "1\ninit\n" + host + "\n"));
+    // Written by the library after it took the lock, when a kill cut the
+    // write short; and files that are none of that: someone's beside the
+    // store, and one of a write that may be going on.
+    const QStringList stale{"Kestrel.conf.qwErTy", "Kestrel.conf.AbCdEf"};
+    const QStringList kept{"Kestrel_INS.conf.lock", "Kestrel_INS.conf.AbCdEf", "Kestrel.conf.backup1",
+                           "Kestrel.conf.AbC123", "Other.conf.AbCdEf"};
+    for (const QString& name : stale + kept) {
+        if (!name.endsWith(".lock"))
+            QVERIFY(FileBytes::write(folder + "/" + name, "[General]\ndarkText=false\n"));
+    }
 
     LogCapture log(QStringLiteral("app.debug=false"));
     QElapsedTimer taken;

@@ -86,6 +86,8 @@ private slots:
     void linkToWhatIsNotAFileIsNotWrittenThrough_data();
     void linkToWhatIsNotAFileIsNotWrittenThrough();
     void fileThatCannotBeReadIsLoggedSo();
+    void linkThatLeadsNowhereIsLoggedAsSuch_data();
+    void linkThatLeadsNowhereIsLoggedAsSuch();
     void fileMappingTouchesOutOfRangeIsRefused_data();
     void fileMappingTouchesOutOfRangeIsRefused();
     void everyCalibrationOfTheScreenLoads_data();
@@ -316,6 +318,30 @@ void TestPointerCalibration::fileThatCannotBeReadIsLoggedSo()
     const PointerCalibration calibration;
     QVERIFY(calibration.isIdentity());
     QCOMPARE(log.lines(), QStringList("Pointer calibration file " + path + " cannot be read; ignored"));
+}
+
+void TestPointerCalibration::linkThatLeadsNowhereIsLoggedAsSuch_data()
+{
+    QTest::addColumn<QString>("target");   // relative to the link's folder
+    QTest::addColumn<QString>("reason");   // <root> stands for the root
+    QTest::newRow("dangling") << "gone/pointercal" << "links to <root>/etc/gone/pointercal, which does not exist";
+    QTest::newRow("loop") << "pointercal" << "is a link that loops";
+}
+
+void TestPointerCalibration::linkThatLeadsNowhereIsLoggedAsSuch()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, reason);
+    // Not the "no calibration yet" of a new board: someone put the link there.
+    const QString path = m_root->path() + "/etc/pointercal";
+    QVERIFY(QDir().mkpath(m_root->path() + "/etc"));
+    QVERIFY(QFile::link(target, path));
+
+    LogCapture log(QStringLiteral("platform.debug=true"));
+    const PointerCalibration calibration;
+    QVERIFY(calibration.isIdentity());
+    QCOMPARE(log.lines(),
+             QStringList("Pointer calibration file " + path + " " + reason.replace("<root>", m_root->path()) + "; ignored"));
 }
 
 void TestPointerCalibration::fileMappingTouchesOutOfRangeIsRefused_data()

@@ -6,9 +6,33 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QElapsedTimer>
+#include <QSysInfo>
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// The id of a process that has ended.
+qint64 endedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+bool setModified(const QString& path, const QDateTime& when)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.setFileTime(when, QFileDevice::FileModificationTime);
+}
+
+} // namespace
 
 class TestStoreFile : public QObject
 {
@@ -25,6 +49,8 @@ private slots:
     void whatCannotBeSetAsideIsNotRead_data();
     void whatCannotBeSetAsideIsNotRead();
     void linkToAMissingPathIsNeitherReadNorWritten();
+    void onlyTheLibrarysLeftoversOfACutWriteAreRemoved_data();
+    void onlyTheLibrarysLeftoversOfACutWriteAreRemoved();
 
 private:
     QString store() const { return m_root->path() + QStringLiteral("/home/.config/Varden/Kestrel.conf"); }
@@ -146,6 +172,63 @@ void TestStoreFile::linkToAMissingPathIsNeitherReadNorWritten()
     QVERIFY(FileBytes::write(target, "[General]\n"));
     QVERIFY(StoreFile::admit(store()));
     QVERIFY(StoreFile::writable(store()));
+}
+
+void TestStoreFile::onlyTheLibrarysLeftoversOfACutWriteAreRemoved_data()
+{
+    QTest::addColumn<QString>("writer");   // of the lock beside the store: none, this, ended or running
+    QTest::addColumn<QString>("name");     // beside the store
+    QTest::addColumn<int>("age");          // seconds after the lock was taken
+    QTest::addColumn<bool>("removed");
+
+    // The settings library takes "<store>.lock", then writes "<store>." and
+    // six letters; a kill between the two leaves both.
+    QTest::newRow("a kill, an earlier run of this id") << "this" << "Kestrel.conf.qwErTy" << 1 << true;
+    QTest::newRow("a kill, the writer ended") << "ended" << "Kestrel.conf.AbCdEf" << 0 << true;
+    QTest::newRow("a write going on") << "running" << "Kestrel.conf.AbCdEf" << 1 << false;
+    // Someone's files.
+    QTest::newRow("a backup, no lock") << "none" << "Kestrel.conf.backup" << 1 << false;
+    QTest::newRow("a backup made before the cut write") << "this" << "Kestrel.conf.backup" << -60 << false;
+    QTest::newRow("digits") << "this" << "Kestrel.conf.AbC123" << 1 << false;
+    QTest::newRow("seven letters") << "this" << "Kestrel.conf.backups" << 1 << false;
+    QTest::newRow("another store's name") << "this" << "Other.conf.AbCdEf" << 1 << false;
+}
+
+void TestStoreFile::onlyTheLibrarysLeftoversOfACutWriteAreRemoved()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, name);
+    QFETCH(int, age);
+    QFETCH(bool, removed);
+    const QString folder = QFileInfo(store()).path();
+    const QString lock = store() + ".lock";
+    const QString leftover = folder + "/" + name;
+    QVERIFY(FileBytes::write(store(), "[General]\nlanguage=de\n"));
+    QVERIFY(FileBytes::write(leftover, "[General]\nlanguage=fr\n"));
+    const QDateTime taken = QDateTime::currentDateTime().addSecs(-600);
+    QVERIFY(setModified(leftover, taken.addSecs(age)));
+    if (writer != "none") {
+        const qint64 pid = writer == "this"    ? QCoreApplication::applicationPid()
+                           : writer == "ended" ? endedProcess()
+                                               : qint64(::getppid());
+        QVERIFY(FileBytes::write(lock, QByteArray::number(pid) + "\nkestrel\n"
+                                           + QSysInfo::machineHostName().toUtf8() + "\n"));
+        QVERIFY(setModified(lock, taken));
+    }
+
+    LogCapture log(QStringLiteral("platform.debug=true"));
+    StoreFile::removeLeftovers(store());
+    QCOMPARE(QFileInfo::exists(leftover), !removed);
+    // The lock goes only when it names this process; another process's is
+    // the library's to take over.
+    QCOMPARE(QFileInfo::exists(lock), writer == "ended" || writer == "running");
+    QStringList lines;
+    if (removed)
+        lines << "Removed " + leftover + ", left by an interrupted settings write";
+    if (writer == "this")
+        lines << "Removed " + lock + ", left by an interrupted settings write";
+    QCOMPARE(log.lines(), lines);
+    QCOMPARE(FileBytes::read(store()), QByteArray("[General]\nlanguage=de\n"));
 }
 
 KEYPAD_TEST_GUILESS_MAIN(TestStoreFile)

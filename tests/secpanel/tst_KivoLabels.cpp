@@ -84,6 +84,8 @@ private slots:
     void fileThatIsNoStoreIsSetAsideAtOnce_data();
     void fileThatIsNoStoreIsSetAsideAtOnce();
     void leftoversOfAnInterruptedSaveAreRemoved();
+    void temporaryThatIsNotAFileIsSetAside_data();
+    void temporaryThatIsNotAFileIsSetAside();
     void fileThatCanNeitherBeReadNorSetAsideIsLeftAlone_data();
     void fileThatCanNeitherBeReadNorSetAsideIsLeftAlone();
     void changesAreSavedOnceAfterTheDelayFromTheLast();
@@ -267,13 +269,19 @@ void TestKivoLabels::leftoversOfAnInterruptedSaveAreRemoved()
     const QString name = QFileInfo(path).fileName();
     const QByteArray host = QSysInfo::machineHostName().toUtf8();
     const QByteArray ownLock = QByteArray::number(QCoreApplication::applicationPid()) + "\nkestrel\n" + host + "\n";
-    // The save's temporary and the library's own beside it and the file;
-    // a lock of this process's id can only be an earlier run's.
-    const QStringList stale{"~" + name, "~" + name + ".AbC123", name + ".x9Y8z7", "~" + name + ".lock"};
-    const QStringList kept{name + ".lock", "~" + name + ".old", "Kestrel.conf.AbC123"};
-    for (const QString& file : stale + kept)
-        writeFile(folder + "/" + file, file.endsWith(".lock") ? ownLock : QByteArray("[General]\nfireLabel=Old\n"));
+    // The save's temporary, the library's temporary of it and its lock of
+    // this process's id (an earlier run's). The label file is never written
+    // by the library: nothing beside it is its leftover, whatever the lock
+    // of another process says.
+    writeFile(folder + "/~" + name + ".lock", ownLock);
     writeFile(folder + "/" + name + ".lock", "1\ninit\n" + host + "\n");
+    const QStringList stale{"~" + name, "~" + name + ".AbCdEf", "~" + name + ".lock"};
+    const QStringList kept{name + ".lock", name + ".xYzWvU", "~" + name + ".old", "~" + name + ".AbC123",
+                           "Kestrel.conf.AbCdEf"};
+    for (const QString& file : stale + kept) {
+        if (!file.endsWith(".lock"))
+            writeFile(folder + "/" + file, "[General]\nfireLabel=Old\n");
+    }
 
     LogCapture log(QStringLiteral("secpanel.debug=false"));
     rig->caps(2, 1, 1, 0);
@@ -282,6 +290,38 @@ void TestKivoLabels::leftoversOfAnInterruptedSaveAreRemoved()
     for (const QString& file : kept)
         QVERIFY2(QFile::exists(folder + "/" + file), qPrintable(file));
     QCOMPARE(log.matching("left by an interrupted settings write").size(), stale.size());
+    QCOMPARE(labels()->fireLabel(), QString("Kitchen"));
+}
+
+void TestKivoLabels::temporaryThatIsNotAFileIsSetAside_data()
+{
+    NotAFile::addRows();
+}
+
+void TestKivoLabels::temporaryThatIsNotAFileIsSetAside()
+{
+    QFETCH(NotAFile::Kind, kind);
+    const QString path = KivoLabels::fileName();
+    const QString temporary = QFileInfo(path).path() + "/~" + QFileInfo(path).fileName();
+    writeFile(path, "[General]\nfireLabel=Kitchen\n");
+    std::unique_ptr<NotAFile> planted(new NotAFile(kind, temporary));
+    QVERIFY(planted->isValid());
+
+    // At start, and when one turns up while the keypad runs.
+    LogCapture log(QStringLiteral("secpanel.debug=false"));
+    rig->caps(2, 1, 1, 0);
+    QVERIFY(NotAFile::isAt(kind, temporary + ".not-a-file"));
+    planted.reset();
+    planted.reset(new NotAFile(kind, temporary));
+    QVERIFY(planted->isValid());
+    labels()->setSaveDelay(10);
+    labels()->setZoneLabel(1, "Front");
+    QTRY_COMPARE(readArray(path, "zoneLabels", "zoneLabel"), QStringList({"Front", ""}));
+    QVERIFY(NotAFile::isAt(kind, temporary + ".not-a-file-1"));
+    QVERIFY(!QFileInfo::exists(temporary) && !QFileInfo(temporary).isSymLink());
+    const QString line = "Settings temporary " + temporary + " is not a regular file: set aside as " + temporary;
+    QCOMPARE(log.matching("Settings temporary"), QStringList({line + ".not-a-file", line + ".not-a-file-1"}));
+    QCOMPARE(log.matching("Failed to save"), QStringList());
     QCOMPARE(labels()->fireLabel(), QString("Kitchen"));
 }
 

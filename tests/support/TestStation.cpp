@@ -61,6 +61,23 @@ TestStation::~TestStation()
         ::close(m_master);
 }
 
+void TestStation::setReading(bool on)
+{
+    if (m_notifier)
+        m_notifier->setEnabled(on);
+}
+
+void TestStation::hangUp()
+{
+    delete m_notifier;
+    m_notifier = nullptr;
+    for (int* fd : {&m_slave, &m_master}) {
+        if (*fd >= 0)
+            ::close(*fd);
+        *fd = -1;
+    }
+}
+
 bool TestStation::linkAsLine(const TempRoot& root) const
 {
     return QFile::link(m_linePath, root.file("/dev/ttySP0"));

@@ -28,6 +28,9 @@ public:
     QString linePath() const { return m_linePath; }
     // The slave end, for checking the line settings the tool applied.
     int lineDescriptor() const { return m_slave; }
+    // The station's end (non-blocking), for reading the line from another
+    // thread while this one is held up.
+    int stationDescriptor() const { return m_master; }
     // Makes "/dev/ttySP0" under root a link to the line.
     bool linkAsLine(const TempRoot& root) const;
 
@@ -46,6 +49,14 @@ public:
     // did not happen within timeoutMs.
     bool deliver(const QByteArray& bytes, int timeoutMs = testWait(5000));
     bool deliverFrame(quint16 type, const QByteArray& data = QByteArray());
+
+    // While off, the station reads nothing: what the tool writes fills the
+    // line and then waits.
+    void setReading(bool on);
+    // Closes the station's end of the line (and the slave end it holds),
+    // as a station that is switched off or unplugged: the tool's end hangs
+    // up for good.
+    void hangUp();
 
     // The next frame from the tool, without its line end, waiting up to
     // timeoutMs with the event loop running; empty when none came.

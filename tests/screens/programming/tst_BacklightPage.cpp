@@ -260,7 +260,7 @@ void TestBacklightPage::storedBrightnessOutsideTheRangeShowsTheDefault()
 {
     QFETCH(int, stored);
     SettingsRig rig;
-    rig.settings.writeSetting(QStringLiteral("brightness"), stored);
+    rig.settings.writeSetting(Settings::Key::Brightness, stored);
     rig.settings.setSSMode(1);
     BacklightPage page(&rig.manager, nullptr);
     QCOMPARE(page.findChild<QSlider*>("m_slider")->value(), 60);
