@@ -263,7 +263,11 @@ void TestButtons::largeButtonShrinksThenElidesCaptions()
         for (const QString& line : given)
             width = std::max(width, 30 + at.horizontalAdvance(line));
     }
-    button.resize(width, 78);
+    // High enough for the lines at the full size: only the width shrinks
+    // them.
+    font.setPixelSize(25);
+    const int high = 35 + QFontMetrics(font).boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::AlignLeft, text).height();
+    button.resize(width, std::max(78, high));
     button.setText(text);
     button.grab();
 
