@@ -216,6 +216,14 @@ QString TextFit::elided(const QFontMetrics& metrics, const QString& text, int wi
     return shown;
 }
 
+QString TextFit::elidedInside(const QFontMetrics& metrics, const QString& text, int width)
+{
+    QString shown = text;
+    for (int room = width; room > 0 && TextFit::width(metrics, shown) > width; --room)
+        shown = metrics.elidedText(text, Qt::ElideMiddle, room);
+    return shown;
+}
+
 QSize TextFit::box(const QLabel* label)
 {
     return label->contentsRect().size() - QSize(Style::ShadowOffset, Style::ShadowOffset);
