@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 
 #include "app/framework/ImageButton.h"
+#include "app/framework/Style.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -112,7 +113,7 @@ void MainForm::setupUi(QWidget* mainPage)
     btnBanner->setIcon(QIcon(QStringLiteral(":/images/Osprey_BannerMsg.png")));
     btnBanner->parentWidget()->setFocusPolicy(Qt::NoFocus);
     QFont bannerFont = btnBanner->font();
-    bannerFont.setPointSize(12);
+    bannerFont.setPixelSize(Style::DefaultFontPx);
     btnBanner->setFont(bannerFont);
     // The indicator shows nothing until the first trouble check.
     stkBtns->setCurrentIndex(stkBtns->addWidget(new QWidget(stkBtns)));

@@ -61,4 +61,15 @@ QString LabelLayout::oneLine(const QString& label)
     return label.left(lead) + words.join(QLatin1Char(' '));
 }
 
+QString LabelLayout::twoLines(const QString& label)
+{
+    const QString first = oneLine(label.left(LineLength));
+    const QString second = oneLine(label.mid(LineLength)).trimmed();
+    if (second.isEmpty())
+        return first;
+    if (first.trimmed().isEmpty())
+        return second;
+    return first + QLatin1Char('\n') + second;
+}
+
 } // namespace secpanel

@@ -25,6 +25,13 @@ public:
     // between words, so a run of blanks between two is the padding of the
     // first display line and shows as one blank; blanks at the end go.
     static QString oneLine(const QString& label);
+    // A label where it shows on two lines: its first display line of
+    // LineLength characters and the rest, each as oneLine() shows it, the
+    // second without blanks around it; one line when the rest is blank.
+    static QString twoLines(const QString& label);
+
+    // The characters of a label's display line.
+    static constexpr int LineLength = 14;
 };
 
 } // namespace secpanel

@@ -7,6 +7,7 @@
 #include <QLayoutItem>
 #include <QPainter>
 #include <QPixmap>
+#include <QStringList>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -18,13 +19,17 @@ namespace {
 const QRect kPicture(0, 0, 300, 76);
 const QRect kItems(10, -4, 281, 78);
 const int kItemsMargin = 11;
+// A caption of more lines than the margins leave room for rises into the
+// top margin, down to this much of it.
+const int kLeastTopMargin = 4;
 const int kItemsSpacing = 6;
 const int kStateTextMaxHeight = 29;
+// The pixel sizes of the caption and of the state text.
+const int kCaptionPx = 15;
+const int kStatePx = 20;
 // Width left for the caption beside the lock icon, and without it.
 const int kCaptionWidthWithIcon = 148;
 const int kCaptionWidth = 183;
-// The least pixel size a caption too wide for its room is drawn at.
-const int kLeastCaptionPx = 10;
 
 // A part of the row laid out by Qt's box layouts with the sizes a label
 // showing it would ask for.
@@ -119,6 +124,30 @@ void SliderButton::setIconVisible(bool visible)
     setStateTexts();
 }
 
+QSize SliderButton::captionRoom() const
+{
+    const QFont stateFont = lineFont(font(), kStatePx, QStringLiteral("bold"));
+    return QSize(m_iconVisible ? kCaptionWidthWithIcon : kCaptionWidth,
+                 kItems.height() - kItemsMargin - kLeastTopMargin - kItemsSpacing
+                     - qMin(QFontMetrics(stateFont).height(), kStateTextMaxHeight));
+}
+
+TextFit::Fitted SliderButton::caption() const
+{
+    const QSize room = captionRoom();
+    TextFit::Fitted fitted = TextFit::fit(text(), lineFont(font(), kCaptionPx), room, TextFit::LegiblePx, false);
+    // Lines too wide at the legible size keep their starts and their ends,
+    // where names that differ late (numbered in turn) differ.
+    QStringList lines = text().split(QLatin1Char('\n'));
+    if (!fitted.whole && lines.size() == fitted.text.count(QLatin1Char('\n')) + 1) {
+        const QFontMetrics metrics(fitted.font);
+        for (QString& line : lines)
+            line = TextFit::elidedInside(metrics, line, room.width());
+        fitted.text = lines.join(QLatin1Char('\n'));
+    }
+    return fitted;
+}
+
 void SliderButton::paintEvent(QPaintEvent*)
 {
     const bool on = isChecked();
@@ -126,15 +155,8 @@ void SliderButton::paintEvent(QPaintEvent*)
     // picture's mark and the state text tell the states apart): a caption
     // that moved across the row with its state would read as another row.
     const Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    const QFont stateFont = lineFont(font(), 20, QStringLiteral("bold"));
-    // A caption wider than its room is drawn smaller before it is shortened,
-    // so that two names that differ late (partitions' names of 14 wide
-    // letters) still read apart. It keeps to one line.
-    const QFont formFont = lineFont(font(), 15);
-    const TextFit::Fitted fitted =
-        TextFit::fit(text(), formFont,
-                     QSize(m_iconVisible ? kCaptionWidthWithIcon : kCaptionWidth, QFontMetrics(formFont).height()),
-                     kLeastCaptionPx, false);
+    const QFont stateFont = lineFont(font(), kStatePx, QStringLiteral("bold"));
+    const TextFit::Fitted fitted = caption();
     const QFont captionFont = fitted.font;
     const QString caption = fitted.text;
     const QString state = stateText();
@@ -147,14 +169,16 @@ void SliderButton::paintEvent(QPaintEvent*)
     if (isDown())
         items.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, nullptr, this),
                         style()->pixelMetric(QStyle::PM_ButtonShiftVertical, nullptr, this));
+    Part* captionPart = textPart(captionFont, alignment, caption, QWIDGETSIZE_MAX);
+    Part* statePart = textPart(stateFont, alignment, state, kStateTextMaxHeight);
     QHBoxLayout row;
-    row.setContentsMargins(kItemsMargin, kItemsMargin, kItemsMargin, kItemsMargin);
+    const int high = captionPart->sizeHint().height() + kItemsSpacing + statePart->sizeHint().height();
+    const int top = qBound(kLeastTopMargin, kItems.height() - kItemsMargin - high, kItemsMargin);
+    row.setContentsMargins(kItemsMargin, top, kItemsMargin, kItemsMargin);
     row.setSpacing(kItemsSpacing);
     auto* lines = new QVBoxLayout;
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(kItemsSpacing);
-    Part* captionPart = textPart(captionFont, alignment, caption, QWIDGETSIZE_MAX);
-    Part* statePart = textPart(stateFont, alignment, state, kStateTextMaxHeight);
     lines->addItem(captionPart);
     lines->addItem(statePart);
     Part* iconPart = icon.isNull() ? nullptr : picturePart(icon);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/framework/TextFit.h"
+
 #include <QAbstractButton>
 
 // An on/off switch row of the option pages: the on or off picture, the
@@ -26,6 +28,13 @@ public:
     QString stateText() const;
     // Whether the lock icon shows beside the state.
     bool iconVisible() const { return m_iconVisible; }
+    // The room of the caption above the state text, and the caption as the
+    // row draws it there: a caption wider than its room is drawn smaller,
+    // down to the legible size, before a line is shortened, so that two
+    // names that differ late still read apart. Its lines (a name's two)
+    // stay as given.
+    QSize captionRoom() const;
+    TextFit::Fitted caption() const;
 
 public slots:
     void setIconVisible(bool visible);

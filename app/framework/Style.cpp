@@ -102,9 +102,13 @@ void Style::install(QApplication* app)
     // the style's.
     app->setPalette(style->standardPalette());
     // The keypad's one family for every widget, set here rather than by a
-    // sheet rule that would match every widget and style each of them.
+    // sheet rule that would match every widget and style each of them. Its
+    // size is in pixels, as every size the forms and the sheet give: a
+    // size in points would follow the resolution the screen reports, which
+    // on the board is whatever its frame buffer's driver says.
     QFont font = app->font();
     font.setFamily(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(DefaultFontPx);
     app->setFont(font);
     const QByteArray css = styleFile.readAll();
     app->setStyleSheet(QString::fromUtf8(css.constData(), qstrnlen(css.constData(), css.size())));

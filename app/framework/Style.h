@@ -27,6 +27,8 @@ public:
 
     // How far right and down of a text its shadow lies, in pixels.
     static constexpr int ShadowOffset = 2;
+    // The size of a text whose widget names none.
+    static constexpr int DefaultFontPx = 17;
 
     // A label with this property set true keeps its picture's colours when
     // it is disabled (a picture that carries its own disabled look).

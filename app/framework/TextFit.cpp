@@ -91,7 +91,7 @@ QFont atSize(const QFont& font, int px)
 }
 
 // Lays the paragraphs out at font (lines of words broken inside even when
-// even is set); true when every line is within the box. Counts the lines
+// even is set); true when every line is within the box, across and down. Counts the lines
 // that break inside a word into wordBreaks.
 bool layOut(const QStringList& paragraphs, const QFont& font, const QSize& box, QTextOption::WrapMode mode,
             QStringList* lines, int* wordBreaks = nullptr, bool even = true)
@@ -108,7 +108,9 @@ bool layOut(const QStringList& paragraphs, const QFont& font, const QSize& box, 
                 return false;
         }
     }
-    return lines->size() == paragraphs.size() || lines->size() <= linesIn(metrics, box.height());
+    // A single line shows even in a box too low for it (as its form placed
+    // it); more lines must all stand within the box.
+    return lines->size() <= linesIn(metrics, box.height());
 }
 
 // At the least size: the lines that fit, every paragraph given a line while
@@ -211,6 +213,14 @@ QString TextFit::elided(const QFontMetrics& metrics, const QString& text, int wi
     for (int room = width - TextFit::width(metrics, tail); room > 0 && TextFit::width(metrics, shown) > width;
          --room)
         shown = metrics.elidedText(text, Qt::ElideRight, room) + tail;
+    return shown;
+}
+
+QString TextFit::elidedInside(const QFontMetrics& metrics, const QString& text, int width)
+{
+    QString shown = text;
+    for (int room = width; room > 0 && TextFit::width(metrics, shown) > width; --room)
+        shown = metrics.elidedText(text, Qt::ElideMiddle, room);
     return shown;
 }
 

@@ -29,6 +29,10 @@ public:
         bool atBlanks = true;
     };
 
+    // The least pixel size of a text a person must read (a name, a state):
+    // capitals some 8 pixels high.
+    static constexpr int LegiblePx = 11;
+
     // Lines break only where wrap allows; without it each line of text
     // stays one line.
     static Fitted fit(const QString& text, const QFont& font, const QSize& box, int leastPx, bool wrap);
@@ -40,6 +44,10 @@ public:
     // too wide, then tail: within width as drawn.
     static QString elided(const QFontMetrics& metrics, const QString& text, int width,
                           const QString& tail = QString());
+    // text, shortened with an ellipsis inside it where it is too wide: its
+    // start and its end show (two names that differ at their end, as names
+    // numbered in turn do, still read apart), within width as drawn.
+    static QString elidedInside(const QFontMetrics& metrics, const QString& text, int width);
 
     // The box a label's text is fitted to: its contents, less the room of
     // the text's shadow.

@@ -9,10 +9,13 @@
 namespace {
 
 // Font sizes in points: the largest up to 8 characters, one point less per
-// character above that, the smallest from 16 on.
+// character above that, the smallest from 16 on. They are drawn in pixels,
+// as a screen of 100 dots per inch shows them, whatever the screen's own
+// resolution.
 constexpr int LargestFont = 18;
 constexpr int SmallestFont = 10;
 constexpr int LargestFontChars = 8;
+constexpr double PixelsPerPoint = 100.0 / 72.0;
 
 QString withoutLineBreaks(QString text)
 {
@@ -113,7 +116,7 @@ void PhoneEditPage::setPhoneNumberFontSize(int digits, bool both)
     int points = LargestFont;
     if (digits > LargestFontChars)
         points = qMax(SmallestFont, LargestFont - (digits - LargestFontChars));
-    const QString style = QStringLiteral("font: %1pt;").arg(points);
+    const QString style = QStringLiteral("font: %1px;").arg(qRound(points * PixelsPerPoint));
     m_ui->m_lblDisp->setStyleSheet(style);
     if (both)
         m_ui->m_lblTxt->setStyleSheet(style);

@@ -3,11 +3,13 @@
 #include "app/commands/ProxTagReadCmd.h"
 #include "app/framework/PageManager.h"
 #include "app/framework/Settings.h"
+#include "app/framework/TextFit.h"
 #include "app/framework/TitleBar.h"
 #include "screens/programming/UserSettingsPage.h"
 #include "screens/status/ScreensLog.h"
 #include "secpanel/AccessCodes.h"
 #include "secpanel/CurPartition.h"
+#include "secpanel/LabelLayout.h"
 #include "secpanel/Panel.h"
 #include "ui_SelectUserPage.h"
 
@@ -37,6 +39,9 @@ SelectUserPage::SelectUserPage(PageManager* manager, QWidget* parent)
     setObjectName(QStringLiteral("SelectUserPageClass"));
     m_ui->m_stkLayout->setCurrentIndex(PictureOnly);
     m_ui->m_stkProgLayout->setCurrentIndex(TagIcon);
+    // A user's name shows in its own two lines, smaller where they are too
+    // wide, never broken into more.
+    m_ui->m_lbl->setWordWrap(false);
 
     QPushButton* const digits[] = {m_ui->m_btn0, m_ui->m_btn1, m_ui->m_btn2, m_ui->m_btn3, m_ui->m_btn4,
                                    m_ui->m_btn5, m_ui->m_btn6, m_ui->m_btn7, m_ui->m_btn8, m_ui->m_btn9};
@@ -288,7 +293,8 @@ void SelectUserPage::showLabel(int user)
 {
     Settings* settings = Settings::instance();
     m_ui->m_lbl->setStyleSheet(QLatin1String(kLabelStyle));
-    m_ui->m_lbl->setText(settings ? settings->label(Settings::UserLabel, user).trimmed() : QString());
+    const QString label = settings ? settings->label(Settings::UserLabel, user) : QString();
+    TextFit::show(m_ui->m_lbl, secpanel::LabelLayout::twoLines(label).trimmed(), TextFit::LegiblePx);
 }
 
 void SelectUserPage::gotUserLabelFromPanel()

@@ -20,7 +20,7 @@ UserPartPage::UserPartPage(PageManager* manager, QWidget* parent)
 
 QString UserPartPage::optionText(int partition, const QString& label) const
 {
-    const QString name = secpanel::LabelLayout::oneLine(label);
+    const QString name = secpanel::LabelLayout::twoLines(label);
     return name.isEmpty() ? tr("Partition ") + QString::number(partition) : name;
 }
 

@@ -1,6 +1,7 @@
 #include "screens/status/HomePageB.h"
 
 #include "app/framework/PageManager.h"
+#include "app/framework/TextFit.h"
 #include "screens/status/ButtonWheel.h"
 #include "screens/status/HomePageA.h"
 #include "screens/status/ScreensLog.h"
@@ -45,6 +46,9 @@ HomePageB::HomePageB(PageManager* manager, QWidget* parent)
     , m_ui(new Ui::HomePageBClass)
 {
     m_ui->setupUi(this);
+    // The partition's name shows in its own two lines, smaller where they
+    // are too wide, never broken into more.
+    m_ui->m_lblPartition->setWordWrap(false);
     m_temperatures.reset(new TemperatureLabels(m_ui->m_lblIndoor, m_ui->m_lblTempIndoor, m_ui->m_lblOutdoor,
                                                m_ui->m_lblTempOutdoor));
     connect(m_ui->m_btns, &ButtonWheel::buttonClicked, m_manager, &PageManager::btnBeep);
@@ -92,7 +96,7 @@ void HomePageB::setArmed()
     const int state = partition->status().armState;
     ButtonWheel* wheel = m_ui->m_btns;
 
-    m_ui->m_lblPartition->setText(secpanel::LabelLayout::oneLine(partition->label()));
+    TextFit::show(m_ui->m_lblPartition, secpanel::LabelLayout::twoLines(partition->label()), TextFit::LegiblePx);
     m_ui->m_lblMode->setText(partition->status().busy ? tr("Busy") : stateText(state));
     m_ui->m_stkArm->setCurrentIndex(armed ? 1 : 0);
     if (state == NotReadyState) {

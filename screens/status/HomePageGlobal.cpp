@@ -12,6 +12,7 @@
 #include "ui_HomePageGlobal.h"
 
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTimer>
 
@@ -22,9 +23,6 @@ constexpr int ExitDelayType = 1;
 constexpr int EntryDelayType = 2;
 constexpr int ReadyToArmState = 8;
 constexpr int ReadyToForceArmState = 9;
-// A partition's name of the panel's longest length fits its button whole
-// well above this size.
-constexpr int LeastCaptionPx = 8;
 
 struct LookImages
 {
@@ -140,14 +138,22 @@ void HomePageGlobal::showCaption(int index, const QString& name)
     if (shown.name == name && shown.room == room)
         return;
     shown = {name, room};
-    TextFit::show(caption, name, LeastCaptionPx, room);
+    // A name too wide at the legible size keeps its start and its end,
+    // where names that differ late (numbered in turn) differ.
+    const TextFit::Fitted fitted = TextFit::show(caption, name, TextFit::LegiblePx, room);
+    if (!fitted.whole)
+        TextFit::show(caption, TextFit::elidedInside(QFontMetrics(fitted.font), name, room.width()),
+                      TextFit::LegiblePx, room);
 }
 
 void HomePageGlobal::showCaptions()
 {
     for (int i = 0; i < m_buttons.size(); ++i) {
         if (const secpanel::Partition* partition = m_manager->partition(i + 1))
-            showCaption(i, secpanel::LabelLayout::oneLine(partition->label()));
+            // The caption holds one line: a name's two lines, one after the
+            // other.
+            showCaption(i, secpanel::LabelLayout::twoLines(partition->label()).replace(QLatin1Char('\n'),
+                                                                                      QLatin1Char(' ')));
     }
 }
 

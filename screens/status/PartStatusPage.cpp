@@ -1,7 +1,9 @@
 #include "screens/status/PartStatusPage.h"
 
 #include "app/commands/PartitionSwitchCmd.h"
+#include "app/framework/LargeButton.h"
 #include "app/framework/PageManager.h"
+#include "app/framework/TextFit.h"
 #include "app/framework/TitleBar.h"
 #include "screens/status/HomePageA.h"
 #include "secpanel/LabelLayout.h"
@@ -38,6 +40,10 @@ PartStatusPage::PartStatusPage(PageManager* manager, QWidget* parent)
     : ButtonPage(manager, parent, QStringLiteral("LargeButton { font: 15px; }"))
 {
     setObjectName(QStringLiteral("PartStatusPage"));
+    // A key holds a name's two lines and the state below them: the caption
+    // shrinks to the legible size before a line is shortened.
+    for (LargeButton* key : findChildren<LargeButton*>())
+        key->setMinCaptionPx(TextFit::LegiblePx);
     retranslate();
     // After ButtonPage's own connection, which has already left the page.
     connect(findChild<TitleBar*>(QStringLiteral("m_title")), &TitleBar::back, this, &PartStatusPage::backhometPart);
@@ -76,7 +82,7 @@ void PartStatusPage::setStatus()
         const secpanel::Partition* partition = m_manager->partition(n);
         if (!partition)
             continue;
-        QString name = secpanel::LabelLayout::oneLine(partition->label());
+        QString name = secpanel::LabelLayout::twoLines(partition->label());
         if (name.isEmpty())
             name = tr("Partition ") + QString::number(n);
         else

@@ -118,9 +118,13 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         m_caption->ensurePolished();
-        // A caption too wide for its room is drawn smaller, down to 10 px,
-        // before it is shortened.
-        TextFit::show(m_caption, text(), 10, QSize(m_iconVisible ? 148 : 183, QFontMetrics(m_caption->font()).height()));
+        // A caption too wide for its room is drawn smaller, down to the
+        // legible size, before it is shortened inside.
+        const QSize room(m_iconVisible ? 148 : 183, QFontMetrics(m_caption->font()).height());
+        const TextFit::Fitted fitted = TextFit::show(m_caption, text(), TextFit::LegiblePx, room);
+        if (!fitted.whole)
+            TextFit::show(m_caption, TextFit::elidedInside(QFontMetrics(fitted.font), text(), room.width()),
+                          TextFit::LegiblePx, room);
         if (m_stack->currentIndex() != (isChecked() ? 0 : 1))
             setStateTexts();
         QPoint itemsPos(10, -4);
@@ -263,7 +267,11 @@ void TestButtons::largeButtonShrinksThenElidesCaptions()
         for (const QString& line : given)
             width = std::max(width, 30 + at.horizontalAdvance(line));
     }
-    button.resize(width, 78);
+    // High enough for the lines at the full size: only the width shrinks
+    // them.
+    font.setPixelSize(25);
+    const int high = 35 + QFontMetrics(font).boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::AlignLeft, text).height();
+    button.resize(width, std::max(78, high));
     button.setText(text);
     button.grab();
 

@@ -3,19 +3,11 @@
 #include "app/framework/StatusPage.h"
 #include "devices/ui/Calibrate.h"
 #include "devices/ui/EULAView.h"
-#include "devices/ui/FirmwareUpdatePage.h"
-#include "screens/programming/AutoArmTimePage.h"
-#include "screens/programming/DateTimePage.h"
-#include "screens/programming/EventBufferPage.h"
-#include "screens/programming/KeypadConfigPage.h"
-#include "screens/programming/KeypadOptsPage.h"
 #include "screens/programming/LabelEditPage.h"
 #include "screens/programming/LabelsPage.h"
-#include "screens/programming/PhoneEditPage.h"
-#include "screens/programming/SelectFuncPage.h"
-#include "screens/programming/SmsProgPage.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
+#include "tests/support/PagesOnDemand.h"
 #include "tests/support/ScreenLook.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/Slowness.h"
@@ -66,7 +58,6 @@ private:
     MainPage* main() const { return m_keypad->main.get(); }
     AlertPage* shownAlert() const;
     void hidePopups() const;
-    void addPagesBuiltOnDemand() const;
 
     std::unique_ptr<KeypadLook> m_look;
     std::unique_ptr<LiveMainPage> m_keypad;
@@ -86,7 +77,7 @@ void TestLook::initTestCase()
     if (QTest::currentTestFailed())
         return;
     // The update page, the keypad configuration pages and the label pages.
-    addPagesBuiltOnDemand();
+    addPagesBuiltOnDemand(main());
 }
 
 void TestLook::cleanupTestCase()
@@ -110,42 +101,6 @@ void TestLook::hidePopups() const
         if (window != main())
             window->hide();
     }
-}
-
-void TestLook::addPagesBuiltOnDemand() const
-{
-    MainPage* main = this->main();
-    auto* pages = main->findChild<QStackedWidget*>(QStringLiteral("m_pages"));
-    QVERIFY(pages);
-    auto holds = [pages](const char* className) {
-        for (int i = 0; i < pages->count(); ++i) {
-            if (pages->widget(i)->inherits(className))
-                return true;
-        }
-        return false;
-    };
-    if (!holds("FirmwareUpdatePage"))
-        main->addPage(new FirmwareUpdatePage(main, nullptr));
-    if (!holds("KeypadConfigPage"))
-        new KeypadConfigPage(main, nullptr);
-    if (!holds("KeypadOptsPage"))
-        new KeypadOptsPage(main, nullptr);
-    if (!holds("SelectFuncPage"))
-        new SelectFuncPage(main, nullptr);
-    if (!holds("LabelsPage"))
-        new LabelsPage(main, nullptr);
-    if (!holds("DateTimePage"))
-        new DateTimePage(main, nullptr);
-    if (!holds("AutoArmTimePage")) {
-        new AutoArmTimePage(main, nullptr, true);
-        new AutoArmTimePage(main, nullptr, false);
-    }
-    if (!holds("EventBufferPage"))
-        new EventBufferPage(main, nullptr);
-    if (!holds("SmsProgPage"))
-        new SmsProgPage(main, nullptr);
-    if (!holds("PhoneEditPage"))
-        new PhoneEditPage(main, nullptr);
 }
 
 void TestLook::everyWindowIsDarkWithReadableText_data()

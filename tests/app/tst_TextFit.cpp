@@ -63,6 +63,8 @@ void TestTextFit::fitting_data()
         << w28 << w14 << FullPx << 2 << false << QStringList{} << LeastPx;
     QTest::newRow("no room for the lines: the last ends in an ellipsis")
         << w28 + w28 << w14 << FullPx << 2 << true << QStringList{} << LeastPx;
+    QTest::newRow("more given lines than the box holds: smaller")
+        << "WW\nWW\nWW\nWW\nWW" << "WW" << FullPx << 4 << false << QStringList{"WW", "WW", "WW", "WW", "WW"} << 0;
     QTest::newRow("every given line keeps a line")
         << w28 + "\nWW" << w14 << FullPx << 2 << true << QStringList{} << LeastPx;
 }

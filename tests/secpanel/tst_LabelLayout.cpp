@@ -17,6 +17,8 @@ private slots:
     void layout();
     void oneLineOfAPanelText_data();
     void oneLineOfAPanelText();
+    void twoLinesOfAPanelText_data();
+    void twoLinesOfAPanelText();
 };
 
 void TestLabelLayout::layout_data()
@@ -103,6 +105,28 @@ void TestLabelLayout::oneLineOfAPanelText()
     QFETCH(QString, label);
     QFETCH(QString, oneLine);
     QCOMPARE(LabelLayout::oneLine(label), oneLine);
+}
+
+void TestLabelLayout::twoLinesOfAPanelText_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("twoLines");
+
+    QTest::newRow("two full lines run together")
+        << "North BuildingLoading Bay 01" << "North Building\nLoading Bay 01";
+    QTest::newRow("laid out by the keypad") << "North Building Loading Bay 0" << "North Building\nLoading Bay 0";
+    QTest::newRow("padded first line") << "Hall Motion   Sensor Upper" << "Hall Motion\nSensor Upper";
+    QTest::newRow("one word of 28") << QString(27, 'W') + "V" << QString(14, 'W') + "\n" + QString(13, 'W') + "V";
+    QTest::newRow("one line") << "  Main   House" << "  Main House";
+    QTest::newRow("blank first line") << QString(14, ' ') + "Loading Bay 01" << "Loading Bay 01";
+    QTest::newRow("blanks only") << QString(28, ' ') << "";
+}
+
+void TestLabelLayout::twoLinesOfAPanelText()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, twoLines);
+    QCOMPARE(LabelLayout::twoLines(label), twoLines);
 }
 
 KEYPAD_TEST_APPLESS_MAIN(TestLabelLayout)

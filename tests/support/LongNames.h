@@ -77,6 +77,46 @@ inline QString notTheName(const QString& name, const QString& shown)
     return QString();
 }
 
+// Why shown is not name as a person tells names apart: whole (lines may
+// break at its blanks or between two letters) or with an ellipsis inside
+// it between a run of its first and a run of its last letters, where names
+// that differ late differ; empty when it is.
+inline QString notReadApart(const QString& name, const QString& shown)
+{
+    const QString letters = withoutBlanks(name);
+    const int cut = shown.indexOf(QChar(0x2026));
+    if (cut < 0) {
+        if (withoutBlanks(shown) != letters)
+            return QStringLiteral("\"%1\" is not \"%2\"").arg(shown, name);
+        return QString();
+    }
+    const QString start = withoutBlanks(shown.left(cut));
+    const QString end = withoutBlanks(shown.mid(cut + 1));
+    if (start.isEmpty() || end.isEmpty() || !letters.startsWith(start) || !letters.endsWith(end)
+        || start.size() + end.size() >= letters.size())
+        return QStringLiteral("\"%1\" does not show the start and the end of \"%2\"").arg(shown, name);
+    return QString();
+}
+
+// Eight names of a kind that a person must tell apart: column "names",
+// the first seven differing from the eighth only in their last letter.
+// Names of length letters in W and in M, and names of two display lines
+// of 14 that run together where their lines do.
+inline void eightNames(int length)
+{
+    QTest::addColumn<QStringList>("names");
+    const auto numbered = [](const QString& stem) {
+        QStringList names;
+        for (int n = 1; n <= 8; ++n)
+            names << stem + QString::number(n);
+        return names;
+    };
+    QTest::newRow("W") << numbered(QString(length - 1, QLatin1Char('W')));
+    QTest::newRow("M") << numbered(QString(length - 1, QLatin1Char('M')));
+    if (length >= LabelLength)
+        QTest::newRow("two lines") << numbered(QStringLiteral("North BuildingLoading Bay 0"));
+}
+
 // Both of the above.
 inline QString fault(const QString& name, const QString& shown, const QFontMetrics& metrics, const QSize& room,
                      bool wrap)

@@ -203,29 +203,29 @@ void TestSmsProgPage::fontSize_data()
 {
     QTest::addColumn<int>("digits");
     QTest::addColumn<bool>("withHeading");
-    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("px");
 
-    QTest::newRow("8 digits") << 8 << false << 18;
-    QTest::newRow("9 digits") << 9 << false << 17;
-    QTest::newRow("16 digits") << 16 << false << 10;
-    QTest::newRow("17 digits") << 17 << false << 10;
+    QTest::newRow("8 digits") << 8 << false << 25;
+    QTest::newRow("9 digits") << 9 << false << 24;
+    QTest::newRow("16 digits") << 16 << false << 14;
+    QTest::newRow("17 digits") << 17 << false << 14;
     // "Phone # 1" counts 9 characters.
-    QTest::newRow("8 digits under the heading") << 8 << true << 17;
-    QTest::newRow("9 digits under the heading") << 9 << true << 17;
-    QTest::newRow("12 digits under the heading") << 12 << true << 14;
+    QTest::newRow("8 digits under the heading") << 8 << true << 24;
+    QTest::newRow("9 digits under the heading") << 9 << true << 24;
+    QTest::newRow("12 digits under the heading") << 12 << true << 19;
 }
 
 void TestSmsProgPage::fontSize()
 {
     QFETCH(int, digits);
     QFETCH(bool, withHeading);
-    QFETCH(int, points);
+    QFETCH(int, px);
 
     UserFunctionsManager manager;
     PhoneEditPage editor(&manager, &manager);
     editor.load(0);
     editor.showPhoneNumber(QString(digits, QLatin1Char('5')), withHeading);
-    const QString style = QStringLiteral("font: %1pt;").arg(points);
+    const QString style = QStringLiteral("font: %1px;").arg(px);
     QCOMPARE(editor.findChild<QLabel*>("m_lblDisp")->styleSheet(), style);
     if (withHeading)
         QCOMPARE(editor.findChild<QLabel*>("m_lblTxt")->styleSheet(), style);

@@ -2,6 +2,8 @@
 // page, the per-user menu, the attribute and partition pages.
 
 #include "app/framework/Settings.h"
+#include "app/framework/SliderButton.h"
+#include "app/framework/TextFit.h"
 #include "screens/programming/SelectUserPage.h"
 #include "screens/programming/LabelEditPage.h"
 #include "screens/programming/UserAttributesPage.h"
@@ -30,6 +32,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QtTest>
@@ -317,6 +320,10 @@ private slots:
     void titlesOfAUserWithoutALabel();
     void longestUserLabelKeepsEveryPageWord_data();
     void longestUserLabelKeepsEveryPageWord();
+    void usersReadApart_data();
+    void usersReadApart();
+    void partitionSwitchesReadApart_data();
+    void partitionSwitchesReadApart();
     void labelEdit_data();
     void labelEdit();
 
@@ -1175,6 +1182,78 @@ void TestUserProgramming::longestUserLabelKeepsEveryPageWord()
     QVERIFY(keypadPicture(menu).save(QDir::current().filePath(QStringLiteral("UserSettingsPage-%1.png").arg(tag))));
 }
 
+void TestUserProgramming::usersReadApart_data()
+{
+    longnames::eightNames(longnames::LabelLength);
+}
+
+// Users whose names differ only in their last letter: picked on the
+// selection page, each shows its name whole, in its two lines where it has
+// them, at a legible size within the label's box.
+void TestUserProgramming::usersReadApart()
+{
+    QFETCH(QStringList, names);
+    KeypadLook look;
+    UserRig rig;
+    for (int n = 1; n <= 8; ++n)
+        rig.settings.setLabel(Settings::UserLabel, n, names.at(n - 1), true);
+    rig.enter();
+    auto* label = rig.child<QLabel>(QStringLiteral("m_lbl"));
+    QSet<QString> shown;
+    for (int n = 1; n <= 8; ++n) {
+        rig.pick(n);
+        const QString text = label->text();
+        const QString fault = longnames::notReadApart(names.at(n - 1), text)
+                              + longnames::overflow(text, label->fontMetrics(), TextFit::box(label), false);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY2(QFontInfo(label->font()).pixelSize() >= TextFit::LegiblePx, qPrintable(text));
+        if (QByteArray(QTest::currentDataTag()) == "two lines")
+            QCOMPARE(text, "North Building\nLoading Bay 0" + QString::number(n));
+        shown.insert(text);
+        if (n == 1) {
+            const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+            QVERIFY(keypadPicture(&rig.page).save(
+                QDir::current().filePath(QStringLiteral("SelectUserPage-%1.png").arg(tag))));
+        }
+    }
+    QCOMPARE(shown.size(), 8);
+}
+
+void TestUserProgramming::partitionSwitchesReadApart_data()
+{
+    longnames::eightNames(longnames::LabelLength);
+}
+
+// Partitions whose names differ only in their last letter: each of a
+// user's partition switches shows its name whole, in its two lines where
+// it has them, at a legible size above the state text.
+void TestUserProgramming::partitionSwitchesReadApart()
+{
+    QFETCH(QStringList, names);
+    KeypadLook look;
+    UserRig rig;
+    for (int n = 1; n <= 8; ++n)
+        rig.settings.setLabel(Settings::PartitionLabel, n, names.at(n - 1), true);
+    rig.enter();
+    rig.pick(2);
+    rig.click(QStringLiteral("m_btnSelect"));
+    QWidget* page = rig.page.settingsPage()->partPage();
+    QSet<QString> shown;
+    for (int n = 1; n <= 8; ++n) {
+        const auto* row = page->findChild<SliderButton*>(QStringLiteral("m_opt%1").arg(n));
+        QVERIFY(row);
+        const TextFit::Fitted caption = row->caption();
+        const QString fault = longnames::notReadApart(names.at(n - 1), caption.text)
+                              + longnames::overflow(caption.text, QFontMetrics(caption.font), row->captionRoom(), false);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY2(QFontInfo(caption.font).pixelSize() >= TextFit::LegiblePx, qPrintable(caption.text));
+        shown.insert(caption.text);
+    }
+    QCOMPARE(shown.size(), 8);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    QVERIFY(keypadPicture(page).save(QDir::current().filePath(QStringLiteral("UserPartPage-%1.png").arg(tag))));
+}
+
 void TestUserProgramming::labelEdit_data()
 {
     QTest::addColumn<QString>("typed");
@@ -1338,9 +1417,10 @@ void TestUserProgramming::partitionTexts()
     // The padding of a label's first display line shows as one blank.
     rig.settings.setPartitionLabel(3, QStringLiteral("Main   House"), true);
     QCOMPARE(group->button(2)->text(), QStringLiteral("Main House"));
-    // A label is the panel's plain text, never markup.
+    // A label is the panel's plain text, never markup; one longer than a
+    // display line shows in its two lines.
     rig.settings.setPartitionLabel(2, QStringLiteral("<b>Stock</b> & Co"), true);
-    QCOMPARE(group->button(1)->text(), QStringLiteral("<b>Stock</b> & Co"));
+    QCOMPARE(group->button(1)->text(), QStringLiteral("<b>Stock</b> &\nCo"));
     QCOMPARE(rig.page.settingsPage()->attributesPage()->findChild<QButtonGroup*>()->button(6)->text(),
              QStringLiteral("SQUAWK"));
 }

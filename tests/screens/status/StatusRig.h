@@ -95,9 +95,11 @@ struct StatusRig
         QTest::addColumn<int>("route");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("pushed by the panel")
-            << int(FromPanel) << "Upstairs Hall Back Bedroom 2" << "Upstairs Hall Back Bedroom 2";
-        QTest::newRow("saved in the label editor") << int(FromEditor) << "Big Shed" << "Big Shed";
+        // Shown where the room holds the label's two display lines.
+        QTest::addColumn<QString>("lines");
+        QTest::newRow("pushed by the panel") << int(FromPanel) << "Upstairs Hall Back Bedroom 2"
+                                             << "Upstairs Hall Back Bedroom 2" << "Upstairs Hall\nBack Bedroom 2";
+        QTest::newRow("saved in the label editor") << int(FromEditor) << "Big Shed" << "Big Shed" << "Big Shed";
     }
     void relabel(int route, int n, const QString& text)
     {

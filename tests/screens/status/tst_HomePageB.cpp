@@ -1,10 +1,13 @@
+#include "app/framework/TextFit.h"
 #include "screens/status/ButtonWheel.h"
 #include "screens/status/HomePageB.h"
 #include "tests/screens/status/StatusRig.h"
 #include "tests/support/KeypadLook.h"
+#include "tests/support/LongNames.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
+#include <QFontInfo>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStackedLayout>
@@ -67,6 +70,8 @@ private slots:
     void notReadyCentreIgnoresTapsWhileTheRingWorks();
     void centreArmsAndSectorsNavigate();
     void partitionNameFollowsTheLabel();
+    void longestNameShowsWhole_data();
+    void longestNameShowsWhole();
     void temperaturesAndPlaceholderAfterLanguageChange();
     void picture();
 };
@@ -197,6 +202,34 @@ void TestHomePageB::partitionNameFollowsTheLabel()
     // the padding is one blank.
     rig.current()->updateLabel("Main   House");
     QCOMPARE(rig.text("m_lblPartition"), QString("Main House"));
+}
+
+void TestHomePageB::longestNameShowsWhole_data()
+{
+    longnames::rows(longnames::LabelLength);
+    QTest::newRow("two lines run together") << QStringLiteral("North BuildingLoading Bay 01");
+}
+
+// A partition's name of the longest length shows whole, in its two lines,
+// at a legible size within its label: never cut through a letter.
+void TestHomePageB::longestNameShowsWhole()
+{
+    QFETCH(QString, name);
+    KeypadLook look;
+    HomePageBRig rig;
+    rig.current()->updateLabel(name);
+    const auto* label = rig.page.findChild<QLabel*>("m_lblPartition");
+    const QString text = label->text();
+    QCOMPARE(text.count(QLatin1Char('\n')), 1);
+    QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(text));
+    const QString fault = longnames::notReadApart(name, text)
+                          + longnames::overflow(text, label->fontMetrics(), TextFit::box(label), false);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QVERIFY2(QFontInfo(label->font()).pixelSize() >= TextFit::LegiblePx, qPrintable(text));
+    if (name.startsWith(QLatin1String("North")))
+        QCOMPARE(text, QStringLiteral("North Building\nLoading Bay 01"));
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath(QStringLiteral("HomePageB-%1.png").arg(tag))));
 }
 
 void TestHomePageB::temperaturesAndPlaceholderAfterLanguageChange()

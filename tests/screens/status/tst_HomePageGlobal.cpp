@@ -1,4 +1,5 @@
 #include "app/commands/GeneralCmd.h"
+#include "app/framework/TextFit.h"
 #include "screens/status/HomePageGlobal.h"
 #include "tests/screens/status/StatusRig.h"
 #include "tests/support/KeypadLook.h"
@@ -293,12 +294,15 @@ void TestHomePageGlobal::longestNamesShowWholeAndApart_data()
 {
     longnames::rows(longnames::PartitionLength);
     QTest::newRow("numbered") << QStringLiteral("Warehouse MW 1");
+    QTest::newRow("W of two lines") << QString(longnames::LabelLength, QLatin1Char('W'));
+    QTest::newRow("two lines run together") << QStringLiteral("North BuildingLoading Bay 01");
 }
 
-// Eight partitions with names of the longest length a panel gives, all
-// different: partition 1 has the row's name, every other one the name with
-// its number as the last letter. Each caption shows its name whole within
-// its button's width, clear of its neighbours, so no two read alike.
+// Eight partitions with long names, all different: partition 1 has the
+// row's name, every other one the name with its number as the last letter.
+// Each caption shows its name at a legible size within its button's width,
+// clear of its neighbours, whole or with an ellipsis inside that leaves its
+// end, so no two read alike.
 void TestHomePageGlobal::longestNamesShowWholeAndApart()
 {
     QFETCH(QString, name);
@@ -306,7 +310,7 @@ void TestHomePageGlobal::longestNamesShowWholeAndApart()
     GlobalRig rig(8);
     QStringList names;
     for (int n = 1; n <= 8; ++n) {
-        names << (n == 1 ? name : name.left(longnames::PartitionLength - 1) + QString::number(n));
+        names << (n == 1 ? name : name.chopped(1) + QString::number(n));
         rig.partition(n)->updateLabel(names.last());
         rig.status(n, n % 2 ? 8 : 2);
     }
@@ -320,10 +324,11 @@ void TestHomePageGlobal::longestNamesShowWholeAndApart()
         const QPushButton* button = rig.button(n);
         const QFontMetrics metrics(caption->font());
         const QString text = caption->text();
-        const QString fault = longnames::fault(names.at(n - 1), text, metrics,
-                                               QSize(button->width(), caption->contentsRect().height()), false);
+        const QString fault =
+            longnames::overflow(text, metrics, QSize(button->width(), caption->contentsRect().height()), false)
+            + longnames::notReadApart(names.at(n - 1), text);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        QVERIFY2(!text.endsWith(QChar(0x2026)), qPrintable(text));
+        QVERIFY2(QFontInfo(caption->font()).pixelSize() >= TextFit::LegiblePx, qPrintable(text));
         QVERIFY(caption->font().bold());
         const QRect area = metrics.boundingRect(caption->contentsRect().translated(caption->pos()),
                                                 int(caption->alignment()), text);
@@ -367,8 +372,9 @@ void TestHomePageGlobal::captionFollowsTheLabelAlone()
     QCOMPARE(rig.caption(1)->text(), QString("Barn"));
     rig.relabel(route, 2, label);
     const QString caption = rig.caption(2)->text();
-    QVERIFY2(caption == shown || (caption.endsWith(QChar(0x2026)) && shown.startsWith(caption.chopped(1))),
-             qPrintable(caption));
+    const QString fault = longnames::notReadApart(shown, caption);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QVERIFY2(QFontInfo(rig.caption(2)->font()).pixelSize() >= TextFit::LegiblePx, qPrintable(caption));
     QVERIFY(rig.caption(2)->fontMetrics().horizontalAdvance(caption) <= rig.button(2)->width());
     // Not reported yet: the name all the same.
     rig.relabel(route, 3, QStringLiteral("Shed"));

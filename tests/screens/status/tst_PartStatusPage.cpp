@@ -1,15 +1,20 @@
 #include "app/commands/GeneralCmd.h"
+#include "app/framework/LargeButton.h"
+#include "app/framework/TextFit.h"
 #include "kivo/NotificationSet.h"
 #include "screens/status/PartStatusPage.h"
 #include "tests/screens/status/StatusRig.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LongNames.h"
 #include "tests/support/PanelMessage.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
+#include <QFontInfo>
 #include <QKeySequence>
 #include <QPushButton>
+#include <QSet>
 #include <QtTest>
 
 namespace {
@@ -21,8 +26,8 @@ constexpr int GlobalKeypadActivity = 21;
 // third (Garage) not reported yet. The page shows over the home page.
 struct PartRig : StatusRig
 {
-    PartRig()
-        : StatusRig(3)
+    explicit PartRig(int partitions = 3)
+        : StatusRig(partitions)
         , page(&manager, nullptr)
     {
         page.setup();
@@ -79,6 +84,8 @@ private slots:
     void selectOfAPartitionThePanelLacksAsksThePanel();
     void backSwitchesToTheCurrentPartition_data();
     void backSwitchesToTheCurrentPartition();
+    void eightNamesReadApart_data();
+    void eightNamesReadApart();
     void picture();
 };
 
@@ -140,18 +147,21 @@ void TestPartStatusPage::nameFollowsTheLabelAlone_data()
 }
 
 // A new label with no change of state shows at once, the longest one
-// whole, and a partition not reported yet stays without a switch.
+// whole in its two lines, and a partition not reported yet stays without a
+// switch.
 void TestPartStatusPage::nameFollowsTheLabelAlone()
 {
     QFETCH(int, route);
     QFETCH(QString, label);
-    QFETCH(QString, shown);
+    QFETCH(QString, lines);
     KeypadLook look;
     PartRig rig;
     rig.relabel(route, 1, label);
-    QCOMPARE(rig.button(1)->text(), shown + "\nReady to Arm");
-    const QFontMetrics metrics(rig.button(1)->font());
-    QVERIFY(metrics.horizontalAdvance(shown) < rig.button(1)->contentsRect().width());
+    QCOMPARE(rig.button(1)->text(), lines + "\nReady to Arm");
+    const LargeButton::Caption caption = qobject_cast<LargeButton*>(rig.button(1))->caption();
+    const QString over =
+        longnames::overflow(caption.text, QFontMetrics(caption.font), rig.button(1)->contentsRect().size(), false);
+    QVERIFY2(over.isEmpty(), qPrintable(over));
     rig.relabel(route, 2, QStringLiteral("Shop & Office"));
     QCOMPARE(rig.button(2)->text(), QString("Shop && Office\n"));
     rig.relabel(route, 3, QStringLiteral("Barn"));
@@ -223,6 +233,47 @@ void TestPartStatusPage::backSwitchesToTheCurrentPartition()
     QCOMPARE(rig.manager.currentPage()->objectName(), QStringLiteral("StatusPageClass"));
     rig.answer(0);
     QTRY_COMPARE(rig.manager.currentPage(), &rig.home);
+}
+
+void TestPartStatusPage::eightNamesReadApart_data()
+{
+    longnames::eightNames(longnames::LabelLength);
+}
+
+// Eight partitions whose names differ only in their last letter: each key
+// shows its name whole, in its two lines where it has them, above its
+// state, at a legible size within the key's face.
+void TestPartStatusPage::eightNamesReadApart()
+{
+    QFETCH(QStringList, names);
+    KeypadLook look;
+    PartRig rig(8);
+    for (int n = 1; n <= 8; ++n) {
+        rig.partition(n)->updateLabel(names.at(n - 1));
+        rig.status(n, 8);
+    }
+    emit rig.manager.rig.panel.partStatusReady();
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath(QStringLiteral("PartStatusPage-%1.png").arg(tag))));
+
+    QSet<QString> shown;
+    for (int n = 1; n <= 8; ++n) {
+        auto* key = qobject_cast<LargeButton*>(rig.button(n));
+        QVERIFY(key);
+        const LargeButton::Caption caption = key->caption();
+        QVERIFY2(QFontInfo(caption.font).pixelSize() >= TextFit::LegiblePx,
+                 qPrintable(QString::number(QFontInfo(caption.font).pixelSize())));
+        const QString over = longnames::overflow(caption.text, QFontMetrics(caption.font), key->contentsRect().size(), false);
+        QVERIFY2(over.isEmpty(), qPrintable(over));
+        QStringList lines = caption.text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.takeLast(), QStringLiteral("Ready to Arm"));
+        const QString fault = longnames::notReadApart(names.at(n - 1), lines.join(QLatin1Char('\n')));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        if (QByteArray(QTest::currentDataTag()) == "two lines")
+            QCOMPARE(lines, QStringList({"North Building", "Loading Bay 0" + QString::number(n)}));
+        shown.insert(caption.text);
+    }
+    QCOMPARE(shown.size(), 8);
 }
 
 void TestPartStatusPage::picture()

@@ -1,0 +1,92 @@
+#include "devices/ui/Calibrate.h"
+#include "devices/ui/EULAView.h"
+#include "screens/programming/LabelsPage.h"
+#include "tests/support/KeypadLook.h"
+#include "tests/support/LiveMainPage.h"
+#include "tests/support/PagesOnDemand.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QScreen>
+#include <QtTest>
+
+#include <memory>
+
+// Every text of every window is drawn at the one pixel size its form, the
+// style sheet or the code gives it, whatever resolution the screen reports:
+// a size in points would follow it. The test runs offscreen and again on
+// the vnc platform with the physical size of the board's panel, which, like
+// linuxfb, takes its resolution from the millimetres it is told.
+class TestTextSizes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void everyTextHasItsPixelSize();
+    void cleanupTestCase();
+
+private:
+    std::unique_ptr<KeypadLook> m_look;
+    std::unique_ptr<LiveMainPage> m_keypad;
+};
+
+void TestTextSizes::initTestCase()
+{
+    Q_INIT_RESOURCE(resources);
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    m_look = std::make_unique<KeypadLook>();
+    m_keypad = std::make_unique<LiveMainPage>();
+    m_keypad->readyOnScreen();
+    if (QTest::currentTestFailed())
+        return;
+    MainPage* main = m_keypad->main.get();
+    addPagesBuiltOnDemand(main);
+    // The windows built when they are needed: the licence agreement, the
+    // calibration and the label editor.
+    (new EULAView(main))->setPlainText(QStringLiteral("Term 1 of the licence agreement."));
+    devices::Calibrate::instance(main)->setIdleInterval(3600 * 1000);
+    auto* labels = main->findChild<LabelsPage*>();
+    QVERIFY(labels);
+    main->showPage(labels);
+    labels->showNode(labels->root());
+    labels->btnClicked(1);   // Zones
+    labels->btnClicked(0);   // zone 1
+    QVERIFY(labels->editor());
+}
+
+void TestTextSizes::cleanupTestCase()
+{
+    m_keypad.reset();
+    m_look.reset();
+}
+
+void TestTextSizes::everyTextHasItsPixelSize()
+{
+    // On vnc the screen's resolution is not the one of the offscreen
+    // platform: a size in points would come out otherwise there.
+    if (QGuiApplication::platformName() == QLatin1String("vnc")) {
+        const qreal dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+        QVERIFY2(dpi < 90 || dpi > 110, qPrintable(QString::number(dpi)));
+    }
+    QStringList wrong;
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget* widget : widgets) {
+        widget->ensurePolished();
+        const QFont font = widget->font();
+        const int px = QFontInfo(font).pixelSize();
+        if (font.pixelSize() <= 0 || px != font.pixelSize()) {
+            wrong << QStringLiteral("%1 %2 (in %3): %4 pt, %5 px")
+                         .arg(QLatin1String(widget->metaObject()->className()), widget->objectName(),
+                              widget->window()->objectName())
+                         .arg(font.pointSizeF())
+                         .arg(px);
+        }
+    }
+    QVERIFY(widgets.size() > 500);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+}
+
+KEYPAD_TEST_MAIN(TestTextSizes)
+#include "tst_TextSizes.moc"
