@@ -240,11 +240,11 @@ void KivoPanel::activityStateChanged(Activity* activity)
     m_busyActivities.removeAll(activity);
     if (activity->state != Activity::Idle)
         m_busyActivities.append(activity);
-    if (m_busyActivities.isEmpty() && m_deferredMove >= 0) {
+    if (m_deferredMove >= 0) {
         const int index = m_deferredMove;
         m_deferredMove = -1;
         if (index != m_currentIndex && index < m_partitions.size())
-            moveCurrentPartition(index);
+            moveCurrentPartition(index);   // waits again while others are under way
     }
 }
 

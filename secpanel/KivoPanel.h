@@ -68,8 +68,8 @@ public:
     void setCurrentActivity(Activity* activity);
     Activity* currentActivityObject() const { return m_currentActivity; }
     // Called by the activities after every change of their state. While one
-    // is under way the keypad stays on the partition it stands on: a move
-    // waits until the last one is over.
+    // is under way the keypad stays on the partition it stands on: a move to
+    // another partition than the activity's waits until the last is over.
     void activityStateChanged(Activity* activity);
 
     virtual Zone* createZone(int number);

@@ -155,10 +155,12 @@ void KivoPanel::zoneAlarmsReported(int partition, const QMap<int, int>& alarms)
 void KivoPanel::moveCurrentPartition(int index)
 {
     // A mode and every request of its pages belong to the partition it was
-    // entered on, and so does a request waiting for a code: the move waits
-    // until they are over.
+    // entered on, and so does a request waiting for a code: a move to
+    // another partition waits until they are over.
     m_busyActivities.removeAll(nullptr);
-    if (!m_busyActivities.isEmpty()) {
+    const bool waits = std::any_of(m_busyActivities.cbegin(), m_busyActivities.cend(),
+                                   [index](const Activity* activity) { return activity->partitionNumber() != index + 1; });
+    if (waits) {
         qCDebug(lcSecpanel, "KivoPanel: the move to partition %d waits for the activity under way", index + 1);
         m_deferredMove = index;
         return;

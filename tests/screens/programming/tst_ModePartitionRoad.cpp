@@ -150,8 +150,9 @@ void TestModePartitionRoad::modeKeepsItsPartition()
         break;
     }
     QTest::qWait(Road::bound(300));
-    // While the mode is open the keypad stays where it stood.
-    QCOMPARE(keypad.main->curPartition()->number(), own);
+    // While the mode is open the keypad stays where it stood, unless the move
+    // takes it to the mode's own partition.
+    QCOMPARE(keypad.main->curPartition()->number(), expected == mode ? mode : own);
     road.grab();
 
     // The mode's pages go on, and end it; or the keypad has gone home from

@@ -46,6 +46,22 @@ struct HomeRoadsKeypad : LiveMainPage
     {
         return parent->findChild<T*>(QLatin1String(name));
     }
+    // Stay Arm with the master's code: the partition armed, the one Arm
+    // sent naming it, home again showing it stay armed.
+    void stayArm(int partition) const
+    {
+        QPushButton* stay = navButton(QStringLiteral("Stay Arm"));
+        QVERIFY(stay);
+        QTest::mouseClick(stay, Qt::LeftButton);
+        QTRY_COMPARE(top(), code());
+        type(code(), "1234");
+        QTRY_VERIFY(link.simulator.model().partition(partition)->isArmed());
+        const QStringList arms = traffic(" Arm seq=\\d+ partition=\\d+ mode=1 code=given");
+        QCOMPARE(arms, traffic(QStringLiteral(" Arm seq=\\d+ partition=%1 mode=1 code=given").arg(partition)));
+        QCOMPARE(arms.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(top(), home(), Road::bound(8000));
+        QTRY_COMPARE(label("m_lblDisarmStatus"), QString("Stay Armed"));
+    }
     bool waitReady() const
     {
         QSignalSpy ready(panel.get(), &secpanel::Panel::ready);
@@ -158,17 +174,9 @@ void TestHomeRoads::keypadStandsOnItsOwnPartition()
 
     // Stay Arm arms the keypad's partition, and only that one.
     road.step(QStringLiteral("stay-armed"));
-    QPushButton* stay = keypad.navButton(QStringLiteral("Stay Arm"));
-    QVERIFY(stay);
-    QTest::mouseClick(stay, Qt::LeftButton);
-    QTRY_COMPARE(keypad.top(), keypad.code());
-    keypad.type(keypad.code(), "1234");
-    QTRY_VERIFY(panel.partition(own)->isArmed());
-    QCOMPARE(keypad.traffic(" Arm seq=\\d+ partition=\\d+ mode=1 code=given"),
-             keypad.traffic(QStringLiteral(" Arm seq=\\d+ partition=%1 mode=1 code=given").arg(own)));
-    QCOMPARE(keypad.traffic(" Arm seq=\\d+ partition=\\d+ mode=1 code=given").size(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.home(), Road::bound(8000));
-    QTRY_COMPARE(keypad.label("m_lblDisarmStatus"), QString("Stay Armed"));
+    keypad.stayArm(own);
+    if (QTest::currentTestFailed())
+        return;
     // The exit delay over before the link goes.
     QTRY_VERIFY_WITH_TIMEOUT(!keypad.link.simulator.exitDelayRunning(own), Road::bound(8000));
     QTRY_COMPARE(keypad.main->curPartition()->delayInfo().state, 0);
@@ -310,17 +318,9 @@ void TestHomeRoads::readsAnsweredWithEveryPartition()
 
     // Stay Arm arms the partition shown, and only that one.
     road.step(QStringLiteral("stay-armed"));
-    QPushButton* stay = keypad.navButton(QStringLiteral("Stay Arm"));
-    QVERIFY(stay);
-    QTest::mouseClick(stay, Qt::LeftButton);
-    QTRY_COMPARE(keypad.top(), keypad.code());
-    keypad.type(keypad.code(), "1234");
-    QTRY_VERIFY(panel.partition(shown)->isArmed());
-    const QStringList arms = keypad.traffic(" Arm seq=\\d+ partition=\\d+ mode=1 code=given");
-    QCOMPARE(arms, keypad.traffic(QStringLiteral(" Arm seq=\\d+ partition=%1 mode=1 code=given").arg(shown)));
-    QCOMPARE(arms.size(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.home(), Road::bound(8000));
-    QTRY_COMPARE(keypad.label("m_lblDisarmStatus"), QString("Stay Armed"));
+    keypad.stayArm(shown);
+    if (QTest::currentTestFailed())
+        return;
     road.grab();
 }
 
