@@ -937,7 +937,12 @@ void MainPage::initNavigation()
 
 QObject* MainPage::createCancelActivityCmd()
 {
-    secpanel::Activity* activity = m_curPartition->cancelUserActivity();
+    // The end names the partition of the activity it ends (installer
+    // programming is partition 1's, whichever partition the keypad stands
+    // on).
+    secpanel::Partition* partition = m_panel->activityPartition();
+    secpanel::Activity* activity =
+        partition ? partition->cancelUserActivity() : m_curPartition->cancelUserActivity();
     if (!activity) {
         qCWarning(lcApp, "No partition to cancel an activity on");
         return nullptr;

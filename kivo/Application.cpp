@@ -327,6 +327,7 @@ void Application::handleProtocolResponse(quint16 command, const QByteArray& data
 void Application::completeMessage(CommandResponse result, quint16 command, const QByteArray& data,
                                   bool sendNext)
 {
+    ++m_completions;
     Message* head = m_queue.takeFirst();
     const Message message = *head;
     delete head;

@@ -206,7 +206,12 @@ quint16 ModuleStatusSet::handleResponse(const Application::Message& message, App
         qCWarning(lcKivo, "Kivo ModuleStatusSet: command failed");
     } else {
         bool ok = true;
-        if (!parse(command, data, &message, ok))
+        m_answering = message.receiver.data();
+        m_readingAnswer = true;
+        const bool known = parse(command, data, &message, ok);
+        m_answering = nullptr;
+        m_readingAnswer = false;
+        if (!known)
             qCWarning(lcKivo, "Kivo ModuleStatusSet: received unexpected response");
         else if (!ok)
             result = MalformedResult;

@@ -101,6 +101,14 @@ public:
     bool requestZoneAlarms(int partition, int second, const QString& code, QObject* receiver, const char* slot);
     bool requestMiscAlarms(int partition, const QString& code, QObject* receiver, const char* slot);
 
+    // The receiver of the request whose answer is being read, while the
+    // answer's signals go out; null while a push is read. A requester tells
+    // by it which of its requests a status answers.
+    const QObject* answering() const { return m_answering; }
+    // An answer is being read (not a push), whether its request has a
+    // receiver or not.
+    bool readingAnswer() const { return m_readingAnswer; }
+
     void handleCommand(quint16 command, const QByteArray& data) override;
     quint16 handleResponse(const Application::Message& message, Application::CommandResponse result,
                            quint16 command, const QByteArray& data) override;
@@ -151,6 +159,8 @@ private:
     bool parseMiscAlarms(const QByteArray& data);
 
     Application* m_application;
+    const QObject* m_answering = nullptr;
+    bool m_readingAnswer = false;
     int m_lastTroubleListNumber = 0;
     // Alarm types reported active by the last zone-alarm message, until an
     // alarm-memory message takes them.

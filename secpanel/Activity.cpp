@@ -25,6 +25,11 @@ void Activity::setState(int s)
         emit entered();
 }
 
+int Activity::partitionNumber() const
+{
+    return 0;
+}
+
 bool Activity::awaitsResult() const
 {
     return m_enterCallers.isWaiting() || m_exitCallers.isWaiting();

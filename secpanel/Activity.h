@@ -39,6 +39,9 @@ public:
     virtual void setState(int s);
     // A caller waits for a result this object delivers.
     virtual bool awaitsResult() const;
+    // The partition whose activity this is, which its requests name; 0 for
+    // none.
+    virtual int partitionNumber() const;
 
     int state = Idle;   // read directly by the screens; non-zero means busy
 

@@ -50,6 +50,7 @@ void KivoActivity::setState(int s)
 {
     m_partition->kivoPanel()->setCurrentActivity(s != Idle ? this : nullptr);
     Activity::setState(s);
+    m_partition->kivoPanel()->activityStateChanged(this);
 }
 
 void KivoActivity::reset()

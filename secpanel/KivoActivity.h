@@ -32,6 +32,7 @@ public:
     // changes the state.
     void setState(int s) override;
     virtual void reset();
+    int partitionNumber() const override;
 
     // User activity types of the module-control set's user activity command.
     static constexpr int EndActivity = 3;
@@ -48,7 +49,6 @@ protected slots:
 
 protected:
     kivo::Application* application() const;
-    int partitionNumber() const;
     KivoPartition* partition() const { return m_partition; }
 
 private:

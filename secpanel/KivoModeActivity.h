@@ -56,10 +56,11 @@ public:
         if (m_rules & TellsPanel)
             m_panel->setCurrentActivity(s != Activity::Idle ? this : nullptr);
         Base::setState(s);
+        m_panel->activityStateChanged(this);
     }
 
     KivoPanel* kivoPanel() const { return m_panel; }
-    int partitionNumber() const { return m_partitionNumber; }
+    int partitionNumber() const override { return m_partitionNumber; }
 
 protected:
     // busySource: the partition whose busy flag ends the mode.

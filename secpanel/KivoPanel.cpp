@@ -212,7 +212,7 @@ void KivoPanel::standOnOwnPartition()
     if (m_partitions.isEmpty() || m_globalKeypad)
         return;
     const int own = ownPartitionIndex();
-    if (own != m_currentIndex)
+    if (own != destinedIndex())
         moveCurrentPartition(own);
 }
 
@@ -232,6 +232,34 @@ void KivoPanel::setCurrentActivity(Activity* activity)
     if (activity)
         m_currentActivityGone = connect(activity, &QObject::destroyed, this, &KivoPanel::currentActivityDestroyed);
     emit currentActivity(activity);
+}
+
+void KivoPanel::activityStateChanged(Activity* activity)
+{
+    m_busyActivities.removeAll(nullptr);
+    m_busyActivities.removeAll(activity);
+    if (activity->state != Activity::Idle)
+        m_busyActivities.append(activity);
+    if (m_deferredMove >= 0) {
+        const int index = m_deferredMove;
+        m_deferredMove = -1;
+        if (index != m_currentIndex && index < m_partitions.size())
+            moveCurrentPartition(index);   // waits again while others are under way
+    }
+}
+
+Partition* KivoPanel::activityPartition() const
+{
+    for (int k = m_busyActivities.size() - 1; k >= 0; --k) {
+        const Activity* activity = m_busyActivities.at(k);
+        if (!activity)
+            continue;
+        const int number = activity->partitionNumber();
+        if (number >= 1 && number <= m_partitions.size())
+            return m_partitions.at(number - 1);
+        return currentPartition();
+    }
+    return nullptr;
 }
 
 void KivoPanel::currentActivityDestroyed()

@@ -6,6 +6,7 @@
 #include "secpanel/Panel.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QMap>
 #include <QMetaObject>
 #include <QPointer>
@@ -66,6 +67,10 @@ public:
     // Should the current activity be destroyed, the panel announces none.
     void setCurrentActivity(Activity* activity);
     Activity* currentActivityObject() const { return m_currentActivity; }
+    // Called by the activities after every change of their state. While one
+    // is under way the keypad stays on the partition it stands on: a move to
+    // another partition than the activity's waits until the last is over.
+    void activityStateChanged(Activity* activity);
 
     virtual Zone* createZone(int number);
     virtual Partition* createPartition(int number, int outputs);
@@ -100,6 +105,7 @@ public:
     bool authorizeUpdate() override;
     bool requestUserLabel(int first, int count) override;
     bool isGlobalKeypad() const override;
+    Partition* activityPartition() const override;
 
     // Reads one partition's status for the model: the answer is folded into
     // the partition but does not move the keypad, which stands on its own
@@ -201,8 +207,11 @@ private:
     // is none; with zeroIsFirst, 0 (the whole system) names the first one.
     KivoPartition* partitionOf(int number, bool zeroIsFirst, const char* event) const;
     KivoPartition* partitionAt(int index) const;
-    // Sets the current partition (index into m_partitions) and announces it.
+    // Sets the current partition (index into m_partitions) and announces it;
+    // while an activity is under way, once the last one is over.
     void moveCurrentPartition(int index);
+    // The partition the keypad stands on once the moves waiting are made.
+    int destinedIndex() const;
     // The keypad's own partition (the panel's option when told, else the
     // first), as an index into m_partitions.
     int ownPartitionIndex() const;
@@ -210,8 +219,7 @@ private:
     // first.
     void standOnOwnPartition();
     // Whether a status report is the answer to one of readPartitionStatus's
-    // reads (the status of its partition alone), which it then takes off the
-    // list.
+    // reads, as the status set tells, which it then takes off the list.
     bool answersOwnRead(const QMap<int, kivo::ModuleStatusSet::PartitionStatus>& partStatus);
     void requestPartitionStatus(int number);
     void currentActivityDestroyed();
@@ -228,6 +236,10 @@ private:
     QTimer* m_connectTimer = nullptr;
     QPointer<Activity> m_currentActivity;
     QMetaObject::Connection m_currentActivityGone;
+    // The activities under way, oldest first, and the move that waits for
+    // them (-1: none).
+    QList<QPointer<Activity>> m_busyActivities;
+    int m_deferredMove = -1;
     KivoInterface* m_interface = nullptr;
     MerlCodec* m_codec = nullptr;
     QMap<int, OptionInfo> m_options;
@@ -235,10 +247,21 @@ private:
     // whether the panel has told it.
     static constexpr int KeypadPartitionOption = 84;
     bool m_keypadPartitionTold = false;
-    // readPartitionStatus's reads not yet answered: partition by read, in the
-    // order sent.
-    QMap<quint32, int> m_ownReads;
+    // readPartitionStatus's reads not yet answered, in the order sent: the
+    // receiver of each request's answer and the partition read.
+    struct OwnRead
+    {
+        const QObject* receiver;
+        int partition;
+    };
+    QMap<quint32, OwnRead> m_ownReads;
     quint32 m_nextOwnRead = 0;
+    // A read answered by a status of other partitions too (0: none), and the
+    // application's completions then: the read's late answer is the status
+    // of its partition alone that comes next, before the panel has answered
+    // anything else.
+    int m_lateAnswer = 0;
+    quint32 m_lateAnswerAt = 0;
     FunctionKeyMap m_functionKeys;
     quint8 m_languageId = 0;
     bool m_switchPending = false;

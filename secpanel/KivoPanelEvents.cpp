@@ -154,8 +154,25 @@ void KivoPanel::zoneAlarmsReported(int partition, const QMap<int, int>& alarms)
 
 void KivoPanel::moveCurrentPartition(int index)
 {
+    // A mode and every request of its pages belong to the partition it was
+    // entered on, and so does a request waiting for a code: a move to
+    // another partition waits until they are over.
+    m_busyActivities.removeAll(nullptr);
+    const bool waits = std::any_of(m_busyActivities.cbegin(), m_busyActivities.cend(),
+                                   [index](const Activity* activity) { return activity->partitionNumber() != index + 1; });
+    if (waits) {
+        qCDebug(lcSecpanel, "KivoPanel: the move to partition %d waits for the activity under way", index + 1);
+        m_deferredMove = index;
+        return;
+    }
+    m_deferredMove = -1;
     m_currentIndex = index;
     emit currentPartitionChanged(currentPartition());
+}
+
+int KivoPanel::destinedIndex() const
+{
+    return m_deferredMove >= 0 ? m_deferredMove : m_currentIndex;
 }
 
 void KivoPanel::partitionStatus(const QMap<int, kivo::ModuleStatusSet::PartitionStatus>& partStatus)
@@ -200,9 +217,15 @@ void KivoPanel::partitionStatus(const QMap<int, kivo::ModuleStatusSet::Partition
     }
 
     // The answer to one of the keypad's own reads names a partition to
-    // update, not one to stand on.
+    // update, not one to stand on; so does a read's late answer.
+    // It comes as a push, or as the answer that completes the next request.
+    const quint32 completionsSince = m_app->completions() - m_lateAnswerAt;
+    const bool readingAnswer = m_app->moduleStatusSet->readingAnswer();
+    const int lateAnswer = completionsSince == (readingAnswer ? 1u : 0u) ? m_lateAnswer : 0;
+    m_lateAnswer = 0;
     const bool ownRead = answersOwnRead(partStatus);
-    const int single = size == 1 && !ownRead ? partStatus.firstKey() : 0;
+    const bool late = !ownRead && size == 1 && partStatus.firstKey() == lateAnswer;
+    const int single = size == 1 && !ownRead && !late ? partStatus.firstKey() : 0;
     const bool singleExists = single >= 1 && single <= count;
     if (wholeSwitchReply || global) {
         for (int missing = last + 1; missing <= count; ++missing)
@@ -210,19 +233,19 @@ void KivoPanel::partitionStatus(const QMap<int, kivo::ModuleStatusSet::Partition
         emit partStatusReady();
         if (switching && m_firstSwitchReply)
             m_firstSwitchReply = false;
-        if (singleExists && !global && m_currentIndex != single - 1) {
+        if (singleExists && !global && destinedIndex() != single - 1) {
             qCDebug(lcSecpanel,
                     "KivoPanel::partitionStatus(). Partition changed[exceptional case user with single part]. old: "
                     "%d, new: %d",
                     m_currentIndex, single - 1);
             moveCurrentPartition(single - 1);
         }
-        if (global && m_currentIndex != 0) {
+        if (global && destinedIndex() != 0) {
             qCDebug(lcSecpanel, "KivoPanel::partitionStatus(). Partition changed. old: %d, new: %d", m_currentIndex,
                     0);
             moveCurrentPartition(0);
         }
-    } else if (singleExists && m_currentIndex != single - 1) {
+    } else if (singleExists && destinedIndex() != single - 1) {
         qCDebug(lcSecpanel, "KivoPanel::partitionStatus(). Partition changed. old: %d, new: %d", m_currentIndex,
                 single - 1);
         moveCurrentPartition(single - 1);

@@ -59,6 +59,7 @@ void KivoPanel::disconnected()
 {
     // The reads of a lost session get no answer any more.
     m_ownReads.clear();
+    m_lateAnswer = 0;
     if (m_linkUp) {
         qCWarning(lcSecpanel, "Failed to connect");
         m_linkUp = false;
@@ -120,32 +121,37 @@ void KivoPanel::requestPartitionStatus(int number)
 
 void KivoPanel::readPartitionStatus(int number)
 {
-    // A status the panel pushes while the read waits is taken for its
-    // answer, and the answer itself then arrives as a push: the read is
-    // done once a status of its partition alone has come, or when it fails.
+    // The read is done when the status set hands over its answer, whatever
+    // partitions that names, or when it fails.
     const quint32 read = m_nextOwnRead++;
+    const QObject* asked = nullptr;
     const bool queued = kivo::Callback::request(
-        this,
-        [this, read](int result) {
-            if (result != 0)
-                m_ownReads.remove(read);
-        },
+        this, [this, read](int) { m_ownReads.remove(read); },
         [&](QObject* receiver, const char* slot) {
+            asked = receiver;
             return m_app->moduleStatusSet->requestPartitionStatus({number}, receiver, slot);
         });
     if (queued)
-        m_ownReads.insert(read, number);
+        m_ownReads.insert(read, {asked, number});
 }
 
 bool KivoPanel::answersOwnRead(const QMap<int, kivo::ModuleStatusSet::PartitionStatus>& partStatus)
 {
-    if (partStatus.size() != 1)
+    const QObject* answered = m_app->moduleStatusSet->answering();
+    if (!answered)
         return false;
     for (auto read = m_ownReads.begin(); read != m_ownReads.end(); ++read) {
-        if (read.value() == partStatus.firstKey()) {
-            m_ownReads.erase(read);
-            return true;
+        if (read->receiver != answered)
+            continue;
+        // An answer that is not the status of the partition alone may be a
+        // push that crossed the read (the status set takes whichever status
+        // comes while a read waits): the read's own answer then follows.
+        if (partStatus.keys() != QList<int>{read->partition}) {
+            m_lateAnswer = read->partition;
+            m_lateAnswerAt = m_app->completions();
         }
+        m_ownReads.erase(read);
+        return true;
     }
     return false;
 }

@@ -22,8 +22,10 @@ bool KivoPartition::KivoUserActivity::enter(const QString& code, QObject* receiv
 void KivoPartition::KivoUserActivity::reset()
 {
     if (m_type == CancelUserActivityActivity) {
+        // Only a request of this partition: the cancel named no other.
         Activity* waiting = partition()->kivoPanel()->currentActivityObject();
-        if (waiting && waiting != this && waiting->state == Pending)
+        if (waiting && waiting != this && waiting->state == Pending
+            && waiting->partitionNumber() == partitionNumber())
             waiting->setState(Idle);
     }
     KivoActivity::reset();

@@ -10,6 +10,11 @@ Panel::Panel(QObject* parent)
     registerMetaTypes();
 }
 
+Partition* Panel::activityPartition() const
+{
+    return nullptr;
+}
+
 } // namespace secpanel
 
 #include "moc_Panel.cpp"

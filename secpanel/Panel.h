@@ -95,6 +95,9 @@ public:
     virtual bool authorizeUpdate() = 0;
     virtual bool requestUserLabel(int first, int count) = 0;
     virtual bool isGlobalKeypad() const = 0;
+    // The partition of the activity under way (a mode, or a request waiting
+    // for a code), which its end names; null when none is.
+    virtual Partition* activityPartition() const;
 
 signals:
     void ready();

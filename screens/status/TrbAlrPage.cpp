@@ -263,11 +263,14 @@ void TrbAlrPage::checkAlarmMem()
 
 void TrbAlrPage::checkAlarmMemDisarmState()
 {
+    // The partition the keypad stands on when this comes first (the pages
+    // may be built before the panel's capabilities set it).
+    const int index = m_manager->panel()->m_currentIndex;
     if (m_firstDisarmState) {
         m_firstDisarmState = false;
+        m_prevPartIndex = index;
         return;
     }
-    const int index = m_manager->panel()->m_currentIndex;
     if (index != m_prevPartIndex) {
         m_prevPartIndex = index;
         return;

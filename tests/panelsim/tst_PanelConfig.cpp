@@ -57,6 +57,9 @@ void TestPanelConfig::builtInPanelHasTwoPartitionsSixteenZonesAndAMaster()
     QCOMPARE(model.panelAccessCode, QByteArray(4, '\0'));
     QVERIFY(model.keypadAccessCode.isEmpty());
     QVERIFY(!model.optionsAfterCapabilities);
+    QVERIFY(!model.answerEveryPartition);
+    QVERIFY(!model.pushChangedAlone);
+    QCOMPARE(model.laterKeypadPartition, 0);
     QVERIFY(model.displayAlarm);
     QVERIFY(model.userForCode(QByteArray::fromHex("1234")) == 1);
     // An AC trouble, nothing in alarm memory.
@@ -83,7 +86,8 @@ void TestPanelConfig::fileDescribesThePanel()
     QVERIFY(loadText("[panel]\npartitions=3\nzones=4\ncodeLength=6\nenrolled=false\nforceEnroll=false\n"
                      "keypadPartition=2\ndisplayAlarm=false\n"
                      "troubles=132, 0x1C0086\nexitDelay=30\npollInterval=12\n"
-                     "[session]\naccessCode=0A0B0C0D\nkeypadAccessCode=12345678\noptions=after\n"
+                     "[session]\naccessCode=0A0B0C0D\nkeypadAccessCode=12345678\noptions=after\nstatusAnswer=every\n"
+                     "statusPush=changed\nkeypadPartitionLater=2\nkeypadPartitionAfter=0.5\n"
                      "[troubleDevices]\n0x1C0086=3, 1\n"
                      "[partition1]\nalarmMemory=fire\n"
                      "[partition3]\nlabel=\"Shed, Workshop\"\nchime=true\nalarmMemory=2, co\n"
@@ -99,6 +103,10 @@ void TestPanelConfig::fileDescribesThePanel()
     QCOMPARE(model.keypadPartition, 2);
     QVERIFY(!model.displayAlarm);
     QVERIFY(model.optionsAfterCapabilities);
+    QVERIFY(model.answerEveryPartition);
+    QVERIFY(model.pushChangedAlone);
+    QCOMPARE(model.laterKeypadPartition, 2);
+    QCOMPARE(model.laterKeypadPartitionMs, 500);
     QCOMPARE(model.troubles, (QList<int>{132, 0x1C0086}));
     QCOMPARE(model.troubleDevices, (QMap<int, QList<int>>{{0x1C0086, {1, 3}}}));
     QVERIFY(model.partition(1)->alarmMemory && model.partition(1)->fireAlarmMemory);
@@ -165,6 +173,14 @@ void TestPanelConfig::badEntriesAreLeftOutWithAWarningThatShowsNoCode_data()
     QTest::newRow("session code") << QByteArray("[session]\nkeypadAccessCode=98761\n") << "session/keypadAccessCode" << 0;
     QTest::newRow("options neither first nor after") << QByteArray("[session]\noptions=later\n")
                                                      << "session/options" << 0;
+    QTest::newRow("status answer neither asked nor every") << QByteArray("[session]\nstatusAnswer=all\n")
+                                                           << "session/statusAnswer" << 0;
+    QTest::newRow("status push neither every nor changed") << QByteArray("[session]\nstatusPush=one\n")
+                                                           << "session/statusPush" << 0;
+    QTest::newRow("later keypad partition the panel lacks")
+        << QByteArray("[panel]\npartitions=2\n[session]\nkeypadPartitionLater=3\n") << "session/keypadPartitionLater" << 0;
+    QTest::newRow("later keypad partition's time") << QByteArray("[session]\nkeypadPartitionAfter=soon\n")
+                                                   << "session/keypadPartitionAfter" << 0;
     QTest::newRow("session code with a letter beyond ASCII")
         << QByteArray("[session]\naccessCode=98761\xe9" "00\n") << "session/accessCode" << 0;
 }

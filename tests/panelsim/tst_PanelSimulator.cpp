@@ -77,6 +77,10 @@ private slots:
     void partitionSwitch();
     void statusReadNamesOnlyThePartitionsAskedFor_data();
     void statusReadNamesOnlyThePartitionsAskedFor();
+    void statusPushNamesEveryPartitionOrTheOneChanged_data();
+    void statusPushNamesEveryPartitionOrTheOneChanged();
+    void keypadPartitionChangedMidSession_data();
+    void keypadPartitionChangedMidSession();
     void optionsGoBeforeOrAfterTheCapabilities_data();
     void optionsGoBeforeOrAfterTheCapabilities();
     void emergencyKeyOptionsAreBroadcast();
@@ -535,35 +539,44 @@ void TestPanelSimulator::statusReadNamesOnlyThePartitionsAskedFor_data()
     QTest::addColumn<int>("switchedTo");   // 0: no switch
     QTest::addColumn<QByteArray>("request");
     QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("every");   // the panel file's statusAnswer = every
 
     // Partition 1 ready (08 02 00), partition 2 not ready (02 22 00).
     const QByteArray first = hex("0812 01 01 03 08 02 00");
     const QByteArray second = hex("0812 01 02 03 02 22 00");
     const QByteArray both = hex("0812 01 03 03 08 02 00 02 22 00");
-    QTest::newRow("keypad of 1 reads 1") << 1 << 0 << hex("0800 05 0812 01 01") << first;
-    QTest::newRow("keypad of 1 reads 2") << 1 << 0 << hex("0800 05 0812 01 02") << second;
-    QTest::newRow("keypad of 2 reads 1") << 2 << 0 << hex("0800 05 0812 01 01") << first;
-    QTest::newRow("keypad of 2 reads 2") << 2 << 0 << hex("0800 05 0812 01 02") << second;
-    QTest::newRow("keypad of 1 on 2 reads 1") << 1 << 2 << hex("0800 05 0812 01 01") << first;
-    QTest::newRow("keypad of 1 on 2 reads 2") << 1 << 2 << hex("0800 05 0812 01 02") << second;
-    QTest::newRow("keypad of 1 reads both") << 1 << 0 << hex("0800 05 0812 01 03") << both;
+    QTest::newRow("keypad of 1 reads 1") << 1 << 0 << hex("0800 05 0812 01 01") << first << false;
+    QTest::newRow("keypad of 1 reads 2") << 1 << 0 << hex("0800 05 0812 01 02") << second << false;
+    QTest::newRow("keypad of 2 reads 1") << 2 << 0 << hex("0800 05 0812 01 01") << first << false;
+    QTest::newRow("keypad of 2 reads 2") << 2 << 0 << hex("0800 05 0812 01 02") << second << false;
+    QTest::newRow("keypad of 1 on 2 reads 1") << 1 << 2 << hex("0800 05 0812 01 01") << first << false;
+    QTest::newRow("keypad of 1 on 2 reads 2") << 1 << 2 << hex("0800 05 0812 01 02") << second << false;
+    QTest::newRow("keypad of 1 reads both") << 1 << 0 << hex("0800 05 0812 01 03") << both << false;
     // A partition the panel lacks is named with an empty record, which the
     // keypad reads as no entry.
     QTest::newRow("keypad of 1 reads no such partition") << 1 << 0 << hex("0800 05 0812 01 04")
-                                                         << hex("0812 01 04 03 000000");
+                                                         << hex("0812 01 04 03 000000") << false;
+    // A panel may answer with every partition it has.
+    QTest::newRow("every partition, keypad of 1 reads 1") << 1 << 0 << hex("0800 05 0812 01 01") << both << true;
+    QTest::newRow("every partition, keypad of 2 reads 2") << 2 << 0 << hex("0800 05 0812 01 02") << both << true;
+    QTest::newRow("every partition, reads no such partition")
+        << 1 << 0 << hex("0800 05 0812 01 04") << both << true;
 }
 
 // A status read is answered with the partitions it names and no other,
-// whichever partition the keypad is assigned to or switched to.
+// whichever partition the keypad is assigned to or switched to; or, as the
+// panel file says, with every partition the panel has.
 void TestPanelSimulator::statusReadNamesOnlyThePartitionsAskedFor()
 {
     QFETCH(int, keypadPartition);
     QFETCH(int, switchedTo);
     QFETCH(QByteArray, request);
     QFETCH(QByteArray, answer);
+    QFETCH(bool, every);
 
     panelsim::PanelModel model = panelSimulatorTestPanel();
     model.keypadPartition = keypadPartition;
+    model.answerEveryPartition = every;
     FakePacketDevice link;
     PanelSimulator simulator(model);
     simulator.attach(&link);
@@ -574,6 +587,65 @@ void TestPanelSimulator::statusReadNamesOnlyThePartitionsAskedFor()
     }
     link.inject(request);
     QCOMPARE(link.written, QList<QByteArray>{answer});
+}
+
+void TestPanelSimulator::statusPushNamesEveryPartitionOrTheOneChanged_data()
+{
+    QTest::addColumn<bool>("changedAlone");   // the panel file's statusPush = changed
+    QTest::addColumn<QByteArray>("status");
+
+    // Zone 9 opens: partition 2 goes from ready to arm (02 22 00) to not
+    // ready (08 22 00), partition 1 as it was (08 02 00).
+    QTest::newRow("every partition") << false << hex("0812 01 03 03 08 02 00 08 22 00");
+    QTest::newRow("the partition changed alone") << true << hex("0812 01 02 03 08 22 00");
+}
+
+// After a change the panel pushes the status of every partition, or, as the
+// panel file says, of the partition that changed alone.
+void TestPanelSimulator::statusPushNamesEveryPartitionOrTheOneChanged()
+{
+    QFETCH(bool, changedAlone);
+    QFETCH(QByteArray, status);
+
+    panelsim::PanelModel model = panelSimulatorTestPanel();
+    model.pushChangedAlone = changedAlone;
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.attach(&link);
+    standSession(link);
+    link.written.clear();
+    QVERIFY(simulator.setZoneStatus(9, true, false));
+    QCOMPARE(commands(link.written), (QList<quint16>{0x0811, 0x0812}));
+    QCOMPARE(link.written.at(1), status);
+}
+
+void TestPanelSimulator::keypadPartitionChangedMidSession_data()
+{
+    QTest::addColumn<int>("partition");
+    QTest::addColumn<bool>("sent");
+
+    QTest::newRow("to 2") << 2 << true;
+    QTest::newRow("to a partition the panel lacks") << 5 << false;
+}
+
+// The panel assigns its keypad to another partition during the session:
+// option 84 in a configuration broadcast of its own.
+void TestPanelSimulator::keypadPartitionChangedMidSession()
+{
+    QFETCH(int, partition);
+    QFETCH(bool, sent);
+
+    FakePacketDevice link;
+    PanelSimulator simulator(panelSimulatorTestPanel());
+    simulator.attach(&link);
+    standSession(link);
+    link.written.clear();
+    QCOMPARE(simulator.setKeypadPartition(partition), sent);
+    if (sent)
+        QCOMPARE(link.written, QList<QByteArray>{hex("0771 0121 0154 0154 0101 02")});
+    else
+        QVERIFY(link.written.isEmpty());
+    QCOMPARE(simulator.model().keypadPartition, sent ? partition : 1);
 }
 
 void TestPanelSimulator::optionsGoBeforeOrAfterTheCapabilities_data()

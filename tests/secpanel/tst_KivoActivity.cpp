@@ -249,11 +249,16 @@ void TestKivoActivity::acceptedCancelEndsTheWaitForACode_data()
     QTest::addColumn<int>("before");
     QTest::addColumn<int>("answer");
     QTest::addColumn<int>("after");
+    QTest::addColumn<int>("cancelled");   // the partition the cancel names; the mode is partition 1's
 
-    QTest::newRow("waiting for a code, accepted: idle") << int(Activity::Pending) << 0 << int(Activity::Idle);
-    QTest::newRow("waiting for a code, refused: waits on") << int(Activity::Pending) << 21 << int(Activity::Pending);
+    QTest::newRow("waiting for a code, accepted: idle") << int(Activity::Pending) << 0 << int(Activity::Idle) << 1;
+    QTest::newRow("waiting for a code, refused: waits on")
+        << int(Activity::Pending) << 21 << int(Activity::Pending) << 1;
     // In a mode the cancel may end a step only; the mode follows the panel.
-    QTest::newRow("a mode entered, accepted: entered") << int(Activity::Entered) << 0 << int(Activity::Entered);
+    QTest::newRow("a mode entered, accepted: entered") << int(Activity::Entered) << 0 << int(Activity::Entered) << 1;
+    // A cancel of another partition ends nothing of this one.
+    QTest::newRow("waiting for a code, another partition's cancel accepted: waits on")
+        << int(Activity::Pending) << 0 << int(Activity::Pending) << 2;
 }
 
 // The panel asked for a code and the keypad cancelled its user activity: a
@@ -263,13 +268,14 @@ void TestKivoActivity::acceptedCancelEndsTheWaitForACode()
     QFETCH(int, before);
     QFETCH(int, answer);
     QFETCH(int, after);
+    QFETCH(int, cancelled);
 
     TestMode mode(static_cast<KivoPartition*>(partition(1)));
     mode.setState(before);
     QCOMPARE(rig->panel.currentActivityObject(), &mode);
-    Activity* cancel = partition(1)->cancelUserActivity();
+    Activity* cancel = partition(cancelled)->cancelUserActivity();
     QVERIFY(cancel->enter(QString(), recorder, SLOT(onResult(int))));
-    QCOMPARE(rig->lastSent(), hexText("0912 0101 03"));
+    QCOMPARE(rig->lastSent(), hexText(QByteArray("0912 010" + QByteArray::number(cancelled) + " 03").constData()));
     rig->answer(answer);
     QVERIFY(recorder->waitFor(1));
     QCOMPARE(mode.state, after);

@@ -37,7 +37,8 @@ QByteArray awayArmed(quint8 bitmap)
     return block;
 }
 
-int answerStatusReads(PanelRig& rig, bool crossing = false)
+// With every, a read's answer names every partition the panel has.
+int answerStatusReads(PanelRig& rig, bool crossing = false, bool every = false)
 {
     // Each request the model writes, in order, gets its answer: the model
     // writes the next once the one before is answered.
@@ -52,7 +53,7 @@ int answerStatusReads(PanelRig& rig, bool crossing = false)
                 rig.lower.inject(awayArmed(quint8((1 << rig.panel.m_partitions.size()) - 1)));
                 QCoreApplication::processEvents();
             }
-            rig.lower.inject(awayArmed(quint8(request.at(5))));
+            rig.lower.inject(awayArmed(every ? quint8((1 << rig.panel.m_partitions.size()) - 1) : quint8(request.at(5))));
             QCoreApplication::processEvents();
             crossing = false;
             ++reads;
@@ -327,15 +328,22 @@ void TestKivoPanelSession::ownStatusReadsFoldWithoutMovingTheKeypad_data()
     QTest::addColumn<int>("own");   // option 84 told before the capabilities; 0: not told
     QTest::addColumn<QString>("reads");
     QTest::addColumn<bool>("crossing");   // a push of every partition crosses the first read
+    QTest::addColumn<bool>("every");      // each read's answer names every partition
 
-    QTest::newRow("start, keypad of 2 of 3") << 3 << 2 << "start" << false;
-    QTest::newRow("start, keypad of 1 of 8") << 8 << 1 << "start" << false;
-    QTest::newRow("start, keypad of 1 of 2, a push crosses") << 2 << 1 << "start" << true;
-    QTest::newRow("start, no partition told") << 3 << 0 << "start" << false;
-    QTest::newRow("start, one partition") << 1 << 1 << "start" << false;
-    QTest::newRow("enrolment, keypad of 3 of 8") << 8 << 3 << "enrolment" << false;
-    QTest::newRow("enrolment, keypad of 2 of 2, a push crosses") << 2 << 2 << "enrolment" << true;
-    QTest::newRow("after an arming notice, keypad of 1 of 3") << 3 << 1 << "arming" << false;
+    QTest::newRow("start, keypad of 2 of 3") << 3 << 2 << "start" << false << false;
+    QTest::newRow("start, keypad of 1 of 8") << 8 << 1 << "start" << false << false;
+    QTest::newRow("start, keypad of 1 of 2, a push crosses") << 2 << 1 << "start" << true << false;
+    QTest::newRow("start, no partition told") << 3 << 0 << "start" << false << false;
+    QTest::newRow("start, one partition") << 1 << 1 << "start" << false << false;
+    QTest::newRow("enrolment, keypad of 3 of 8") << 8 << 3 << "enrolment" << false << false;
+    QTest::newRow("enrolment, keypad of 2 of 2, a push crosses") << 2 << 2 << "enrolment" << true << false;
+    QTest::newRow("after an arming notice, keypad of 1 of 3") << 3 << 1 << "arming" << false << false;
+    QTest::newRow("start, keypad of 2 of 3, answers name every partition") << 3 << 2 << "start" << false << true;
+    QTest::newRow("start, keypad of 1 of 8, answers name every partition") << 8 << 1 << "start" << false << true;
+    QTest::newRow("start, keypad of 1 of 2, a push crosses, answers name every partition")
+        << 2 << 1 << "start" << true << true;
+    QTest::newRow("enrolment, keypad of 3 of 8, answers name every partition")
+        << 8 << 3 << "enrolment" << false << true;
 }
 
 // The keypad reads each partition alone (at the start, on enrolment, after
@@ -348,6 +356,7 @@ void TestKivoPanelSession::ownStatusReadsFoldWithoutMovingTheKeypad()
     QFETCH(int, own);
     QFETCH(QString, reads);
     QFETCH(bool, crossing);
+    QFETCH(bool, every);
 
     if (own)
         rig->lower.inject(PanelMessage::command(0x0771, "0121 0154 0154 0101") + char(own));
@@ -369,7 +378,7 @@ void TestKivoPanelSession::ownStatusReadsFoldWithoutMovingTheKeypad()
         QTRY_VERIFY(rig->app.queueSize() > 0);
         expectedReads = 1;
     }
-    QCOMPARE(answerStatusReads(*rig, crossing), expectedReads);
+    QCOMPARE(answerStatusReads(*rig, crossing, every), expectedReads);
 
     for (int number = partitions - expectedReads + 1; number <= partitions; ++number)
         QCOMPARE(rig->partition(number)->status().armState, int(Partition::AwayArmed));
@@ -383,10 +392,9 @@ void TestKivoPanelSession::ownStatusReadsFoldWithoutMovingTheKeypad()
     QCOMPARE(rig->panel.currentPartition()->number(), other);
 }
 
-// A read whose answer did not name its partition (a record that names no
-// state) waits for one that does, but not beyond its session: once the link
-// is lost, a status the panel sends for that partition alone moves the
-// keypad again.
+// A read is done by its answer, also one that names no state for its
+// partition (a record of zeros), and a read of a lost session is forgotten:
+// a status the panel then sends for that partition alone moves the keypad.
 void TestKivoPanelSession::readsOfALostSessionAreForgotten()
 {
     rig->lower.inject(PanelMessage::command(0x0771, "0121 0154 0154 0101 02"));
@@ -402,6 +410,10 @@ void TestKivoPanelSession::readsOfALostSessionAreForgotten()
             rig->lower.inject(PanelMessage::commandError(PanelMessage::commandOf(rig->lower.lastWritten()), 1));
         QCoreApplication::processEvents();
     }
+    QCOMPARE(rig->panel.currentPartition()->number(), 2);
+    rig->lower.inject(awayArmed(0x01));
+    QCOMPARE(rig->panel.currentPartition()->number(), 1);
+    rig->lower.inject(awayArmed(0x02));
     QCOMPARE(rig->panel.currentPartition()->number(), 2);
 
     emit rig->app.connectionSet->disconnected();

@@ -86,8 +86,9 @@ void DataRequests::commandRequest(PanelProtocol* protocol, PanelModel& model, co
             reply = StatusEncoder::allPartitionsBlock(model);
             break;
         }
-        // The partitions asked for, and no other.
-        reply = StatusEncoder::partitionBlock(model, partitions);
+        // The partitions asked for, and no other, or as the panel file says,
+        // every partition the panel has.
+        reply = StatusEncoder::partitionBlock(model, model.answerEveryPartition ? model.partitionNumbers() : partitions);
         break;
     }
     case 0x0813:

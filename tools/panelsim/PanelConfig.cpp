@@ -62,6 +62,18 @@ bool flag(QSettings& ini, const QString& key, bool fallback)
     return ini.contains(key) ? ini.value(key).toBool() : fallback;
 }
 
+// One of two words: false for the first (the default), true for the second.
+bool choice(QSettings& ini, const QString& key, const QString& first, const QString& second, QStringList* warnings)
+{
+    const QString value = text(ini.value(key, first)).trimmed().toLower();
+    if (value == second)
+        return true;
+    if (value != first)
+        warnings->append(QStringLiteral("%1/%2: \"%3\" is not %4 or %5, %4 kept")
+                             .arg(ini.group(), key, value, first, second));
+    return false;
+}
+
 // Eight hex digits into four bytes; a bad value is reported by its key only.
 void sessionCode(QSettings& ini, const QString& key, QByteArray* code, QStringList* warnings)
 {
@@ -276,11 +288,21 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
     ini.beginGroup(QStringLiteral("session"));
     sessionCode(ini, QStringLiteral("accessCode"), &loaded.panelAccessCode, warnings);
     sessionCode(ini, QStringLiteral("keypadAccessCode"), &loaded.keypadAccessCode, warnings);
-    const QString options = text(ini.value(QStringLiteral("options"), QStringLiteral("first"))).trimmed().toLower();
-    if (options == QLatin1String("after"))
-        loaded.optionsAfterCapabilities = true;
-    else if (options != QLatin1String("first"))
-        warnings->append(QStringLiteral("session/options: \"%1\" is not first or after, first kept").arg(options));
+    loaded.optionsAfterCapabilities =
+        choice(ini, QStringLiteral("options"), QStringLiteral("first"), QStringLiteral("after"), warnings);
+    loaded.answerEveryPartition =
+        choice(ini, QStringLiteral("statusAnswer"), QStringLiteral("asked"), QStringLiteral("every"), warnings);
+    loaded.pushChangedAlone =
+        choice(ini, QStringLiteral("statusPush"), QStringLiteral("every"), QStringLiteral("changed"), warnings);
+    loaded.laterKeypadPartition = integer(ini, QStringLiteral("keypadPartitionLater"), 0, 0, partitionCount, warnings);
+    if (ini.contains(QStringLiteral("keypadPartitionAfter"))) {
+        bool ok = false;
+        const double seconds = text(ini.value(QStringLiteral("keypadPartitionAfter"))).trimmed().toDouble(&ok);
+        if (ok && seconds >= 0 && seconds <= 3600)
+            loaded.laterKeypadPartitionMs = int(seconds * 1000);
+        else
+            warnings->append(QStringLiteral("session/keypadPartitionAfter: expected seconds from 0 to 3600, left out"));
+    }
     ini.endGroup();
 
     for (int n = 1; n <= partitionCount; ++n) {

@@ -191,6 +191,15 @@ public:
     // The keypad's options go out after the capabilities when a session
     // stands, not before them.
     bool optionsAfterCapabilities = false;
+    // A status read is answered with every partition, not only those asked
+    // for; a status pushed after a change names the partitions that changed
+    // alone, not every partition.
+    bool answerEveryPartition = false;
+    bool pushChangedAlone = false;
+    // The panel assigns the keypad to this partition (option 84) the given
+    // time after each session comes to stand (0: never).
+    int laterKeypadPartition = 0;
+    int laterKeypadPartitionMs = 0;
     // The labels of the fire zone (65), failed to arm (66), alarm while
     // armed (67) and the CO alarm (100), by label id; each goes out in its
     // own broadcast section.

@@ -287,6 +287,14 @@ void PanelSimulator::sessionConnected()
         sendBanner();
     if (!m_model.remoteResetCode.isEmpty())
         m_protocol->send(0x0242, UserFunctionRequests::remoteResetRequired(m_model.remoteResetCode));
+    // A panel may assign its keypad to another partition at any time.
+    if (m_model.laterKeypadPartition > 0) {
+        const int later = m_model.laterKeypadPartition;
+        QTimer::singleShot(m_model.laterKeypadPartitionMs, m_session, [this, later] {
+            if (isConnected())
+                setKeypadPartition(later);
+        });
+    }
     emit connected();
 }
 
@@ -356,12 +364,28 @@ void PanelSimulator::pushTemperatures()
                                                             *m_model.outdoorTemperature));
 }
 
-void PanelSimulator::pushPartitionStatus()
+void PanelSimulator::pushPartitionStatus(const QList<int>& changed)
 {
-    // Every partition at once: a push naming one partition would make the
-    // keypad show that partition (and leave a global keypad's mode, so a
+    // Every partition at once, unless the panel file has the panel push the
+    // partitions that changed alone: a push naming one partition makes the
+    // keypad show that partition (and leaves a global keypad's mode, so a
     // global keypad gets the form that names none while it works as one).
-    m_protocol->send(0x0812, StatusEncoder::pushedPartitionBlock(m_model));
+    if (m_model.pushChangedAlone && !changed.isEmpty() && !m_model.keypadGlobalNow())
+        m_protocol->send(0x0812, StatusEncoder::partitionBlock(m_model, changed));
+    else
+        m_protocol->send(0x0812, StatusEncoder::pushedPartitionBlock(m_model));
+}
+
+bool PanelSimulator::setKeypadPartition(int partition)
+{
+    if (!m_model.partition(partition))
+        return false;
+    m_model.keypadPartition = partition;
+    if (isConnected())
+        m_protocol->send(0x0771, NoticeEncoder::configBroadcast(m_model, NoticeEncoder::OptionsSection,
+                                                                NoticeEncoder::KeypadPartitionOption,
+                                                                NoticeEncoder::KeypadPartitionOption));
+    return true;
 }
 
 void PanelSimulator::announceGlobalKeypad()
@@ -472,7 +496,7 @@ void PanelSimulator::finishExitDelay(int partition)
         return;
     m_model.finishExitDelay(partition);
     m_protocol->send(0x0230, NoticeEncoder::exitDelay(partition, false, 0));
-    pushPartitionStatus();
+    pushPartitionStatus({partition});
 }
 
 void PanelSimulator::stopArming(int partition)
@@ -511,7 +535,7 @@ void PanelSimulator::disarm(const Incoming& message)
         return;
     for (int p : verdict.partitions)
         stopArming(p);
-    pushPartitionStatus();
+    pushPartitionStatus(verdict.partitions);
 }
 
 void PanelSimulator::userActivity(const Incoming& message)
@@ -552,16 +576,17 @@ void PanelSimulator::userActivity(const Incoming& message)
         // Ends the partition's current activity: in access-code programming
         // the open step of a user first, else the mode, as leaving it does.
         // In normal mode it changes nothing.
-        bool ended = false;
+        QList<int> ended;
         for (PanelModel::Partition& p : m_model.partitions) {
             if (partition != 0 && p.number != partition)
                 continue;
             if (std::exchange(p.userStep, false))
                 continue;
-            ended = leaveMode(&p) || ended;
+            if (leaveMode(&p))
+                ended.append(p.number);
         }
-        if (ended)
-            pushPartitionStatus();
+        if (!ended.isEmpty())
+            pushPartitionStatus(ended);
         return;
     }
     constexpr quint8 AckTroubles = 7;
@@ -649,7 +674,7 @@ void PanelSimulator::doorChime(const Incoming& message)
         chime = action == 0 ? false : action == 1 ? true : !chime;   // 2: toggle
     }
     if (!partitions.isEmpty())
-        pushPartitionStatus();
+        pushPartitionStatus(partitions);
 }
 
 void PanelSimulator::enrol(const Incoming& message)
@@ -762,7 +787,7 @@ void PanelSimulator::enterMode(const Incoming& message)
     if (mode == ModeRequests::UserBypassMode)
         m_protocol->send(0x0813, StatusEncoder::zoneBypassStatus(m_model, target));
     // The partition is busy while the mode runs.
-    pushPartitionStatus();
+    pushPartitionStatus({target});
 }
 
 void PanelSimulator::exitMode(const Incoming& message)
@@ -780,7 +805,7 @@ void PanelSimulator::exitMode(const Incoming& message)
     }
     m_protocol->respond(message.seq, PanelModel::Ok);
     if (leaveMode(p))
-        pushPartitionStatus();
+        pushPartitionStatus({p->number});
 }
 
 bool PanelSimulator::endMode(int partition, bool leadOut)
@@ -788,7 +813,7 @@ bool PanelSimulator::endMode(int partition, bool leadOut)
     PanelModel::Partition* p = m_model.partition(partition);
     if (!p || !m_protocol || !leaveMode(p, leadOut))
         return false;
-    pushPartitionStatus();
+    pushPartitionStatus({partition});
     return true;
 }
 
@@ -1026,7 +1051,7 @@ bool PanelSimulator::sendEntryDelay(int partition, int status, int seconds)
         return false;
     p->entryDelay = status != 0;
     m_protocol->send(0x0231, NoticeEncoder::entryDelay(partition, status, seconds));
-    pushPartitionStatus();
+    pushPartitionStatus({partition});
     return true;
 }
 
@@ -1039,7 +1064,7 @@ bool PanelSimulator::sendArmingPreAlert(int partition, bool active, int seconds)
     p->preAlert = active;
     m_protocol->send(0x0233, NoticeEncoder::armingPreAlert(partition, PanelModel::armingTypeFor(AutoArmMode), active,
                                                            seconds));
-    pushPartitionStatus();
+    pushPartitionStatus({partition});
     return true;
 }
 
@@ -1059,7 +1084,7 @@ bool PanelSimulator::setZoneStatus(int zone, bool open, bool alarm)
     }
     if (m_protocol) {
         m_protocol->send(0x0811, StatusEncoder::zoneStatus(m_model, zone, 1));
-        pushPartitionStatus();
+        pushPartitionStatus({z->partition});
     }
     return true;
 }

@@ -75,6 +75,10 @@ public:
     // A global keypad: the panel locks it again (the keypad shows its lock
     // page). Nothing on a panel whose keypad is not global.
     void lockGlobalKeypad();
+    // The panel assigns the keypad to another partition (option 84): the
+    // option's broadcast, at once while a session stands. False, and
+    // nothing sent, for a partition the panel lacks.
+    bool setKeypadPartition(int partition);
     // A proximity tag presented while a tag enrolment waits: the proximity
     // activity with that state (0: accepted). False, and nothing sent,
     // without an enrolment.
@@ -170,7 +174,9 @@ private:
     // at connection and again every temperature interval: a keypad reads
     // them only once its panel model is ready.
     void pushTemperatures();
-    void pushPartitionStatus();
+    // The status of every partition, or with the panel file's statusPush =
+    // changed, of the partitions that changed alone (when given).
+    void pushPartitionStatus(const QList<int>& changed = {});
     // The global keypad's lock state as the panel announces it.
     void announceGlobalKeypad();
     void pushLabels();

@@ -31,8 +31,8 @@ inline panelsim::PanelModel modesPanel()
 
 struct ModeKeypad : LiveMainPage
 {
-    ModeKeypad()
-        : LiveMainPage(modesPanel())
+    explicit ModeKeypad(const panelsim::PanelModel& model = modesPanel())
+        : LiveMainPage(model)
     {
         link.simulator.setSystemTestDuration(300);
         main->findChild<OptionsPage*>()->setSelectPageDelay(50);

@@ -46,6 +46,22 @@ struct HomeRoadsKeypad : LiveMainPage
     {
         return parent->findChild<T*>(QLatin1String(name));
     }
+    // Stay Arm with the master's code: the partition armed, the one Arm
+    // sent naming it, home again showing it stay armed.
+    void stayArm(int partition) const
+    {
+        QPushButton* stay = navButton(QStringLiteral("Stay Arm"));
+        QVERIFY(stay);
+        QTest::mouseClick(stay, Qt::LeftButton);
+        QTRY_COMPARE(top(), code());
+        type(code(), "1234");
+        QTRY_VERIFY(link.simulator.model().partition(partition)->isArmed());
+        const QStringList arms = traffic(" Arm seq=\\d+ partition=\\d+ mode=1 code=given");
+        QCOMPARE(arms, traffic(QStringLiteral(" Arm seq=\\d+ partition=%1 mode=1 code=given").arg(partition)));
+        QCOMPARE(arms.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(top(), home(), Road::bound(8000));
+        QTRY_COMPARE(label("m_lblDisarmStatus"), QString("Stay Armed"));
+    }
     bool waitReady() const
     {
         QSignalSpy ready(panel.get(), &secpanel::Panel::ready);
@@ -64,6 +80,8 @@ private slots:
     void keypadStandsOnItsOwnPartition_data();
     void keypadStandsOnItsOwnPartition();
     void keypadStandsOnItsOwnPartitionOnceEnrolled();
+    void readsAnsweredWithEveryPartition_data();
+    void readsAnsweredWithEveryPartition();
     void panelOptionsShowWhicheverComesFirst_data();
     void panelOptionsShowWhicheverComesFirst();
     void switchPartitionThenHoldFire();
@@ -156,17 +174,9 @@ void TestHomeRoads::keypadStandsOnItsOwnPartition()
 
     // Stay Arm arms the keypad's partition, and only that one.
     road.step(QStringLiteral("stay-armed"));
-    QPushButton* stay = keypad.navButton(QStringLiteral("Stay Arm"));
-    QVERIFY(stay);
-    QTest::mouseClick(stay, Qt::LeftButton);
-    QTRY_COMPARE(keypad.top(), keypad.code());
-    keypad.type(keypad.code(), "1234");
-    QTRY_VERIFY(panel.partition(own)->isArmed());
-    QCOMPARE(keypad.traffic(" Arm seq=\\d+ partition=\\d+ mode=1 code=given"),
-             keypad.traffic(QStringLiteral(" Arm seq=\\d+ partition=%1 mode=1 code=given").arg(own)));
-    QCOMPARE(keypad.traffic(" Arm seq=\\d+ partition=\\d+ mode=1 code=given").size(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(keypad.top(), keypad.home(), Road::bound(8000));
-    QTRY_COMPARE(keypad.label("m_lblDisarmStatus"), QString("Stay Armed"));
+    keypad.stayArm(own);
+    if (QTest::currentTestFailed())
+        return;
     // The exit delay over before the link goes.
     QTRY_VERIFY_WITH_TIMEOUT(!keypad.link.simulator.exitDelayRunning(own), Road::bound(8000));
     QTRY_COMPARE(keypad.main->curPartition()->delayInfo().state, 0);
@@ -245,6 +255,72 @@ void TestHomeRoads::keypadStandsOnItsOwnPartitionOnceEnrolled()
     QCOMPARE(keypad.main->curPartition()->number(), 2);
     QTRY_COMPARE(keypad.label("m_lblArmPart"), QStringLiteral("Garage"));
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QStringLiteral("Ready to Arm"));
+    road.grab();
+}
+
+void TestHomeRoads::readsAnsweredWithEveryPartition_data()
+{
+    QTest::addColumn<int>("partitions");
+    QTest::addColumn<int>("own");   // option 84
+
+    QTest::newRow("one partition") << 1 << 1;
+    QTest::newRow("keypad of 1 of 2") << 2 << 1;
+    QTest::newRow("keypad of 2 of 2") << 2 << 2;
+    QTest::newRow("keypad of 3 of 8") << 8 << 3;
+}
+
+// A panel that answers every status read with every partition it has: the
+// keypad's reads are done by those answers, so the user's choice of another
+// partition on the partition list moves the keypad there, and Stay Arm arms
+// the partition shown.
+void TestHomeRoads::readsAnsweredWithEveryPartition()
+{
+    QFETCH(int, partitions);
+    QFETCH(int, own);
+
+    KeypadLook look;
+    const QString name = QStringLiteral("reads-every-partition-%1-of-%2").arg(own).arg(partitions);
+    QStringList all;
+    for (int number = 1; number <= partitions; ++number)
+        all << QString::number(number);
+    QVariantMap changes{{QStringLiteral("panel/partitions"), partitions},
+                        {QStringLiteral("panel/keypadPartition"), own},
+                        {QStringLiteral("session/statusAnswer"), QStringLiteral("every")},
+                        {QStringLiteral("user1/partitions"), all}};
+    for (int zone = 9; partitions == 1 && zone <= 16; ++zone)
+        changes.insert(QStringLiteral("zone%1/partition").arg(zone), 1);
+    HomeRoadsKeypad keypad(Road::panelFile(name, changes));
+    Road road(keypad, name);
+    const panelsim::PanelModel& panel = keypad.link.simulator.model();
+    QVERIFY(keypad.waitReady());
+    road.step(QStringLiteral("started"));
+    QVERIFY(road.started());
+    QTRY_COMPARE(keypad.main->curPartition()->number(), own);
+    QTRY_COMPARE(keypad.label("m_lblArmPart"), panel.partition(own)->label);
+    road.grab();
+
+    // The user's choice on the partition list.
+    const int shown = partitions == 1 ? 1 : own == 1 ? 2 : 1;
+    if (shown != own) {
+        road.step(QStringLiteral("switched"));
+        keypad.main->showPartStatus();
+        auto* list = keypad.page<PartStatusPage>();
+        QTRY_COMPARE(keypad.top(), list);
+        QPushButton* button = keypad.button<QPushButton>(list, qPrintable(QStringLiteral("m_btn%1").arg(shown)));
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(!keypad.traffic(QStringLiteral(" Switch Partition seq=\\d+ partition=%1").arg(shown)).isEmpty());
+        QTRY_COMPARE(keypad.top(), keypad.home());
+        QTRY_COMPARE(keypad.main->curPartition()->number(), shown);
+        QTRY_COMPARE(keypad.label("m_lblArmPart"), panel.partition(shown)->label);
+        road.grab();
+    }
+
+    // Stay Arm arms the partition shown, and only that one.
+    road.step(QStringLiteral("stay-armed"));
+    keypad.stayArm(shown);
+    if (QTest::currentTestFailed())
+        return;
     road.grab();
 }
 

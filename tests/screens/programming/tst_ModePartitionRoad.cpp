@@ -1,0 +1,205 @@
+#include "app/commands/GeneralCmd.h"
+#include "screens/programming/AutoArmTimePage.h"
+#include "screens/programming/InstallerProgPage.h"
+#include "screens/programming/SelectUserPage.h"
+#include "screens/programming/UserFunctionsPage.h"
+#include "secpanel/CurPartition.h"
+#include "tests/screens/programming/ModeRoadKeypad.h"
+#include "tests/support/KeypadLook.h"
+#include "tests/support/TestRegistry.h"
+#include "tools/panelsim/StatusEncoder.h"
+
+#include <QAbstractButton>
+#include <QRegularExpression>
+#include <QtTest>
+
+// A mode, and every request of its pages, belong to the partition the mode
+// was entered on until it ends, whatever moves the keypad meanwhile: the
+// panel assigning the keypad to another partition, a status of another
+// partition alone, a lost and found link. A move waits for the mode's end.
+class TestModePartitionRoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void modeKeepsItsPartition_data();
+    void modeKeepsItsPartition();
+};
+
+namespace {
+
+enum PartitionRoadWay { WayUserFunctionsMenu, WayAccessCodesList, WayInstallerMenu, WayUserFunctionsPrompt, WayInstallerPrompt };
+enum PartitionRoadMove { MoveNone, MoveByOption, MoveByStatus, MoveByLinkLoss };
+
+// The partitions the keypad's mode requests name (enter, exit, the user
+// activity, the configuration requests) in the simulator's lines.
+QList<int> partitionsOfModeRequest(const QString& line)
+{
+    static const QRegularExpression request(QStringLiteral("K>P (07[0-9A-F]{2}|0912) .*partitions?=\\[?([0-9, ]+)"));
+    const QRegularExpressionMatch match = request.match(line);
+    QList<int> numbers;
+    if (match.hasMatch()) {
+        for (const QString& number : match.captured(2).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            numbers << number.trimmed().toInt();
+    }
+    return numbers;
+}
+
+} // namespace
+
+void TestModePartitionRoad::initTestCase()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+void TestModePartitionRoad::modeKeepsItsPartition_data()
+{
+    QTest::addColumn<int>("own");   // the keypad's partition
+    QTest::addColumn<int>("way");
+    QTest::addColumn<int>("event");
+
+    const struct
+    {
+        PartitionRoadWay way;
+        const char* name;
+    } ways[] = {{WayUserFunctionsMenu, "user functions"},
+                {WayAccessCodesList, "access codes"},
+                {WayInstallerMenu, "installer menu"},
+                {WayUserFunctionsPrompt, "user functions prompt"},
+                {WayInstallerPrompt, "installer prompt"}};
+    const struct
+    {
+        PartitionRoadMove event;
+        const char* name;
+    } events[] = {{MoveByOption, "option 84 changed"}, {MoveByStatus, "a status pushed"}, {MoveByLinkLoss, "link lost"}};
+    for (int own : {1, 2}) {
+        for (const auto& way : ways) {
+            for (const auto& event : events)
+                QTest::addRow("keypad of %d, %s, %s", own, way.name, event.name) << own << int(way.way) << int(event.event);
+        }
+    }
+    // Installer programming is partition 1's: its end names partition 1 on
+    // a keypad of partition 2 too.
+    QTest::newRow("keypad of 2, installer menu") << 2 << int(WayInstallerMenu) << int(MoveNone);
+    QTest::newRow("keypad of 2, installer prompt") << 2 << int(WayInstallerPrompt) << int(MoveNone);
+}
+
+// The mode is entered (or its code prompt open) on its partition, then the
+// keypad is moved; the mode's pages go on and end it. One end, naming the
+// mode's partition; no request of the mode names another one; once the mode
+// is over the keypad stands where the move took it.
+void TestModePartitionRoad::modeKeepsItsPartition()
+{
+    QFETCH(int, own);
+    QFETCH(int, way);
+    QFETCH(int, event);
+
+    const bool installer = way == WayInstallerMenu || way == WayInstallerPrompt;
+    const bool prompt = way == WayUserFunctionsPrompt || way == WayInstallerPrompt;
+    const int mode = installer ? 1 : own;
+    const int other = own == 1 ? 2 : 1;
+    panelsim::PanelModel model = modesPanel();
+    model.keypadPartition = own;
+
+    KeypadLook look;
+    ModeKeypad keypad(model);
+    Road road(keypad, QStringLiteral("mode-partition-")
+                          + QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^a-z0-9]+"), "-"));
+    road.step(QStringLiteral("mode"));
+    QVERIFY(ready(keypad, road));
+    QCOMPARE(keypad.main->curPartition()->number(), own);
+    const int entered = keypad.link.traffic.size();
+    switch (way) {
+    case WayUserFunctionsMenu: QVERIFY(keypad.enterUserFunctions(road)); break;
+    case WayAccessCodesList: QVERIFY(keypad.enterAccessCodes(road)); break;
+    case WayUserFunctionsPrompt: QVERIFY(keypad.promptFromOptions(road, QStringLiteral("User Functions"))); break;
+    case WayInstallerPrompt: QVERIFY(keypad.promptFromOptions(road, QStringLiteral("Installer Menu"))); break;
+    case WayInstallerMenu:
+        QVERIFY(keypad.promptFromOptions(road, QStringLiteral("Installer Menu")));
+        keypad.type(keypad.code(), "5678");
+        QVERIFY(road.reach(keypad.main->findChild<InstallerProgPage*>()));
+        QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+        break;
+    }
+    if (!prompt)
+        QTRY_COMPARE(keypad.link.simulator.model().partition(mode)->mode, installer ? 0 : way == WayAccessCodesList ? 1 : 2);
+    road.grab();
+
+    // The move: another partition for the keypad, or the link lost and
+    // found (a new session, whose reads name every partition).
+    road.step(QStringLiteral("moved"));
+    const int moved = keypad.link.traffic.size();
+    int expected = own;
+    switch (event) {
+    case MoveByOption:
+        QVERIFY(keypad.link.simulator.setKeypadPartition(other));
+        expected = other;
+        break;
+    case MoveByStatus:
+        // The panel sends the other partition's status alone.
+        keypad.link.simulator.protocol()->send(
+            0x0812, panelsim::StatusEncoder::partitionBlock(keypad.link.simulator.model(), {other}));
+        expected = other;
+        break;
+    case MoveByLinkLoss:
+        keypad.link.app->connectionSet->disconnectSession();
+        QVERIFY(road.started(Road::bound(10000), moved));
+        break;
+    default:
+        break;
+    }
+    QTest::qWait(Road::bound(300));
+    // While the mode is open the keypad stays where it stood, unless the move
+    // takes it to the mode's own partition.
+    QCOMPARE(keypad.main->curPartition()->number(), expected == mode ? mode : own);
+    road.grab();
+
+    // The mode's pages go on, and end it; or the keypad has gone home from
+    // a lost link, and ended it itself.
+    road.step(QStringLiteral("ended"));
+    const bool endedByTheKeypad = event == MoveByLinkLoss && keypad.main->isAtHome();
+    if (endedByTheKeypad) {
+        // Nothing for the user to do.
+    } else if (way == WayUserFunctionsMenu) {
+        // The auto-arm times of the mode's partition, then BACK: the
+        // panel's user activity ended.
+        QVERIFY(keypad.tapUserFunction(road, QStringLiteral("Auto Arm Time")));
+        QTRY_VERIFY(qobject_cast<AutoArmTimePage*>(keypad.top()));
+        QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+        QTRY_COMPARE(keypad.traffic(QStringLiteral("K>P 0739 .* partition=%1").arg(mode)).size(), 1);
+    }
+    if (endedByTheKeypad) {
+        QVERIFY(keypad.main->isAtHome());
+    } else {
+        if (prompt)
+            QTest::mouseClick(keypad.code()->findChild<QAbstractButton*>("m_btnCancel"), Qt::LeftButton);
+        else
+            keypad.tapBack();
+        QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
+    }
+    QTRY_COMPARE(keypad.link.simulator.model().partition(mode)->mode, -1);
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    QTest::qWait(Road::bound(300));
+
+    const QStringList lines = keypad.link.traffic.mid(entered);
+    const QStringList ends =
+        lines.filter(QRegularExpression(QStringLiteral("K>P (0701 |0912 User Activity seq=\\d+ partition=\\d+ type=3 )")));
+    QVERIFY2(ends.size() == 1, qPrintable(ends.join(QLatin1Char('\n'))));
+    QVERIFY2(partitionsOfModeRequest(ends.first()) == QList<int>{mode}, qPrintable(ends.first()));
+    const int end = keypad.link.traffic.indexOf(ends.first(), entered);
+    for (const QString& line : keypad.link.traffic.mid(moved, end - moved + 1)) {
+        for (int number : partitionsOfModeRequest(line))
+            QVERIFY2(number == mode, qPrintable(line));
+    }
+    // The move made once the mode is over.
+    QTRY_COMPARE(keypad.main->curPartition()->number(), expected);
+    QVERIFY(keypad.flagsClear());
+    keypad.pressHome();
+    QTRY_VERIFY(keypad.main->isAtHome());
+    QTRY_COMPARE(keypad.label("m_lblArmPart"), keypad.link.simulator.model().partition(expected)->label);
+    road.grab();
+}
+
+KEYPAD_TEST_MAIN(TestModePartitionRoad)
+#include "tst_ModePartitionRoad.moc"
