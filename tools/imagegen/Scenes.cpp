@@ -185,11 +185,10 @@ QImage Scenes::armBar(QSize size, int touchWidth, ArmLook look)
     const qreal lip = 6;
     const qreal h = size.height() - lip - 6;
 
-    // One bar: a slot sunk into the surface the whole length of the picture,
-    // and the raised key in it over the touch area. The slot's end beyond
-    // the touch area takes no touch, so it stays flat and empty: nothing
-    // there looks like a key of its own.
-    const QRectF slot(0.5, 2, size.width() - 1, h + lip);
+    // A slot sunk into the surface under the raised key, as long as the key:
+    // the picture beyond the touch area stays empty, so the key's light
+    // outline is where the bar ends.
+    const QRectF slot(0.5, 2, touchWidth - 4.5, h + lip);
     const QColor floor = mix(well(), signal, 0.22);
     p.setPen(QPen(darker(floor, 0.3), 1));
     QLinearGradient sunk(slot.topLeft(), slot.bottomLeft());
@@ -277,7 +276,9 @@ QImage Scenes::wheel(QSize size)
         QRadialGradient fill(c, kWheelOuter);
         fill.setColorAt(kWheelInner / kWheelOuter, keyBottom());
         fill.setColorAt(1, lighter(keyTop(), 0.05));
-        p.setPen(QPen(darker(keyBottom(), 0.5), 1));
+        // Outlined as every key that can be pressed: 3:1 against the page
+        // all round, the lower sectors too.
+        p.setPen(QPen(keyEdge(), 2));
         p.setBrush(fill);
         p.drawPath(sector);
         QLinearGradient rim(QPointF(0, c.y() - kWheelOuter), QPointF(0, c.y() + kWheelOuter));
