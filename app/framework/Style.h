@@ -27,6 +27,9 @@ public:
 
     // How far right and down of a text its shadow lies, in pixels.
     static constexpr int ShadowOffset = 2;
+    // How much of a disabled picture (a key's icon) shows, over the grey
+    // the base style makes of it.
+    static constexpr double DisabledIconOpacity = 0.45;
 
     // A label with this property set true keeps its picture's colours when
     // it is disabled (a picture that carries its own disabled look).
