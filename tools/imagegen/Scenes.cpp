@@ -185,12 +185,14 @@ QImage Scenes::armBar(QSize size, int touchWidth, ArmLook look)
     const qreal lip = 6;
     const qreal h = size.height() - lip - 6;
 
-    // A slot sunk into the surface under the raised key, as long as the key:
-    // the picture beyond the touch area stays empty, so the key's light
-    // outline is where the bar ends.
-    const QRectF slot(0.5, 2, touchWidth - 4.5, h + lip);
+    // One bar: a slot sunk into the surface the whole length of the picture,
+    // and the raised key in it over the touch area. The slot's end beyond
+    // the touch area takes no touch, so it stays flat and empty: nothing
+    // there looks like a key of its own. The light outline runs round the
+    // whole bar, so it ends where the bar does.
+    const QRectF slot(1, 2, size.width() - 2, h + lip);
     const QColor floor = mix(well(), signal, 0.22);
-    p.setPen(QPen(darker(floor, 0.3), 1));
+    p.setPen(QPen(keyEdge(), 2));
     QLinearGradient sunk(slot.topLeft(), slot.bottomLeft());
     sunk.setColorAt(0, darker(floor, 0.45));
     sunk.setColorAt(0.3, floor);
@@ -205,7 +207,7 @@ QImage Scenes::armBar(QSize size, int touchWidth, ArmLook look)
     edge.setColorAt(1, alpha(lighter(signal, 0.3), 70));
     p.setPen(QPen(QBrush(edge), 1.5));
     p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(slot.adjusted(0.75, 0.75, -0.75, -0.75), 13.25, 13.25);
+    p.drawRoundedRect(slot.adjusted(1.75, 1.75, -1.75, -1.75), 12.25, 12.25);
 
     const QRectF main(slot.left(), slot.top(), touchWidth - 4 - slot.left(), h);
     Faces::shadow(p, main.translated(0, lip), 14, 4, 96);
