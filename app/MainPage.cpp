@@ -67,6 +67,8 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <utility>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -554,27 +556,41 @@ void MainPage::setCodeMaskChar(QChar c)
     m_codePage->passwordChar(c);
 }
 
+AlertPage* MainPage::freeAlert(bool second) const
+{
+    AlertPage* alert = second ? m_alert2 : m_alert;
+    // A question keeps its popup until it is answered: what comes meanwhile
+    // shows in the other one, over it.
+    if (alert == m_asking)
+        alert = alert == m_alert ? m_alert2 : m_alert;
+    return alert;
+}
+
 int MainPage::showAlert(const QString& text, int buttons, int timeoutMs, bool second)
 {
     ensurePages();
-    AlertPage* alert = second ? m_alert2 : m_alert;
+    AlertPage* alert = freeAlert(second);
     alert->setText(text);
     alert->setButtons(buttons);
     alert->setTimeout(timeoutMs);
     alert->show();
     if (buttons == 0 || buttons == QMessageBox::Ok)
         return 0;
-    return alert->exec();
+    AlertPage* const asked = std::exchange(m_asking, alert);
+    const int answer = alert->exec();
+    m_asking = asked;
+    return answer;
 }
 
 int MainPage::showAlertNoWait(const QString& text, int buttons, int timeoutMs)
 {
     ensurePages();
-    m_alert->setText(text);
-    m_alert->setButtons(buttons);
-    m_alert->setTimeout(timeoutMs);
-    m_alert->setModal(true);
-    m_alert->show();
+    AlertPage* alert = freeAlert(false);
+    alert->setText(text);
+    alert->setButtons(buttons);
+    alert->setTimeout(timeoutMs);
+    alert->setModal(true);
+    alert->show();
     return 0;
 }
 

@@ -265,6 +265,9 @@ protected:
 
 private:
     void storeFunctionKeys();
+    // The message popup a new message shows in: the one asked for, unless
+    // a question waits in it for its answer.
+    AlertPage* freeAlert(bool second) const;
     // The constructor's steps: what the first frame shows (the home page in
     // use, the navigating page, the background), the command popup and the
     // side menu, then the panel's signals.
@@ -307,6 +310,8 @@ private:
     StatusPage* m_linkFaultPage = nullptr;
     AlertPage* m_alert = nullptr;
     AlertPage* m_alert2 = nullptr;
+    // The popup of the question waiting for its answer, if any.
+    AlertPage* m_asking = nullptr;
     VirtualKeypadPage* m_vkPage = nullptr;
     CodePage* m_codePage = nullptr;
     OptionsPage* m_optionsPage = nullptr;

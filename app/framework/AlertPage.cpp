@@ -123,6 +123,13 @@ QWidget* AlertPage::windowBeneath() const
     QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
     if (!owner)
         return nullptr;
+    QWidget* over = windowOver(owner);
+    return over ? over : owner;
+}
+
+QWidget* AlertPage::windowOver(const QWidget* owner)
+{
+    owner = owner->window();
     // A window of its own is shown over the main window; the active one
     // was shown last.
     QWidget* over = nullptr;
@@ -135,7 +142,7 @@ QWidget* AlertPage::windowBeneath() const
         if (!over || window == QApplication::activeWindow())
             over = window;
     }
-    return over ? over : owner;
+    return over;
 }
 
 void AlertPage::standOverWindow()

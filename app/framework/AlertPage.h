@@ -35,6 +35,11 @@ public:
     // ends it.
     void setTimeout(int ms);
 
+    // The visible window of its own (a top-level window or dialog, not a
+    // message popup) that stands over owner's window, the one shown last;
+    // null when there is none.
+    static QWidget* windowOver(const QWidget* owner);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

@@ -1,5 +1,6 @@
 #include "app/framework/StatusPage.h"
 
+#include "app/framework/AlertPage.h"
 #include "app/framework/AppLog.h"
 #include "app/framework/AppTiming.h"
 
@@ -63,6 +64,8 @@ StatusPage::~StatusPage()
 void StatusPage::setText(const QString& text)
 {
     m_ui->m_lblText->setText(text);
+    if (m_over && m_over->isVisible())
+        m_over->setText(text);
 }
 
 void StatusPage::drawTextsAhead(const QStringList& texts)
@@ -132,6 +135,21 @@ void StatusPage::showEvent(QShowEvent* event)
     coverCutOffPart();
     takeDimmedPageArea();
     Page::showEvent(event);
+    showOverWindowOfItsOwn();
+}
+
+void StatusPage::showOverWindowOfItsOwn()
+{
+    if (window() == this || !AlertPage::windowOver(this))
+        return;
+    if (!m_over) {
+        m_over = new AlertPage(window());
+        m_over->setObjectName(QStringLiteral("StatusPageOver"));
+        m_over->setButtons(0);
+        m_over->setTimeout(0);
+    }
+    m_over->setText(m_ui->m_lblText->text());
+    m_over->show();
 }
 
 void StatusPage::hideEvent(QHideEvent* event)
@@ -141,6 +159,8 @@ void StatusPage::hideEvent(QHideEvent* event)
     m_movie->stop();
     if (m_cutOffCover)
         m_cutOffCover->hide();
+    if (m_over)
+        m_over->hide();
     Page::hideEvent(event);
 }
 

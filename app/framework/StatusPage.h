@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPointer>
 
+class AlertPage;
 class QMovie;
 class QPainter;
 class QTimer;
@@ -16,7 +17,9 @@ class StatusPageClass;
 // The busy popup: a page with the busy animation and a short text, shown
 // while a panel command runs or for a timed status message. It stays until
 // its owner closes it through the page manager; the seconds countdown is
-// kept but not shown.
+// kept but not shown. Over a window of its own that stands over the page's
+// window (the label editor), its text shows in a message popup without
+// buttons over that window for as long as the page shows.
 class StatusPage : public Page
 {
     Q_OBJECT
@@ -69,9 +72,12 @@ private:
     // Draws the dimmed page area as one opaque picture when the manager has
     // it, else the translucent background over what lies beneath.
     void takeDimmedPageArea();
+    // Shows the text over a window of its own above the page's window.
+    void showOverWindowOfItsOwn();
 
     Ui::StatusPageClass* m_ui;
     QPointer<QWidget> m_cutOffCover;
+    QPointer<AlertPage> m_over;
     QImage m_dimmedPageArea;
     QMovie* m_movie;
     QTimer* m_timer;

@@ -161,7 +161,18 @@ QPixmap Style::generatedIconPixmap(QIcon::Mode mode, const QPixmap& pixmap, cons
     if (mode == QIcon::Disabled && option && option->styleObject
         && option->styleObject->property(KeepsColours).toBool())
         return pixmap;
-    return QProxyStyle::generatedIconPixmap(mode, pixmap, option);
+    const QPixmap generated = QProxyStyle::generatedIconPixmap(mode, pixmap, option);
+    if (mode != QIcon::Disabled)
+        return generated;
+    // The grey keeps white white: a disabled key's white icon (an arrow)
+    // would look as live as ever. It is faded as well.
+    QPixmap faded(generated.size());
+    faded.setDevicePixelRatio(generated.devicePixelRatio());
+    faded.fill(Qt::transparent);
+    QPainter painter(&faded);
+    painter.setOpacity(DisabledIconOpacity);
+    painter.drawPixmap(0, 0, generated);
+    return faded;
 }
 
 QRect Style::itemTextRect(const QFontMetrics& metrics, const QRect& r, int flags, bool enabled,

@@ -29,6 +29,9 @@ public:
     static constexpr int ShadowOffset = 2;
     // The size of a text whose widget names none.
     static constexpr int DefaultFontPx = 17;
+    // How much of a disabled picture (a key's icon) shows, over the grey
+    // the base style makes of it.
+    static constexpr double DisabledIconOpacity = 0.45;
 
     // A label with this property set true keeps its picture's colours when
     // it is disabled (a picture that carries its own disabled look).

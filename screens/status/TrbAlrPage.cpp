@@ -320,13 +320,25 @@ void TrbAlrPage::globalDisarmInProgress(bool on)
         m_globalDisarm = true;
         return;
     }
-    if (!m_globalDisarm)
+    // Once: the end is reported again by every status that follows.
+    if (!m_globalDisarm || m_globalDisarmEnding)
         return;
+    m_globalDisarmEnding = true;
     // The partitions' own disarm reports arrive meanwhile and are let go
-    // (the flag is still set): one check covers them all.
+    // (the flag is still set): one check covers them all. The status that
+    // ended the global disarm brings its own reports once this call has
+    // returned, so the flag is cleared and the check made only after them.
     QEventLoop wait;
     QTimer::singleShot(m_globalDisarmWaitMs, &wait, &QEventLoop::quit);
     wait.exec();
-    m_globalDisarm = false;
-    checkAlarmMemWithIndex(0);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_globalDisarmEnding = false;
+            if (!m_globalDisarm)
+                return;
+            m_globalDisarm = false;
+            checkAlarmMemWithIndex(0);
+        },
+        Qt::QueuedConnection);
 }

@@ -74,6 +74,8 @@ private:
     int m_prevPartIndex = 1;
     bool m_forceGetAlarm = false;
     bool m_globalDisarm = false;
+    // The end of the global disarm is being waited for or checked.
+    bool m_globalDisarmEnding = false;
     bool m_alarmMemUpdated = false;
     // The first automatic alarm memory check after start-up, and the first
     // disarm alarm state change, only clear these. Members rather than

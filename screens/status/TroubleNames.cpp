@@ -145,7 +145,42 @@ const Name kNames[] = {
     {deviceCode(0x1C, 0x81), T("Module Tamper\nAlternate Comm.")},
 };
 
+// What a trouble number means, whatever the device type, and the names of
+// the device types: a code the table above does not name is shown by them.
+const Name kMeanings[] = {
+    {0x01, T("Device Tamper")},   {0x02, T("Device Faults")},   {0x03, T("Device Battery")},
+    {0x04, T("RF Delinquency")},  {0x05, T("FTC Trouble")},     {0x06, T("Receiver Trb")},
+    {0x08, T("Supervision Trb")}, {0x09, T("AC Trouble")},      {0x0C, T("Not Networked")},
+    {0x21, T("Service Required")}, {0x22, T("Communications")}, {0x30, T("Bell Circuit")},
+    {0x35, T("RF Jam")},          {0x37, T("Fire Trouble")},    {0x38, T("CO Trouble")},
+    {0x3A, T("Output Fault")},    {0x3B, T("TLM Trouble")},     {0x3F, T("Loss of Clock")},
+    {0x50, T("SIM Lock")},        {0x55, T("Cell Trouble")},    {0x60, T("Ethernet Trb")},
+    {0x80, T("Module Superv.")},  {0x81, T("Module Tamper")},   {0x84, T("AC Trouble")},
+    {0x86, T("Low Battery")},     {0x87, T("No Battery")},      {0x88, T("Batt. Charger")},
+    {0x8A, T("Bus Voltage")},     {0x8C, T("Aux. Supply")},     {0x90, T("Gas Trouble")},
+    {0x91, T("Heat Trouble")},    {0x92, T("Freeze Trouble")},  {0x93, T("Probe Disconnected")},
+};
+
+const Name kDevices[] = {
+    {0x00, T("System")},       {0x01, T("Zone")},         {0x02, T("Keypad")},
+    {0x03, T("Siren")},        {0x04, T("Fob")},          {0x06, T("Repeater")},
+    {0x10, T("AML Exp")},      {0x12, T("Zone Exp")},     {0x13, T("SANDERLY")},
+    {0x14, T("Power Supply")}, {0x15, T("High Cur O/P")}, {0x16, T("Output Exp")},
+    {0x17, T("Printer")},      {0x19, T("Audio Exp")},    {0x1C, T("Alternate Comm.")},
+};
+
 #undef T
+
+// The translated text of code in table; empty when the table lacks it.
+template<size_t N>
+QString lookUp(const Name (&table)[N], int code)
+{
+    for (const Name& name : table) {
+        if (name.code == code)
+            return QCoreApplication::translate("TroublePage", name.text);
+    }
+    return QString();
+}
 
 // The zone trouble detail report's flag bits, lowest first.
 constexpr int kZoneDetailCodes[TroubleNames::ZoneDetails] = {0x90, 0x91, 0x38, 0x92, 0x93, 0x37};
@@ -166,12 +201,20 @@ const TroubleNames& TroubleNames::instance()
 
 QString TroubleNames::text(int code) const
 {
-    const char* text = m_names.value(code);
-    if (!text) {
-        qCWarning(lcScreens, "TroubleNames: no name for trouble code 0x%x", unsigned(code));
-        return QString();
-    }
-    return QCoreApplication::translate("TroublePage", text);
+    if (const char* text = m_names.value(code))
+        return QCoreApplication::translate("TroublePage", text);
+    qCWarning(lcScreens, "TroubleNames: no name for trouble code 0x%x", unsigned(code));
+    // A number means the same for every device: its meaning, and on a
+    // second line the device type it was reported for.
+    QString meaning = lookUp(kMeanings, number(code));
+    if (meaning.isEmpty())
+        meaning = QCoreApplication::translate("TroublePage", "Trouble %1").arg(number(code));
+    if (code & MainTrouble)
+        return meaning;
+    QString device = lookUp(kDevices, deviceType(code));
+    if (device.isEmpty())
+        device = QCoreApplication::translate("TroublePage", "Device Type %1").arg(deviceType(code));
+    return meaning + QLatin1Char('\n') + device;
 }
 
 std::array<int, TroubleNames::ZoneDetails> TroubleNames::zoneDetails(quint32 flags)

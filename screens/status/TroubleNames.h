@@ -26,8 +26,10 @@ public:
     // before it builds the main page).
     static const TroubleNames& instance();
 
-    // The translated name; empty, with a warning naming the code, for a code
-    // the table does not hold. A lookup never adds to the table.
+    // The translated name. For a code the table does not hold, with a
+    // warning naming the code: the trouble number's meaning (or the number)
+    // over its device type's name (or its number). A lookup never adds to
+    // the table.
     QString text(int code) const;
     bool contains(int code) const { return m_names.contains(code); }
     int size() const { return m_names.size(); }

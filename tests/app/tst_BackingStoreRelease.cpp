@@ -27,6 +27,13 @@ QSize storeSize(QWidget& window)
     return window.backingStore() ? window.backingStore()->size() : QSize();
 }
 
+// A given-back store: a size the platform can make (an invalid one reads
+// as -1 x -1, 65535 x 65535 on X), one pixel at most.
+bool givenBack(const QSize& size)
+{
+    return size.isValid() && size.width() * size.height() <= 1;
+}
+
 } // namespace
 
 class TestBackingStoreRelease : public QObject
@@ -66,9 +73,10 @@ void TestBackingStoreRelease::hiddenWindowGivesBackItsStoreAndRepaintsWhole()
     QTRY_COMPARE(storeSize(window), QSize(320, 200));
 
     window.hide();
-    QVERIFY(storeSize(window).isEmpty());
+    const QSize released = storeSize(window);
+    QVERIFY2(givenBack(released), qPrintable(QStringLiteral("%1 x %2").arg(released.width()).arg(released.height())));
     QTest::qWait(20);
-    QVERIFY(storeSize(window).isEmpty());
+    QVERIFY(givenBack(storeSize(window)));
 
     window.painted = QRegion();
     window.show();

@@ -5,6 +5,7 @@
 #include "devices/ui/EULAView.h"
 #include "screens/programming/LabelEditPage.h"
 #include "screens/programming/LabelsPage.h"
+#include "screens/status/ButtonWheel.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/PagesOnDemand.h"
@@ -45,6 +46,8 @@ private slots:
     void disabledKeysDimTheirCaptions();
     void keyShapesStandOutFromThePage_data();
     void keyShapesStandOutFromThePage();
+    void wheelKeysStandOutFromThePageAllRound();
+    void armButtonEndsWithItsOutline();
     void cleanupTestCase();
 
 private:
@@ -460,6 +463,91 @@ void TestLook::keyShapesStandOutFromThePage()
     if (shown->isWindow() && shown != main)
         shown->hide();
     QVERIFY(measured > 0);
+    main->goHome(true);
+}
+
+// The contemporary home's wheel: each sector's outer rim stands out at 3:1
+// from the page beyond it, at every angle (a light that fades downwards
+// leaves the lower sectors dark).
+void TestLook::wheelKeysStandOutFromThePageAllRound()
+{
+    MainPage* main = this->main();
+    main->goHome(true);
+    hidePopups();
+    auto* pages = main->findChild<QStackedWidget*>(QStringLiteral("m_pages"));
+    QWidget* home = nullptr;
+    for (int i = 0; i < pages->count() && !home; ++i) {
+        if (pages->widget(i)->inherits("HomePageB"))
+            home = pages->widget(i);
+    }
+    QVERIFY(home);
+    main->setCurrentPage(home);
+    QCoreApplication::processEvents();
+    auto* wheel = home->findChild<ButtonWheel*>();
+    QVERIFY(wheel && wheel->isVisible());
+    const QImage picture = screenPicture(main);
+    picture.save(QDir::current().filePath(QStringLiteral("Look-wheel.png")));
+
+    const QPointF centre = QPointF(wheel->mapTo(main, ButtonWheel::Centre));
+    // The sectors' angles, y down, clockwise from the top.
+    const double bounds[][2] = {{-2.2, -0.94}, {-0.94, 0.0}, {0.0, 0.94}, {0.94, 2.2}, {2.2, M_PI}, {-M_PI, -2.2}};
+    for (int sector = 0; sector < 6; ++sector) {
+        for (int n = 0; n <= 4; ++n) {
+            const double from = bounds[sector][0] + 0.12;
+            const double angle = from + (bounds[sector][1] - 0.12 - from) * n / 4;
+            const QPointF inward(-std::cos(angle), -std::sin(angle));
+            const QPointF outside = centre - inward * (ButtonWheel::OuterRadius + 10);
+            const Edge edge = edgeAlong(picture, outside, inward);
+            QVERIFY2(edge.contrast >= MinShapeContrast,
+                     qPrintable(QStringLiteral("sector %1 at %2 rad: edge %3 on %4, %5:1")
+                                    .arg(sector + 1)
+                                    .arg(angle, 0, 'f', 2)
+                                    .arg(QColor(edge.edge).name(), QColor(edge.page).name())
+                                    .arg(edge.contrast, 0, 'f', 2)));
+        }
+    }
+    main->goHome(true);
+}
+
+// The classic home's arm button: where its picture's drawing ends on the
+// right, the key's light outline stands out from the page (no dark base
+// runs on beyond the key).
+void TestLook::armButtonEndsWithItsOutline()
+{
+    MainPage* main = this->main();
+    main->goHome(true);
+    hidePopups();
+    auto* pages = main->findChild<QStackedWidget*>(QStringLiteral("m_pages"));
+    QWidget* home = nullptr;
+    for (int i = 0; i < pages->count() && !home; ++i) {
+        if (pages->widget(i)->inherits("HomePageA"))
+            home = pages->widget(i);
+    }
+    QVERIFY(home);
+    main->setCurrentPage(home);
+    QCoreApplication::processEvents();
+    const QImage picture = screenPicture(main);
+    int measured = 0;
+    for (const char* name : {"m_imgArm", "m_imgDisarm"}) {
+        // The look's page shows; it paints its picture itself.
+        auto* label = home->findChild<QLabel*>(QLatin1String(name));
+        QVERIFY(label);
+        if (!label->parentWidget()->isVisible())
+            continue;
+        const QImage drawn(label->property("picture").toString());
+        const int end = drawnColumns(drawn).second;
+        QVERIFY(end > 0);
+        const QPoint outside = label->mapTo(main, QPoint(end + 1, drawn.height() / 2));
+        const Edge edge = edgeAlong(picture, outside, QPointF(-1, 0));
+        ++measured;
+        QVERIFY2(edge.contrast >= MinShapeContrast,
+                 qPrintable(QStringLiteral("%1 ends at %2: edge %3 on %4, %5:1")
+                                .arg(QLatin1String(name))
+                                .arg(end)
+                                .arg(QColor(edge.edge).name(), QColor(edge.page).name())
+                                .arg(edge.contrast, 0, 'f', 2)));
+    }
+    QCOMPARE(measured, 1);
     main->goHome(true);
 }
 

@@ -5,6 +5,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/ScreenLook.h"
+#include "tests/support/Slowness.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -33,6 +35,8 @@ private slots:
     void popupShowsThePageBehindItDimmed_data();
     void popupShowsThePageBehindItDimmed();
     void messageFollowsThePageThatReplacesTheCommandPopup();
+    void noticeOverAQuestionLeavesItWaitingAndKeysWhole();
+    void statusShowsOverTheLabelEditor();
     void cleanupTestCase();
 
 private:
@@ -206,6 +210,101 @@ void TestPopupComposition::messageFollowsThePageThatReplacesTheCommandPopup()
     alert->hide();
     const QString fault = undimmed(before, during, QRect(0, 0, 688, 480), box);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+// A panel notice that comes while a question waits for its answer shows
+// over it and leaves it: once the notice is gone the question shows again
+// and takes its answer. The notice's box, its OK key included, is drawn the
+// same before and after.
+void TestPopupComposition::noticeOverAQuestionLeavesItWaitingAndKeysWhole()
+{
+    showPage(QStringLiteral("home"));
+    const QString question = QStringLiteral("Are You Sure You Want to Delete User 2?");
+    const QString notice = QStringLiteral("FW Upgrade cancelled");
+    const auto text = [](AlertPage* alert) { return alert->findChild<QLabel*>(QStringLiteral("m_lblText"))->text(); };
+    // The shown popup with the text, or any shown one.
+    const auto shownAlert = [this, text](const QString& with = QString()) {
+        AlertPage* found = nullptr;
+        for (AlertPage* alert : main()->findChildren<AlertPage*>()) {
+            if (alert->isVisible() && (with.isEmpty() || text(alert) == with))
+                found = alert;
+        }
+        return found;
+    };
+    const auto box = [](AlertPage* alert) {
+        return QRect(alert->findChild<QLabel*>(QStringLiteral("label"))->mapToGlobal(QPoint(0, 0)), QSize(289, 286));
+    };
+
+    // The notice alone: its box as it should look.
+    main()->showAlert(notice, QMessageBox::Ok, 0, false);
+    AlertPage* alone = shownAlert();
+    QVERIFY(alone && QTest::qWaitForWindowExposed(alone));
+    const QImage whole = composedScreen().copy(box(alone));
+    alone->hide();
+
+    bool both = false;
+    QString shownAfter;
+    QTimer::singleShot(0, this, [&] {
+        main()->showAlert(notice, QMessageBox::Ok, 0, false);
+        composedScreen();
+        both = shownAlert(question) && shownAlert(notice);
+        if (AlertPage* over = shownAlert(notice))
+            QTest::mouseClick(over->findChild<QAbstractButton*>(QStringLiteral("m_btnOK")), Qt::LeftButton);
+        composedScreen();
+        AlertPage* again = shownAlert();
+        shownAfter = again ? text(again) : QString();
+        if (again && !again->findChild<QAbstractButton*>(QStringLiteral("m_btnYes"))->isHidden())
+            QTest::mouseClick(again->findChild<QAbstractButton*>(QStringLiteral("m_btnYes")), Qt::LeftButton);
+    });
+    // Bounded, should the question be lost.
+    const int answer = main()->showAlert(question, QMessageBox::Yes | QMessageBox::No, testWait(10000), false);
+    QVERIFY(both);
+    QCOMPARE(shownAfter, question);
+    QCOMPARE(answer, int(QMessageBox::Yes));
+    QVERIFY(!shownAlert());
+
+    // The notice again, in each popup: whole, as before.
+    for (const bool second : {false, true}) {
+        main()->showAlert(notice, QMessageBox::Ok, 0, second);
+        AlertPage* shown = shownAlert();
+        QVERIFY(shown && QTest::qWaitForWindowExposed(shown));
+        const QImage now = composedScreen().copy(box(shown));
+        now.save(QDir::current().filePath(QStringLiteral("Composition-notice-after-question-%1.png").arg(int(second))));
+        shown->hide();
+        QVERIFY2(now == whole, second ? "second popup" : "first popup");
+    }
+}
+
+// A status the panel brings ("FW Upgrade in Progress...") while the label
+// editor, a window of its own, stands over the main window: its text shows
+// over the editor, dimmed beneath, until the status ends.
+void TestPopupComposition::statusShowsOverTheLabelEditor()
+{
+    showPage(QStringLiteral("editor"));
+    if (QTest::currentTestFailed())
+        return;
+    const QImage before = composedScreen();
+    const QString text = QStringLiteral("FW Upgrade in Progress...");
+    main()->showStatus(text, 0, 0, false);
+    const QImage during = composedScreen();
+    during.save(QDir::current().filePath(QStringLiteral("Composition-editor-status.png")));
+    AlertPage* shown = nullptr;
+    for (AlertPage* alert : main()->findChildren<AlertPage*>()) {
+        if (alert->isVisible())
+            shown = alert;
+    }
+    QVERIFY(shown);
+    QCOMPARE(shown->findChild<QLabel*>(QStringLiteral("m_lblText"))->text(), text);
+    const QRect box(shown->findChild<QLabel*>(QStringLiteral("label"))->mapToGlobal(QPoint(0, 0)), QSize(289, 286));
+    const QWidget* edit = labels()->editor()->findChild<QWidget*>(QStringLiteral("m_txtLabel"));
+    const QRect field(edit->mapToGlobal(QPoint(0, 0)), edit->size());
+    const QString fault = undimmed(before, during, QRect(0, 0, 800, 480), box, field);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+    main()->hideStatus();
+    QVERIFY(!shown->isVisible());
+    QVERIFY(labels()->editor()->isVisible());
+    labels()->editor()->hide();
 }
 
 QString TestPopupComposition::undimmed(const QImage& before, const QImage& during, const QRect& area,

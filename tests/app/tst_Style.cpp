@@ -1,5 +1,6 @@
 #include "app/framework/OKButton.h"
 #include "app/framework/PageTitle.h"
+#include "app/framework/SmallButton.h"
 #include "app/framework/Style.h"
 #include "app/framework/TitleBar.h"
 #include "screens/status/ZoneStatus.h"
@@ -36,6 +37,7 @@ private slots:
     void focusIsNeverFramed_data();
     void focusIsNeverFramed();
     void disabledPictureKeepsItsColoursWhenAsked();
+    void disabledArrowKeysDimTheirIcons();
     void inkBoundsHoldEveryPixelWithAlpha_data();
     void inkBoundsHoldEveryPixelWithAlpha();
 };
@@ -299,6 +301,51 @@ void TestStyle::disabledPictureKeepsItsColoursWhenAsked()
     // the palette's slate window colour).
     const QColor grey = picture.pixel(40, 10);
     QVERIFY2(grey.hsvSaturation() < 80 && grey.green() - grey.red() < 40, qPrintable(grey.name()));
+}
+
+// A disabled arrow key shows its white arrow dimmed, a plain push button
+// (the character map's) as the keypad's own keys: the arrow's brightest
+// pixel at least 1.5:1 darker than when the key is enabled.
+void TestStyle::disabledArrowKeysDimTheirIcons()
+{
+    KeypadLook look;
+    QWidget window;
+    window.resize(200, 100);
+    QPushButton plain(&window);
+    SmallButton own(&window);
+    int x = 0;
+    for (QPushButton* key : QList<QPushButton*>{&plain, &own}) {
+        key->setIcon(QIcon(QStringLiteral(":/images/Icon_Up.png")));
+        key->setIconSize({23, 28});
+        key->setGeometry(x, 0, 80, 80);
+        x += 100;
+    }
+    const auto brightest = [&window](const QPushButton* key) {
+        const QImage picture = window.grab().toImage();
+        const QRect icon(key->geometry().center() - QPoint(12, 14), QSize(24, 28));
+        double best = 0;
+        QRgb found = 0;
+        for (int y = icon.top(); y <= icon.bottom(); ++y) {
+            for (int px = icon.left(); px <= icon.right(); ++px) {
+                const double l = screenlook::luminance(picture.pixel(px, y));
+                if (l > best) {
+                    best = l;
+                    found = picture.pixel(px, y);
+                }
+            }
+        }
+        return found;
+    };
+    for (QPushButton* key : QList<QPushButton*>{&plain, &own}) {
+        const QRgb on = brightest(key);
+        key->setEnabled(false);
+        const QRgb off = brightest(key);
+        window.grab().save(QDir::current().filePath(QStringLiteral("Style-disabled-arrow.png")));
+        key->setEnabled(true);
+        QVERIFY2(screenlook::contrast(on, off) >= 1.5,
+                 qPrintable(QStringLiteral("%1: %2 enabled, %3 disabled")
+                                .arg(QLatin1String(key->metaObject()->className()), QColor(on).name(), QColor(off).name())));
+    }
 }
 
 void TestStyle::formPartsTakeTheirLookFromTheStyleSheet_data()

@@ -137,6 +137,10 @@ void TestEncoders::statusMessages_data()
                                                     << hex("01 03 03 08 00 00 03 00 00");
         QTest::newRow("0812 one partition") << StatusEncoder::partitionBlock(model, {2}) << hex("01 02 03 03 00 00");
         QTest::newRow("0812 none") << StatusEncoder::partitionBlock(model, {}) << hex("00");
+        // Byte 3 bit 1: the fire alarm, beside the alarm and bell of byte 2.
+        model.partitions[0].alarm = true;
+        model.partitions[0].fireAlarm = true;
+        QTest::newRow("0812 fire alarm") << StatusEncoder::partitionBlock(model, {1}) << hex("01 01 03 08 41 02");
         QTest::newRow("0770 zone 9") << NoticeEncoder::zoneAssignment(model, 2) << hex("01 02 00 01");
         QTest::newRow("0613") << StatusEncoder::capabilities(model) << hex("01 09 01 20 01 02 01 00 01 00 01 00");
     }

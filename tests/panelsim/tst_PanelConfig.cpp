@@ -92,6 +92,7 @@ void TestPanelConfig::fileDescribesThePanel()
                      "[partition1]\nalarmMemory=fire\n"
                      "[partition3]\nlabel=\"Shed, Workshop\"\nchime=true\nalarmMemory=2, co\n"
                      "[zone2]\nlabel=Back Door\npartition=3\nopen=true\nbypassed=true\n"
+                     "[zone4]\npartition=2\nfire=true\nalarm=true\n"
                      "[user5]\nlabel=Anna\ncode=135790\npartitions=1, 3\n",
                      &model, &warnings));
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
@@ -123,6 +124,11 @@ void TestPanelConfig::fileDescribesThePanel()
     QCOMPARE(model.partition(1)->label, QStringLiteral("Partition 1"));
     QCOMPARE(model.zone(2)->partition, 3);
     QVERIFY(model.zone(2)->open && model.zone(2)->bypassed);
+    // A fire zone in alarm: its partition is in a fire alarm.
+    QVERIFY(model.zone(4)->fire && !model.zone(2)->fire);
+    QVERIFY(model.partition(2)->alarm);
+    QCOMPARE(model.statusByte3(*model.partition(2)), quint8(0x02));
+    QCOMPARE(model.statusByte3(*model.partition(3)), quint8(0));
     QCOMPARE(model.zone(3)->label, QStringLiteral("Zone 3"));
     QCOMPARE(model.users.size(), 1);
     QCOMPARE(model.users.first().number, 5);

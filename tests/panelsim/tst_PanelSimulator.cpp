@@ -457,6 +457,8 @@ void TestPanelSimulator::modesAreAnnounced()
 // Status of both partitions after an emergency alarm of partition 1 (zone 3
 // is open: Not Ready): in alarm with the bell, besides the trouble flag.
 const char kPartition1InAlarm[] = "0812 01 03 03 08 43 00 02 22 00";
+// The same with the fire alarm (byte 3 bit 1).
+const char kPartition1InFireAlarm[] = "0812 01 03 03 08 43 02 02 22 00";
 
 void TestPanelSimulator::emergencyAlarms_data()
 {
@@ -464,8 +466,8 @@ void TestPanelSimulator::emergencyAlarms_data()
     QTest::addColumn<QList<QByteArray>>("answers");
     QTest::addColumn<bool>("alarm");
 
-    QTest::newRow("fire") << hex("0908 20 0101 01") << QList<QByteArray>{hex("0502 20 00"), hex(kPartition1InAlarm)}
-                          << true;
+    QTest::newRow("fire") << hex("0908 20 0101 01")
+                          << QList<QByteArray>{hex("0502 20 00"), hex(kPartition1InFireAlarm)} << true;
     QTest::newRow("auxiliary") << hex("0908 20 0101 02")
                                << QList<QByteArray>{hex("0502 20 00"), hex(kPartition1InAlarm)} << true;
     QTest::newRow("panic") << hex("0908 20 0101 03") << QList<QByteArray>{hex("0502 20 00"), hex(kPartition1InAlarm)}
@@ -1435,14 +1437,17 @@ void TestPanelSimulator::disarmAfterAnAlarmSendsTheAlarmMemory()
 void TestPanelSimulator::fireAlarmIsRememberedAsFire()
 {
     panelsim::PanelModel model = panelSimulatorTestPanel();
+    model.zones[9].fire = true;
     FakePacketDevice link;
     PanelSimulator simulator(model);
     simulator.attach(&link);
 
-    // The fire key's alarm on partition 2, then a disarm: the alarm memory
-    // has the fire flag and no zone.
+    // The fire key's alarm on partition 2: its status shows the alarm, the
+    // bell and the fire alarm (byte 3 bit 1). Then a disarm: the alarm
+    // memory has the fire flag and no zone.
     link.inject(hex("0908 0A 0102 01"));
     QCOMPARE(link.written.first(), hex("0502 0A 00"));
+    QVERIFY(link.written.contains(hex("0812 01 03 03 08 02 00 02 63 02")));
     link.written.clear();
     link.inject(hex("0901 0B 0102 1234"));
     QCOMPARE(link.written.first(), hex("0502 0B 00"));
@@ -1451,6 +1456,27 @@ void TestPanelSimulator::fireAlarmIsRememberedAsFire()
     QCOMPARE(link.written.value(flag + 1), hex("0815 0102 01 0000"));
     QVERIFY(simulator.model().partition(2)->fireAlarmMemory);
     QVERIFY(!simulator.model().partition(1)->fireAlarmMemory);
+
+    // Zone 10 of partition 2 is a fire zone: its alarm is a fire alarm, a
+    // burglary of zone 9 is not, and the fire alarm ends with the zone's.
+    const auto status = [&link] {
+        QByteArray last;
+        for (const QByteArray& message : qAsConst(link.written)) {
+            if (message.startsWith(hex("0812")))
+                last = message.toHex();
+        }
+        link.written.clear();
+        return last;
+    };
+    link.written.clear();
+    QVERIFY(simulator.setZoneStatus(9, true, true));
+    QCOMPARE(status(), QByteArray("0812010303080200087300"));
+    QVERIFY(simulator.setZoneStatus(10, true, true));
+    QCOMPARE(status(), QByteArray("0812010303080200087302"));
+    QVERIFY(simulator.setZoneStatus(10, false, false));
+    QCOMPARE(status(), QByteArray("0812010303080200087300"));
+    QVERIFY(simulator.setZoneStatus(9, false, false));
+    QCOMPARE(status(), QByteArray("0812010303080200023200"));
 }
 
 // With viewCode, as with outputCode, alarm memory, the trouble list and the

@@ -353,6 +353,12 @@ void TestScreenshots::everyPageIsPictured()
         QVERIFY2(global.contains(QLatin1String(page)), page);
     QVERIFY(!samePicture(out.filePath("global/HomePageGlobalClass-alarm-blink-a.png"),
                          out.filePath("global/HomePageGlobalClass-alarm-blink-b.png")));
+    // The event buffer pictured with an event shows it: the event's box is
+    // not as empty as on the page shown alone.
+    const QRect eventBox(100, 150, 490, 235);
+    QVERIFY2(QImage(out.filePath("EventPageClass-three-lines.png")).convertToFormat(QImage::Format_RGB32).copy(eventBox)
+                 != QImage(out.filePath("EventPageClass.png")).convertToFormat(QImage::Format_RGB32).copy(eventBox),
+             "the event buffer's picture shows no event");
     // On mains power with a card of pictures: the photo pages at work.
     const QSet<QString> photos = pictures(QDir(out.filePath(QStringLiteral("photos"))));
     for (const char* page : {"BannerBlankPageClass-idle", "BannerPhotoPageClass-idle",

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPair>
 #include <QPixmap>
+#include <QPointF>
 #include <QScreen>
 #include <QRegion>
 #include <QTextEdit>
@@ -185,12 +186,38 @@ struct Edge
     QRgb edge = 0;  // the key's pixel there that stands out most
 };
 
+// How a shape stands out from the page at outside, going from there in
+// steps of step (a vector of length 1 or more): the first pixels that are
+// lighter than the page and differ from it (a shadow darker than the page
+// is passed over), the most contrasting of eight (a key's lip below its
+// face is narrower), within 30 steps.
+inline Edge edgeAlong(const QImage& picture, const QPointF& outside, const QPointF& step)
+{
+    Edge found;
+    const QPoint out = outside.toPoint();
+    if (!picture.rect().contains(out))
+        return found;
+    found.page = picture.pixel(out);
+    QPointF at = outside + step;
+    for (int depth = 0; depth < 30 && picture.rect().contains(at.toPoint()); ++depth, at += step) {
+        const QRgb pixel = picture.pixel(at.toPoint());
+        if (distance(pixel, found.page) <= 30 || luminance(pixel) <= luminance(found.page))
+            continue;
+        for (int n = 0; n < 8 && picture.rect().contains(at.toPoint()); ++n, at += step) {
+            const double c = contrast(picture.pixel(at.toPoint()), found.page);
+            if (c > found.contrast) {
+                found.contrast = c;
+                found.edge = picture.pixel(at.toPoint());
+            }
+        }
+        break;
+    }
+    return found;
+}
+
 // How a key's shape stands out from the page around it, from picture: on
 // each side of key (its rectangle in the picture), along the line through
-// its middle, the page just outside against the key's edge: the first
-// pixels going inward that are lighter than the page and differ from it (a
-// shadow darker than the page is passed over), the most contrasting of
-// eight (a key's lip below its face is narrower).
+// its middle, the page just outside against the key's edge (edgeAlong).
 // The weakest side's figures.
 inline Edge edgeContrast(const QImage& picture, const QRect& key)
 {
@@ -198,37 +225,20 @@ inline Edge edgeContrast(const QImage& picture, const QRect& key)
     {
         const char* name;
         QPoint outside;
-        QPoint start;
         QPoint step;
     };
     const QPoint middle = key.center();
-    const Side sides[] = {{"left", QPoint(key.left() - 1, middle.y()), QPoint(key.left(), middle.y()), QPoint(1, 0)},
-                          {"top", QPoint(middle.x(), key.top() - 1), QPoint(middle.x(), key.top()), QPoint(0, 1)},
-                          {"right", QPoint(key.right() + 1, middle.y()), QPoint(key.right(), middle.y()), QPoint(-1, 0)},
-                          {"bottom", QPoint(middle.x(), key.bottom() + 1), QPoint(middle.x(), key.bottom()),
-                           QPoint(0, -1)}};
+    const Side sides[] = {{"left", QPoint(key.left() - 1, middle.y()), QPoint(1, 0)},
+                          {"top", QPoint(middle.x(), key.top() - 1), QPoint(0, 1)},
+                          {"right", QPoint(key.right() + 1, middle.y()), QPoint(-1, 0)},
+                          {"bottom", QPoint(middle.x(), key.bottom() + 1), QPoint(0, -1)}};
     Edge weakest;
     weakest.contrast = 1e9;
     for (const Side& side : sides) {
         if (!picture.rect().contains(side.outside))
             continue;
-        Edge found;
+        Edge found = edgeAlong(picture, side.outside, side.step);
         found.side = QLatin1String(side.name);
-        found.page = picture.pixel(side.outside);
-        QPoint at = side.start;
-        for (int depth = 0; depth < 30 && picture.rect().contains(at); ++depth, at += side.step) {
-            if (distance(picture.pixel(at), found.page) <= 30
-                || luminance(picture.pixel(at)) <= luminance(found.page))
-                continue;
-            for (int n = 0; n < 8 && picture.rect().contains(at); ++n, at += side.step) {
-                const double c = contrast(picture.pixel(at), found.page);
-                if (c > found.contrast) {
-                    found.contrast = c;
-                    found.edge = picture.pixel(at);
-                }
-            }
-            break;
-        }
         if (found.contrast < weakest.contrast)
             weakest = found;
     }

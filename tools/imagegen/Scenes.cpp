@@ -188,10 +188,11 @@ QImage Scenes::armBar(QSize size, int touchWidth, ArmLook look)
     // One bar: a slot sunk into the surface the whole length of the picture,
     // and the raised key in it over the touch area. The slot's end beyond
     // the touch area takes no touch, so it stays flat and empty: nothing
-    // there looks like a key of its own.
-    const QRectF slot(0.5, 2, size.width() - 1, h + lip);
+    // there looks like a key of its own. The light outline runs round the
+    // whole bar, so it ends where the bar does.
+    const QRectF slot(1, 2, size.width() - 2, h + lip);
     const QColor floor = mix(well(), signal, 0.22);
-    p.setPen(QPen(darker(floor, 0.3), 1));
+    p.setPen(QPen(keyEdge(), 2));
     QLinearGradient sunk(slot.topLeft(), slot.bottomLeft());
     sunk.setColorAt(0, darker(floor, 0.45));
     sunk.setColorAt(0.3, floor);
@@ -206,7 +207,7 @@ QImage Scenes::armBar(QSize size, int touchWidth, ArmLook look)
     edge.setColorAt(1, alpha(lighter(signal, 0.3), 70));
     p.setPen(QPen(QBrush(edge), 1.5));
     p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(slot.adjusted(0.75, 0.75, -0.75, -0.75), 13.25, 13.25);
+    p.drawRoundedRect(slot.adjusted(1.75, 1.75, -1.75, -1.75), 12.25, 12.25);
 
     const QRectF main(slot.left(), slot.top(), touchWidth - 4 - slot.left(), h);
     Faces::shadow(p, main.translated(0, lip), 14, 4, 96);
@@ -277,7 +278,9 @@ QImage Scenes::wheel(QSize size)
         QRadialGradient fill(c, kWheelOuter);
         fill.setColorAt(kWheelInner / kWheelOuter, keyBottom());
         fill.setColorAt(1, lighter(keyTop(), 0.05));
-        p.setPen(QPen(darker(keyBottom(), 0.5), 1));
+        // Outlined as every key that can be pressed: 3:1 against the page
+        // all round, the lower sectors too.
+        p.setPen(QPen(keyEdge(), 2));
         p.setBrush(fill);
         p.drawPath(sector);
         QLinearGradient rim(QPointF(0, c.y() - kWheelOuter), QPointF(0, c.y() + kWheelOuter));

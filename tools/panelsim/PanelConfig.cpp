@@ -355,6 +355,7 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
         zone.bypassed = flag(ini, QStringLiteral("bypassed"), false);
         zone.alarm = flag(ini, QStringLiteral("alarm"), false);
         zone.alarmMemory = flag(ini, QStringLiteral("alarmMemory"), false);
+        zone.fire = flag(ini, QStringLiteral("fire"), false);
         ini.endGroup();
         loaded.zones.append(zone);
         if (zone.alarm)

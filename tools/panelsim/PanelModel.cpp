@@ -120,9 +120,14 @@ quint8 PanelModel::statusByte2(const Partition& partition) const
                                | (partition.alarm ? 0x40 : 0));
 }
 
-quint8 PanelModel::statusByte3(const Partition& partition)
+quint8 PanelModel::statusByte3(const Partition& partition) const
 {
-    return partition.preAlert ? 0x40 : 0;   // arming in progress
+    // Bit 1: a fire alarm, the fire key's or a fire zone's; bit 6: arming in
+    // progress.
+    bool fire = partition.fireAlarm;
+    for (const Zone& zone : zones)
+        fire = fire || (zone.partition == partition.number && zone.fire && zone.alarm);
+    return static_cast<quint8>((fire ? 0x02 : 0) | (partition.preAlert ? 0x40 : 0));
 }
 
 bool PanelModel::isKnownArmMode(int mode)

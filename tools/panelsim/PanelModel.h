@@ -49,6 +49,7 @@ public:
         bool bypassed = false;
         bool alarm = false;
         bool alarmMemory = false;
+        bool fire = false;      // a fire zone: its alarm is a fire alarm
 
         // Bits 0-7: open, tamper, fault, low battery, delinquency, alarm,
         // alarm memory, bypassed.
@@ -263,7 +264,7 @@ public:
     // record. The flag byte's busy bit is set while a programming mode runs.
     quint8 statusByte1(const Partition& partition) const;
     quint8 statusByte2(const Partition& partition) const;
-    static quint8 statusByte3(const Partition& partition);
+    quint8 statusByte3(const Partition& partition) const;
 
     static bool isKnownArmMode(int mode);
     static bool isGlobalArmMode(int mode);

@@ -516,19 +516,27 @@ void userFunctionPictures(MainPage* main, Camera& camera)
     camera.shoot(pageName(schedule) + QStringLiteral("-day-off"));
     main->goHome(true);
 
+    // The panel reads out its events and phone numbers only in user
+    // functions, which the master code enters.
     secpanel::UserFunctions* functions = main->curPartition()->userFunctions();
+    functions->enter(QStringLiteral("1234"), nullptr, nullptr);
+    if (!settleUntil([functions] { return functions->state == secpanel::Activity::Entered; }))
+        missed(QStringLiteral("the panel did not enter user functions"));
     auto* events = pageOf<EventBufferPage>(main);
     main->showPage(events);
     events->setIterator(functions->eventIterator());
     auto* prev = events->findChild<QAbstractButton*>(QStringLiteral("m_btnPrev"));
-    settleUntil([prev] { return prev->isEnabled(); }, 10 * SettleMs * pace());
-    camera.shoot(pageName(events) + QStringLiteral("-three-lines"));
+    if (settleUntil([prev] { return prev->isEnabled(); }, 10 * SettleMs * pace()))
+        camera.shoot(pageName(events) + QStringLiteral("-three-lines"));
+    else
+        missed(QStringLiteral("the event was not read"));
     main->goHome(true);
 
     // The user functions menu's own phone list.
     auto* phones = pageOf<SmsProgPage>(main);
     main->showPage(phones);
-    settleUntil([] { return GeneralCmd::pendingList().isEmpty(); }, 40 * SettleMs * pace());
+    if (!settleUntil([] { return GeneralCmd::pendingList().isEmpty(); }, 40 * SettleMs * pace()))
+        missed(QStringLiteral("the phone numbers were not read"));
     settle(SettleMs);
     camera.shoot(pageName(phones) + QStringLiteral("-read"));
     phones->setPhoneNumber(1);
@@ -538,6 +546,10 @@ void userFunctionPictures(MainPage* main, Camera& camera)
     camera.shoot(pageName(phones->editor()) + QStringLiteral("-20-digits"));
     main->goHome(true);
     settleUntil([] { return GeneralCmd::pendingList().isEmpty(); }, 10 * SettleMs * pace());
+    if (functions->state != secpanel::Activity::Idle) {
+        functions->exit(nullptr, nullptr);
+        settleUntil([functions] { return functions->state == secpanel::Activity::Idle; });
+    }
 
     auto* reset = pageOf<RemoteResetPage>(main);
     reset->setResetCode(QStringLiteral("12345"));

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
@@ -87,6 +88,8 @@ private slots:
     void switchPartitionThenHoldFire();
     void globalKeypadUnlockArmAndLock();
     void globalKeypadOnAPartitionThenBackAndAllPartitions();
+    void globalDisarmThroughTheCodePageAfterAnAlarm_data();
+    void globalDisarmThroughTheCodePageAfterAnAlarm();
 };
 
 void TestHomeRoads::initTestCase()
@@ -642,6 +645,79 @@ void TestHomeRoads::globalKeypadOnAPartitionThenBackAndAllPartitions()
     QTRY_COMPARE(keypad.alert(), QStringLiteral("No Alarm Memory"));
     QVERIFY(!disarmAll->isEnabled());
     road.grab();
+}
+
+void TestHomeRoads::globalDisarmThroughTheCodePageAfterAnAlarm_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QVariantMap>("keys");
+    QTest::addColumn<int>("zone");        // alarmed by the panel once the global page shows; 0: none
+    QTest::addColumn<int>("partition");   // the partition in alarm
+
+    QTest::newRow("an armed partition") << "a-global-disarm-after-an-alarm"
+                                        << QVariantMap{{"panel/globalKeypad", true},
+                                                       {"partition1/armed", "away"},
+                                                       {"partition2/armed", "away"}}
+                                        << 9 << 2;
+    QTest::newRow("a disarmed partition") << "a-global-disarm-after-a-disarmed-alarm"
+                                          << QVariantMap{{"panel/globalKeypad", true},
+                                                         {"panel/partitions", 5},
+                                                         {"user1/partitions", "1, 2, 3, 4, 5"},
+                                                         {"partition1/armed", "away"},
+                                                         {"zone5/partition", 5},
+                                                         {"zone5/alarm", true}}
+                                          << 0 << 5;
+}
+
+// Partitions armed, one in alarm: Disarm All, which the panel answers by
+// asking for a code. Once the code disarmed them, the partition in alarm
+// has alarm memory: no "No Alarm Memory" notice says otherwise.
+void TestHomeRoads::globalDisarmThroughTheCodePageAfterAnAlarm()
+{
+    QFETCH(QString, name);
+    QFETCH(QVariantMap, keys);
+    QFETCH(int, zone);
+    QFETCH(int, partition);
+    KeypadLook look;
+    HomeRoadsKeypad keypad(Road::panelFile(name, keys));
+    Road road(keypad, name);
+    QVERIFY(keypad.waitReady());
+    const panelsim::PanelModel& panel = keypad.link.simulator.model();
+
+    road.step(QStringLiteral("alarm"));
+    auto* lock = keypad.page<HomePageKeypad>();
+    QTRY_COMPARE(keypad.top(), lock);
+    QTest::mouseClick(keypad.button(lock, "btn_gkpd"), Qt::LeftButton);
+    auto* global = keypad.page<HomePageGlobal>();
+    QTRY_COMPARE(keypad.top(), global);
+    QTRY_VERIFY(keypad.main->partition(1)->isArmed());
+    if (zone)
+        QVERIFY(keypad.link.simulator.setZoneStatus(zone, true, true));
+    QTRY_VERIFY(keypad.main->partition(partition)->status().alarm);
+    road.grab();
+
+    road.step(QStringLiteral("disarm-all"));
+    QStringList alerts;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const QString shown = keypad.alert();
+        if (!shown.isEmpty() && (alerts.isEmpty() || alerts.last() != shown))
+            alerts.append(shown);
+    });
+    watch.start(10);
+    auto* disarmAll = keypad.button(global, "m_btnDisarmAll");
+    QTRY_VERIFY(disarmAll->isEnabled());
+    QTest::mouseClick(disarmAll, Qt::LeftButton);
+    QTRY_COMPARE(keypad.top(), keypad.code());
+    QVERIFY(!keypad.traffic(" Disarm seq=\\d+ partition=0 code=none").isEmpty());
+    keypad.type(keypad.code(), "1234");
+    QTRY_VERIFY(!panel.partition(1)->isArmed());
+    QTRY_VERIFY(!keypad.main->partition(1)->isArmed());
+    QTRY_VERIFY(keypad.main->partition(partition)->status().alarmMemory);
+    // Well past the check 500 ms after the disarm.
+    QTest::qWait(testWait(2000));
+    road.grab();
+    QVERIFY2(!alerts.contains(QStringLiteral("No Alarm Memory")), qPrintable(alerts.join(QStringLiteral(", "))));
 }
 
 KEYPAD_TEST_MAIN(TestHomeRoads)

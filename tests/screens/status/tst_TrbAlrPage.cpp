@@ -404,6 +404,10 @@ void TestTrbAlrPage::globalDisarmChecksOnceAfterTheWait()
         clock.start();
         rig.page->globalDisarmInProgress(false);
         QVERIFY(clock.elapsed() >= 25);
+        // A partition's report that comes with the status ending the
+        // global disarm is let go too; the check follows it.
+        rig.page->checkAlarmMemWithIndex(1);
+        QCoreApplication::sendPostedEvents(rig.page.get());
     };
 
     // Alarm memory the panel reported: the first check is the automatic

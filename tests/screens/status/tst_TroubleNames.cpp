@@ -12,7 +12,8 @@ private slots:
     void tableHoldsEveryTrouble();
     void names_data();
     void names();
-    void unknownCodeHasNoNameAndLeavesTheTable();
+    void unknownCodeIsNamedByItsNumberAndDevice_data();
+    void unknownCodeIsNamedByItsNumberAndDevice();
     void zoneDetailsInBitOrder_data();
     void zoneDetailsInBitOrder();
 };
@@ -140,19 +141,35 @@ void TestTroubleNames::names()
     QCOMPARE(TroubleNames::instance().text(code), text);
 }
 
-void TestTroubleNames::unknownCodeHasNoNameAndLeavesTheTable()
+void TestTroubleNames::unknownCodeIsNamedByItsNumberAndDevice_data()
 {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+
+    // A trouble number keeps its meaning on a device type whose table
+    // lacks it; a number or device type nothing names shows as a number.
+    QTest::newRow("fob tamper") << 0x40001 << "Device Tamper\nFob";
+    QTest::newRow("siren bus voltage") << 0x3008A << "Bus Voltage\nSiren";
+    QTest::newRow("panel service") << 0x21 << "Service Required\nSystem";
+    QTest::newRow("unknown device type") << 0x1D0001 << "Device Tamper\nDevice Type 29";
+    QTest::newRow("unknown number") << 0x10045 << "Trouble 69\nZone";
+    QTest::newRow("main flag on a device trouble") << 0x20010001 << "Device Tamper";
+    QTest::newRow("unknown main") << 0x20000045 << "Trouble 69";
+}
+
+void TestTroubleNames::unknownCodeIsNamedByItsNumberAndDevice()
+{
+    QFETCH(int, code);
+    QFETCH(QString, text);
     const TroubleNames& names = TroubleNames::instance();
     LogCapture log(QStringLiteral("screens.debug=true"));
-    // A panel trouble the table does not name, a device type it does not
-    // know, the main flag on a device trouble.
-    for (const int code : {0x21, 0x1D0001, 0x20010001}) {
-        QVERIFY(!names.contains(code));
-        QCOMPARE(names.text(code), QString());
-        QCOMPARE(names.text(code), QString());
-    }
+    QVERIFY(!names.contains(code));
+    QCOMPARE(names.text(code), text);
+    QCOMPARE(names.text(code), text);
+    // Logged, and the table stays as it was.
+    QVERIFY(!log.matching(QStringLiteral("0x%1").arg(code, 0, 16)).isEmpty());
+    QVERIFY(!names.contains(code));
     QCOMPARE(names.size(), 99);
-    QVERIFY(!log.matching(QStringLiteral("0x1d0001")).isEmpty());
 }
 
 void TestTroubleNames::zoneDetailsInBitOrder_data()

@@ -158,8 +158,9 @@ void TestTroublePage::mainListShowsEveryTrouble_data()
     QTest::addColumn<bool>("ackOption");
     QTest::addColumn<QStringList>("buttons");
 
+    // The last, a code the names lack, by its number's meaning and device.
     const QStringList troubles = {"AC Trouble", "Device Tampers", "AC Trouble\nPower Supply *", "FTC Trouble\nReceiver *",
-                                  "-"};
+                                  "-Service Required\nSystem"};
     QTest::newRow("without the acknowledge option") << false << troubles;
     QTest::newRow("with it") << true << troubles + QStringList{"Press to acknowledge troubles"};
 }

@@ -371,6 +371,13 @@ void TestTroublesRoad::fireAlarmShowsThePanelsFireLabel()
 
     keypad.tapArmButton();
     QTRY_COMPARE(keypad.top(), keypad.code());
+    // The partition's status carries the fire alarm: the code page's alarm
+    // list names it by the panel's fire label, then the door.
+    QVERIFY(keypad.main->curPartition()->status().fireAlarm);
+    auto* alarms = keypad.code()->findChild<QLabel*>("m_lblLine1");
+    QTRY_COMPARE(alarms->text(), QStringLiteral("Fire Alarm\n "));
+    road.grab();
+    QTRY_COMPARE(alarms->text(), QStringLiteral("Garage Door\n"));
     keypad.type(keypad.code(), "1234");
     // The history opens on the fire, under the panel's fire label.
     auto* history = keypad.main->findChild<AlarmMemoryPage*>();
