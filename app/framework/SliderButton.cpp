@@ -131,12 +131,18 @@ void SliderButton::paintEvent(QPaintEvent*)
     // so that two names that differ late (partitions' names of 14 wide
     // letters) still read apart. It keeps to one line.
     const QFont formFont = lineFont(font(), 15);
-    const TextFit::Fitted fitted =
-        TextFit::fit(text(), formFont,
-                     QSize(m_iconVisible ? kCaptionWidthWithIcon : kCaptionWidth, QFontMetrics(formFont).height()),
-                     kLeastCaptionPx, false);
-    const QFont captionFont = fitted.font;
-    const QString caption = fitted.text;
+    // Fitted again only when the text, font or room changed: every paint
+    // (a press, a release, a state) comes here.
+    const int room = m_iconVisible ? kCaptionWidthWithIcon : kCaptionWidth;
+    if (m_caption.text != text() || m_caption.font != formFont || m_caption.room != room) {
+        m_caption.fitted =
+            TextFit::fit(text(), formFont, QSize(room, QFontMetrics(formFont).height()), kLeastCaptionPx, false);
+        m_caption.text = text();
+        m_caption.font = formFont;
+        m_caption.room = room;
+    }
+    const QFont captionFont = m_caption.fitted.font;
+    const QString caption = m_caption.fitted.text;
     const QString state = stateText();
     const QPixmap icon = m_iconVisible ? QPixmap(on ? QStringLiteral(":/images/Slider-Button-Icon-Disarmed.png")
                                                     : QStringLiteral(":/images/Slider-Button-Icon-Armed.png"))

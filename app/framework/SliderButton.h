@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/framework/TextFit.h"
+
 #include <QAbstractButton>
 
 // An on/off switch row of the option pages: the on or off picture, the
@@ -35,4 +37,13 @@ protected:
 
 private:
     bool m_iconVisible = false;
+    // The caption as last fitted: its text, font and width, and the fit.
+    struct Caption
+    {
+        QString text;
+        QFont font;
+        int room = -1;
+        TextFit::Fitted fitted;
+    };
+    Caption m_caption;
 };
