@@ -28,7 +28,8 @@
 // (as the keypad shows one, an OK key and no time-out), and the counted work
 // is a tick of the keypad's clock that changes its text, on to every frame
 // it leads to drawn and composed (the event loop then finding nothing more
-// to do); the clock's text is cleared first, outside the count.
+// to do); the clock's timer is stopped and its text cleared first, and the
+// tick waits for a minute the clock has not shown, outside the count.
 //   valgrind --tool=callgrind --toggle-collect='*clockTickUnderPopup*' keypress_bench --tick
 // Usage: keypress_bench [--touch [--frame [--later]] | --tick]
 
@@ -60,6 +61,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTime>
 #include <QTimer>
 #include <QWindow>
 
@@ -350,8 +352,16 @@ int main(int argc, char** argv)
             return 1;
         }
         main->showAlertNoWait(QStringLiteral("Bench message"), QMessageBox::Ok, 0);
+        // The bench's own tick alone: a slow run would otherwise meet the
+        // clock's and find its text already shown.
+        clock->stop();
         time->setText(QString());
         livekeypad::settle(benchpace::paced(500));
+        // A tick in a minute the clock has not shown yet, as every tick
+        // that changes the text is: its text is drawn for the first time.
+        const int shownMinute = QTime::currentTime().minute();
+        while (QTime::currentTime().minute() == shownMinute)
+            livekeypad::settle(200);
         const auto* alert = main->findChild<AlertPage*>();
         if (!alert || !alert->isVisible()) {
             std::fprintf(stderr, "keypress_bench: the message popup does not show\n");
