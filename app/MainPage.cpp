@@ -286,6 +286,7 @@ void MainPage::buildHelpers()
     connect(m_curPartTimer, &QTimer::timeout, this, &MainPage::timerCurPartChangedExpired);
 
     auto* clock = new QTimer(this);
+    clock->setObjectName(QStringLiteral("m_clockTimer"));
     connect(clock, &QTimer::timeout, this, &MainPage::updateTime);
     clock->start(ClockTickMs);
     updateTime();

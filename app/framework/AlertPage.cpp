@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -64,6 +65,8 @@ void AlertPage::setTimeout(int ms)
 
 void AlertPage::showEvent(QShowEvent* event)
 {
+    // Sees the paints of the window beneath's widgets (see eventFilter).
+    qApp->installEventFilter(this);
     standOverWindow();
     setResult(0);
     if (m_timer->interval() > 0) {
@@ -79,10 +82,10 @@ void AlertPage::hideEvent(QHideEvent* event)
     if (PageManager::instance)
         PageManager::instance->screenSaverRequest(true, this);
     m_timer->stop();
-    if (m_beneath)
-        m_beneath->removeEventFilter(this);
+    qApp->removeEventFilter(this);
     m_beneath = nullptr;
     m_picture = QImage();
+    m_drawn = QRegion();
     QDialog::hideEvent(event);
 }
 
@@ -100,22 +103,42 @@ void AlertPage::paintEvent(QPaintEvent*)
 
 bool AlertPage::eventFilter(QObject* watched, QEvent* event)
 {
-    // The window beneath has just drawn its pending changes (the page
+    const QEvent::Type type = event->type();
+    // Where the window beneath draws, in its coordinates (the popup's too):
+    // only that part of the picture is taken again. Every widget it draws
+    // gets a paint event of the part it draws.
+    if (type == QEvent::Paint && m_beneath && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->window() == m_beneath)
+            m_drawn += static_cast<QPaintEvent*>(event)->region().translated(widget->mapTo(m_beneath, QPoint(0, 0)));
+        return false;
+    }
+    // The window beneath is about to draw its pending changes (the page
     // that replaces a closed status popup, a clock) or has gone: the
     // picture is taken again once that drawing is done.
-    if (watched == m_beneath && !m_takePending
-        && (event->type() == QEvent::UpdateRequest || event->type() == QEvent::Hide)) {
-        m_takePending = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_takePending = false;
-                if (isVisible())
-                    standOverWindow();
-            },
-            Qt::QueuedConnection);
+    if (watched == m_beneath && (type == QEvent::UpdateRequest || type == QEvent::Hide)) {
+        m_beneathGone = m_beneathGone || type == QEvent::Hide;
+        if (!m_takePending) {
+            m_takePending = true;
+            QMetaObject::invokeMethod(this, &AlertPage::takeDrawn, Qt::QueuedConnection);
+        }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void AlertPage::takeDrawn()
+{
+    m_takePending = false;
+    if (!isVisible())
+        return;
+    if (m_beneathGone || windowBeneath() != m_beneath) {
+        standOverWindow();
+        return;
+    }
+    const QRegion drawn = m_drawn & rect();
+    m_drawn = QRegion();
+    if (!drawn.isEmpty())
+        takePicture(drawn);
 }
 
 QWidget* AlertPage::windowBeneath() const
@@ -147,14 +170,8 @@ QWidget* AlertPage::windowOver(const QWidget* owner)
 
 void AlertPage::standOverWindow()
 {
-    QWidget* beneath = windowBeneath();
-    if (beneath != m_beneath) {
-        if (m_beneath)
-            m_beneath->removeEventFilter(this);
-        m_beneath = beneath;
-        if (m_beneath)
-            m_beneath->installEventFilter(this);
-    }
+    m_beneath = windowBeneath();
+    m_beneathGone = false;
     if (!m_beneath) {
         m_picture = QImage();
         return;
@@ -167,14 +184,28 @@ void AlertPage::standOverWindow()
     takePicture();
 }
 
-void AlertPage::takePicture()
+void AlertPage::takePicture(const QRegion& part)
 {
-    m_picture = PopupBackdrop::shown(m_beneath, rect());
-    if (!m_picture.isNull()) {
-        QPainter painter(&m_picture);
-        PopupBackdrop::dim(&painter, m_picture.rect(), this);
+    if (part.isEmpty() || m_picture.isNull()) {
+        m_drawn = QRegion();
+        m_picture = PopupBackdrop::shown(m_beneath, rect());
+        if (!m_picture.isNull()) {
+            QPainter painter(&m_picture);
+            PopupBackdrop::dim(&painter, m_picture.rect(), this);
+        }
+        update();
+        return;
     }
-    update();
+    QPainter painter(&m_picture);
+    for (const QRect& piece : part) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(piece.topLeft(), PopupBackdrop::shown(m_beneath, piece));
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setClipRegion(part);
+    PopupBackdrop::dim(&painter, m_picture.rect(), this);
+    painter.end();
+    update(part);
 }
 
 void AlertPage::changeEvent(QEvent* event)

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QPointer>
+#include <QRegion>
 
 class QButtonGroup;
 class QTimer;
@@ -53,15 +54,22 @@ private:
     QWidget* windowBeneath() const;
     // Stands over the window beneath and takes its picture.
     void standOverWindow();
-    // The dimmed picture of what the window beneath shows now.
-    void takePicture();
+    // The dimmed picture of what the window beneath shows now, all of it or
+    // only part (popup's coordinates).
+    void takePicture(const QRegion& part = QRegion());
+    // Takes the picture again where the window beneath has drawn, or all
+    // of it when another window stands beneath now.
+    void takeDrawn();
 
     Ui::AlertPageClass* m_ui;
     // The form's size: the page area of the owner's window.
     QSize m_pageArea;
     QPointer<QWidget> m_beneath;
     QImage m_picture;
+    // Where the window beneath drew since the picture was taken.
+    QRegion m_drawn;
     bool m_takePending = false;
+    bool m_beneathGone = false;
     QTimer* m_timer;
     QButtonGroup* m_buttons;
 };

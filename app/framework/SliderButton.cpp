@@ -134,8 +134,13 @@ QSize SliderButton::captionRoom() const
 
 TextFit::Fitted SliderButton::caption() const
 {
+    // Fitted again only when the text, font or room changed: every paint
+    // (a press, a release, a state) comes here.
     const QSize room = captionRoom();
-    TextFit::Fitted fitted = TextFit::fit(text(), lineFont(font(), kCaptionPx), room, TextFit::LegiblePx, false);
+    const QFont formFont = lineFont(font(), kCaptionPx);
+    if (m_caption.text == text() && m_caption.font == formFont && m_caption.room == room)
+        return m_caption.fitted;
+    TextFit::Fitted fitted = TextFit::fit(text(), formFont, room, TextFit::LegiblePx, false);
     // Lines too wide at the legible size keep their starts and their ends,
     // where names that differ late (numbered in turn) differ.
     QStringList lines = text().split(QLatin1Char('\n'));
@@ -145,6 +150,7 @@ TextFit::Fitted SliderButton::caption() const
             line = TextFit::elidedInside(metrics, line, room.width());
         fitted.text = lines.join(QLatin1Char('\n'));
     }
+    m_caption = {text(), formFont, room, fitted};
     return fitted;
 }
 

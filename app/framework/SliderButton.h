@@ -44,4 +44,13 @@ protected:
 
 private:
     bool m_iconVisible = false;
+    // The caption as last fitted: its text, font and width, and the fit.
+    struct Caption
+    {
+        QString text;
+        QFont font;
+        QSize room;
+        TextFit::Fitted fitted;
+    };
+    mutable Caption m_caption;
 };

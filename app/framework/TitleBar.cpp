@@ -37,19 +37,27 @@ void TitleBar::setTitle(const QString& name, const QString& pageWord)
 void TitleBar::showTitle()
 {
     QLabel* label = m_ui->m_lblTitle;
+    m_fitting = true;
     const TextFit::Fitted fitted = TextFit::show(label, m_title, LeastTitlePx);
+    m_fitting = false;
+    m_fittedFont = label->font();
+    m_fittedBox = TextFit::box(label);
     if (fitted.whole || m_pageWord.isEmpty())
         return;
     // The name gives way to the word that says which page this is.
     const QFontMetrics metrics(fitted.font);
     const QString word = QLatin1Char(' ') + m_pageWord;
     const QString name = m_title.left(m_title.size() - word.size());
-    label->setText(TextFit::elided(metrics, name, TextFit::box(label).width(), word));
+    label->setText(TextFit::elided(metrics, name, m_fittedBox.width(), word));
 }
 
 bool TitleBar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_ui->m_lblTitle && (event->type() == QEvent::FontChange || event->type() == QEvent::Resize))
+    // A polish that leaves the font as it was (the page's, after the
+    // label's own) changes nothing of the fit.
+    if (watched == m_ui->m_lblTitle && !m_fitting
+        && (event->type() == QEvent::FontChange || event->type() == QEvent::Resize)
+        && (m_ui->m_lblTitle->font() != m_fittedFont || TextFit::box(m_ui->m_lblTitle) != m_fittedBox))
         showTitle();
     return QWidget::eventFilter(watched, event);
 }

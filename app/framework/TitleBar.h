@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -49,4 +51,10 @@ private:
     Ui::TitleBarClass* m_ui;
     QString m_title;
     QString m_pageWord;
+    // Set while the title is fitted: the fitter's own polish and sheet
+    // change the label's font, and the title being fitted needs no second fit.
+    bool m_fitting = false;
+    // The label's font and box when the title was last fitted.
+    QFont m_fittedFont;
+    QSize m_fittedBox;
 };

@@ -171,11 +171,41 @@ void HomePageGlobal::setBlinkInterval(int ms)
 void HomePageGlobal::setButtonStatus()
 {
     m_blinkTimer->stop();
-    showCaptions();
     bool noneArmed = true;
     bool allArmed = true;
     for (int i = 0; i < m_buttons.size(); ++i) {
         m_alarm[i] = false;
+        const secpanel::Partition* partition = m_manager->partition(i + 1);
+        if (!partition || !partition->isValid())
+            continue;
+        if (partition->status().alarm) {
+            // The alarm looks come with the blink's next step.
+            m_alarm[i] = true;
+            m_blinkTimer->start();
+        }
+        if (partition->isArmed())
+            noneArmed = false;
+        else
+            allArmed = false;
+    }
+    // On a keypad that is not global the page does not show until the
+    // panel declares it global: the looks wait until it shows (every status
+    // report comes here, and each new look styles its button anew).
+    showCaptions();
+    if (isVisible() || m_manager->panel()->isGlobalKeypad())
+        showLooks();
+    else
+        m_looksStale = true;
+    m_ui->m_btnArmAll->setEnabled(!allArmed);
+    m_ui->m_btnDisarmAll->setEnabled(!noneArmed);
+    if (noneArmed)
+        emit globalDisarmInProgress(false);
+}
+
+void HomePageGlobal::showLooks()
+{
+    m_looksStale = false;
+    for (int i = 0; i < m_buttons.size(); ++i) {
         const secpanel::Partition* partition = m_manager->partition(i + 1);
         if (!partition)
             continue;
@@ -186,30 +216,26 @@ void HomePageGlobal::setButtonStatus()
         m_buttons.at(i).first->setEnabled(true);
         const int delay = partition->delayInfo().state;
         const int state = partition->status().armState;
-        if (partition->status().alarm) {
-            // The alarm looks come with the blink's next step.
-            m_alarm[i] = true;
-            m_blinkTimer->start();
-        } else if (delay == ExitDelayType) {
+        if (m_alarm[i])
+            continue;
+        if (delay == ExitDelayType)
             setLook(i, ExitDelay);
-        } else if (delay == EntryDelayType) {
+        else if (delay == EntryDelayType)
             setLook(i, EntryDelay);
-        } else if (partition->isArmed()) {
+        else if (partition->isArmed())
             setLook(i, Armed);
-        } else if (state == ReadyToArmState || state == ReadyToForceArmState) {
+        else if (state == ReadyToArmState || state == ReadyToForceArmState)
             setLook(i, Ready);
-        } else {
-            setLook(i, NotReady);
-        }
-        if (partition->isArmed())
-            noneArmed = false;
         else
-            allArmed = false;
+            setLook(i, NotReady);
     }
-    m_ui->m_btnArmAll->setEnabled(!allArmed);
-    m_ui->m_btnDisarmAll->setEnabled(!noneArmed);
-    if (noneArmed)
-        emit globalDisarmInProgress(false);
+}
+
+void HomePageGlobal::showEvent(QShowEvent* event)
+{
+    if (m_looksStale)
+        showLooks();
+    Page::showEvent(event);
 }
 
 void HomePageGlobal::setStatus()

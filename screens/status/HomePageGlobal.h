@@ -80,8 +80,13 @@ public slots:
     void setStatus();
     void onTimeout();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void setLook(int index, Look look);
+    // Every button's look from its partition now.
+    void showLooks();
     void showCaption(int index, const QString& name);
     // Every partition's name under its button, from its label now.
     void showCaptions();
@@ -102,4 +107,6 @@ private:
     Caption m_captions[ButtonCount];
     // Each button's look as last set (-1: none yet).
     QVector<int> m_looks = QVector<int>(ButtonCount, -1);
+    // Looks changed while the page was out of sight.
+    bool m_looksStale = false;
 };

@@ -179,6 +179,7 @@ private slots:
     void sliderButtonKeepsItsTextsInPlaceWhenSwitched();
     void sliderButtonTellsTheLongestNamesApart_data();
     void sliderButtonTellsTheLongestNamesApart();
+    void sliderButtonDrawsItsCaptionAsChanged();
     void optionButtonShowsSwitchOfState();
 };
 
@@ -494,6 +495,28 @@ void TestButtons::sliderButtonTellsTheLongestNamesApart()
     const QImage first = picture(QStringLiteral("WWWWWWWWWWWWW1"));
     QVERIFY(first != picture(QStringLiteral("WWWWWWWWWWWWW2")));
     first.save(QDir::current().filePath(QStringLiteral("SliderButton-14-W%1.png").arg(icon ? "-icon" : "")));
+}
+
+// A caption changed after the button has drawn, or given less room by the
+// lock icon, is drawn as a new button draws it.
+void TestButtons::sliderButtonDrawsItsCaptionAsChanged()
+{
+    const QString longest = QStringLiteral("WWWWWWWWWWWWW1");
+    auto fresh = [](const QString& name, bool icon) {
+        SliderButton button;
+        button.setText(name);
+        button.setIconVisible(icon);
+        return button.grab().toImage();
+    };
+    SliderButton button;
+    button.setText(longest);
+    button.grab();
+    button.setText(QStringLiteral("Photos"));
+    QCOMPARE(button.grab().toImage(), fresh(QStringLiteral("Photos"), false));
+    button.setText(longest);
+    QCOMPARE(button.grab().toImage(), fresh(longest, false));
+    button.setIconVisible(true);
+    QCOMPARE(button.grab().toImage(), fresh(longest, true));
 }
 
 void TestButtons::optionButtonShowsSwitchOfState()

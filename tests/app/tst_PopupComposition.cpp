@@ -37,6 +37,7 @@ private slots:
     void messageFollowsThePageThatReplacesTheCommandPopup();
     void noticeOverAQuestionLeavesItWaitingAndKeysWhole();
     void statusShowsOverTheLabelEditor();
+    void messageFollowsWhatTheWindowDraws();
     void cleanupTestCase();
 
 private:
@@ -305,6 +306,69 @@ void TestPopupComposition::statusShowsOverTheLabelEditor()
     QVERIFY(!shown->isVisible());
     QVERIFY(labels()->editor()->isVisible());
     labels()->editor()->hide();
+namespace {
+
+// Counts the paints of a widget.
+struct Paints : QObject
+{
+    explicit Paints(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+    int count = 0;
+};
+
+} // namespace
+
+// The window draws under a message popup: the popup then shows what a popup
+// shown afresh would, and the clock drawn beside it does not repaint it.
+void TestPopupComposition::messageFollowsWhatTheWindowDraws()
+{
+    showPage(QStringLiteral("home"));
+    main()->showAlertNoWait(QStringLiteral("Invalid Code"), QMessageBox::Ok, 0);
+    AlertPage* alert = main()->findChildren<AlertPage*>().value(0);
+    QVERIFY(alert && alert->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(alert));
+    const QRect box(alert->findChild<QLabel*>(QStringLiteral("label"))->mapToGlobal(QPoint(0, 0)), QSize(289, 286));
+    const auto globalRect = [](const QWidget* widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); };
+    auto* time = main()->findChild<QWidget*>(QStringLiteral("m_frmMenu"))->findChild<QLabel*>(QStringLiteral("m_lblTime"));
+    QVERIFY(time && time->isVisible() && !alert->geometry().intersects(globalRect(time)));
+    // A label of the page under the popup, beside its box.
+    QLabel* under = nullptr;
+    for (QLabel* label : main()->currentPage()->findChildren<QLabel*>()) {
+        const QRect at = globalRect(label);
+        if (label->isVisible() && !label->text().isEmpty() && alert->geometry().contains(at) && !box.intersects(at))
+            under = label;
+    }
+    QVERIFY(under);
+    QString fault;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        // What the popup's own showing or the panel's pushes left to draw.
+        composedScreen();
+        const Paints paints(alert);
+        time->setText(time->text() == QLatin1String("12:34") ? QStringLiteral("12:35") : QStringLiteral("12:34"));
+        composedScreen();
+        const int besideClock = paints.count;
+        under->setText(under->text() + QLatin1Char('X'));
+        const QImage during = composedScreen();
+        const int underLabel = paints.count - besideClock;
+        alert->hide();
+        composedScreen();
+        alert->show();
+        QVERIFY(QTest::qWaitForWindowExposed(alert));
+        // The panel's pushes may have changed the page meanwhile.
+        const QImage afresh = composedScreen();
+        if (besideClock == 0 && underLabel > 0 && afresh == during)
+            return;
+        fault = QStringLiteral("%1 paints of the popup for the clock beside it, %2 for the label under it; %3")
+                    .arg(besideClock)
+                    .arg(underLabel)
+                    .arg(afresh == during ? QStringLiteral("the same as shown afresh")
+                                          : QStringLiteral("not what the popup shows afresh"));
+    }
+    QFAIL(qPrintable(fault));
 }
 
 QString TestPopupComposition::undimmed(const QImage& before, const QImage& during, const QRect& area,

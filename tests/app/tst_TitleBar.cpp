@@ -48,6 +48,7 @@ private slots:
     void hiddenBackLeavesTheRestAlone();
     void backCaptionFollowsTheLanguage();
     void longTitleShrinksThenEndsInAnEllipsis();
+    void titleFollowsItsLabelsWidth();
     void longestNameKeepsThePageWord_data();
     void longestNameKeepsThePageWord();
     void pageWithTitleBarScreenshot();
@@ -183,6 +184,32 @@ void TestTitleBar::longTitleShrinksThenEndsInAnEllipsis()
     // A title that fits is shown as it stands, at the full size.
     bar.setTitle(QStringLiteral("Garage Settings"));
     QCOMPARE(label->text(), QStringLiteral("Garage Settings"));
+    QCOMPARE(QFontInfo(label->font()).pixelSize(), 30);
+}
+
+// The label narrowed after the title was fitted: the title is fitted to the
+// new width; widened again, it shows whole at the full size.
+void TestTitleBar::titleFollowsItsLabelsWidth()
+{
+    Q_INIT_RESOURCE(resources);
+    KeypadLook look;
+    QLabel page;
+    page.setFixedSize(688, 480);
+    TitleBar bar(&page);
+    const QString title = QStringLiteral("Garage Settings");
+    bar.setTitle(title);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto* label = qobject_cast<QLabel*>(child(bar, "m_lblTitle"));
+    QCOMPARE(QFontInfo(label->font()).pixelSize(), 30);
+    const int width = label->width();
+
+    label->resize(QFontMetrics(label->font()).horizontalAdvance(title) * 2 / 3, label->height());
+    QVERIFY(QFontInfo(label->font()).pixelSize() < 30);
+    QVERIFY2(longnames::overflow(label->text(), label->fontMetrics(), label->contentsRect().size(), false).isEmpty(),
+             qPrintable(label->text()));
+    label->resize(width, label->height());
+    QCOMPARE(label->text(), title);
     QCOMPARE(QFontInfo(label->font()).pixelSize(), 30);
 }
 

@@ -24,7 +24,14 @@
 // fails. With --later the counted tap is a second one: the first, not
 // counted, ends on the code page the panel asks for, and the bench goes
 // home from there as the page's back key does.
-// Usage: keypress_bench [--touch [--frame [--later]]]
+// With --tick no key is pressed: a message popup stands over the home page
+// (as the keypad shows one, an OK key and no time-out), and the counted work
+// is a tick of the keypad's clock that changes its text, on to every frame
+// it leads to drawn and composed (the event loop then finding nothing more
+// to do); the clock's timer is stopped and its text cleared first, and the
+// tick waits for a minute the clock has not shown, outside the count.
+//   valgrind --tool=callgrind --toggle-collect='*clockTickUnderPopup*' keypress_bench --tick
+// Usage: keypress_bench [--touch [--frame [--later]] | --tick]
 
 #include "app/framework/Style.h"
 #include "app/KeypadProgram.h"
@@ -41,15 +48,21 @@
 #include "tools/PanelThread.h"
 #include "tools/panelsim/PanelConfig.h"
 
+#include "app/framework/AlertPage.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLoggingCategory>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTime>
+#include <QTimer>
 #include <QWindow>
 
 #include <cstdio>
@@ -150,6 +163,45 @@ private:
     bool m_flushed = false;
 };
 
+// Counts the frames drawn and the calls queued for later (a popup's picture
+// taken again after its window beneath has drawn) as the event loop
+// delivers them.
+class FrameWork : public QObject
+{
+public:
+    FrameWork() { qApp->installEventFilter(this); }
+
+    int count() const { return m_count; }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest || event->type() == QEvent::MetaCall)
+            ++m_count;
+        return false;
+    }
+
+private:
+    int m_count = 0;
+};
+
+// A tick of the clock, then the event loop until a round of it finds no
+// frame to draw and nothing queued (at most waitMs). False when the tick
+// drew nothing.
+Q_NEVER_INLINE bool clockTickUnderPopup(QTimer* clock, const FrameWork& work, int waitMs)
+{
+    const int before = work.count();
+    QMetaObject::invokeMethod(clock, "timeout");
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (int last = before; elapsed.elapsed() < waitMs;) {
+        QCoreApplication::processEvents();
+        if (work.count() == last)
+            return last > before;
+        last = work.count();
+    }
+    return false;
+}
+
 // The measured work: the tap, then the event loop until the frame is out
 // (at most waitMs).
 Q_NEVER_INLINE void pressArmButton(QAbstractButton* button, int waitMs)
@@ -197,11 +249,12 @@ int main(int argc, char** argv)
             list.append(QString::fromLocal8Bit(argv[i]));
         return list;
     }();
+    const bool tick = arguments.value(0) == QLatin1String("--tick");
     const bool touch = arguments.value(0) == QLatin1String("--touch");
     untilFrame = touch && arguments.value(1) == QLatin1String("--frame");
     const bool later = untilFrame && arguments.value(2) == QLatin1String("--later");
-    if (arguments.size() > (later ? 3 : untilFrame ? 2 : touch ? 1 : 0)) {
-        std::fprintf(stderr, "usage: keypress_bench [--touch [--frame [--later]]]\n");
+    if (arguments.size() > (later ? 3 : untilFrame ? 2 : touch || tick ? 1 : 0)) {
+        std::fprintf(stderr, "usage: keypress_bench [--touch [--frame [--later]] | --tick]\n");
         return 2;
     }
     QTemporaryDir root;
@@ -290,6 +343,37 @@ int main(int argc, char** argv)
     }
     // Bounds at the machine's pace, measured outside the counted work.
     const int waitMs = benchpace::paced(ArmTimeoutMs);
+    if (tick) {
+        auto* clock = main->findChild<QTimer*>(QStringLiteral("m_clockTimer"));
+        auto* menu = main->findChild<QWidget*>(QStringLiteral("m_frmMenu"));
+        auto* time = menu ? menu->findChild<QLabel*>(QStringLiteral("m_lblTime")) : nullptr;
+        if (!clock || !time || !time->isVisible()) {
+            std::fprintf(stderr, "keypress_bench: the main page shows no clock (m_clockTimer, m_lblTime)\n");
+            return 1;
+        }
+        main->showAlertNoWait(QStringLiteral("Bench message"), QMessageBox::Ok, 0);
+        // The bench's own tick alone: a slow run would otherwise meet the
+        // clock's and find its text already shown.
+        clock->stop();
+        time->setText(QString());
+        livekeypad::settle(benchpace::paced(500));
+        // A tick in a minute the clock has not shown yet, as every tick
+        // that changes the text is: its text is drawn for the first time.
+        const int shownMinute = QTime::currentTime().minute();
+        while (QTime::currentTime().minute() == shownMinute)
+            livekeypad::settle(200);
+        const auto* alert = main->findChild<AlertPage*>();
+        if (!alert || !alert->isVisible()) {
+            std::fprintf(stderr, "keypress_bench: the message popup does not show\n");
+            return 1;
+        }
+        const FrameWork work;
+        if (!clockTickUnderPopup(clock, work, waitMs)) {
+            std::fprintf(stderr, "keypress_bench: the clock's tick drew nothing within %d ms\n", waitMs);
+            return 1;
+        }
+        endWith("clock tick under the message popup composed on the screen");
+    }
     if (!touch) {
         pressArmButton(button, waitMs);
         std::fprintf(stderr, "keypress_bench: no arm request within %d ms of the press\n", waitMs);

@@ -99,6 +99,7 @@ private slots:
     void resetButtonsDisablesUntilStatus();
     void keysStandOutFromThePage();
     void reportAgainRestylesNothing();
+    void outOfSightCatchesUpWhenShown();
     void picture();
 };
 
@@ -448,6 +449,47 @@ void TestHomePageGlobal::reportAgainRestylesNothing()
     rig.status(1, 2);
     QVERIFY(hasLook(rig.button(1), HomePageGlobal::Armed));
     QVERIFY(rig.button(1)->icon().cacheKey() != icon);
+}
+
+// Out of sight on a keypad that is not global the reports leave the
+// buttons' looks as they are; the page shows them as they are now when it
+// shows, while the captions, Arm All, Disarm All and the disarm's end
+// follow each report at once.
+void TestHomePageGlobal::outOfSightCatchesUpWhenShown()
+{
+    GlobalRig rig(3);
+    rig.partition(1)->updateLabel(QStringLiteral("House"));
+    rig.status(1, 8);
+    rig.status(2, 8);
+    QVERIFY(hasLook(rig.button(1), HomePageGlobal::Ready));
+    rig.page.hide();
+    QSignalSpy inProgress(&rig.page, &HomePageGlobal::globalDisarmInProgress);
+    const QString sheet = rig.button(1)->styleSheet();
+    rig.status(1, 2);
+    rig.status(2, 2, 0, true);
+    rig.status(3, 10);
+    rig.partition(1)->updateLabel(QStringLiteral("Barn"));
+    QVERIFY(rig.button(1)->styleSheet().isSharedWith(sheet));
+    QCOMPARE(rig.caption(1)->text(), QString("Barn"));
+    QVERIFY(!rig.button(3)->isEnabled());
+    QVERIFY(rig.armAll()->isEnabled());
+    QVERIFY(rig.disarmAll()->isEnabled());
+    QVERIFY(rig.blink()->isActive());
+    rig.status(1, 8);
+    rig.status(2, 8);
+    QVERIFY(!rig.disarmAll()->isEnabled());
+    QVERIFY(inProgress.contains(QVariantList{false}));
+    rig.status(1, 2);
+    rig.status(2, 2, 0, true);
+
+    rig.page.show();
+    QCOMPARE(rig.caption(1)->text(), QString("Barn"));
+    QVERIFY(hasLook(rig.button(1), HomePageGlobal::Armed));
+    QVERIFY(hasLook(rig.button(2), HomePageGlobal::Ready));
+    QVERIFY(hasLook(rig.button(3), HomePageGlobal::NotReady));
+    QVERIFY(rig.button(3)->isEnabled());
+    QMetaObject::invokeMethod(rig.blink(), "timeout");
+    QVERIFY(hasLook(rig.button(2), HomePageGlobal::AlarmA));
 }
 
 void TestHomePageGlobal::picture()
