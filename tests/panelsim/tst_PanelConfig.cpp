@@ -57,6 +57,8 @@ void TestPanelConfig::builtInPanelHasTwoPartitionsSixteenZonesAndAMaster()
     QCOMPARE(model.panelAccessCode, QByteArray(4, '\0'));
     QVERIFY(model.keypadAccessCode.isEmpty());
     QVERIFY(!model.optionsAfterCapabilities);
+    QVERIFY(!model.temperaturesFirst);
+    QCOMPARE(model.silentMs, 0);
     QVERIFY(model.displayAlarm);
     QVERIFY(model.userForCode(QByteArray::fromHex("1234")) == 1);
     // An AC trouble, nothing in alarm memory.
@@ -84,6 +86,7 @@ void TestPanelConfig::fileDescribesThePanel()
                      "keypadPartition=2\ndisplayAlarm=false\n"
                      "troubles=132, 0x1C0086\nexitDelay=30\npollInterval=12\n"
                      "[session]\naccessCode=0A0B0C0D\nkeypadAccessCode=12345678\noptions=after\n"
+                     "temperatures=first\nsilentStart=5\n"
                      "[troubleDevices]\n0x1C0086=3, 1\n"
                      "[partition1]\nalarmMemory=fire\n"
                      "[partition3]\nlabel=\"Shed, Workshop\"\nchime=true\nalarmMemory=2, co\n"
@@ -99,6 +102,8 @@ void TestPanelConfig::fileDescribesThePanel()
     QCOMPARE(model.keypadPartition, 2);
     QVERIFY(!model.displayAlarm);
     QVERIFY(model.optionsAfterCapabilities);
+    QVERIFY(model.temperaturesFirst);
+    QCOMPARE(model.silentMs, 5000);
     QCOMPARE(model.troubles, (QList<int>{132, 0x1C0086}));
     QCOMPARE(model.troubleDevices, (QMap<int, QList<int>>{{0x1C0086, {1, 3}}}));
     QVERIFY(model.partition(1)->alarmMemory && model.partition(1)->fireAlarmMemory);
@@ -165,6 +170,9 @@ void TestPanelConfig::badEntriesAreLeftOutWithAWarningThatShowsNoCode_data()
     QTest::newRow("session code") << QByteArray("[session]\nkeypadAccessCode=98761\n") << "session/keypadAccessCode" << 0;
     QTest::newRow("options neither first nor after") << QByteArray("[session]\noptions=later\n")
                                                      << "session/options" << 0;
+    QTest::newRow("temperatures neither first nor after") << QByteArray("[session]\ntemperatures=twice\n")
+                                                          << "session/temperatures" << 0;
+    QTest::newRow("silence below 0") << QByteArray("[session]\nsilentStart=-1\n") << "session/silentStart" << 0;
     QTest::newRow("session code with a letter beyond ASCII")
         << QByteArray("[session]\naccessCode=98761\xe9" "00\n") << "session/accessCode" << 0;
 }

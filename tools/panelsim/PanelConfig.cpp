@@ -281,6 +281,12 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
         loaded.optionsAfterCapabilities = true;
     else if (options != QLatin1String("first"))
         warnings->append(QStringLiteral("session/options: \"%1\" is not first or after, first kept").arg(options));
+    const QString temperatures = text(ini.value(QStringLiteral("temperatures"), QStringLiteral("after"))).trimmed().toLower();
+    if (temperatures == QLatin1String("first"))
+        loaded.temperaturesFirst = true;
+    else if (temperatures != QLatin1String("after"))
+        warnings->append(QStringLiteral("session/temperatures: \"%1\" is not first or after, after kept").arg(temperatures));
+    loaded.silentMs = integer(ini, QStringLiteral("silentStart"), 0, 0, 3600, warnings) * 1000;
     ini.endGroup();
 
     for (int n = 1; n <= partitionCount; ++n) {

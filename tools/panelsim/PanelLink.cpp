@@ -93,6 +93,8 @@ void PanelLink::readDatagrams()
                       qPrintable(m_peerAddress.toString()), m_peerPort);
             continue;
         }
+        if (!m_silence.hasExpired())
+            continue;
         const QList<QByteArray> copies = injectFaults(FromKeypad, datagram.data());
         for (const QByteArray& bytes : copies)
             parse(bytes);
@@ -107,6 +109,16 @@ void PanelLink::parse(const QByteArray& bytes)
             emit readyRead();
         }
     }
+}
+
+void PanelLink::setSilence(int ms)
+{
+    m_silence.setRemainingTime(ms);
+}
+
+int PanelLink::silenceLeft() const
+{
+    return int(m_silence.remainingTime());
 }
 
 qint64 PanelLink::writePacket(const char* data, qint64 size)

@@ -191,6 +191,12 @@ public:
     // The keypad's options go out after the capabilities when a session
     // stands, not before them.
     bool optionsAfterCapabilities = false;
+    // The temperatures go out before the capabilities when a session
+    // stands, not after the labels.
+    bool temperaturesFirst = false;
+    // For this long after it starts listening the panel reads nothing and
+    // sends nothing, as one still starting up.
+    int silentMs = 0;
     // The labels of the fire zone (65), failed to arm (66), alarm while
     // armed (67) and the CO alarm (100), by label id; each goes out in its
     // own broadcast section.

@@ -55,8 +55,6 @@ public:
     PanelProtocol* protocol() const { return m_protocol; }
     PanelSession* session() const { return m_session; }
     bool isConnected() const;
-    // How often the temperatures are reported again.
-    void setTemperatureInterval(int ms) { m_temperatureMs = ms; }
     // The exit delay of the partition is counting down.
     bool exitDelayRunning(int partition) const;
 
@@ -167,8 +165,7 @@ private:
     void finishExitDelay(int partition);
     void stopArming(int partition);
     // The indoor and outdoor temperatures the panel file gives (0x0221),
-    // at connection and again every temperature interval: a keypad reads
-    // them only once its panel model is ready.
+    // once a session: they do not change.
     void pushTemperatures();
     void pushPartitionStatus();
     // The global keypad's lock state as the panel announces it.
@@ -190,8 +187,6 @@ private:
     QTimer* m_enrolTimer;
     QTimer* m_systemTestTimer;
     int m_systemTestPartition = 0;
-    QTimer* m_temperatureTimer = nullptr;
-    int m_temperatureMs;
     int m_outputMs;
     // The pulse of each output switched on, by partition and output.
     QHash<QPair<int, int>, QTimer*> m_outputTimers;
