@@ -16,7 +16,6 @@
 #include "tools/panelsim/StatusEncoder.h"
 
 #include <QAbstractButton>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -329,11 +328,9 @@ void TestHomeRoads::tapsBeforeTheSessionNeverGoOut()
 {
     KeypadLook look;
     const QString name = QStringLiteral("taps-before-the-session");
+    // Silent until the road wakes it.
     panelsim::PanelModel model = Road::panelFile(name, {});
-    const int silentMs = 3000 * LiveMainPage::slowness();
-    model.silentMs = silentMs;
-    QElapsedTimer clock;
-    clock.start();
+    model.silentMs = 3600 * 1000;
     HomeRoadsKeypad keypad(model);
     Road road(keypad, name);
 
@@ -350,11 +347,12 @@ void TestHomeRoads::tapsBeforeTheSessionNeverGoOut()
     QTRY_COMPARE_WITH_TIMEOUT(keypad.alert(), QStringLiteral("Panel is not Responsive"), Road::bound(2000));
     road.grab();
     keypad.tapArmButton();
-    QVERIFY2(clock.elapsed() < silentMs, "the panel woke before the taps were over");
 
+    // The panel wakes while the keypad's attempt to open a session waits.
     road.step(QStringLiteral("session"));
-    QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isReady(), Road::bound(10000) + silentMs);
-    QVERIFY(road.started(Road::bound(10000) + silentMs));
+    keypad.link.simulator.link()->setSilence(0);
+    QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isReady(), Road::bound(10000));
+    QVERIFY(road.started());
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QStringLiteral("Ready to Arm"));
     // A while for anything held back to come out.
     QTest::qWait(300);
