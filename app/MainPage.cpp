@@ -341,6 +341,12 @@ void MainPage::wirePanel()
     connect(m_panel, &Panel::unlockGlobalKeypadNotification, this,
             &MainPage::processUnlockGlobalKeypadNotification, Qt::QueuedConnection);
     connect(m_panel, &Panel::curPartChanged, this, &MainPage::curPartChanged);
+    // The panel may report these before its capabilities: each takes
+    // effect when it comes.
+    connect(m_panel, &Panel::inOutTemperature, this,
+            [this](qint16 value, int flags, int) { updateTemperature(value, flags); });
+    connect(m_panel, &Panel::functionKeyChanged, this, &MainPage::functionKeysChanged);
+    connect(m_panel, &Panel::languageHasChanged, this, &MainPage::handleLanguageChange);
     // The partition status page follows this signal itself once it is
     // built: a report that builds it is passed on here.
     connect(m_panel, &Panel::partStatusReady, this, [this] {
@@ -442,8 +448,6 @@ void MainPage::setup()
         widget->setFocusPolicy(Qt::NoFocus);
 
     Settings* settings = Settings::instance();
-    connect(m_panel, &secpanel::Panel::inOutTemperature, this,
-            [this](qint16 value, int flags, int) { updateTemperature(value, flags); });
     connect(m_curPartition, &secpanel::Partition::chimeChanged, settings, &Settings::setChimeEnabled);
     connect(settings, &Settings::chimeChanged, this, &MainPage::toggleChime);
     connect(settings, &Settings::chimeChanged, m_optionsPage, &OptionsPage::updateChimeButton);
@@ -451,13 +455,13 @@ void MainPage::setup()
     connect(settings, &Settings::displayInOutdoorTempChanged, this, &MainPage::displayInOutdoorTempCtrl);
     connect(settings, &Settings::displayAlarmChanged, this, &MainPage::checkTrbIcon);
     connect(settings, &Settings::clockModeChanged, this, &MainPage::clockDisplayModeCtrl);
-    connect(m_panel, &secpanel::Panel::functionKeyChanged, this, &MainPage::functionKeysChanged);
     connect(m_panel, &secpanel::Panel::systemTest, this, &MainPage::handleSystemTest);
     connect(m_panel, &secpanel::Panel::installerWalkTest, this, &MainPage::handleWalkTest);
     connect(m_panel, &secpanel::Panel::userWalkTest, this, &MainPage::handleWalkTest);
-    connect(m_panel, &secpanel::Panel::languageHasChanged, this, &MainPage::handleLanguageChange);
 
     m_ready = true;
+    if (m_retranslateDue)
+        retranslate();
 
     m_homeGlobal->setup();
     m_delayPage->setup();
@@ -499,16 +503,26 @@ void MainPage::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
         secpanel::Partition::retranslateStateNames();
-    if (event->type() == QEvent::LanguageChange && m_ready) {
-        qCDebug(lcApp, "Language has changed!");
-        m_panel->setLanguage(PLocales::currentLocaleName().section(QLatin1Char('_'), 0, 0));
-        for (int i = 0; i < m_form.pages->count(); ++i) {
-            if (auto* page = dynamic_cast<Page*>(m_form.pages->widget(i)))
-                page->retranslate();
-        }
-        m_form.retranslateUi(this);
+    // A language the panel sets before it is ready is taken once it is.
+    if (event->type() == QEvent::LanguageChange) {
+        if (m_ready)
+            retranslate();
+        else
+            m_retranslateDue = true;
     }
     PageManager::changeEvent(event);
+}
+
+void MainPage::retranslate()
+{
+    qCDebug(lcApp, "Language has changed!");
+    m_retranslateDue = false;
+    m_panel->setLanguage(PLocales::currentLocaleName().section(QLatin1Char('_'), 0, 0));
+    for (int i = 0; i < m_form.pages->count(); ++i) {
+        if (auto* page = dynamic_cast<Page*>(m_form.pages->widget(i)))
+            page->retranslate();
+    }
+    m_form.retranslateUi(this);
 }
 
 // ---- Page-manager operations -----------------------------------------------

@@ -268,6 +268,8 @@ private:
     // The message popup a new message shows in: the one asked for, unless
     // a question waits in it for its answer.
     AlertPage* freeAlert(bool second) const;
+    // The pages and the form in the language in force; the panel told.
+    void retranslate();
     // The constructor's steps: what the first frame shows (the home page in
     // use, the navigating page, the background), the command popup and the
     // side menu, then the panel's signals.
@@ -338,6 +340,7 @@ private:
     secpanel::Panel::FunctionKeyMap m_functionKeys;
     bool m_functionKeysDue = false;
     bool m_ready = false;
+    bool m_retranslateDue = false;
     bool m_pagesBuilt = false;
     bool m_curPartJustChanged = false;
     bool m_bgIsDefault = false;

@@ -146,8 +146,43 @@ bool Application::resetTimerActive() const
     return m_resetTimer->isActive();
 }
 
+bool Application::heldBack(const Message& message) const
+{
+    if (!m_sessionRequired || !connectionSet || connectionSet->stateIndex() == ConnectionSet::Connected)
+        return false;
+    switch (message.command) {
+    case CommandError:
+    case CommandResponseCommand:
+    case ConnectionSet::Poll:
+    case ConnectionSet::OpenSession:
+    case ConnectionSet::CloseSession:
+    case ConnectionSet::BufferSizes:
+    case ConnectionSet::RequestAccess:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void Application::failHeldBack(const Message& message)
+{
+    qCWarning(lcKivo, "Kivo Application: %04X not sent, no session stands", message.command);
+    if (ICommandSet* set = m_sets.value(groupOf(message.command)))
+        set->handleResponse(message, ResultPanelNotResponsive, 0, QByteArray());
+}
+
 bool Application::queueMessage(Message& message)
 {
+    if (heldBack(message)) {
+        if (!message.queued) {
+            qCWarning(lcKivo, "Kivo Application: %04X not sent, no session stands", message.command);
+            return false;
+        }
+        // Failed from the event loop, as every request completes.
+        QMetaObject::invokeMethod(
+            this, [this, held = message] { failHeldBack(held); }, Qt::QueuedConnection);
+        return true;
+    }
     if (!message.queued)
         return transmit(message);
 
@@ -353,7 +388,20 @@ void Application::completeMessage(CommandResponse result, quint16 command, const
         }
     }
 
-    if (sendNext && !m_queue.isEmpty())
+    if (!sendNext)
+        return;
+    // Waiting requests of a session that has ended fail rather than go out
+    // with none standing.
+    while (!m_queue.isEmpty() && heldBack(*m_queue.first())) {
+        Message* held = m_queue.takeFirst();
+        const Message waiting = *held;
+        delete held;
+        const bool wasCompleting = m_completing;
+        m_completing = true;
+        failHeldBack(waiting);
+        m_completing = wasCompleting;
+    }
+    if (!m_queue.isEmpty())
         transmit(*m_queue.first());
 }
 

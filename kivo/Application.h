@@ -119,6 +119,16 @@ public:
     // a refusal, a time-out or a flush) since start.
     quint32 completions() const { return m_completions; }
 
+    // With a session required, a message that is not the session's own
+    // (Open, Close and Poll, Request Access, the buffer sizes, Command
+    // Responses and Errors) goes out only while the session stands: else one
+    // that awaits a reply completes with ResultPanelNotResponsive without
+    // reaching the link, and one that awaits none is refused (false). So
+    // nothing asked while no session stands goes out in a later one. Off by
+    // default (the command sets' own tests run without a session).
+    void setSessionRequired(bool required) { m_sessionRequired = required; }
+    bool sessionRequired() const { return m_sessionRequired; }
+
     void setReplyTimeout(int ms);
     int replyTimeout() const;
     void setResetTimeout(int ms);
@@ -172,6 +182,11 @@ private:
     void completeMessage(CommandResponse result, quint16 command, const QByteArray& data,
                          bool sendNext = true);
     bool carriesCode(quint16 command) const;
+    // A message that must not go out now: a session is required, none
+    // stands, and the message is not the session's own.
+    bool heldBack(const Message& message) const;
+    // Completes a request held back, without writing it.
+    void failHeldBack(const Message& message);
 
     PacketDevice* m_lower = nullptr;
     QList<Message*> m_queue;
@@ -179,6 +194,7 @@ private:
     QMap<quint8, ICommandSet*> m_sets;
     quint8 m_nextSeq = 0;
     bool m_completing = false;   // inside a set's handleResponse
+    bool m_sessionRequired = false;
     Message* m_firstWrite = nullptr;   // a new head being written by queueMessage
     // Heard or not heard only while the program listens: a stall of the
     // program's own is not the panel's silence.

@@ -61,6 +61,9 @@ KivoPanel::KivoPanel(kivo::Application* app, QObject* parent)
     , m_connectRetryMs(timing::ConnectRetryMs)
     , m_connectGuardMs(timing::ConnectGuardMs)
 {
+    // What the keypad asks while no session stands fails then: it must not
+    // reach the panel once one stands.
+    m_app->setSessionRequired(true);
     // The partitions built here must not talk to the panel.
     m_linkUp = false;
     m_labels = new KivoLabels(this);

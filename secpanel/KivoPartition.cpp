@@ -30,6 +30,9 @@ KivoPartition::KivoPartition(int number, int outputs, Panel* panel)
     , m_statusTimer(new QTimer(this))
 {
     Q_ASSERT_X(m_kivoPanel, "KivoPartition", "the panel must be a KivoPanel");
+    // Until the panel reports the partition it is neither armed nor ready:
+    // no page offers to disarm or arm it.
+    m_status.armState = NotReady;
 
     // Activities in this order: the modes user functions, user bypass,
     // access codes and alarm memory; arming; the troubles mode; then the

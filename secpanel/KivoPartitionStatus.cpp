@@ -51,7 +51,9 @@ void KivoPartition::updateStatus(int partition, const Status& record)
         }
     }
 
-    if (previous.armState != record.armState)
+    // The first record announces its state whatever it is: before it the
+    // partition only looked not ready.
+    if (previous.armState != record.armState || !m_readyEmitted)
         emit stateChanged(PartitionState(record.armState));
     announce(previous.alarm, record.alarm, &Partition::alarmChanged);
     // The troubles flag follows the trouble status notification, not the
@@ -71,8 +73,7 @@ void KivoPartition::updateStatus(int partition, const Status& record)
     announce(previous.keypadPreBlanking, record.keypadPreBlanking, &Partition::keypadPreBlankingChanged);
     announce(previous.ready, record.ready, &Partition::readyStatusChanged);
 
-    // State 0 is also the value before the first record, so it does not
-    // count as armed here.
+    // Only the armed states that name a mode count here, not state 0.
     if (previous.armState >= StayArmed && previous.armState <= NightArmedNoDelay
         && isDisarmedState(record.armState)) {
         emit partitionArmStateChangedToDisarm();

@@ -14,7 +14,9 @@
 #include "secpanel/CurPartition.h"
 #include "secpanel/KivoPanel.h"
 #include "secpanel/SecpanelMetaTypes.h"
+#include "tests/app/ShoutingTranslator.h"
 #include "tests/support/FakePacketDevice.h"
+#include "tests/support/PanelMessage.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainPageRig.h"
@@ -121,6 +123,7 @@ private slots:
 
     void setupRunsOnReadyForExistingPartitions();
     void languageChangeRetranslatesOnlyOnceReady();
+    void panelReportsBeforeTheCapabilitiesTakeEffect();
 
     void showAlertReturns_data();
     void showAlertReturns();
@@ -429,6 +432,37 @@ void TestMainPage::languageChangeRetranslatesOnlyOnceReady()
     QCOMPARE(zoneTitle->text(), QStringLiteral("ZONE STATUS"));
     // The clock shows its placeholder until the next tick.
     QCOMPARE(clock->text(), QStringLiteral("--/--"));
+}
+
+// What the panel reports once, before its capabilities, takes effect: the
+// indoor temperature shows, its function keys become the home page's
+// buttons, and its language is the keypad's, the pages retranslated once
+// the panel is ready.
+void TestMainPage::panelReportsBeforeTheCapabilitiesTakeEffect()
+{
+    RecordingRig rig;
+    RecordingMainPage& main = rig.build();
+    QLabel* zoneTitle = main.findChild<QWidget*>("ZoneStatusPageClass")->findChild<QLabel*>("m_lblTitle");
+    QLabel* indoor = main.home()->findChild<QLabel*>("m_lblTempIndoor");
+
+    // Indoor 21 degrees Celsius; options 25 and 26 (show both), function
+    // keys 1 and 2 (25 and 3), language 4 (French).
+    rig.lower.inject(PanelMessage::command(0x0221, "00 0101 0015"));
+    rig.lower.inject(PanelMessage::command(0x0771, "0121 0119 011A 0101 01 03"
+                                                   "0120 0101 0102 0101 19 03"
+                                                   "0123 0100 0100 0101 04"));
+    // The French texts, as their translation would give them.
+    ShoutingTranslator french({"ZoneStatusPage"});
+    QCoreApplication::installTranslator(&french);
+    rig.caps(1);
+    QVERIFY(main.isReady());
+
+    QTRY_COMPARE(indoor->text(), QStringLiteral("21\u200c°C"));
+    QVERIFY(!indoor->isHidden());
+    QTRY_COMPARE(rig.settings.navButtons(), (QVector<int>{0, 1}));
+    QCOMPARE(rig.settings.language(), QStringLiteral("fr"));
+    QCOMPARE(zoneTitle->text(), QStringLiteral("ZONE STATUS!"));
+    QCoreApplication::removeTranslator(&french);
 }
 
 void TestMainPage::showAlertReturns_data()

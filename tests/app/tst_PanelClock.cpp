@@ -57,7 +57,7 @@ private slots:
     void clockLabelFollowsClockMode();
     void languageFromPanel_data();
     void languageFromPanel();
-    void temperaturesReachTheHomePagesOnceReady();
+    void temperaturesReachTheHomePagesWhenReported();
     void systemWarningsSetOnlyTheirFlag();
     void darkTextRestylesBehindAPopup();
 };
@@ -281,25 +281,26 @@ void TestPanelClock::languageFromPanel()
     QCOMPARE(rig.child<QLabel>("m_lblDate")->text(), QLocale().toString(QDate::currentDate(), dateFormat));
 }
 
-void TestPanelClock::temperaturesReachTheHomePagesOnceReady()
+void TestPanelClock::temperaturesReachTheHomePagesWhenReported()
 {
     MainPageRig rig;
     MainPage& main = rig.build();
     QSignalSpy shown(&main, &MainPage::showTemperature);
 
+    // Before the panel is ready as after: each report shows when it comes.
     emit rig.panel.inOutTemperature(21, 0x00, 1);
-    QCOMPARE(shown.size(), 0);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.at(0), (QList<QVariant>{QStringLiteral("21\u200C\u00B0C"), false}));
 
     rig.caps(1);
     emit rig.panel.inOutTemperature(static_cast<qint16>(0x8005), 0x81, 2);
-    // The indoor one has not been reported: only the outdoor one shows.
-    QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("-5\u200C\u00B0F"));
-    QCOMPARE(shown.at(0).at(1).toBool(), true);
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.at(1).at(0).toString(), QStringLiteral("-5\u200C\u00B0F"));
+    QCOMPARE(shown.at(1).at(1).toBool(), true);
 
     emit rig.panel.inOutTemperature(22, 0x00, 1);
-    QCOMPARE(shown.size(), 2);
-    QCOMPARE(shown.at(1), (QList<QVariant>{QStringLiteral("22\u200C\u00B0C"), false}));
+    QCOMPARE(shown.size(), 3);
+    QCOMPARE(shown.at(2), (QList<QVariant>{QStringLiteral("22\u200C\u00B0C"), false}));
 }
 
 void TestPanelClock::systemWarningsSetOnlyTheirFlag()

@@ -110,6 +110,8 @@ private slots:
     void receiptTraceMasksAccessCodes();
     void messageTraceMasksAccessCodes();
     void slotNamesAreChecked();
+    void withoutASessionRequestsFailUnsent();
+    void requestsLeftWhenTheSessionEndsFailUnsent();
 
 private:
     bool request(quint16 command, quint16 replyCommand = 0, QObject* receiver = nullptr,
@@ -602,6 +604,48 @@ void TestApplication::slotNamesAreChecked()
     QEXPECT_FAIL("", "a misspelt slot fails the test", Continue);
     message.setCallback(recorder, SLOT(onResults(int)));
     QCOMPARE(guard.failures(), 1);
+}
+
+// With a session required and none standing, a request completes as the
+// panel not responding, later from the event loop, and never reaches the
+// link, not even once a session stands; a message that awaits no reply is
+// refused. The session's own messages go out.
+void TestApplication::withoutASessionRequestsFailUnsent()
+{
+    app->setSessionRequired(true);
+    QVERIFY(request(0x0111));
+    QVERIFY(app->standIn.completions.isEmpty());
+    Application::Message key(0x0F01, false);
+    QVERIFY(!app->queueMessage(key));
+    QVERIFY(request(kivo::ConnectionSet::OpenSession));
+    QCOMPARE(lower->written, QList<QByteArray>{hex("060A00")});
+    QVERIFY(recorder->waitFor(1));
+    QCOMPARE(recorder->results(), QList<int>{Application::ResultPanelNotResponsive});
+    QCOMPARE(app->standIn.completions.size(), 1);
+
+    lower->inject(PanelMessage::commandResponse(0, 0));
+    app->connectionSet->setState(kivo::ConnectionSet::Connected);
+    QVERIFY(request(0x0111));
+    QVERIFY(app->queueMessage(key));
+    QCOMPARE(lower->written, (QList<QByteArray>{hex("060A00"), hex("011101"), hex("0F01")}));
+}
+
+// Requests still waiting when the session ends fail once the one on the
+// wire is done, without going out.
+void TestApplication::requestsLeftWhenTheSessionEndsFailUnsent()
+{
+    app->setSessionRequired(true);
+    app->connectionSet->setState(kivo::ConnectionSet::Connected);
+    QVERIFY(request(0x0111));
+    QVERIFY(request(0x0112));
+    QVERIFY(request(0x0113));
+    app->connectionSet->setState(kivo::ConnectionSet::WaitOpen);
+    lower->inject(PanelMessage::commandResponse(0, 0));
+    QVERIFY(recorder->waitFor(3));
+    QCOMPARE(recorder->results(), (QList<int>{0, Application::ResultPanelNotResponsive,
+                                              Application::ResultPanelNotResponsive}));
+    QCOMPARE(lower->written, QList<QByteArray>{hex("011100")});
+    QCOMPARE(app->queueSize(), 0);
 }
 
 KEYPAD_TEST_GUILESS_MAIN(TestApplication)

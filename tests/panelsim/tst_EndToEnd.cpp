@@ -18,6 +18,7 @@
 #include "tools/panelsim/PanelLink.h"
 #include "tools/panelsim/PanelTransport.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QUdpSocket>
 #include <QThread>
@@ -76,6 +77,8 @@ private slots:
     void keypadOpensSessionAndGetsCapabilities();
     void connectedKeypadTakesEveryPushOfThePanel();
     void panelOpensSessionToListeningKeypad();
+    void panelSilentAtItsStart_data();
+    void panelSilentAtItsStart();
     void sessionStaysUpOnThePanelsPolls();
     void sessionOutlastsAStallOfTheProgram();
     void sessionStandsThroughAFloodOfAnotherSender();
@@ -195,6 +198,38 @@ void TestEndToEnd::panelOpensSessionToListeningKeypad()
     // Open Session gets through.
     QTRY_VERIFY_WITH_TIMEOUT(link.connected(), testWait(5000));
     QCOMPARE(connected.count(), 1);
+}
+
+void TestEndToEnd::panelSilentAtItsStart_data()
+{
+    QTest::addColumn<int>("silentMs");
+
+    QTest::newRow("awake at once") << 0;
+    QTest::newRow("silent at first") << 700;
+}
+
+// A panel still starting up reads nothing and announces nothing while its
+// silence lasts, though the keypad tries to open a session from the start;
+// then the session opens, by either side.
+void TestEndToEnd::panelSilentAtItsStart()
+{
+    QFETCH(int, silentMs);
+
+    panelsim::PanelModel model = panelsim::PanelConfig::builtIn();
+    model.silentMs = silentMs;
+    QElapsedTimer clock;
+    clock.start();
+    KeypadOverUdp link(model);
+    QVERIFY(link.ok);
+    qint64 firstLineAt = -1;
+    QObject::connect(&link.simulator, &panelsim::PanelSimulator::traffic, &link.simulator, [&] {
+        if (firstLineAt < 0)
+            firstLineAt = clock.elapsed();
+    });
+    link.keepConnecting();
+    link.simulator.start();
+    QTRY_VERIFY_WITH_TIMEOUT(link.connected(), testWait(5000) + silentMs);
+    QVERIFY2(firstLineAt >= silentMs, qPrintable(QString::number(firstLineAt)));
 }
 
 void TestEndToEnd::sessionStaysUpOnThePanelsPolls()

@@ -60,6 +60,8 @@ void TestPanelConfig::builtInPanelHasTwoPartitionsSixteenZonesAndAMaster()
     QVERIFY(!model.answerEveryPartition);
     QVERIFY(!model.pushChangedAlone);
     QCOMPARE(model.laterKeypadPartition, 0);
+    QVERIFY(!model.temperaturesFirst);
+    QCOMPARE(model.silentMs, 0);
     QVERIFY(model.displayAlarm);
     QVERIFY(model.userForCode(QByteArray::fromHex("1234")) == 1);
     // An AC trouble, nothing in alarm memory.
@@ -88,6 +90,7 @@ void TestPanelConfig::fileDescribesThePanel()
                      "troubles=132, 0x1C0086\nexitDelay=30\npollInterval=12\n"
                      "[session]\naccessCode=0A0B0C0D\nkeypadAccessCode=12345678\noptions=after\nstatusAnswer=every\n"
                      "statusPush=changed\nkeypadPartitionLater=2\nkeypadPartitionAfter=0.5\n"
+                     "temperatures=first\nsilentStart=5\n"
                      "[troubleDevices]\n0x1C0086=3, 1\n"
                      "[partition1]\nalarmMemory=fire\n"
                      "[partition3]\nlabel=\"Shed, Workshop\"\nchime=true\nalarmMemory=2, co\n"
@@ -108,6 +111,8 @@ void TestPanelConfig::fileDescribesThePanel()
     QVERIFY(model.pushChangedAlone);
     QCOMPARE(model.laterKeypadPartition, 2);
     QCOMPARE(model.laterKeypadPartitionMs, 500);
+    QVERIFY(model.temperaturesFirst);
+    QCOMPARE(model.silentMs, 5000);
     QCOMPARE(model.troubles, (QList<int>{132, 0x1C0086}));
     QCOMPARE(model.troubleDevices, (QMap<int, QList<int>>{{0x1C0086, {1, 3}}}));
     QVERIFY(model.partition(1)->alarmMemory && model.partition(1)->fireAlarmMemory);
@@ -187,6 +192,7 @@ void TestPanelConfig::badEntriesAreLeftOutWithAWarningThatShowsNoCode_data()
         << QByteArray("[panel]\npartitions=2\n[session]\nkeypadPartitionLater=3\n") << "session/keypadPartitionLater" << 0;
     QTest::newRow("later keypad partition's time") << QByteArray("[session]\nkeypadPartitionAfter=soon\n")
                                                    << "session/keypadPartitionAfter" << 0;
+                     "temperatures=first\nsilentStart=5\n"
     QTest::newRow("session code with a letter beyond ASCII")
         << QByteArray("[session]\naccessCode=98761\xe9" "00\n") << "session/accessCode" << 0;
 }

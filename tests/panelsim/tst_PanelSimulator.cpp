@@ -85,6 +85,7 @@ private slots:
     void optionsGoBeforeOrAfterTheCapabilities();
     void emergencyKeyOptionsAreBroadcast();
     void functionKeysAreBroadcast();
+    void temperaturesAndTheirDisplayOptionsAreSent_data();
     void temperaturesAndTheirDisplayOptionsAreSent();
     void globalKeypadLocksUnlocksAndPushesAllPartitions();
     void globalKeypadSwitchedWorksAsThePartitionsUntilUnlocked();
@@ -716,11 +717,23 @@ void TestPanelSimulator::functionKeysAreBroadcast()
     QVERIFY(found);
 }
 
+void TestPanelSimulator::temperaturesAndTheirDisplayOptionsAreSent_data()
+{
+    QTest::addColumn<bool>("first");
+
+    QTest::newRow("after the labels") << false;
+    QTest::newRow("before the capabilities") << true;
+}
+
 void TestPanelSimulator::temperaturesAndTheirDisplayOptionsAreSent()
 {
+    QFETCH(bool, first);
+
     // Options 25 (show temperatures) and 26 (both), then 21 degrees
-    // indoor and -5 outdoor, Celsius, sensor 1, sign and magnitude.
+    // indoor and -5 outdoor, Celsius, sensor 1, sign and magnitude, once
+    // each: after the labels, before the time, or before the capabilities.
     panelsim::PanelModel model = panelSimulatorTestPanel();
+    model.temperaturesFirst = first;
     model.displayTemperature = true;
     model.temperatures = 3;
     model.indoorTemperature = 21;
@@ -740,6 +753,10 @@ void TestPanelSimulator::temperaturesAndTheirDisplayOptionsAreSent()
             temperatures << message;
     }
     QCOMPARE(temperatures, (QList<QByteArray>{hex("0221 00 0101 0015"), hex("0221 80 0101 8005")}));
+    const QList<quint16> sent = commands(link.written);
+    const int at = sent.indexOf(0x0221);
+    QCOMPARE(sent.mid(at, 3), (QList<quint16>{0x0221, 0x0221, quint16(first ? 0x0613 : 0x0220)}));
+    QCOMPARE(at > sent.indexOf(0x0613), !first);
 }
 
 void TestPanelSimulator::globalKeypadLocksUnlocksAndPushesAllPartitions()

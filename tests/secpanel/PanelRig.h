@@ -60,6 +60,8 @@ struct PanelRig
         // The session has its own tests: the rig's panel does not start one
         // (a connection attempt resets the protocol and fails open requests).
         panel.setConnectRetry(NoConnection);
+        // Nor do its requests wait for one.
+        app.setSessionRequired(false);
     }
 
     static constexpr int NoConnection = 24 * 3600 * 1000;

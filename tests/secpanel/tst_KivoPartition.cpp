@@ -140,7 +140,11 @@ void TestKivoPartition::statusFolding_data()
 
     QTest::newRow("first record: state and ready")
         << "" << false << "arm=8" << QStringList{"stateChanged(8)", "ready()"};
-    QTest::newRow("first record with state 0: only ready") << "" << false << "arm=0" << QStringList{"ready()"};
+    // Neither armed nor ready to arm before the first record.
+    QTest::newRow("first record armed (state 0): state and ready")
+        << "" << false << "arm=0" << QStringList{"stateChanged(0)", "ready()"};
+    QTest::newRow("first record not ready: state and ready")
+        << "" << false << "arm=10" << QStringList{"stateChanged(10)", "ready()"};
     QTest::newRow("same record again: nothing") << "arm=8 ready" << false << "arm=8 ready" << QStringList{};
     QTest::newRow("away armed to not ready: disarm signals")
         << "arm=2" << false << "arm=10"
@@ -207,7 +211,7 @@ void TestKivoPartition::statusForAnotherPartitionIsIgnored()
     QTest::ignoreMessage(QtWarningMsg, "KivoPartition 2: status record for partition 3 ignored");
     p->updateStatus(3, record("arm=2 alarm busy delay=1"));
     QVERIFY(log.emissions.isEmpty());
-    QCOMPARE(p->status().armState, 0);
+    QCOMPARE(p->status().armState, int(Partition::NotReady));
     QCOMPARE(p->status().alarm, false);
     QCOMPARE(p->delayInfo().state, 0);
     QVERIFY(!p->isValid());
@@ -402,7 +406,10 @@ void TestKivoPartition::builtWithOutputsAndActivities()
     QCOMPARE(p->delayInfo().state, 0);
     QCOMPARE(p->delayInfo().delay, -1);
     QCOMPARE(p->delayInfo().level, 0);
-    QVERIFY(p->isArmed());   // state 0 until the first record
+    // Until the first record neither armed nor ready: nothing offers to
+    // disarm or arm it.
+    QVERIFY(!p->isArmed());
+    QCOMPARE(p->status().armState, int(Partition::NotReady));
     const QVector<secpanel::Output*> outputs = p->outputs();
     QCOMPARE(outputs.size(), 4);
     for (int i = 0; i < outputs.size(); ++i) {

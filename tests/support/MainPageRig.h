@@ -23,6 +23,8 @@ struct MainPageRig
         , settings(&panel)
     {
         panel.setConnectRetry(24 * 3600 * 1000);
+        // No session is opened: the requests go out all the same.
+        app.setSessionRequired(false);
     }
 
     template <typename Page = MainPage>

@@ -35,6 +35,8 @@ struct StubPanel
         , panel(&app, nullptr)
     {
         panel.setConnectRetry(24 * 3600 * 1000);
+        // No session is opened: the requests go out all the same.
+        app.setSessionRequired(false);
         QStringList files = {BuzzerLevel, BuzzerFrequency};
         for (int led = 0; led < LEDTable::LEDCount; ++led)
             if (!LEDTable::path(led).isEmpty())

@@ -303,6 +303,9 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
         else
             warnings->append(QStringLiteral("session/keypadPartitionAfter: expected seconds from 0 to 3600, left out"));
     }
+    loaded.temperaturesFirst =
+        choice(ini, QStringLiteral("temperatures"), QStringLiteral("after"), QStringLiteral("first"), warnings);
+    loaded.silentMs = integer(ini, QStringLiteral("silentStart"), 0, 0, 3600, warnings) * 1000;
     ini.endGroup();
 
     for (int n = 1; n <= partitionCount; ++n) {

@@ -93,6 +93,9 @@ QList<QByteArray> PanelLink::injectFaults(Direction direction, const QByteArray&
 void PanelLink::readDatagrams(const QList<QByteArray>& datagrams)
 {
     for (const QByteArray& datagram : datagrams) {
+        // A panel still starting up reads nothing.
+        if (!m_silence.hasExpired())
+            continue;
         const QList<QByteArray> copies = injectFaults(FromKeypad, datagram);
         for (const QByteArray& bytes : copies)
             parse(bytes);
@@ -107,6 +110,16 @@ void PanelLink::parse(const QByteArray& bytes)
             emit readyRead();
         }
     }
+}
+
+void PanelLink::setSilence(int ms)
+{
+    m_silence.setRemainingTime(ms);
+}
+
+int PanelLink::silenceLeft() const
+{
+    return int(m_silence.remainingTime());
 }
 
 qint64 PanelLink::writePacket(const char* data, qint64 size)

@@ -5,6 +5,7 @@
 #include "tools/panelsim/FaultInjector.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QList>
 
@@ -51,6 +52,12 @@ public:
     void setFaults(const FaultInjector::Rates& rates, quint32 seed);
     const FaultInjector* faults(Direction direction) const;
 
+    // For ms from now the link reads nothing: what the keypad sends then is
+    // lost, as to a panel still starting up.
+    void setSilence(int ms);
+    // What is left of it, in ms; 0 once it is over.
+    int silenceLeft() const;
+
     qint64 writePacket(const char* data, qint64 size) override;
     void resetLink() override;
 
@@ -68,6 +75,7 @@ private:
     kivo::PeerSocket* m_socket;
     kivo::FrameDecoder m_decoder;
     kivo::CountedWarning* m_badFrames;
+    QDeadlineTimer m_silence{0};
     std::unique_ptr<FaultInjector> m_toKeypad;
     std::unique_ptr<FaultInjector> m_fromKeypad;
 };

@@ -201,6 +201,12 @@ public:
     // time after each session comes to stand (0: never).
     int laterKeypadPartition = 0;
     int laterKeypadPartitionMs = 0;
+    // The temperatures go out before the capabilities when a session
+    // stands, not after the labels.
+    bool temperaturesFirst = false;
+    // For this long after it starts listening the panel reads nothing and
+    // sends nothing, as one still starting up.
+    int silentMs = 0;
     // The labels of the fire zone (65), failed to arm (66), alarm while
     // armed (67) and the CO alarm (100), by label id; each goes out in its
     // own broadcast section.

@@ -56,7 +56,6 @@ PanelSimulator::PanelSimulator(const PanelModel& model, QObject* parent)
     , m_exitDelayMs(model.exitDelaySeconds * 1000)
     , m_enrolTimer(new QTimer(this))
     , m_systemTestTimer(new QTimer(this))
-    , m_temperatureMs(timing::TemperatureReportMs)
     , m_outputMs(model.outputSeconds * 1000)
     , m_pollMs(model.pollSeconds * 1000)
     , m_announceMs(timing::AnnounceMs)
@@ -83,6 +82,7 @@ bool PanelSimulator::listen(const QHostAddress& address, quint16 port, QString* 
             *error = m_link->errorString();
         return false;
     }
+    m_link->setSilence(m_model.silentMs);
     m_transport = new PanelTransport(m_link, this);
     m_transport->setResendInterval(m_resendMs);
     attach(m_transport);
@@ -124,7 +124,13 @@ void PanelSimulator::attach(kivo::PacketDevice* transport)
 
 void PanelSimulator::start()
 {
-    if (m_session)
+    if (!m_session)
+        return;
+    // A panel still starting up announces nothing.
+    const int silent = m_link ? m_link->silenceLeft() : 0;
+    if (silent > 0)
+        QTimer::singleShot(silent, m_session, &PanelSession::start);
+    else
         m_session->start();
 }
 
@@ -261,6 +267,8 @@ void PanelSimulator::sessionConnected()
         m_model, NoticeEncoder::OptionsSection, NoticeEncoder::FireKeyOption, NoticeEncoder::KeypadPartitionOption);
     if (!m_model.optionsAfterCapabilities)
         m_protocol->send(0x0771, options);
+    if (m_model.temperaturesFirst)
+        pushTemperatures();
     m_protocol->send(0x0613, StatusEncoder::capabilities(m_model));
     if (m_model.optionsAfterCapabilities)
         m_protocol->send(0x0771, options);
@@ -269,7 +277,8 @@ void PanelSimulator::sessionConnected()
     if (!m_model.enrolled)
         m_protocol->send(0x0235, NoticeEncoder::activity(ForceEnrolActivity, m_model.forceEnroll ? 0 : 1));
     pushLabels();
-    pushTemperatures();
+    if (!m_model.temperaturesFirst)
+        pushTemperatures();
     m_protocol->send(0x0220, NoticeEncoder::timeBroadcast(now));
     // A global keypad learns it is one before the status arrives; a new
     // session finds it global again, any other keypad on its own partition.
@@ -346,16 +355,6 @@ void PanelSimulator::pushLabels()
 
 void PanelSimulator::pushTemperatures()
 {
-    if (!m_model.indoorTemperature && !m_model.outdoorTemperature)
-        return;
-    if (!m_temperatureTimer) {
-        m_temperatureTimer = new QTimer(this);
-        connect(m_temperatureTimer, &QTimer::timeout, this, [this] {
-            if (isConnected())
-                pushTemperatures();
-        });
-    }
-    m_temperatureTimer->start(m_temperatureMs);
     if (m_model.indoorTemperature)
         m_protocol->send(0x0221, NoticeEncoder::temperature(false, m_model.temperatureUnit, 1,
                                                             *m_model.indoorTemperature));

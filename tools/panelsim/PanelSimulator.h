@@ -55,8 +55,6 @@ public:
     PanelProtocol* protocol() const { return m_protocol; }
     PanelSession* session() const { return m_session; }
     bool isConnected() const;
-    // How often the temperatures are reported again.
-    void setTemperatureInterval(int ms) { m_temperatureMs = ms; }
     // The exit delay of the partition is counting down.
     bool exitDelayRunning(int partition) const;
 
@@ -171,8 +169,7 @@ private:
     void finishExitDelay(int partition);
     void stopArming(int partition);
     // The indoor and outdoor temperatures the panel file gives (0x0221),
-    // at connection and again every temperature interval: a keypad reads
-    // them only once its panel model is ready.
+    // once a session: they do not change.
     void pushTemperatures();
     // The status of every partition, or with the panel file's statusPush =
     // changed, of the partitions that changed alone (when given).
@@ -196,8 +193,6 @@ private:
     QTimer* m_enrolTimer;
     QTimer* m_systemTestTimer;
     int m_systemTestPartition = 0;
-    QTimer* m_temperatureTimer = nullptr;
-    int m_temperatureMs;
     int m_outputMs;
     // The pulse of each output switched on, by partition and output.
     QHash<QPair<int, int>, QTimer*> m_outputTimers;

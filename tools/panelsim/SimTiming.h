@@ -13,7 +13,6 @@ constexpr int ResendMs = 1000;           // transport retransmission
 constexpr int ExitDelayMs = 10000;       // exit delay of an arming
 constexpr int EnrolDelayMs = 1000;       // an enrolment request until its outcome
 constexpr int SystemTestMs = 10000;      // a system test started from the keypad runs this long
-constexpr int TemperatureReportMs = 10000;  // the temperatures reported again while a session stands
 constexpr int LostAfterGiveUps = 2;      // transport give-ups in a row that end the session
 
 } // namespace timing

@@ -85,6 +85,7 @@ private slots:
     void readsAnsweredWithEveryPartition();
     void panelOptionsShowWhicheverComesFirst_data();
     void panelOptionsShowWhicheverComesFirst();
+    void tapsBeforeTheSessionNeverGoOut();
     void switchPartitionThenHoldFire();
     void globalKeypadUnlockArmAndLock();
     void globalKeypadOnAPartitionThenBackAndAllPartitions();
@@ -331,11 +332,14 @@ void TestHomeRoads::panelOptionsShowWhicheverComesFirst_data()
 {
     QTest::addColumn<bool>("optionsAfter");   // the options after the capabilities
     QTest::addColumn<bool>("on");             // temperatures, 24-hour clock, alarms shown while armed
+    QTest::addColumn<bool>("temperaturesFirst");   // the temperatures, once, before the capabilities
 
-    QTest::newRow("options first, on") << false << true;
-    QTest::newRow("options first, off") << false << false;
-    QTest::newRow("options after, on") << true << true;
-    QTest::newRow("options after, off") << true << false;
+    QTest::newRow("options first, on") << false << true << false;
+    QTest::newRow("options first, off") << false << false << false;
+    QTest::newRow("options after, on") << true << true << false;
+    QTest::newRow("options after, off") << true << false << false;
+    QTest::newRow("options first, on, temperatures first") << false << true << true;
+    QTest::newRow("options after, on, temperatures first") << true << true << true;
 }
 
 // The panel's options reach every page that follows one, whether they come
@@ -346,14 +350,17 @@ void TestHomeRoads::panelOptionsShowWhicheverComesFirst()
 {
     QFETCH(bool, optionsAfter);
     QFETCH(bool, on);
+    QFETCH(bool, temperaturesFirst);
 
     KeypadLook look;
-    const QString name =
-        QStringLiteral("panel-options-%1-%2").arg(optionsAfter ? "after" : "first", on ? "on" : "off");
+    const QString name = QStringLiteral("panel-options-%1-%2%3")
+                             .arg(optionsAfter ? "after" : "first", on ? "on" : "off",
+                                  temperaturesFirst ? "-temperatures-first" : "");
     // The house armed with an alarm in memory, no troubles: the indicator
     // shows the alarm only when the panel lets the keypad show alarms.
     HomeRoadsKeypad keypad(Road::panelFile(
         name, {{QStringLiteral("session/options"), optionsAfter ? "after" : "first"},
+               {QStringLiteral("session/temperatures"), temperaturesFirst ? "first" : "after"},
                {QStringLiteral("panel/displayTemperature"), on},
                {QStringLiteral("panel/temperatures"), on ? 3 : 0},
                {QStringLiteral("panel/indoorTemperature"), 21},
@@ -389,6 +396,46 @@ void TestHomeRoads::panelOptionsShowWhicheverComesFirst()
     QTRY_COMPARE(time->text(), PanelClock::timeText(QTime::currentTime(), on));
     // The alarm-memory indicator of the armed house.
     QTRY_COMPARE(keypad.main->findChild<QStackedWidget*>("m_stkBtns")->isHidden(), on);
+    road.grab();
+}
+
+// A panel silent at the keypad's start: until the panel reports a
+// partition the home page offers neither to arm nor to disarm it, and a
+// command tapped while no session stands fails at once as the panel not
+// responding; nothing of it goes out, before or after the session opens.
+void TestHomeRoads::tapsBeforeTheSessionNeverGoOut()
+{
+    KeypadLook look;
+    const QString name = QStringLiteral("taps-before-the-session");
+    // Silent until the road wakes it.
+    panelsim::PanelModel model = Road::panelFile(name, {});
+    model.silentMs = 3600 * 1000;
+    HomeRoadsKeypad keypad(model);
+    Road road(keypad, name);
+
+    road.step(QStringLiteral("silent"));
+    QTRY_COMPARE(keypad.label("m_lblArmStatus"), QStringLiteral("Not Ready"));
+    QVERIFY(!keypad.home()->armButton()->isEnabled());
+    QVERIFY(!road.button(QStringLiteral("Disarm")));
+    road.grab();
+
+    road.step(QStringLiteral("zone-status-tapped"));
+    QPushButton* zones = keypad.navButton(QStringLiteral("Zone Status"));
+    QVERIFY(zones);
+    QTest::mouseClick(zones, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.alert(), QStringLiteral("Panel is not Responsive"), Road::bound(2000));
+    road.grab();
+    keypad.tapArmButton();
+
+    // The panel wakes while the keypad's attempt to open a session waits.
+    road.step(QStringLiteral("session"));
+    keypad.link.simulator.link()->setSilence(0);
+    QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isReady(), Road::bound(10000));
+    QVERIFY(road.started());
+    QTRY_COMPARE(keypad.label("m_lblArmStatus"), QStringLiteral("Ready to Arm"));
+    // A while for anything held back to come out.
+    QTest::qWait(300);
+    QCOMPARE(keypad.traffic(QStringLiteral("K>P 0(70[14]|90[01]|912) ")), QStringList());
     road.grab();
 }
 

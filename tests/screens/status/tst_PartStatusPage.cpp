@@ -138,7 +138,8 @@ void TestPartStatusPage::rebuiltOnStatusReady()
     QVERIFY(!rig.button(3)->isEnabled());
     emit rig.manager.rig.panel.partStatusReady();
     QVERIFY(rig.button(3)->isEnabled());
-    QCOMPARE(rig.button(3)->text(), QString("Garage\n"));
+    // No status reported yet: not ready.
+    QCOMPARE(rig.button(3)->text(), QString("Garage\nNot Ready"));
 }
 
 void TestPartStatusPage::nameFollowsTheLabelAlone_data()
