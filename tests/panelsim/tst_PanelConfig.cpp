@@ -192,7 +192,9 @@ void TestPanelConfig::badEntriesAreLeftOutWithAWarningThatShowsNoCode_data()
         << QByteArray("[panel]\npartitions=2\n[session]\nkeypadPartitionLater=3\n") << "session/keypadPartitionLater" << 0;
     QTest::newRow("later keypad partition's time") << QByteArray("[session]\nkeypadPartitionAfter=soon\n")
                                                    << "session/keypadPartitionAfter" << 0;
-                     "temperatures=first\nsilentStart=5\n"
+    QTest::newRow("temperatures neither first nor after") << QByteArray("[session]\ntemperatures=twice\n")
+                                                          << "session/temperatures" << 0;
+    QTest::newRow("silence below 0") << QByteArray("[session]\nsilentStart=-1\n") << "session/silentStart" << 0;
     QTest::newRow("session code with a letter beyond ASCII")
         << QByteArray("[session]\naccessCode=98761\xe9" "00\n") << "session/accessCode" << 0;
 }
