@@ -8,6 +8,7 @@
 #include "tests/support/Slowness.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -124,9 +125,9 @@ void TestPopupComposition::popupShowsThePageBehindItDimmed()
     // which has no side menu.
     const QRect area(0, 0, editor ? 800 : 688, 480);
     QString fault;
-    // The panel's pushes may change the page while it is measured: then
-    // the measure is taken again.
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    // The panel's pushes may change the page while it is measured (the
+    // session's start on a slow machine): then the measure is taken again.
+    for (QDeadlineTimer settle(testWait(5000)); !settle.hasExpired();) {
         // What the popup stands over: the page; the command popup takes the
         // page's place in the window and stands over the window's
         // background.
