@@ -37,14 +37,17 @@ void TitleBar::setTitle(const QString& name, const QString& pageWord)
 void TitleBar::showTitle()
 {
     QLabel* label = m_ui->m_lblTitle;
-    const TextFit::Fitted fitted = TextFit::show(label, m_title, LeastTitlePx);
+    // A name is drawn as small as it stays legible before any of it goes.
+    const int least = m_pageWord.isEmpty() ? LeastTitlePx : TextFit::LegiblePx;
+    const TextFit::Fitted fitted = TextFit::show(label, m_title, least);
     if (fitted.whole || m_pageWord.isEmpty())
         return;
-    // The name gives way to the word that says which page this is.
+    // The name gives way to the word that says which page this is, and
+    // keeps its start and its end, where names numbered in turn differ.
     const QFontMetrics metrics(fitted.font);
     const QString word = QLatin1Char(' ') + m_pageWord;
     const QString name = m_title.left(m_title.size() - word.size());
-    label->setText(TextFit::elided(metrics, name, TextFit::box(label).width(), word));
+    label->setText(TextFit::elidedInside(metrics, name, TextFit::box(label).width(), word));
 }
 
 bool TitleBar::eventFilter(QObject* watched, QEvent* event)
