@@ -159,6 +159,18 @@ QString sheetAt(const QString& sheet, int px)
                                                                 : given + QLatin1Char(';') + declaration;
 }
 
+// text, shortened where mode puts the ellipsis while too wide, then tail:
+// within width as drawn.
+QString shortenedTo(const QFontMetrics& metrics, const QString& text, int width, const QString& tail,
+                    Qt::TextElideMode mode)
+{
+    QString shown = text + tail;
+    for (int room = width - TextFit::width(metrics, tail); room > 0 && TextFit::width(metrics, shown) > width;
+         --room)
+        shown = metrics.elidedText(text, mode, room) + tail;
+    return shown;
+}
+
 } // namespace
 
 TextFit::Fitted TextFit::fit(const QString& text, const QFont& font, const QSize& box, int leastPx, bool wrap)
@@ -209,19 +221,12 @@ int TextFit::width(const QFontMetrics& metrics, const QString& line)
 
 QString TextFit::elided(const QFontMetrics& metrics, const QString& text, int width, const QString& tail)
 {
-    QString shown = text + tail;
-    for (int room = width - TextFit::width(metrics, tail); room > 0 && TextFit::width(metrics, shown) > width;
-         --room)
-        shown = metrics.elidedText(text, Qt::ElideRight, room) + tail;
-    return shown;
+    return shortenedTo(metrics, text, width, tail, Qt::ElideRight);
 }
 
-QString TextFit::elidedInside(const QFontMetrics& metrics, const QString& text, int width)
+QString TextFit::elidedInside(const QFontMetrics& metrics, const QString& text, int width, const QString& tail)
 {
-    QString shown = text;
-    for (int room = width; room > 0 && TextFit::width(metrics, shown) > width; --room)
-        shown = metrics.elidedText(text, Qt::ElideMiddle, room);
-    return shown;
+    return shortenedTo(metrics, text, width, tail, Qt::ElideMiddle);
 }
 
 QSize TextFit::box(const QLabel* label)

@@ -46,8 +46,10 @@ public:
                           const QString& tail = QString());
     // text, shortened with an ellipsis inside it where it is too wide: its
     // start and its end show (two names that differ at their end, as names
-    // numbered in turn do, still read apart), within width as drawn.
-    static QString elidedInside(const QFontMetrics& metrics, const QString& text, int width);
+    // numbered in turn do, still read apart), then tail: within width as
+    // drawn.
+    static QString elidedInside(const QFontMetrics& metrics, const QString& text, int width,
+                                const QString& tail = QString());
 
     // The box a label's text is fitted to: its contents, less the room of
     // the text's shadow.

@@ -37,18 +37,21 @@ void TitleBar::setTitle(const QString& name, const QString& pageWord)
 void TitleBar::showTitle()
 {
     QLabel* label = m_ui->m_lblTitle;
+    // A name is drawn as small as it stays legible before any of it goes.
+    const int least = m_pageWord.isEmpty() ? LeastTitlePx : TextFit::LegiblePx;
     m_fitting = true;
-    const TextFit::Fitted fitted = TextFit::show(label, m_title, LeastTitlePx);
+    const TextFit::Fitted fitted = TextFit::show(label, m_title, least);
     m_fitting = false;
     m_fittedFont = label->font();
     m_fittedBox = TextFit::box(label);
     if (fitted.whole || m_pageWord.isEmpty())
         return;
-    // The name gives way to the word that says which page this is.
+    // The name gives way to the word that says which page this is, and
+    // keeps its start and its end, where names numbered in turn differ.
     const QFontMetrics metrics(fitted.font);
     const QString word = QLatin1Char(' ') + m_pageWord;
     const QString name = m_title.left(m_title.size() - word.size());
-    label->setText(TextFit::elided(metrics, name, m_fittedBox.width(), word));
+    label->setText(TextFit::elidedInside(metrics, name, m_fittedBox.width(), word));
 }
 
 bool TitleBar::eventFilter(QObject* watched, QEvent* event)

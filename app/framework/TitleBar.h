@@ -15,8 +15,9 @@ class TitleBarClass;
 // and set the title and the button's text again on a language change.
 // A title wider than its label is drawn smaller, down to LeastTitlePx, and
 // one still too wide ends in an ellipsis, so it is never cut mid-glyph short
-// of the button; a name with a page word after it is shortened instead, the
-// word kept whole.
+// of the button. A name with a page word after it is drawn smaller down to
+// TextFit::LegiblePx, and one still too wide is shortened inside the name,
+// its start and its end kept, the word whole.
 class TitleBar : public QWidget
 {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include "screens/programming/UserSettingsPage.h"
 #include "screens/status/ScreensLog.h"
 #include "secpanel/CurPartition.h"
+#include "secpanel/LabelLayout.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -25,7 +26,10 @@ void UserSetPage::setUser(int user)
 
 QString UserSetPage::userName(int user, const QString& label)
 {
-    const QString name = label.trimmed();
+    // The title holds one line: the label's two display lines, one after
+    // the other, not run together.
+    const QString name =
+        secpanel::LabelLayout::twoLines(label).replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed();
     return name.isEmpty() ? QString::number(user) : name;
 }
 

@@ -21,8 +21,8 @@ public:
 
     void setUser(int user);
     int user() const { return m_user; }
-    // The name in the titles of the user's pages: the label, or the user's
-    // number when it has none.
+    // The name in the titles of the user's pages: the label's display lines
+    // on one line, or the user's number when it has none.
     static QString userName(int user, const QString& label);
     // The set the page was shown with; the options show it.
     void setSet(const QSet<int>& set);

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFontInfo>
 #include <QStackedWidget>
 
 static void initResources()
@@ -146,6 +147,7 @@ private slots:
     void init();
 
     void dialogForm();
+    void textsAreSizedInPixels();
     void shortPressTakesNoPoint();
     void holdAdvancesWithItsBeep();
     void passReportsItsDiagonals_data();
@@ -221,6 +223,36 @@ void TestAnvilCalibrate::dialogForm()
     dialog->startAt(4);
     QCOMPARE(shownTarget(dialog), 4);
     dialog->grab().save(QDir::currentPath() + "/anvil-calibrate-centre-target.png");
+}
+
+// Every text of the tool and of its calibration is drawn at the pixel size
+// its form gives it, whatever resolution the screen reports (on the board
+// the frame buffer's driver's): a size in points would follow it. The
+// calibration's targets and texts are 28 px.
+void TestAnvilCalibrate::textsAreSizedInPixels()
+{
+    CalibrateRig rig;
+    QCOMPARE(rig.reply(0x7020, "01"), QString("0004:"));
+    Calibrate* dialog = rig.dialog();
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QWidgetList widgets = rig.widget->findChildren<QWidget*>();
+    widgets.prepend(rig.widget.get());
+    QStringList wrong;
+    for (QWidget* widget : qAsConst(widgets)) {
+        widget->ensurePolished();
+        const QFont font = widget->font();
+        const int px = QFontInfo(font).pixelSize();
+        if (font.pixelSize() <= 0 || px != font.pixelSize())
+            wrong << QString("%1 %2: %3 pt, %4 px")
+                         .arg(QLatin1String(widget->metaObject()->className()), widget->objectName())
+                         .arg(font.pointSizeF())
+                         .arg(px);
+    }
+    QVERIFY(widgets.contains(dialog));
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
+    for (const char* name : {"m_tl", "m_bl", "m_br", "m_tr", "m_center"})
+        QCOMPARE(QFontInfo(dialog->findChild<QLabel*>(name)->font()).pixelSize(), 28);
 }
 
 void TestAnvilCalibrate::shortPressTakesNoPoint()

@@ -1,4 +1,5 @@
 #include "app/framework/Style.h"
+#include "app/framework/TextFit.h"
 #include "app/framework/TitleBar.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LongNames.h"
@@ -51,6 +52,8 @@ private slots:
     void titleFollowsItsLabelsWidth();
     void longestNameKeepsThePageWord_data();
     void longestNameKeepsThePageWord();
+    void namesReadApart_data();
+    void namesReadApart();
     void pageWithTitleBarScreenshot();
 };
 
@@ -248,6 +251,49 @@ void TestTitleBar::longestNameKeepsThePageWord()
     // Given again as a title of its own: the page word goes first.
     bar.setTitle(bar.title());
     QVERIFY(label->text().endsWith(QChar(0x2026)));
+}
+
+void TestTitleBar::namesReadApart_data()
+{
+    QTest::addColumn<QString>("stem");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("28 wide letters") << QString(27, QLatin1Char('W')) << true;
+    QTest::newRow("two lines") << QStringLiteral("North Building Loading Bay 0") << true;
+    QTest::newRow("longer than any label") << QString(59, QLatin1Char('W')) << false;
+}
+
+// Two names that differ only in their last letter before the word of their
+// page: drawn smaller, not below the legible size, before any of a name
+// goes; a name still too wide keeps its start and its end. The titles
+// differ and keep the page word, all within the label.
+void TestTitleBar::namesReadApart()
+{
+    QFETCH(QString, stem);
+    QFETCH(bool, whole);
+    Q_INIT_RESOURCE(resources);
+    KeypadLook look;
+    QLabel page;
+    page.setFixedSize(688, 480);
+    TitleBar bar(&page);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto* label = qobject_cast<QLabel*>(child(bar, "m_lblTitle"));
+    const QString word = QStringLiteral(" Settings");
+    QStringList shown;
+    for (const QString& name : {stem + QLatin1Char('1'), stem + QLatin1Char('3')}) {
+        bar.setTitle(name, word.mid(1));
+        const QString text = label->text();
+        QVERIFY2(text.endsWith(word), qPrintable(text));
+        const QString fault = longnames::notReadApart(name, text.chopped(word.size()))
+                              + longnames::overflow(text, label->fontMetrics(), label->contentsRect().size(), false);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(text == name + word, whole);
+        QVERIFY2(QFontInfo(label->font()).pixelSize() >= TextFit::LegiblePx, qPrintable(text));
+        shown << text;
+    }
+    QVERIFY2(shown.first() != shown.last(), qPrintable(shown.first()));
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    keypadPicture(&page).save(QDir::current().filePath(QStringLiteral("TitleBar-apart-%1.png").arg(tag)));
 }
 
 void TestTitleBar::pageWithTitleBarScreenshot()

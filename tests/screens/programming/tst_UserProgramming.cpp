@@ -320,6 +320,8 @@ private slots:
     void titlesOfAUserWithoutALabel();
     void longestUserLabelKeepsEveryPageWord_data();
     void longestUserLabelKeepsEveryPageWord();
+    void titlesReadApart_data();
+    void titlesReadApart();
     void usersReadApart_data();
     void usersReadApart();
     void partitionSwitchesReadApart_data();
@@ -1180,6 +1182,60 @@ void TestUserProgramming::longestUserLabelKeepsEveryPageWord()
     }
     const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
     QVERIFY(keypadPicture(menu).save(QDir::current().filePath(QStringLiteral("UserSettingsPage-%1.png").arg(tag))));
+}
+
+void TestUserProgramming::titlesReadApart_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("stem");
+    QTest::addColumn<QString>("shownStem");
+    const QString wide(27, QLatin1Char('W'));
+    for (const char* word : {"Settings", "Attributes", "Partitions"}) {
+        QTest::addRow("%s W", word) << word << wide << wide.left(14) + QLatin1Char(' ') + wide.mid(14);
+        QTest::addRow("%s two lines", word)
+            << word << QStringLiteral("North BuildingLoading Bay 0") << QStringLiteral("North Building Loading Bay 0");
+    }
+}
+
+// Users 1 and 3, whose labels differ only in their last letter: each title
+// of the user's pages shows the whole name, its two display lines apart, at
+// a legible size before the page word, and the two users' titles differ.
+// The pages show the name nowhere else.
+void TestUserProgramming::titlesReadApart()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, stem);
+    QFETCH(QString, shownStem);
+    KeypadLook look;
+    UserRig rig;
+    rig.settings.setLabel(Settings::UserLabel, 1, stem + QLatin1Char('1'), true);
+    rig.settings.setLabel(Settings::UserLabel, 3, stem + QLatin1Char('3'), true);
+    rig.enter();
+    QSet<QString> titles;
+    for (int user : {1, 3}) {
+        rig.manager.backTo(&rig.page);
+        rig.pick(user);
+        rig.click(QStringLiteral("m_btnSelect"));
+        UserSettingsPage* menu = rig.page.settingsPage();
+        QCOMPARE(rig.manager.currentPage(), menu);
+        Page* page = word == QLatin1String("Attributes") ? static_cast<Page*>(menu->attributesPage())
+                     : word == QLatin1String("Partitions") ? static_cast<Page*>(menu->partPage())
+                                                           : menu;
+        if (page != menu)
+            rig.manager.showPage(page);
+        const auto* label =
+            page->findChild<QWidget*>(QStringLiteral("m_title"))->findChild<QLabel*>(QStringLiteral("m_lblTitle"));
+        const QString shown = label->text();
+        QCOMPARE(shown, shownStem + QString::number(user) + QLatin1Char(' ') + word);
+        const QString fault = longnames::overflow(shown, label->fontMetrics(), label->contentsRect().size(), false);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY2(QFontInfo(label->font()).pixelSize() >= TextFit::LegiblePx, qPrintable(shown));
+        titles.insert(shown);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+        QVERIFY(keypadPicture(page).save(QDir::current().filePath(
+            QStringLiteral("UserTitle-%1-%2-%3.png").arg(QGuiApplication::platformName(), tag).arg(user))));
+    }
+    QCOMPARE(titles.size(), 2);
 }
 
 void TestUserProgramming::usersReadApart_data()
