@@ -61,6 +61,9 @@ private:
     MainPage* main() const { return m_keypad->main.get(); }
     AlertPage* shownAlert() const;
     void hidePopups() const;
+    // Shows the home page of the given class, popups hidden; null if the
+    // keypad has none.
+    QWidget* showHomePage(const char* className) const;
 
     std::unique_ptr<KeypadLook> m_look;
     std::unique_ptr<LiveMainPage> m_keypad;
@@ -466,23 +469,31 @@ void TestLook::keyShapesStandOutFromThePage()
     main->goHome(true);
 }
 
+QWidget* TestLook::showHomePage(const char* className) const
+{
+    main()->goHome(true);
+    hidePopups();
+    auto* pages = main()->findChild<QStackedWidget*>(QStringLiteral("m_pages"));
+    QWidget* home = nullptr;
+    for (int i = 0; i < pages->count() && !home; ++i) {
+        if (pages->widget(i)->inherits(className))
+            home = pages->widget(i);
+    }
+    if (home) {
+        main()->setCurrentPage(home);
+        QCoreApplication::processEvents();
+    }
+    return home;
+}
+
 // The contemporary home's wheel: each sector's outer rim stands out at 3:1
 // from the page beyond it, at every angle (a light that fades downwards
 // leaves the lower sectors dark).
 void TestLook::wheelKeysStandOutFromThePageAllRound()
 {
     MainPage* main = this->main();
-    main->goHome(true);
-    hidePopups();
-    auto* pages = main->findChild<QStackedWidget*>(QStringLiteral("m_pages"));
-    QWidget* home = nullptr;
-    for (int i = 0; i < pages->count() && !home; ++i) {
-        if (pages->widget(i)->inherits("HomePageB"))
-            home = pages->widget(i);
-    }
+    QWidget* home = showHomePage("HomePageB");
     QVERIFY(home);
-    main->setCurrentPage(home);
-    QCoreApplication::processEvents();
     auto* wheel = home->findChild<ButtonWheel*>();
     QVERIFY(wheel && wheel->isVisible());
     const QImage picture = screenPicture(main);
@@ -515,17 +526,8 @@ void TestLook::wheelKeysStandOutFromThePageAllRound()
 void TestLook::armButtonEndsWithItsOutline()
 {
     MainPage* main = this->main();
-    main->goHome(true);
-    hidePopups();
-    auto* pages = main->findChild<QStackedWidget*>(QStringLiteral("m_pages"));
-    QWidget* home = nullptr;
-    for (int i = 0; i < pages->count() && !home; ++i) {
-        if (pages->widget(i)->inherits("HomePageA"))
-            home = pages->widget(i);
-    }
+    QWidget* home = showHomePage("HomePageA");
     QVERIFY(home);
-    main->setCurrentPage(home);
-    QCoreApplication::processEvents();
     const QImage picture = screenPicture(main);
     int measured = 0;
     for (const char* name : {"m_imgArm", "m_imgDisarm"}) {
