@@ -306,6 +306,8 @@ void TestPopupComposition::statusShowsOverTheLabelEditor()
     QVERIFY(!shown->isVisible());
     QVERIFY(labels()->editor()->isVisible());
     labels()->editor()->hide();
+}
+
 namespace {
 
 // Counts the paints of a widget.
