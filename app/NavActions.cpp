@@ -67,8 +67,13 @@ const QVector<NavItem>& NavActions::update(const QVector<int>& navButtons, const
 {
     m_items.clear();
     for (const int id : buttonIds(navButtons, localButtons)) {
-        if (const NavAction* action = m_actions.value(id))
-            m_items.append({QIcon(QPixmap(action->icon())), action->text(), id});
+        if (const NavAction* action = m_actions.value(id)) {
+            const QString file = action->icon();
+            auto icon = m_icons.find(file);
+            if (icon == m_icons.end())
+                icon = m_icons.insert(file, QIcon(QPixmap(file)));
+            m_items.append({*icon, action->text(), id});
+        }
     }
     return m_items;
 }

@@ -3,6 +3,8 @@
 #include "app/framework/NavItem.h"
 #include "secpanel/Panel.h"
 
+#include <QHash>
+#include <QIcon>
 #include <QMap>
 #include <QObject>
 #include <QVector>
@@ -31,7 +33,9 @@ public:
     // without an action are dropped.
     static QVector<int> actionsForFunctionKeys(const secpanel::Panel::FunctionKeyMap& keys);
 
-    // Rebuilds the home buttons; ids without an action are skipped.
+    // Rebuilds the home buttons; ids without an action are skipped. A
+    // picture keeps one icon, so a button whose icon is the same as before
+    // can tell (QIcon::cacheKey) and leave it, unpainted.
     const QVector<NavItem>& update(const QVector<int>& navButtons, const QVector<int>& localButtons);
     const QVector<NavItem>& items() const { return m_items; }
     // The action of the button at position; -1 (logged) when there is none.
@@ -40,4 +44,6 @@ public:
 private:
     QMap<int, NavAction*> m_actions;
     QVector<NavItem> m_items;
+    // The icon of each picture file, made once.
+    QHash<QString, QIcon> m_icons;
 };

@@ -18,12 +18,15 @@ PLocales::PLocales(QObject* parent)
     , m_translator(new QTranslator(this))
 {
     s_instance = this;
-    QCoreApplication::installTranslator(m_translator);
-
     Settings* settings = Settings::instance();
     const QString language = settings ? settings->language() : QStringLiteral("en");
     QLocale::setDefault(QLocale(QStringLiteral("en")));
     setCurrentLocale(language);
+    // Installed once loaded: loading an installed translator posts a
+    // LanguageChange that every window, built after this with its texts
+    // already translated, would take at the first turn of the event loop,
+    // each of its widgets retranslated and the whole window painted again.
+    QCoreApplication::installTranslator(m_translator);
 
     if (settings)
         connect(settings, &Settings::languageChanged, this, &PLocales::setCurrentLocale);

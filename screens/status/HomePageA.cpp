@@ -188,7 +188,9 @@ void HomePageA::setNavButtons(const QVector<NavItem>& items)
         QPushButton* button = m_navButtons[n].first;
         QLabel* caption = m_navButtons[n].second;
         if (n < items.size()) {
-            button->setIcon(items[n].icon);
+            // Setting an icon repaints the button, the same icon too.
+            if (button->icon().cacheKey() != items[n].icon.cacheKey())
+                button->setIcon(items[n].icon);
             caption->setText(items[n].text);
         }
         button->setVisible(n < items.size());

@@ -30,6 +30,7 @@ private slots:
     void captionsAndIcons();
     void iconFollowsState_data();
     void iconFollowsState();
+    void samePictureKeepsItsIcon();
     void onlyPicturesAndKeypadKeepValues();
 };
 
@@ -168,6 +169,26 @@ void TestNavActions::captionsAndIcons()
     QCOMPARE(action->text(), text);
     QCOMPARE(action->icon(), icon);
     QVERIFY(!QPixmap(action->icon()).isNull());
+}
+
+// A button can tell an icon it shows already (the same cache key) from a
+// new picture, and leave it unpainted.
+void TestNavActions::samePictureKeepsItsIcon()
+{
+    NavActions actions(nullptr);
+    const QVector<int> nav {1, 4};
+    const QVector<NavItem> first = actions.update(nav, {});
+    const QVector<NavItem> again = actions.update(nav, {});
+    QCOMPARE(again.size(), first.size());
+    for (int n = 0; n < first.size(); ++n)
+        QCOMPARE(again.at(n).icon.cacheKey(), first.at(n).icon.cacheKey());
+    // The zone-status button (second) shows an open zone: its icon alone is new.
+    actions.setState(29, 1);
+    const QVector<NavItem> open = actions.update(nav, {});
+    QCOMPARE(open.at(1).action, 29);
+    QVERIFY(open.at(1).icon.cacheKey() != first.at(1).icon.cacheKey());
+    QCOMPARE(open.at(0).icon.cacheKey(), first.at(0).icon.cacheKey());
+    QCOMPARE(open.at(2).icon.cacheKey(), first.at(2).icon.cacheKey());
 }
 
 void TestNavActions::iconFollowsState_data()

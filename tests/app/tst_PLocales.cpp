@@ -164,9 +164,14 @@ void TestPLocales::startsInTheStoredLanguage()
     PLocalesRig rig(QStringLiteral("de"));
     rig.install(m_de, QStringLiteral("de"));
     rig.locales.reset(new PLocales);
+    // A window built after the switcher, as the main window is, has its
+    // texts translated already: no LanguageChange follows for it.
+    Window later;
+    deliverPosted();
 
     QCOMPARE(PLocales::currentLocaleName(), QStringLiteral("de_DE"));
     QCOMPARE(translated(), QStringLiteral("ZURÜCK"));
+    QCOMPARE(later.languageChanges, 0);
 }
 
 void TestPLocales::switchLoadsTheMostSpecificFile_data()

@@ -59,6 +59,7 @@ private slots:
     void partitionLabelFollowsTheCurrentPartition();
     void navigationItems_data();
     void navigationItems();
+    void navigationRepaintsOnlyANewIcon();
     void temperatures();
     void retranslateShowsPlaceholders();
     void picture();
@@ -236,6 +237,52 @@ void TestHomePageA::navigationItems()
             QCOMPARE(nav.last().at(0).toInt(), n - 1);
         }
     }
+}
+
+namespace {
+
+// Counts the paints of the widgets it watches.
+struct PaintCount : QObject
+{
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++counts[watched];
+        return false;
+    }
+    QHash<QObject*, int> counts;
+};
+
+} // namespace
+
+// The same items set again (as each zone or status change sets them) paint
+// no button; a new icon paints its button.
+void TestHomePageA::navigationRepaintsOnlyANewIcon()
+{
+    HomePageARig rig;
+    const QIcon quiet(":/images/Icon_ZoneStatus.png");
+    const QIcon chime(":/images/Icon_DoorChime_Enabled.png");
+    QVector<NavItem> items {{chime, "Chime", 4}, {quiet, "Zone Status", 29}};
+    rig.page.setNavButtons(items);
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.manager));
+    auto* first = rig.page.findChild<QPushButton*>("m_btnNav1");
+    auto* second = rig.page.findChild<QPushButton*>("m_btnNav2");
+    PaintCount paints;
+    first->installEventFilter(&paints);
+    second->installEventFilter(&paints);
+    QCoreApplication::processEvents();
+    paints.counts.clear();
+
+    rig.page.setNavButtons(items);
+    QCoreApplication::processEvents();
+    QCOMPARE(paints.counts.value(first), 0);
+    QCOMPARE(paints.counts.value(second), 0);
+
+    items[1].icon = QIcon(":/images/zoneStatus-Open.png");
+    rig.page.setNavButtons(items);
+    QTRY_VERIFY(paints.counts.value(second) > 0);
+    QCOMPARE(paints.counts.value(first), 0);
+    QCOMPARE(second->icon().cacheKey(), items[1].icon.cacheKey());
 }
 
 void TestHomePageA::temperatures()
