@@ -122,9 +122,10 @@ protected:
         // legible size, before it is shortened inside.
         const QSize room(m_iconVisible ? 148 : 183, QFontMetrics(m_caption->font()).height());
         const TextFit::Fitted fitted = TextFit::show(m_caption, text(), TextFit::LegiblePx, room);
+        // Shortened at the size it was fitted to (a shorter text fitted
+        // again might take a larger size on another machine's fonts).
         if (!fitted.whole)
-            TextFit::show(m_caption, TextFit::elidedInside(QFontMetrics(fitted.font), text(), room.width()),
-                          TextFit::LegiblePx, room);
+            m_caption->setText(TextFit::elidedInside(QFontMetrics(fitted.font), text(), room.width()));
         if (m_stack->currentIndex() != (isChecked() ? 0 : 1))
             setStateTexts();
         QPoint itemsPos(10, -4);
