@@ -152,8 +152,11 @@ void TestEnrolmentRoad::linkLostAndBackOnTheEnrolmentPage()
     QTRY_COMPARE(keypad.message(), QStringLiteral("Press to Enroll"));
     QTRY_VERIFY(keypad.enrollButton()->isEnabled());
     road.grab();
-    // Enrolment works after the panel is back (the panel's notice that the
-    // bus is back may close the popup at any time: not looked at here).
+    // Enrolment works once the session stands again (a tap before that
+    // fails at once, and is never sent later), after the panel is back (the
+    // panel's notice that the bus is back may close the popup at any time:
+    // not looked at here).
+    QTRY_VERIFY_WITH_TIMEOUT(keypad.link.connected(), 20000 * LiveMainPage::slowness());
     QTest::mouseClick(keypad.enrollButton(), Qt::LeftButton);
     QTRY_VERIFY(keypad.panel->m_enrolled);
     QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.home()));
