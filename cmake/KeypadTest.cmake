@@ -48,8 +48,10 @@ function(keypad_add_tests)
         get_filename_component(base ${source} NAME_WE)
         string(REGEX REPLACE "^tst_" "" short ${base})
         add_test(NAME ${folder}/${short} COMMAND ${target} ${short})
+        # QtTest's own limit on one test function (all its rows) is the
+        # test's limit too, so a long table on a slow build is cut only by it.
         set_tests_properties(${folder}/${short} PROPERTIES
             TIMEOUT ${KESTREL_TEST_TIMEOUT}
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KEYPAD_ROOT=${CMAKE_BINARY_DIR}/testroot/${folder}_${short};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/testroot/${folder}_${short}/config;HOME=${CMAKE_BINARY_DIR}/testroot/${folder}_${short}/home;KESTREL_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+            ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${KESTREL_TEST_TIMEOUT}000;QT_QPA_PLATFORM=offscreen;KEYPAD_ROOT=${CMAKE_BINARY_DIR}/testroot/${folder}_${short};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/testroot/${folder}_${short}/config;HOME=${CMAKE_BINARY_DIR}/testroot/${folder}_${short}/home;KESTREL_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
     endforeach()
 endfunction()
