@@ -418,9 +418,13 @@ void TestTestProto::damagedEndMarkerIsAnsweredWhenTheLineIsQuiet()
     LogCapture capture("anvil.debug=true");
     TestProtoRig rig;
     SignalLog log(rig.proto.get());
-    // A FlashQuery whose end marker was damaged on the line ("8F").
+    // A FlashQuery whose end marker was damaged on the line ("8F"): held
+    // while the line may still bring more, however slow the machine, then
+    // answered once the line has been quiet for the tool's time.
+    rig.proto->setFrameQuietTime(60000);
     QVERIFY(rig.station.deliver("7E000A70531C02908F"));
     QVERIFY(rig.proto->holdsPartialFrame());
+    rig.proto->setFrameQuietTime(50);
     QCOMPARE(TestProtoRig::describe(rig.station.nextFrame()), QString("0005:"));
     QVERIFY(!rig.proto->holdsPartialFrame());
     QVERIFY(capture.lines().contains("Invalid message"));
@@ -506,7 +510,7 @@ void TestTestProto::stationThatStopsReadingHoldsNothingUp()
     const int frames = 1000;
     const QByteArray data(200, 'D');
     {
-        LineRescue rescue(rig.station.stationDescriptor(), 3000);
+        LineRescue rescue(rig.station.stationDescriptor(), testWait(3000));
         for (int i = 0; i < frames; ++i)
             rig.proto->sendFrame(AteFrameType::EchoReply, data);
         QVERIFY2(!rescue.stop(), "the tool waited for the station to read");
