@@ -61,6 +61,7 @@ CodePage::CodePage(PageManager* manager, QWidget* parent)
     m_inactivityTimer->setInterval(CodeInactivityMs);
     // A time-out takes the road of the pad's BACK key, without clearing the pad.
     connect(m_inactivityTimer, &QTimer::timeout, pad(), &CodePad::cancelled);
+    m_alarmTimer->setObjectName(QStringLiteral("alarmStepTimer"));
     m_alarmTimer->setInterval(AlarmStepMs);
     connect(m_alarmTimer, &QTimer::timeout, this, &CodePage::onAlarmTimer);
     connect(this, &CodePage::onAlarmTimerByDelayPage, this, &CodePage::onAlarmTimer,

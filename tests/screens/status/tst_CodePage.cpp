@@ -3,6 +3,7 @@
 #include "tests/screens/status/StatusRig.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Slowness.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
@@ -288,8 +289,7 @@ void TestCodePage::alarmListStepsAndWraps()
     rig.request(requester);
     QMap<int, int> alarms{{1, (1 << 8) | 1}, {2, (19 << 8) | 1}, {4, (23 << 8) | 1}};
     emit rig.manager.rig.panel.zoneAlarms(rig.current()->number(), alarms);
-    // Slow enough for each step to be seen.
-    rig.page.setAlarmStepMs(150);
+    rig.page.setAlarmStepMs(20);
     rig.page.buildAlarmList();
 
     const QStringList expected{rig.manager.panel()->fireLabel() + "\n ",
@@ -297,12 +297,15 @@ void TestCodePage::alarmListStepsAndWraps()
                                PageManager::alarmText(1), "Hallway\n"};
     QCOMPARE(rig.page.alarmList(), expected);
     QVERIFY(rig.page.findChild<QWidget*>("m_vkScroll")->isVisible());
+    // The line as each step leaves it, however late the test looks.
     QStringList seen{rig.line()};
-    while (seen.size() < 6) {
-        const int shown = rig.page.alarmIndex();
-        QTRY_VERIFY(rig.page.alarmIndex() != shown);
-        seen << rig.line();
-    }
+    QTimer* step = rig.page.findChild<QTimer*>("alarmStepTimer");
+    QVERIFY(step);
+    connect(step, &QTimer::timeout, &rig.page, [&] {
+        if (seen.size() < 6)
+            seen << rig.line();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(seen.size() == 6, testWait(5000));
     QCOMPARE(seen, expected + expected.mid(0, 2));
 }
 
