@@ -123,7 +123,7 @@ ArmButton::ArmButton(QWidget* parent)
         look.frame->setAttribute(Qt::WA_DontShowOnScreen);
         for (QWidget* part : look.page->findChildren<QWidget*>())
             part->installEventFilter(this);
-        // Placed once the look's pictures show where they differ.
+        // Placed at the first press, where the look's pictures differ.
         look.face = new QWidget(look.page);
         look.face->setObjectName(look.page == m_ui->m_pgArm ? QStringLiteral("m_faceArm")
                                                              : QStringLiteral("m_faceDisarm"));
@@ -238,8 +238,11 @@ void ArmButton::refresh(Look& look)
     look.key = key;
     const QRect around = look.changed.boundingRect();
     look.faceAt = opaque(released, around) && opaque(pressed, around) ? around : QRect();
-    // Not while painting: moving or showing the face repaints its area.
-    if (look.face->geometry() != look.faceAt || look.face->isHidden() != look.faceAt.isEmpty()) {
+    // A face shows from the first press (moveFrames): placing it repaints
+    // its area, the same pixels, and each new look during the session's
+    // start would place it again. One that shows follows the look, not
+    // while painting.
+    if (!look.face->isHidden() && look.face->geometry() != look.faceAt) {
         const int index = &look == &m_looks[0] ? 0 : 1;
         QMetaObject::invokeMethod(this, [this, index] { placeFace(m_looks[index]); }, Qt::QueuedConnection);
     }
@@ -334,6 +337,11 @@ void ArmButton::moveFrames(const QPoint& to)
         // so that a label changed beneath it meanwhile shows; the page
         // repaints only what changed beside it.
         QRegion beside = look.changed;
+        if (look.face->isHidden() && !look.faceAt.isEmpty()) {
+            // Opaque before it shows: its first paint is the face alone.
+            look.face->setAttribute(Qt::WA_OpaquePaintEvent);
+            placeFace(look);
+        }
         if (!look.face->isHidden()) {
             look.face->setAttribute(Qt::WA_OpaquePaintEvent);
             look.face->update();
