@@ -530,6 +530,13 @@ void MainPage::retranslate()
 void MainPage::addPage(QWidget* page)
 {
     if (m_form.pages->indexOf(page) < 0) {
+        // A page that joins the stack below the one shown is lowered there,
+        // and Qt marks the stack's area where it lies for a repaint though
+        // it stays hidden: the pages built after the first frame had the
+        // whole page area painted again. Left of the stack it marks
+        // nothing; the stack places a page where it belongs when it shows.
+        if (m_form.pages->count() > 0)
+            page->move(-page->width(), 0);
         m_form.pages->addWidget(page);
         if (page != m_form.pages->currentWidget())
             page->setUpdatesEnabled(false);

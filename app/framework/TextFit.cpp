@@ -110,7 +110,9 @@ bool layOut(const QStringList& paragraphs, const QFont& font, const QSize& box, 
     }
     // A single line shows even in a box too low for it (as its form placed
     // it); more lines must all stand within the box.
-    return lines->size() <= linesIn(metrics, box.height());
+    // (linesIn lays out a probe of lines for each size tried: a single line
+    // needs none.)
+    return lines->size() <= 1 || lines->size() <= linesIn(metrics, box.height());
 }
 
 // At the least size: the lines that fit, every paragraph given a line while

@@ -18,28 +18,51 @@ namespace {
 // The rows of a band of the pictures' difference.
 constexpr int BandRows = 8;
 
+// The first and last pixel (of bytes each) where two rows of width pixels
+// differ; the rows differ somewhere.
+void rowDifference(const uchar* a, const uchar* b, int width, int bytes, int* first, int* last)
+{
+    int x = 0;
+    int end = width - 1;
+    if (bytes == 4) {
+        // Pixel by pixel as words: a call of memcmp for each pixel cost more
+        // than the whole comparison.
+        const auto* wordsA = reinterpret_cast<const quint32*>(a);
+        const auto* wordsB = reinterpret_cast<const quint32*>(b);
+        while (wordsA[x] == wordsB[x])
+            ++x;
+        while (wordsA[end] == wordsB[end])
+            --end;
+    } else {
+        while (memcmp(a + x * bytes, b + x * bytes, size_t(bytes)) == 0)
+            ++x;
+        while (memcmp(a + end * bytes, b + end * bytes, size_t(bytes)) == 0)
+            --end;
+    }
+    *first = x;
+    *last = end;
+}
+
 // Where two pictures of the same size and format differ, as one rectangle
 // per band of rows around the band's differing pixels.
 QRegion difference(const QImage& a, const QImage& b)
 {
     QRegion region;
     const int bytes = a.depth() / 8;
+    const int width = a.width();
     for (int top = 0; top < a.height(); top += BandRows) {
         const int bottom = qMin(top + BandRows, a.height());
-        int left = a.width();
+        int left = width;
         int right = -1;
         for (int y = top; y < bottom; ++y) {
             const uchar* rowA = a.constScanLine(y);
             const uchar* rowB = b.constScanLine(y);
-            if (memcmp(rowA, rowB, size_t(a.width() * bytes)) == 0)
+            if (memcmp(rowA, rowB, size_t(width * bytes)) == 0)
                 continue;
-            int x = 0;
-            while (memcmp(rowA + x * bytes, rowB + x * bytes, size_t(bytes)) == 0)
-                ++x;
-            int last = a.width() - 1;
-            while (memcmp(rowA + last * bytes, rowB + last * bytes, size_t(bytes)) == 0)
-                --last;
-            left = qMin(left, x);
+            int first = 0;
+            int last = 0;
+            rowDifference(rowA, rowB, width, bytes, &first, &last);
+            left = qMin(left, first);
             right = qMax(right, last);
         }
         if (right >= 0)
@@ -57,12 +80,14 @@ bool opaque(const QImage& picture, const QRect& rect)
     const QImage argb = picture.format() == QImage::Format_ARGB32
         ? picture
         : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Every alpha is 255 where the pixels together, bit by bit, keep it.
+    QRgb all = 0xffffffff;
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        for (int x = rect.left(); x <= rect.right(); ++x) {
-            if (qAlpha(row[x]) != 255)
-                return false;
-        }
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            all &= row[x];
+        if (qAlpha(all) != 255)
+            return false;
     }
     return true;
 }
@@ -98,7 +123,7 @@ ArmButton::ArmButton(QWidget* parent)
         look.frame->setAttribute(Qt::WA_DontShowOnScreen);
         for (QWidget* part : look.page->findChildren<QWidget*>())
             part->installEventFilter(this);
-        // Placed once the look's pictures show where they differ.
+        // Placed at the first press, where the look's pictures differ.
         look.face = new QWidget(look.page);
         look.face->setObjectName(look.page == m_ui->m_pgArm ? QStringLiteral("m_faceArm")
                                                              : QStringLiteral("m_faceDisarm"));
@@ -213,8 +238,11 @@ void ArmButton::refresh(Look& look)
     look.key = key;
     const QRect around = look.changed.boundingRect();
     look.faceAt = opaque(released, around) && opaque(pressed, around) ? around : QRect();
-    // Not while painting: moving or showing the face repaints its area.
-    if (look.face->geometry() != look.faceAt || look.face->isHidden() != look.faceAt.isEmpty()) {
+    // A face shows from the first press (moveFrames): placing it repaints
+    // its area, the same pixels, and each new look during the session's
+    // start would place it again. One that shows follows the look, not
+    // while painting.
+    if (!look.face->isHidden() && look.face->geometry() != look.faceAt) {
         const int index = &look == &m_looks[0] ? 0 : 1;
         QMetaObject::invokeMethod(this, [this, index] { placeFace(m_looks[index]); }, Qt::QueuedConnection);
     }
@@ -309,6 +337,11 @@ void ArmButton::moveFrames(const QPoint& to)
         // so that a label changed beneath it meanwhile shows; the page
         // repaints only what changed beside it.
         QRegion beside = look.changed;
+        if (look.face->isHidden() && !look.faceAt.isEmpty()) {
+            // Opaque before it shows: its first paint is the face alone.
+            look.face->setAttribute(Qt::WA_OpaquePaintEvent);
+            placeFace(look);
+        }
         if (!look.face->isHidden()) {
             look.face->setAttribute(Qt::WA_OpaquePaintEvent);
             look.face->update();

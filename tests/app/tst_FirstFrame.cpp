@@ -63,6 +63,20 @@ QStringList buttonTexts(const QWidget* page)
     return texts;
 }
 
+// The regions of the paints of the widget it watches.
+class PaintRegions : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions.append(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+
+    QList<QRegion> regions;
+};
+
 } // namespace
 
 // The main window builds what its first frame shows (the home page in use,
@@ -80,6 +94,7 @@ private slots:
     void hiddenWindowGetsThemWhenTheLoopTurns();
     void aPageAskedForEarlyIsBuiltAtOnce();
     void reportsBeforeTheBuildShow();
+    void pagesJoinTheStackUnseen();
 };
 
 void TestFirstFrame::initTestCase()
@@ -180,6 +195,42 @@ void TestFirstFrame::reportsBeforeTheBuildShow()
     main.trouble();
     QCOMPARE(main.currentPageName(), QStringLiteral("TrbAlrPage"));
     QCOMPARE(buttonTexts(main.findChild<TrbAlrPage*>()), (QStringList{"Troubles", "Alarms"}));
+}
+
+void TestFirstFrame::pagesJoinTheStackUnseen()
+{
+    // The pages built after the first frame join the page stack below the
+    // home page: nothing of the home page is painted again for them (Qt
+    // marks the stack's area where a lowered page lies, hidden or not), and
+    // each page shows where the stack puts its pages when it comes up.
+    MainPageRig rig;
+    rig.main = std::make_unique<MainPage>(&rig.panel);
+    MainPage& main = *rig.main;
+    rig.panel.setConnectRetry(0);
+    auto* home = main.findChild<HomePageA*>();
+    QVERIFY(home);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QTRY_VERIFY(main.findChild<OptionsPage*>());
+    PaintRegions paints;
+    home->installEventFilter(&paints);
+    QCoreApplication::processEvents();
+    paints.regions.clear();
+    // A page built while the home page shows, as the window builds its pages
+    // after its first paint (the frame after it painted the whole page area).
+    auto* added = new Page(&main, nullptr, true);
+    added->resize(320, 240);
+    QCOMPARE(added->parentWidget(), home->parentWidget());
+    QCoreApplication::processEvents();
+    for (const QRegion& painted : paints.regions)
+        QVERIFY2(!painted.contains(QPoint(1, 1)), "the home page painted again for a page out of sight");
+
+    for (Page* page : {static_cast<Page*>(main.findChild<OptionsPage*>()), added}) {
+        main.showPage(page);
+        QCOMPARE(page->geometry(), home->geometry());
+        QVERIFY(page->isVisible());
+        main.goHome();
+    }
 }
 
 KEYPAD_TEST_MAIN(TestFirstFrame)

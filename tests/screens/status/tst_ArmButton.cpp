@@ -244,8 +244,9 @@ void TestArmButton::pressPaintsTheFaceNotThePageOrItsHolders()
 {
     // Where the look changes its pictures are opaque: a press and a release
     // repaint the look's face, not the look's page, the button or the
-    // window holding it. A text changed later shows also where the face
-    // stands.
+    // window holding it. The face shows from the first press (until then
+    // each new look would place it again, repainting the same pixels). A
+    // text changed later shows also where the face stands.
     OnScreen rig;
     QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
     ArmButton* button = rig.button;
@@ -256,14 +257,16 @@ void TestArmButton::pressPaintsTheFaceNotThePageOrItsHolders()
         QWidget* page = part(*button, armed ? "m_pgDisarm" : "m_pgArm");
         QWidget* face = part(*button, armed ? "m_faceDisarm" : "m_faceArm");
         QVERIFY(face);
-        QTRY_VERIFY(face->isVisible());
+        QTRY_COMPARE(rig.screen(), rig.whole());
         QCoreApplication::processEvents();
+        QVERIFY(face->isHidden());
         PaintCount paints;
         for (QWidget* widget : {&rig.window, static_cast<QWidget*>(button), page, face})
             paints.watch(widget);
 
         QTest::mousePress(push, Qt::LeftButton, {}, QPoint(100, 50));
         QTRY_COMPARE(paints.of(face), 1);
+        QVERIFY(face->isVisible());
         QTest::mouseRelease(push, Qt::LeftButton, {}, QPoint(100, 50));
         QTRY_COMPARE(paints.of(face), 2);
         QCoreApplication::processEvents();
