@@ -359,13 +359,19 @@ void Application::handleProtocolResponse(quint16 command, const QByteArray& data
     }
 }
 
+Application::Message Application::takeHead()
+{
+    Message* head = m_queue.takeFirst();
+    const Message message = *head;
+    delete head;
+    return message;
+}
+
 void Application::completeMessage(CommandResponse result, quint16 command, const QByteArray& data,
                                   bool sendNext)
 {
     ++m_completions;
-    Message* head = m_queue.takeFirst();
-    const Message message = *head;
-    delete head;
+    const Message message = takeHead();
     m_replyTimer->stop();
     qCDebug(lcKivo, "Kivo Application queue is size %d after pop", m_queue.size());
 
@@ -393,9 +399,7 @@ void Application::completeMessage(CommandResponse result, quint16 command, const
     // Waiting requests of a session that has ended fail rather than go out
     // with none standing.
     while (!m_queue.isEmpty() && heldBack(*m_queue.first())) {
-        Message* held = m_queue.takeFirst();
-        const Message waiting = *held;
-        delete held;
+        const Message waiting = takeHead();
         const bool wasCompleting = m_completing;
         m_completing = true;
         failHeldBack(waiting);

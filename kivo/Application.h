@@ -179,6 +179,8 @@ private:
     void withdraw(Message* record);
     void handleMessage(const QByteArray& packet);
     void handleProtocolResponse(quint16 command, const QByteArray& data);
+    // Takes the head off the queue.
+    Message takeHead();
     void completeMessage(CommandResponse result, quint16 command, const QByteArray& data,
                          bool sendNext = true);
     bool carriesCode(quint16 command) const;

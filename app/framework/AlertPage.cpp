@@ -197,10 +197,9 @@ void AlertPage::takePicture(const QRegion& part)
         return;
     }
     QPainter painter(&m_picture);
-    for (const QRect& piece : part) {
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& piece : part)
         painter.drawImage(piece.topLeft(), PopupBackdrop::shown(m_beneath, piece));
-    }
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setClipRegion(part);
     PopupBackdrop::dim(&painter, m_picture.rect(), this);

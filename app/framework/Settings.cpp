@@ -207,7 +207,7 @@ QSettings*& Settings::store(Key key)
     return Keys[int(key)].installer ? m_installer : m_user;
 }
 
-const QSettings& Settings::store(Key key) const
+QSettings& Settings::store(Key key) const
 {
     return Keys[int(key)].installer ? *m_installer : *m_user;
 }
@@ -346,7 +346,7 @@ void Settings::sync()
 QVector<int> Settings::readArray(Key key) const
 {
     const QString name = Settings::name(key);
-    QSettings& file = *(Keys[int(key)].installer ? m_installer : m_user);
+    QSettings& file = store(key);
     const int size = file.beginReadArray(name);
     if (size > MaxNavButtons) {
         file.endArray();

@@ -255,9 +255,10 @@ private slots:
 private:
     static QSettings* openStore(const QString& file, QObject* parent);
     static QString name(Key key);
-    // The store that keeps key.
+    // The store that keeps key: the pointer, which writable() may replace,
+    // and the store itself (reading an array moves its position).
     QSettings*& store(Key key);
-    const QSettings& store(Key key) const;
+    QSettings& store(Key key) const;
     QVariant stored(Key key, const QVariant& fallback = QVariant()) const;
     // The number under key when it is one from min to max; otherwise
     // fallback, the value logged once.

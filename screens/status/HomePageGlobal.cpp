@@ -214,10 +214,10 @@ void HomePageGlobal::showLooks()
             continue;
         }
         m_buttons.at(i).first->setEnabled(true);
-        const int delay = partition->delayInfo().state;
-        const int state = partition->status().armState;
         if (m_alarm[i])
             continue;
+        const int delay = partition->delayInfo().state;
+        const int state = partition->status().armState;
         if (delay == ExitDelayType)
             setLook(i, ExitDelay);
         else if (delay == EntryDelayType)
