@@ -4,6 +4,7 @@
 #include "app/framework/SliderButton.h"
 #include "app/framework/Style.h"
 #include "app/framework/TextFit.h"
+#include "tests/support/KeypadLook.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QApplication>
@@ -487,6 +488,7 @@ void TestButtons::sliderButtonTellsTheLongestNamesApart_data()
 void TestButtons::sliderButtonTellsTheLongestNamesApart()
 {
     QFETCH(bool, icon);
+    KeypadLook look;
     auto picture = [icon](const QString& name) {
         SliderButton button;
         button.setText(name);

@@ -299,10 +299,7 @@ void TestTitleBar::namesReadApart()
 void TestTitleBar::pageWithTitleBarScreenshot()
 {
     Q_INIT_RESOURCE(resources);
-    QFile css(QStringLiteral(":/style.css"));
-    QVERIFY(css.open(QIODevice::ReadOnly));
-    qApp->setStyle(new Style);
-    qApp->setStyleSheet(QString::fromUtf8(css.readAll()));
+    KeypadLook look;
 
     // A page of the keypad's content area: the background picture (a dark
     // fill until it is there) with a title bar on top.
