@@ -9,6 +9,7 @@
 #include "app/commands/VirtualKeypadDisableCmd.h"
 #include "app/framework/AlertPage.h"
 #include "app/framework/BackingStoreRelease.h"
+#include "app/framework/SilentAccessible.h"
 #include "app/framework/PopupBackdrop.h"
 #include "app/framework/AppLog.h"
 #include "app/framework/AppTiming.h"
@@ -89,6 +90,9 @@ MainPage::MainPage(secpanel::Panel* panel, QWidget* parent)
 {
     // Popups shown once must not each hold a picture of the screen.
     BackingStoreRelease::install();
+    // No assistive technology listens on the board: widgets get an empty
+    // accessible interface rather than Qt's at their first change.
+    SilentAccessible::install();
     // The partition state names in the language in force, before any page
     // shows one; changeEvent() renews them with every language.
     secpanel::Partition::retranslateStateNames();

@@ -118,11 +118,19 @@ ArmButton::ArmButton(QWidget* parent)
     for (Look& look : m_looks) {
         look.labels = look.page->findChildren<QLabel*>();
         look.page->installEventFilter(this);
-        // Moving the frame on a press repaints only where the look's two
-        // pictures differ (moveFrames), not the whole frame.
-        look.frame->setAttribute(Qt::WA_DontShowOnScreen);
         for (QWidget* part : look.page->findChildren<QWidget*>())
             part->installEventFilter(this);
+        // The page's own widgets are drawn only into its pictures: hidden,
+        // so that drawing one (QWidget::render) readies only the widgets in
+        // sight around it. One in sight would first have every widget of
+        // the window, the pages built but never shown among them, sent its
+        // pending moves and resizes, their layouts laid out and their
+        // fonts loaded. Hidden, moving the frame on a press repaints
+        // nothing either: only where the look's two pictures differ
+        // (moveFrames).
+        look.parts = look.page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        for (QWidget* part : qAsConst(look.parts))
+            part->hide();
         // Placed at the first press, where the look's pictures differ.
         look.face = new QWidget(look.page);
         look.face->setObjectName(look.page == m_ui->m_pgArm ? QStringLiteral("m_faceArm")
@@ -141,6 +149,12 @@ ArmButton::ArmButton(QWidget* parent)
 
 ArmButton::~ArmButton() = default;
 
+Ui::ArmButtonClass* ArmButton::form()
+{
+    lookMayChange();
+    return m_ui.get();
+}
+
 void ArmButton::setArmed(bool armed)
 {
     m_ui->m_stateLayout->setCurrentIndex(armed ? 1 : 0);
@@ -152,6 +166,7 @@ void ArmButton::setArmed(bool armed)
 
 void ArmButton::setPartition(const QString& label)
 {
+    lookMayChange();
     const QString name = secpanel::LabelLayout::oneLine(label);
     m_ui->m_lblArmPart->ensurePolished();
     const QFontMetrics metrics = m_ui->m_lblArmPart->fontMetrics();
@@ -163,12 +178,14 @@ void ArmButton::setPartition(const QString& label)
 
 void ArmButton::setStatus(const QString& text)
 {
+    lookMayChange();
     m_ui->m_lblArmStatus->setText(text);
     m_ui->m_lblDisarmStatus->setText(text);
 }
 
 void ArmButton::actionText(const QString& text)
 {
+    lookMayChange();
     m_ui->m_lblArmAction->setText(text);
     m_ui->m_lblDisarmAction->setText(text);
 }
@@ -176,13 +193,23 @@ void ArmButton::actionText(const QString& text)
 void ArmButton::changeEvent(QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::EnabledChange)
+    if (type == QEvent::EnabledChange) {
         m_ui->m_imgArm->setPicture(isEnabled() ? QStringLiteral(":/images/MainPage-ArmBtn.png")
                                                : QStringLiteral(":/images/MainPage-ArmBtn-NotReady.png"));
+        // Decoded at once while its look is in sight.
+        if (m_looks[0].page->isVisible())
+            loadPictures(m_looks[0]);
+    }
     // What the key of a look does not hold: the looks are drawn again.
     if (type == QEvent::FontChange || type == QEvent::PaletteChange || type == QEvent::StyleChange) {
         for (Look& look : m_looks)
             look.key.clear();
+    }
+    // The look's own widgets, hidden, repaint nothing themselves.
+    if (type == QEvent::EnabledChange || type == QEvent::FontChange || type == QEvent::PaletteChange
+        || type == QEvent::StyleChange) {
+        for (Look& look : m_looks)
+            look.page->update();
     }
     QWidget::changeEvent(event);
 }
@@ -193,14 +220,52 @@ QPoint ArmButton::pressShift() const
                   style()->pixelMetric(QStyle::PM_ButtonShiftVertical));
 }
 
+QString ArmButton::labelKey(const QLabel* label)
+{
+    return QChar(label->isHidden() ? 'h' : 'v') + label->text() + QChar(0)
+        + QString::number(label->pixmap(Qt::ReturnByValue).cacheKey());
+}
+
 QString ArmButton::lookKey(const Look& look) const
 {
     QString key = isEnabled() ? QStringLiteral("1") : QStringLiteral("0");
-    for (const QLabel* label : look.labels) {
-        key += QChar(label->isHidden() ? 'h' : 'v') + label->text() + QChar(0)
-            + QString::number(label->pixmap(Qt::ReturnByValue).cacheKey());
-    }
+    for (const QLabel* label : look.labels)
+        key += labelKey(label);
     return key;
+}
+
+void ArmButton::lookMayChange()
+{
+    if (m_changesDue)
+        return;
+    m_changesDue = true;
+    // The labels as they are before the change (a picture drawn meanwhile,
+    // as a grab draws it, does not tell what the screen shows).
+    for (Look& look : m_looks) {
+        look.before.clear();
+        for (const QLabel* label : qAsConst(look.labels))
+            look.before.append(labelKey(label));
+    }
+    QMetaObject::invokeMethod(this, &ArmButton::repaintChanges, Qt::QueuedConnection);
+}
+
+void ArmButton::repaintChanges()
+{
+    m_changesDue = false;
+    for (Look& look : m_looks) {
+        // A look not drawn yet, or out of sight, paints whole when it shows.
+        if (look.key.isEmpty() || !look.page->isVisible())
+            continue;
+        // Where the label lies, as it repainted itself when in sight.
+        QRegion changed;
+        for (int i = 0; i < look.labels.size(); ++i) {
+            const QLabel* label = look.labels.at(i);
+            if (labelKey(label) != look.before.value(i))
+                changed += QRect(label->mapTo(look.page, QPoint(0, 0)), label->size());
+        }
+        if (!changed.isEmpty())
+            look.page->update(changed);
+    }
 }
 
 QPixmap ArmButton::compose(const Look& look, const QPoint& frameAt)
@@ -209,24 +274,26 @@ QPixmap ArmButton::compose(const Look& look, const QPoint& frameAt)
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     m_composing = true;
-    for (QObject* child : look.page->children()) {
-        auto* part = qobject_cast<QWidget*>(child);
-        if (part && part != look.face && !part->isHidden())
-            part->render(&painter, part == look.frame ? frameAt : part->pos(), QRegion(), QWidget::DrawChildren);
-    }
+    for (QWidget* part : look.parts)
+        part->render(&painter, part == look.frame ? frameAt : part->pos(), QRegion(), QWidget::DrawChildren);
     m_composing = false;
     return picture;
 }
 
-void ArmButton::refresh(Look& look)
+void ArmButton::loadPictures(Look& look)
 {
-    // A look's pictures are decoded when it is first drawn: the look out of
-    // sight at start may not show for a long time.
-    for (QLabel* label : look.labels) {
+    for (QLabel* label : qAsConst(look.labels)) {
         auto* picture = qobject_cast<PictureLabel*>(label);
-        if (picture && !picture->isLoaded() && !picture->isHidden())
+        if (picture && !picture->isLoaded() && (look.parts.contains(picture) || !picture->isHidden()))
             picture->load();
     }
+}
+
+void ArmButton::refresh(Look& look)
+{
+    // A look's pictures are decoded when it first shows or is drawn: the
+    // look out of sight at start may not show for a long time.
+    loadPictures(look);
     const QString key = lookKey(look);
     if (key == look.key)
         return;
@@ -289,6 +356,14 @@ bool ArmButton::eventFilter(QObject* watched, QEvent* event)
     // frame): its paints, one on each press and release, are skipped.
     if (watched == button && event->type() == QEvent::Paint)
         return true;
+    // A look's pictures are decoded when its page shows, as its widgets'
+    // own would be were they not hidden.
+    if (event->type() == QEvent::Show) {
+        for (Look& look : m_looks) {
+            if (watched == look.page)
+                loadPictures(look);
+        }
+    }
     // A look's page paints the look's picture, and the widgets in it stay
     // unpainted, except while the picture is drawn.
     if (watched != button && event->type() == QEvent::Paint && !m_composing) {

@@ -32,8 +32,10 @@ public:
     explicit ArmButton(QWidget* parent = nullptr);
     ~ArmButton() override;
 
-    // The form, for the owner that sets the texts of both pages.
-    Ui::ArmButtonClass* form() const { return m_ui.get(); }
+    // The form, for the owner that sets the texts of both pages: what it
+    // changes there shows from the next turn of the event loop, as the
+    // look's widgets draw only into its pictures.
+    Ui::ArmButtonClass* form();
 
 public slots:
     void setArmed(bool armed);
@@ -68,7 +70,12 @@ private:
         // Opaque, over the page: paints the pictures within its geometry.
         QWidget* face = nullptr;
         QList<QLabel*> labels;
+        // The page's own widgets, hidden, drawn into the pictures.
+        QList<QWidget*> parts;
         QString key;
+        // Each label's part of the key before a change through the form or
+        // a setter (lookMayChange).
+        QStringList before;
         QPixmap released;
         QPixmap pressed;
         // Where the two pictures differ: all a press or release repaints.
@@ -79,9 +86,18 @@ private:
     };
 
     QPoint pressShift() const;
+    static QString labelKey(const QLabel* label);
     QString lookKey(const Look& look) const;
+    // Repaints, on the next turn of the event loop, where a label of a look
+    // in sight changed since the first call: the owner's changes through
+    // the form and the setters' (the look's widgets, hidden, repaint
+    // nothing themselves).
+    void lookMayChange();
+    void repaintChanges();
     // The look's widgets drawn into a picture, its frame at frameAt.
     QPixmap compose(const Look& look, const QPoint& frameAt);
+    // Decodes the look's pictures its owner has not hidden.
+    void loadPictures(Look& look);
     // Draws the look's pictures again if what they show changed.
     void refresh(Look& look);
     void paintLook(Look& look);
@@ -94,4 +110,5 @@ private:
     Look m_looks[2];
     bool m_forwarding = false;
     bool m_composing = false;
+    bool m_changesDue = false;
 };

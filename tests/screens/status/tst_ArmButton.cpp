@@ -29,7 +29,9 @@ void apply(ArmButton& button, Change change)
         button.setStatus("Not Ready");
         break;
     case ActionTextByForm:
-        // As the home page sets it, past the button's slots.
+        // As the home page sets it, past the button's slots: the form's
+        // label it was handed.
+        button.form();
         part<QLabel>(button, "m_lblArmAction")->setText("Stay Arm");
         break;
     case Partition:
@@ -120,6 +122,7 @@ private slots:
     void disabledTakesNoTap();
     void lookFollowsEachChange_data();
     void lookFollowsEachChange();
+    void newLookLeavesWidgetsOutOfSightAlone();
     void lookOutOfSightDecodesWhenDrawn();
     void picture();
 };
@@ -338,6 +341,38 @@ void TestArmButton::lookFollowsEachChange()
     setUp(fresh);
     apply(fresh, Change(change));
     QCOMPARE(after, keypadPicture(&fresh).toImage());
+
+    // On the screen too, though the look's widgets repaint nothing
+    // themselves, and a picture of the whole window drawn meanwhile does
+    // not hide the change.
+    OnScreen rig;
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+    QTRY_COMPARE(rig.screen(), rig.whole());
+    const QImage shown = rig.screen();
+    apply(*rig.button, Change(change));
+    rig.whole();
+    QTRY_VERIFY(rig.screen() != shown);
+    QTRY_COMPARE(rig.screen(), rig.whole());
+}
+
+// Drawing a look readies only the widgets in sight: a widget out of sight
+// elsewhere in the window, resized while hidden, gets its resize when it
+// shows, not when the button draws a new look.
+void TestArmButton::newLookLeavesWidgetsOutOfSightAlone()
+{
+    OnScreen rig;
+    auto* hidden = new QWidget(&rig.window);
+    hidden->hide();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+    QTRY_COMPARE(rig.screen(), rig.whole());
+    const QImage shown = rig.screen();
+    hidden->setGeometry(0, 0, 40, 30);
+    QVERIFY(hidden->testAttribute(Qt::WA_PendingResizeEvent));
+    rig.button->setStatus("Not Ready");
+    rig.button->setArmed(true);
+    QTRY_VERIFY(rig.screen() != shown);
+    QVERIFY(hidden->testAttribute(Qt::WA_PendingResizeEvent));
+    QTRY_COMPARE(rig.screen(), rig.whole());
 }
 
 // Only the look in sight has its pictures decoded; the other, disabled
