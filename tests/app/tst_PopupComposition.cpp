@@ -36,6 +36,7 @@ private slots:
     void popupShowsThePageBehindItDimmed_data();
     void popupShowsThePageBehindItDimmed();
     void messageFollowsThePageThatReplacesTheCommandPopup();
+    void popupRaisedWithANewPageShowsThatPageAtOnce();
     void noticeOverAQuestionLeavesItWaitingAndKeysWhole();
     void statusShowsOverTheLabelEditor();
     void messageFollowsWhatTheWindowDraws();
@@ -212,6 +213,40 @@ void TestPopupComposition::messageFollowsThePageThatReplacesTheCommandPopup()
     alert->hide();
     const QString fault = undimmed(before, during, QRect(0, 0, 688, 480), box);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+// A popup raised in the same turn as the page it stands over (an enrolment's
+// outcome sends the keypad home and tells it): its first frame, drawn before
+// anything else is, shows that page dimmed, not the page before.
+void TestPopupComposition::popupRaisedWithANewPageShowsThatPageAtOnce()
+{
+    QString fault;
+    // The panel's pushes may change the home page meanwhile: measured again.
+    for (QDeadlineTimer settle(testWait(5000)); !settle.hasExpired();) {
+        showPage(QStringLiteral("home"));
+        const QImage home = composedScreen();
+        showPage(QStringLiteral("list"));
+        composedScreen();
+        main()->goHome(true);
+        main()->showAlertNoWait(QStringLiteral("Enrollment Successful"), 0, 0);
+        AlertPage* alert = nullptr;
+        for (AlertPage* shown : main()->findChildren<AlertPage*>()) {
+            if (shown->isVisible())
+                alert = shown;
+        }
+        QVERIFY(alert);
+        QCOMPARE(alert->mapToGlobal(QPoint(0, 0)), QPoint(0, 0));
+        const QImage first = alert->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect box(alert->findChild<QLabel*>(QStringLiteral("label"))->mapTo(alert, QPoint(0, 0)),
+                        QSize(289, 286));
+        alert->hide();
+        if (composedScreen() != home)
+            continue;
+        fault = undimmed(home, first, QRect(0, 0, 688, 480), box);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        return;
+    }
+    QFAIL("the home page kept changing while it was measured");
 }
 
 // A panel notice that comes while a question waits for its answer shows
