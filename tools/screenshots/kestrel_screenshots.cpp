@@ -315,8 +315,14 @@ void zonesAndKeypad(MainPage* main, Camera& camera)
     if (bypass && zones && bypass->enter(QStringLiteral("1234"), nullptr, nullptr)
         && settleUntil([bypass] { return bypass->state == secpanel::Activity::Entered; })) {
         const QVector<secpanel::Zone*> list = main->curPartition()->zones();
-        if (list.size() > 1)
-            bypass->bypassZone(list.at(1), true, nullptr, nullptr);
+        if (list.size() > 1) {
+            secpanel::Zone* zone = list.at(1);
+            bypass->bypassZone(zone, true, nullptr, nullptr);
+            // The panel's answer and the zone's new state come later on a
+            // slow machine.
+            if (!settleUntil([zone] { return zone->bypassed; }, 10 * SettleMs * pace()))
+                missed(QStringLiteral("the panel did not bypass the zone"));
+        }
         main->showPage(zones);
         settle(SettleMs);
         camera.shoot(pageName(zones) + QStringLiteral("-bypass"));
