@@ -10,16 +10,28 @@
 
 namespace {
 
-ImageButton* menuButton(const char* name, QWidget* parent, const QRect& geometry, const QString& icon,
+// A menu button's pictures: released, pressed and disabled. Qt reads each
+// file as it is added, so every set is built once and shared.
+QIcon menuImages(const QString& icon, const QString& down)
+{
+    QIcon images;
+    images.addFile(QStringLiteral(":/images/%1.png").arg(icon), QSize(), QIcon::Normal, QIcon::Off);
+    images.addFile(QStringLiteral(":/images/%1.png").arg(down), QSize(), QIcon::Normal, QIcon::On);
+    images.addFile(QStringLiteral(":/images/%1_disabled.png").arg(icon), QSize(), QIcon::Disabled, QIcon::Off);
+    return images;
+}
+
+QIcon menuImages(const QString& icon)
+{
+    return menuImages(icon, icon + QLatin1String("-down"));
+}
+
+ImageButton* menuButton(const char* name, QWidget* parent, const QRect& geometry, const QIcon& images,
                         const QSize& iconSize)
 {
     auto* button = new ImageButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setGeometry(geometry);
-    QIcon images;
-    images.addFile(QStringLiteral(":/images/%1.png").arg(icon), QSize(), QIcon::Normal, QIcon::Off);
-    images.addFile(QStringLiteral(":/images/%1-down.png").arg(icon), QSize(), QIcon::Normal, QIcon::On);
-    images.addFile(QStringLiteral(":/images/%1_disabled.png").arg(icon), QSize(), QIcon::Disabled, QIcon::Off);
     button->setIcon(images);
     button->setIconSize(iconSize);
     return button;
@@ -86,31 +98,27 @@ void MainForm::setupUi(QWidget* mainPage)
     stkBtns->setFocusPolicy(Qt::StrongFocus);
     const QRect indicator(0, 0, 101, 78);
     const QSize menuIcon(57, 72);
+    // The trouble button's pressed picture is named differently; the
+    // banner has one picture.
     struct IndicatorPage
     {
         const char* page;
         const char* button;
-        const char* icon;
+        QIcon images;
         ImageButton** member;
     };
     const IndicatorPage indicatorPages[] = {
-        {"m_pageTrouble", "m_btnTrouble", "Sidebar_Trouble", &btnTrouble},
-        {"m_pageAlarm", "m_btnAlarm", "Sidebar_Alarm", &btnAlarm},
-        {"m_pageBanner", "m_btnBanner", "Osprey_BannerMsg", &btnBanner},
+        {"m_pageTrouble", "m_btnTrouble",
+         menuImages(QStringLiteral("Sidebar_Trouble"), QStringLiteral("Sidebar_trouble-down")), &btnTrouble},
+        {"m_pageAlarm", "m_btnAlarm", menuImages(QStringLiteral("Sidebar_Alarm")), &btnAlarm},
+        {"m_pageBanner", "m_btnBanner", QIcon(QStringLiteral(":/images/Osprey_BannerMsg.png")), &btnBanner},
     };
     for (const IndicatorPage& page : indicatorPages) {
         auto* holder = new QWidget();
         holder->setObjectName(QLatin1String(page.page));
-        *page.member = menuButton(page.button, holder, indicator, QLatin1String(page.icon), menuIcon);
+        *page.member = menuButton(page.button, holder, indicator, page.images, menuIcon);
         stkBtns->addWidget(holder);
     }
-    // Their down pictures are named differently; the banner has one picture.
-    QIcon trouble;
-    trouble.addFile(QStringLiteral(":/images/Sidebar_Trouble.png"), QSize(), QIcon::Normal, QIcon::Off);
-    trouble.addFile(QStringLiteral(":/images/Sidebar_trouble-down.png"), QSize(), QIcon::Normal, QIcon::On);
-    trouble.addFile(QStringLiteral(":/images/Sidebar_Trouble_disabled.png"), QSize(), QIcon::Disabled, QIcon::Off);
-    btnTrouble->setIcon(trouble);
-    btnBanner->setIcon(QIcon(QStringLiteral(":/images/Osprey_BannerMsg.png")));
     btnBanner->parentWidget()->setFocusPolicy(Qt::NoFocus);
     QFont bannerFont = btnBanner->font();
     bannerFont.setPixelSize(Style::DefaultFontPx);
@@ -118,12 +126,16 @@ void MainForm::setupUi(QWidget* mainPage)
     // The indicator shows nothing until the first trouble check.
     stkBtns->setCurrentIndex(stkBtns->addWidget(new QWidget(stkBtns)));
 
-    btnOutputs = menuButton("m_btnOutputs", frmMenu, QRect(6, 208, 101, 78), "Sidebar_Outputs", menuIcon);
+    // The outputs and partitions buttons share a place and their pictures.
+    const QIcon outputs = menuImages(QStringLiteral("Sidebar_Outputs"));
+    btnOutputs = menuButton("m_btnOutputs", frmMenu, QRect(6, 208, 101, 78), outputs, menuIcon);
     btnOutputs->setStyleSheet(QString());
-    btnPartitions = menuButton("m_btnPartitions", frmMenu, QRect(6, 208, 101, 78), "Sidebar_Outputs", menuIcon);
+    btnPartitions = menuButton("m_btnPartitions", frmMenu, QRect(6, 208, 101, 78), outputs, menuIcon);
     btnPartitions->setStyleSheet(QString());
-    btnOptions = menuButton("m_btnOptions", frmMenu, QRect(6, 296, 101, 78), "Sidebar_Settings", menuIcon);
-    btnFAP = menuButton("m_btnFAP", frmMenu, QRect(6, 384, 101, 78), "Sidebar_Emergency", QSize(72, 76));
+    const QIcon options = menuImages(QStringLiteral("Sidebar_Settings"));
+    btnOptions = menuButton("m_btnOptions", frmMenu, QRect(6, 296, 101, 78), options, menuIcon);
+    const QIcon emergency = menuImages(QStringLiteral("Sidebar_Emergency"));
+    btnFAP = menuButton("m_btnFAP", frmMenu, QRect(6, 384, 101, 78), emergency, QSize(72, 76));
 
     // Hidden until the panel blanks the keypad or the bus saves power.
     for (QPushButton** cover : {&blankCover, &powerSaveCover}) {

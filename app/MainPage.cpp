@@ -9,6 +9,7 @@
 #include "app/commands/VirtualKeypadDisableCmd.h"
 #include "app/framework/AlertPage.h"
 #include "app/framework/BackingStoreRelease.h"
+#include "app/framework/PolishWhenShown.h"
 #include "app/framework/SilentAccessible.h"
 #include "app/framework/PopupBackdrop.h"
 #include "app/framework/AppLog.h"
@@ -151,6 +152,15 @@ void MainPage::ensurePages()
     m_notices = std::make_unique<PanelNotices>(*this, m_modes, m_ledWorker,
                                                PanelNotices::Pages {m_delayPage, m_remoteResetPage});
     wirePages();
+    // The home pages this keypad does not show as it is set up are styled
+    // when they first show, not now.
+    QList<Page*> unused;
+    if (m_panel->isGlobalKeypad())
+        unused = {m_homeA, m_homeB};
+    else
+        unused = {m_homeGlobal, m_homeKeypad, m_home == m_homeA ? static_cast<Page*>(m_homeB) : m_homeA};
+    for (Page* home : unused)
+        PolishWhenShown::hold(home);
     // The popups' dimmed page area made now, after the first paint, not
     // when the first popup shows.
     dimmedPageArea(m_linkFaultPage);

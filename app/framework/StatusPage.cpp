@@ -6,6 +6,7 @@
 
 #include "ui_StatusPage.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
 #include <QMovie>
@@ -19,6 +20,28 @@ namespace {
 
 const int kAnimationSpeedPercent = 75;
 
+// Pages running the shared animation.
+int animatingPages = 0;
+
+// The busy animation, one for every busy popup (one shows at a time): its
+// frames are decoded once, whichever popup shows them. Frames are kept
+// once decoded, and the first is decoded now: decoding it when a popup
+// shows was half the work of a key press before its request went out to
+// the panel.
+QMovie* sharedAnimation()
+{
+    static QPointer<QMovie> movie;
+    if (!movie) {
+        movie = new QMovie(QStringLiteral(":/images/animated.gif"), QByteArray(), QCoreApplication::instance());
+        movie->setSpeed(kAnimationSpeedPercent);
+        movie->setCacheMode(QMovie::CacheAll);
+        movie->start();
+        movie->stop();
+        animatingPages = 0;
+    }
+    return movie;
+}
+
 } // namespace
 
 StatusPage::StatusPage(PageManager* manager, QWidget* parent)
@@ -29,14 +52,7 @@ StatusPage::StatusPage(PageManager* manager, QWidget* parent)
     // The style sheet's backdrop dims the page area behind the box.
     setAttribute(Qt::WA_StyledBackground);
 
-    m_movie = new QMovie(QStringLiteral(":/images/animated.gif"), QByteArray(), this);
-    m_movie->setSpeed(kAnimationSpeedPercent);
-    // Frames are kept once decoded, and the first is decoded now: decoding
-    // it when the page shows was half the work of a key press before its
-    // request went out to the panel.
-    m_movie->setCacheMode(QMovie::CacheAll);
-    m_movie->start();
-    m_movie->stop();
+    m_movie = sharedAnimation();
     m_ui->m_lblCircle->setMovie(m_movie);
     // The popup's background too: decoded at the first popup, it cost a
     // key press several times its own work.
@@ -57,6 +73,7 @@ StatusPage::StatusPage(PageManager* manager, QWidget* parent)
 
 StatusPage::~StatusPage()
 {
+    stopAnimation();
     delete m_cutOffCover;
     delete m_ui;
 }
@@ -131,7 +148,7 @@ void StatusPage::showEvent(QShowEvent* event)
 {
     qCDebug(lcApp, "[fn] -- StatusPage::showEvent()");
     if (m_timer->interval() > 0)
-        m_movie->start();
+        startAnimation();
     coverCutOffPart();
     takeDimmedPageArea();
     Page::showEvent(event);
@@ -152,11 +169,29 @@ void StatusPage::showOverWindowOfItsOwn()
     m_over->show();
 }
 
+void StatusPage::startAnimation()
+{
+    if (m_animating || !m_movie)
+        return;
+    m_animating = true;
+    ++animatingPages;
+    m_movie->start();
+}
+
+void StatusPage::stopAnimation()
+{
+    if (!m_animating)
+        return;
+    m_animating = false;
+    if (--animatingPages == 0 && m_movie)
+        m_movie->stop();
+}
+
 void StatusPage::hideEvent(QHideEvent* event)
 {
     qCDebug(lcApp, "[fn] -- StatusPage::hideEvent()");
     m_timer->stop();
-    m_movie->stop();
+    stopAnimation();
     if (m_cutOffCover)
         m_cutOffCover->hide();
     if (m_over)

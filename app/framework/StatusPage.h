@@ -74,13 +74,17 @@ private:
     void takeDimmedPageArea();
     // Shows the text over a window of its own above the page's window.
     void showOverWindowOfItsOwn();
+    // Runs the busy animation for as long as some page in sight needs it.
+    void startAnimation();
+    void stopAnimation();
 
     Ui::StatusPageClass* m_ui;
     QPointer<QWidget> m_cutOffCover;
     QPointer<AlertPage> m_over;
     QImage m_dimmedPageArea;
-    QMovie* m_movie;
+    QPointer<QMovie> m_movie;
     QTimer* m_timer;
+    bool m_animating = false;
     int m_seconds = 0;
     bool m_held = false;
 };

@@ -113,6 +113,8 @@ private slots:
 
     void constructionChoosesHomePage_data();
     void constructionChoosesHomePage();
+    void homePagesOutOfUseStyledWhenTheyShow_data();
+    void homePagesOutOfUseStyledWhenTheyShow();
     void constructionStoresAllEmergencyKeys();
     void pagesInStackAndPopupsOutside();
     void formObjectsKeepNamesAndGeometry_data();
@@ -200,6 +202,91 @@ void TestMainPage::constructionChoosesHomePage()
     Page* nav = main.findChild<Page*>(navigator);
     QMetaObject::invokeMethod(nav, "nav", Q_ARG(int, 5));
     QCOMPARE(main.navs, (QList<int>{3, 5}));
+}
+
+namespace {
+
+// As the program starts: the first frame shows, then the other pages are built.
+bool showFirstFrameThenBuildPages(MainPageRig& rig)
+{
+    rig.main = std::make_unique<MainPage>(&rig.panel);
+    rig.main->show();
+    if (!QTest::qWaitForWindowExposed(rig.main.get()))
+        return false;
+    rig.main->ensurePages();
+    return true;
+}
+
+} // namespace
+
+void TestMainPage::homePagesOutOfUseStyledWhenTheyShow_data()
+{
+    QTest::addColumn<bool>("global");
+    QTest::addColumn<bool>("altHome");
+    QTest::addColumn<QStringList>("outOfUse");
+    QTest::addColumn<QString>("shown");
+
+    const QStringList globalPages {"HomePageGlobalClass", "HomePageKeypadClass"};
+    QTest::newRow("contemporary chosen") << false << false << (globalPages + QStringList {"HomePageBClass"})
+                                         << "HomePageBClass";
+    QTest::newRow("classic chosen") << false << true << (globalPages + QStringList {"HomePageAClass"})
+                                    << "HomePageAClass";
+    QTest::newRow("becoming global") << false << false << (globalPages + QStringList {"HomePageBClass"})
+                                     << "HomePageKeypadClass";
+    QTest::newRow("global no more") << true << false << QStringList {"HomePageAClass", "HomePageBClass"}
+                                    << "HomePageAClass";
+}
+
+void TestMainPage::homePagesOutOfUseStyledWhenTheyShow()
+{
+    QFETCH(bool, global);
+    QFETCH(bool, altHome);
+    QFETCH(QStringList, outOfUse);
+    QFETCH(QString, shown);
+    const bool becomesGlobal = shown == QLatin1String("HomePageKeypadClass");
+    const bool altShown = shown == QLatin1String("HomePageBClass");
+
+    // The page as a keypad that starts with it in use shows it.
+    QImage expected;
+    {
+        MainPageRig rig;
+        rig.settings.setAltHomePage(altShown);
+        emit rig.app.moduleStatusSet->isGlobalKeypad(becomesGlobal);
+        QVERIFY(showFirstFrameThenBuildPages(rig));
+        QCOMPARE(rig.currentPageName(), shown);
+        expected = rig.child(shown.toLatin1().constData())->grab().toImage();
+    }
+
+    MainPageRig rig;
+    rig.settings.setAltHomePage(altHome);
+    emit rig.app.moduleStatusSet->isGlobalKeypad(global);
+    QVERIFY(showFirstFrameThenBuildPages(rig));
+    MainPage& main = *rig.main;
+    // Qt's requests to polish every new widget handled: the pages this
+    // keypad does not show stay unstyled.
+    QCoreApplication::sendPostedEvents();
+    for (const QString& name : outOfUse) {
+        const QWidget* page = rig.child(name.toLatin1().constData());
+        QVERIFY2(!page->testAttribute(Qt::WA_WState_Polished), qPrintable(name));
+        QVERIFY2(!page->isVisible(), qPrintable(name));
+    }
+
+    if (becomesGlobal || global) {
+        emit rig.app.moduleStatusSet->isGlobalKeypad(!global);
+    } else {
+        // Shown when the user next goes home.
+        main.showPage(main.findChild<Page*>(QStringLiteral("OptionsPage")));
+        main.setAltHomePage(!altHome);
+        main.goHome();
+    }
+    QCOMPARE(rig.currentPageName(), shown);
+    QWidget* page = rig.child(shown.toLatin1().constData());
+    QVERIFY(page->isVisible());
+    for (const QWidget* widget : page->findChildren<QWidget*>()) {
+        if (widget->isVisible())
+            QVERIFY2(widget->testAttribute(Qt::WA_WState_Polished), qPrintable(widget->objectName()));
+    }
+    QCOMPARE(page->grab().toImage(), expected);
 }
 
 void TestMainPage::constructionStoresAllEmergencyKeys()

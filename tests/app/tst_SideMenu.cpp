@@ -100,6 +100,8 @@ private slots:
     void emergencyOptionsHideEmergencyOnEveryPass();
 
     void troublesPicture();
+    void menuButtonsPictures_data();
+    void menuButtonsPictures();
 };
 
 void TestSideMenu::initTestCase()
@@ -468,6 +470,55 @@ void TestSideMenu::troublesPicture()
     QVERIFY(rig.child<QAbstractButton>("m_btnTrouble")->isEnabled());
     QCOMPARE(rig.indicator()->currentIndex(), int(SideMenu::TroublesPage));
     QVERIFY(main.grab().save(QDir::current().filePath("mainpage-troubles.png")));
+}
+
+void TestSideMenu::menuButtonsPictures_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("released");
+    QTest::addColumn<QString>("pressed");
+    QTest::addColumn<QString>("disabled");
+    QTest::newRow("trouble") << "m_btnTrouble" << "Sidebar_Trouble" << "Sidebar_trouble-down"
+                             << "Sidebar_Trouble_disabled";
+    QTest::newRow("alarm") << "m_btnAlarm" << "Sidebar_Alarm" << "Sidebar_Alarm-down" << "Sidebar_Alarm_disabled";
+    // One picture: the pressed and disabled ones made from it.
+    QTest::newRow("banner") << "m_btnBanner" << "Osprey_BannerMsg" << QString() << QString();
+    QTest::newRow("outputs") << "m_btnOutputs" << "Sidebar_Outputs" << "Sidebar_Outputs-down"
+                             << "Sidebar_Outputs_disabled";
+    QTest::newRow("partitions") << "m_btnPartitions" << "Sidebar_Outputs" << "Sidebar_Outputs-down"
+                                << "Sidebar_Outputs_disabled";
+    QTest::newRow("options") << "m_btnOptions" << "Sidebar_Settings" << "Sidebar_Settings-down"
+                             << "Sidebar_Settings_disabled";
+    QTest::newRow("emergency") << "m_btnFAP" << "Sidebar_Emergency" << "Sidebar_Emergency-down"
+                               << "Sidebar_Emergency_disabled";
+}
+
+void TestSideMenu::menuButtonsPictures()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, released);
+    QFETCH(QString, pressed);
+    QFETCH(QString, disabled);
+    MenuRig rig;
+    rig.build();
+    const auto* item = rig.child<QAbstractButton>(button.toLatin1().constData());
+    QIcon expected;
+    const auto add = [&expected](const QString& name, QIcon::Mode mode, QIcon::State state) {
+        if (!name.isEmpty())
+            expected.addFile(QStringLiteral(":/images/%1.png").arg(name), QSize(), mode, state);
+    };
+    add(released, QIcon::Normal, QIcon::Off);
+    add(pressed, QIcon::Normal, QIcon::On);
+    add(disabled, QIcon::Disabled, QIcon::Off);
+    const QSize size = item->iconSize();
+    for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+        for (QIcon::State state : {QIcon::Off, QIcon::On}) {
+            const QImage shown = item->icon().pixmap(size, mode, state).toImage();
+            QVERIFY(!shown.isNull());
+            QVERIFY2(shown == expected.pixmap(size, mode, state).toImage(),
+                     qPrintable(QStringLiteral("mode %1, state %2").arg(mode).arg(state)));
+        }
+    }
 }
 
 KEYPAD_TEST_MAIN(TestSideMenu)

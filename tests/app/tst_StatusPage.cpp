@@ -23,6 +23,7 @@ private slots:
     void timeoutInWholeSeconds();
     void countdownStopsAtZero();
     void animationRunsWhileShown();
+    void eachPopupShowsTheAnimationFromItsFirstFrame();
     void iconStaysEmpty();
     void looksLikeABusyPopup();
 };
@@ -125,6 +126,40 @@ void TestStatusPage::animationRunsWhileShown()
         QCOMPARE(movie->state(), QMovie::NotRunning);
         QVERIFY(!page.findChild<QTimer*>()->isActive());
     }
+}
+
+void TestStatusPage::eachPopupShowsTheAnimationFromItsFirstFrame()
+{
+    StubPageManager manager;
+    StatusPage first(&manager, nullptr);
+    StatusPage second(&manager, nullptr);
+    QStringList log;
+    LoggingPage home(&manager, "H", &log);
+    QMovie fresh(QStringLiteral(":/images/animated.gif"));
+    QVERIFY(fresh.jumpToFrame(0));
+    const QImage firstFrame = fresh.currentImage();
+
+    manager.show();
+    manager.showPage(&home);
+    QMovie* shown = nullptr;
+    // Home, then the first popup, the second over it, back to the first.
+    for (StatusPage* page : {&first, &second, &first}) {
+        if (page == &first && manager.currentPage() == &second)
+            manager.back();
+        else
+            manager.showPage(page);
+        QCOMPARE(manager.currentPage(), page);
+        shown = page->findChild<QLabel*>("m_lblCircle")->movie();
+        QVERIFY(shown);
+        QCOMPARE(shown->state(), QMovie::Running);
+        QCOMPARE(shown->currentFrameNumber(), 0);
+        QCOMPARE(shown->currentImage(), firstFrame);
+        // The animation has gone on before the next page shows.
+        QVERIFY(shown->jumpToFrame(3));
+    }
+    manager.back();
+    QCOMPARE(manager.currentPage(), &home);
+    QCOMPARE(shown->state(), QMovie::NotRunning);
 }
 
 void TestStatusPage::iconStaysEmpty()
