@@ -176,15 +176,15 @@ void AlertPage::standOverWindow()
         m_picture = QImage();
         return;
     }
-    // Over the owner's page area, the window's left part, where the status
-    // popup stands too: the form places the box within it. A window of its
-    // own has no side menu: the popup dims all of it.
     // What the window beneath has still to draw (the page shown in the same
     // turn, as a command's result sends the keypad home and tells it) is
     // drawn first: the picture is of the screen as it now stands, not of the
     // frame before it.
     QCoreApplication::sendPostedEvents(m_beneath, QEvent::UpdateRequest);
     m_drawn = QRegion();
+    // Over the owner's page area, the window's left part, where the status
+    // popup stands too: the form places the box within it. A window of its
+    // own has no side menu: the popup dims all of it.
     const bool owner = m_beneath == parentWidget()->window();
     setGeometry(QRect(m_beneath->mapToGlobal(QPoint(0, 0)), owner ? m_pageArea : m_beneath->size()));
     takePicture();
