@@ -1,4 +1,5 @@
 #include "app/PanelClock.h"
+#include "app/framework/AppTiming.h"
 #include "screens/programming/EnrollPage.h"
 #include "screens/status/BannerPage.h"
 #include "screens/status/BannerPhotoPage.h"
@@ -393,7 +394,13 @@ void TestHomeRoads::panelOptionsShowWhicheverComesFirst()
     // The side menu's clock.
     QCOMPARE(keypad.main->is24HourClock(), on);
     auto* time = keypad.main->findChild<QWidget*>("m_frmMenu")->findChild<QLabel*>("m_lblTime");
-    QTRY_COMPARE(time->text(), PanelClock::timeText(QTime::currentTime(), on));
+    // It refreshes once a clock tick: a minute may have turned over since.
+    const auto clockShowsNow = [time, on] {
+        const QTime now = QTime::currentTime();
+        return time->text() == PanelClock::timeText(now, on)
+            || time->text() == PanelClock::timeText(now.addMSecs(-ClockTickMs), on);
+    };
+    QTRY_VERIFY2(clockShowsNow(), qPrintable(time->text()));
     // The alarm-memory indicator of the armed house.
     QTRY_COMPARE(keypad.main->findChild<QStackedWidget*>("m_stkBtns")->isHidden(), on);
     road.grab();
