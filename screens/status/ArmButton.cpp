@@ -201,15 +201,15 @@ void ArmButton::changeEvent(QEvent* event)
             loadPictures(m_looks[0]);
     }
     // What the key of a look does not hold: the looks are drawn again.
-    if (type == QEvent::FontChange || type == QEvent::PaletteChange || type == QEvent::StyleChange) {
-        for (Look& look : m_looks)
-            look.key.clear();
-    }
+    const bool lookChanged =
+        type == QEvent::FontChange || type == QEvent::PaletteChange || type == QEvent::StyleChange;
     // The look's own widgets, hidden, repaint nothing themselves.
-    if (type == QEvent::EnabledChange || type == QEvent::FontChange || type == QEvent::PaletteChange
-        || type == QEvent::StyleChange) {
-        for (Look& look : m_looks)
+    if (lookChanged || type == QEvent::EnabledChange) {
+        for (Look& look : m_looks) {
+            if (lookChanged)
+                look.key.clear();
             look.page->update();
+        }
     }
     QWidget::changeEvent(event);
 }
