@@ -326,8 +326,11 @@ void TestUpdatePackage::hungVersionRunIsKilled()
     LogCapture log(UpdatePackageLogging);
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(found.version(300), QString());
-    QVERIFY(clock.elapsed() < 10000);
+    // The script must have written its pid before the time-out kills it, on a
+    // machine of any pace; what is checked is that the run ends long before
+    // the script's own minute.
+    QCOMPARE(found.version(testWait(1000)), QString());
+    QVERIFY(clock.elapsed() < testWait(10000));
     QCOMPARE(log.lines(), QStringList(package("card") + ": Update process did not finish in time"));
     const pid_t pid = FileBytes::read(updatePackageMedia("card/pid")).trimmed().toInt();
     QVERIFY(pid > 0);
