@@ -338,9 +338,11 @@ void TestPopupComposition::questionTimeStandsStillUnderANotice()
         // Three times the question's time under the notice.
         QTest::qWait(3 * questionMs);
         askedUnder = shownAlert(question) != nullptr;
+        composedScreen().save(QDir::current().filePath(QStringLiteral("Composition-notice-over-question.png")));
         if (over)
             QTest::mouseClick(over->findChild<QAbstractButton*>(QStringLiteral("m_btnOK")), Qt::LeftButton);
         askedAfter = shownAlert(question) != nullptr;
+        composedScreen().save(QDir::current().filePath(QStringLiteral("Composition-question-after-notice.png")));
     });
     // Bounded, should its time never run again: answered No then.
     QTimer bound;
