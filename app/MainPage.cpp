@@ -610,6 +610,7 @@ int MainPage::showAlert(const QString& text, int buttons, int timeoutMs, bool se
     alert->setButtons(buttons);
     alert->setTimeout(timeoutMs);
     alert->show();
+    coverQuestion(alert);
     if (buttons == 0 || buttons == QMessageBox::Ok)
         return 0;
     AlertPage* const asked = std::exchange(m_asking, alert);
@@ -627,7 +628,15 @@ int MainPage::showAlertNoWait(const QString& text, int buttons, int timeoutMs)
     alert->setTimeout(timeoutMs);
     alert->setModal(true);
     alert->show();
+    coverQuestion(alert);
     return 0;
+}
+
+void MainPage::coverQuestion(AlertPage* alert)
+{
+    // The question's time counts only while it shows.
+    if (m_asking && alert != m_asking)
+        m_asking->coverWith(alert);
 }
 
 void MainPage::showStatus(const QString& text, int icon, int timeoutMs, bool systemLocked)

@@ -268,6 +268,8 @@ private:
     // The message popup a new message shows in: the one asked for, unless
     // a question waits in it for its answer.
     AlertPage* freeAlert(bool second) const;
+    // alert, just shown, stands over the question waiting for its answer.
+    void coverQuestion(AlertPage* alert);
     // The pages and the form in the language in force; the panel told.
     void retranslate();
     // The constructor's steps: what the first frame shows (the home page in

@@ -91,7 +91,7 @@ void SideMenu::setPageOptions()
             for (QWidget* item : Widgets{m_form.stkBtns, m_form.btnOutputs, m_form.btnPartitions, m_form.btnOptions})
                 item->setEnabled(false);
         }
-        if (menuMode)
+        if (indicatorGivesWay())
             m_form.stkBtns->hide();
         if (m_modes->emergencyMode() || m_modes->busFault() || m_modes->installerMode())
             m_form.btnFAP->setEnabled(false);
@@ -100,6 +100,15 @@ void SideMenu::setPageOptions()
     }
 
     ScreenSaver::setEnabled(m.isAtHome());
+}
+
+bool SideMenu::indicatorGivesWay() const
+{
+    // The programming modes and the code pages take the indicator's place.
+    // The alarm page (a code page in the delay-page mode) keeps it: troubles
+    // that stand stay in sight through the alarm and its wrong codes.
+    return m_modes->installerMode() || m_modes->userMode()
+           || (m_modes->codePageMode() && !m_modes->delayPageMode());
 }
 
 void SideMenu::enableMenu()
@@ -148,14 +157,14 @@ void SideMenu::checkTrbIcon()
         setIndicatorPage(state == TroublesBit ? TroublesPage : state == AlarmMemoryBit ? AlarmsPage : BannerPage);
         m_toggleTimer->stop();
         toggleStack();
-        m_form.stkBtns->show();
+        m_form.stkBtns->setVisible(!indicatorGivesWay());
         return;
     default:
         // Each check moves the indicator on by two steps; the timer then
         // moves it on every interval.
         toggleStack();
         toggleStack();
-        m_form.stkBtns->show();
+        m_form.stkBtns->setVisible(!indicatorGivesWay());
         m_toggleTimer->start();
         return;
     }

@@ -61,6 +61,8 @@ private:
     quint8 indicatorState() const;
     // The current partition is arming (delay type 4).
     bool arming() const;
+    // Whether the page modes hide the indicator whatever it stands for.
+    bool indicatorGivesWay() const;
     void setIndicatorPage(int page);
 
     MainPage* const m_main;

@@ -23,7 +23,7 @@ AlertPage::AlertPage(QWidget* parent)
 
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
-    m_timer->setInterval(AlertTimeoutMs);
+    m_timeoutMs = AlertTimeoutMs;
     connect(m_timer, &QTimer::timeout, this, &QDialog::close);
 
     m_buttons = new QButtonGroup(this);
@@ -60,7 +60,30 @@ void AlertPage::setButtons(int flags)
 
 void AlertPage::setTimeout(int ms)
 {
-    m_timer->setInterval(ms);
+    m_timeoutMs = ms;
+}
+
+void AlertPage::coverWith(AlertPage* cover)
+{
+    if (!cover || cover == this || !isVisible() || m_cover == cover)
+        return;
+    if (m_cover)
+        disconnect(m_cover, &AlertPage::hidden, this, &AlertPage::uncovered);
+    else
+        m_timeLeftMs = m_timer->isActive() ? m_timer->remainingTime() : -1;
+    m_timer->stop();
+    m_cover = cover;
+    connect(cover, &AlertPage::hidden, this, &AlertPage::uncovered);
+}
+
+void AlertPage::uncovered()
+{
+    if (m_cover)
+        disconnect(m_cover, &AlertPage::hidden, this, &AlertPage::uncovered);
+    m_cover = nullptr;
+    if (isVisible() && m_timeLeftMs >= 0)
+        m_timer->start(m_timeLeftMs);
+    m_timeLeftMs = -1;
 }
 
 void AlertPage::showEvent(QShowEvent* event)
@@ -69,10 +92,10 @@ void AlertPage::showEvent(QShowEvent* event)
     qApp->installEventFilter(this);
     standOverWindow();
     setResult(0);
-    if (m_timer->interval() > 0) {
+    if (m_timeoutMs > 0) {
         if (PageManager::instance)
             PageManager::instance->screenSaverRequest(false, this);
-        m_timer->start();
+        m_timer->start(m_timeoutMs);
     }
     QDialog::showEvent(event);
 }
@@ -82,11 +105,16 @@ void AlertPage::hideEvent(QHideEvent* event)
     if (PageManager::instance)
         PageManager::instance->screenSaverRequest(true, this);
     m_timer->stop();
+    if (m_cover)
+        disconnect(m_cover, &AlertPage::hidden, this, &AlertPage::uncovered);
+    m_cover = nullptr;
+    m_timeLeftMs = -1;
     qApp->removeEventFilter(this);
     m_beneath = nullptr;
     m_picture = QImage();
     m_drawn = QRegion();
     QDialog::hideEvent(event);
+    emit hidden();
 }
 
 void AlertPage::paintEvent(QPaintEvent*)

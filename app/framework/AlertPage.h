@@ -20,7 +20,8 @@ class AlertPageClass;
 // sheet's backdrop, kept up to date as the window paints; its box stands
 // where the status popup's does. A pressed button ends the dialog with its id
 // (QMessageBox::Yes, Ok or No); the time-out ends it with 0. While the
-// time-out runs the screen saver is held off.
+// time-out runs the screen saver is held off. The time-out counts only while
+// the popup shows: another popup over it stops it until that one hides.
 class AlertPage : public QDialog
 {
     Q_OBJECT
@@ -35,11 +36,17 @@ public:
     // Close time-out; 0 or less keeps the popup until a button or its owner
     // ends it.
     void setTimeout(int ms);
+    // Another popup now stands over this one and hides it: the time-out
+    // stands still until cover hides.
+    void coverWith(AlertPage* cover);
 
     // The visible window of its own (a top-level window or dialog, not a
     // message popup) that stands over owner's window, the one shown last;
     // null when there is none.
     static QWidget* windowOver(const QWidget* owner);
+
+signals:
+    void hidden();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -60,6 +67,8 @@ private:
     // Takes the picture again where the window beneath has drawn, or all
     // of it when another window stands beneath now.
     void takeDrawn();
+    // The popup over this one hid: the time-out goes on from where it stood.
+    void uncovered();
 
     Ui::AlertPageClass* m_ui;
     // The form's size: the page area of the owner's window.
@@ -71,5 +80,10 @@ private:
     bool m_takePending = false;
     bool m_beneathGone = false;
     QTimer* m_timer;
+    int m_timeoutMs;
+    // What was left of the time-out when a popup came over this one, -1
+    // when none was running then.
+    int m_timeLeftMs = -1;
+    QPointer<AlertPage> m_cover;
     QButtonGroup* m_buttons;
 };

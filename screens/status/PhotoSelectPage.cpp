@@ -30,6 +30,12 @@ PhotoSelectPage::PhotoSelectPage(PageManager* manager, Photos* photos, QWidget* 
     connect(m_photos, &Photos::listChanged, this, &PhotoSelectPage::listChanged);
     setMode(0);
     m_ui->m_title->retranslateBackButton();
+    // Until the grid is filled there is nothing to show: no thumbnail (an
+    // empty one would read as a picture left out) and no screen to go to.
+    for (QPushButton* button : qAsConst(m_buttons))
+        button->hide();
+    m_ui->m_btnUp->setEnabled(false);
+    m_ui->m_btnDown->setEnabled(false);
     connect(m_ui->m_btnUp, &QAbstractButton::clicked, this, &PhotoSelectPage::up);
     connect(m_ui->m_btnDown, &QAbstractButton::clicked, this, &PhotoSelectPage::down);
 }

@@ -38,6 +38,7 @@ private slots:
     void messageFollowsThePageThatReplacesTheCommandPopup();
     void popupRaisedWithANewPageShowsThatPageAtOnce();
     void noticeOverAQuestionLeavesItWaitingAndKeysWhole();
+    void questionTimeStandsStillUnderANotice();
     void statusShowsOverTheLabelEditor();
     void messageFollowsWhatTheWindowDraws();
     void cleanupTestCase();
@@ -310,6 +311,52 @@ void TestPopupComposition::noticeOverAQuestionLeavesItWaitingAndKeysWhole()
         shown->hide();
         QVERIFY2(now == whole, second ? "second popup" : "first popup");
     }
+}
+
+// A question's time counts only while it shows: under a notice that covers
+// it, it stands still (the question outlasts its whole time there), and once
+// the notice is gone it runs on, so the question closes by itself unanswered.
+void TestPopupComposition::questionTimeStandsStillUnderANotice()
+{
+    showPage(QStringLiteral("home"));
+    const QString question = QStringLiteral("Are You Sure You Want to Delete User 2?");
+    const QString notice = QStringLiteral("Invalid Tag");
+    const int questionMs = 200;
+    const auto shownAlert = [this](const QString& with) -> AlertPage* {
+        for (AlertPage* alert : main()->findChildren<AlertPage*>()) {
+            if (alert->isVisible() && alert->findChild<QLabel*>(QStringLiteral("m_lblText"))->text() == with)
+                return alert;
+        }
+        return nullptr;
+    };
+
+    bool askedUnder = false;
+    bool askedAfter = false;
+    QTimer::singleShot(0, this, [&] {
+        main()->showAlert(notice, QMessageBox::Ok, 0, false);
+        AlertPage* over = shownAlert(notice);
+        // Three times the question's time under the notice.
+        QTest::qWait(3 * questionMs);
+        askedUnder = shownAlert(question) != nullptr;
+        composedScreen().save(QDir::current().filePath(QStringLiteral("Composition-notice-over-question.png")));
+        if (over)
+            QTest::mouseClick(over->findChild<QAbstractButton*>(QStringLiteral("m_btnOK")), Qt::LeftButton);
+        askedAfter = shownAlert(question) != nullptr;
+        composedScreen().save(QDir::current().filePath(QStringLiteral("Composition-question-after-notice.png")));
+    });
+    // Bounded, should its time never run again: answered No then.
+    QTimer bound;
+    bound.setSingleShot(true);
+    connect(&bound, &QTimer::timeout, this, [&] {
+        if (AlertPage* asked = shownAlert(question))
+            QTest::mouseClick(asked->findChild<QAbstractButton*>(QStringLiteral("m_btnNo")), Qt::LeftButton);
+    });
+    bound.start(testWait(5000));
+    const int answer = main()->showAlert(question, QMessageBox::Yes | QMessageBox::No, questionMs, false);
+    QVERIFY2(askedUnder, "the question closed under the notice");
+    QVERIFY2(askedAfter, "the question did not show again after the notice");
+    QCOMPARE(answer, 0);
+    QVERIFY(!shownAlert(question));
 }
 
 // A status the panel brings ("FW Upgrade in Progress...") while the label

@@ -250,6 +250,13 @@ void TestScreenshots::everyPageIsPictured()
         const QStringList missing = unpictured(list, folder.entryList({"*.png"}, QDir::Files));
         QVERIFY2(missing.isEmpty(),
                  qPrintable("no picture in " + folder.path() + " of " + missing.join(QLatin1String(", "))));
+        // Each page as a user reaches it: no picture shows a popup (an
+        // "Invalid mode", a "No photos found") the walk did not ask for.
+        QFile popups(folder.filePath(QStringLiteral("popups.txt")));
+        QVERIFY2(popups.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(popups.fileName() + " not written"));
+        const QByteArray unasked = popups.readAll().trimmed();
+        QVERIFY2(unasked.isEmpty(),
+                 qPrintable("popups the walk did not ask for, in " + folder.path() + ":\n" + QString::fromUtf8(unasked)));
     }
 
     const QSet<QString> plain = pictures(out);
@@ -265,6 +272,12 @@ void TestScreenshots::everyPageIsPictured()
     for (const char* page : {"HomePageBClass-panel", "HomePageBClass-armed", "HomePageBClass-notready",
                              "HomePageBClass-alarm-not-sent"})
         QVERIFY2(plain.contains(QLatin1String(page)), page);
+    // The other home page as a user meets it, once chosen as home: the same
+    // page area as its picture as home (its wheel's sectors filled).
+    const QRect pageArea(0, 0, 688, 480);
+    QVERIFY2(QImage(out.filePath("HomePageBClass.png")).convertToFormat(QImage::Format_RGB32).copy(pageArea)
+                 == QImage(out.filePath("HomePageBClass-panel.png")).convertToFormat(QImage::Format_RGB32).copy(pageArea),
+             "HomePageBClass.png is not the contemporary home page as home shows it");
     // The options menus in their enabling states, the user functions' pages.
     for (const char* page : {"OptionsPage-option84-off", "UserFunctionsPage-2", "UserFunctionsPage-3-authorize-update",
                              "DateTimePageClass-12h", "DateTimePageClass-24h", "AutoArmTimePageClass-day-off",
@@ -291,11 +304,18 @@ void TestScreenshots::everyPageIsPictured()
     }
     // User programming: the selection page after its read, two users' menus,
     // user 2's attribute and partition pages, the tag and delete popups and
-    // the code prompt (with option 28 on in "display-code").
+    // the code prompt (with option 28 on in "display-code"). These pages show
+    // a user's data only on the road through access-code programming: none
+    // of them is pictured bare.
     for (const char* page : {"SelectUserPageClass-read", "UserSettingsPage-user-1", "UserSettingsPage-user-2",
                              "UserAttributesPage-user-2", "UserPartPage-user-2", "UserSettingsPage-present-tag",
-                             "UserSettingsPage-delete-user", "UserSettingsPage-code-prompt", "SelectUserPageClass",
-                             "UserSettingsPage", "UserAttributesPage", "UserPartPage"})
+                             "UserSettingsPage-delete-user", "UserSettingsPage-code-prompt"})
+        QVERIFY2(plain.contains(QLatin1String(page)), page);
+    for (const char* page : {"SelectUserPageClass", "UserSettingsPage", "UserAttributesPage", "UserPartPage",
+                             "SmsProgPage", "PhotoSelectPageClass", "PhotoPageClass"})
+        QVERIFY2(!plain.contains(QLatin1String(page)), page);
+    // The photo pages without a picture, each opened as a user opens it.
+    for (const char* page : {"PhotoPageClass-no-photos", "PhotoSelectPageClass-no-photos"})
         QVERIFY2(plain.contains(QLatin1String(page)), page);
     // The idle screens of modes 0 (the clock, here with the banner), 1 and 2.
     for (const char* page : {"BannerPageClass-idle", "BannerBlankPageClass-idle", "BannerPhotoPageClass-idle"})

@@ -4,7 +4,9 @@
 // page's page stack, the popups, the side-menu states and the dialogs, and
 // saves the 800 x 480 window (dialogs drawn over it) as "<page>.png", or
 // "<page>-<state>.png" for a state of the page, in DIR; then lists the
-// pages it found in DIR/pages.txt. The contemporary home page's wheel has
+// pages it found in DIR/pages.txt and the pictures that show a popup the
+// walk did not ask for in DIR/popups.txt. Each page is shown as a user
+// reaches it. The contemporary home page's wheel has
 // each of its zones pressed once on the way (pressed and let go outside the
 // wheel, so nothing is clicked).
 // scripts/screenshots starts the simulator and runs this.
@@ -45,6 +47,7 @@
 #include "screens/programming/LabelsPage.h"
 #include "screens/programming/OptionsPage.h"
 #include "screens/programming/PhoneEditPage.h"
+#include "screens/programming/PictureSettingsPage.h"
 #include "screens/programming/RemoteResetPage.h"
 #include "screens/programming/SelectFuncPage.h"
 #include "screens/programming/SelectUserPage.h"
@@ -184,9 +187,14 @@ public:
     {
     }
 
+    // Whether a picture is of a popup the walk brought up itself (a
+    // question, a message, a command's result it waits for): any other
+    // popup in a picture is one the page raised where no user would meet it.
+    enum Popup { NoPopup, PopupAsked };
+
     // The window as it shows now, with every other visible window (popups,
     // dialogs) drawn over it where it stands.
-    bool shoot(QString name)
+    bool shoot(QString name, Popup popup = NoPopup)
     {
         name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
         QString file = name;
@@ -197,6 +205,14 @@ public:
         // A keypad that lost its panel shows that, not the page.
         if (!m_main->isReady())
             missed(QStringLiteral("%1 pictured while the keypad was not ready").arg(file));
+        if (popup == NoPopup) {
+            for (const AlertPage* alert : m_main->findChildren<AlertPage*>()) {
+                if (alert->isVisible()) {
+                    const auto* text = alert->findChild<QLabel*>(QStringLiteral("m_lblText"));
+                    m_unasked << QStringLiteral("%1: \"%2\"").arg(file, text ? text->text() : QString());
+                }
+            }
+        }
         if (!m_pictures)
             return true;
 
@@ -230,6 +246,9 @@ public:
 
     // The pages there were at any picture.
     QSet<QString> found() const { return m_found; }
+    // The pictures that show a popup the walk did not ask for, each with the
+    // popup's text.
+    QStringList unasked() const { return m_unasked; }
 
 private:
     MainPage* m_main;
@@ -237,6 +256,7 @@ private:
     bool m_pictures;
     QSet<QString> m_taken;
     QSet<QString> m_found;
+    QStringList m_unasked;
 };
 
 // The list of the pages found, one name a line, sorted, as "pages.txt" in
@@ -255,6 +275,22 @@ bool writePageList(const QSet<QString>& names, const QString& folder)
     return true;
 }
 
+// "popups.txt" in folder: the pictures that show a popup the walk did not
+// ask for, one a line with the popup's text; empty when there are none.
+bool writeUnaskedPopups(const QStringList& pictures, const QString& folder)
+{
+    QFile file(QDir(folder).filePath(QStringLiteral("popups.txt")));
+    const QByteArray lines = pictures.isEmpty() ? QByteArray() : pictures.join(QLatin1Char('\n')).toUtf8() + '\n';
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) || file.write(lines) < 0
+        || !file.flush()) {
+        std::fprintf(stderr, "kestrel_screenshots: cannot write %s\n", qPrintable(file.fileName()));
+        return false;
+    }
+    for (const QString& picture : pictures)
+        missed(QStringLiteral("a popup the walk did not ask for in %1").arg(picture));
+    return true;
+}
+
 // A dialog that runs its own event loop (a command's result, raised when
 // the panel answers a page's request) would hold the walk: each one is
 // pictured as "<dialog>-over-<page>" and answered.
@@ -269,7 +305,8 @@ public:
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (dialog && dialog != m_own) {
                 const QWidget* page = main->currentPage();
-                m_camera->shoot(pageName(dialog) + QStringLiteral("-over-") + (page ? pageName(page) : QString()));
+                m_camera->shoot(pageName(dialog) + QStringLiteral("-over-") + (page ? pageName(page) : QString()),
+                                Camera::PopupAsked);
                 dialog->reject();
             }
         });
@@ -325,6 +362,10 @@ void zonesAndKeypad(MainPage* main, Camera& camera)
         }
         main->showPage(zones);
         settle(SettleMs);
+        // The keypad's own notice that a bypass became active has come and
+        // gone by the time a user looks at the zones.
+        for (AlertPage* alert : main->findChildren<AlertPage*>())
+            alert->hide();
         camera.shoot(pageName(zones) + QStringLiteral("-bypass"));
         main->goHome(true);
         settle(SettleMs);
@@ -344,6 +385,8 @@ void zonesAndKeypad(MainPage* main, Camera& camera)
         keypad->blinkTimer()->stop();
         if (!keypad->blinkOn())
             keypad->cursorBlinkTimeout();
+        for (AlertPage* alert : main->findChildren<AlertPage*>())
+            alert->hide();
         camera.shoot(pageName(keypad) + QStringLiteral("-cursor"));
         keypad->blinkTimer()->start();
         main->goHome(true);
@@ -880,7 +923,7 @@ void userPictures(MainPage* main, Camera& camera, ModalGuard& guard)
             bool asked = false;
             for (AlertPage* alert : main->findChildren<AlertPage*>()) {
                 if (alert->isVisible()) {
-                    camera.shoot(pageName(menu) + QStringLiteral("-delete-user"));
+                    camera.shoot(pageName(menu) + QStringLiteral("-delete-user"), Camera::PopupAsked);
                     alert->reject();
                     asked = true;
                 }
@@ -896,6 +939,30 @@ void userPictures(MainPage* main, Camera& camera, ModalGuard& guard)
     main->goHome(true);
     if (!settleUntil([codes] { return codes->state == secpanel::Activity::Idle; }, answerMs))
         missed(QStringLiteral("the panel did not leave access code programming"));
+    settle(SettleMs / 5);
+}
+
+// Pages that show only what their road brings them (a mode the panel
+// entered, a user chosen, the pictures of a card): pictured on that road
+// alone, never shown bare (the panel refuses a bare read with "Invalid
+// mode"; an empty library closes the photo pages with a notice).
+bool shownOnItsRoadOnly(const Page* page)
+{
+    for (const char* type :
+         {"SelectUserPage", "UserSettingsPage", "UserSetPage", "SmsProgPage", "PhotoSelectPage", "PhotoPage"}) {
+        if (page->inherits(type))
+            return true;
+    }
+    return false;
+}
+
+// Makes the contemporary home page (alt) or the classic one home, as the
+// home selection does: the choice shows when the keypad next comes home.
+void chooseHome(MainPage* main, bool alt)
+{
+    main->setAltHomePage(alt);
+    main->showPage(main->partStatusPage());
+    main->goHome(true);
     settle(SettleMs / 5);
 }
 
@@ -920,8 +987,16 @@ void walk(MainPage* main, Camera& camera, const livekeypad::Traffic& traffic)
             continue;
         // Shown by their callers with what they give them: pictured through
         // those entry points (entryPoints()).
-        if (page->inherits("CodePage") || page->inherits("StatusPage"))
+        if (page->inherits("CodePage") || page->inherits("StatusPage") || shownOnItsRoadOnly(page))
             continue;
+        // The other home page shows only once chosen, as home.
+        const bool classic = page->inherits("HomePageA");
+        if (!main->panel()->isGlobalKeypad() && (classic || page->inherits("HomePageB"))) {
+            chooseHome(main, !classic);
+            camera.shoot(pageName(main->home()));
+            chooseHome(main, classic);
+            continue;
+        }
         main->showPage(page);
         settleQuiet(traffic);
         camera.shoot(pageName(page));
@@ -943,7 +1018,7 @@ void walk(MainPage* main, Camera& camera, const livekeypad::Traffic& traffic)
     guard.setOwn(question);
     settle(SettleMs / 5);
     if (question)
-        camera.shoot(pageName(question) + QStringLiteral("-question"));
+        camera.shoot(pageName(question) + QStringLiteral("-question"), Camera::PopupAsked);
     else
         missed(QStringLiteral("the question popup was not the active modal window"));
     for (AlertPage* alert : main->findChildren<AlertPage*>())
@@ -1030,7 +1105,7 @@ void entryPoints(KeypadProgram& program, Camera& camera)
     settle(SettleMs / 5);
     for (AlertPage* alert : main->findChildren<AlertPage*>()) {
         if (alert->isVisible())
-            camera.shoot(pageName(alert) + QStringLiteral("-message"));
+            camera.shoot(pageName(alert) + QStringLiteral("-message"), Camera::PopupAsked);
     }
     for (AlertPage* alert : main->findChildren<AlertPage*>())
         alert->hide();
@@ -1122,11 +1197,7 @@ bool homePages(KeypadProgram& program, Camera& camera)
         return true;
     }
 
-    // The choice shows when the keypad next comes home.
-    main->setAltHomePage(true);
-    main->showPage(main->partStatusPage());
-    main->goHome(true);
-    settle(SettleMs / 5);
+    chooseHome(main, true);
     camera.shoot(pageName(main->home()) + QStringLiteral("-panel"));
     if (auto* wheel = main->home()->findChild<ButtonWheel*>())
         pressEveryZone(wheel);
@@ -1158,12 +1229,10 @@ bool homePages(KeypadProgram& program, Camera& camera)
     if (!emergency || !QMetaObject::invokeMethod(emergency, "alarmResult", Q_ARG(int, 20)))
         return false;
     settle(SettleMs / 5);
-    camera.shoot(pageName(main->home()) + QStringLiteral("-alarm-not-sent"));
+    camera.shoot(pageName(main->home()) + QStringLiteral("-alarm-not-sent"), Camera::PopupAsked);
     for (AlertPage* alert : main->findChildren<AlertPage*>())
         alert->hide();
-    main->setAltHomePage(false);
-    main->showPage(main->partStatusPage());
-    main->goHome(true);
+    chooseHome(main, false);
     return true;
 }
 
@@ -1220,7 +1289,7 @@ void enrolment(MainPage* main, Camera& camera)
         return;
     }
     settle(SettleMs);
-    camera.shoot(pageName(main->currentPage()) + QStringLiteral("-enrolled"));
+    camera.shoot(pageName(main->currentPage()) + QStringLiteral("-enrolled"), Camera::PopupAsked);
     for (AlertPage* alert : main->findChildren<AlertPage*>())
         alert->hide();
     main->goHome(true);
@@ -1265,6 +1334,32 @@ bool makePhotos(const QString& folder)
     return true;
 }
 
+// The photo pages as a user opens them without a picture to show: the
+// photo frame from home, the photo selection from the picture frame
+// settings; each closes with its notice over the page it was opened from.
+void noPhotoPictures(MainPage* main, Camera& camera)
+{
+    main->goHome(true);
+    settle(SettleMs / 5);
+    main->showPhotoPage();
+    settle(SettleMs / 5);
+    camera.shoot(QStringLiteral("PhotoPageClass-no-photos"), Camera::PopupAsked);
+    for (AlertPage* alert : main->findChildren<AlertPage*>())
+        alert->hide();
+    auto* settings = main->findChild<PictureSettingsPage*>();
+    if (auto* select = settings ? settings->findChild<QAbstractButton*>(QStringLiteral("m_btnSelectPhotos")) : nullptr) {
+        main->showPage(settings);
+        settle(SettleMs / 5);
+        select->click();
+        settle(SettleMs / 5);
+        camera.shoot(QStringLiteral("PhotoSelectPageClass-no-photos"), Camera::PopupAsked);
+        for (AlertPage* alert : main->findChildren<AlertPage*>())
+            alert->hide();
+    }
+    main->goHome(true);
+    settle(SettleMs / 5);
+}
+
 // The blank and photo idle screens as the screen saver shows them, then, when
 // the library holds pictures, the photo selection in both modes, its
 // scanning notice, the photo frame with a picture and the photo idle
@@ -1300,15 +1395,19 @@ void idleAndPhotoPictures(MainPage* main, Camera& camera)
                 window->move(main->geometry().topLeft());
         }
         settle(SettleMs);
-        camera.shoot(QLatin1String(idleScreens[idle]) + QStringLiteral("-idle"));
+        // Off mains the photo idle screen says so over the background.
+        camera.shoot(QLatin1String(idleScreens[idle]) + QStringLiteral("-idle"),
+                     idle == 2 && !settings->acPresent() ? Camera::PopupAsked : Camera::NoPopup);
         main->startScreenSaver(false);
         for (AlertPage* alert : main->findChildren<AlertPage*>())
             alert->hide();
         settle(SettleMs / 5);
     }
     settings->setSSMode(mode);
-    if (photos->photoList().isEmpty())
+    if (photos->photoList().isEmpty()) {
+        noPhotoPictures(main, camera);
         return;
+    }
 
     main->showPhotoSelectPage(0);
     settle(SettleMs);
@@ -1415,5 +1514,6 @@ int main(int argc, char** argv)
         return 1;
     }
     globalPageLooks(program, camera);
-    return writePageList(camera.found(), options.folder) ? 0 : 1;
+    const bool listed = writePageList(camera.found(), options.folder);
+    return writeUnaskedPopups(camera.unasked(), options.folder) && listed ? 0 : 1;
 }

@@ -56,6 +56,7 @@ private slots:
     void invalidPhotoTakesNoButton();
     void backgroundModeSetsAnyTouchAndSavesOnHide();
     void emptyLibraryLeavesWithNoPhotosFound();
+    void unfilledPageShowsNoEmptyThumbnailsOrLiveArrows();
     void cardPulledWhileShownLeaves();
     void scanningShowsTheNoticeThenTheGrid();
 };
@@ -238,6 +239,20 @@ void TestPhotoSelectPage::emptyLibraryLeavesWithNoPhotosFound()
     rig.main->showPhotoSelectPage(0);
     QCOMPARE(rig.currentPageName(), rig.main->home()->objectName());
     QCOMPARE(rig.alert(), QStringLiteral("No photos found"));
+}
+
+// The page as the page stack shows it before any grid was filled: no empty
+// thumbnail frame (red, it reads as a picture left out) and no arrow that
+// could do nothing.
+void TestPhotoSelectPage::unfilledPageShowsNoEmptyThumbnailsOrLiveArrows()
+{
+    SelectRig rig;
+    PHOTO_RIG_BUILD(rig);
+    rig.main->showPage(rig.page());
+    QCOMPARE(rig.currentPageName(), QStringLiteral("PhotoSelectPageClass"));
+    QCOMPARE(rig.visibleButtons(), 0);
+    QVERIFY(!rig.up()->isEnabled());
+    QVERIFY(!rig.down()->isEnabled());
 }
 
 void TestPhotoSelectPage::cardPulledWhileShownLeaves()

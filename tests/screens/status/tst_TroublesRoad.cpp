@@ -1,3 +1,4 @@
+#include "app/SideMenu.h"
 #include "platform/SystemClock.h"
 #include "screens/programming/DateTimePage.h"
 #include "screens/status/AlarmMemoryPage.h"
@@ -92,6 +93,7 @@ private slots:
     void troubleListGoesHomeAfterItsTime_data();
     void troubleListGoesHomeAfterItsTime();
     void disarmAfterAnAlarmOpensTheAlarmHistory();
+    void indicatorStaysAfterAWrongCodeOnTheAlarm();
     void fireAlarmShowsThePanelsFireLabel();
     void troublesAndTheClockThroughTheCodePage();
     void alarmMemoryThroughTheCodePage();
@@ -346,6 +348,55 @@ void TestTroublesRoad::disarmAfterAnAlarmOpensTheAlarmHistory()
     road.grab();
     QTest::mouseClick(history->findChild<QAbstractButton*>("m_btnBack"), Qt::LeftButton);
     QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.home()));
+}
+
+// The side menu's trouble indicator stands as long as the troubles do: on
+// the alarm page it shows them (and takes no tap) before and after a wrong
+// code, and at home once the right code ended the alarm.
+void TestTroublesRoad::indicatorStaysAfterAWrongCodeOnTheAlarm()
+{
+    KeypadLook look;
+    // Garage's door in alarm, the panel's AC failure.
+    panelsim::PanelModel model = panelsim::PanelConfig::builtIn();
+    model.keypadPartition = 2;
+    model.partitions[1].alarm = true;
+    model.zones[8].alarm = true;
+    TroublesRoadKeypad keypad(model);
+    Road road(keypad, QStringLiteral("wrong-code-in-alarm"));
+    QVERIFY(keypad.ready());
+    QVERIFY(road.started());
+    QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.delay()));
+    auto* indicator = keypad.main->findChild<QStackedWidget*>("m_stkBtns");
+    const auto showsTroubles = [&keypad, indicator] {
+        return indicator->isVisible() && (keypad.main->trbAlrState() & SideMenu::TroublesBit);
+    };
+    const auto state = [&keypad, indicator] {
+        return QStringLiteral("on %1 the indicator is %2, state %3")
+            .arg(keypad.top()->objectName(), indicator->isVisible() ? "shown" : "hidden")
+            .arg(keypad.main->trbAlrState());
+    };
+    road.step(QStringLiteral("alarm"));
+    QTRY_VERIFY2(showsTroubles(), qPrintable(state()));
+    QVERIFY(!indicator->isEnabled());
+    road.grab();
+
+    road.step(QStringLiteral("wrong-code"));
+    keypad.type(keypad.delay(), "9999");
+    QTRY_COMPARE(keypad.alert(), QString("Invalid Code"));
+    QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.delay()));
+    QVERIFY2(showsTroubles(), qPrintable(state()));
+    // And it stays while the alarm page waits for the code.
+    QTest::qWait(testWait(500));
+    QVERIFY2(showsTroubles(), qPrintable(state()));
+    QVERIFY(!indicator->isEnabled());
+    road.grab();
+
+    road.step(QStringLiteral("home"));
+    keypad.type(keypad.delay(), "1234");
+    QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.home()));
+    QTRY_VERIFY2(showsTroubles(), qPrintable(state()));
+    QVERIFY(indicator->isEnabled());
+    road.grab();
 }
 
 void TestTroublesRoad::fireAlarmShowsThePanelsFireLabel()
