@@ -1,6 +1,18 @@
 # Each test's time limit in seconds; the emulated board run raises it.
 set(KESTREL_TEST_TIMEOUT 300 CACHE STRING "Time limit of each test, in seconds")
 
+# keypad_test_time_limit(<test> <seconds>)
+#
+# The test's limit, and QtTest's own limit on one of its functions (all its
+# rows) a fifth below it: a function that hangs is ended by QtTest, which
+# prints its backtrace (gdb took 25 s on a loaded machine) and names it
+# (FAIL!), before ctest kills the test without a word.
+function(keypad_test_time_limit test seconds)
+    math(EXPR function_ms "${seconds} * 800")
+    set_tests_properties(${test} PROPERTIES TIMEOUT ${seconds})
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${function_ms}")
+endfunction()
+
 # keypad_add_tests(LIBS <targets>... [PROGRAMS <targets>...]
 #                  [NOT_UNITY <files>...])
 #
@@ -47,11 +59,12 @@ function(keypad_add_tests)
     foreach(source IN LISTS tests)
         get_filename_component(base ${source} NAME_WE)
         string(REGEX REPLACE "^tst_" "" short ${base})
-        add_test(NAME ${folder}/${short} COMMAND ${target} ${short})
-        # QtTest's own limit on one test function (all its rows) is the
-        # test's limit too, so a long table on a slow build is cut only by it.
+        # -v1: each function's start is in the output, so a test that ends
+        # without a FAIL! line (a crash, a sanitizer's report) still names
+        # the function it was in.
+        add_test(NAME ${folder}/${short} COMMAND ${target} ${short} -v1)
         set_tests_properties(${folder}/${short} PROPERTIES
-            TIMEOUT ${KESTREL_TEST_TIMEOUT}
-            ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${KESTREL_TEST_TIMEOUT}000;QT_QPA_PLATFORM=offscreen;KEYPAD_ROOT=${CMAKE_BINARY_DIR}/testroot/${folder}_${short};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/testroot/${folder}_${short}/config;HOME=${CMAKE_BINARY_DIR}/testroot/${folder}_${short}/home;KESTREL_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KEYPAD_ROOT=${CMAKE_BINARY_DIR}/testroot/${folder}_${short};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/testroot/${folder}_${short}/config;HOME=${CMAKE_BINARY_DIR}/testroot/${folder}_${short}/home;KESTREL_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+        keypad_test_time_limit(${folder}/${short} ${KESTREL_TEST_TIMEOUT})
     endforeach()
 endfunction()

@@ -1,6 +1,9 @@
+#include "app/framework/Settings.h"
 #include "devices/ui/Calibrate.h"
 #include "devices/ui/EULAView.h"
 #include "screens/programming/LabelsPage.h"
+#include "screens/programming/PhoneEditPage.h"
+#include "screens/status/CodePage.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/PagesOnDemand.h"
@@ -9,6 +12,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QtTest>
 
 #include <memory>
@@ -17,7 +21,9 @@
 // style sheet or the code gives it, whatever resolution the screen reports:
 // a size in points would follow it. The test runs offscreen and again on
 // the vnc platform with the physical size of the board's panel, which, like
-// linuxfb, takes its resolution from the millimetres it is told.
+// linuxfb, takes its resolution from the millimetres it is told. The sizes
+// are checked as the windows are built and again once every page has its
+// data: the sizes a page sets for what it shows come only then.
 class TestTextSizes : public QObject
 {
     Q_OBJECT
@@ -25,9 +31,13 @@ class TestTextSizes : public QObject
 private slots:
     void initTestCase();
     void everyTextHasItsPixelSize();
+    void everyTextHasItsPixelSizeWithItsData();
     void cleanupTestCase();
 
 private:
+    // Each widget whose font is not drawn at the pixel size it is given.
+    static QStringList wrongSizes();
+
     std::unique_ptr<KeypadLook> m_look;
     std::unique_ptr<LiveMainPage> m_keypad;
 };
@@ -62,14 +72,8 @@ void TestTextSizes::cleanupTestCase()
     m_look.reset();
 }
 
-void TestTextSizes::everyTextHasItsPixelSize()
+QStringList TestTextSizes::wrongSizes()
 {
-    // On vnc the screen's resolution is not the one of the offscreen
-    // platform: a size in points would come out otherwise there.
-    if (QGuiApplication::platformName() == QLatin1String("vnc")) {
-        const qreal dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
-        QVERIFY2(dpi < 90 || dpi > 110, qPrintable(QString::number(dpi)));
-    }
     QStringList wrong;
     const QWidgetList widgets = QApplication::allWidgets();
     for (QWidget* widget : widgets) {
@@ -84,7 +88,50 @@ void TestTextSizes::everyTextHasItsPixelSize()
                          .arg(px);
         }
     }
-    QVERIFY(widgets.size() > 500);
+    return wrong;
+}
+
+void TestTextSizes::everyTextHasItsPixelSize()
+{
+    // On vnc the screen's resolution is not the one of the offscreen
+    // platform: a size in points would come out otherwise there.
+    if (QGuiApplication::platformName() == QLatin1String("vnc")) {
+        const qreal dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+        QVERIFY2(dpi < 90 || dpi > 110, qPrintable(QString::number(dpi)));
+    }
+    QVERIFY(QApplication::allWidgets().size() > 500);
+    const QStringList wrong = wrongSizes();
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+}
+
+// The panel's model is read (the home pages show its names); each page of
+// the main window then shows once, and the pages that size their text by
+// what they are given get it: the phone editor a number of 12 digits (a
+// size below its largest) with its heading, each code page a prompt of two
+// lines and two digits typed.
+void TestTextSizes::everyTextHasItsPixelSizeWithItsData()
+{
+    MainPage* main = m_keypad->main.get();
+    auto* pages = main->findChild<QStackedWidget*>(QStringLiteral("m_pages"));
+    QVERIFY(pages);
+    for (int i = 0; i < pages->count(); ++i) {
+        main->setCurrentPage(pages->widget(i));
+        QCoreApplication::processEvents();
+    }
+    main->setCurrentPage(main->home());
+    Settings::instance()->setPhoneNumber(1, QStringLiteral("555010012345"));
+    const QList<PhoneEditPage*> editors = main->findChildren<PhoneEditPage*>();
+    QVERIFY(!editors.isEmpty());
+    for (PhoneEditPage* editor : editors)
+        editor->load(0);
+    const QList<CodePage*> codePages = main->findChildren<CodePage*>();
+    QVERIFY(!codePages.isEmpty());
+    for (CodePage* page : codePages) {
+        page->setTitle(QStringLiteral("System in Alarm\nEnter Access Code"));
+        LiveMainPage::type(page, QStringLiteral("12"));
+    }
+    QCoreApplication::processEvents();
+    const QStringList wrong = wrongSizes();
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
 

@@ -98,23 +98,31 @@ inline QString notReadApart(const QString& name, const QString& shown)
     return QString();
 }
 
-// Eight names of a kind that a person must tell apart: column "names",
-// the first seven differing from the eighth only in their last letter.
-// Names of length letters in W and in M, and names of two display lines
-// of 14 that run together where their lines do.
-inline void eightNames(int length)
+// Sets of eight names of a kind that a person must tell apart, each with
+// its tag: the first seven differ from the eighth only in their last
+// letter. Names of length letters in W and in M, and names of two display
+// lines of 14 that run together where their lines do.
+inline QList<QPair<const char*, QStringList>> eightNameSets(int length)
 {
-    QTest::addColumn<QStringList>("names");
     const auto numbered = [](const QString& stem) {
         QStringList names;
         for (int n = 1; n <= 8; ++n)
             names << stem + QString::number(n);
         return names;
     };
-    QTest::newRow("W") << numbered(QString(length - 1, QLatin1Char('W')));
-    QTest::newRow("M") << numbered(QString(length - 1, QLatin1Char('M')));
+    QList<QPair<const char*, QStringList>> sets = {{"W", numbered(QString(length - 1, QLatin1Char('W')))},
+                                                   {"M", numbered(QString(length - 1, QLatin1Char('M')))}};
     if (length >= LabelLength)
-        QTest::newRow("two lines") << numbered(QStringLiteral("North BuildingLoading Bay 0"));
+        sets.append({"two lines", numbered(QStringLiteral("North BuildingLoading Bay 0"))});
+    return sets;
+}
+
+// The sets above as rows of a "names" column, tagged "W", "M", "two lines".
+inline void eightNames(int length)
+{
+    QTest::addColumn<QStringList>("names");
+    for (const auto& set : eightNameSets(length))
+        QTest::newRow(set.first) << set.second;
 }
 
 // Both of the above.

@@ -84,8 +84,6 @@ private slots:
     void aFailedReadEndsTheActivityAndThePage();
     void anEmptyAnswerKeepsTheCachedNumber();
     void typingStartsANewNumberOfAtMost32Digits();
-    void fontSize_data();
-    void fontSize();
     void everyNumberShowsWholeOnItsKey_data();
     void everyNumberShowsWholeOnItsKey();
     void saveWritesAChangedNumberOverTheList();
@@ -197,38 +195,6 @@ void TestSmsProgPage::typingStartsANewNumberOfAtMost32Digits()
     QCOMPARE(rig.display(), QString());
     // BACK is not there: Save is the way out.
     QVERIFY(rig.editor()->findChild<QPushButton*>("m_btnCancel")->isHidden());
-}
-
-void TestSmsProgPage::fontSize_data()
-{
-    QTest::addColumn<int>("digits");
-    QTest::addColumn<bool>("withHeading");
-    QTest::addColumn<int>("px");
-
-    QTest::newRow("8 digits") << 8 << false << 25;
-    QTest::newRow("9 digits") << 9 << false << 24;
-    QTest::newRow("16 digits") << 16 << false << 14;
-    QTest::newRow("17 digits") << 17 << false << 14;
-    // "Phone # 1" counts 9 characters.
-    QTest::newRow("8 digits under the heading") << 8 << true << 24;
-    QTest::newRow("9 digits under the heading") << 9 << true << 24;
-    QTest::newRow("12 digits under the heading") << 12 << true << 19;
-}
-
-void TestSmsProgPage::fontSize()
-{
-    QFETCH(int, digits);
-    QFETCH(bool, withHeading);
-    QFETCH(int, px);
-
-    UserFunctionsManager manager;
-    PhoneEditPage editor(&manager, &manager);
-    editor.load(0);
-    editor.showPhoneNumber(QString(digits, QLatin1Char('5')), withHeading);
-    const QString style = QStringLiteral("font: %1px;").arg(px);
-    QCOMPARE(editor.findChild<QLabel*>("m_lblDisp")->styleSheet(), style);
-    if (withHeading)
-        QCOMPARE(editor.findChild<QLabel*>("m_lblTxt")->styleSheet(), style);
 }
 
 void TestSmsProgPage::everyNumberShowsWholeOnItsKey_data()

@@ -322,10 +322,8 @@ private slots:
     void longestUserLabelKeepsEveryPageWord();
     void titlesReadApart_data();
     void titlesReadApart();
-    void usersReadApart_data();
-    void usersReadApart();
-    void partitionSwitchesReadApart_data();
-    void partitionSwitchesReadApart();
+    void namesReadApart_data();
+    void namesReadApart();
     void labelEdit_data();
     void labelEdit();
 
@@ -1238,76 +1236,68 @@ void TestUserProgramming::titlesReadApart()
     QCOMPARE(titles.size(), 2);
 }
 
-void TestUserProgramming::usersReadApart_data()
+void TestUserProgramming::namesReadApart_data()
 {
-    longnames::eightNames(longnames::LabelLength);
+    QTest::addColumn<bool>("partitions");
+    QTest::addColumn<QStringList>("names");
+    for (bool partitions : {false, true}) {
+        for (const auto& set : longnames::eightNameSets(longnames::LabelLength))
+            QTest::addRow("%s %s", partitions ? "partition switches" : "users", set.first) << partitions << set.second;
+    }
 }
 
-// Users whose names differ only in their last letter: picked on the
-// selection page, each shows its name whole, in its two lines where it has
-// them, at a legible size within the label's box.
-void TestUserProgramming::usersReadApart()
+// Names that differ only in their last letter, of users picked on the
+// selection page or of partitions on a user's partition switches: each
+// shows its name whole, in its two lines where it has them, at a legible
+// size within its box (the switch's above its state text).
+void TestUserProgramming::namesReadApart()
 {
+    QFETCH(bool, partitions);
     QFETCH(QStringList, names);
     KeypadLook look;
     UserRig rig;
     for (int n = 1; n <= 8; ++n)
-        rig.settings.setLabel(Settings::UserLabel, n, names.at(n - 1), true);
+        rig.settings.setLabel(partitions ? Settings::PartitionLabel : Settings::UserLabel, n, names.at(n - 1), true);
     rig.enter();
+    QWidget* page = &rig.page;
+    if (partitions) {
+        rig.pick(2);
+        rig.click(QStringLiteral("m_btnSelect"));
+        page = rig.page.settingsPage()->partPage();
+    }
     auto* label = rig.child<QLabel>(QStringLiteral("m_lbl"));
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
     QSet<QString> shown;
     for (int n = 1; n <= 8; ++n) {
-        rig.pick(n);
-        const QString text = label->text();
-        const QString fault = longnames::notReadApart(names.at(n - 1), text)
-                              + longnames::overflow(text, label->fontMetrics(), TextFit::box(label), false);
+        QString text;
+        QFont font;
+        QSize room;
+        if (partitions) {
+            const auto* row = page->findChild<SliderButton*>(QStringLiteral("m_opt%1").arg(n));
+            QVERIFY(row);
+            const TextFit::Fitted caption = row->caption();
+            text = caption.text;
+            font = caption.font;
+            room = row->captionRoom();
+        } else {
+            rig.pick(n);
+            text = label->text();
+            font = label->font();
+            room = TextFit::box(label);
+        }
+        const QString fault =
+            longnames::notReadApart(names.at(n - 1), text) + longnames::overflow(text, QFontMetrics(font), room, false);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        QVERIFY2(QFontInfo(label->font()).pixelSize() >= TextFit::LegiblePx, qPrintable(text));
-        if (QByteArray(QTest::currentDataTag()) == "two lines")
+        QVERIFY2(QFontInfo(font).pixelSize() >= TextFit::LegiblePx, qPrintable(text));
+        if (names.first().startsWith(QLatin1String("North")))
             QCOMPARE(text, "North Building\nLoading Bay 0" + QString::number(n));
         shown.insert(text);
-        if (n == 1) {
-            const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
-            QVERIFY(keypadPicture(&rig.page).save(
-                QDir::current().filePath(QStringLiteral("SelectUserPage-%1.png").arg(tag))));
-        }
+        if (n == 1 && !partitions)
+            QVERIFY(keypadPicture(page).save(QDir::current().filePath(QStringLiteral("SelectUserPage-%1.png").arg(tag))));
     }
     QCOMPARE(shown.size(), 8);
-}
-
-void TestUserProgramming::partitionSwitchesReadApart_data()
-{
-    longnames::eightNames(longnames::LabelLength);
-}
-
-// Partitions whose names differ only in their last letter: each of a
-// user's partition switches shows its name whole, in its two lines where
-// it has them, at a legible size above the state text.
-void TestUserProgramming::partitionSwitchesReadApart()
-{
-    QFETCH(QStringList, names);
-    KeypadLook look;
-    UserRig rig;
-    for (int n = 1; n <= 8; ++n)
-        rig.settings.setLabel(Settings::PartitionLabel, n, names.at(n - 1), true);
-    rig.enter();
-    rig.pick(2);
-    rig.click(QStringLiteral("m_btnSelect"));
-    QWidget* page = rig.page.settingsPage()->partPage();
-    QSet<QString> shown;
-    for (int n = 1; n <= 8; ++n) {
-        const auto* row = page->findChild<SliderButton*>(QStringLiteral("m_opt%1").arg(n));
-        QVERIFY(row);
-        const TextFit::Fitted caption = row->caption();
-        const QString fault = longnames::notReadApart(names.at(n - 1), caption.text)
-                              + longnames::overflow(caption.text, QFontMetrics(caption.font), row->captionRoom(), false);
-        QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        QVERIFY2(QFontInfo(caption.font).pixelSize() >= TextFit::LegiblePx, qPrintable(caption.text));
-        shown.insert(caption.text);
-    }
-    QCOMPARE(shown.size(), 8);
-    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
-    QVERIFY(keypadPicture(page).save(QDir::current().filePath(QStringLiteral("UserPartPage-%1.png").arg(tag))));
+    if (partitions)
+        QVERIFY(keypadPicture(page).save(QDir::current().filePath(QStringLiteral("UserPartPage-%1.png").arg(tag))));
 }
 
 void TestUserProgramming::labelEdit_data()

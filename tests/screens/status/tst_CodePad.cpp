@@ -231,10 +231,14 @@ void TestCodePad::logsNoDigit()
     LogCapture log("screens.debug=true");
     PadRig rig(4);
     rig.type("9898");
-    const QString lines = log.matching("CodePad").join('\n');
-    QVERIFY(lines.contains("emit complete() len: 4"));
-    // Only lengths (1 to 4) are logged: no 8 or 9 may appear anywhere.
-    QVERIFY2(!lines.contains('8') && !lines.contains('9'), qPrintable(lines));
+    QVERIFY(!log.matching("emit complete() len: 4").isEmpty());
+    // The pad's own lines ("CodePad::", not the test's folder, which other
+    // lines may name) hold lengths (1 to 4) only, no digit typed; no line
+    // anywhere holds the code.
+    const QString own = log.matching("CodePad::").join('\n');
+    QVERIFY2(!own.contains('8') && !own.contains('9'), qPrintable(own));
+    const QStringList withCode = log.matching("9898");
+    QVERIFY2(withCode.isEmpty(), qPrintable(withCode.join('\n')));
 }
 
 void TestCodePad::picture()
