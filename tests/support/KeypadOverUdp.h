@@ -7,6 +7,7 @@
 #include "tools/panelsim/PanelConfig.h"
 #include "tools/panelsim/PanelLink.h"
 #include "tools/panelsim/PanelSimulator.h"
+#include "tests/support/Slowness.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -36,15 +37,19 @@ public:
 
         if (auto* transport = qobject_cast<kivo::Transport*>(app->lowerDevice()))
             transport->setResendInterval(100);
-        app->setReplyTimeout(1500);
+        // Both sides share this process's event loop: on a loaded machine,
+        // under the sanitizers or emulation, the answers come as late as the
+        // machine's pace makes them, so the waits for them grow by it.
+        const int pace = testSlowness();
+        app->setReplyTimeout(1500 * pace);
         app->connectionSet->setPollInterval(300);
-        app->connectionSet->setSessionResetInterval(3000);
+        app->connectionSet->setSessionResetInterval(3000 * pace);
 
         simulator.setResendInterval(100);
-        simulator.setReplyTimeout(300);
+        simulator.setReplyTimeout(300 * pace);
         simulator.setPollInterval(200);
         simulator.setAnnounceInterval(0);
-        simulator.setHandshakeGuard(2000);
+        simulator.setHandshakeGuard(2000 * pace);
         simulator.setExitDelay(150);
         QObject::connect(&simulator, &panelsim::PanelSimulator::traffic,
                          [this](const QString& line) { traffic.append(line); });

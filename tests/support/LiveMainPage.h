@@ -39,12 +39,9 @@ struct LiveMainPage
         // for long stretches under the sanitizers, under emulation and on a
         // loaded machine (building its pages, grabbing the screen). Both
         // sides' silence timers do not count such a stall against the peer;
-        // the intervals grow by the measured pace all the same, so that the
-        // panel's answers, read between the stalls, come in time.
-        link.app->setReplyTimeout(1500 * slowness());
-        link.app->connectionSet->setSessionResetInterval(3000 * slowness());
-        link.simulator.setReplyTimeout(300 * slowness());
-        link.simulator.setHandshakeGuard(2000 * slowness());
+        // the link's intervals grow by the measured pace all the same
+        // (KeypadOverUdp), so that the panel's answers, read between the
+        // stalls, come in time.
         panel = std::make_unique<secpanel::KivoPanel_kestrel>(link.app.get(), nullptr);
         panel->setConnectRetry(20);
         panel->setConnectGuard(3000 * slowness());
