@@ -178,6 +178,7 @@ void ZoneStatusPage::onEnter()
 void ZoneStatusPage::onExit()
 {
     m_manager->setHomeTimeout(-1);
+    endModeLeftBehind(m_manager->curPartition()->userBypass());
 }
 
 void ZoneStatusPage::enteredBypass()
