@@ -404,14 +404,18 @@ void TestAlarmRoads::alarmStaysOnScreen()
     road.step(QStringLiteral("later"));
     QVERIFY(keypad.idle());
     QTRY_COMPARE(panel.model().partition(1)->mode, -1);
-    QTest::qWait(Road::bound(4 * ShortMs));
+    // Waits for nothing to happen keep their time: a return home set by
+    // now has come, or still runs.
+    QTest::qWait(4 * ShortMs);
     QTRY_VERIFY_WITH_TIMEOUT(!keypad.homeTimer()->isActive(), Road::bound(3000));
     QVERIFY(keypad.idle());
-    QTest::qWait(Road::bound(2 * ShortMs));
+    QTest::qWait(2 * ShortMs);
     QVERIFY2(keypad.alarmShows(), qPrintable(road.screen()));
     QVERIFY(!keypad.homeTimer()->isActive());
     QCOMPARE(keypad.main->curPartition()->number(), partition);
     const QList<int> ends = endedPartitions(keypad.link.traffic.mid(before));
+    // The code pages and prompts, the modes, the troubles and the bypass
+    // page hold a panel activity; the other pages none.
     const bool activity = (opened >= StayCode && opened <= UserList) || opened == Troubles || opened == BypassPage;
     QVERIFY2(ends == (activity ? QList<int>{1} : QList<int>{}),
              qPrintable(keypad.link.traffic.mid(before).join(QLatin1Char('\n'))));
