@@ -345,6 +345,8 @@ void TestAlarmRoads::alarmStaysOnScreen()
         keypad.type(keypad.code(), "1234");
         QVERIFY(road.reach(keypad.delay()));
         QTRY_COMPARE(keypad.title(), QStringLiteral("Exit Delay in Progress"));
+        // The arming's activity ends once it is answered.
+        QTRY_COMPARE(endedPartitions(keypad.link.traffic), QList<int>{1});
         break;
     case CodeLeftWithBack:
         QVERIFY(keypad.codeFromNav(road, QStringLiteral("Stay Arm")));
