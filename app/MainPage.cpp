@@ -892,6 +892,16 @@ bool MainPage::isAtHome() const
     return m_remoteResetPage && shown == m_remoteResetPage;
 }
 
+void MainPage::setHomeTimeout(int ms)
+{
+    // Nothing returns home from an alarm or a delay. The pages it cleared
+    // away, and the panel activity they ended, set their time-outs after it
+    // came up.
+    if (isInHistory(m_delayPage))
+        ms = -1;
+    PageManager::setHomeTimeout(ms);
+}
+
 void MainPage::keepPanelAlive()
 {
     m_panel->keepAlive();

@@ -122,6 +122,9 @@ public:
     // Panel keep-alive and a restart of a running return-home timer (pages
     // call it on their own key presses).
     void keepPanelAlive() override;
+    // As the page manager's, but while the delay page is up the timer stays
+    // stopped whoever sets it.
+    void setHomeTimeout(int ms) override;
 
     Page* home() const;
     // Build the pages not yet built first.

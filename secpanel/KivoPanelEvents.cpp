@@ -158,12 +158,24 @@ void KivoPanel::moveCurrentPartition(int index)
     // entered on, and so does a request waiting for a code: a move to
     // another partition waits until they are over.
     m_busyActivities.removeAll(nullptr);
-    const bool waits = std::any_of(m_busyActivities.cbegin(), m_busyActivities.cend(),
-                                   [index](const Activity* activity) { return activity->partitionNumber() != index + 1; });
-    if (waits) {
-        qCDebug(lcSecpanel, "KivoPanel: the move to partition %d waits for the activity under way", index + 1);
-        m_deferredMove = index;
-        return;
+    const auto holds = [index](const Activity* activity) { return activity->partitionNumber() != index + 1; };
+    if (std::any_of(m_busyActivities.cbegin(), m_busyActivities.cend(), holds)) {
+        if (!partitionAt(index)->status().alarm) {
+            qCDebug(lcSecpanel, "KivoPanel: the move to partition %d waits for the activity under way", index + 1);
+            m_deferredMove = index;
+            return;
+        }
+        // A move onto an alarm is made at once, for the alarm to take the
+        // screen. The modes that held it end here, each naming its own
+        // partition (their pages, cleared by the alarm, end the current
+        // partition's); a request waiting for a code is ended by whoever
+        // made it.
+        qCDebug(lcSecpanel, "KivoPanel: partition %d is in alarm: the activities under way end", index + 1);
+        const QList<QPointer<Activity>> busy = m_busyActivities;
+        for (Activity* activity : busy) {
+            if (activity && holds(activity) && activity->state == Activity::Entered)
+                activity->exit(nullptr, nullptr);
+        }
     }
     m_deferredMove = -1;
     m_currentIndex = index;
@@ -250,6 +262,9 @@ void KivoPanel::partitionStatus(const QMap<int, kivo::ModuleStatusSet::Partition
                 single - 1);
         moveCurrentPartition(single - 1);
     }
+    // An alarm reaching the partition a waiting move goes to.
+    if (m_deferredMove >= 0 && m_deferredMove < count && partitionAt(m_deferredMove)->status().alarm)
+        moveCurrentPartition(m_deferredMove);
 }
 
 void KivoPanel::zoneStatus(int number, const QVector<kivo::ModuleStatusSet::ZoneStatus>& zoneStatus)

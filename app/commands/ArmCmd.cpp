@@ -16,6 +16,7 @@ ArmCmd::ArmCmd(PageManager* manager, int mode, int partition, QObject* parent)
 bool ArmCmd::fn(const QString& code)
 {
     secpanel::Activity* activity = m_pageManager->curPartition()->arm(m_mode, m_partition);
+    m_activity = activity;
     return activity && requestResult([&](QObject* receiver, const char* slot) {
         return activity->enter(code, receiver, slot);
     });
@@ -44,8 +45,13 @@ void ArmCmd::genericResult(int code)
 void ArmCmd::onComplete(bool success)
 {
     // A command that never ran entered nothing and sends nothing now.
+    // The end names the partition the arming was asked on, wherever the
+    // keypad stands now.
     if (started() && !m_pageManager->panel()->isGlobalKeypad()) {
-        if (secpanel::Activity* activity = m_pageManager->curPartition()->arm(m_mode, m_partition))
+        secpanel::Activity* activity = m_activity;
+        if (!activity)
+            activity = m_pageManager->curPartition()->arm(m_mode, m_partition);
+        if (activity)
             activity->exit(nullptr, nullptr);
     }
     qCDebug(lcApp, "[fn] -- %s", "virtual void ArmCmd::onComplete(bool)");

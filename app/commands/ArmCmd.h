@@ -2,6 +2,12 @@
 
 #include "app/commands/GeneralCmd.h"
 
+#include <QPointer>
+
+namespace secpanel {
+class Activity;
+}
+
 // Arms in a mode through the arm activity of the current partition
 // (partition 0) or of the given partition. Answer 1 fails silently and goes
 // home on a normal keypad; a global keypad shows the failure and leaves the
@@ -27,4 +33,6 @@ protected:
 private:
     const int m_mode;
     const int m_partition;
+    // The arm activity the request went to.
+    QPointer<secpanel::Activity> m_activity;
 };

@@ -57,7 +57,7 @@ void PageManager::setHomeTimeout(int ms)
     if (ms < 1 || m_modes->firmwareUpdate())
         m_homeTimer->stop();
     else
-        m_homeTimer->start(ms);
+        m_homeTimer->start(m_homeTimeoutLimit > 0 ? qMin(ms, m_homeTimeoutLimit) : ms);
 }
 
 void PageManager::keepAlive()

@@ -113,6 +113,9 @@ public:
     // Restarts the return-home timer with ms; below 1, or during a firmware
     // update, stops it.
     virtual void setHomeTimeout(int ms);
+    // For tests: every return-home time-out set from now on runs at most ms
+    // (0: as set).
+    void setHomeTimeoutLimit(int ms) { m_homeTimeoutLimit = ms; }
 
     virtual void showBannerScrollingPage() = 0;
     virtual void setAltHomePage(bool alt) = 0;
@@ -258,4 +261,5 @@ private:
     void showPageSystemLockedMode(Page* page, bool clear);
 
     Page* m_userSettingsPage = nullptr;
+    int m_homeTimeoutLimit = 0;
 };

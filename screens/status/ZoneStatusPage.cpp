@@ -178,6 +178,10 @@ void ZoneStatusPage::onEnter()
 void ZoneStatusPage::onExit()
 {
     m_manager->setHomeTimeout(-1);
+    // Cleared away by an alarm or a delay, the mode ends here; after the
+    // panel's lead-out it has ended already.
+    if (!m_leadOut)
+        endModeLeftBehind(m_manager->curPartition()->userBypass());
 }
 
 void ZoneStatusPage::enteredBypass()
@@ -212,7 +216,6 @@ bool ZoneStatusPage::onBack(bool)
     qCDebug(lcScreens, "UserBypass ===== %s", bypass && bypass->state ? "true" : "false");
     if (m_leadOut) {
         // The panel has left the mode already.
-        m_leadOut = false;
         return false;
     }
     return exitActivity(bypass);

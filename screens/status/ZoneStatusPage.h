@@ -79,6 +79,7 @@ private:
     QPointer<secpanel::Activity> m_bypass;
     QMetaObject::Connection m_bypassExited;
     int m_first = 0;
+    // The panel's lead-out of the bypass mode came while the page stood.
     bool m_leadOut = false;
     int m_order = OpenFirst | AlarmFirst;
 };

@@ -96,6 +96,7 @@ void TestPanelConfig::fileDescribesThePanel()
                      "[partition3]\nlabel=\"Shed, Workshop\"\nchime=true\nalarmMemory=2, co\n"
                      "[zone2]\nlabel=Back Door\npartition=3\nopen=true\nbypassed=true\n"
                      "[zone4]\npartition=2\nfire=true\nalarm=true\n"
+                     "[zone3]\nalarmAfter=1.5\n"
                      "[user5]\nlabel=Anna\ncode=135790\npartitions=1, 3\n",
                      &model, &warnings));
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
@@ -111,6 +112,8 @@ void TestPanelConfig::fileDescribesThePanel()
     QVERIFY(model.pushChangedAlone);
     QCOMPARE(model.laterKeypadPartition, 2);
     QCOMPARE(model.laterKeypadPartitionMs, 500);
+    QCOMPARE(model.zone(3)->alarmAfterMs, 1500);
+    QCOMPARE(model.zone(2)->alarmAfterMs, -1);
     QVERIFY(model.temperaturesFirst);
     QCOMPARE(model.silentMs, 5000);
     QCOMPARE(model.troubles, (QList<int>{132, 0x1C0086}));
@@ -190,6 +193,7 @@ void TestPanelConfig::badEntriesAreLeftOutWithAWarningThatShowsNoCode_data()
                                                            << "session/statusPush" << 0;
     QTest::newRow("later keypad partition the panel lacks")
         << QByteArray("[panel]\npartitions=2\n[session]\nkeypadPartitionLater=3\n") << "session/keypadPartitionLater" << 0;
+    QTest::newRow("zone's alarm time") << QByteArray("[zone1]\nalarmAfter=-2\n") << "zone1/alarmAfter" << 0;
     QTest::newRow("later keypad partition's time") << QByteArray("[session]\nkeypadPartitionAfter=soon\n")
                                                    << "session/keypadPartitionAfter" << 0;
     QTest::newRow("temperatures neither first nor after") << QByteArray("[session]\ntemperatures=twice\n")

@@ -105,6 +105,7 @@ private slots:
     void userAndSystemLabelsAreBroadcast();
     void outputLabelsAreBroadcast();
     void zoneStatusCallSendsWhatAPanelSends();
+    void zoneAlarmAtThePanelFilesTime();
     void entryDelayFromATest();
     void preAlertFromATest();
     void bypassModeReportsTheZoneBypasses();
@@ -1231,6 +1232,26 @@ void TestPanelSimulator::zoneStatusCallSendsWhatAPanelSends()
 
     QVERIFY(!simulator.setZoneStatus(17, true, false));
     QVERIFY(!simulator.setZoneStatus(0, true, false));
+}
+
+// A zone of the panel file trips its time after the session comes to
+// stand, as setZoneStatus() makes it: open and in alarm, then every
+// partition's status.
+void TestPanelSimulator::zoneAlarmAtThePanelFilesTime()
+{
+    panelsim::PanelModel model = panelSimulatorTestPanel();
+    model.zone(5)->alarmAfterMs = 50;
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.attach(&link);
+    QTest::qWait(100);
+    QVERIFY(!simulator.model().zone(5)->alarm);
+    standSession(link);
+    link.written.clear();
+    QTRY_VERIFY(simulator.model().partition(1)->alarm);
+    QVERIFY(simulator.model().zone(5)->open);
+    QCOMPARE(link.written.value(0), hex("0811 0105 0101 01 21"));
+    QVERIFY(link.written.value(1).startsWith(hex("0812")));
 }
 
 // Partition 1 armed away (bypassing the open zone 3) and its exit delay

@@ -359,6 +359,14 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
         zone.alarm = flag(ini, QStringLiteral("alarm"), false);
         zone.alarmMemory = flag(ini, QStringLiteral("alarmMemory"), false);
         zone.fire = flag(ini, QStringLiteral("fire"), false);
+        if (ini.contains(QStringLiteral("alarmAfter"))) {
+            bool ok = false;
+            const double seconds = text(ini.value(QStringLiteral("alarmAfter"))).trimmed().toDouble(&ok);
+            if (ok && seconds >= 0 && seconds <= 3600)
+                zone.alarmAfterMs = int(seconds * 1000);
+            else
+                warnings->append(QStringLiteral("zone%1/alarmAfter: expected seconds from 0 to 3600, left out").arg(n));
+        }
         ini.endGroup();
         loaded.zones.append(zone);
         if (zone.alarm)

@@ -50,6 +50,9 @@ public:
         bool alarm = false;
         bool alarmMemory = false;
         bool fire = false;      // a fire zone: its alarm is a fire alarm
+        // The zone goes into alarm this long after each session comes to
+        // stand (-1: never).
+        int alarmAfterMs = -1;
 
         // Bits 0-7: open, tamper, fault, low battery, delinquency, alarm,
         // alarm memory, bypassed.

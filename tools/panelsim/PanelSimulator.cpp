@@ -304,6 +304,16 @@ void PanelSimulator::sessionConnected()
                 setKeypadPartition(later);
         });
     }
+    // A zone may trip at any time while the keypad is in use.
+    for (const PanelModel::Zone& zone : qAsConst(m_model.zones)) {
+        if (zone.alarmAfterMs < 0)
+            continue;
+        const int number = zone.number;
+        QTimer::singleShot(zone.alarmAfterMs, m_session, [this, number] {
+            if (isConnected() && !m_model.zone(number)->alarm)
+                setZoneStatus(number, true, true);
+        });
+    }
     emit connected();
 }
 
