@@ -139,8 +139,10 @@ inline void lookAlike()
         // The one letter that tells them apart stands where two display
         // lines of 14 meet an ellipsis inside.
         {"differing inside", set(QStringLiteral("Warehouse %1 East Dock"), letters)},
+        // Too long for one line under a global page's key.
+        {"differing inside, shortened", set(QStringLiteral("Warehouse %1 Loading Docks"), letters)},
         {"differing at the start",
-         set(QStringLiteral("%1 Wing Stair Door"), {"North", "South", "East", "West", "Upper", "Lower", "Inner", "Outer"})},
+         set(QStringLiteral("%1 Wing Fire Exit Door"), {"North", "South", "East", "West", "Upper", "Lower", "Inner", "Outer"})},
         // A word across column 14 where the label is not laid out.
         {"differing at the end", set(QStringLiteral("North Bldg Loading Bay %1"), numbers)},
         {"a word across column 14", set(QStringLiteral("John Smith Senior Flat %1"), letters)},
