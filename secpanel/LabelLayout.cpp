@@ -63,12 +63,20 @@ QString LabelLayout::oneLine(const QString& label)
 
 QString LabelLayout::twoLines(const QString& label)
 {
-    const QString first = oneLine(label.left(LineLength));
-    const QString second = oneLine(label.mid(LineLength)).trimmed();
+    const QString line = oneLine(label);
+    const QString words = line.trimmed();
+    const QString laidOut = lines(words, 2 * LineLength);
+    QString first = laidOut.left(LineLength);
+    while (first.endsWith(QLatin1Char(' ')))
+        first.chop(1);
+    // Blanks before the first word are the label's own, unless they fill
+    // the first display line: then the label has only its second.
+    const int lead = int(line.indexOf(words));
+    if (lead < LineLength)
+        first.prepend(line.left(lead));
+    const QString second = laidOut.mid(LineLength).trimmed();
     if (second.isEmpty())
         return first;
-    if (first.trimmed().isEmpty())
-        return second;
     return first + QLatin1Char('\n') + second;
 }
 

@@ -23,11 +23,15 @@ public:
     static bool fits(const QString& text, int length);
     // A label where it shows on one line: the layout puts one blank
     // between words, so a run of blanks between two is the padding of the
-    // first display line and shows as one blank; blanks at the end go.
+    // first display line and shows as one blank; blanks at the end go. A
+    // label the panel holds as written, not laid out, reads the same.
     static QString oneLine(const QString& label);
-    // A label where it shows on two lines: its first display line of
-    // LineLength characters and the rest, each as oneLine() shows it, the
-    // second without blanks around it; one line when the rest is blank.
+    // A label where it shows on two lines: its words laid out as lines()
+    // lays out a label of two display lines of LineLength, broken where
+    // the second display line starts, the second line without blanks
+    // around it; one line when the rest is blank. A label held laid out or
+    // not reads the same: a word is broken only where it is longer than a
+    // display line.
     static QString twoLines(const QString& label);
 
     // The characters of a label's display line.

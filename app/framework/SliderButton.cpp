@@ -132,25 +132,45 @@ QSize SliderButton::captionRoom() const
                      - qMin(QFontMetrics(stateFont).height(), kStateTextMaxHeight));
 }
 
+QStringList SliderButton::beside() const
+{
+    QStringList texts;
+    if (parentWidget()) {
+        for (const SliderButton* row :
+             parentWidget()->findChildren<SliderButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (row != this && row->isVisibleTo(parentWidget()))
+                texts.append(row->text());
+        }
+    }
+    return texts;
+}
+
 TextFit::Fitted SliderButton::caption() const
 {
-    // Fitted again only when the text, font or room changed: every paint
-    // (a press, a release, a state) comes here.
+    // Fitted again only when the text, font or room changed, or the
+    // captions beside it: every paint (a press, a release, a state) comes
+    // here.
     const QSize room = captionRoom();
     const QFont formFont = lineFont(font(), kCaptionPx);
-    if (m_caption.text == text() && m_caption.font == formFont && m_caption.room == room)
+    const QStringList others = beside();
+    if (m_caption.text == text() && m_caption.font == formFont && m_caption.room == room
+        && m_caption.beside == others)
         return m_caption.fitted;
     TextFit::Fitted fitted = TextFit::fit(text(), formFont, room, TextFit::LegiblePx, false);
-    // Lines too wide at the legible size keep their starts and their ends,
-    // where names that differ late (numbered in turn) differ.
+    // Lines too wide at the legible size keep the letters that tell them
+    // from the same lines of the captions beside them.
     QStringList lines = text().split(QLatin1Char('\n'));
     if (!fitted.whole && lines.size() == fitted.text.count(QLatin1Char('\n')) + 1) {
         const QFontMetrics metrics(fitted.font);
-        for (QString& line : lines)
-            line = TextFit::elidedInside(metrics, line, room.width());
+        for (int k = 0; k < lines.size(); ++k) {
+            QStringList neighbours;
+            for (const QString& other : others)
+                neighbours.append(other.split(QLatin1Char('\n')).value(k));
+            lines[k] = TextFit::elidedApart(metrics, lines.at(k), neighbours, room.width());
+        }
         fitted.text = lines.join(QLatin1Char('\n'));
     }
-    m_caption = {text(), formFont, room, fitted};
+    m_caption = {text(), formFont, room, others, fitted};
     return fitted;
 }
 

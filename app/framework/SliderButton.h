@@ -31,7 +31,7 @@ public:
     // The room of the caption above the state text, and the caption as the
     // row draws it there: a caption wider than its room is drawn smaller,
     // down to the legible size, before a line is shortened, so that two
-    // names that differ late still read apart. Its lines (a name's two)
+    // names beside one another still read apart. Its lines (a name's two)
     // stay as given.
     QSize captionRoom() const;
     TextFit::Fitted caption() const;
@@ -43,13 +43,18 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The captions of the other shown switches of its page.
+    QStringList beside() const;
+
     bool m_iconVisible = false;
-    // The caption as last fitted: its text, font and width, and the fit.
+    // The caption as last fitted: its text, font and width, the captions
+    // beside it, and the fit.
     struct Caption
     {
         QString text;
         QFont font;
         QSize room;
+        QStringList beside;
         TextFit::Fitted fitted;
     };
     mutable Caption m_caption;

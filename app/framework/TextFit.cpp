@@ -231,6 +231,50 @@ QString TextFit::elidedInside(const QFontMetrics& metrics, const QString& text, 
     return shortenedTo(metrics, text, width, tail, Qt::ElideMiddle);
 }
 
+QString TextFit::elidedApart(const QFontMetrics& metrics, const QString& text, const QStringList& neighbours,
+                             int width, const QString& tail)
+{
+    if (TextFit::width(metrics, text + tail) <= width)
+        return text + tail;
+    // The start and the end kept around the ellipsis, blanks next to it
+    // dropped; a neighbour that has both, with letters between them, would
+    // read the same.
+    const auto shown = [&text](int start, int end) {
+        return std::make_pair(text.left(start).trimmed(), text.right(end).trimmed());
+    };
+    const auto apart = [&](const QString& start, const QString& end) {
+        for (const QString& neighbour : neighbours) {
+            if (neighbour != text && neighbour.size() > start.size() + end.size() && neighbour.startsWith(start)
+                && neighbour.endsWith(end))
+                return false;
+        }
+        return true;
+    };
+    // The ellipsis inside, where it keeps the name apart.
+    const QString inside = elidedInside(metrics, text, width, tail);
+    const int cut = int(inside.lastIndexOf(QChar(0x2026)));
+    if (cut >= 0 && apart(inside.left(cut).trimmed(), inside.mid(cut + 1).chopped(tail.size()).trimmed()))
+        return inside;
+    // Else the most letters, each count with the ellipsis nearest the
+    // middle that keeps the name apart.
+    for (int kept = int(text.size()) - 1; kept > 0; --kept) {
+        const int middle = (kept + 1) / 2;
+        for (int off = 0; off <= 2 * kept + 1; ++off) {
+            const int start = off % 2 ? middle - (off + 1) / 2 : middle + off / 2;
+            if (start < 0 || start > kept)
+                continue;
+            const auto [head, end] = shown(start, kept - start);
+            if (!apart(head, end))
+                continue;
+            const QString candidate = head + QChar(0x2026) + end + tail;
+            if (TextFit::width(metrics, candidate) <= width)
+                return candidate;
+            break;
+        }
+    }
+    return elidedInside(metrics, text, width, tail);
+}
+
 QSize TextFit::box(const QLabel* label)
 {
     return label->contentsRect().size() - QSize(Style::ShadowOffset, Style::ShadowOffset);

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 class QFontMetrics;
 class QLabel;
@@ -50,6 +51,14 @@ public:
     // drawn.
     static QString elidedInside(const QFontMetrics& metrics, const QString& text, int width,
                                 const QString& tail = QString());
+
+    // text, shortened with an ellipsis where it is too wide so that it
+    // still reads apart from each of neighbours (the other names its page
+    // shows beside it): the ellipsis stands where the letters that tell it
+    // from them show, as near its middle as they allow; then tail, within
+    // width as drawn. Where no such shortening fits, as elidedInside().
+    static QString elidedApart(const QFontMetrics& metrics, const QString& text, const QStringList& neighbours,
+                               int width, const QString& tail = QString());
 
     // The box a label's text is fitted to: its contents, less the room of
     // the text's shadow.

@@ -26,10 +26,8 @@ void UserSetPage::setUser(int user)
 
 QString UserSetPage::userName(int user, const QString& label)
 {
-    // The title holds one line: the label's two display lines, one after
-    // the other, not run together.
-    const QString name =
-        secpanel::LabelLayout::twoLines(label).replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed();
+    // The title holds one line: the label's one-line form, trimmed.
+    const QString name = secpanel::LabelLayout::oneLine(label).trimmed();
     return name.isEmpty() ? QString::number(user) : name;
 }
 

@@ -124,7 +124,7 @@ void HomePageGlobal::setLook(int index, Look look)
                               .arg(lookImage(look)));
 }
 
-void HomePageGlobal::showCaption(int index, const QString& name)
+void HomePageGlobal::showCaption(int index, const QString& name, const QStringList& names)
 {
     // A name wider than its button is drawn smaller: centred under the
     // button, it stays within the button's width, clear of the next one,
@@ -133,27 +133,30 @@ void HomePageGlobal::showCaption(int index, const QString& name)
     const QSize box = TextFit::box(caption);
     const QSize room(qMin(box.width(), m_buttons.at(index).first->width()), box.height());
     // Every status report shows every caption again: a name shown in the
-    // same room as before is not fitted again.
+    // same room beside the same names as before is not fitted again.
     Caption& shown = m_captions[index];
-    if (shown.name == name && shown.room == room)
+    if (shown.name == name && shown.room == room && shown.names == names)
         return;
-    shown = {name, room};
-    // A name too wide at the legible size keeps its start and its end,
-    // where names that differ late (numbered in turn) differ.
+    shown = {name, room, names};
+    // A name too wide at the legible size keeps the letters that tell it
+    // from the other partitions' names.
     const TextFit::Fitted fitted = TextFit::show(caption, name, TextFit::LegiblePx, room);
     if (!fitted.whole)
-        TextFit::show(caption, TextFit::elidedInside(QFontMetrics(fitted.font), name, room.width()),
+        TextFit::show(caption, TextFit::elidedApart(QFontMetrics(fitted.font), name, names, room.width()),
                       TextFit::LegiblePx, room);
 }
 
 void HomePageGlobal::showCaptions()
 {
+    // The caption holds one line: a name's one-line form.
+    QStringList names;
     for (int i = 0; i < m_buttons.size(); ++i) {
-        if (const secpanel::Partition* partition = m_manager->partition(i + 1))
-            // The caption holds one line: a name's two lines, one after the
-            // other.
-            showCaption(i, secpanel::LabelLayout::twoLines(partition->label()).replace(QLatin1Char('\n'),
-                                                                                      QLatin1Char(' ')));
+        const secpanel::Partition* partition = m_manager->partition(i + 1);
+        names.append(partition ? secpanel::LabelLayout::oneLine(partition->label()) : QString());
+    }
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        if (m_manager->partition(i + 1))
+            showCaption(i, names.at(i), names);
     }
 }
 

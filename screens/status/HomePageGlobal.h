@@ -4,6 +4,7 @@
 
 #include <QPair>
 #include <QSize>
+#include <QStringList>
 #include <QVector>
 
 #include <memory>
@@ -87,7 +88,8 @@ private:
     void setLook(int index, Look look);
     // Every button's look from its partition now.
     void showLooks();
-    void showCaption(int index, const QString& name);
+    // names: every partition's name, which this one must read apart from.
+    void showCaption(int index, const QString& name, const QStringList& names);
     // Every partition's name under its button, from its label now.
     void showCaptions();
 
@@ -98,11 +100,13 @@ private:
     QTimer* m_blinkTimer;
     bool m_blinkPhase = true;
     bool m_alarm[ButtonCount] = {};
-    // Each caption's name as last shown, and the room it was fitted to.
+    // Each caption's name as last shown, the room it was fitted to and the
+    // names beside it.
     struct Caption
     {
         QString name;
         QSize room;
+        QStringList names;
     };
     Caption m_captions[ButtonCount];
     // Each button's look as last set (-1: none yet).

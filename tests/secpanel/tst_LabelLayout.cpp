@@ -19,6 +19,8 @@ private slots:
     void oneLineOfAPanelText();
     void twoLinesOfAPanelText_data();
     void twoLinesOfAPanelText();
+    void laidOutOrNotReadsAlike_data();
+    void laidOutOrNotReadsAlike();
 };
 
 void TestLabelLayout::layout_data()
@@ -112,8 +114,17 @@ void TestLabelLayout::twoLinesOfAPanelText_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("twoLines");
 
-    QTest::newRow("two full lines run together")
-        << "North BuildingLoading Bay 01" << "North Building\nLoading Bay 01";
+    // Read as its text: a word that crosses column 14 starts the second line.
+    QTest::newRow("not laid out: a word across column 14")
+        << "North Bldg Loading Bay 01" << "North Bldg\nLoading Bay 01";
+    QTest::newRow("not laid out: a word ending at column 14 and the next")
+        << "Front Door Lobby West" << "Front Door\nLobby West";
+    QTest::newRow("not laid out: a second line longer than 14")
+        << "John Smith Senior Settings" << "John Smith\nSenior Settings";
+    QTest::newRow("two full lines run together are one word")
+        << "North BuildingLoading Bay 01" << "North\nBuildingLoading Bay 01";
+    QTest::newRow("a first word longer than a line is broken at its end")
+        << "Superintendents Office" << "Superintendent\ns Office";
     QTest::newRow("laid out by the keypad") << "North Building Loading Bay 0" << "North Building\nLoading Bay 0";
     QTest::newRow("padded first line") << "Hall Motion   Sensor Upper" << "Hall Motion\nSensor Upper";
     QTest::newRow("one word of 28") << QString(27, 'W') + "V" << QString(14, 'W') + "\n" + QString(13, 'W') + "V";
@@ -127,6 +138,35 @@ void TestLabelLayout::twoLinesOfAPanelText()
     QFETCH(QString, label);
     QFETCH(QString, twoLines);
     QCOMPARE(LabelLayout::twoLines(label), twoLines);
+}
+
+void TestLabelLayout::laidOutOrNotReadsAlike_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("oneLine");
+    QTest::addColumn<QString>("twoLines");
+
+    QTest::newRow("a word across column 14")
+        << "North Bldg Loading Bay 01" << "North Bldg Loading Bay 01" << "North Bldg\nLoading Bay 01";
+    QTest::newRow("differing in the middle")
+        << "Warehouse A East Dock" << "Warehouse A East Dock" << "Warehouse A\nEast Dock";
+    QTest::newRow("a word ending at column 14")
+        << "UPSTAIRS HALL BACK DOOR" << "UPSTAIRS HALL BACK DOOR" << "UPSTAIRS HALL\nBACK DOOR";
+    QTest::newRow("one line") << "Garage" << "Garage" << "Garage";
+}
+
+// A label the panel holds laid out (as the keypad writes it) and one it
+// holds as it was written read the same on one line and on two.
+void TestLabelLayout::laidOutOrNotReadsAlike()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, oneLine);
+    QFETCH(QString, twoLines);
+    const QString laidOut = LabelLayout::held(text, 28);
+    QCOMPARE(LabelLayout::oneLine(text), oneLine);
+    QCOMPARE(LabelLayout::oneLine(laidOut), oneLine);
+    QCOMPARE(LabelLayout::twoLines(text), twoLines);
+    QCOMPARE(LabelLayout::twoLines(laidOut), twoLines);
 }
 
 KEYPAD_TEST_APPLESS_MAIN(TestLabelLayout)

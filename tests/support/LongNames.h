@@ -100,8 +100,9 @@ inline QString notReadApart(const QString& name, const QString& shown)
 
 // Sets of eight names of a kind that a person must tell apart, each with
 // its tag: the first seven differ from the eighth only in their last
-// letter. Names of length letters in W and in M, and names of two display
-// lines of 14 that run together where their lines do.
+// letter. Names of length letters in W and in M, and names held as two full
+// display lines of 14 with no blank between them (one word across column
+// 14, which starts the second line).
 inline QList<QPair<const char*, QStringList>> eightNameSets(int length)
 {
     const auto numbered = [](const QString& stem) {
@@ -123,6 +124,88 @@ inline void eightNames(int length)
     QTest::addColumn<QStringList>("names");
     for (const auto& set : eightNameSets(length))
         QTest::newRow(set.first) << set.second;
+}
+
+// Sets of eight names a page shows side by side that look alike: column
+// "names" (the labels as the panel holds them) and "as written" (the same
+// names not laid out: the panel holds what a panel file wrote). Each set
+// comes laid out as the keypad lays a label out and as written; a page shows
+// both alike. Words are short enough to stand whole on any line.
+inline void lookAlike()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("asWritten");
+    const auto set = [](const QString& pattern, const QStringList& parts) {
+        QStringList names;
+        for (const QString& part : parts)
+            names << pattern.arg(part);
+        return names;
+    };
+    const QStringList letters = {"A", "B", "C", "D", "E", "F", "G", "H"};
+    const QStringList numbers = {"01", "02", "03", "04", "05", "06", "07", "08"};
+    const QList<QPair<const char*, QStringList>> sets = {
+        // The one letter that tells them apart stands where two display
+        // lines of 14 meet an ellipsis inside.
+        {"differing inside", set(QStringLiteral("Warehouse %1 East Dock"), letters)},
+        // Too long for one line under a global page's key.
+        {"differing inside, shortened", set(QStringLiteral("Warehouse %1 Loading Docks"), letters)},
+        {"differing at the start",
+         set(QStringLiteral("%1 Wing Fire Exit Door"), {"North", "South", "East", "West", "Upper", "Lower", "Inner", "Outer"})},
+        // A word across column 14 where the label is not laid out.
+        {"differing at the end", set(QStringLiteral("North Bldg Loading Bay %1"), numbers)},
+        {"a word across column 14", set(QStringLiteral("John Smith Senior Flat %1"), letters)},
+    };
+    for (const auto& named : sets) {
+        QStringList laidOut;
+        for (const QString& name : named.second) {
+            // Laid out as the keypad writes a label of two lines of 14.
+            const auto words = name.split(QLatin1Char(' '));
+            QString line = words.first();
+            for (int i = 1; i < words.size(); ++i) {
+                line += QLatin1Char(' ');
+                if (line.size() < 14 && line.size() + words.at(i).size() > 14)
+                    line = line.leftJustified(14);
+                line += words.at(i);
+            }
+            laidOut << line;
+        }
+        QTest::addRow("%s, laid out", named.first) << laidOut << named.second;
+        QTest::addRow("%s, as written", named.first) << named.second << named.second;
+    }
+}
+
+// Whether shown reads as name: its letters and blanks in order, a line
+// break where the name has a blank (never inside a word, nor a blank put
+// there), an ellipsis for letters left out.
+inline bool readsAs(const QString& shown, const QString& name)
+{
+    QString pattern;
+    for (const QChar c : shown) {
+        if (c == QChar(0x2026))
+            pattern += QStringLiteral(".+");
+        else if (c == QLatin1Char('\n'))
+            pattern += QLatin1Char(' ');
+        else
+            pattern += QRegularExpression::escape(QString(c));
+    }
+    const QString text = name.simplified();
+    return QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(text).hasMatch();
+}
+
+// Why the texts shown for names (as written, shown in the same order) do
+// not each read as their own name and as no other; empty when they do.
+inline QString notApart(const QStringList& names, const QStringList& shown)
+{
+    for (int i = 0; i < shown.size(); ++i) {
+        if (!readsAs(shown.at(i), names.at(i)))
+            return QStringLiteral("\"%1\" does not read as \"%2\"").arg(shown.at(i), names.at(i));
+        for (int j = 0; j < names.size(); ++j) {
+            if (names.at(j).simplified() != names.at(i).simplified() && readsAs(shown.at(i), names.at(j)))
+                return QStringLiteral("\"%1\" reads as \"%2\" as well as \"%3\"")
+                    .arg(shown.at(i), names.at(j), names.at(i));
+        }
+    }
+    return QString();
 }
 
 // Both of the above.

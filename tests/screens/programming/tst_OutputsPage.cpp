@@ -106,6 +106,8 @@ private slots:
     void picture();
     void longestLabelsShowWhole_data();
     void longestLabelsShowWhole();
+    void lookAlikeNamesReadApart_data();
+    void lookAlikeNamesReadApart();
 };
 
 void TestOutputsPage::initTestCase()
@@ -262,6 +264,35 @@ void TestOutputsPage::longestLabelsShowWhole()
         if (longnames::overflow(lines, QFontMetrics(least), face, false).isEmpty())
             QVERIFY2(!caption.text.endsWith(QChar(0x2026)), qPrintable(caption.text));
     }
+}
+
+void TestOutputsPage::lookAlikeNamesReadApart_data()
+{
+    longnames::lookAlike();
+}
+
+// Four outputs whose labels look alike: each key reads as its own label
+// and as no other, whether the panel holds the labels laid out or as
+// written.
+void TestOutputsPage::lookAlikeNamesReadApart()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, asWritten);
+    KeypadLook look;
+    OutputsRig rig;
+    for (int o = 1; o <= 4; ++o)
+        rig.settings.setOutputLabel(1, o, names.at(o - 1), true);
+    rig.manager.showPage(&rig.page);
+    QStringList shown;
+    for (int o = 1; o <= 4; ++o) {
+        auto* key = rig.page.findChild<LargeButton*>(QStringLiteral("m_btn%1").arg(o));
+        const LargeButton::Caption caption = key->caption();
+        const QString over = longnames::overflow(caption.text, QFontMetrics(caption.font), key->size() - QSize(30, 35), false);
+        QVERIFY2(over.isEmpty(), qPrintable(over));
+        shown << caption.text;
+    }
+    const QString fault = longnames::notApart(asWritten.mid(0, 4), shown);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 KEYPAD_TEST_MAIN(TestOutputsPage)

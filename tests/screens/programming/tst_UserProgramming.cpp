@@ -324,6 +324,8 @@ private slots:
     void titlesReadApart();
     void namesReadApart_data();
     void namesReadApart();
+    void lookAlikeNamesReadApart_data();
+    void lookAlikeNamesReadApart();
     void labelEdit_data();
     void labelEdit();
 
@@ -1189,15 +1191,17 @@ void TestUserProgramming::titlesReadApart_data()
     QTest::addColumn<QString>("shownStem");
     const QString wide(27, QLatin1Char('W'));
     for (const char* word : {"Settings", "Attributes", "Partitions"}) {
-        QTest::addRow("%s W", word) << word << wide << wide.left(14) + QLatin1Char(' ') + wide.mid(14);
+        // One line: the label's text, no blank put between its display lines.
+        QTest::addRow("%s W", word) << word << wide << wide;
         QTest::addRow("%s two lines", word)
-            << word << QStringLiteral("North BuildingLoading Bay 0") << QStringLiteral("North Building Loading Bay 0");
+            << word << QStringLiteral("North BuildingLoading Bay 0") << QStringLiteral("North BuildingLoading Bay 0");
     }
 }
 
 // Users 1 and 3, whose labels differ only in their last letter: each title
-// of the user's pages shows the whole name, its two display lines apart, at
-// a legible size before the page word, and the two users' titles differ.
+// of the user's pages shows the whole name on one line as its text reads
+// (no blank put between its display lines), at a legible size before the
+// page word, and the two users' titles differ.
 // The pages show the name nowhere else.
 void TestUserProgramming::titlesReadApart()
 {
@@ -1290,7 +1294,7 @@ void TestUserProgramming::namesReadApart()
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QVERIFY2(QFontInfo(font).pixelSize() >= TextFit::LegiblePx, qPrintable(text));
         if (names.first().startsWith(QLatin1String("North")))
-            QCOMPARE(text, "North Building\nLoading Bay 0" + QString::number(n));
+            QCOMPARE(text, "North\nBuildingLoading Bay 0" + QString::number(n));
         shown.insert(text);
         if (n == 1 && !partitions)
             QVERIFY(keypadPicture(page).save(QDir::current().filePath(QStringLiteral("SelectUserPage-%1.png").arg(tag))));
@@ -1298,6 +1302,64 @@ void TestUserProgramming::namesReadApart()
     QCOMPARE(shown.size(), 8);
     if (partitions)
         QVERIFY(keypadPicture(page).save(QDir::current().filePath(QStringLiteral("UserPartPage-%1.png").arg(tag))));
+}
+
+void TestUserProgramming::lookAlikeNamesReadApart_data()
+{
+    longnames::lookAlike();
+}
+
+// Users and partitions whose names look alike, whether the panel holds them
+// laid out or as written: on the selection page each user reads as its own
+// name and as no other, so do a user's partition switches, and each
+// user's title reads as the name on one line.
+void TestUserProgramming::lookAlikeNamesReadApart()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, asWritten);
+    KeypadLook look;
+    UserRig rig;
+    for (int n = 1; n <= 8; ++n) {
+        rig.settings.setLabel(Settings::UserLabel, n, names.at(n - 1), true);
+        rig.settings.setLabel(Settings::PartitionLabel, n, names.at(n - 1), true);
+    }
+    rig.enter();
+    auto* label = rig.child<QLabel>(QStringLiteral("m_lbl"));
+    QStringList users;
+    for (int n = 1; n <= 8; ++n) {
+        rig.pick(n);
+        const QString over = longnames::overflow(label->text(), label->fontMetrics(), TextFit::box(label), false);
+        QVERIFY2(over.isEmpty(), qPrintable(over));
+        users << label->text();
+    }
+    QString fault = longnames::notApart(asWritten, users);
+    QVERIFY2(fault.isEmpty(), qPrintable("user selection: " + fault));
+
+    QStringList titles;
+    for (int user : {1, 2}) {
+        rig.manager.backTo(&rig.page);
+        rig.pick(user);
+        rig.click(QStringLiteral("m_btnSelect"));
+        const auto* title = rig.page.settingsPage()->partPage()->findChild<QWidget*>(QStringLiteral("m_title"))
+                                ->findChild<QLabel*>(QStringLiteral("m_lblTitle"));
+        QVERIFY2(title->text().endsWith(QLatin1String(" Partitions")), qPrintable(title->text()));
+        titles << title->text().chopped(int(qstrlen(" Partitions")));
+    }
+    fault = longnames::notApart(asWritten.mid(0, 2), titles);
+    QVERIFY2(fault.isEmpty(), qPrintable("title: " + fault));
+
+    QWidget* page = rig.page.settingsPage()->partPage();
+    QStringList switches;
+    for (int n = 1; n <= 8; ++n) {
+        const auto* row = page->findChild<SliderButton*>(QStringLiteral("m_opt%1").arg(n));
+        QVERIFY(row);
+        const TextFit::Fitted caption = row->caption();
+        const QString over = longnames::overflow(caption.text, QFontMetrics(caption.font), row->captionRoom(), false);
+        QVERIFY2(over.isEmpty(), qPrintable(over));
+        switches << caption.text;
+    }
+    fault = longnames::notApart(asWritten, switches);
+    QVERIFY2(fault.isEmpty(), qPrintable("partition switches: " + fault));
 }
 
 void TestUserProgramming::labelEdit_data()

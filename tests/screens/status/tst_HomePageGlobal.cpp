@@ -94,6 +94,8 @@ private slots:
     void labelLosesItsPaddingNotItsLeadingBlanks();
     void longestNamesShowWholeAndApart_data();
     void longestNamesShowWholeAndApart();
+    void lookAlikeNamesReadApart_data();
+    void lookAlikeNamesReadApart();
     void captionFollowsTheLabelAlone_data();
     void captionFollowsTheLabelAlone();
     void resetButtonsDisablesUntilStatus();
@@ -348,6 +350,41 @@ void TestHomePageGlobal::longestNamesShowWholeAndApart()
     rig.status(2, 8);
     QCOMPARE(rig.caption(2)->text(), QStringLiteral("Shed"));
     QCOMPARE(QFontInfo(rig.caption(2)->font()).pixelSize(), 16);
+}
+
+void TestHomePageGlobal::lookAlikeNamesReadApart_data()
+{
+    longnames::lookAlike();
+}
+
+// Eight partitions whose names look alike: each caption reads as its own
+// name and as no other, within its button's width, whether the panel holds
+// the names laid out or as written.
+void TestHomePageGlobal::lookAlikeNamesReadApart()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, asWritten);
+    KeypadLook look;
+    GlobalRig rig(8);
+    for (int n = 1; n <= 8; ++n) {
+        rig.partition(n)->updateLabel(names.at(n - 1));
+        rig.status(n, n % 2 ? 8 : 2);
+    }
+    QStringList shown;
+    for (int n = 1; n <= 8; ++n) {
+        const QLabel* caption = rig.caption(n);
+        shown << caption->text();
+        const QString over = longnames::overflow(caption->text(), caption->fontMetrics(),
+                                                 QSize(rig.button(n)->width(), caption->contentsRect().height()), false);
+        QVERIFY2(over.isEmpty(), qPrintable(over));
+        QVERIFY2(QFontInfo(caption->font()).pixelSize() >= TextFit::LegiblePx, qPrintable(caption->text()));
+    }
+    const QString fault = longnames::notApart(asWritten, shown);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    const QString tag =
+        QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1String(", "), QLatin1String("-")).replace(' ', '-');
+    QVERIFY(keypadPicture(&rig.page).save(
+        QDir::current().filePath(QStringLiteral("HomePageGlobal-alike-%1.png").arg(tag))));
 }
 
 void TestHomePageGlobal::captionFollowsTheLabelAlone_data()

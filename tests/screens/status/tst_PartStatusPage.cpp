@@ -86,6 +86,8 @@ private slots:
     void backSwitchesToTheCurrentPartition();
     void eightNamesReadApart_data();
     void eightNamesReadApart();
+    void lookAlikeNamesReadApart_data();
+    void lookAlikeNamesReadApart();
     void picture();
 };
 
@@ -271,10 +273,48 @@ void TestPartStatusPage::eightNamesReadApart()
         const QString fault = longnames::notReadApart(names.at(n - 1), lines.join(QLatin1Char('\n')));
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         if (QByteArray(QTest::currentDataTag()) == "two lines")
-            QCOMPARE(lines, QStringList({"North Building", "Loading Bay 0" + QString::number(n)}));
+            QCOMPARE(lines, QStringList({"North", "BuildingLoading Bay 0" + QString::number(n)}));
         shown.insert(caption.text);
     }
     QCOMPARE(shown.size(), 8);
+}
+
+void TestPartStatusPage::lookAlikeNamesReadApart_data()
+{
+    longnames::lookAlike();
+}
+
+// Eight partitions whose names look alike: each key reads as its own name
+// and as no other above its state, in the name's two lines as the panel
+// lays them out, whether the panel holds the names laid out or as written.
+void TestPartStatusPage::lookAlikeNamesReadApart()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, asWritten);
+    KeypadLook look;
+    PartRig rig(8);
+    for (int n = 1; n <= 8; ++n) {
+        rig.partition(n)->updateLabel(names.at(n - 1));
+        rig.status(n, 8);
+    }
+    emit rig.manager.rig.panel.partStatusReady();
+    QStringList shown;
+    for (int n = 1; n <= 8; ++n) {
+        auto* key = qobject_cast<LargeButton*>(rig.button(n));
+        QVERIFY(key);
+        const LargeButton::Caption caption = key->caption();
+        const QString over = longnames::overflow(caption.text, QFontMetrics(caption.font), key->contentsRect().size(), false);
+        QVERIFY2(over.isEmpty(), qPrintable(over));
+        QStringList lines = caption.text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.takeLast(), QStringLiteral("Ready to Arm"));
+        shown << lines.join(QLatin1Char('\n'));
+    }
+    const QString fault = longnames::notApart(asWritten, shown);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    const QString tag =
+        QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1String(", "), QLatin1String("-")).replace(' ', '-');
+    QVERIFY(keypadPicture(&rig.page).save(
+        QDir::current().filePath(QStringLiteral("PartStatusPage-alike-%1.png").arg(tag))));
 }
 
 void TestPartStatusPage::picture()

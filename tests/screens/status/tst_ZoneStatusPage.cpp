@@ -173,6 +173,8 @@ private slots:
     void picture();
     void longestNamesShowWholeBesideTheBypassKey_data();
     void longestNamesShowWholeBesideTheBypassKey();
+    void lookAlikeNamesReadApart_data();
+    void lookAlikeNamesReadApart();
 };
 
 void TestZoneStatusPage::initTestCase()
@@ -501,6 +503,49 @@ void TestZoneStatusPage::longestNamesShowWholeBesideTheBypassKey()
         QVERIFY2(!label->text().endsWith(QChar(0x2026)), qPrintable(label->text()));
         QVERIFY(label->font().bold());
     }
+}
+
+void TestZoneStatusPage::lookAlikeNamesReadApart_data()
+{
+    longnames::lookAlike();
+}
+
+// Zones whose names look alike, the bypass keys up: each row reads as its
+// own zone's name and as no other, whether the panel holds the names laid
+// out or as written.
+void TestZoneStatusPage::lookAlikeNamesReadApart()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, asWritten);
+    KeypadLook look;
+    ZoneRig rig(8);
+    for (int n = 1; n <= 8; ++n)
+        rig.zone(n)->updateLabel(names.at(n - 1));
+    rig.partition(1)->userBypass()->setState(Activity::Entered);
+    rig.manager.showPage(&rig.page);
+    QStringList shown;
+    QStringList shownNames;
+    for (ZoneStatus* row : rig.page.rows()) {
+        if (row->isHidden())
+            continue;
+        const auto* label = row->findChild<QLabel*>(QStringLiteral("m_lblName"));
+        const QString over =
+            longnames::overflow(label->text(), label->fontMetrics(), label->contentsRect().size(), label->wordWrap());
+        QVERIFY2(over.isEmpty(), qPrintable(over));
+        shown << label->text();
+        shownNames << asWritten.at(row->zone()->number - 1);
+    }
+    QVERIFY(shown.size() >= 4);
+    // Read apart from every zone's name, shown on this page or not.
+    for (const QString& name : asWritten)
+        if (!shownNames.contains(name))
+            shownNames << name;
+    const QString fault = longnames::notApart(shownNames, shown);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    const QString tag =
+        QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1String(", "), QLatin1String("-")).replace(' ', '-');
+    QVERIFY(keypadPicture(&rig.page).save(
+        QDir::current().filePath(QStringLiteral("ZoneStatusPage-alike-%1.png").arg(tag))));
 }
 
 KEYPAD_TEST_MAIN(TestZoneStatusPage)
