@@ -87,8 +87,11 @@ private:
     void setLook(int index, Look look);
     // Every button's look from its partition now.
     void showLooks();
-    void showCaption(int index, const QString& name);
-    // Every partition's name under its button, from its label now.
+    // Shows the caption's name under button index, at most largestPx large
+    // (0: as large as it fits); returns the size it is shown at.
+    int showCaption(int index, int largestPx);
+    // Every partition's name under its button, from its label now, all at
+    // one size: the largest at which each fits.
     void showCaptions();
 
     std::unique_ptr<Ui::HomePageGlobalClass> m_ui;
@@ -98,11 +101,14 @@ private:
     QTimer* m_blinkTimer;
     bool m_blinkPhase = true;
     bool m_alarm[ButtonCount] = {};
-    // Each caption's name as last shown, and the room it was fitted to.
+    // Each caption's name as last shown, the room it was fitted to, the
+    // size it fits in alone and the largest size it was shown at most.
     struct Caption
     {
         QString name;
         QSize room;
+        int alonePx = 0;
+        int largestPx = 0;
     };
     Caption m_captions[ButtonCount];
     // Each button's look as last set (-1: none yet).
