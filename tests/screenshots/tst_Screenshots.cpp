@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -119,11 +120,17 @@ const struct
                         {"DelayPage-exit", false},     {"DelayPage-entry", false}};
 
 // Whether two pictures show the same, the side menu's clock and date aside
-// (they move on between the panels' runs).
-bool samePicture(const QString& a, const QString& b)
+// (they move on between the panels' runs), and what lies in masked.
+bool samePicture(const QString& a, const QString& b, const QRect& masked = QRect())
 {
-    const QImage one = QImage(a).convertToFormat(QImage::Format_RGB32);
-    const QImage other = QImage(b).convertToFormat(QImage::Format_RGB32);
+    QImage one = QImage(a).convertToFormat(QImage::Format_RGB32);
+    QImage other = QImage(b).convertToFormat(QImage::Format_RGB32);
+    if (!masked.isEmpty()) {
+        for (QImage* image : {&one, &other}) {
+            QPainter painter(image);
+            painter.fillRect(masked, Qt::black);
+        }
+    }
     if (one.size() != other.size())
         return false;
     const QRect clock(688, 0, 112, 110);
@@ -186,8 +193,8 @@ QStringList pageList(const QDir& folder)
 }
 
 // Starts scripts/screenshots into folder with the keypad on platform, the
-// named panels only.
-void startWalk(QProcess* script, const QString& folder, const QString& platform, const QString& panels)
+// named panels only, at most jobs of them at once in a plain build.
+void startWalk(QProcess* script, const QString& folder, const QString& platform, const QString& panels, int jobs)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KESTREL_BUILD_DIR"), QStringLiteral(KESTREL_BUILD_DIR));
@@ -198,7 +205,7 @@ void startWalk(QProcess* script, const QString& folder, const QString& platform,
     // A walk of a plain build mostly waits for its panel: several panels at
     // once. Under the sanitizers and user-mode emulation a walk keeps much
     // of a core busy, and the suite's other tests fill the rest.
-    env.insert(QStringLiteral("KESTREL_SCREENSHOTS_JOBS"), QString::number(testBuildSlowness() == 1 ? 4 : 1));
+    env.insert(QStringLiteral("KESTREL_SCREENSHOTS_JOBS"), QString::number(testBuildSlowness() == 1 ? jobs : 1));
     if (!platform.isEmpty())
         env.insert(QStringLiteral("KESTREL_SCREENSHOTS_PLATFORM"), platform);
     if (!panels.isEmpty())
@@ -255,7 +262,7 @@ void TestScreenshots::everyPageIsPictured()
     QVERIFY(out.removeRecursively());
 
     QProcess script;
-    startWalk(&script, out.path(), QString(), QString());
+    startWalk(&script, out.path(), QString(), QString(), 4);
     QVERIFY(walked(&script));
 
     // Every page each run found has a picture, in every panel's folder.
@@ -440,7 +447,7 @@ void TestScreenshots::picturesAreTheSameAtEveryResolution()
         QVERIFY(outs.back().removeRecursively());
         scripts.push_back(std::make_unique<QProcess>());
         startWalk(scripts.back().get(), outs.back().path(),
-                  QStringLiteral("vnc:size=800x480:port=0:mmsize=") + mm, panels);
+                  QStringLiteral("vnc:size=800x480:port=0:mmsize=") + mm, panels, 2);
     }
     for (auto& script : scripts)
         QVERIFY(walked(script.get()));
@@ -455,12 +462,21 @@ void TestScreenshots::picturesAreTheSameAtEveryResolution()
         QVERIFY2(!files.isEmpty(), qPrintable(low.path()));
         QCOMPARE(files, high.entryList({QStringLiteral("*.png")}, QDir::Files));
         for (const QString& file : files) {
-            // What the keypad showed on its own and a command's popup come
-            // with the panel's timing, not the screen's.
-            if (file.contains(QLatin1String("-over-")) || file.contains(QLatin1String("-at-start")))
+            // Pictures that move with time, not with the screen: what the
+            // keypad showed on its own and the popups a command's answer
+            // raised (the panel's timing), the busy animation, the idle
+            // screens' clock and photos, the photo frame's slideshow, the
+            // user pages while their read may still raise a notice.
+            static const QRegularExpression timed(QStringLiteral(
+                "-over-|-at-start|^StatusPageClass-please-wait|^EnrollPageClass-enrolling|^KeypadConfigPage-clean-mode"
+                "|^BannerPageClass-idle|^BannerPhotoPageClass|^PhotoPageClass|^SelectUserPageClass\\.png"
+                "|^RemoteResetPage-5-digit-code"));
+            if (timed.match(file).hasMatch())
                 continue;
+            // The label editor's text field, with its blinking cursor.
+            const QRect field = file.startsWith(QLatin1String("LabelEditPageClass")) ? QRect(18, 76, 756, 58) : QRect();
             ++compared;
-            if (!samePicture(low.filePath(file), high.filePath(file)))
+            if (!samePicture(low.filePath(file), high.filePath(file), field))
                 differing << QDir(folder).filePath(file);
         }
     }
