@@ -1,4 +1,5 @@
 #include "anvil/anvil.h"
+#include "platform/PixelSizes.h"
 #include "platform/WindowServer.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 // to standard error.
 int main(int argc, char** argv)
 {
+    PixelSizes::beforeApplication();
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(calibration);
     QCoreApplication::setOrganizationName("Varden");

@@ -5,6 +5,7 @@
 #include "app/MessageHandler.h"
 #include "devices/ui/ScreenSaver.h"
 #include "kivo/UDPSocket.h"
+#include "platform/PixelSizes.h"
 #include "platform/RootPath.h"
 #include "platform/WindowServer.h"
 #include "secpanel/SecpanelMetaTypes.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
 {
     installMessageHandler();
 
+    PixelSizes::beforeApplication();
     QApplication app(argc, argv);
     // Pointer calibration, keyboard filters and the screen-saver timer act on
     // input from the first event on.

@@ -39,6 +39,10 @@ ButtonPage::ButtonPage(PageManager* manager, QWidget* parent, const QString& she
                                            m_ui->m_btn5, m_ui->m_btn6, m_ui->m_btn7, m_ui->m_btn8};
     for (int id = 0; id < eight.size(); ++id)
         group->addButton(eight.at(id), id);
+    // The keys' captions read as one list: one size for all of them.
+    LargeButton::shareCaptionSize({m_ui->m_btn1, m_ui->m_btn2, m_ui->m_btn3, m_ui->m_btn4, m_ui->m_btn5,
+                                   m_ui->m_btn6, m_ui->m_btn7, m_ui->m_btn8},
+                                  this);
     setupButtons(group, m_ui->m_btnUp, m_ui->m_btnDown);
 
     connect(m_ui->m_title, &TitleBar::back, manager, [manager] { manager->back(); });

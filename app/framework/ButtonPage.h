@@ -10,8 +10,8 @@ class ButtonPageClass;
 // buttons with up and down arrows when the items do not fit. Without
 // paging the items run down the left column, then down the right one; with
 // paging they run row by row. Subclasses build their items and set their
-// texts in retranslate(). Back leaves the page unless setTitle names
-// another slot for it.
+// texts in retranslate(); the keys' captions share one size. Back leaves
+// the page unless setTitle names another slot for it.
 class ButtonPage : public AbstractButtonPage
 {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "app/framework/TextFit.h"
 
+#include <QFontInfo>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -23,15 +24,15 @@ LargeButton::LargeButton(const QString& text, QWidget* parent)
 {
 }
 
-LargeButton::Caption LargeButton::caption() const
+LargeButton::Caption LargeButton::fitted(Fitted& cache, int largestPx) const
 {
     QStyleOptionButton option;
     initStyleOption(&option);
     // A long caption takes a few layouts to fit: kept for the key's next
     // paints (a press repaints it).
-    if (m_fitted.text == option.text && m_fitted.font == font() && m_fitted.size == size()
-        && m_fitted.leastPx == m_minCaptionPx)
-        return m_fitted.caption;
+    if (cache.text == option.text && cache.font == font() && cache.size == size()
+        && cache.leastPx == m_minCaptionPx && cache.largestPx == largestPx)
+        return cache.caption;
 
     // Fitted as the style shows it: "&&" is one '&' (and a lone '&' marks
     // the next character); every '&' of the fitted text is doubled again,
@@ -45,12 +46,59 @@ LargeButton::Caption LargeButton::caption() const
     // The face's frame is no room for text.
     const QMargins& frame = kLargeButtonFace.slices;
     const QSize room = size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
-    const TextFit::Fitted fitted = TextFit::fit(shown, font(), room, m_minCaptionPx, true);
-    const Caption caption{fitted.font, fitted.text == shown
-                                          ? option.text
-                                          : QString(fitted.text).replace(QLatin1Char('&'), QLatin1String("&&"))};
-    m_fitted = {option.text, font(), size(), m_minCaptionPx, caption};
+    QFont start = font();
+    if (QFontInfo(start).pixelSize() > largestPx)
+        start.setPixelSize(largestPx);
+    const TextFit::Fitted fit = TextFit::fit(shown, start, room, qMin(m_minCaptionPx, largestPx), true);
+    const Caption caption{fit.font,
+                          fit.text == shown ? option.text
+                                            : QString(fit.text).replace(QLatin1Char('&'), QLatin1String("&&"))};
+    cache = {option.text, font(), size(), m_minCaptionPx, largestPx, caption};
     return caption;
+}
+
+int LargeButton::ownCaptionPx() const
+{
+    return QFontInfo(fitted(m_own, QWIDGETSIZE_MAX).font).pixelSize();
+}
+
+LargeButton::Caption LargeButton::caption() const
+{
+    const int own = ownCaptionPx();
+    int shared = own;
+    for (const LargeButton* key : m_grid) {
+        if (key != this && m_gridWidget && key->isVisibleTo(m_gridWidget) && !key->text().isEmpty())
+            shared = qMin(shared, key->ownCaptionPx());
+    }
+    return shared < own ? fitted(m_shared, shared) : fitted(m_own, QWIDGETSIZE_MAX);
+}
+
+void LargeButton::shareCaptionSize(const QList<LargeButton*>& keys, QWidget* grid)
+{
+    for (LargeButton* key : keys) {
+        key->m_grid = keys;
+        key->m_gridWidget = grid;
+    }
+}
+
+void LargeButton::updateGrid() const
+{
+    for (LargeButton* key : m_grid) {
+        if (key != this)
+            key->update();
+    }
+}
+
+void LargeButton::showEvent(QShowEvent* event)
+{
+    FaceButton::showEvent(event);
+    updateGrid();
+}
+
+void LargeButton::hideEvent(QHideEvent* event)
+{
+    FaceButton::hideEvent(event);
+    updateGrid();
 }
 
 void LargeButton::paintEvent(QPaintEvent*)
@@ -58,6 +106,11 @@ void LargeButton::paintEvent(QPaintEvent*)
     QStyleOptionButton option;
     initStyleOption(&option);
     const Caption shown = caption();
+    // A caption that now fits at another size may change the grid's.
+    if (!m_grid.isEmpty() && m_toldPx != ownCaptionPx()) {
+        m_toldPx = ownCaptionPx();
+        updateGrid();
+    }
     QStylePainter painter(this);
     drawFace(&painter, option);
     if (shown.font == font() || !option.icon.isNull()) {

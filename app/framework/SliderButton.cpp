@@ -19,9 +19,11 @@ namespace {
 const QRect kPicture(0, 0, 300, 76);
 const QRect kItems(10, -4, 281, 78);
 const int kItemsMargin = 11;
-// A caption of more lines than the margins leave room for rises into the
-// top margin, down to this much of it.
-const int kLeastTopMargin = 4;
+// A caption of more lines than the margins leave room for takes some of
+// the bottom margin, down to this much of it, and of the top margin, down
+// to this much: its first line stays clear of the picture's top outline.
+const int kLeastTopMargin = 8;
+const int kLeastBottomMargin = 4;
 const int kItemsSpacing = 6;
 const int kStateTextMaxHeight = 29;
 // The pixel sizes of the caption and of the state text.
@@ -128,7 +130,7 @@ QSize SliderButton::captionRoom() const
 {
     const QFont stateFont = lineFont(font(), kStatePx, QStringLiteral("bold"));
     return QSize(m_iconVisible ? kCaptionWidthWithIcon : kCaptionWidth,
-                 kItems.height() - kItemsMargin - kLeastTopMargin - kItemsSpacing
+                 kItems.height() - kLeastBottomMargin - kLeastTopMargin - kItemsSpacing
                      - qMin(QFontMetrics(stateFont).height(), kStateTextMaxHeight));
 }
 
@@ -200,7 +202,8 @@ void SliderButton::paintEvent(QPaintEvent*)
     QHBoxLayout row;
     const int high = captionPart->sizeHint().height() + kItemsSpacing + statePart->sizeHint().height();
     const int top = qBound(kLeastTopMargin, kItems.height() - kItemsMargin - high, kItemsMargin);
-    row.setContentsMargins(kItemsMargin, top, kItemsMargin, kItemsMargin);
+    const int bottom = qBound(kLeastBottomMargin, kItems.height() - top - high, kItemsMargin);
+    row.setContentsMargins(kItemsMargin, top, kItemsMargin, bottom);
     row.setSpacing(kItemsSpacing);
     auto* lines = new QVBoxLayout;
     lines->setContentsMargins(0, 0, 0, 0);

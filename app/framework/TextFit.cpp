@@ -280,7 +280,7 @@ QSize TextFit::box(const QLabel* label)
     return label->contentsRect().size() - QSize(Style::ShadowOffset, Style::ShadowOffset);
 }
 
-TextFit::Fitted TextFit::show(QLabel* label, const QString& text, int leastPx, const QSize& room)
+TextFit::Fitted TextFit::show(QLabel* label, const QString& text, int leastPx, const QSize& room, int largestPx)
 {
     label->ensurePolished();
     // While the label shows its form's size, the font the sheets give it
@@ -291,7 +291,11 @@ TextFit::Fitted TextFit::show(QLabel* label, const QString& text, int leastPx, c
     }
     const QString sheet = label->property(FormSheet).toString();
     const QFont font = label->property(FormFont).value<QFont>();
-    Fitted fitted = fit(text, font, room.isValid() ? room : box(label), leastPx, label->wordWrap());
+    QFont start = font;
+    if (largestPx > 0 && QFontInfo(font).pixelSize() > largestPx)
+        start.setPixelSize(largestPx);
+    Fitted fitted = fit(text, start, room.isValid() ? room : box(label), qMin(leastPx, QFontInfo(start).pixelSize()),
+                        label->wordWrap());
     if (fitted.atBlanks)
         fitted.text = text;
     const int px = QFontInfo(fitted.font).pixelSize();

@@ -65,9 +65,10 @@ public:
     static QSize box(const QLabel* label);
 
     // Shows text in label fitted to its box (or to width, when given, if
-    // narrower); lines break
+    // narrower), at most largestPx (when given) large; lines break
     // where the label wraps words. A smaller size goes through the label's
     // own style sheet (a sheet names the font of every label), the form's
     // sheet with only its pixel size changed.
-    static Fitted show(QLabel* label, const QString& text, int leastPx, const QSize& room = QSize());
+    static Fitted show(QLabel* label, const QString& text, int leastPx, const QSize& room = QSize(),
+                       int largestPx = 0);
 };

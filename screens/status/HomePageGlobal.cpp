@@ -12,6 +12,7 @@
 #include "ui_HomePageGlobal.h"
 
 #include <QButtonGroup>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTimer>
@@ -124,26 +125,22 @@ void HomePageGlobal::setLook(int index, Look look)
                               .arg(lookImage(look)));
 }
 
-void HomePageGlobal::showCaption(int index, const QString& name, const QStringList& names)
+int HomePageGlobal::showCaption(int index, int largestPx)
 {
     // A name wider than its button is drawn smaller: centred under the
     // button, it stays within the button's width, clear of the next one,
     // and two partitions never read alike.
     QLabel* caption = m_buttons.at(index).second;
-    const QSize box = TextFit::box(caption);
-    const QSize room(qMin(box.width(), m_buttons.at(index).first->width()), box.height());
-    // Every status report shows every caption again: a name shown in the
-    // same room beside the same names as before is not fitted again.
-    Caption& shown = m_captions[index];
-    if (shown.name == name && shown.room == room && shown.names == names)
-        return;
-    shown = {name, room, names};
+    const Caption& shown = m_captions[index];
     // A name too wide at the legible size keeps the letters that tell it
     // from the other partitions' names.
-    const TextFit::Fitted fitted = TextFit::show(caption, name, TextFit::LegiblePx, room);
+    TextFit::Fitted fitted = TextFit::show(caption, shown.name, TextFit::LegiblePx, shown.room, largestPx);
     if (!fitted.whole)
-        TextFit::show(caption, TextFit::elidedApart(QFontMetrics(fitted.font), name, names, room.width()),
-                      TextFit::LegiblePx, room);
+        fitted = TextFit::show(caption,
+                               TextFit::elidedApart(QFontMetrics(fitted.font), shown.name, shown.names,
+                                                    shown.room.width()),
+                               TextFit::LegiblePx, shown.room, largestPx);
+    return QFontInfo(fitted.font).pixelSize();
 }
 
 void HomePageGlobal::showCaptions()
@@ -154,9 +151,30 @@ void HomePageGlobal::showCaptions()
         const secpanel::Partition* partition = m_manager->partition(i + 1);
         names.append(partition ? secpanel::LabelLayout::oneLine(partition->label()) : QString());
     }
+    int shared = 0;
     for (int i = 0; i < m_buttons.size(); ++i) {
-        if (m_manager->partition(i + 1))
-            showCaption(i, names.at(i), names);
+        if (!m_manager->partition(i + 1))
+            continue;
+        const QSize box = TextFit::box(m_buttons.at(i).second);
+        const QSize room(qMin(box.width(), m_buttons.at(i).first->width()), box.height());
+        // Every status report shows every caption again: a name shown in
+        // the same room beside the same names as before is not fitted again.
+        Caption& shown = m_captions[i];
+        if (shown.name != names.at(i) || shown.room != room || shown.names != names) {
+            shown = {names.at(i), room, names, 0, 0};
+            shown.alonePx = showCaption(i, 0);
+        }
+        shared = shared ? qMin(shared, shown.alonePx) : shown.alonePx;
+    }
+    // The captions read as one row: those that fit larger are shown at the
+    // size of the smallest.
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        Caption& shown = m_captions[i];
+        const int largest = shared < shown.alonePx ? shared : 0;
+        if (m_manager->partition(i + 1) && shown.largestPx != largest) {
+            showCaption(i, largest);
+            shown.largestPx = largest;
+        }
     }
 }
 

@@ -88,9 +88,12 @@ private:
     void setLook(int index, Look look);
     // Every button's look from its partition now.
     void showLooks();
-    // names: every partition's name, which this one must read apart from.
-    void showCaption(int index, const QString& name, const QStringList& names);
-    // Every partition's name under its button, from its label now.
+    // Shows the caption's name under button index, at most largestPx large
+    // (0: as large as it fits), apart from the names beside it; returns the
+    // size it is shown at.
+    int showCaption(int index, int largestPx);
+    // Every partition's name under its button, from its label now, all at
+    // one size: the largest at which each fits.
     void showCaptions();
 
     std::unique_ptr<Ui::HomePageGlobalClass> m_ui;
@@ -100,13 +103,16 @@ private:
     QTimer* m_blinkTimer;
     bool m_blinkPhase = true;
     bool m_alarm[ButtonCount] = {};
-    // Each caption's name as last shown, the room it was fitted to and the
-    // names beside it.
+    // Each caption's name as last shown, the room it was fitted to, the
+    // names beside it, the size it fits in alone and the largest size it
+    // was shown at most.
     struct Caption
     {
         QString name;
         QSize room;
         QStringList names;
+        int alonePx = 0;
+        int largestPx = 0;
     };
     Caption m_captions[ButtonCount];
     // Each button's look as last set (-1: none yet).

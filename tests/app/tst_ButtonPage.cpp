@@ -124,6 +124,8 @@ private slots:
     void languageChangeSetsBackTextAgain();
     void looksLikeAMenu();
     void ownStyleSheetReachesEveryKey();
+    void keysShareOneCaptionSize_data();
+    void keysShareOneCaptionSize();
 };
 
 void TestButtonPage::initTestCase()
@@ -438,6 +440,81 @@ void TestButtonPage::ownStyleSheetReachesEveryKey()
     auto* key = other.findChild<LargeButton*>(QStringLiteral("m_btn4"));
     key->ensurePolished();
     QCOMPARE(key->font().pixelSize(), 25);
+}
+
+void TestButtonPage::keysShareOneCaptionSize_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<int>("leastPx");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("items");
+
+    const QString menu;
+    const QString small = QStringLiteral("LargeButton { font: 15px; }");
+    QTest::newRow("short captions keep the key's size")
+        << menu << int(LargeButton::MinCaptionPx) << QStringList() << QStringList{"Zone Status", "Troubles", "Time"};
+    QTest::newRow("one long caption among short ones")
+        << menu << int(LargeButton::MinCaptionPx) << QStringList()
+        << QStringList{"Zone Status", "Automatically arm every partition at night", "Troubles", "Porch"};
+    QTest::newRow("two-line names beside one-line ones")
+        << small << 11 << QStringList()
+        << QStringList{"Warehouse East\nLoading Dock 1\nReady to Arm", "House\nReady to Arm", "Garage\nNot Ready"};
+    QTest::newRow("a key paged out of view does not count")
+        << menu << int(LargeButton::MinCaptionPx)
+        << QStringList{"1", "2", "3", "Automatically arm every partition at night"}
+        << QStringList{"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine"};
+}
+
+// Every key of the grid that shows draws its caption at one size: the
+// largest at which each of them fits its own, as a key alone finds it.
+void TestButtonPage::keysShareOneCaptionSize()
+{
+    QFETCH(QString, sheet);
+    QFETCH(int, leastPx);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, items);
+
+    KeypadLook look;
+    StubPageManager manager;
+    QStringList log;
+    MenuPage page(&manager, &log);
+    page.setStyleSheet(sheet);
+    for (const QString& name : kButtons)
+        page.findChild<LargeButton*>(name)->setMinCaptionPx(leastPx);
+    const auto build = [&page](const QStringList& texts) {
+        QList<ButtonDef> definitions;
+        for (const QString& text : texts)
+            definitions << ButtonDef{text};
+        page.buildButtons(definitions);
+    };
+    if (!before.isEmpty())
+        build(before);
+    build(items);
+    manager.show();
+    manager.showPage(&page);
+
+    int expected = INT_MAX;
+    QList<LargeButton*> shown;
+    for (const QString& name : kButtons) {
+        auto* key = page.findChild<LargeButton*>(name);
+        if (!key->isVisibleTo(&page))
+            continue;
+        shown << key;
+        // The same key on its own.
+        LargeButton alone(key->text());
+        alone.setStyleSheet(sheet);
+        alone.setMinCaptionPx(leastPx);
+        alone.resize(key->size());
+        alone.ensurePolished();
+        expected = qMin(expected, QFontInfo(alone.caption().font).pixelSize());
+    }
+    QVERIFY(!shown.isEmpty());
+    for (LargeButton* key : qAsConst(shown))
+        QVERIFY2(QFontInfo(key->caption().font).pixelSize() == expected,
+                 qPrintable(QStringLiteral("%1 (%2): %3 px, not %4")
+                                .arg(key->objectName(), key->text())
+                                .arg(QFontInfo(key->caption().font).pixelSize())
+                                .arg(expected)));
 }
 
 KEYPAD_TEST_MAIN(TestButtonPage)

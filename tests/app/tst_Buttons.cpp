@@ -20,6 +20,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -182,6 +183,8 @@ private slots:
     void sliderButtonTellsTheLongestNamesApart_data();
     void sliderButtonTellsTheLongestNamesApart();
     void sliderButtonDrawsItsCaptionAsChanged();
+    void sliderButtonKeepsItsTextsClearOfItsOutline_data();
+    void sliderButtonKeepsItsTextsClearOfItsOutline();
     void optionButtonShowsSwitchOfState();
 };
 
@@ -520,6 +523,75 @@ void TestButtons::sliderButtonDrawsItsCaptionAsChanged()
     QCOMPARE(button.grab().toImage(), fresh(longest, false));
     button.setIconVisible(true);
     QCOMPARE(button.grab().toImage(), fresh(longest, true));
+}
+
+void TestButtons::sliderButtonKeepsItsTextsClearOfItsOutline_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("icon");
+    QTest::addColumn<bool>("down");
+
+    const QString twoLines = QStringLiteral("Warehouse East\nLoading Dock 1");
+    QTest::newRow("one line") << QStringLiteral("Chime") << true << false << false;
+    QTest::newRow("two lines, on") << twoLines << true << false << false;
+    QTest::newRow("two lines, off, icon") << twoLines << false << true << false;
+    QTest::newRow("two lines of W, icon") << QStringLiteral("WWWWWWWWWWWWWW\nWWWWWWWWWWWWWW") << true << true << false;
+    QTest::newRow("two lines, pressed") << twoLines << true << true << true;
+}
+
+// Whatever its caption, the row draws its texts and icon on the face of its
+// picture: clear of the top and bottom outlines, with a row of face between.
+void TestButtons::sliderButtonKeepsItsTextsClearOfItsOutline()
+{
+    QFETCH(QString, caption);
+    QFETCH(bool, checked);
+    QFETCH(bool, icon);
+    QFETCH(bool, down);
+    KeypadLook look;
+    SliderButton button;
+    button.setText(caption);
+    button.setChecked(checked);
+    button.setIconVisible(icon);
+    button.setDown(down);
+    const QImage drawn = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The picture alone, as the button lays it over its background.
+    const QPixmap picture(checked ? QStringLiteral(":/images/Slider-Button-On.png")
+                                  : QStringLiteral(":/images/Slider-Button-Off.png"));
+    QImage bare(drawn.size(), QImage::Format_RGB32);
+    bare.fill(button.palette().color(QPalette::Window));
+    QPainter painter(&bare);
+    painter.drawPixmap(0, 0, picture);
+    painter.end();
+    // The rows where something was drawn over the picture.
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < drawn.height(); ++y) {
+        if (std::memcmp(drawn.constScanLine(y), bare.constScanLine(y), size_t(drawn.width()) * sizeof(QRgb)) != 0) {
+            last = y;
+            if (first < 0)
+                first = y;
+        }
+    }
+    QVERIFY(first >= 0);
+    // The outlines, at the middle of the row: the picture's first and last
+    // rows there, the pen of 2 px and its 1 px rim inside it.
+    const QImage alpha = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    const int x = alpha.width() / 2;
+    int top = 0;
+    while (qAlpha(alpha.pixel(x, top)) < 128)
+        ++top;
+    int bottom = alpha.height() - 1;
+    while (qAlpha(alpha.pixel(x, bottom)) < 128)
+        --bottom;
+    constexpr int Outline = 3;
+    constexpr int Clear = 2;
+    QVERIFY2(first >= top + Outline + Clear, qPrintable(QStringLiteral("drawn from row %1, the outline ends at %2")
+                                                            .arg(first)
+                                                            .arg(top + Outline - 1)));
+    QVERIFY2(last <= bottom - Outline - Clear, qPrintable(QStringLiteral("drawn to row %1, the outline starts at %2")
+                                                              .arg(last)
+                                                              .arg(bottom - Outline + 1)));
 }
 
 void TestButtons::optionButtonShowsSwitchOfState()

@@ -1,4 +1,5 @@
 #include "app/framework/Settings.h"
+#include "app/framework/TextFit.h"
 #include "devices/ui/Calibrate.h"
 #include "devices/ui/EULAView.h"
 #include "screens/programming/LabelsPage.h"
@@ -9,8 +10,10 @@
 #include "tests/support/PagesOnDemand.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontInfo>
+#include <QLabel>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QtTest>
@@ -32,6 +35,8 @@ private slots:
     void initTestCase();
     void everyTextHasItsPixelSize();
     void everyTextHasItsPixelSizeWithItsData();
+    void noTextIsBelowTheLegibleSize();
+    void temperaturesSideBySideLineUp();
     void cleanupTestCase();
 
 private:
@@ -133,6 +138,69 @@ void TestTextSizes::everyTextHasItsPixelSizeWithItsData()
     QCoreApplication::processEvents();
     const QStringList wrong = wrongSizes();
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+}
+
+// The keypad's least size of a text to read holds for every label and key
+// of every window, whatever its text.
+void TestTextSizes::noTextIsBelowTheLegibleSize()
+{
+    QStringList small;
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget* widget : widgets) {
+        const bool text = qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget);
+        if (!text)
+            continue;
+        widget->ensurePolished();
+        const int px = QFontInfo(widget->font()).pixelSize();
+        if (px < TextFit::LegiblePx)
+            small << QStringLiteral("%1 %2 (in %3): %4 px")
+                         .arg(QLatin1String(widget->metaObject()->className()), widget->objectName(),
+                              widget->window()->objectName())
+                         .arg(px);
+    }
+    QVERIFY2(small.isEmpty(), qPrintable(small.join(QLatin1Char('\n'))));
+}
+
+// Where a home page puts the indoor and the outdoor temperature side by
+// side (their captions on one line), the two values stand on one line too.
+void TestTextSizes::temperaturesSideBySideLineUp()
+{
+    QStringList pages;
+    const QList<QLabel*> indoors = m_keypad->main->window()->findChildren<QLabel*>(QStringLiteral("m_lblTempIndoor"));
+    for (QLabel* indoor : indoors) {
+        QWidget* page = indoor->parentWidget();
+        const auto label = [page](const char* name) {
+            return page->findChild<QLabel*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+        };
+        QLabel* outdoor = label("m_lblTempOutdoor");
+        QLabel* indoorCaption = label("m_lblIndoor");
+        QLabel* outdoorCaption = label("m_lblOutdoor");
+        QVERIFY2(outdoor && indoorCaption && outdoorCaption, qPrintable(page->objectName()));
+        if (indoorCaption->y() != outdoorCaption->y())
+            continue;
+        pages << page->objectName();
+        // The same text in both: its first line lies where the label's
+        // alignment puts it.
+        indoor->setText(QStringLiteral("21\u200c°C"));
+        outdoor->setText(indoor->text());
+        const auto textTop = [](QLabel* value) {
+            const QRect box = value->contentsRect();
+            const int high = value->fontMetrics().height();
+            const Qt::Alignment vertical = value->alignment() & Qt::AlignVertical_Mask;
+            const int top = vertical == Qt::AlignTop      ? box.top()
+                            : vertical == Qt::AlignBottom ? box.bottom() + 1 - high
+                                                          : box.top() + (box.height() - high) / 2;
+            return value->y() + top;
+        };
+        QVERIFY2(QFontInfo(indoor->font()).pixelSize() == QFontInfo(outdoor->font()).pixelSize(),
+                 qPrintable(page->objectName()));
+        QVERIFY2(textTop(indoor) == textTop(outdoor),
+                 qPrintable(QStringLiteral("%1: indoor at %2, outdoor at %3")
+                                .arg(page->objectName())
+                                .arg(textTop(indoor))
+                                .arg(textTop(outdoor))));
+    }
+    QVERIFY2(pages.contains(QStringLiteral("HomePageBClass")), qPrintable(pages.join(QLatin1String(", "))));
 }
 
 KEYPAD_TEST_MAIN(TestTextSizes)

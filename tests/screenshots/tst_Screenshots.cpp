@@ -4,12 +4,16 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 // scripts/screenshots as a developer runs it: every page each panel's run
 // lists has a picture, every picture it leaves is an 800 x 480 image with
@@ -27,6 +31,7 @@ private slots:
     void everyPageIsPictured();
     void picturesMatchTheReferences_data();
     void picturesMatchTheReferences();
+    void picturesAreTheSameAtEveryResolution();
 };
 
 namespace {
@@ -115,19 +120,25 @@ const struct
                         {"DelayPage-exit", false},     {"DelayPage-entry", false}};
 
 // Whether two pictures show the same, the side menu's clock and date aside
-// (they move on between the panels' runs).
-bool samePicture(const QString& a, const QString& b)
+// (they move on between the panels' runs), and what lies in masked.
+bool samePicture(const QString& a, const QString& b, const QRect& masked = QRect())
 {
-    const QImage one = QImage(a).convertToFormat(QImage::Format_RGB32);
-    const QImage other = QImage(b).convertToFormat(QImage::Format_RGB32);
+    QImage one = QImage(a).convertToFormat(QImage::Format_RGB32);
+    QImage other = QImage(b).convertToFormat(QImage::Format_RGB32);
+    if (!masked.isEmpty()) {
+        for (QImage* image : {&one, &other}) {
+            QPainter painter(image);
+            painter.fillRect(masked, Qt::black);
+        }
+    }
     if (one.size() != other.size())
         return false;
     const QRect clock(688, 0, 112, 110);
     for (int y = 0; y < one.height(); ++y) {
-        for (int x = 0; x < one.width(); ++x) {
-            if (!clock.contains(x, y) && one.pixel(x, y) != other.pixel(x, y))
-                return false;
-        }
+        // Up to the clock on its rows, the whole row below it.
+        const int width = y <= clock.bottom() ? clock.left() : one.width();
+        if (std::memcmp(one.constScanLine(y), other.constScanLine(y), size_t(width) * sizeof(QRgb)) != 0)
+            return false;
     }
     return true;
 }
@@ -181,6 +192,37 @@ QStringList pageList(const QDir& folder)
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+// Starts scripts/screenshots into folder with the keypad on platform, the
+// named panels only, at most jobs of them at once in a plain build.
+void startWalk(QProcess* script, const QString& folder, const QString& platform, const QString& panels, int jobs)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KESTREL_BUILD_DIR"), QStringLiteral(KESTREL_BUILD_DIR));
+    // CTest built the programs this test lists.
+    env.insert(QStringLiteral("KESTREL_PROGRAMS_BUILT"), QStringLiteral("1"));
+    // The walk's waits for the panel follow this build's and machine's pace.
+    env.insert(QStringLiteral("KESTREL_SLOWNESS"), QString::number(testSlowness()));
+    // A walk of a plain build mostly waits for its panel: several panels at
+    // once. Under the sanitizers and user-mode emulation a walk keeps much
+    // of a core busy, and the suite's other tests fill the rest.
+    env.insert(QStringLiteral("KESTREL_SCREENSHOTS_JOBS"), QString::number(testBuildSlowness() == 1 ? jobs : 1));
+    if (!platform.isEmpty())
+        env.insert(QStringLiteral("KESTREL_SCREENSHOTS_PLATFORM"), platform);
+    if (!panels.isEmpty())
+        env.insert(QStringLiteral("KESTREL_SCREENSHOTS_PANELS"), panels);
+    script->setProcessEnvironment(env);
+    script->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    script->start(QStringLiteral(KESTREL_SOURCE_DIR "/scripts/screenshots"), {folder});
+}
+
+// Waits for a walk started by startWalk: under the sanitizers and
+// user-mode emulation every program runs several times slower.
+bool walked(QProcess* script)
+{
+    return script->waitForFinished(std::max(480000, 240000 * testSlowness()))
+           && script->exitStatus() == QProcess::NormalExit && script->exitCode() == 0;
+}
+
 } // namespace
 
 void TestScreenshots::listedPageWithoutPicture_data()
@@ -220,24 +262,8 @@ void TestScreenshots::everyPageIsPictured()
     QVERIFY(out.removeRecursively());
 
     QProcess script;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KESTREL_BUILD_DIR"), QStringLiteral(KESTREL_BUILD_DIR));
-    // CTest built the programs this test lists.
-    env.insert(QStringLiteral("KESTREL_PROGRAMS_BUILT"), QStringLiteral("1"));
-    // The walk's waits for the panel follow this build's and machine's pace.
-    env.insert(QStringLiteral("KESTREL_SLOWNESS"), QString::number(testSlowness()));
-    // A walk of a plain build mostly waits for its panel: several panels at
-    // once. Under the sanitizers and user-mode emulation a walk keeps much
-    // of a core busy, and the suite's other tests fill the rest.
-    env.insert(QStringLiteral("KESTREL_SCREENSHOTS_JOBS"), QString::number(testBuildSlowness() == 1 ? 4 : 1));
-    script.setProcessEnvironment(env);
-    script.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    script.start(QStringLiteral(KESTREL_SOURCE_DIR "/scripts/screenshots"), {out.path()});
-    // Under the sanitizers and user-mode emulation every program runs
-    // several times slower.
-    QVERIFY(script.waitForFinished(std::max(480000, 240000 * testSlowness())));
-    QCOMPARE(script.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(script.exitCode(), 0);
+    startWalk(&script, out.path(), QString(), QString(), 4);
+    QVERIFY(walked(&script));
 
     // Every page each run found has a picture, in every panel's folder.
     const QStringList folders = {QString(), "troubles", "alarm", "display-code", "unenrolled", "global", "photos"};
@@ -420,6 +446,69 @@ void TestScreenshots::picturesMatchTheReferences()
     const int worst = largestDifference(taken.convertToFormat(QImage::Format_RGB32),
                                         reference.convertToFormat(QImage::Format_RGB32));
     QVERIFY2(worst <= tolerance, qPrintable(QStringLiteral("a channel differs by %1").arg(worst)));
+}
+
+// Nothing on any page follows the resolution the screen reports (the
+// board's frame buffer reports what its driver says): the panels that
+// between them show every page, walked on a screen of 800 x 480 told as
+// 51 and as 203 dots per inch, give the same pictures.
+void TestScreenshots::picturesAreTheSameAtEveryResolution()
+{
+    // Two more walks at once: where a walk keeps much of a core busy, the
+    // walk above is all this build's suite takes of it.
+    if (testBuildSlowness() > 1)
+        QSKIP("two walks at once keep the cores of this build busy");
+    // A walk on a loaded machine now and then pictures a state a step
+    // early or late (a keyboard layer, a blink, a countdown): run on demand.
+    if (!qEnvironmentVariableIsSet("KESTREL_SCREENSHOTS_RESOLUTIONS"))
+        QSKIP("set KESTREL_SCREENSHOTS_RESOLUTIONS=1 to walk at two resolutions");
+    const QStringList sizes = {QStringLiteral("398x239"), QStringLiteral("100x60")};
+    const QString panels = QStringLiteral("panel unenrolled global photos");
+    std::vector<QDir> outs;
+    std::vector<std::unique_ptr<QProcess>> scripts;
+    for (const QString& mm : sizes) {
+        outs.emplace_back(QDir::current().filePath(QStringLiteral("screenshots-") + mm));
+        QVERIFY(outs.back().removeRecursively());
+        scripts.push_back(std::make_unique<QProcess>());
+        startWalk(scripts.back().get(), outs.back().path(),
+                  QStringLiteral("vnc:size=800x480:port=0:mmsize=") + mm, panels, 2);
+    }
+    for (auto& script : scripts)
+        QVERIFY(walked(script.get()));
+
+    QStringList differing;
+    int compared = 0;
+    for (const QString& folder : {QString(), QStringLiteral("unenrolled"), QStringLiteral("global"),
+                                  QStringLiteral("photos")}) {
+        const QDir low(outs.front().filePath(folder));
+        const QDir high(outs.back().filePath(folder));
+        const QStringList files = low.entryList({QStringLiteral("*.png")}, QDir::Files);
+        QVERIFY2(!files.isEmpty(), qPrintable(low.path()));
+        QCOMPARE(files, high.entryList({QStringLiteral("*.png")}, QDir::Files));
+        for (const QString& file : files) {
+            // Pictures that move with time, not with the screen: what the
+            // keypad showed on its own and the popups a command's answer
+            // raised (the panel's timing), the busy animation, the idle
+            // screens' clock and photos, the photo frame's slideshow, the
+            // user pages while their read may still raise a notice.
+            static const QRegularExpression timed(QStringLiteral(
+                "-over-|-at-start|^StatusPageClass-please-wait|^EnrollPageClass-enrolling|^KeypadConfigPage-clean-mode"
+                "|^BannerPageClass-idle|^BannerPhotoPageClass|^PhotoPageClass|^SelectUserPageClass\\.png"
+                "|^RemoteResetPage-5-digit-code|^DelayPage|^HomePageGlobalClass-"));
+            if (timed.match(file).hasMatch())
+                continue;
+            // The label editor's text field, with its blinking cursor.
+            const QRect field = file.startsWith(QLatin1String("LabelEditPageClass")) ? QRect(18, 76, 756, 58) : QRect();
+            ++compared;
+            if (!samePicture(low.filePath(file), high.filePath(file), field))
+                differing << QDir(folder).filePath(file);
+        }
+    }
+    QVERIFY(compared > 0);
+    QVERIFY2(differing.isEmpty(), qPrintable(QStringLiteral("%1 of %2 pictures differ: %3")
+                                                 .arg(differing.size())
+                                                 .arg(compared)
+                                                 .arg(differing.join(QLatin1String(", ")))));
 }
 
 KEYPAD_TEST_GUILESS_MAIN(TestScreenshots)

@@ -36,6 +36,7 @@
 #include "kivo/ModuleStatusSet.h"
 #include "kivo/NotificationSet.h"
 #include "kivo/UDPSocket.h"
+#include "platform/PixelSizes.h"
 #include "screens/programming/AutoArmTimePage.h"
 #include "screens/programming/DateTimePage.h"
 #include "screens/programming/EnrollPage.h"
@@ -1461,6 +1462,8 @@ void idleAndPhotoPictures(MainPage* main, Camera& camera)
 
 int main(int argc, char** argv)
 {
+    // As the keypad program starts.
+    PixelSizes::beforeApplication();
     QApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--make-photos") == 0)
         return makePhotos(QString::fromLocal8Bit(argv[2])) ? 0 : 1;

@@ -96,6 +96,8 @@ private slots:
     void longestNamesShowWholeAndApart();
     void lookAlikeNamesReadApart_data();
     void lookAlikeNamesReadApart();
+    void captionsShareOneSize_data();
+    void captionsShareOneSize();
     void captionFollowsTheLabelAlone_data();
     void captionFollowsTheLabelAlone();
     void resetButtonsDisablesUntilStatus();
@@ -345,11 +347,50 @@ void TestHomePageGlobal::longestNamesShowWholeAndApart()
     }
     QCOMPARE(shown.size(), 8);
 
-    // A name that fits takes the caption's full size again.
-    rig.partition(2)->updateLabel(QStringLiteral("Shed"));
-    rig.status(2, 8);
-    QCOMPARE(rig.caption(2)->text(), QStringLiteral("Shed"));
-    QCOMPARE(QFontInfo(rig.caption(2)->font()).pixelSize(), 16);
+    // Names that fit take the captions' full size again.
+    for (int n = 1; n <= 8; ++n) {
+        rig.partition(n)->updateLabel(QStringLiteral("Shed %1").arg(n));
+        rig.status(n, 8);
+    }
+    QCOMPARE(rig.caption(2)->text(), QStringLiteral("Shed 2"));
+    for (int n = 1; n <= 8; ++n)
+        QCOMPARE(QFontInfo(rig.caption(n)->font()).pixelSize(), 16);
+}
+
+void TestHomePageGlobal::captionsShareOneSize_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("one long name among short ones")
+        << QStringList{"House", "Warehouse East Loading Dock", "Barn", "Shed"};
+    QTest::newRow("two long names")
+        << QStringList{"North Building Loading Bay", "Office", "Warehouse East Loading Dock", "Garage", "Pool"};
+    QTest::newRow("short names") << QStringList{"House", "Barn", "Shed"};
+}
+
+// The captions under the buttons read as one row: each at the size the
+// longest of them takes alone, the largest at which every one fits.
+void TestHomePageGlobal::captionsShareOneSize()
+{
+    QFETCH(QStringList, names);
+    KeypadLook look;
+    int least = INT_MAX;
+    for (const QString& name : names) {
+        GlobalRig alone(1);
+        alone.partition(1)->updateLabel(name);
+        alone.status(1, 8);
+        least = qMin(least, QFontInfo(alone.caption(1)->font()).pixelSize());
+    }
+    GlobalRig rig(names.size());
+    for (int n = 1; n <= names.size(); ++n) {
+        rig.partition(n)->updateLabel(names.at(n - 1));
+        rig.status(n, n % 2 ? 8 : 2);
+    }
+    for (int n = 1; n <= names.size(); ++n)
+        QVERIFY2(QFontInfo(rig.caption(n)->font()).pixelSize() == least,
+                 qPrintable(QStringLiteral("%1: %2 px, not %3")
+                                .arg(rig.caption(n)->text())
+                                .arg(QFontInfo(rig.caption(n)->font()).pixelSize())
+                                .arg(least)));
 }
 
 void TestHomePageGlobal::lookAlikeNamesReadApart_data()
