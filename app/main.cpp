@@ -5,7 +5,6 @@
 #include "app/MessageHandler.h"
 #include "devices/ui/ScreenSaver.h"
 #include "kivo/UDPSocket.h"
-#include "platform/RootPath.h"
 #include "platform/WindowServer.h"
 #include "secpanel/SecpanelMetaTypes.h"
 
@@ -39,7 +38,8 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    QSettings udpIni(RootPath::map(UDPIniFile), QSettings::IniFormat);
+    // Nothing is read or written where the file is not a regular file.
+    QSettings udpIni(kivo::UDPSocket::linkChoiceFile(), QSettings::IniFormat);
     // Gone before the application object, threads stopped and waited for.
     const std::unique_ptr<KeypadProgram> program = KeypadProgram::fromLinkChoice(udpIni);
 

@@ -3,6 +3,7 @@
 #include "devices/BuzzerMachine.h"
 #include "devices/DevicesLog.h"
 #include "devices/ToneTable.h"
+#include "platform/RegularFile.h"
 #include "platform/RootPath.h"
 
 #include <QFile>
@@ -32,8 +33,9 @@ namespace {
 
 bool openForWriting(QFile& file)
 {
-    // ExistingOnly: without the device no plain file is left in its place.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::ExistingOnly)) {
+    // Without the device no plain file is left in its place; nothing under
+    // its name is waited on.
+    if (!RegularFile::openDevice(file, file.fileName(), QIODevice::WriteOnly | QIODevice::ExistingOnly)) {
         qCWarning(lcDevices, "Canon open sysfs for writing: %s", qPrintable(file.fileName()));
         return false;
     }
