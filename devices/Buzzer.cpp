@@ -35,11 +35,13 @@ bool openForWriting(QFile& file)
 {
     // Without the device no plain file is left in its place; nothing under
     // its name is waited on.
-    if (!RegularFile::openDevice(file, file.fileName(), QIODevice::WriteOnly | QIODevice::ExistingOnly)) {
-        qCWarning(lcDevices, "Canon open sysfs for writing: %s", qPrintable(file.fileName()));
+    // Opened by its descriptor, the file forgets its name.
+    const QString path = file.fileName();
+    if (!RegularFile::openDevice(file, path, QIODevice::WriteOnly | QIODevice::ExistingOnly)) {
+        qCWarning(lcDevices, "Canon open sysfs for writing: %s", qPrintable(path));
         return false;
     }
-    qCDebug(lcDevices, "Opened buzzer sysfs file %s successfully!", qPrintable(file.fileName()));
+    qCDebug(lcDevices, "Opened buzzer sysfs file %s successfully!", qPrintable(path));
     return true;
 }
 

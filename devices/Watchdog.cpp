@@ -16,7 +16,8 @@ Watchdog::Watchdog(QObject* parent)
 {
     // Never created, and never waited on: a kick that cannot be written now
     // is not written.
-    if (!RegularFile::openDevice(m_device, m_device.fileName(), QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
+    if (!RegularFile::openDevice(m_device, m_device.fileName(),
+                                 QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
         qCWarning(lcDevices, "Failed to open the watchdog timer!");
         return;
     }

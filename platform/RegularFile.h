@@ -36,6 +36,6 @@ public:
     // under the name would block the opening until a peer comes, and later
     // a write once its buffer is full. Creates a missing file when writing
     // and empties one written alone, as QFile does; never creates when mode
-    // holds ExistingOnly.
+    // holds ExistingOnly. Opened by its descriptor, file forgets its name.
     static bool openDevice(QFile& file, const QString& path, QIODevice::OpenMode mode);
 };
