@@ -1,6 +1,7 @@
 #include "anvil/Buttons.h"
 
 #include "anvil/AnvilLog.h"
+#include "platform/RegularFile.h"
 #include "platform/RootPath.h"
 
 #include <QFile>
@@ -23,8 +24,8 @@ const int kLastTamperRevision = 3;
 
 bool writeFile(const QString& path, const QByteArray& text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    QFile file;
+    if (!RegularFile::openDevice(file, path, QIODevice::WriteOnly))
         return false;
     file.write(text);
     return true;
@@ -37,7 +38,8 @@ Buttons::Buttons(int boardRevision, QObject* parent)
     , m_boardRev(boardRevision)
 {
     const QByteArray path = QFile::encodeName(RootPath::map(kInputDevice));
-    m_fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
+    // Never waited on: read only when the notifier says there is something.
+    m_fd = ::open(path.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
     if (m_fd < 0) {
         qCWarning(lcAnvil, "Failed to open %s", path.constData());
     } else {
@@ -89,9 +91,9 @@ bool Buttons::tamperActive()
         }
     }
 
-    QFile value(valuePath);
-    if (!value.open(QIODevice::ReadOnly)) {
-        qCWarning(lcAnvil, "Failed to open tamper value file");
+    QFile value;
+    if (!RegularFile::open(value, valuePath)) {
+        qCWarning(lcAnvil, "Failed to open tamper value file %s", qPrintable(valuePath));
         return false;
     }
     return value.readAll().startsWith('0');

@@ -21,7 +21,8 @@ const int kSdValues = SdCardTest::Values;
 // prepared card cannot redirect the test's writes elsewhere.
 bool openOnCard(QFile& file, int flags, QIODevice::OpenMode mode)
 {
-    const int fd = ::open(QFile::encodeName(file.fileName()).constData(), flags | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // Non-blocking: a FIFO put there meanwhile is never waited on.
+    const int fd = ::open(QFile::encodeName(file.fileName()).constData(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0)
         return false;
     if (!file.open(fd, mode | QIODevice::Text, QFileDevice::AutoCloseHandle)) {

@@ -5,6 +5,7 @@
 #include "anvil/AteFrame.h"
 #include "devices/SDMon.h"
 #include "platform/LogExcerpt.h"
+#include "platform/RegularFile.h"
 #include "platform/RootPath.h"
 
 #include <QFile>
@@ -316,8 +317,8 @@ void TestProto::setSdPower(bool on)
     const QString path = RootPath::map(kSdPowerFile);
     if (!QFile::exists(path))
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    QFile file;
+    if (!RegularFile::openDevice(file, path, QIODevice::WriteOnly)) {
         qCWarning(lcAnvil, "In ATE Mode-->, Failed to open sd power file for writing");
         return;
     }

@@ -78,8 +78,8 @@ int passthroughRate(const QStringList& arguments)
 // Writes text to a board file, opened for this one write.
 bool writeBoardFile(const char* boardPath, const QByteArray& text)
 {
-    QFile file(RootPath::map(QString::fromLatin1(boardPath)));
-    if (!file.open(QIODevice::WriteOnly))
+    QFile file;
+    if (!RegularFile::openDevice(file, RootPath::map(QString::fromLatin1(boardPath)), QIODevice::WriteOnly))
         return false;
     return file.write(text) == text.size();
 }
@@ -125,7 +125,7 @@ anvil::anvil(const QStringList& arguments)
     connect(m_rootFS, &MFProc::failed, this, &anvil::failed);
 
     m_buzzerFile = new QFile(RootPath::map(kBuzzerFile), this);
-    if (!m_buzzerFile->open(QIODevice::WriteOnly))
+    if (!RegularFile::openDevice(*m_buzzerFile, m_buzzerFile->fileName(), QIODevice::WriteOnly))
         qCWarning(lcAnvil, "Failed to open buzzer file");
 
     setLeds(true);
@@ -240,7 +240,7 @@ void anvil::setLeds(bool on)
         if (led == QLatin1String("buzzer"))
             continue;
         QFile file(ledDir.filePath(led + QStringLiteral("/brightness")));
-        if (!file.open(QIODevice::WriteOnly)) {
+        if (!RegularFile::openDevice(file, file.fileName(), QIODevice::WriteOnly)) {
             qCWarning(lcAnvil, "Failed to open led file '%s'", qPrintable(file.fileName()));
             continue;
         }
@@ -362,20 +362,25 @@ void anvil::setHomeLed(uint level)
 
 void anvil::readVoltage()
 {
-    QFile file(RootPath::map(kVoltageFile));
+    const QString path = RootPath::map(kVoltageFile);
+    QFile file;
     QByteArray voltage;
-    if (file.open(QIODevice::ReadOnly))
+    if (RegularFile::open(file, path))
         voltage = file.readAll().trimmed();
     else
-        qCWarning(lcAnvil, "Failed to open voltage file");
+        qCWarning(lcAnvil, "Failed to open voltage file %s", qPrintable(path));
     m_testProto->sendVoltage(voltage);
 }
 
 void anvil::getVersion()
 {
-    QFile file(RootPath::map(m_nandMounted ? kFlashedVersionFile : kVersionFile));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCDebug(lcAnvil, "In ATE mode Could not Open Version file to read");
+    const QString path = RootPath::map(m_nandMounted ? kFlashedVersionFile : kVersionFile);
+    QFile file;
+    if (!RegularFile::open(file, path)) {
+        if (RegularFile::isOther(path))
+            qCWarning(lcAnvil, "Version file %s is not a regular file; not read", qPrintable(path));
+        else
+            qCDebug(lcAnvil, "In ATE mode Could not Open Version file %s to read", qPrintable(path));
         return;
     }
     QByteArray text = file.readAll().trimmed();

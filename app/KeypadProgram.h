@@ -36,7 +36,8 @@ class KeypadProgram
 public:
     // On the link the link-choice file names: UDP to a panel simulator when
     // "useUDPSimu" is true; otherwise the serial line, and the file is
-    // rewritten with its defaults so the installer always finds them.
+    // rewritten with its defaults so the installer always finds them (not
+    // a settings object without a file: see UDPSocket::linkChoiceFile()).
     static std::unique_ptr<KeypadProgram> fromLinkChoice(QSettings& udpIni);
     // The organisation and application names and the version, which also
     // name the settings files.

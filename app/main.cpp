@@ -6,7 +6,6 @@
 #include "devices/ui/ScreenSaver.h"
 #include "kivo/UDPSocket.h"
 #include "platform/PixelSizes.h"
-#include "platform/RootPath.h"
 #include "platform/WindowServer.h"
 #include "secpanel/SecpanelMetaTypes.h"
 
@@ -41,7 +40,8 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    QSettings udpIni(RootPath::map(UDPIniFile), QSettings::IniFormat);
+    // Nothing is read or written where the file is not a regular file.
+    QSettings udpIni(kivo::UDPSocket::linkChoiceFile(), QSettings::IniFormat);
     // Gone before the application object, threads stopped and waited for.
     const std::unique_ptr<KeypadProgram> program = KeypadProgram::fromLinkChoice(udpIni);
 

@@ -3,6 +3,7 @@
 #include "devices/BuzzerMachine.h"
 #include "devices/DevicesLog.h"
 #include "devices/ToneTable.h"
+#include "platform/RegularFile.h"
 #include "platform/RootPath.h"
 
 #include <QFile>
@@ -32,12 +33,15 @@ namespace {
 
 bool openForWriting(QFile& file)
 {
-    // ExistingOnly: without the device no plain file is left in its place.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::ExistingOnly)) {
-        qCWarning(lcDevices, "Canon open sysfs for writing: %s", qPrintable(file.fileName()));
+    // Without the device no plain file is left in its place; nothing under
+    // its name is waited on.
+    // Opened by its descriptor, the file forgets its name.
+    const QString path = file.fileName();
+    if (!RegularFile::openDevice(file, path, QIODevice::WriteOnly | QIODevice::ExistingOnly)) {
+        qCWarning(lcDevices, "Canon open sysfs for writing: %s", qPrintable(path));
         return false;
     }
-    qCDebug(lcDevices, "Opened buzzer sysfs file %s successfully!", qPrintable(file.fileName()));
+    qCDebug(lcDevices, "Opened buzzer sysfs file %s successfully!", qPrintable(path));
     return true;
 }
 

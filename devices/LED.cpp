@@ -1,6 +1,7 @@
 #include "devices/LED.h"
 
 #include "devices/DevicesLog.h"
+#include "platform/RegularFile.h"
 #include "platform/RootPath.h"
 
 LED::LED(const QString& path, QObject* parent)
@@ -9,9 +10,9 @@ LED::LED(const QString& path, QObject* parent)
     , m_file(RootPath::map(path))
     , m_timer(this)
 {
-    // ExistingOnly: a missing LED must not leave a plain file where the
-    // device should be.
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::ExistingOnly))
+    // A missing LED must not leave a plain file where the device should be,
+    // nor may anything under its name hold up the event loop.
+    if (!RegularFile::openDevice(m_file, m_file.fileName(), QIODevice::WriteOnly | QIODevice::ExistingOnly))
         qCWarning(lcDevices, "Cannot open sysfs for writing: %s", qPrintable(m_file.fileName()));
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &LED::changeLEDState);

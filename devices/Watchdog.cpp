@@ -2,6 +2,7 @@
 
 #include "devices/DevicesLog.h"
 #include "devices/DevicesTiming.h"
+#include "platform/RegularFile.h"
 #include "platform/RootPath.h"
 
 #include <QTimer>
@@ -13,8 +14,10 @@ Watchdog::Watchdog(QObject* parent)
     : QObject(parent)
     , m_device(RootPath::map(QString::fromLatin1(Device)))
 {
-    // ExistingOnly: a missing device must not become a plain file.
-    if (!m_device.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
+    // Never created, and never waited on: a kick that cannot be written now
+    // is not written.
+    if (!RegularFile::openDevice(m_device, m_device.fileName(),
+                                 QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
         qCWarning(lcDevices, "Failed to open the watchdog timer!");
         return;
     }

@@ -1,6 +1,7 @@
 #include "kivo/AccessCodeSettings.h"
 
 #include "kivo/KivoLog.h"
+#include "platform/RegularFile.h"
 #include "platform/RootPath.h"
 
 #include <QRegularExpression>
@@ -14,7 +15,20 @@ const QString AccessCodeSettings::PanelCodeKey = QStringLiteral("panelAccessCode
 
 bool AccessCodeSettings::readCode(const QString& key, QByteArray* code)
 {
-    const QSettings ini(RootPath::map(KivoIniFile), QSettings::IniFormat);
+    const QString path = RootPath::map(KivoIniFile);
+    // The settings library would block on a FIFO under the name. The codes
+    // are read at every session attempt: what stands there is told once.
+    const QString refusal = RegularFile::whyNotReadable(path);
+    static QString reported;
+    if (!refusal.isEmpty()) {
+        if (reported != path + refusal)
+            qCWarning(lcKivo, "Kivo AccessCodeSettings: %s %s: not read, no access code set", qPrintable(KivoIniFile),
+                      qPrintable(refusal));
+        reported = path + refusal;
+        return false;
+    }
+    reported.clear();
+    const QSettings ini(path, QSettings::IniFormat);
     if (!ini.contains(key))
         return false;
     // A value with a comma would read as a list; it is unusable either way.

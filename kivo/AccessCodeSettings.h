@@ -15,6 +15,9 @@ namespace kivo {
 //   panelAccessCode  the code the panel must send, 8 hex digits; when the
 //                    key is absent the panel's code is not checked
 //
+// A file that is not a regular file is not read (one line says so), as if
+// it set neither key.
+//
 // No code ever reaches a log line.
 class AccessCodeSettings
 {

@@ -2,6 +2,7 @@
 
 #include "kivo/KivoLog.h"
 #include "kivo/PeerSocket.h"
+#include "platform/RegularFile.h"
 #include "platform/RootPath.h"
 
 #include <QSettings>
@@ -12,24 +13,41 @@ namespace kivo {
 
 namespace {
 
+// A value as the file has it: the library splits one with a comma into a
+// list.
+QString fileText(const QVariant& value)
+{
+    return value.type() == QVariant::StringList ? value.toStringList().join(QLatin1String(", ")) : value.toString();
+}
+
 // Reads an address and a port from the link-choice file over the given
 // ones. False, with a line naming the key and its value, where either is
 // unusable: an address that is not an IP address (a host name is not
-// looked up), a port that is not a number up to 65535, or remote port 0.
+// looked up), the broadcast address as the remote one, a port that is not
+// a number from 1 to 65535. Port 0 is taken only from the caller: the
+// system would pick a port the panel does not send to.
 bool readEndpoint(const QSettings& ini, const char* addressKey, const char* portKey, QHostAddress& address,
                   quint16& port, bool remote)
 {
-    const QString addressText = ini.value(QLatin1String(addressKey), address.toString()).toString();
+    const QString addressText = fileText(ini.value(QLatin1String(addressKey), address.toString()));
     address = QHostAddress(addressText);
     if (address.isNull()) {
         qCWarning(lcKivo, "Kivo UDPSocket: %s \"%s\" in %s is not an IP address: the UDP link stays closed",
                   addressKey, qPrintable(addressText), qPrintable(UDPIniFile));
         return false;
     }
-    const QString portText = ini.value(QLatin1String(portKey), port).toString();
+    if (remote && address == QHostAddress(QHostAddress::Broadcast)) {
+        qCWarning(lcKivo, "Kivo UDPSocket: %s \"%s\" in %s is the broadcast address, not a panel: the UDP link "
+                          "stays closed",
+                  addressKey, qPrintable(addressText), qPrintable(UDPIniFile));
+        return false;
+    }
+    if (!ini.contains(QLatin1String(portKey)))
+        return true;
+    const QString portText = fileText(ini.value(QLatin1String(portKey)));
     bool ok = false;
     const uint number = portText.toUInt(&ok);
-    if (!ok || number > 65535 || (remote && number == 0)) {
+    if (!ok || number > 65535 || number == 0) {
         qCWarning(lcKivo, "Kivo UDPSocket: %s \"%s\" in %s is not a port: the UDP link stays closed", portKey,
                   qPrintable(portText), qPrintable(UDPIniFile));
         return false;
@@ -51,10 +69,21 @@ UDPSocket::UDPSocket(QObject* parent, const QHostAddress& localAddress, quint16 
 {
     connect(m_socket, &PeerSocket::received, this, &UDPSocket::takeArrived);
 
-    const QSettings ini(RootPath::map(UDPIniFile), QSettings::IniFormat);
+    const QString file = linkChoiceFile();
+    if (file.isEmpty())
+        return;
+    const QSettings ini(file, QSettings::IniFormat);
     if (!readEndpoint(ini, "localAddress", "localPort", m_localAddress, m_localPort, false)
         || !readEndpoint(ini, "remoteAddress", "remotePort", m_remoteAddress, m_remotePort, true))
         return;
+    // A socket of one family cannot send to an address of the other.
+    if (m_localAddress.protocol() != m_remoteAddress.protocol()) {
+        qCWarning(lcKivo, "Kivo UDPSocket: remoteAddress \"%s\" in %s is not of the family of localAddress \"%s\": "
+                          "the UDP link stays closed",
+                  qPrintable(m_remoteAddress.toString()), qPrintable(UDPIniFile),
+                  qPrintable(m_localAddress.toString()));
+        return;
+    }
 
     qCDebug(lcKivo, "\n--->>>Using UDP simulation for KIVO: \nLocal Addr. %s:%i\nRemote Addr. %s:%i",
             qPrintable(m_localAddress.toString()), m_localPort,
@@ -67,6 +96,17 @@ UDPSocket::UDPSocket(QObject* parent, const QHostAddress& localAddress, quint16 
         qCWarning(lcKivo, "Kivo UDPSocket: cannot bind %s:%u (%s): the UDP link stays closed until the keypad "
                   "is started again",
                   qPrintable(m_localAddress.toString()), m_localPort, qPrintable(m_socket->errorString()));
+}
+
+QString UDPSocket::linkChoiceFile()
+{
+    const QString path = RootPath::map(UDPIniFile);
+    const QString refusal = RegularFile::whyNotReadable(path);
+    if (refusal.isEmpty())
+        return path;
+    qCWarning(lcKivo, "Kivo UDPSocket: %s %s: not read, the UDP link is not used", qPrintable(UDPIniFile),
+              qPrintable(refusal));
+    return QString();
 }
 
 void UDPSocket::setDropLogInterval(int ms)

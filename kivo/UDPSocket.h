@@ -16,15 +16,23 @@ class PeerSocket;
 
 // Stands in for the serial line when the keypad talks to a panel simulator:
 // one datagram per frame, to and from a fixed remote address and port (see
-// PeerSocket for what becomes of other senders' datagrams). An address in
-// the link-choice file that is not an IP address, or a local port another
-// program holds, leaves the link closed with a line that says so: nothing
-// is sent or received then.
+// PeerSocket for what becomes of other senders' datagrams). A link-choice
+// file that is not a regular file, a value in it that can never work (an
+// address that is not an IP address, addresses of two families, the
+// broadcast address as the remote, a port 0 or above 65535), or a local
+// port another program holds, leaves the link closed with a line that says
+// so: nothing is sent or received then.
 class UDPSocket : public QIODevice
 {
     Q_OBJECT
 
 public:
+    // The link-choice file's path for the settings library: empty (so
+    // nothing is read or written) when something other than a regular file
+    // stands under its name, which a line names; the library would block on
+    // a FIFO.
+    static QString linkChoiceFile();
+
     UDPSocket(QObject* parent, const QHostAddress& localAddress, quint16 localPort,
               const QHostAddress& remoteAddress, quint16 remotePort);
 

@@ -1,9 +1,11 @@
 #include "platform/BoardRevision.h"
 
+#include "platform/RegularFile.h"
 #include "platform/RootPath.h"
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QtDebug>
 
 namespace {
@@ -12,13 +14,14 @@ const char RevisionFile[] = "/sys/board_revision/heron_revision";
 
 int boardRevision()
 {
-    QFile file(RootPath::map(QLatin1String(RevisionFile)));
-    if (!file.exists()) {
+    const QString path = RootPath::map(QLatin1String(RevisionFile));
+    if (!QFileInfo::exists(path) && !RegularFile::isOther(path)) {
         qDebug("No revision file found, assuming rev 1");
         return 1;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("Unable to read the board revision file");
+    QFile file;
+    if (!RegularFile::open(file, path)) {
+        qWarning("Unable to read the board revision file %s", qPrintable(path));
         return 1;
     }
     // sysfs ends the value with a line feed; anything else that is not a

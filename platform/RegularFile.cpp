@@ -51,3 +51,30 @@ QString RegularFile::whyNotWritable(const QString& path)
         return QStringLiteral("is a link that loops");
     return QStringLiteral("links to what cannot be reached");
 }
+
+bool RegularFile::openDevice(QFile& file, const QString& path, QIODevice::OpenMode mode)
+{
+    int flags = O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    if ((mode & QIODevice::ReadWrite) == QIODevice::ReadWrite)
+        flags |= O_RDWR;
+    else if (mode & QIODevice::WriteOnly)
+        flags |= O_WRONLY;
+    else
+        flags |= O_RDONLY;
+    if ((mode & QIODevice::WriteOnly) && !(mode & QIODevice::ExistingOnly))
+        flags |= O_CREAT;
+    // As QFile: writing alone empties the file first, unless appending.
+    if ((mode & QIODevice::Truncate)
+        || ((mode & QIODevice::ReadWrite) == QIODevice::WriteOnly && !(mode & QIODevice::Append)))
+        flags |= O_TRUNC;
+    if (mode & QIODevice::Append)
+        flags |= O_APPEND;
+    const int fd = ::open(QFile::encodeName(path).constData(), flags, 0666);
+    if (fd < 0)
+        return false;
+    if (!file.open(fd, mode & ~QIODevice::ExistingOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}

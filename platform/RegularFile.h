@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QIODevice>
 #include <QString>
 
 class QFile;
 
-// Opening a file that anything may stand under: a file of removable media or
-// of the factory's pattern folder, the keypad's own settings stores and its
-// pointer calibration. A FIFO would block the opening (and so the thread,
+// Opening a file that anything may stand under: every file either program
+// reads (the link files, its stores, the pointer calibration, media, update
+// packages, the licence, the board's files). A FIFO would block the opening (and so the thread,
 // before the event loop or the watchdog runs) until a writer comes, a device
 // would hand over endless bytes or act on being opened. Only a regular file
 // (or a link to one) is opened.
@@ -25,4 +26,16 @@ public:
     // to anything else (a loop of links included), or anything else under
     // the name, would have it replaced or written into.
     static QString whyNotWritable(const QString& path);
+    // Why path cannot be read as a file, empty when it can (a regular file
+    // or a link to one) or when nothing stands there: the same names a
+    // write refuses. For a reader that opens the file by its name itself
+    // (the settings library) and for a line naming what stands there.
+    static QString whyNotReadable(const QString& path) { return whyNotWritable(path); }
+    // Opens a device or a board file that the program must use (the
+    // watchdog, an LED, a board setting) without ever waiting on it: a FIFO
+    // under the name would block the opening until a peer comes, and later
+    // a write once its buffer is full. Creates a missing file when writing
+    // and empties one written alone, as QFile does; never creates when mode
+    // holds ExistingOnly. Opened by its descriptor, file forgets its name.
+    static bool openDevice(QFile& file, const QString& path, QIODevice::OpenMode mode);
 };

@@ -18,7 +18,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
-bool StoreFile::admit(const QString& path, qint64 maxBytes)
+bool StoreFile::admit(const QString& path, qint64 maxBytes, Store store)
 {
     QFile file;
     if (RegularFile::open(file, path)) {
@@ -28,105 +28,114 @@ bool StoreFile::admit(const QString& path, qint64 maxBytes)
             return true;
         const QString aside = setAside(path, QStringLiteral(".oversized"));
         if (aside.isEmpty()) {
-            qCWarning(lcPlatform,
-                      "Settings file %s has %lld bytes, more than %lld, and cannot be set aside: not read, defaults used",
-                      qPrintable(path), size, maxBytes);
+            qCWarning(lcPlatform, "%s %s has %lld bytes, more than %lld, and cannot be set aside: not read, defaults used",
+                      title(store), qPrintable(path), size, maxBytes);
             return false;
         }
-        qCWarning(lcPlatform, "Settings file %s has %lld bytes, more than %lld: set aside as %s, defaults used",
+        qCWarning(lcPlatform, "%s %s has %lld bytes, more than %lld: set aside as %s, defaults used", title(store),
                   qPrintable(path), size, maxBytes, qPrintable(aside));
         return true;
     }
     // Missing (a new store) or unreadable (the store says so itself),
     // unless a link names what is missing.
     if (!RegularFile::isOther(path))
-        return mayWrite(path, "not read or written, defaults used");
+        return mayWrite(path, "not read or written, defaults used", store);
     const QString aside = setAside(path, QStringLiteral(".not-a-file"));
     if (aside.isEmpty()) {
-        qCWarning(lcPlatform, "Settings file %s is not a regular file and cannot be set aside: not read, defaults used",
-                  qPrintable(path));
+        qCWarning(lcPlatform, "%s %s is not a regular file and cannot be set aside: not read, defaults used",
+                  title(store), qPrintable(path));
         return false;
     }
-    qCWarning(lcPlatform, "Settings file %s is not a regular file: set aside as %s, defaults used", qPrintable(path),
-              qPrintable(aside));
+    qCWarning(lcPlatform, "%s %s is not a regular file: set aside as %s, defaults used", title(store),
+              qPrintable(path), qPrintable(aside));
     return true;
 }
 
-bool StoreFile::writable(const QString& path)
+bool StoreFile::writable(const QString& path, Store store)
 {
-    return mayWrite(path, "not written, changes last only until restart");
+    return mayWrite(path, "not written, changes last only until restart", store);
 }
 
-bool StoreFile::mayWrite(const QString& path, const char* otherwise)
+bool StoreFile::mayWrite(const QString& path, const char* otherwise, Store store)
 {
     const QString refusal = RegularFile::whyNotWritable(path);
     if (refusal.isEmpty())
         return true;
-    qCWarning(lcPlatform, "Settings file %s %s: %s", qPrintable(path), qPrintable(refusal), otherwise);
+    qCWarning(lcPlatform, "%s %s %s: %s", title(store), qPrintable(path), qPrintable(refusal), otherwise);
     return false;
 }
 
-void StoreFile::removeLeftovers(const QString& path, const QString& temporary)
+void StoreFile::removeLeftovers(const QString& path, const QString& temporary, Store store)
 {
-    removeInterruptedWrite(path);
-    if (temporary.isEmpty())
-        return;
-    clearTemporary(temporary);
-    removeInterruptedWrite(temporary);
+    int kept = clearInterruptedWrite(path, store);
+    if (!temporary.isEmpty()) {
+        clearTemporary(temporary, store);
+        kept += clearInterruptedWrite(temporary, store);
+    }
+    if (kept > 0)
+        qCWarning(lcPlatform, "%s %s: kept %d %s beside it that an interrupted %s may have left", title(store),
+                  qPrintable(path), kept, kept == 1 ? "file" : "files", writeOf(store));
 }
 
-bool StoreFile::clearTemporary(const QString& temporary)
+bool StoreFile::clearTemporary(const QString& temporary, Store store)
 {
     struct stat info;
     if (::lstat(QFile::encodeName(temporary).constData(), &info) != 0)
         return true;
     if (!RegularFile::isOther(temporary)) {
         if (QFile::remove(temporary)) {
-            qCWarning(lcPlatform, "Removed %s, left by an interrupted settings write", qPrintable(temporary));
+            qCWarning(lcPlatform, "Removed %s, left by an interrupted %s", qPrintable(temporary), writeOf(store));
             return true;
         }
     } else {
         const QString aside = setAside(temporary, QStringLiteral(".not-a-file"));
         if (!aside.isEmpty()) {
-            qCWarning(lcPlatform, "Settings temporary %s is not a regular file: set aside as %s", qPrintable(temporary),
-                      qPrintable(aside));
+            qCWarning(lcPlatform, "%s temporary %s is not a regular file: set aside as %s", title(store),
+                      qPrintable(temporary), qPrintable(aside));
             return true;
         }
     }
-    qCWarning(lcPlatform, "Settings temporary %s cannot be removed: the store is not written", qPrintable(temporary));
+    qCWarning(lcPlatform, "%s temporary %s cannot be removed: the store is not written", title(store),
+              qPrintable(temporary));
     return false;
 }
 
-void StoreFile::removeInterruptedWrite(const QString& file)
+int StoreFile::clearInterruptedWrite(const QString& file, Store store)
 {
     const QString lockName = file + QStringLiteral(".lock");
     qint64 pid = 0;
     QString host, application;
     if (!QLockFile(lockName).getLockInfo(&pid, &host, &application) || host != QSysInfo::machineHostName())
-        return;
+        return 0;
     const bool own = pid == QCoreApplication::applicationPid();
     // Another process's lock is a write going on until that process is gone.
     if (!own && (pid <= 0 || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH))
-        return;
+        return 0;
 
     const QFileInfo lock(lockName);
     const QDateTime taken = lock.lastModified();
     const QDir folder = lock.dir();
     const QRegularExpression saved(
         QRegularExpression::anchoredPattern(QRegularExpression::escape(QFileInfo(file).fileName()) + "\\.[A-Za-z]{6}"));
-    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    QStringList removed;
-    for (const QString& name : names) {
+    int written = 0;
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QFileInfo candidate(folder.filePath(name));
         if (saved.match(name).hasMatch() && !candidate.isSymLink() && candidate.lastModified() >= taken)
-            removed << candidate.filePath();
+            ++written;
     }
-    if (own)
-        removed << lockName;
-    for (const QString& name : removed) {
-        if (QFile::remove(name))
-            qCWarning(lcPlatform, "Removed %s, left by an interrupted settings write", qPrintable(name));
-    }
+    if (own && QFile::remove(lockName))
+        qCWarning(lcPlatform, "Removed %s, left by an interrupted %s", qPrintable(lockName), writeOf(store));
+    return written;
+}
+
+const char* StoreFile::title(Store store)
+{
+    return store == Labels ? "Label file" : "Settings file";
+}
+
+const char* StoreFile::writeOf(Store store)
+{
+    return store == Labels ? "write of the label file" : "settings write";
 }
 
 QString StoreFile::setAside(const QString& path, const QString& suffix)

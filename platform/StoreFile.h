@@ -16,40 +16,45 @@ class StoreFile
 {
 public:
     static constexpr qint64 MaxBytes = 256 * 1024;
+    // Which store a file is, for the lines about it.
+    enum Store { Settings, Labels };
 
     // Whether the store may read path: nothing is there, a regular file up to
     // maxBytes is, or what was there has been set aside. False when what
     // stands there cannot be set aside, or is a link to a missing path (a
     // write would create what it names). Each refusal is logged. Never waits.
-    static bool admit(const QString& path, qint64 maxBytes = MaxBytes);
+    static bool admit(const QString& path, qint64 maxBytes = MaxBytes, Store store = Settings);
     // Whether a write may go to path now (a regular file, a link to one, or
     // nothing yet); a refusal is logged.
-    static bool writable(const QString& path);
-    // Removes what an interrupted write of the store left beside it: the
-    // store's own temporary (see clearTemporary()) and, of the store and of
-    // temporary, the settings library's. That library takes "<file>.lock",
-    // then writes "<file>." and six letters and renames it over the file; a
-    // kill between the two leaves both. Such a file is taken for the
-    // library's only while a lock stands beside it whose writer is gone (or
-    // named after this process's id: a board starts its programs in the
-    // same order, so with the same ids) and only when it was written after
-    // that lock was taken; anything else is someone's and stays. The lock of
-    // this process's id goes too: it would hold up every write for half a
-    // minute. One of another process is kept: the library takes it over
-    // once that process is gone, and it may belong to a write going on.
-    static void removeLeftovers(const QString& path, const QString& temporary = QString());
+    static bool writable(const QString& path, Store store = Settings);
+    // Clears up after an interrupted write of the store: the store's own
+    // temporary goes (see clearTemporary()), and the lock of the settings
+    // library that names this process's id (a board starts its programs in
+    // the same order, so with the same ids; it would hold up every write
+    // for half a minute). The library's own temporaries stay: it takes
+    // "<file>.lock", then writes "<file>." and six letters and renames that
+    // over the file, and a kill between the two leaves both; a name the
+    // library chose at random cannot be told from someone's file by its
+    // form. Those written after a lock whose writer is gone are counted in
+    // one line. Only names the keypad chose are ever removed.
+    static void removeLeftovers(const QString& path, const QString& temporary = QString(), Store store = Settings);
     // Frees the name of a store's own temporary before a write: a file there
     // (or a link to one, or to nothing) is removed, anything else (a
     // directory would fail every write) set aside like a store that is not
     // a file. False, logged, when the name is still taken.
-    static bool clearTemporary(const QString& temporary);
+    static bool clearTemporary(const QString& temporary, Store store = Settings);
 
 private:
     // Whether a write may go to path; a refusal is logged with what follows
     // from it.
-    static bool mayWrite(const QString& path, const char* otherwise);
-    // Removes the library's leftovers of an interrupted write of file.
-    static void removeInterruptedWrite(const QString& file);
+    static bool mayWrite(const QString& path, const char* otherwise, Store store);
+    // How many files beside file the library may have left in an
+    // interrupted write of it; the lock that names this process goes.
+    static int clearInterruptedWrite(const QString& file, Store store);
+    // "Settings file" or "Label file", to begin a line.
+    static const char* title(Store store);
+    // What a write of the store is called in a line.
+    static const char* writeOf(Store store);
     // path renamed to path + suffix, numbered on when that name is taken;
     // the new name, or empty when the rename failed.
     static QString setAside(const QString& path, const QString& suffix);

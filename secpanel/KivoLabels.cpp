@@ -241,12 +241,12 @@ void KivoLabels::load()
     const QString path = fileName();
     // A save runs to its end on this thread: what one left behind now was
     // left by a run that ended in its midst.
-    StoreFile::removeLeftovers(path, temporaryFile(path));
+    StoreFile::removeLeftovers(path, temporaryFile(path), StoreFile::Labels);
     // Anything but a regular file of a store's size is set aside (and so no
     // longer exists) or, failing that, not read; nor is a file that cannot
     // be read. Either is never replaced: the labels then live in memory
     // until restart.
-    m_inMemory = !StoreFile::admit(path);
+    m_inMemory = !StoreFile::admit(path, StoreFile::MaxBytes, StoreFile::Labels);
     QFile readable;
     if (!m_inMemory && QFileInfo::exists(path) && !RegularFile::open(readable, path)) {
         qCWarning(lcSecpanel, "KivoLabels: label file %s cannot be read; it is left as it is and the labels kept "
@@ -307,7 +307,7 @@ void KivoLabels::save()
 
     // Written whole beside the label file, then renamed over it: a reader
     // never sees half a file, and a crash while writing leaves the old one.
-    bool ok = QDir().mkpath(info.absolutePath()) && StoreFile::clearTemporary(temp);
+    bool ok = QDir().mkpath(info.absolutePath()) && StoreFile::clearTemporary(temp, StoreFile::Labels);
     if (ok) {
         QSettings out(temp, QSettings::IniFormat);
         out.clear();

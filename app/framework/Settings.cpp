@@ -4,6 +4,7 @@
 
 #include "app/framework/AppLog.h"
 #include "app/framework/PageManager.h"
+#include "platform/RegularFile.h"
 #include "platform/RootPath.h"
 #include "platform/StoreFile.h"
 #include "secpanel/LabelLayout.h"
@@ -163,10 +164,11 @@ Settings::Settings(secpanel::Panel* panel, QObject* parent)
 
     connect(panel, &secpanel::Panel::codeLengthChanged, this, &Settings::setCodeLength);
 
-    if (!m_backlight.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    // Board files: never created here, never waited on.
+    if (!RegularFile::openDevice(m_backlight, m_backlight.fileName(), QIODevice::WriteOnly | QIODevice::Unbuffered))
         qCWarning(lcApp, "Failed to open backlight file: %s", qPrintable(m_backlight.fileName()));
     // The blanking and power-save covers turn the nightlight off and back on.
-    if (!m_nightlight.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (!RegularFile::openDevice(m_nightlight, m_nightlight.fileName(), QIODevice::WriteOnly | QIODevice::Unbuffered))
         qCDebug(lcApp, "No nightlight: %s", qPrintable(m_nightlight.fileName()));
 
     applyBrightness(brightness());
@@ -677,7 +679,7 @@ void Settings::setSdPower(bool on)
     QFile file(RootPath::map(QLatin1String(SdPowerFile)));
     if (!file.exists())
         return;
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!RegularFile::openDevice(file, file.fileName(), QIODevice::WriteOnly)) {
         qCWarning(lcApp, "Failed to open sd power file for writing");
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "app/framework/PageManager.h"
 #include "devices/DevicesLog.h"
+#include "platform/RegularFile.h"
 #include "platform/RootPath.h"
 #include "platform/WindowServer.h"
 #include "ui_EULAView.h"
@@ -39,8 +40,8 @@ void EULAView::loadFile(const char* path)
 {
     const QString name = path ? QString::fromLocal8Bit(path)
                               : QString::fromLatin1(AgreementPattern).arg(QLatin1String("en"));
-    QFile file(RootPath::map(name));
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!RegularFile::open(file, RootPath::map(name))) {
         qCWarning(lcDevices, "Failed to open %s", qPrintable(name));
         m_ui->m_txt->clear();
         return;

@@ -4,6 +4,7 @@
 #include "app/framework/Settings.h"
 #include "devices/DevicesLog.h"
 #include "devices/DevicesTiming.h"
+#include "platform/RegularFile.h"
 #include "platform/RootPath.h"
 #include "platform/WindowServer.h"
 #include "secpanel/Interface.h"
@@ -20,12 +21,12 @@ bool ScreenSaver::s_lockedOut = false;
 
 namespace {
 
-// Opens a sysfs file for writing; it must exist (on a host, a missing one
-// must not become a plain file).
+// Opens a sysfs file for writing, never waiting on it; it must exist (on a
+// host, a missing one must not become a plain file).
 bool openSysfs(QFile& file, const char* path)
 {
     file.setFileName(RootPath::map(QString::fromLatin1(path)));
-    return file.open(QIODevice::WriteOnly | QIODevice::ExistingOnly);
+    return RegularFile::openDevice(file, file.fileName(), QIODevice::WriteOnly | QIODevice::ExistingOnly);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "devices/SDMon.h"
 #include "tests/anvil/AnvilRig.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 
 namespace {
 
@@ -50,6 +52,8 @@ private slots:
     void voltage_data();
     void voltage();
     void versionOrSilence();
+    void boardFileThatIsNotAFileHoldsNothingUp_data();
+    void boardFileThatIsNotAFileHoldsNothingUp();
     void passthroughOnlyWhenEnabled();
     void sdCardStatuses_data();
     void sdCardStatuses();
@@ -172,6 +176,36 @@ void TestAnvilActions::versionOrSilence()
     writeFile(rig.root.file("/usr/lib/panel/version"), QByteArray("1.2\n\0junk", 10));
     const QString reply = rig.reply(0x603C, "01");
     QVERIFY2(reply.startsWith("603D:"), qPrintable(reply));
+}
+
+void TestAnvilActions::boardFileThatIsNotAFileHoldsNothingUp_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<NotAFile::Kind>("kind");
+    for (const char* file : {"/sys/class/power_supply/marlow/voltage_now", "/usr/lib/panel/version"}) {
+        for (const NotAFile::Kind kind : {NotAFile::Fifo, NotAFile::Directory, NotAFile::DanglingLink})
+            QTest::addRow("%s, %s", file, NotAFile::name(kind)) << QString(file) << kind;
+    }
+}
+
+// Answered as without the file, at once, with one line naming it: the tool
+// runs on the test's thread, which a FIFO would hold until it is let go.
+void TestAnvilActions::boardFileThatIsNotAFileHoldsNothingUp()
+{
+    QFETCH(QString, file);
+    QFETCH(NotAFile::Kind, kind);
+    ActionRig rig;
+    const NotAFile planted(kind, rig.root.file(file), 3000);
+    QVERIFY(planted.isValid());
+    LogCapture log(QStringLiteral("anvil.debug=true"));
+    QElapsedTimer took;
+    took.start();
+    if (file.endsWith("version"))
+        QVERIFY(rig.station.deliverFrame(0x603C, "01"));
+    QCOMPARE(rig.reply(0x7080), QString("7081:00000000"));
+    QVERIFY2(took.elapsed() < planted.releaseAfterMs() / 2, qPrintable(QString::number(took.elapsed())));
+    QCOMPARE(log.matching(rig.root.file(file)).size(), 1);
+    QVERIFY(NotAFile::isAt(kind, rig.root.file(file)));
 }
 
 void TestAnvilActions::passthroughOnlyWhenEnabled()

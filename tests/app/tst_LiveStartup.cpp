@@ -94,6 +94,7 @@ void TestLiveStartup::keypadConnectsReadsTheModelAndStaysConnected_data()
     QTest::newRow("no own files yet") << false << NotAFile::Fifo;
     for (const NotAFile::Kind kind : NotAFile::Kinds)
         QTest::addRow("every own file a %s", NotAFile::name(kind)) << true << kind;
+    QTest::addRow("every own file a %s", NotAFile::name(NotAFile::DanglingLink)) << true << NotAFile::DanglingLink;
 }
 
 void TestLiveStartup::keypadConnectsReadsTheModelAndStaysConnected()
@@ -104,13 +105,15 @@ void TestLiveStartup::keypadConnectsReadsTheModelAndStaysConnected()
     QVERIFY(root.isValid());
     // The pointer calibration, read first; the user and installer stores,
     // read as the settings are built; the label store, read once the
-    // session stands. A keypad that waits on a FIFO is never let go while
-    // the test waits.
+    // session stands. The access codes, read as the session opens, are not
+    // needed: the link sets none. A keypad that waits on a FIFO is never let
+    // go while the test waits.
     const QString stores = root.path() + "/home/.config/Varden/";
     const QStringList ownFiles{root.filePath("etc/pointercal"), stores + "Kestrel.conf", stores + "Kestrel_INS.conf",
                                stores + "Kestrel_LBL.conf"};
+    const QString codeFile = root.filePath("usr/lib/panel/kivo.ini");
     std::vector<std::unique_ptr<NotAFile>> plantedFiles;
-    for (const QString& file : ownFiles) {
+    for (const QString& file : ownFiles + QStringList(codeFile)) {
         if (!planted)
             break;
         plantedFiles.emplace_back(new NotAFile(kind, file, 300000));
@@ -170,15 +173,19 @@ void TestLiveStartup::keypadConnectsReadsTheModelAndStaysConnected()
     QCOMPARE(lines.filter(QRegularExpression("^P>K 0502 Command Response seq=\\d+ code=23")), QStringList());
     QCOMPARE(keypad.state(), QProcess::Running);
     QCOMPARE(panel.state(), QProcess::Running);
-    // The stores were set aside and begun anew; the calibration file is
-    // left as it is.
+    // The stores were set aside and begun anew (a link to nothing is left,
+    // and the store kept in memory: a write would create what it names);
+    // the calibration file and the access codes are left as they are.
+    const bool dangling = kind == NotAFile::DanglingLink;
     for (const QString& file : ownFiles.mid(1)) {
         if (planted)
-            QVERIFY2(NotAFile::isAt(kind, file + ".not-a-file"), qPrintable(file));
+            QVERIFY2(NotAFile::isAt(kind, dangling ? file : file + ".not-a-file"), qPrintable(file));
     }
-    QVERIFY(QFileInfo(ownFiles.last()).isFile());
-    if (planted)
+    QCOMPARE(QFileInfo(ownFiles.last()).isFile(), !(planted && dangling));
+    if (planted) {
         QVERIFY(NotAFile::isAt(kind, ownFiles.first()));
+        QVERIFY(NotAFile::isAt(kind, codeFile));
+    }
 
     keypad.terminate();
     panel.terminate();

@@ -1,6 +1,7 @@
 #include "app/framework/PageManager.h"
 #include "app/framework/Settings.h"
 #include "platform/RootPath.h"
+#include "tests/support/EndedProcess.h"
 #include "tests/support/FakePanel.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/LogCapture.h"
@@ -181,7 +182,7 @@ private slots:
     void malformedStoreIsLoggedAndOnlyKnownKeysWrittenBack_data();
     void malformedStoreIsLoggedAndOnlyKnownKeysWrittenBack();
     void everyKeyTheKeypadWritesSurvivesARestart();
-    void staleTemporariesAreRemovedAtStart();
+    void aCutWriteLeavesEveryPersonsFileThroughSeveralStarts();
     void setters_data();
     void setters();
     void brightness_data();
@@ -373,45 +374,65 @@ void TestSettings::everyKeyTheKeypadWritesSurvivesARestart()
     QCOMPARE(again.nightlight(), 1);
 }
 
-void TestSettings::staleTemporariesAreRemovedAtStart()
+void TestSettings::aCutWriteLeavesEveryPersonsFileThroughSeveralStarts()
 {
     SettingsRig rig;
     rig.preset(true, "darkText", true);
     rig.preset(false, "language", "de");
     const QString installer = RootPath::settingsFile(QStringLiteral("_INS"));
     const QString folder = QFileInfo(installer).path();
-    // A lock of an earlier run that had this process's id would hold up
-    // every write for half a minute; one of another process is the
-    // library's to take over.
+    // Files a person keeps beside the stores, made before the cut write.
+    const QStringList before{"Kestrel.conf.backup1", "Kestrel.conf.keepit", "Kestrel_INS.conf.oldone"};
+    for (const QString& name : before) {
+        QVERIFY(FileBytes::write(folder + "/" + name, name.toUtf8()));
+        QFile file(folder + "/" + name);
+        QVERIFY(file.open(QIODevice::ReadWrite)
+                && file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    // A kill inside a write of each store: the library's lock names a
+    // writer that is gone (for the user store, an earlier run of this id,
+    // whose lock would hold up every write for half a minute), and its
+    // temporary stays. Then files a person makes after it, named as the
+    // library names its own.
     const QByteArray host = QSysInfo::machineHostName().toUtf8();
     QVERIFY(FileBytes::write(folder + "/Kestrel.conf.lock",
                              QByteArray::number(QCoreApplication::applicationPid()) + "\nkestrel\n" + host + "\n"));
-    QVERIFY(FileBytes::write(folder + "/Kestrel_INS.conf.lock", "1\ninit\n" + host + "\n"));
-    // Written by the library after it took the lock, when a kill cut the
-    // write short; and files that are none of that: someone's beside the
-    // store, and one of a write that may be going on.
-    const QStringList stale{"Kestrel.conf.qwErTy", "Kestrel.conf.AbCdEf"};
-    const QStringList kept{"Kestrel_INS.conf.lock", "Kestrel_INS.conf.AbCdEf", "Kestrel.conf.backup1",
-                           "Kestrel.conf.AbC123", "Other.conf.AbCdEf"};
-    for (const QString& name : stale + kept) {
-        if (!name.endsWith(".lock"))
-            QVERIFY(FileBytes::write(folder + "/" + name, "[General]\ndarkText=false\n"));
-    }
+    QVERIFY(FileBytes::write(folder + "/Kestrel_INS.conf.lock",
+                             QByteArray::number(endedProcess()) + "\nkestrel\n" + host + "\n"));
+    const QStringList library{"Kestrel.conf.qwErTy", "Kestrel_INS.conf.AbCdEf"};
+    const QStringList after{"Kestrel.conf.backup", "Kestrel.conf.before", "Kestrel_INS.conf.mynote",
+                            "Kestrel.conf.AbC123", "Other.conf.AbCdEf"};
+    for (const QString& name : library + after)
+        QVERIFY(FileBytes::write(folder + "/" + name, name.toUtf8()));
 
-    LogCapture log(QStringLiteral("app.debug=false"));
-    QElapsedTimer taken;
-    taken.start();
-    Settings& settings = rig.build();
-    for (const QString& name : stale + QStringList("Kestrel.conf.lock"))
-        QVERIFY2(!QFile::exists(folder + "/" + name), qPrintable(name));
-    for (const QString& name : kept)
-        QVERIFY2(QFile::exists(folder + "/" + name), qPrintable(name));
-    QCOMPARE(log.matching("left by an interrupted settings write").size(), stale.size() + 1);
-    QVERIFY(settings.darkText());
-    QCOMPARE(settings.language(), QStringLiteral("de"));
-    settings.setLanguage(QStringLiteral("fr"));
-    QVERIFY2(taken.elapsed() < 5000, qPrintable(QString::number(taken.elapsed())));
-    QCOMPARE(rig.store(false)->value("language").toString(), QStringLiteral("fr"));
+    for (int start = 1; start <= 4; ++start) {
+        LogCapture log(QStringLiteral("app.debug=false"));
+        QElapsedTimer taken;
+        taken.start();
+        Settings& settings = rig.build();
+        for (const QString& name : before + library + after)
+            QVERIFY2(FileBytes::read(folder + "/" + name) == name.toUtf8(), qPrintable(name));
+        QVERIFY(!QFile::exists(folder + "/Kestrel.conf.lock"));
+        QVERIFY(settings.darkText());
+        QCOMPARE(settings.language(), start == 1 ? QStringLiteral("de") : QString::number(start - 1));
+        // The user store is written at each start; the installer store's
+        // lock stays until that store is written, and what may be the
+        // library's is counted in one line a store.
+        QStringList kept;
+        if (start == 1)
+            kept << "Settings file " + RootPath::settingsFile()
+                        + ": kept 3 files beside it that an interrupted settings write may have left";
+        kept << "Settings file " + installer + ": kept 2 files beside it that an interrupted settings write may have left";
+        QCOMPARE(log.matching("may have left"), kept);
+        QCOMPARE(log.matching("Removed"), start == 1 ? QStringList("Removed " + folder
+                                                                   + "/Kestrel.conf.lock, left by an interrupted "
+                                                                     "settings write")
+                                                     : QStringList());
+        settings.setLanguage(QString::number(start));
+        QVERIFY2(taken.elapsed() < 5000, qPrintable(QString::number(taken.elapsed())));
+        QCOMPARE(rig.store(false)->value("language").toString(), QString::number(start));
+        QCOMPARE(rig.store(true)->value("darkText").toBool(), true);
+    }
 }
 
 void TestSettings::emptyStoresGiveTheDefaults()

@@ -1,4 +1,6 @@
 #include "tests/support/BuiltPrograms.h"
+#include "tests/support/NotAFile.h"
+#include "tests/support/Pty.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/Slowness.h"
@@ -7,6 +9,8 @@
 #include <QSettings>
 #include <QUdpSocket>
 #include <QtTest>
+
+#include <poll.h>
 
 // Runs the real program on a private root.
 class TestStartup : public QObject
@@ -18,6 +22,8 @@ private slots:
     void serialChoiceWritesDefaults_data();
     void serialChoiceWritesDefaults();
     void udpChoiceBindsConfiguredPortAndKeepsFile();
+    void linkChoiceThatIsNotAFileLeavesTheSerialLine_data();
+    void linkChoiceThatIsNotAFileLeavesTheSerialLine();
 
 private:
     static void start(QProcess& process, const TempRoot& root, const QStringList& args);
@@ -108,6 +114,53 @@ void TestStartup::udpChoiceBindsConfiguredPortAndKeepsFile()
 
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
+}
+
+void TestStartup::linkChoiceThatIsNotAFileLeavesTheSerialLine_data()
+{
+    QTest::addColumn<NotAFile::Kind>("kind");
+    for (const NotAFile::Kind kind : {NotAFile::Fifo, NotAFile::Directory, NotAFile::DanglingLink})
+        QTest::newRow(NotAFile::name(kind)) << kind;
+}
+
+// Something other than a file under the link-choice file's name: the keypad
+// reads nothing there, writes nothing through it, and goes on on the serial
+// line (a pseudo-terminal here), where it opens the session itself.
+void TestStartup::linkChoiceThatIsNotAFileLeavesTheSerialLine()
+{
+    QFETCH(NotAFile::Kind, kind);
+    TempRoot root;
+    Pty line;
+    QVERIFY(line.isOpen());
+    QVERIFY(QDir().mkpath(root.file("/dev")));
+    QVERIFY(QFile::link(line.lineName(), root.file("/dev/ttySP0")));
+    const QString iniPath = root.file("/usr/lib/panel/udp.ini");
+    // A keypad that waits on the FIFO is never let go while the test waits.
+    const NotAFile planted(kind, iniPath, 300000);
+    QVERIFY(planted.isValid());
+
+    QProcess process;
+    start(process, root, {});
+    QVERIFY(process.waitForStarted());
+    QByteArray sent;
+    QElapsedTimer waited;
+    waited.start();
+    while (sent.isEmpty() && waited.elapsed() < testWait(10000)) {
+        pollfd ready{line.master(), POLLIN, 0};
+        if (::poll(&ready, 1, 0) == 1 && (ready.revents & POLLIN)) {
+            char bytes[256];
+            const ssize_t n = ::read(line.master(), bytes, sizeof bytes);
+            if (n > 0)
+                sent.append(bytes, int(n));
+        }
+        QTest::qWait(20);
+    }
+    QVERIFY2(!sent.isEmpty(), "nothing on the serial line");
+    QCOMPARE(process.state(), QProcess::Running);
+    process.terminate();
+    QVERIFY(process.waitForFinished(5000));
+    QVERIFY(NotAFile::isAt(kind, iniPath));
+    QCOMPARE(process.readAllStandardError(), QByteArray());
 }
 
 KEYPAD_TEST_GUILESS_MAIN(TestStartup)

@@ -3,12 +3,17 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/ScreenLook.h"
 #include "tests/support/StubPageManager.h"
+#include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTextEdit>
+
+#include <memory>
 #include <QTimer>
 #include <QtTest>
 
@@ -50,6 +55,7 @@ private slots:
     void acceptOnlyAtTheEnd();
     void textThatFitsEnablesAcceptAtOnce();
     void noticeReadsOnTheDarkSurfaceWithoutArrows();
+    void missingAgreementEnablesAccept_data();
     void missingAgreementEnablesAccept();
     void agreementIsLatin1UpToNul();
     void execGivesOneForAcceptZeroForCancel_data();
@@ -168,12 +174,33 @@ void TestEULAView::noticeReadsOnTheDarkSurfaceWithoutArrows()
     QVERIFY(button(view, "m_btnDown")->isVisible());
 }
 
+void TestEULAView::missingAgreementEnablesAccept_data()
+{
+    QTest::addColumn<bool>("planted");
+    QTest::addColumn<NotAFile::Kind>("kind");
+    QTest::newRow("no file") << false << NotAFile::Fifo;
+    for (const NotAFile::Kind kind : {NotAFile::Fifo, NotAFile::Directory, NotAFile::DanglingLink})
+        QTest::newRow(NotAFile::name(kind)) << true << kind;
+}
+
+// Whatever else stands under the name is not read, never waited on.
 void TestEULAView::missingAgreementEnablesAccept()
 {
+    QFETCH(bool, planted);
+    QFETCH(NotAFile::Kind, kind);
+    TempRoot root;
+    std::unique_ptr<NotAFile> odd;
+    if (planted) {
+        odd.reset(new NotAFile(kind, root.file("/usr/lib/panel/tr/eula_en.html"), 3000));
+        QVERIFY(odd->isValid());
+    }
     StubPageManager manager;
     LogCapture log("devices.debug=true");
     EULAView view(&manager);
+    QElapsedTimer took;
+    took.start();
     view.loadFile();
+    QVERIFY(took.elapsed() < 1500);
     view.show();
     QCOMPARE(log.lines(), QStringList("Failed to open /usr/lib/panel/tr/eula_en.html"));
     QVERIFY(view.findChild<QTextEdit*>("m_txt")->toPlainText().isEmpty());

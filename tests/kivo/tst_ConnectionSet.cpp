@@ -5,12 +5,14 @@
 #include "kivo/Message.h"
 #include "tests/support/Hex.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/PanelMessage.h"
 #include "tests/support/ProtocolRig.h"
 #include "tests/support/SlotNameGuard.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
@@ -73,6 +75,8 @@ private slots:
     void keypadCodeFromSettings();
     void panelCodeCheck_data();
     void panelCodeCheck();
+    void codeFileThatIsNotAFileIsNotRead_data();
+    void codeFileThatIsNotAFileIsNotRead();
     void uncheckedPanelIsReportedOncePerSession();
     void accessCodesNeverReachTheLog();
     void sameCodeComparesWholeCode_data();
@@ -476,6 +480,33 @@ void TestConnectionSet::panelCodeCheck()
              accepted ? 0 : 1);
     QCOMPARE(log.matching("the panel's access code is not checked").size(),
              ini.toUpper().contains("CAFEBABE") ? 0 : 1);
+}
+
+void TestConnectionSet::codeFileThatIsNotAFileIsNotRead_data()
+{
+    NotAFile::addRows();
+    QTest::newRow(NotAFile::name(NotAFile::DanglingLink)) << NotAFile::DanglingLink;
+}
+
+// As without the file, at once (the settings library would wait on a FIFO
+// for a writer), with one line naming it for the whole handshake.
+void TestConnectionSet::codeFileThatIsNotAFileIsNotRead()
+{
+    QFETCH(NotAFile::Kind, kind);
+    const NotAFile planted(kind, root->file(AccessCodeSettings::KivoIniFile), 3000);
+    QVERIFY(planted.isValid());
+    LogCapture log;
+    QElapsedTimer took;
+    took.start();
+    const QByteArray request = handshake(hex("DEADBEEF"));
+    QVERIFY2(took.elapsed() < planted.releaseAfterMs() / 2, qPrintable(QString::number(took.elapsed())));
+    QCOMPARE(request.mid(3), hex("04 12345678"));
+    QCOMPARE(set->stateIndex(), int(ConnectionSet::Connected));
+    const QStringList lines = log.matching("/usr/lib/panel/kivo.ini");
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith("Kivo AccessCodeSettings: /usr/lib/panel/kivo.ini "), qPrintable(lines.first()));
+    QVERIFY2(lines.first().endsWith(": not read, no access code set"), qPrintable(lines.first()));
+    QVERIFY(NotAFile::isAt(kind, root->file(AccessCodeSettings::KivoIniFile)));
 }
 
 void TestConnectionSet::uncheckedPanelIsReportedOncePerSession()

@@ -1,6 +1,7 @@
 #include "kivo/UDPSocket.h"
 #include "tests/support/DatagramFlood.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/ReadWakeUp.h"
 #include "tests/support/Slowness.h"
 #include "tests/support/TempRoot.h"
@@ -44,23 +45,31 @@ private slots:
     void strangersAreCountedInOneLineAPeriod();
     void unusableLinkStaysClosed_data();
     void unusableLinkStaysClosed();
+    void linkChoiceFileThatIsNotAFileIsNotRead_data();
+    void linkChoiceFileThatIsNotAFileIsNotRead();
     void sendsOneDatagramToRemote();
 };
 
 void TestUDPSocket::iniOverridesConstructorValues()
 {
     TempRoot root;
+    quint16 freePort = 0;
+    {
+        QUdpSocket probe;
+        QVERIFY(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        freePort = probe.localPort();
+    }
     {
         QSettings ini(root.file(UDPIniFile), QSettings::IniFormat);
         ini.setValue("useUDPSimu", true);
-        ini.setValue("localPort", 0);
+        ini.setValue("localPort", freePort);
         ini.setValue("remoteAddress", "127.0.0.2");
         ini.setValue("remotePort", 6001);
     }
     kivo::UDPSocket udp(nullptr, QHostAddress::LocalHost, 5507, QHostAddress::LocalHost, 5508);
     QCOMPARE(udp.localAddress(), QHostAddress(QHostAddress::LocalHost));
-    QCOMPARE(udp.localPort(), quint16(0));
-    QVERIFY(udp.boundPort() != 0);
+    QCOMPARE(udp.localPort(), freePort);
+    QCOMPARE(udp.boundPort(), freePort);
     QCOMPARE(udp.remoteAddress(), QHostAddress("127.0.0.2"));
     QCOMPARE(udp.remotePort(), quint16(6001));
 }
@@ -312,6 +321,21 @@ void TestUDPSocket::unusableLinkStaysClosed_data()
            "the UDP link stays closed";
     QTest::newRow("local port taken") << "localPort" << "%1"
         << "Kivo UDPSocket: cannot bind 127.0.0.1:%1 (";
+    // Values that can never work.
+    QTest::newRow("addresses of two families") << "remoteAddress" << "::1"
+        << "Kivo UDPSocket: remoteAddress \"::1\" in /usr/lib/panel/udp.ini is not of the family of localAddress "
+           "\"127.0.0.1\": the UDP link stays closed";
+    QTest::newRow("broadcast remote") << "remoteAddress" << "255.255.255.255"
+        << "Kivo UDPSocket: remoteAddress \"255.255.255.255\" in /usr/lib/panel/udp.ini is the broadcast address, "
+           "not a panel: the UDP link stays closed";
+    QTest::newRow("local port 0") << "localPort" << "0"
+        << "Kivo UDPSocket: localPort \"0\" in /usr/lib/panel/udp.ini is not a port: the UDP link stays closed";
+    QTest::newRow("port written as a list") << "localPort" << "44507, 44509"
+        << "Kivo UDPSocket: localPort \"44507, 44509\" in /usr/lib/panel/udp.ini is not a port: "
+           "the UDP link stays closed";
+    QTest::newRow("address written as a list") << "remoteAddress" << "127.0.0.1, 127.0.0.2"
+        << "Kivo UDPSocket: remoteAddress \"127.0.0.1, 127.0.0.2\" in /usr/lib/panel/udp.ini is not an IP address: "
+           "the UDP link stays closed";
 }
 
 // A link-choice file that names a host, or a local port another program
@@ -330,15 +354,21 @@ void TestUDPSocket::unusableLinkStaysClosed()
     QVERIFY(peer.bind(local, 0));
     QVERIFY(holder.bind(local, 0));
     const auto held = [&holder](QString text) { return text.replace("%1", QString::number(holder.localPort())); };
-    {
-        QSettings ini(root.file(UDPIniFile), QSettings::IniFormat);
-        ini.setValue("useUDPSimu", true);
-        ini.setValue("localAddress", "127.0.0.1");
-        ini.setValue("localPort", 0);
-        ini.setValue("remoteAddress", "127.0.0.1");
-        ini.setValue("remotePort", peer.localPort());
-        ini.setValue(key, held(value));
-    }
+    // Written as a person writes it: a value with a comma is no quoted
+    // string. The local port is the constructor's, any free one.
+    QMap<QString, QString> values{{"useUDPSimu", "true"},
+                                  {"localAddress", "127.0.0.1"},
+                                  {"remoteAddress", "127.0.0.1"},
+                                  {"remotePort", QString::number(peer.localPort())}};
+    values.insert(key, held(value));
+    QByteArray text = "[General]\n";
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        text += (it.key() + "=" + it.value() + "\n").toUtf8();
+    QVERIFY(QDir().mkpath(QFileInfo(root.file(UDPIniFile)).path()));
+    QFile file(root.file(UDPIniFile));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(text), qint64(text.size()));
+    file.close();
     LogCapture log(QStringLiteral("kivo.debug=false"));
     kivo::UDPSocket udp(nullptr, local, 0, local, peer.localPort());
 
@@ -352,6 +382,34 @@ void TestUDPSocket::unusableLinkStaysClosed()
     // A wait that must see nothing arrive.
     QVERIFY(!peer.waitForReadyRead(100));
     QVERIFY(!holder.hasPendingDatagrams());
+}
+
+void TestUDPSocket::linkChoiceFileThatIsNotAFileIsNotRead_data()
+{
+    NotAFile::addRows();
+    QTest::newRow(NotAFile::name(NotAFile::DanglingLink)) << NotAFile::DanglingLink;
+}
+
+// One line naming the file, at once (the settings library would wait on a
+// FIFO for a writer), and the link stays closed.
+void TestUDPSocket::linkChoiceFileThatIsNotAFileIsNotRead()
+{
+    QFETCH(NotAFile::Kind, kind);
+    TempRoot root;
+    const NotAFile planted(kind, root.file(UDPIniFile), 3000);
+    QVERIFY(planted.isValid());
+    LogCapture log(QStringLiteral("kivo.debug=false"));
+    QElapsedTimer took;
+    took.start();
+    kivo::UDPSocket udp(nullptr, QHostAddress::LocalHost, 0, QHostAddress::LocalHost, 5508);
+    QVERIFY(took.elapsed() < planted.releaseAfterMs() / 2);
+    QCOMPARE(kivo::UDPSocket::linkChoiceFile(), QString());
+    const QStringList lines = log.matching("Kivo UDPSocket");
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.first().startsWith("Kivo UDPSocket: /usr/lib/panel/udp.ini "), qPrintable(lines.first()));
+    QVERIFY2(lines.first().endsWith(": not read, the UDP link is not used"), qPrintable(lines.first()));
+    QCOMPARE(udp.boundPort(), quint16(0));
+    QVERIFY(NotAFile::isAt(kind, root.file(UDPIniFile)));
 }
 
 void TestUDPSocket::sendsOneDatagramToRemote()

@@ -1,4 +1,5 @@
 #include "platform/StoreFile.h"
+#include "tests/support/EndedProcess.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NotAFile.h"
@@ -15,16 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The id of a process that has ended.
-qint64 endedProcess()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
 
 bool setModified(const QString& path, const QDateTime& when)
 {
@@ -49,8 +40,8 @@ private slots:
     void whatCannotBeSetAsideIsNotRead_data();
     void whatCannotBeSetAsideIsNotRead();
     void linkToAMissingPathIsNeitherReadNorWritten();
-    void onlyTheLibrarysLeftoversOfACutWriteAreRemoved_data();
-    void onlyTheLibrarysLeftoversOfACutWriteAreRemoved();
+    void aCutWriteLeavesEveryFileButTheOwnLock_data();
+    void aCutWriteLeavesEveryFileButTheOwnLock();
 
 private:
     QString store() const { return m_root->path() + QStringLiteral("/home/.config/Varden/Kestrel.conf"); }
@@ -174,32 +165,34 @@ void TestStoreFile::linkToAMissingPathIsNeitherReadNorWritten()
     QVERIFY(StoreFile::writable(store()));
 }
 
-void TestStoreFile::onlyTheLibrarysLeftoversOfACutWriteAreRemoved_data()
+void TestStoreFile::aCutWriteLeavesEveryFileButTheOwnLock_data()
 {
     QTest::addColumn<QString>("writer");   // of the lock beside the store: none, this, ended or running
     QTest::addColumn<QString>("name");     // beside the store
     QTest::addColumn<int>("age");          // seconds after the lock was taken
-    QTest::addColumn<bool>("removed");
+    QTest::addColumn<bool>("counted");     // as what the cut write may have left
 
     // The settings library takes "<store>.lock", then writes "<store>." and
-    // six letters; a kill between the two leaves both.
+    // six letters; a kill between the two leaves both. Neither its name nor
+    // a person's can be told apart by their form: both stay.
     QTest::newRow("a kill, an earlier run of this id") << "this" << "Kestrel.conf.qwErTy" << 1 << true;
     QTest::newRow("a kill, the writer ended") << "ended" << "Kestrel.conf.AbCdEf" << 0 << true;
     QTest::newRow("a write going on") << "running" << "Kestrel.conf.AbCdEf" << 1 << false;
     // Someone's files.
     QTest::newRow("a backup, no lock") << "none" << "Kestrel.conf.backup" << 1 << false;
+    QTest::newRow("a backup made after the cut write") << "ended" << "Kestrel.conf.backup" << 1 << true;
     QTest::newRow("a backup made before the cut write") << "this" << "Kestrel.conf.backup" << -60 << false;
     QTest::newRow("digits") << "this" << "Kestrel.conf.AbC123" << 1 << false;
     QTest::newRow("seven letters") << "this" << "Kestrel.conf.backups" << 1 << false;
     QTest::newRow("another store's name") << "this" << "Other.conf.AbCdEf" << 1 << false;
 }
 
-void TestStoreFile::onlyTheLibrarysLeftoversOfACutWriteAreRemoved()
+void TestStoreFile::aCutWriteLeavesEveryFileButTheOwnLock()
 {
     QFETCH(QString, writer);
     QFETCH(QString, name);
     QFETCH(int, age);
-    QFETCH(bool, removed);
+    QFETCH(bool, counted);
     const QString folder = QFileInfo(store()).path();
     const QString lock = store() + ".lock";
     const QString leftover = folder + "/" + name;
@@ -218,15 +211,15 @@ void TestStoreFile::onlyTheLibrarysLeftoversOfACutWriteAreRemoved()
 
     LogCapture log(QStringLiteral("platform.debug=true"));
     StoreFile::removeLeftovers(store());
-    QCOMPARE(QFileInfo::exists(leftover), !removed);
+    QCOMPARE(FileBytes::read(leftover), QByteArray("[General]\nlanguage=fr\n"));
     // The lock goes only when it names this process; another process's is
     // the library's to take over.
     QCOMPARE(QFileInfo::exists(lock), writer == "ended" || writer == "running");
     QStringList lines;
-    if (removed)
-        lines << "Removed " + leftover + ", left by an interrupted settings write";
     if (writer == "this")
         lines << "Removed " + lock + ", left by an interrupted settings write";
+    if (counted)
+        lines << "Settings file " + store() + ": kept 1 file beside it that an interrupted settings write may have left";
     QCOMPARE(log.lines(), lines);
     QCOMPARE(FileBytes::read(store()), QByteArray("[General]\nlanguage=de\n"));
 }

@@ -83,7 +83,7 @@ private slots:
     void damagedFileLoadsWithoutHarm();
     void fileThatIsNoStoreIsSetAsideAtOnce_data();
     void fileThatIsNoStoreIsSetAsideAtOnce();
-    void leftoversOfAnInterruptedSaveAreRemoved();
+    void onlyTheSavesOwnLeftoversAreRemoved();
     void temporaryThatIsNotAFileIsSetAside_data();
     void temporaryThatIsNotAFileIsSetAside();
     void fileThatCanNeitherBeReadNorSetAsideIsLeftAlone_data();
@@ -248,8 +248,9 @@ void TestKivoLabels::fileThatIsNoStoreIsSetAsideAtOnce()
         QVERIFY2(taken.elapsed() < planted->releaseAfterMs() / 2, qPrintable(QString::number(taken.elapsed())));
     const QString reason = oversized ? QString("has %1 bytes, more than 262144").arg(huge.size())
                                      : QString("is not a regular file");
-    QCOMPARE(log.matching("Settings file"),
-             QStringList("Settings file " + path + " " + reason + ": set aside as " + aside + ", defaults used"));
+    QCOMPARE(log.matching("Label file"),
+             QStringList("Label file " + path + " " + reason + ": set aside as " + aside + ", defaults used"));
+    QCOMPARE(log.matching("Settings "), QStringList());
     if (oversized)
         QCOMPARE(readFile(aside), huge);
     else
@@ -261,7 +262,7 @@ void TestKivoLabels::fileThatIsNoStoreIsSetAsideAtOnce()
     QCOMPARE(readArray(path, "zoneLabels", "zoneLabel"), blanks(5));
 }
 
-void TestKivoLabels::leftoversOfAnInterruptedSaveAreRemoved()
+void TestKivoLabels::onlyTheSavesOwnLeftoversAreRemoved()
 {
     const QString path = KivoLabels::fileName();
     writeFile(path, "[General]\nfireLabel=Kitchen\n");
@@ -269,15 +270,16 @@ void TestKivoLabels::leftoversOfAnInterruptedSaveAreRemoved()
     const QString name = QFileInfo(path).fileName();
     const QByteArray host = QSysInfo::machineHostName().toUtf8();
     const QByteArray ownLock = QByteArray::number(QCoreApplication::applicationPid()) + "\nkestrel\n" + host + "\n";
-    // The save's temporary, the library's temporary of it and its lock of
-    // this process's id (an earlier run's). The label file is never written
-    // by the library: nothing beside it is its leftover, whatever the lock
-    // of another process says.
+    // The save's temporary and the library's lock of it of this process's
+    // id (an earlier run's) go. The library's temporary of it stays, counted:
+    // a name it chose at random cannot be told from someone's. The label
+    // file is never written by the library: nothing beside it is its
+    // leftover, whatever the lock of another process says.
     writeFile(folder + "/~" + name + ".lock", ownLock);
     writeFile(folder + "/" + name + ".lock", "1\ninit\n" + host + "\n");
-    const QStringList stale{"~" + name, "~" + name + ".AbCdEf", "~" + name + ".lock"};
-    const QStringList kept{name + ".lock", name + ".xYzWvU", "~" + name + ".old", "~" + name + ".AbC123",
-                           "Kestrel.conf.AbCdEf"};
+    const QStringList stale{"~" + name, "~" + name + ".lock"};
+    const QStringList kept{"~" + name + ".AbCdEf", name + ".lock", name + ".xYzWvU", "~" + name + ".old",
+                           "~" + name + ".AbC123", "Kestrel.conf.AbCdEf"};
     for (const QString& file : stale + kept) {
         if (!file.endsWith(".lock"))
             writeFile(folder + "/" + file, "[General]\nfireLabel=Old\n");
@@ -289,7 +291,11 @@ void TestKivoLabels::leftoversOfAnInterruptedSaveAreRemoved()
         QVERIFY2(!QFile::exists(folder + "/" + file), qPrintable(file));
     for (const QString& file : kept)
         QVERIFY2(QFile::exists(folder + "/" + file), qPrintable(file));
-    QCOMPARE(log.matching("left by an interrupted settings write").size(), stale.size());
+    QCOMPARE(log.matching("left by an interrupted write of the label file").size(), stale.size());
+    QCOMPARE(log.matching("may have left"),
+             QStringList("Label file " + path + ": kept 1 file beside it that an interrupted write of the label "
+                         "file may have left"));
+    QCOMPARE(log.matching("Settings "), QStringList());
     QCOMPARE(labels()->fireLabel(), QString("Kitchen"));
 }
 
@@ -319,8 +325,8 @@ void TestKivoLabels::temporaryThatIsNotAFileIsSetAside()
     QTRY_COMPARE(readArray(path, "zoneLabels", "zoneLabel"), QStringList({"Front", ""}));
     QVERIFY(NotAFile::isAt(kind, temporary + ".not-a-file-1"));
     QVERIFY(!QFileInfo::exists(temporary) && !QFileInfo(temporary).isSymLink());
-    const QString line = "Settings temporary " + temporary + " is not a regular file: set aside as " + temporary;
-    QCOMPARE(log.matching("Settings temporary"), QStringList({line + ".not-a-file", line + ".not-a-file-1"}));
+    const QString line = "Label file temporary " + temporary + " is not a regular file: set aside as " + temporary;
+    QCOMPARE(log.matching("temporary"), QStringList({line + ".not-a-file", line + ".not-a-file-1"}));
     QCOMPARE(log.matching("Failed to save"), QStringList());
     QCOMPARE(labels()->fireLabel(), QString("Kitchen"));
 }
@@ -333,10 +339,10 @@ void TestKivoLabels::fileThatCanNeitherBeReadNorSetAsideIsLeftAlone_data()
                                 << "KivoLabels: label file %1 cannot be read; it is left as it is and the labels "
                                    "kept until restart";
     QTest::newRow("oversized, with no room for a suffix")
-        << "oversized" << "Settings file %1 has 307239 bytes, more than 262144, and cannot be set aside: not read, "
+        << "oversized" << "Label file %1 has 307239 bytes, more than 262144, and cannot be set aside: not read, "
                           "defaults used";
     QTest::newRow("link to a missing path")
-        << "link" << "Settings file %1 links to %2, which does not exist: not read or written, defaults used";
+        << "link" << "Label file %1 links to %2, which does not exist: not read or written, defaults used";
 }
 
 void TestKivoLabels::fileThatCanNeitherBeReadNorSetAsideIsLeftAlone()
@@ -367,7 +373,7 @@ void TestKivoLabels::fileThatCanNeitherBeReadNorSetAsideIsLeftAlone()
     LogCapture log(QStringLiteral("secpanel.debug=false"));
     rig->caps(3, 1, 1, 0);
     const QString expected = kind == "link" ? message.arg(path, target) : message.arg(path);
-    QCOMPARE(log.lines().filter(QRegularExpression("label file|Settings file")), QStringList(expected));
+    QCOMPARE(log.lines().filter(QRegularExpression("label file|Label file|Settings file")), QStringList(expected));
     // Defaulted, and changes held until restart, the file never replaced.
     QCOMPARE(labels()->fireLabel(), QString());
     labels()->setZoneLabel(2, "Hall");

@@ -16,6 +16,8 @@ const char* NotAFile::name(Kind kind)
         return "directory";
     case DeviceLink:
         return "link to a device";
+    case DanglingLink:
+        return "dangling link";
     }
     return "";
 }
@@ -42,6 +44,9 @@ NotAFile::NotAFile(Kind kind, const QString& path, int releaseAfterMs)
     case DeviceLink:
         m_valid = QFile::link(QLatin1String(Device), path);
         break;
+    case DanglingLink:
+        m_valid = QFile::link(danglingTarget(path), path) && !QFileInfo::exists(danglingTarget(path));
+        break;
     }
 }
 
@@ -58,6 +63,9 @@ bool NotAFile::isAt(Kind kind, const QString& path)
         return S_ISDIR(info.st_mode);
     case DeviceLink:
         return S_ISLNK(info.st_mode) && QFileInfo(path).symLinkTarget() == QLatin1String(Device);
+    case DanglingLink:
+        return S_ISLNK(info.st_mode) && !QFileInfo::exists(path)
+               && ::lstat(QFile::encodeName(danglingTarget(path)).constData(), &info) != 0;
     }
     return false;
 }

@@ -9,13 +9,17 @@
 // Something other than a regular file under a name where the code under
 // test expects one of its own files: a FIFO (a StuckFifo, so a reader that
 // blocks on it is let go after releaseAfterMs and its test fails on the time
-// it took instead of hanging), a directory, or a link to a device. The
-// device is only ever a link's target: nothing here opens it.
+// it took instead of hanging), a directory, a link to a device, or a link to
+// nothing (DanglingLink, not among Kinds: a write through it would create
+// what it names). The device is only ever a link's target: nothing here
+// opens it.
 class NotAFile
 {
 public:
-    enum Kind { Fifo, Directory, DeviceLink };
+    enum Kind { Fifo, Directory, DeviceLink, DanglingLink };
     static constexpr const char* Device = "/dev/null";
+    // What a dangling link names, beside it.
+    static QString danglingTarget(const QString& path) { return path + QStringLiteral(".missing"); }
 
     static constexpr Kind Kinds[] = {Fifo, Directory, DeviceLink};
     static const char* name(Kind kind);
