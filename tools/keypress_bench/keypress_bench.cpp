@@ -164,12 +164,15 @@ private:
     bool m_flushed = false;
 };
 
+// The press's own timer: the main page arms after a debounce.
+const QObject* pressDebounce = nullptr;
+
 // Keeps the wall clock out of the counted work: while it lives, a timer
 // that fires after an interval (the busy animation's next frame, the
-// clock, a page's repaint after a delay, the link's retries) does not
-// fire, so the count is the same however long the work takes on a busy
-// machine. The press's own work, queued calls and timers of no interval,
-// runs as ever, and so does the deadline of the wait, when given.
+// clock, the link's retries) does not fire, so the count is the same
+// however long the work takes on a busy machine. The press's own work,
+// its debounce, queued calls and timers of no interval, runs as ever, and
+// so does the deadline of the wait, when given.
 class WallClockHold : public QObject
 {
 public:
@@ -181,7 +184,7 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::Timer || watched == m_deadline)
+        if (event->type() != QEvent::Timer || watched == m_deadline || watched == pressDebounce)
             return false;
         const int id = static_cast<QTimerEvent*>(event)->timerId();
         for (const QAbstractEventDispatcher::TimerInfo& timer :
@@ -386,6 +389,11 @@ int main(int argc, char** argv)
     livekeypad::settle(benchpace::paced(200));
     if (!button->isVisible()) {
         std::fprintf(stderr, "keypress_bench: the arm button does not show after the screen saver\n");
+        return 1;
+    }
+    pressDebounce = main->findChild<QTimer*>(QStringLiteral("m_armTimer"));
+    if (!pressDebounce) {
+        std::fprintf(stderr, "keypress_bench: the main page has no arm debounce m_armTimer\n");
         return 1;
     }
     // Bounds at the machine's pace, measured outside the counted work.
