@@ -290,6 +290,7 @@ void MainPage::buildHelpers()
     connect(m_langTimer, &QTimer::timeout, this, &MainPage::finishLanguagePage);
 
     m_armTimer = new QTimer(this);
+    m_armTimer->setObjectName(QStringLiteral("m_armTimer"));
     m_armTimer->setInterval(ArmDelayMs);
     m_armTimer->setSingleShot(true);
     connect(m_armTimer, &QTimer::timeout, this, &MainPage::doArmDelay);

@@ -294,9 +294,10 @@ void Application::handleMessage(const QByteArray& packet)
         KivoDataStream in(packet);
         in >> command;
     }
-    const QByteArray trace = carriesCode(command) ? Message::maskedDump(command, packet.size())
-                                                  : DataLink::hexDump(packet);
-    qCDebug(lcKivo, "%s: %d --> STM Sent: %s", kReadMessageFn, 105, trace.constData());
+    // The dump is built only for a trace that is on.
+    qCDebug(lcKivo, "%s: %d --> STM Sent: %s", kReadMessageFn, 105,
+            (carriesCode(command) ? Message::maskedDump(command, packet.size()) : DataLink::hexDump(packet))
+                .constData());
 
     const QByteArray data = packet.mid(2);
     const quint8 group = groupOf(command);

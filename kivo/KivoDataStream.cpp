@@ -4,6 +4,7 @@
 #include "kivo/KivoLog.h"
 
 #include <QDate>
+#include <QtEndian>
 #include <QVector>
 
 namespace kivo {
@@ -102,14 +103,21 @@ void Application::KivoDataStream::writeUtf16String(const QString& text)
 
 QString Application::KivoDataStream::readUtf16String(int unitCount)
 {
-    QString text;
-    for (int i = 0; i < unitCount; ++i) {
-        quint16 unit = 0;
-        *this >> unit;
-        if (status() != QDataStream::Ok)
-            break;   // truncated: keep what was there
-        text.append(QChar(unit));
-    }
+    if (unitCount <= 0 || status() != QDataStream::Ok)
+        return QString();
+    // The count comes from the panel: reserve no more than the data holds.
+    const qint64 wanted = 2 * qint64(unitCount);
+    QByteArray bytes(static_cast<int>(qMin<qint64>(wanted, FieldCheck::bytesLeft(*this))), Qt::Uninitialized);
+    const int n = qMax(0, readRawData(bytes.data(), bytes.size()));
+    if (n < wanted)
+        setStatus(QDataStream::ReadPastEnd);   // truncated: keep the whole units that were there
+    return utf16Text(bytes.constData(), n / 2);
+}
+
+QString Application::KivoDataStream::utf16Text(const char* data, int unitCount)
+{
+    QString text(qMax(0, unitCount), Qt::Uninitialized);
+    qFromBigEndian<quint16>(data, text.size(), text.data());
     return text;
 }
 

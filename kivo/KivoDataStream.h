@@ -44,6 +44,8 @@ public:
 
     void writeUtf16String(const QString& text);
     QString readUtf16String(int unitCount);
+    // The text of unitCount big-endian UTF-16 units at data.
+    static QString utf16Text(const char* data, int unitCount);
 
     void writePackedDateTime(const QDateTime& dateTime);
     QDateTime readPackedDateTime();

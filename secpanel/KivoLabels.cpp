@@ -339,7 +339,8 @@ QByteArray KivoLabels::labelBytes(const QString& text, int maxLength)
 
 QString KivoLabels::textFromPanel(const QByteArray& bytes)
 {
-    return kivo::Application::KivoDataStream(bytes).readUtf16String(bytes.size() / 2);
+    // Whole units only: an odd last byte is dropped.
+    return kivo::Application::KivoDataStream::utf16Text(bytes.constData(), bytes.size() / 2);
 }
 
 } // namespace secpanel

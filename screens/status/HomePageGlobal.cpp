@@ -143,8 +143,24 @@ int HomePageGlobal::showCaption(int index, int largestPx)
     return QFontInfo(fitted.font).pixelSize();
 }
 
+bool HomePageGlobal::inUse() const
+{
+    return isVisible() || m_manager->panel()->isGlobalKeypad();
+}
+
 void HomePageGlobal::showCaptions()
 {
+    // Fitting a caption styles its label and lays its text out at each size
+    // tried: a keypad that is not global pays that only if the page shows.
+    if (inUse())
+        fitCaptions();
+    else
+        m_captionsStale = true;
+}
+
+void HomePageGlobal::fitCaptions()
+{
+    m_captionsStale = false;
     // The caption holds one line: a name's one-line form.
     QStringList names;
     for (int i = 0; i < m_buttons.size(); ++i) {
@@ -210,10 +226,11 @@ void HomePageGlobal::setButtonStatus()
             allArmed = false;
     }
     // On a keypad that is not global the page does not show until the
-    // panel declares it global: the looks wait until it shows (every status
-    // report comes here, and each new look styles its button anew).
+    // panel declares it global: the looks and the names wait until it shows
+    // (every status report comes here, and each new look styles its button
+    // anew).
     showCaptions();
-    if (isVisible() || m_manager->panel()->isGlobalKeypad())
+    if (inUse())
         showLooks();
     else
         m_looksStale = true;
@@ -254,6 +271,8 @@ void HomePageGlobal::showLooks()
 
 void HomePageGlobal::showEvent(QShowEvent* event)
 {
+    if (m_captionsStale)
+        fitCaptions();
     if (m_looksStale)
         showLooks();
     Page::showEvent(event);

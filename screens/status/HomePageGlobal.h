@@ -93,8 +93,12 @@ private:
     // size it is shown at.
     int showCaption(int index, int largestPx);
     // Every partition's name under its button, from its label now, all at
-    // one size: the largest at which each fits.
+    // one size: the largest at which each fits; out of sight on a keypad
+    // that is not global, when the page shows.
     void showCaptions();
+    void fitCaptions();
+    // The page shows, or may show at any time (a global keypad's).
+    bool inUse() const;
 
     std::unique_ptr<Ui::HomePageGlobalClass> m_ui;
     std::unique_ptr<TemperatureLabels> m_temperatures;
@@ -117,6 +121,7 @@ private:
     Caption m_captions[ButtonCount];
     // Each button's look as last set (-1: none yet).
     QVector<int> m_looks = QVector<int>(ButtonCount, -1);
-    // Looks changed while the page was out of sight.
+    // Looks and names changed while the page was out of sight.
     bool m_looksStale = false;
+    bool m_captionsStale = false;
 };

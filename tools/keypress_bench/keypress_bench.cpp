@@ -51,6 +51,7 @@
 #include "app/framework/AlertPage.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -163,6 +164,54 @@ private:
     bool m_flushed = false;
 };
 
+// The press's own timer: the main page arms after a debounce.
+const QObject* pressDebounce = nullptr;
+
+// Keeps the wall clock out of the counted work: while it lives, a timer
+// that fires after an interval (the busy animation's next frame, the
+// clock, the link's retries) does not fire, so the count is the same
+// however long the work takes on a busy machine. The press's own work,
+// its debounce, queued calls and timers of no interval, runs as ever, and
+// so does the deadline of the wait, when given.
+class WallClockHold : public QObject
+{
+public:
+    explicit WallClockHold(const QObject* deadline = nullptr)
+        : m_deadline(deadline)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Timer || watched == m_deadline || watched == pressDebounce)
+            return false;
+        const int id = static_cast<QTimerEvent*>(event)->timerId();
+        for (const QAbstractEventDispatcher::TimerInfo& timer :
+             QAbstractEventDispatcher::instance()->registeredTimers(watched)) {
+            if (timer.timerId == id)
+                return timer.interval > 0;
+        }
+        return false;
+    }
+
+private:
+    const QObject* m_deadline;
+};
+
+// The event loop, the wall clock held, until the process ends or waitMs
+// have passed.
+void settleHeld(int waitMs)
+{
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    const WallClockHold hold(&deadline);
+    deadline.start(waitMs);
+    loop.exec();
+}
+
 // Counts the frames drawn and the calls queued for later (a popup's picture
 // taken again after its window beneath has drawn) as the event loop
 // delivers them.
@@ -189,6 +238,7 @@ private:
 // drew nothing.
 Q_NEVER_INLINE bool clockTickUnderPopup(QTimer* clock, const FrameWork& work, int waitMs)
 {
+    const WallClockHold hold;
     const int before = work.count();
     QMetaObject::invokeMethod(clock, "timeout");
     QElapsedTimer elapsed;
@@ -208,7 +258,7 @@ Q_NEVER_INLINE void pressArmButton(QAbstractButton* button, int waitMs)
 {
     QTest::mousePress(button, Qt::LeftButton);
     QTest::mouseRelease(button, Qt::LeftButton);
-    livekeypad::settle(waitMs);
+    settleHeld(waitMs);
 }
 
 // The same tap as a touch point at devicePoint (touch device positions, in
@@ -218,7 +268,7 @@ Q_NEVER_INLINE void pressArmButtonByTouch(QWindow* window, QTouchDevice* device,
 {
     QTest::touchEvent(window, device).press(0, devicePoint, window).commit(false);
     QTest::touchEvent(window, device).release(0, devicePoint, window).commit(false);
-    livekeypad::settle(waitMs);
+    settleHeld(waitMs);
 }
 
 // The same touch once an earlier tap of the command has run (its texts
@@ -339,6 +389,11 @@ int main(int argc, char** argv)
     livekeypad::settle(benchpace::paced(200));
     if (!button->isVisible()) {
         std::fprintf(stderr, "keypress_bench: the arm button does not show after the screen saver\n");
+        return 1;
+    }
+    pressDebounce = main->findChild<QTimer*>(QStringLiteral("m_armTimer"));
+    if (!pressDebounce) {
+        std::fprintf(stderr, "keypress_bench: the main page has no arm debounce m_armTimer\n");
         return 1;
     }
     // Bounds at the machine's pace, measured outside the counted work.

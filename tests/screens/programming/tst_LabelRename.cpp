@@ -267,12 +267,15 @@ void TestLabelRename::aFreshKeypadReadsBackWhatWasTyped()
         QTRY_COMPARE_WITH_TIMEOUT(keypad.link.simulator.model().partition(2)->label, QStringLiteral("Big    Shed Tw"),
                                   Road::bound(20000));
         QCOMPARE(keypad.settings->partitionLabel(2), keypad.link.simulator.model().partition(2)->label);
-        // The partition list and the global home name it so at once, with
-        // no change of the partition's state.
+        // The partition list names it so at once, with no change of the
+        // partition's state; the global home, which this keypad does not
+        // use, when it shows.
         QCOMPARE(keypad.main->findChild<PartStatusPage*>()->findChild<QPushButton*>("m_btn2")->text(),
                  QStringLiteral("Big Shed Tw\nReady to Arm"));
-        QCOMPARE(keypad.main->findChild<HomePageGlobal*>()->findChild<QLabel*>("m_lblNav2")->text(),
-                 QStringLiteral("Big Shed Tw"));
+        auto* global = keypad.main->findChild<HomePageGlobal*>();
+        keypad.main->showPage(global);
+        QTRY_VERIFY(global->isVisible());
+        QCOMPARE(global->findChild<QLabel*>("m_lblNav2")->text(), QStringLiteral("Big Shed Tw"));
         held = keypad.link.simulator.model();
     }
 

@@ -529,10 +529,10 @@ void TestHomePageGlobal::reportAgainRestylesNothing()
     QVERIFY(rig.button(1)->icon().cacheKey() != icon);
 }
 
-// Out of sight on a keypad that is not global the reports leave the
-// buttons' looks as they are; the page shows them as they are now when it
-// shows, while the captions, Arm All, Disarm All and the disarm's end
-// follow each report at once.
+// Out of sight on a keypad that is not global the reports and the labels
+// leave the buttons' looks and captions as they are; the page shows them as
+// they are now when it shows, while Arm All, Disarm All and the disarm's
+// end follow each report at once.
 void TestHomePageGlobal::outOfSightCatchesUpWhenShown()
 {
     GlobalRig rig(3);
@@ -548,7 +548,7 @@ void TestHomePageGlobal::outOfSightCatchesUpWhenShown()
     rig.status(3, 10);
     rig.partition(1)->updateLabel(QStringLiteral("Barn"));
     QVERIFY(rig.button(1)->styleSheet().isSharedWith(sheet));
-    QCOMPARE(rig.caption(1)->text(), QString("Barn"));
+    QCOMPARE(rig.caption(1)->text(), QString("House"));
     QVERIFY(!rig.button(3)->isEnabled());
     QVERIFY(rig.armAll()->isEnabled());
     QVERIFY(rig.disarmAll()->isEnabled());
