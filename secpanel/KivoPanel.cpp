@@ -276,16 +276,19 @@ void KivoPanel::forgetActivities()
 
 Partition* KivoPanel::activityPartition() const
 {
-    for (int k = m_busyActivities.size() - 1; k >= 0; --k) {
-        const Activity* activity = m_busyActivities.at(k);
-        if (!activity)
-            continue;
-        const int number = activity->partitionNumber();
-        if (number >= 1 && number <= m_partitions.size())
-            return m_partitions.at(number - 1);
-        return currentPartition();
-    }
-    return nullptr;
+    // The latest activity under way; once a lost session took the record
+    // along, the current activity, which a cancel or an exit still ends.
+    const Activity* activity = nullptr;
+    for (int k = m_busyActivities.size() - 1; k >= 0 && !activity; --k)
+        activity = m_busyActivities.at(k);
+    if (!activity && m_currentActivity && m_currentActivity->state != Activity::Idle)
+        activity = m_currentActivity;
+    if (!activity)
+        return nullptr;
+    const int number = activity->partitionNumber();
+    if (number >= 1 && number <= m_partitions.size())
+        return m_partitions.at(number - 1);
+    return currentPartition();
 }
 
 void KivoPanel::currentActivityDestroyed()
