@@ -64,10 +64,7 @@ public:
     int m_busStatus = 0;
     bool m_enrolled = false;
     bool m_forceEnroll = false;
-    // 0-based index of the current partition: the first until the panel
-    // reports its partitions, so nothing is asked of a partition the keypad
-    // may not stand on.
-    int m_currentIndex = 0;
+    int m_currentIndex = 1;   // 0-based index of the current partition
 
     // Never null: before the panel reports its partitions, the system partition.
     virtual Partition* currentPartition() const = 0;

@@ -127,11 +127,6 @@ void PanelFunction::reportResult(int code)
         return;
     case Application::ResultReset:
     case Application::ResultTimedOut:
-        // No answer came, or the link went while one was awaited: the user
-        // is told the panel is not answering, not that the request failed.
-        qCDebug(lcApp, "--No answer from the panel");
-        showMessage(tr("Panel is not Responsive"));
-        return;
     case Application::ResultFailed:
         qCDebug(lcApp, "--Communications error");
         showResult(code);

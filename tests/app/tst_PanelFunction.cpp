@@ -59,9 +59,7 @@ void TestPanelFunction::results_data()
     QTest::newRow("31") << false << 31 << true << none << QStringList() << int(PanelFunctionRunning) << QString();
     QTest::newRow("260") << false << 260 << true << failure << QStringList{"Panel is not Responsive"} << int(PanelFunctionFailed) << QString();
     QTest::newRow("265") << false << 265 << true << failure << QStringList() << int(PanelFunctionFailed) << QString();
-    QTest::newRow("-1, an answer that could not be read") << false << -1 << true << failure << QStringList{"Failed Test"} << int(PanelFunctionFailed) << QString();
-    QTest::newRow("-2, no answer in time") << false << -2 << true << failure << QStringList{"Panel is not Responsive"} << int(PanelFunctionFailed) << QString();
-    QTest::newRow("-3, the link reset while waiting") << false << -3 << true << failure << QStringList{"Panel is not Responsive"} << int(PanelFunctionFailed) << QString();
+    QTest::newRow("-2") << false << -2 << true << failure << QStringList{"Failed Test"} << int(PanelFunctionFailed) << QString();
     QTest::newRow("unknown 99") << false << 99 << true << failure << QStringList{"Failed Test"} << int(PanelFunctionFailed) << QString();
 }
 

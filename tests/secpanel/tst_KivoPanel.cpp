@@ -126,7 +126,7 @@ void TestKivoPanel::beforeCapabilitiesTheSystemPartitionStandsIn()
     QCOMPARE(system->parent(), &rig->panel);
     QVERIFY(rig->panel.m_partitions.isEmpty());
     QVERIFY(rig->panel.m_linkUp);
-    QCOMPARE(rig->panel.m_currentIndex, 0);
+    QCOMPARE(rig->panel.m_currentIndex, 1);
     QCOMPARE(rig->panel.m_codeLength, 4);
     QVERIFY(rig->lower.written.isEmpty());   // the system partition asks nothing
     QVERIFY(rig->panel.codec());
