@@ -371,7 +371,6 @@ Application::Message Application::takeHead()
 void Application::completeMessage(CommandResponse result, quint16 command, const QByteArray& data,
                                   bool sendNext)
 {
-    ++m_completions;
     const Message message = takeHead();
     m_replyTimer->stop();
     qCDebug(lcKivo, "Kivo Application queue is size %d after pop", m_queue.size());

@@ -115,9 +115,6 @@ public:
 
     // Messages waiting for a reply, the head first.
     int queueSize() const { return m_queue.size(); }
-    // How many times the head of the queue has been completed (by an answer,
-    // a refusal, a time-out or a flush) since start.
-    quint32 completions() const { return m_completions; }
 
     // With a session required, a message that is not the session's own
     // (Open, Close and Poll, Request Access, the buffer sizes, Command
@@ -192,7 +189,6 @@ private:
 
     PacketDevice* m_lower = nullptr;
     QList<Message*> m_queue;
-    quint32 m_completions = 0;
     QMap<quint8, ICommandSet*> m_sets;
     quint8 m_nextSeq = 0;
     bool m_completing = false;   // inside a set's handleResponse

@@ -207,10 +207,8 @@ quint16 ModuleStatusSet::handleResponse(const Application::Message& message, App
     } else {
         bool ok = true;
         m_answering = message.receiver.data();
-        m_readingAnswer = true;
         const bool known = parse(command, data, &message, ok);
         m_answering = nullptr;
-        m_readingAnswer = false;
         if (!known)
             qCWarning(lcKivo, "Kivo ModuleStatusSet: received unexpected response");
         else if (!ok)

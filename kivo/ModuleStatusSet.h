@@ -105,9 +105,6 @@ public:
     // answer's signals go out; null while a push is read. A requester tells
     // by it which of its requests a status answers.
     const QObject* answering() const { return m_answering; }
-    // An answer is being read (not a push), whether its request has a
-    // receiver or not.
-    bool readingAnswer() const { return m_readingAnswer; }
 
     void handleCommand(quint16 command, const QByteArray& data) override;
     quint16 handleResponse(const Application::Message& message, Application::CommandResponse result,
@@ -160,7 +157,6 @@ private:
 
     Application* m_application;
     const QObject* m_answering = nullptr;
-    bool m_readingAnswer = false;
     int m_lastTroubleListNumber = 0;
     // Alarm types reported active by the last zone-alarm message, until an
     // alarm-memory message takes them.

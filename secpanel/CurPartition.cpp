@@ -3,6 +3,8 @@
 #include "secpanel/Panel.h"
 #include "secpanel/SecpanelLog.h"
 
+#include <utility>
+
 namespace secpanel {
 
 namespace {
@@ -40,7 +42,19 @@ void CurPartition::setActual(Partition* partition)
         return;
     }
     relay(m_actual);
+    // Every partition's lead-out may end a mode under way on it.
+    for (Partition* each : qAsConst(m_panel->m_partitions))
+        connect(each, &Partition::leadOutChanged, this, &CurPartition::relayModeLeadOut, Qt::UniqueConnection);
     announce(m_actual);
+}
+
+void CurPartition::relayModeLeadOut(int mode)
+{
+    auto* from = qobject_cast<Partition*>(sender());
+    if (!from || from == m_actual || from != m_panel->activityPartition())
+        return;
+    m_leadOutOf = from;
+    emit leadOutChanged(mode);
 }
 
 void CurPartition::relay(Partition* p)
@@ -314,13 +328,15 @@ Activity* CurPartition::localPGMAct()
 bool CurPartition::isLeadOut() const
 {
     Partition* p = target();
-    return p && p->isLeadOut();
+    return (p && p->isLeadOut()) || (m_leadOutOf && m_leadOutOf->isLeadOut());
 }
 
 void CurPartition::clearLeadOut()
 {
     if (Partition* p = target())
         p->clearLeadOut();
+    if (m_leadOutOf)
+        std::exchange(m_leadOutOf, nullptr)->clearLeadOut();
 }
 
 bool CurPartition::setPartitionMode(QObject* receiver, const char* slot, const QString& code, quint8 mode,

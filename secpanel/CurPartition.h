@@ -14,6 +14,11 @@ namespace secpanel {
 //
 // While no partition is set (none yet, set to null, or the partition is
 // gone) the operations go to the panel's current partition.
+//
+// A mode's pages follow the mode's own partition: the lead-out of the
+// partition of the activity under way comes out as the proxy's own too,
+// whatever partition the keypad stands on, and counts for isLeadOut() until
+// cleared.
 class CurPartition : public Partition
 {
     Q_OBJECT
@@ -76,6 +81,7 @@ signals:
 
 private slots:
     void setActual(Partition* partition);
+    void relayModeLeadOut(int mode);
 
 private:
     // Where an operation goes: the actual partition, else the panel's
@@ -87,6 +93,9 @@ private:
 
     Panel* m_panel;
     QPointer<Partition> m_actual;
+    // The partition other than the actual one whose mode's lead-out was
+    // relayed last.
+    QPointer<Partition> m_leadOutOf;
 };
 
 } // namespace secpanel

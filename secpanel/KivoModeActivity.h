@@ -60,6 +60,13 @@ public:
     }
 
     KivoPanel* kivoPanel() const { return m_panel; }
+
+    // The mode ends also when this partition reports that it is no longer
+    // busy.
+    void followBusyOf(Partition* source)
+    {
+        QObject::connect(source, &Partition::busyChanged, this, [this](bool busy) { checkBusy(busy); });
+    }
     int partitionNumber() const override { return m_partitionNumber; }
 
 protected:
@@ -72,7 +79,7 @@ protected:
         , m_rules(rules)
     {
         if (busySource)
-            QObject::connect(busySource, &Partition::busyChanged, this, [this](bool busy) { checkBusy(busy); });
+            followBusyOf(busySource);
     }
 
     // Sends the mode's enter request (callback SLOT(handleResult(int))).

@@ -70,7 +70,8 @@ KivoPanel::KivoPanel(kivo::Application* app, QObject* parent)
     m_systemPartition = new KivoPartition(0, 0, this);
     m_systemTest = new KivoSysTest(KivoSysTest::SystemTestType, this);
     m_walkTest = new KivoSysTest(KivoSysTest::WalkTestType, this);
-    // Follows the busy flag of the current partition: the system partition.
+    // Follows the busy flag of the current partition, the system partition,
+    // until the first partition exists.
     m_installerFunctions = new KivoInstallerFunctions(this);
     m_interface = new KivoInterface(this);
     m_codec = new MerlCodec(defaultLanguage());
@@ -144,9 +145,14 @@ void KivoPanel::panelCaps(quint32 zones, quint32 users, quint32 partitions, quin
 
         m_fobCount = int(fobs);
         m_proxCount = int(prox);
+        // Installer programming is the first partition's: its busy flag ends
+        // it, whatever partition the keypad stands on.
+        if (auto* installer = qobject_cast<KivoInstallerFunctions*>(m_installerFunctions))
+            installer->followBusyOf(m_partitions.first());
         // The keypad starts on its own partition; the answers to the reads
         // above do not move it.
-        m_currentIndex = ownPartitionIndex();
+        m_standIndex = ownPartitionIndex();
+        m_currentIndex = m_globalKeypad ? 0 : m_standIndex;
         emit currentPartitionChanged(currentPartition());
         emit ready();
     }
@@ -210,13 +216,19 @@ int KivoPanel::ownPartitionIndex() const
     return 0;
 }
 
-void KivoPanel::standOnOwnPartition()
+void KivoPanel::standOn(int index)
 {
-    if (m_partitions.isEmpty() || m_globalKeypad)
+    m_standIndex = index;
+    moveToStand();
+}
+
+void KivoPanel::moveToStand()
+{
+    if (m_partitions.isEmpty())
         return;
-    const int own = ownPartitionIndex();
-    if (own != destinedIndex())
-        moveCurrentPartition(own);
+    const int index = m_globalKeypad ? 0 : m_standIndex;
+    if (index >= 0 && index < m_partitions.size() && index != destinedIndex())
+        moveCurrentPartition(index);
 }
 
 void KivoPanel::updateInformation()
@@ -243,26 +255,40 @@ void KivoPanel::activityStateChanged(Activity* activity)
     m_busyActivities.removeAll(activity);
     if (activity->state != Activity::Idle)
         m_busyActivities.append(activity);
-    if (m_deferredMove >= 0) {
-        const int index = m_deferredMove;
-        m_deferredMove = -1;
-        if (index != m_currentIndex && index < m_partitions.size())
-            moveCurrentPartition(index);   // waits again while others are under way
-    }
+    makeDeferredMove();
+}
+
+void KivoPanel::makeDeferredMove()
+{
+    if (m_deferredMove < 0)
+        return;
+    const int index = m_deferredMove;
+    m_deferredMove = -1;
+    if (index != m_currentIndex && index < m_partitions.size())
+        moveCurrentPartition(index);   // waits again while others are under way
+}
+
+void KivoPanel::forgetActivities()
+{
+    m_busyActivities.clear();
+    makeDeferredMove();
 }
 
 Partition* KivoPanel::activityPartition() const
 {
-    for (int k = m_busyActivities.size() - 1; k >= 0; --k) {
-        const Activity* activity = m_busyActivities.at(k);
-        if (!activity)
-            continue;
-        const int number = activity->partitionNumber();
-        if (number >= 1 && number <= m_partitions.size())
-            return m_partitions.at(number - 1);
-        return currentPartition();
-    }
-    return nullptr;
+    // The latest activity under way; once a lost session took the record
+    // along, the current activity, which a cancel or an exit still ends.
+    const Activity* activity = nullptr;
+    for (int k = m_busyActivities.size() - 1; k >= 0 && !activity; --k)
+        activity = m_busyActivities.at(k);
+    if (!activity && m_currentActivity && m_currentActivity->state != Activity::Idle)
+        activity = m_currentActivity;
+    if (!activity)
+        return nullptr;
+    const int number = activity->partitionNumber();
+    if (number >= 1 && number <= m_partitions.size())
+        return m_partitions.at(number - 1);
+    return currentPartition();
 }
 
 void KivoPanel::currentActivityDestroyed()
@@ -360,6 +386,11 @@ void KivoPanel::globalKeypad(bool global)
         return;
     m_globalKeypad = global;
     emit isGlobalKeypad(global);
+    // A keypad that stops being a global one goes where it stands (its own
+    // partition, or the one a confirmed switch took it to); one that becomes
+    // global goes to the first with the next status report.
+    if (!global)
+        moveToStand();
 }
 
 Activity* KivoPanel::installerActivity() const

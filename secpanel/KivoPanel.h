@@ -69,7 +69,9 @@ public:
     Activity* currentActivityObject() const { return m_currentActivity; }
     // Called by the activities after every change of their state. While one
     // is under way the keypad stays on the partition it stands on: a move to
-    // another partition than the activity's waits until the last is over.
+    // another partition than the activity's waits until the last is over, or
+    // until the session is lost or a new one opens (the record of activities
+    // under way goes with the session).
     void activityStateChanged(Activity* activity);
 
     virtual Zone* createZone(int number);
@@ -107,9 +109,11 @@ public:
     bool isGlobalKeypad() const override;
     Partition* activityPartition() const override;
 
-    // Reads one partition's status for the model: the answer is folded into
-    // the partition but does not move the keypad, which stands on its own
-    // partition until the user or the panel moves it.
+    // Reads one partition's status for the model. No status report moves the
+    // keypad: it stands on its own partition (option 84, the first until
+    // told) and moves only when the panel assigns another, when the panel
+    // confirms the user's switch, or when the answer to a switch's global
+    // read names a single partition; a global keypad stands on the first.
     void readPartitionStatus(int number);
 
     void setPartitionSwitchGuard(int ms);
@@ -210,18 +214,22 @@ private:
     // Sets the current partition (index into m_partitions) and announces it;
     // while an activity is under way, once the last one is over.
     void moveCurrentPartition(int index);
+    // Makes the move that waits for the activities, if any.
+    void makeDeferredMove();
+    // Forgets the activities under way (the session they ran in is gone) and
+    // makes the move that waited for them.
+    void forgetActivities();
     // The partition the keypad stands on once the moves waiting are made.
     int destinedIndex() const;
     // The keypad's own partition (the panel's option when told, else the
     // first), as an index into m_partitions.
     int ownPartitionIndex() const;
-    // Moves the keypad to its own partition; a global keypad stays on the
-    // first.
-    void standOnOwnPartition();
-    // Whether a status report is the answer to one of readPartitionStatus's
-    // reads, as the status set tells, which it then takes off the list.
-    bool answersOwnRead(const QMap<int, kivo::ModuleStatusSet::PartitionStatus>& partStatus);
-    void requestPartitionStatus(int number);
+    // The keypad stands on partition index from now on (a global keypad on
+    // the first while it is one), and moves there.
+    void standOn(int index);
+    // Moves the keypad to where it stands: the first partition on a global
+    // keypad, else m_standIndex.
+    void moveToStand();
     void currentActivityDestroyed();
     // Forgets the system partition once the real ones exist; it goes once
     // the results it owes are delivered.
@@ -247,21 +255,12 @@ private:
     // whether the panel has told it.
     static constexpr int KeypadPartitionOption = 84;
     bool m_keypadPartitionTold = false;
-    // readPartitionStatus's reads not yet answered, in the order sent: the
-    // receiver of each request's answer and the partition read.
-    struct OwnRead
-    {
-        const QObject* receiver;
-        int partition;
-    };
-    QMap<quint32, OwnRead> m_ownReads;
-    quint32 m_nextOwnRead = 0;
-    // A read answered by a status of other partitions too (0: none), and the
-    // application's completions then: the read's late answer is the status
-    // of its partition alone that comes next, before the panel has answered
-    // anything else.
-    int m_lateAnswer = 0;
-    quint32 m_lateAnswerAt = 0;
+    // The partition the keypad stands on while it is not a global keypad:
+    // its own, or where a confirmed switch took it (index into m_partitions).
+    int m_standIndex = 0;
+    // The receiver of the switch's global read while it waits for its
+    // answer; null otherwise.
+    const QObject* m_switchRead = nullptr;
     FunctionKeyMap m_functionKeys;
     quint8 m_languageId = 0;
     bool m_switchPending = false;

@@ -228,39 +228,29 @@ void KivoPanel::partitionStatus(const QMap<int, kivo::ModuleStatusSet::Partition
         last = number;
     }
 
-    // The answer to one of the keypad's own reads names a partition to
-    // update, not one to stand on; so does a read's late answer.
-    // It comes as a push, or as the answer that completes the next request.
-    const quint32 completionsSince = m_app->completions() - m_lateAnswerAt;
-    const bool readingAnswer = m_app->moduleStatusSet->readingAnswer();
-    const int lateAnswer = completionsSince == (readingAnswer ? 1u : 0u) ? m_lateAnswer : 0;
-    m_lateAnswer = 0;
-    const bool ownRead = answersOwnRead(partStatus);
-    const bool late = !ownRead && size == 1 && partStatus.firstKey() == lateAnswer;
-    const int single = size == 1 && !ownRead && !late ? partStatus.firstKey() : 0;
-    const bool singleExists = single >= 1 && single <= count;
+    // Every status report updates the partitions it names; only the answer
+    // to a switch's global read naming a single partition (a user with one
+    // partition) moves the keypad, and a global keypad stands on the first.
+    const bool switchAnswer = m_switchRead && m_app->moduleStatusSet->answering() == m_switchRead;
+    const int single = size == 1 ? partStatus.firstKey() : 0;
     if (wholeSwitchReply || global) {
         for (int missing = last + 1; missing <= count; ++missing)
             setValid(missing, false);
         emit partStatusReady();
         if (switching && m_firstSwitchReply)
             m_firstSwitchReply = false;
-        if (singleExists && !global && destinedIndex() != single - 1) {
+        if (switchAnswer && single >= 1 && single <= count && !global && destinedIndex() != single - 1) {
             qCDebug(lcSecpanel,
                     "KivoPanel::partitionStatus(). Partition changed[exceptional case user with single part]. old: "
                     "%d, new: %d",
                     m_currentIndex, single - 1);
-            moveCurrentPartition(single - 1);
+            standOn(single - 1);
         }
         if (global && destinedIndex() != 0) {
             qCDebug(lcSecpanel, "KivoPanel::partitionStatus(). Partition changed. old: %d, new: %d", m_currentIndex,
                     0);
-            moveCurrentPartition(0);
+            moveToStand();
         }
-    } else if (singleExists && destinedIndex() != single - 1) {
-        qCDebug(lcSecpanel, "KivoPanel::partitionStatus(). Partition changed. old: %d, new: %d", m_currentIndex,
-                single - 1);
-        moveCurrentPartition(single - 1);
     }
     // An alarm reaching the partition a waiting move goes to.
     if (m_deferredMove >= 0 && m_deferredMove < count && partitionAt(m_deferredMove)->status().alarm)

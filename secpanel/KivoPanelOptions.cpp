@@ -122,7 +122,7 @@ void KivoPanel::optionBroadcast(int offset, const QVector<QByteArray>& data)
             emit optionChanged(int(id), QVariant(int(value)));
         }
         if (ownPartitionNews)
-            standOnOwnPartition();
+            standOn(ownPartitionIndex());
     }
 }
 

@@ -48,6 +48,7 @@ void KivoPanel::doConnect()
 void KivoPanel::doConnected()
 {
     m_connectTimer->stop();
+    forgetActivities();
     if (!m_linkUp) {
         m_linkUp = true;
         emit busLumenStatus(LinkUp);
@@ -57,9 +58,9 @@ void KivoPanel::doConnected()
 
 void KivoPanel::disconnected()
 {
-    // The reads of a lost session get no answer any more.
-    m_ownReads.clear();
-    m_lateAnswer = 0;
+    // The switch's read of a lost session gets no answer any more.
+    m_switchRead = nullptr;
+    forgetActivities();
     if (m_linkUp) {
         qCWarning(lcSecpanel, "Failed to connect");
         m_linkUp = false;
@@ -114,46 +115,9 @@ void KivoPanel::holdConnect(bool hold)
 
 // Status reads and enrolment
 
-void KivoPanel::requestPartitionStatus(int number)
-{
-    m_app->moduleStatusSet->requestPartitionStatus({number}, nullptr, nullptr);
-}
-
 void KivoPanel::readPartitionStatus(int number)
 {
-    // The read is done when the status set hands over its answer, whatever
-    // partitions that names, or when it fails.
-    const quint32 read = m_nextOwnRead++;
-    const QObject* asked = nullptr;
-    const bool queued = kivo::Callback::request(
-        this, [this, read](int) { m_ownReads.remove(read); },
-        [&](QObject* receiver, const char* slot) {
-            asked = receiver;
-            return m_app->moduleStatusSet->requestPartitionStatus({number}, receiver, slot);
-        });
-    if (queued)
-        m_ownReads.insert(read, {asked, number});
-}
-
-bool KivoPanel::answersOwnRead(const QMap<int, kivo::ModuleStatusSet::PartitionStatus>& partStatus)
-{
-    const QObject* answered = m_app->moduleStatusSet->answering();
-    if (!answered)
-        return false;
-    for (auto read = m_ownReads.begin(); read != m_ownReads.end(); ++read) {
-        if (read->receiver != answered)
-            continue;
-        // An answer that is not the status of the partition alone may be a
-        // push that crossed the read (the status set takes whichever status
-        // comes while a read waits): the read's own answer then follows.
-        if (partStatus.keys() != QList<int>{read->partition}) {
-            m_lateAnswer = read->partition;
-            m_lateAnswerAt = m_app->completions();
-        }
-        m_ownReads.erase(read);
-        return true;
-    }
-    return false;
+    m_app->moduleStatusSet->requestPartitionStatus({number}, nullptr, nullptr);
 }
 
 void KivoPanel::setEnrolled(bool isEnrolled)
@@ -175,7 +139,15 @@ void KivoPanel::getGbPartStatus()
     QSet<int> all;
     for (int number = 1; number <= m_partitions.size(); ++number)
         all.insert(number);
-    m_app->moduleStatusSet->requestPartitionStatus(all, nullptr, nullptr);
+    // Its answer is told apart from any other status by its receiver.
+    const QObject* asked = nullptr;
+    const bool queued = kivo::Callback::request(
+        this, [this](int) { m_switchRead = nullptr; },
+        [&](QObject* receiver, const char* slot) {
+            asked = receiver;
+            return m_app->moduleStatusSet->requestPartitionStatus(all, receiver, slot);
+        });
+    m_switchRead = queued ? asked : nullptr;
     m_switchPending = true;
     m_firstSwitchReply = true;
     m_switchTimer->start();
@@ -186,8 +158,11 @@ void KivoPanel::partitionSwitched(int partition)
     if (!partitionOf(partition, false, "partition switch"))
         return;
     m_switchTimer->stop();
-    requestPartitionStatus(partition);
+    readPartitionStatus(partition);
     m_switchPending = false;
+    // The panel's confirmation moves the keypad, whatever partitions the
+    // answer to the read above names.
+    standOn(partition - 1);
     emit partitionHasChanged(partition);
 }
 

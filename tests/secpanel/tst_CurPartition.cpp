@@ -28,6 +28,13 @@ QByteArray statusOf(int partition, const char* recordHex)
     return hex("0812 01") + QByteArray(1, char(1 << (partition - 1))) + hex("03") + hex(recordHex);
 }
 
+// The panel's confirmation of a switch to the partition (0x02A0), which
+// moves the keypad there.
+QByteArray switchedTo(int partition)
+{
+    return hex("02A0 01") + QByteArray(1, char(partition));
+}
+
 KivoPartition* bound(Partition* partition)
 {
     return static_cast<KivoPartition*>(partition);
@@ -114,8 +121,9 @@ void TestCurPartition::startsOnTheSystemPartitionAndFollowsTheCurrentOne()
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.takeFirst().first().toInt(), 1);
 
-    // A status the panel sends for one partition makes it current.
+    // A switch the panel confirms makes it current.
     rig->lower.inject(statusOf(3, "02 00 00"));
+    rig->lower.inject(switchedTo(3));
     QCOMPARE(rig->panel.currentPartition(), rig->partition(3));
     QCOMPARE(proxy->actual(), rig->partition(3));
     QCOMPARE(proxy->number(), 3);
@@ -189,6 +197,7 @@ void TestCurPartition::relaysEverySignalOfTheActualPartitionOnly()
     rig->caps(16, 4, 3, 0);
     CurPartition proxy(&rig->panel);
     rig->lower.inject(statusOf(3, "02 00 00"));
+    rig->lower.inject(switchedTo(3));
     QCOMPARE(proxy.actual(), rig->partition(3));
 
     // Every signal a partition declares is relayed, but these two, which
@@ -225,6 +234,7 @@ void TestCurPartition::relaysEverySignalOfTheActualPartitionOnly()
 
     // After a switch the previous partition is cut off and the new one relayed.
     rig->lower.inject(statusOf(1, "02 00 00"));
+    rig->lower.inject(switchedTo(1));
     log.emissions.clear();
     emit rig->partition(3)->alarmChanged(true);
     QCOMPARE(describe(log.emissions), QStringList());
@@ -238,6 +248,7 @@ void TestCurPartition::forwardsOperationsToTheActualPartition()
     rig->caps(16, 4, 3, 0);
     CurPartition proxy(&rig->panel);
     rig->lower.inject(statusOf(3, "05 12 00"));   // away armed; alarm memory, troubles
+    rig->lower.inject(switchedTo(3));
     Partition* third = rig->partition(3);
     QCOMPARE(proxy.actual(), third);
 
@@ -285,6 +296,7 @@ void TestCurPartition::forwardsToThePanelsCurrentPartitionWhileNoneIsSet()
 {
     rig->caps(16, 4, 3, 0);
     rig->lower.inject(statusOf(2, "02 00 00"));
+    rig->lower.inject(switchedTo(2));
     CurPartition proxy(&rig->panel);
     Partition* second = rig->partition(2);
     QCOMPARE(proxy.actual(), second);

@@ -50,7 +50,7 @@ private slots:
     void sectionReadsAndWritesPassThrough();
     void defaultLabelsOnlyWhileTheModeIsOn();
     void defaultLabelsReportToAMissingSlot();
-    void followsTheSystemPartitionUntilItGoes();
+    void followsTheSystemPartitionThenTheFirst();
     void systemAndWalkTestsOnTheWire_data();
     void systemAndWalkTestsOnTheWire();
 
@@ -233,7 +233,7 @@ void TestKivoInstallerFunctions::defaultLabelsReportToAMissingSlot()
     QCOMPARE(recorder.count(), 0);
 }
 
-void TestKivoInstallerFunctions::followsTheSystemPartitionUntilItGoes()
+void TestKivoInstallerFunctions::followsTheSystemPartitionThenTheFirst()
 {
     // Built while the system partition was current: its busy flag ends the
     // mode.
@@ -244,15 +244,17 @@ void TestKivoInstallerFunctions::followsTheSystemPartitionUntilItGoes()
     emit system->busyChanged(false);
     QCOMPARE(installer()->state, int(Activity::Idle));
 
-    // Once the partitions exist and the system partition is gone, the mode
-    // ends only through exit.
+    // Once the partitions exist, the first partition's busy flag ends it
+    // (installer programming is partition 1's), and no other partition's.
     QPointer<Partition> gone = system;
-    rig->caps(8, 4, 2, 0);
+    rig->caps(8, 4, 3, 0);
     QTRY_VERIFY(gone.isNull());
     installer()->setState(Activity::Entered);
-    for (Partition* partition : rig->panel.m_partitions)
-        emit partition->busyChanged(false);
+    for (int number : {2, 3})
+        emit rig->panel.m_partitions.at(number - 1)->busyChanged(false);
     QCOMPARE(installer()->state, int(Activity::Entered));
+    emit rig->panel.m_partitions.first()->busyChanged(false);
+    QCOMPARE(installer()->state, int(Activity::Idle));
 }
 
 void TestKivoInstallerFunctions::systemAndWalkTestsOnTheWire_data()

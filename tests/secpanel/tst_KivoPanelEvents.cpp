@@ -143,7 +143,7 @@ private slots:
     void singleValuesAreStored();
     void lumenPollRestored();
 
-    void singleStatusMovesTheCurrentPartition();
+    void singleStatusLeavesTheCurrentPartition();
     void globalKeypadReplyClearsMissingPartitions();
     void switchRepliesAreCompleteWhenAsLargeAsTheFirst();
     void switchReplyForOnePartitionMovesThere();
@@ -243,9 +243,8 @@ void TestKivoPanelEvents::panelMessagesAreFolded_data()
     row("door chime status", 0x0819, "95", {"p1 chimeChanged(true)"});
     row("partition status of the current partition", 0x0812, "01 01 01 03",
         {"p1 stateChanged(1)", "p1 ready()"});
-    row("partition status of another partition moves the keypad there", 0x0812, "01 02 01 03",
-        {"panel curPartChanged()", "panel currentPartitionChanged(partition 2)", "p2 stateChanged(1)",
-         "p2 ready()"});
+    row("partition status of another partition leaves the keypad where it stands", 0x0812, "01 02 01 03",
+        {"p2 stateChanged(1)", "p2 ready()"});
 
     // Zones: consecutive from the first number, within the panel's zones.
     row("zone status from zone 3", 0x0811, "0103 0102 02 01FF 20FF",
@@ -276,7 +275,8 @@ void TestKivoPanelEvents::panelMessagesAreFolded_data()
     row("time broadcast", 0x0220, "6DAF306F", {"panel dateTimeUpdate(2024-03-15T13:45:30)"});
     row("buzzer", 0x0237, "03", {"panel tone(3)"});
     row("extended buzzer", 0x0246, "0101 05 0100", {"panel buzzerToneExtended(5)"});
-    row("partition switched", 0x02A0, "0103", {"panel partitionHasChanged(3)"});
+    row("partition switched moves the keypad there", 0x02A0, "0103",
+        {"panel curPartChanged()", "panel currentPartitionChanged(partition 3)", "panel partitionHasChanged(3)"});
     row("partition switched to one the panel lacks", 0x02A0, "0105", {},
         "KivoPanel: partition switch for partition 5 dropped, the panel has 4");
     row("partition switched to partition 0", 0x02A0, "0100", {},
@@ -409,24 +409,20 @@ void TestKivoPanelEvents::lumenPollRestored()
     QCOMPARE(capture.matching("KivoPanel: lumenPollRestored.").size(), 1);
 }
 
-void TestKivoPanelEvents::singleStatusMovesTheCurrentPartition()
+void TestKivoPanelEvents::singleStatusLeavesTheCurrentPartition()
 {
     followModel();
-    LogCapture capture("secpanel.debug=true");
-    // No switch pending: one entry for partition 3 makes it current.
+    // No switch pending: one entry for partition 3 updates it and moves
+    // nothing.
     emit rig->app.moduleStatusSet->partitionStatus({{3, armed(8)}});
-    QCOMPARE(rig->panel.m_currentIndex, 2);
-    QCOMPARE(rig->panel.currentPartition(), rig->partition(3));
-    QCOMPARE(log->lines().filter("panel "),
-             (Lines{"panel curPartChanged()", "panel currentPartitionChanged(partition 3)"}));
-    QCOMPARE(capture.matching("KivoPanel::partitionStatus(). Partition changed. old: 0, new: 2").size(), 1);
+    QCOMPARE(rig->panel.m_currentIndex, 0);
+    QVERIFY(log->lines().filter("panel ").isEmpty());
     QCOMPARE(validFlags(*rig), (QList<bool>{false, false, true, false}));
-    // The new current partition is asked for its zones, zone and chime status.
-    QCOMPARE(rig->sent().first(), QString("08 00 07 70 01 03"));
+    QVERIFY(rig->sent().isEmpty());
 
     // Two entries without a switch: nothing moves, nothing is ready.
     emit rig->app.moduleStatusSet->partitionStatus({{1, armed(8)}, {2, armed(8)}});
-    QCOMPARE(rig->panel.m_currentIndex, 2);
+    QCOMPARE(rig->panel.m_currentIndex, 0);
     QVERIFY(log->lines().filter("partStatusReady").isEmpty());
     QCOMPARE(validFlags(*rig), (QList<bool>{true, true, true, false}));
 }
@@ -434,7 +430,8 @@ void TestKivoPanelEvents::singleStatusMovesTheCurrentPartition()
 void TestKivoPanelEvents::globalKeypadReplyClearsMissingPartitions()
 {
     followModel();
-    emit rig->app.moduleStatusSet->partitionStatus({{3, armed(8)}});
+    rig->lower.inject(PanelMessage::command(0x02A0, "0103"));
+    rig->flush();
     log->clear();
     for (Partition* partition : rig->panel.m_partitions)
         qobject_cast<KivoPartition*>(partition)->setValid(true);
@@ -482,7 +479,9 @@ void TestKivoPanelEvents::switchReplyForOnePartitionMovesThere()
     followModel();
     LogCapture capture("secpanel.debug=true");
     rig->panel.getGbPartStatus();
-    emit rig->app.moduleStatusSet->partitionStatus({{3, armed(8)}});
+    // The answer to the switch's read (it waits for it) names partition 3
+    // alone.
+    rig->lower.inject(PanelMessage::command(0x0812, "01 04 01 08"));
     QCOMPARE(validFlags(*rig), (QList<bool>{false, false, true, false}));
     QCOMPARE(log->lines().filter("panel "),
              (Lines{"panel partStatusReady()", "panel curPartChanged()",

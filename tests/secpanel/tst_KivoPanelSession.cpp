@@ -116,7 +116,11 @@ private slots:
     void partitionSwitchConfirmedByThePanel();
     void ownStatusReadsFoldWithoutMovingTheKeypad_data();
     void ownStatusReadsFoldWithoutMovingTheKeypad();
-    void readsOfALostSessionAreForgotten();
+    void pushesAfterALostSessionMoveNothing();
+    void whereTheKeypadStands_data();
+    void whereTheKeypadStands();
+    void moveWaitsForAModeOnlyAsLongAsItsSession_data();
+    void moveWaitsForAModeOnlyAsLongAsItsSession();
     void keypadStandsOnThePartitionItIsTold_data();
     void keypadStandsOnThePartitionItIsTold();
     void onePartitionPanelStandsOnItsFirstPartition();
@@ -349,7 +353,8 @@ void TestKivoPanelSession::ownStatusReadsFoldWithoutMovingTheKeypad_data()
 // The keypad reads each partition alone (at the start, on enrolment, after
 // an arming notice that names no state): each answer names the partition
 // read and is folded into it, but the keypad stays on its own partition. A
-// status the panel sends by itself for one partition still moves it there.
+// status the panel sends by itself for one partition does not move it
+// either.
 void TestKivoPanelSession::ownStatusReadsFoldWithoutMovingTheKeypad()
 {
     QFETCH(int, partitions);
@@ -385,17 +390,18 @@ void TestKivoPanelSession::ownStatusReadsFoldWithoutMovingTheKeypad()
     QCOMPARE(rig->panel.currentPartition()->number(), stands);
     QCOMPARE(moved.count(), 0);
     // The reads' results come later, from the event loop: a status pushed
-    // after them for one partition moves the keypad.
+    // after them for one partition moves nothing.
     QTest::qWait(0);
     const int other = partitions > 1 ? partitions - (stands == partitions ? 1 : 0) : 1;
     rig->lower.inject(hex("0812 01") + char(1 << (other - 1)) + hex("03 08 00 00"));
-    QCOMPARE(rig->panel.currentPartition()->number(), other);
+    QCOMPARE(rig->panel.currentPartition()->number(), stands);
+    QCOMPARE(moved.count(), 0);
 }
 
-// A read is done by its answer, also one that names no state for its
-// partition (a record of zeros), and a read of a lost session is forgotten:
-// a status the panel then sends for that partition alone moves the keypad.
-void TestKivoPanelSession::readsOfALostSessionAreForgotten()
+// A read answered with a record of zeros, then the session lost: no status
+// the panel sends for one partition moves the keypad, before the loss or
+// after it.
+void TestKivoPanelSession::pushesAfterALostSessionMoveNothing()
 {
     rig->lower.inject(PanelMessage::command(0x0771, "0121 0154 0154 0101 02"));
     rig->panel.m_enrolled = true;
@@ -412,13 +418,143 @@ void TestKivoPanelSession::readsOfALostSessionAreForgotten()
     }
     QCOMPARE(rig->panel.currentPartition()->number(), 2);
     rig->lower.inject(awayArmed(0x01));
-    QCOMPARE(rig->panel.currentPartition()->number(), 1);
-    rig->lower.inject(awayArmed(0x02));
     QCOMPARE(rig->panel.currentPartition()->number(), 2);
+    QCOMPARE(rig->partition(1)->status().armState, int(Partition::AwayArmed));
 
     emit rig->app.connectionSet->disconnected();
     rig->lower.inject(awayArmed(0x01));
-    QCOMPARE(rig->panel.currentPartition()->number(), 1);
+    QCOMPARE(rig->panel.currentPartition()->number(), 2);
+}
+
+void TestKivoPanelSession::whereTheKeypadStands_data()
+{
+    QTest::addColumn<int>("partitions");
+    QTest::addColumn<int>("own");   // option 84, told before the capabilities
+    // What happens, in order: "read P" (the keypad reads partition P),
+    // "switch" (the global read of a switch), "answer B" (a status of the
+    // partitions of bitmap B, taken as the answer to the read that waits),
+    // "push B" (the same with no read waiting), "all" (a status in the form
+    // that names no partition, as a global keypad gets), "confirm P" (the
+    // panel confirms a switch to P), "option P" (option 84 told P),
+    // "global" (the panel makes the keypad a global one).
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<int>("stands");
+
+    const auto row = [](const char* name, int partitions, int own, const char* events, int stands) {
+        QTest::newRow(name) << partitions << own << QString::fromLatin1(events).split(QLatin1String(", ")) << stands;
+    };
+    row("own read answered with its partition", 3, 1, "read 2, answer 02", 1);
+    row("own read answered with every partition", 3, 1, "read 2, answer 07", 1);
+    row("push of one partition", 3, 1, "push 02", 1);
+    row("push of one partition, keypad of 8", 8, 8, "push 04", 8);
+    row("push of every partition", 3, 2, "push 07", 2);
+    row("a push crosses a read, then the read's late answer", 2, 1, "read 2, answer 03, push 02", 1);
+    row("a late answer, then a real push of the same partition", 2, 1, "read 2, answer 03, push 02, push 02", 1);
+    row("switch answered with one partition", 3, 1, "switch, answer 04", 3);
+    row("switch answered with every partition", 3, 1, "switch, answer 07", 1);
+    row("own read answering during a switch", 3, 1, "switch, answer 07, read 3, answer 04", 1);
+    row("switch confirmed, then a push of the partition", 3, 1, "switch, answer 07, confirm 2, answer 07, push 02", 2);
+    row("switch confirmed without a push", 2, 1, "switch, answer 03, confirm 2, answer 03", 2);
+    row("switch confirmed, its read unanswered", 8, 8, "switch, answer ff, confirm 2", 2);
+    row("switch confirmed, then a push of the own partition", 3, 1, "switch, answer 07, confirm 2, answer 07, push 01",
+        2);
+    row("switch confirmed, the same option told again", 3, 1, "switch, confirm 3, answer 07, option 1", 3);
+    row("switch confirmed, then another option", 3, 1, "switch, confirm 3, answer 07, option 2", 2);
+    row("option changed", 8, 2, "push 02, option 8, push 02", 8);
+    row("global keypad", 3, 2, "global, all", 1);
+    row("global keypad, its switch's answer of one partition", 3, 2, "global, switch, answer 04", 1);
+    row("global keypad unlocked to a partition by a switch", 3, 2, "global, all, switch, confirm 3, push 04", 3);
+    row("global keypad unlocked, then locked again", 3, 2, "global, all, switch, confirm 3, push 04, global, all", 1);
+}
+
+// Where the keypad stands after each kind of status report, switch and
+// assignment: only the panel's assignment, its confirmation of the user's
+// switch, a switch's global read answered with one partition, and the global
+// keypad's rule move it.
+void TestKivoPanelSession::whereTheKeypadStands()
+{
+    QFETCH(int, partitions);
+    QFETCH(int, own);
+    QFETCH(QStringList, events);
+    QFETCH(int, stands);
+
+    const QByteArray option84 = hex("0771 0121 0154 0154 0101");
+    rig->lower.inject(option84 + char(own));
+    rig->caps(8, 4, quint32(partitions), 0);
+    QCOMPARE(rig->panel.currentPartition()->number(), own);
+    for (const QString& event : qAsConst(events)) {
+        const QStringList words = event.split(QLatin1Char(' '));
+        const int value = words.value(1).toInt(nullptr, words.first() == "answer" || words.first() == "push" ? 16 : 10);
+        if (words.first() == "read") {
+            rig->flush();
+            rig->panel.readPartitionStatus(value);
+        } else if (words.first() == "switch") {
+            rig->flush();
+            rig->panel.getGbPartStatus();
+        } else if (words.first() == "answer" || words.first() == "push") {
+            if (words.first() == "push")
+                rig->flush();
+            else
+                QVERIFY2(withoutSequence(rig->lower.lastWritten()).startsWith(hex("0800 0812")), qPrintable(event));
+            rig->lower.inject(awayArmed(quint8(value)));
+        } else if (words.first() == "all") {
+            rig->flush();
+            rig->lower.inject(hex("0812 01 00 03") + hex("05 00 00").repeated(8));
+        } else if (words.first() == "confirm") {
+            rig->lower.inject(PanelMessage::command(0x02A0, "01") + char(value));
+        } else if (words.first() == "option") {
+            rig->lower.inject(option84 + char(value));
+        } else if (words.first() == "global") {
+            emit rig->app.moduleStatusSet->isGlobalKeypad(true);
+        } else {
+            QFAIL(qPrintable(event));
+        }
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(rig->panel.currentPartition()->number(), stands);
+}
+
+void TestKivoPanelSession::moveWaitsForAModeOnlyAsLongAsItsSession_data()
+{
+    QTest::addColumn<bool>("assignedBeforeTheLoss");
+    QTest::addColumn<bool>("lost");   // false: a new session opens without a loss noticed
+
+    QTest::newRow("assigned after the session came back") << false << true;
+    QTest::newRow("assigned before the session was lost") << true << true;
+    QTest::newRow("assigned before a new session opened") << true << false;
+}
+
+// Installer programming (partition 1's) entered on a keypad of partition 2;
+// the panel refuses its end, so it stays entered. A new assignment waits for
+// it only while its session stands: once the session is lost or a new one
+// opens, the keypad moves.
+void TestKivoPanelSession::moveWaitsForAModeOnlyAsLongAsItsSession()
+{
+    QFETCH(bool, assignedBeforeTheLoss);
+    QFETCH(bool, lost);
+
+    const QByteArray option84 = hex("0771 0121 0154 0154 0101");
+    rig->lower.inject(option84 + char(2));
+    rig->caps(8, 4, 3, 0);
+    rig->flush();
+    rig->panel.installer.setState(Activity::Entered);
+    CallbackRecorder exit;
+    QVERIFY(rig->panel.installer.exit(&exit, SLOT(onResult(int))));
+    rig->answer(1);
+    QVERIFY(exit.waitFor(1));
+    QCOMPARE(rig->panel.installer.state, int(Activity::Entered));
+
+    if (assignedBeforeTheLoss) {
+        rig->lower.inject(option84 + char(3));
+        QCOMPARE(rig->panel.currentPartition()->number(), 2);   // waits for the mode
+    }
+    if (lost)
+        emit rig->app.connectionSet->disconnected();
+    emit rig->app.connectionSet->connected();
+    if (!assignedBeforeTheLoss)
+        rig->lower.inject(option84 + char(3));
+    QCOMPARE(rig->panel.currentPartition()->number(), 3);
+    QCOMPARE(rig->panel.installer.state, int(Activity::Entered));
 }
 
 void TestKivoPanelSession::keypadStandsOnThePartitionItIsTold_data()

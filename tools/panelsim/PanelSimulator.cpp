@@ -464,21 +464,45 @@ void PanelSimulator::arm(const Incoming& message)
     m_protocol->respond(message.seq, static_cast<quint8>(verdict.result));
     if (verdict.result != PanelModel::Ok || verdict.partitions.isEmpty())
         return;
-    const int seconds = (m_exitDelayMs + 999) / 1000;
-    for (int p : verdict.partitions) {
-        // An arming ends the pre-alert that announced it.
-        if (std::exchange(m_model.partition(p)->preAlert, false))
-            m_protocol->send(0x0233, NoticeEncoder::armingPreAlert(p, PanelModel::armingTypeFor(mode), false, 0));
-        m_model.startArming(p, mode);
-        m_protocol->send(0x0232, NoticeEncoder::arming(p, PanelModel::armingTypeFor(mode), true, verdict.user));
-        if (m_exitDelayMs > 0) {
-            m_protocol->send(0x0230, NoticeEncoder::exitDelay(p, true, seconds));
-            exitTimer(p)->start(m_exitDelayMs);
-        } else {
-            m_model.finishExitDelay(p);
-        }
-    }
+    for (int p : verdict.partitions)
+        startArming(p, mode, verdict.user);
     pushPartitionStatus();
+}
+
+void PanelSimulator::startArming(int partition, quint8 mode, int user)
+{
+    // An arming ends the pre-alert that announced it.
+    if (std::exchange(m_model.partition(partition)->preAlert, false))
+        m_protocol->send(0x0233, NoticeEncoder::armingPreAlert(partition, PanelModel::armingTypeFor(mode), false, 0));
+    m_model.startArming(partition, mode);
+    m_protocol->send(0x0232, NoticeEncoder::arming(partition, PanelModel::armingTypeFor(mode), true, user));
+    if (m_exitDelayMs > 0) {
+        m_protocol->send(0x0230, NoticeEncoder::exitDelay(partition, true, (m_exitDelayMs + 999) / 1000));
+        exitTimer(partition)->start(m_exitDelayMs);
+    } else {
+        m_model.finishExitDelay(partition);
+    }
+}
+
+bool PanelSimulator::armElsewhere(int partition, quint8 mode)
+{
+    const PanelModel::Partition* p = m_model.partition(partition);
+    if (!p || p->isArmed() || !m_protocol)
+        return false;
+    constexpr int MasterUser = 40;
+    startArming(partition, mode, MasterUser);
+    pushPartitionStatus({partition});
+    return true;
+}
+
+bool PanelSimulator::disarmElsewhere(int partition)
+{
+    const PanelModel::Partition* p = m_model.partition(partition);
+    if (!p || !p->isArmed() || !m_protocol)
+        return false;
+    stopArming(partition);
+    pushPartitionStatus({partition});
+    return true;
 }
 
 bool PanelSimulator::exitDelayRunning(int partition) const
@@ -651,14 +675,20 @@ void PanelSimulator::switchPartition(const Incoming& message)
     m_protocol->respond(message.seq, static_cast<quint8>(result));
     if (result != PanelModel::Ok || partition == 0)
         return;
-    // The status of that partition alone makes the keypad show it: a global
-    // keypad leaves its global mode and works as that partition's keypad
-    // until it is unlocked or locked again.
+    // A global keypad leaves its global mode and works as that partition's
+    // keypad until it is unlocked or locked again.
     m_model.keypadOnPartition = partition;
     if (m_model.globalKeypad)
         m_model.keypadUnlocked = false;
     m_protocol->send(0x02A0, NoticeEncoder::partitionSwitched(partition));
-    m_protocol->send(0x0812, StatusEncoder::partitionBlock(m_model, {partition}));
+    // Then, with the panel file's statusAnswer = asked, the status of that
+    // partition alone. A panel that answers every read with every partition
+    // pushes only as its statusPush says: every partition, or nothing (no
+    // partition's state changed).
+    if (!m_model.answerEveryPartition)
+        m_protocol->send(0x0812, StatusEncoder::partitionBlock(m_model, {partition}));
+    else if (!m_model.pushChangedAlone)
+        pushPartitionStatus();
 }
 
 void PanelSimulator::doorChime(const Incoming& message)

@@ -97,6 +97,13 @@ public:
     // partition's status (arming in progress while it sounds). False, and
     // nothing sent, for a partition the panel lacks or one that is armed.
     bool sendArmingPreAlert(int partition, bool active, int seconds);
+    // Another keypad or a remote user arms the partition (mode as in an arm
+    // request) or disarms it: the panel sends what it sends for this
+    // keypad's own request, the status pushed as the panel file says. False,
+    // and nothing sent, for a partition the panel lacks or one that is
+    // already armed (arm) or disarmed (disarm).
+    bool armElsewhere(int partition, quint8 mode);
+    bool disarmElsewhere(int partition);
     // The panel ends the partition's programming mode on its own, as at its
     // time-out: with leadOut the lead-out (0x0702) and the status, its busy
     // bit clear; without, the status alone. False when no mode runs.
@@ -166,6 +173,8 @@ private:
     void userFunctionControl(const Incoming& message);
     void lateToOpenControl(const Incoming& message);
 
+    // Arms one partition for user: the notices and the exit delay.
+    void startArming(int partition, quint8 mode, int user);
     void finishExitDelay(int partition);
     void stopArming(int partition);
     // The indoor and outdoor temperatures the panel file gives (0x0221),

@@ -14,9 +14,11 @@
 #include <QtTest>
 
 // A mode, and every request of its pages, belong to the partition the mode
-// was entered on until it ends, whatever moves the keypad meanwhile: the
-// panel assigning the keypad to another partition, a status of another
-// partition alone, a lost and found link. A move waits for the mode's end.
+// was entered on until it ends, whatever comes meanwhile: the panel
+// assigning the keypad to another partition, a status of another partition
+// alone (which moves nothing), a lost and found link. A move waits for the
+// mode's end; the panel's own end of the mode closes its pages wherever the
+// keypad stands.
 class TestModePartitionRoad : public QObject
 {
     Q_OBJECT
@@ -25,6 +27,8 @@ private slots:
     void initTestCase();
     void modeKeepsItsPartition_data();
     void modeKeepsItsPartition();
+    void panelEndsTheModeWithAMoveWaiting_data();
+    void panelEndsTheModeWithAMoveWaiting();
 };
 
 namespace {
@@ -137,10 +141,9 @@ void TestModePartitionRoad::modeKeepsItsPartition()
         expected = other;
         break;
     case MoveByStatus:
-        // The panel sends the other partition's status alone.
+        // The panel sends the other partition's status alone: no move.
         keypad.link.simulator.protocol()->send(
             0x0812, panelsim::StatusEncoder::partitionBlock(keypad.link.simulator.model(), {other}));
-        expected = other;
         break;
     case MoveByLinkLoss:
         keypad.link.app->connectionSet->disconnectSession();
@@ -198,6 +201,82 @@ void TestModePartitionRoad::modeKeepsItsPartition()
     keypad.pressHome();
     QTRY_VERIFY(keypad.main->isAtHome());
     QTRY_COMPARE(keypad.label("m_lblArmPart"), keypad.link.simulator.model().partition(expected)->label);
+    road.grab();
+}
+
+void TestModePartitionRoad::panelEndsTheModeWithAMoveWaiting_data()
+{
+    QTest::addColumn<int>("own");   // the keypad's partition, of 8
+    QTest::addColumn<bool>("installer");   // else user functions
+    QTest::addColumn<bool>("leadOut");     // else the status alone, as at the panel's time-out
+
+    for (int own : {2, 8}) {
+        QTest::addRow("keypad of %d, installer programming, lead-out", own) << own << true << true;
+        QTest::addRow("keypad of %d, user functions, lead-out", own) << own << false << true;
+        QTest::addRow("keypad of %d, installer programming, time-out", own) << own << true << false;
+    }
+}
+
+// A mode entered (installer programming is partition 1's, user functions
+// the keypad's own partition's), then the panel assigns the keypad to
+// partition 3: the move waits. The panel ends the mode itself: the mode's
+// pages close, nothing more goes to the panel for the mode, and the move is
+// made.
+void TestModePartitionRoad::panelEndsTheModeWithAMoveWaiting()
+{
+    QFETCH(int, own);
+    QFETCH(bool, installer);
+    QFETCH(bool, leadOut);
+
+    const int mode = installer ? 1 : own;
+    const QString name = QStringLiteral("mode-panel-ends-")
+                         + QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^a-z0-9]+"), "-");
+    KeypadLook look;
+    ModeKeypad keypad(Road::panelFile(name, {{QStringLiteral("panel/partitions"), 8},
+                                             {QStringLiteral("panel/keypadPartition"), own},
+                                             {QStringLiteral("user1/partitions"),
+                                              QStringList{"1", "2", "3", "4", "5", "6", "7", "8"}}}));
+    Road road(keypad, name);
+    road.step(QStringLiteral("mode"));
+    QVERIFY(ready(keypad, road));
+    QCOMPARE(keypad.main->curPartition()->number(), own);
+    secpanel::Activity* activity = nullptr;
+    if (installer) {
+        QVERIFY(keypad.promptFromOptions(road, QStringLiteral("Installer Menu")));
+        keypad.type(keypad.code(), "5678");
+        QVERIFY(road.reach(keypad.main->findChild<InstallerProgPage*>()));
+        activity = keypad.panel->m_installerFunctions;
+    } else {
+        activity = keypad.main->curPartition()->userFunctions();
+        QVERIFY(keypad.enterUserFunctions(road));
+    }
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    QTRY_COMPARE(keypad.link.simulator.model().partition(mode)->mode, installer ? 0 : 2);
+    QCOMPARE(activity->state, int(secpanel::Activity::Entered));
+
+    road.step(QStringLiteral("move-waits"));
+    QVERIFY(keypad.link.simulator.setKeypadPartition(3));
+    QTest::qWait(Road::bound(300));
+    QCOMPARE(keypad.main->curPartition()->number(), own);
+    road.grab();
+
+    road.step(QStringLiteral("panel-ends"));
+    const int ended = keypad.link.traffic.size();
+    QVERIFY(keypad.link.simulator.endMode(mode, leadOut));
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
+    QTRY_COMPARE(activity->state, int(secpanel::Activity::Idle));
+    QTRY_COMPARE(keypad.main->curPartition()->number(), 3);
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    QVERIFY(keypad.flagsClear());
+    QTest::qWait(Road::bound(300));
+    const QStringList after = keypad.link.traffic.mid(ended);
+    QVERIFY2(after.filter(QRegularExpression(QStringLiteral("K>P (0701 |0912 User Activity seq=\\d+ partition=\\d+ type=3 )")))
+                 .isEmpty(),
+             qPrintable(after.join(QLatin1Char('\n'))));
+    road.grab();
+    keypad.pressHome();
+    QTRY_VERIFY(keypad.main->isAtHome());
+    QTRY_COMPARE(keypad.label("m_lblArmPart"), keypad.link.simulator.model().partition(3)->label);
     road.grab();
 }
 

@@ -246,23 +246,19 @@ void TestOptionsRoad::modesEndedByThePanelsStatusAlone()
     QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
     road.grab();
     road.step(QStringLiteral("installer-busy-cleared"));
-    // Installer programming follows the busy flag of the partition current
-    // when the panel model was built, which is gone: the status alone leaves
-    // it on at the keypad, and BACK ends it with an exit (answered 0, the
-    // panel being in normal mode already).
+    // Installer programming is the first partition's: its status alone
+    // ends it at the keypad too, and no exit goes to the panel.
     const secpanel::Partition* first = keypad.panel->m_partitions.value(0);
     QVERIFY(first);
     QTRY_VERIFY(first->status().busy);
     QVERIFY(keypad.link.simulator.endMode(1, false));
     QTRY_VERIFY(!first->status().busy);
-    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
-    QCOMPARE(installer->state, int(secpanel::Activity::Entered));
-    QCOMPARE(keypad.topName(), QStringLiteral("InstallerProgPage"));
-    road.grab();
-    keypad.tapBack();
-    QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
     QTRY_COMPARE(installer->state, int(secpanel::Activity::Idle));
-    QCOMPARE(keypad.traffic("K>P 0701").size(), 1);
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    QVERIFY(!keypad.main->installerMode());
+    QVERIFY(keypad.traffic("K>P 0701").isEmpty());
+    road.grab();
 }
 
 void TestOptionsRoad::installerMenuWithTheInstallerCode()

@@ -1,3 +1,4 @@
+#include "kivo/NotificationSet.h"
 #include "app/framework/Settings.h"
 #include "kivo/ConnectionSet.h"
 #include "kivo/ModuleStatusSet.h"
@@ -60,6 +61,8 @@ struct OutputsRig
         secpanel::Partition::Status status;
         status.armState = secpanel::Partition::ReadyToArm;
         emit manager.rig.app.moduleStatusSet->partitionStatus({{n, status}});
+        // The panel confirms a switch there, which moves the keypad.
+        emit manager.rig.app.notificationSet->partitionSwitched(n);
     }
     // The buttons shown, in order.
     QStringList buttons() const

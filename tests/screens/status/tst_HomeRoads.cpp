@@ -121,8 +121,8 @@ void TestHomeRoads::keypadStandsOnItsOwnPartition_data()
 // nothing else: the keypad reads each partition alone at the start and on
 // every enrolment status (each session), and stands on its own partition
 // all the while. It arms that partition, keeps it over a lost and found
-// link, and leaves it only when the panel sends another partition's status
-// alone or the user switches from the partition list.
+// link and when the panel sends another partition's status alone, and leaves
+// it only when the user switches from the partition list.
 void TestHomeRoads::keypadStandsOnItsOwnPartition()
 {
     QFETCH(int, partitions);
@@ -204,25 +204,44 @@ void TestHomeRoads::keypadStandsOnItsOwnPartition()
     if (partitions == 1)
         return;
 
-    // The panel sends another partition's status alone: the keypad goes there.
-    road.step(QStringLiteral("moved-by-the-panel"));
+    // The panel sends another partition's status alone: the keypad stays.
+    road.step(QStringLiteral("other-partition-reported"));
     const int other = own == partitions ? 1 : partitions;
+    const int reported = keypad.link.traffic.size();
     keypad.link.simulator.protocol()->send(0x0812, panelsim::StatusEncoder::partitionBlock(panel, {other}));
+    QTRY_VERIFY(!keypad.link.traffic.mid(reported).filter("P>K 0812").isEmpty());
+    QTest::qWait(Road::bound(200));
+    QVERIFY(standsOnOwn());
+    QVERIFY2(onlyOwn(), qPrintable(stoodOn()));
+
+    // The user switches to the other partition from the partition list,
+    // and back.
+    const auto switchTo = [&](int number) {
+        keypad.main->showPartStatus();
+        auto* list = keypad.page<PartStatusPage>();
+        QTRY_COMPARE(keypad.top(), list);
+        QPushButton* button = keypad.button<QPushButton>(list, qPrintable(QStringLiteral("m_btn%1").arg(number)));
+        QVERIFY(button);
+        QTRY_VERIFY(button->text().startsWith(panel.partition(number)->label));
+        const int before = keypad.traffic(QStringLiteral(" Switch Partition seq=\\d+ partition=%1").arg(number)).size();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE(keypad.traffic(QStringLiteral(" Switch Partition seq=\\d+ partition=%1").arg(number)).size(),
+                     before + 1);
+    };
+    road.step(QStringLiteral("switched-away"));
+    switchTo(other);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_COMPARE(keypad.top(), keypad.home());
     QTRY_COMPARE(keypad.main->curPartition()->number(), other);
     QTRY_COMPARE(keypad.label("m_lblArmPart"), panel.partition(other)->label);
     QTRY_COMPARE(keypad.label("m_lblDisarmStatus"), QString("Away Armed"));
     road.grab();
 
-    // The user switches back from the partition list.
     road.step(QStringLiteral("switched-back"));
-    keypad.main->showPartStatus();
-    auto* list = keypad.page<PartStatusPage>();
-    QTRY_COMPARE(keypad.top(), list);
-    QPushButton* button = keypad.button<QPushButton>(list, qPrintable(QStringLiteral("m_btn%1").arg(own)));
-    QVERIFY(button);
-    QTRY_VERIFY(button->text().startsWith(label));
-    QTest::mouseClick(button, Qt::LeftButton);
-    QTRY_VERIFY(!keypad.traffic(QStringLiteral(" Switch Partition seq=\\d+ partition=%1").arg(own)).isEmpty());
+    switchTo(own);
+    if (QTest::currentTestFailed())
+        return;
     QTRY_COMPARE(keypad.top(), keypad.home());
     QTRY_VERIFY(standsOnOwn());
     QTRY_COMPARE(keypad.label("m_lblDisarmStatus"), QString("Stay Armed"));
@@ -267,30 +286,40 @@ void TestHomeRoads::readsAnsweredWithEveryPartition_data()
 {
     QTest::addColumn<int>("partitions");
     QTest::addColumn<int>("own");   // option 84
+    QTest::addColumn<bool>("changedAlone");   // statusPush = changed
 
-    QTest::newRow("one partition") << 1 << 1;
-    QTest::newRow("keypad of 1 of 2") << 2 << 1;
-    QTest::newRow("keypad of 2 of 2") << 2 << 2;
-    QTest::newRow("keypad of 3 of 8") << 8 << 3;
+    QTest::newRow("one partition") << 1 << 1 << false;
+    QTest::newRow("keypad of 1 of 2") << 2 << 1 << false;
+    QTest::newRow("keypad of 2 of 2") << 2 << 2 << false;
+    QTest::newRow("keypad of 3 of 8") << 8 << 3 << false;
+    QTest::newRow("keypad of 1 of 2, pushes of what changed") << 2 << 1 << true;
+    QTest::newRow("keypad of 3 of 8, pushes of what changed") << 8 << 3 << true;
 }
 
-// A panel that answers every status read with every partition it has: the
-// keypad's reads are done by those answers, so the user's choice of another
-// partition on the partition list moves the keypad there, and Stay Arm arms
-// the partition shown.
+// A panel that answers every status read with every partition it has, also
+// the read that follows a switch, and pushes every partition or only what
+// changed: the user's choice of another partition on the partition list
+// moves the keypad there (no push of that partition follows it), and Stay Arm
+// arms the partition shown. Another partition armed and disarmed from
+// elsewhere shows its new state and moves nothing.
 void TestHomeRoads::readsAnsweredWithEveryPartition()
 {
     QFETCH(int, partitions);
     QFETCH(int, own);
+    QFETCH(bool, changedAlone);
 
     KeypadLook look;
-    const QString name = QStringLiteral("reads-every-partition-%1-of-%2").arg(own).arg(partitions);
+    const QString name = QStringLiteral("reads-every-partition-%1-of-%2%3")
+                             .arg(own)
+                             .arg(partitions)
+                             .arg(changedAlone ? "-pushes-changed" : "");
     QStringList all;
     for (int number = 1; number <= partitions; ++number)
         all << QString::number(number);
     QVariantMap changes{{QStringLiteral("panel/partitions"), partitions},
                         {QStringLiteral("panel/keypadPartition"), own},
                         {QStringLiteral("session/statusAnswer"), QStringLiteral("every")},
+                        {QStringLiteral("session/statusPush"), changedAlone ? "changed" : "every"},
                         {QStringLiteral("user1/partitions"), all}};
     for (int zone = 9; partitions == 1 && zone <= 16; ++zone)
         changes.insert(QStringLiteral("zone%1/partition").arg(zone), 1);
@@ -303,6 +332,25 @@ void TestHomeRoads::readsAnsweredWithEveryPartition()
     QTRY_COMPARE(keypad.main->curPartition()->number(), own);
     QTRY_COMPARE(keypad.label("m_lblArmPart"), panel.partition(own)->label);
     road.grab();
+
+    // Another partition armed from elsewhere, then disarmed: its state
+    // follows, the keypad stays.
+    if (partitions > 1) {
+        road.step(QStringLiteral("armed-elsewhere"));
+        const int elsewhere = own == partitions ? 1 : partitions;
+        QSignalSpy moved(keypad.panel.get(), &secpanel::Panel::currentPartitionChanged);
+        QVERIFY(keypad.link.simulator.armElsewhere(elsewhere, 1));
+        QTRY_VERIFY(keypad.main->partition(elsewhere)->isArmed());
+        QTRY_VERIFY_WITH_TIMEOUT(!keypad.link.simulator.exitDelayRunning(elsewhere), Road::bound(8000));
+        QTRY_COMPARE(keypad.main->partition(elsewhere)->delayInfo().state, 0);
+        QVERIFY(keypad.link.simulator.disarmElsewhere(elsewhere));
+        QTRY_VERIFY(!keypad.main->partition(elsewhere)->isArmed());
+        QTest::qWait(Road::bound(200));
+        QCOMPARE(moved.count(), 0);
+        QCOMPARE(keypad.main->curPartition()->number(), own);
+        QTRY_COMPARE(keypad.label("m_lblArmPart"), panel.partition(own)->label);
+        road.grab();
+    }
 
     // The user's choice on the partition list.
     const int shown = partitions == 1 ? 1 : own == 1 ? 2 : 1;

@@ -223,8 +223,9 @@ void TestPartStatusPage::backSwitchesToTheCurrentPartition()
     QFETCH(bool, global);
     QFETCH(int, target);
     PartRig rig;
-    // Moved there by a status the panel sent for it alone.
+    // Moved there by a switch the panel confirmed.
     rig.manager.rig.lower.inject(PanelMessage::command(0x0812, "01 02 03 02 00 00"));
+    rig.manager.rig.lower.inject(PanelMessage::command(0x02A0, "0102"));
     rig.answerModelRequests();
     if (global)
         emit rig.manager.rig.app.notificationSet->activity(GlobalKeypadActivity << 16 | 1);

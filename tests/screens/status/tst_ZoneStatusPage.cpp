@@ -1,3 +1,4 @@
+#include "kivo/NotificationSet.h"
 #include "screens/status/ZoneStatus.h"
 #include "screens/status/ZoneStatusPage.h"
 #include "secpanel/UserBypass.h"
@@ -112,13 +113,15 @@ struct ZoneRig
         status.bypassed = bypassed;
         zone(n)->updateStatus(status);
     }
-    // The panel makes partition n current, as its status report of that
-    // partition alone does.
+    // The panel makes partition n current: its status, then its
+    // confirmation of a switch there.
     void makeCurrent(int n) const
     {
         secpanel::Partition::Status status;
         status.armState = secpanel::Partition::ReadyToArm;
         emit manager.rig.app.moduleStatusSet->partitionStatus({{n, status}});
+        // The panel confirms a switch there, which moves the keypad.
+        emit manager.rig.app.notificationSet->partitionSwitched(n);
     }
 
     // The zone numbers on the visible rows, top first.
