@@ -145,6 +145,12 @@ bool CurPartition::isValid() const
     return p && p->isValid();
 }
 
+bool CurPartition::hasReported() const
+{
+    Partition* p = target();
+    return p && p->hasReported();
+}
+
 QVector<Output*> CurPartition::outputs() const
 {
     Partition* p = target();

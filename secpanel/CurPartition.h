@@ -34,6 +34,7 @@ public:
     int number() const override;
     Panel* panel() const override;
     bool isValid() const override;
+    bool hasReported() const override;
     QVector<Output*> outputs() const override;
     bool isArmed() const override;
     const DelayInfo& delayInfo() const override;

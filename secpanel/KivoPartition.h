@@ -56,6 +56,7 @@ public:
     int number() const override;
     Panel* panel() const override;
     bool isValid() const override;
+    bool hasReported() const override { return m_reported; }
     QVector<Output*> outputs() const override;
     bool isArmed() const override;
     const DelayInfo& delayInfo() const override;
@@ -154,6 +155,7 @@ private:
     Status m_status;
     bool m_valid = false;
     bool m_readyEmitted = false;
+    bool m_reported = false;
     bool m_leadOut = false;
     QSet<int> m_zoneNumbers;
     QVector<Zone*> m_zones;

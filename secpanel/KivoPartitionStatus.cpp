@@ -37,6 +37,7 @@ void KivoPartition::updateStatus(int partition, const Status& record)
     }
 
     m_valid = true;
+    m_reported = true;
     const Status previous = m_status;
     m_status = record;
 

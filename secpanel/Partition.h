@@ -76,6 +76,9 @@ public:
     virtual int number() const = 0;
     virtual Panel* panel() const = 0;
     virtual bool isValid() const = 0;
+    // True once the panel has reported this partition's status: before it
+    // the partition is neither armed nor disarmed as far as the keypad knows.
+    virtual bool hasReported() const = 0;
     virtual QVector<Output*> outputs() const = 0;
     virtual bool isArmed() const = 0;
     virtual const DelayInfo& delayInfo() const = 0;

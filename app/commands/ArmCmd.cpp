@@ -11,6 +11,9 @@ ArmCmd::ArmCmd(PageManager* manager, int mode, int partition, QObject* parent)
     , m_mode(mode)
     , m_partition(partition)
 {
+    // After a link loss the keypad has not noticed yet, the user must know
+    // the panel is not answering, not only that the request failed.
+    m_timeoutIsNoAnswer = true;
 }
 
 bool ArmCmd::fn(const QString& code)

@@ -8,6 +8,9 @@
 DisarmCmd::DisarmCmd(PageManager* manager, QObject* parent)
     : GeneralCmd(manager, false, "DisarmCmd", parent)
 {
+    // After a link loss the keypad has not noticed yet, the user must know
+    // the panel is not answering, not only that the request failed.
+    m_timeoutIsNoAnswer = true;
 }
 
 bool DisarmCmd::fn(const QString& code)

@@ -71,6 +71,8 @@ void PanelFunction::resultFeedback(int code)
 
 void PanelFunction::reportResult(int code)
 {
+    if (m_timeoutIsNoAnswer && code == Application::ResultTimedOut)
+        code = Application::ResultPanelNotResponsive;
     resultFeedback(code);
 
     if (code >= 1 && code <= 16) {

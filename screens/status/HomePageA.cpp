@@ -122,6 +122,10 @@ void HomePageA::setArmed()
     // Not Ready and Walk Test keep the disarmed look even when armed.
     button->setArmed(state != NotReadyState && state != WalkTestState && armed);
     button->setPartition(partition->label());
+    // No state word before the panel has reported the partition.
+    look->m_lblDisarmed->setText(partition->hasReported()
+                                     ? QCoreApplication::translate("ArmButtonClass", "Disarmed")
+                                     : QString());
     if (armed) {
         look->m_lblDisarmAction->setText(tr("Disarm"));
         look->m_lblDisarmStatus->setText(bell.isEmpty() ? stateText(state, Context) : bell);
@@ -202,7 +206,6 @@ void HomePageA::retranslate()
 {
     m_temperatures->retranslate("HomePageAClass");
     Ui::ArmButtonClass* look = m_ui->m_btnArm->form();
-    look->m_lblDisarmed->setText(QCoreApplication::translate("ArmButtonClass", "Disarmed"));
     look->m_lblArmed->setText(QCoreApplication::translate("ArmButtonClass", "Armed"));
     refresh();
 }

@@ -99,6 +99,9 @@ void HomePageB::setArmed()
     TextFit::show(m_ui->m_lblPartition, secpanel::LabelLayout::twoLines(partition->label()), TextFit::LegiblePx);
     m_ui->m_lblMode->setText(partition->status().busy ? tr("Busy") : stateText(state));
     m_ui->m_stkArm->setCurrentIndex(armed ? 1 : 0);
+    // No state word before the panel has reported the partition.
+    m_ui->label_3->setText(partition->hasReported() ? QCoreApplication::translate("HomePageBClass", "Disarmed")
+                                                    : QString());
     if (state == NotReadyState) {
         wheel->setActionText(tr("Not Ready"));
         wheel->setCentreEnabled(false);
@@ -142,7 +145,6 @@ void HomePageB::setNavButtons(const QVector<NavItem>& items)
 
 void HomePageB::retranslate()
 {
-    m_ui->label_3->setText(QCoreApplication::translate("HomePageBClass", "Disarmed"));
     m_ui->label_5->setText(QCoreApplication::translate("HomePageBClass", "Armed"));
     m_temperatures->retranslate("HomePageBClass");
     setArmed();

@@ -75,6 +75,14 @@ void TestArmControl::results_data()
     QTest::newRow("disarm 0 global keypad") << "disarm" << true << 0 << "disarm" << disarmArgs << "Disarming, Please Wait" << QList<int>{11} << QStringList() << 0 << false;
     QTest::newRow("global disarm 0") << "global" << false << 0 << "disarm" << globalArgs << "Disarming, Please Wait" << QList<int>{11} << QStringList() << 1 << false;
     QTest::newRow("global disarm 1") << "global" << false << 1 << "disarm" << globalArgs << "Disarming, Please Wait" << QList<int>{5} << QStringList{"Failed to Disarm"} << 1 << false;
+    // No answer from the panel (no reply in time, or no session to ask in)
+    // is told as such; other failures keep the command's own text.
+    const QStringList noAnswer{"Panel is not Responsive"};
+    QTest::newRow("arm timed out") << "arm" << false << -2 << "arm.enter" << noCode << "Please Wait" << QList<int>{5} << noAnswer << 0 << true;
+    QTest::newRow("arm no session") << "arm" << false << 260 << "arm.enter" << noCode << "Please Wait" << QList<int>{5} << noAnswer << 0 << true;
+    QTest::newRow("disarm timed out") << "disarm" << false << -2 << "disarm" << disarmArgs << "Disarming, Please Wait" << QList<int>{5} << noAnswer << 1 << false;
+    QTest::newRow("disarm no session") << "disarm" << false << 260 << "disarm" << disarmArgs << "Disarming, Please Wait" << QList<int>{5} << noAnswer << 1 << false;
+    QTest::newRow("global disarm timed out") << "global" << false << -2 << "disarm" << globalArgs << "Disarming, Please Wait" << QList<int>{5} << noAnswer << 1 << false;
 }
 
 void TestArmControl::results()

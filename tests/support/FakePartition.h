@@ -252,6 +252,7 @@ public:
     int number() const override { return 1; }
     secpanel::Panel* panel() const override { return nullptr; }
     bool isValid() const override { return true; }
+    bool hasReported() const override { return true; }
     QVector<secpanel::Output*> outputs() const override { return {}; }
     bool isArmed() const override { return false; }
     const DelayInfo& delayInfo() const override { return m_delay; }

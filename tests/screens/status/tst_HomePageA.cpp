@@ -54,6 +54,7 @@ private slots:
     void form();
     void stateTable_data();
     void stateTable();
+    void noStateWordBeforeThePanelReports();
     void tapInNotReadyDoesNothing();
     void tapWhenReadyEmitsArm();
     void partitionLabelFollowsTheCurrentPartition();
@@ -169,6 +170,18 @@ void TestHomePageA::stateTable()
         emit rig.manager.rig.panel.engineersResetNotification(false);
         QVERIFY(rig.text("m_lblArmStatus") != "Engineer Reset Required");
     }
+}
+
+void TestHomePageA::noStateWordBeforeThePanelReports()
+{
+    HomePageARig rig;
+    QCOMPARE(rig.text("m_lblDisarmed"), QString());
+    rig.page.retranslate();
+    QCOMPARE(rig.text("m_lblDisarmed"), QString());
+
+    rig.setState(10);
+    QCOMPARE(rig.text("m_lblDisarmed"), QString("Disarmed"));
+    QCOMPARE(rig.text("m_lblArmStatus"), QString("Not Ready"));
 }
 
 void TestHomePageA::tapInNotReadyDoesNothing()
@@ -324,6 +337,7 @@ void TestHomePageA::temperatures()
 void TestHomePageA::retranslateShowsPlaceholders()
 {
     HomePageARig rig;
+    rig.setState(8);
     QVERIFY(QMetaObject::invokeMethod(&rig.page, "displayTemperature", Q_ARG(QString, "21"),
                                       Q_ARG(bool, false)));
     // Decoded, as when its look is drawn.

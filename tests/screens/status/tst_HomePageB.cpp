@@ -67,6 +67,7 @@ private slots:
     void form();
     void setArmed_data();
     void setArmed();
+    void noStateWordBeforeThePanelReports();
     void notReadyCentreIgnoresTapsWhileTheRingWorks();
     void centreArmsAndSectorsNavigate();
     void partitionNameFollowsTheLabel();
@@ -154,6 +155,17 @@ void TestHomePageB::setArmed()
     }
 }
 
+void TestHomePageB::noStateWordBeforeThePanelReports()
+{
+    HomePageBRig rig;
+    QCOMPARE(rig.text("label_3"), QString());
+    rig.page.retranslate();
+    QCOMPARE(rig.text("label_3"), QString());
+
+    rig.setState(10);
+    QCOMPARE(rig.text("label_3"), QString("Disarmed"));
+}
+
 void TestHomePageB::notReadyCentreIgnoresTapsWhileTheRingWorks()
 {
     HomePageBRig rig;
@@ -237,6 +249,7 @@ void TestHomePageB::longestNameShowsWhole()
 void TestHomePageB::temperaturesAndPlaceholderAfterLanguageChange()
 {
     HomePageBRig rig;
+    rig.setState(8);
     rig.page.displayLocalTempCtrl(true);
     rig.page.displayInOutdoorTempCtrl(2);
     QVERIFY(rig.part("m_lblTempIndoor")->isHidden());
