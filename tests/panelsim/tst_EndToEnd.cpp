@@ -236,8 +236,10 @@ void TestEndToEnd::sessionStaysUpOnThePanelsPolls()
 {
     KeypadOverUdp link;
     QVERIFY(link.ok);
-    link.app->connectionSet->setSessionResetInterval(1000);
     QVERIFY(connectKeypad(link));
+    // A short interval only once the session stands: a slow host may take
+    // longer than it to open the session.
+    link.app->connectionSet->setSessionResetInterval(1000);
     QSignalSpy disconnected(link.app->connectionSet, &kivo::ConnectionSet::disconnected);
     // Two of the keypad's session-reset intervals; polls every 200 ms keep
     // the session.
