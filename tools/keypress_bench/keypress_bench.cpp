@@ -410,6 +410,15 @@ int main(int argc, char** argv)
         // The bench's own tick alone: a slow run would otherwise meet the
         // clock's and find its text already shown.
         clock->stop();
+        // Every character a time shows drawn once in the clock's place, as
+        // a keypad that has run a while has drawn them: the tick's count
+        // would otherwise depend on the time of day, the font's first
+        // drawing of a digit (its glyph rendered and cached) counted with
+        // the minute that first shows it.
+        for (const char* digits : {"01:23", "45:67", "89:00"}) {
+            time->setText(QLatin1String(digits));
+            livekeypad::settle(benchpace::paced(100));
+        }
         time->setText(QString());
         livekeypad::settle(benchpace::paced(500));
         // A tick in a minute the clock has not shown yet, as every tick
