@@ -36,6 +36,17 @@ void TitleBar::setTitle(const QString& name, const QString& pageWord)
 
 void TitleBar::showTitle()
 {
+    if (isVisible()) {
+        fitTitle();
+        return;
+    }
+    m_ui->m_lblTitle->setText(m_title);
+    m_fitStale = true;
+}
+
+void TitleBar::fitTitle()
+{
+    m_fitStale = false;
     QLabel* label = m_ui->m_lblTitle;
     // A name is drawn as small as it stays legible before any of it goes.
     const int least = m_pageWord.isEmpty() ? LeastTitlePx : TextFit::LegiblePx;
@@ -56,13 +67,29 @@ void TitleBar::showTitle()
 
 bool TitleBar::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched != m_ui->m_lblTitle || m_fitting)
+        return QWidget::eventFilter(watched, event);
     // A polish that leaves the font as it was (the page's, after the
     // label's own) changes nothing of the fit.
-    if (watched == m_ui->m_lblTitle && !m_fitting
-        && (event->type() == QEvent::FontChange || event->type() == QEvent::Resize)
-        && (m_ui->m_lblTitle->font() != m_fittedFont || TextFit::box(m_ui->m_lblTitle) != m_fittedBox))
-        showTitle();
+    if ((event->type() == QEvent::FontChange || event->type() == QEvent::Resize)
+        && (m_ui->m_lblTitle->font() != m_fittedFont || TextFit::box(m_ui->m_lblTitle) != m_fittedBox)) {
+        if (isVisible())
+            fitTitle();
+        else
+            m_fitStale = true;
+    }
+    // A bar drawn without being shown (grabbed to a picture) is fitted
+    // before its title is drawn.
+    if (event->type() == QEvent::Paint && m_fitStale)
+        fitTitle();
     return QWidget::eventFilter(watched, event);
+}
+
+void TitleBar::showEvent(QShowEvent* event)
+{
+    if (m_fitStale)
+        fitTitle();
+    QWidget::showEvent(event);
 }
 
 void TitleBar::setBackVisible(bool visible)

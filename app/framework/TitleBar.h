@@ -17,7 +17,9 @@ class TitleBarClass;
 // one still too wide ends in an ellipsis, so it is never cut mid-glyph short
 // of the button. A name with a page word after it is drawn smaller down to
 // TextFit::LegiblePx, and one still too wide is shortened inside the name,
-// its start and its end kept, the word whole.
+// its start and its end kept, the word whole. A bar out of sight shows its
+// title as given and fits it when it shows: most pages are built, titled
+// and styled long before anyone opens them.
 class TitleBar : public QWidget
 {
     Q_OBJECT
@@ -45,9 +47,12 @@ protected:
     // Fits the title again when the label's font or width changes (the
     // style sheet sets the font only when the label is polished).
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Fits the title now if the bar shows, else when it shows.
     void showTitle();
+    void fitTitle();
 
     Ui::TitleBarClass* m_ui;
     QString m_title;
@@ -58,4 +63,7 @@ private:
     // The label's font and box when the title was last fitted.
     QFont m_fittedFont;
     QSize m_fittedBox;
+    // The title was given or the label restyled while the bar was out of
+    // sight: the title is fitted when the bar shows.
+    bool m_fitStale = false;
 };

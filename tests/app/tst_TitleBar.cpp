@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTranslator>
 #include <QtTest>
 
@@ -50,6 +51,7 @@ private slots:
     void backCaptionFollowsTheLanguage();
     void longTitleShrinksThenEndsInAnEllipsis();
     void titleFollowsItsLabelsWidth();
+    void outOfSightTitleCatchesUpWhenShown();
     void longestNameKeepsThePageWord_data();
     void longestNameKeepsThePageWord();
     void namesReadApart_data();
@@ -214,6 +216,48 @@ void TestTitleBar::titleFollowsItsLabelsWidth()
     label->resize(width, label->height());
     QCOMPARE(label->text(), title);
     QCOMPARE(QFontInfo(label->font()).pixelSize(), 30);
+}
+
+// A bar on a page out of sight is given its title and styled; the title is
+// fitted when the page shows, or when the page is drawn without showing.
+void TestTitleBar::outOfSightTitleCatchesUpWhenShown()
+{
+    Q_INIT_RESOURCE(resources);
+    KeypadLook look;
+    QStackedWidget stack;
+    stack.setFixedSize(688, 480);
+    auto* front = new QLabel(&stack);
+    auto* page = new QLabel(&stack);
+    stack.addWidget(front);
+    stack.addWidget(page);
+    auto* bar = new TitleBar(page);
+    auto* label = bar->findChild<QLabel*>(QStringLiteral("m_lblTitle"));
+    stack.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&stack));
+
+    const QString longTitle = QStringLiteral("Warehouse Loading Bay North Settings");
+    bar->setTitle(longTitle);
+    QCOMPARE(label->text(), longTitle);
+    stack.setCurrentWidget(page);
+    QVERIFY(bar->isVisible());
+    const int px = QFontInfo(label->font()).pixelSize();
+    QVERIFY2(px < 30 && px >= TitleBar::LeastTitlePx, qPrintable(QString::number(px)));
+    QVERIFY(longnames::overflow(label->text(), label->fontMetrics(), label->contentsRect().size(), false).isEmpty());
+
+    // Out of sight again: a title that fits shows whole at the full size.
+    stack.setCurrentWidget(front);
+    bar->setTitle(QStringLiteral("Garage Settings"));
+    stack.setCurrentWidget(page);
+    QCOMPARE(label->text(), QStringLiteral("Garage Settings"));
+    QCOMPARE(QFontInfo(label->font()).pixelSize(), 30);
+
+    // Drawn to a picture while out of sight: fitted before it is drawn.
+    stack.setCurrentWidget(front);
+    const QString longer = longTitle + QStringLiteral(" and the Loading Bay South Settings");
+    bar->setTitle(longer);
+    page->grab();
+    QCOMPARE(QFontInfo(label->font()).pixelSize(), TitleBar::LeastTitlePx);
+    QVERIFY2(label->text().endsWith(QChar(0x2026)), qPrintable(label->text()));
 }
 
 void TestTitleBar::longestNameKeepsThePageWord_data()

@@ -1174,6 +1174,8 @@ void TestUserProgramming::longestUserLabelKeepsEveryPageWord()
     for (const auto& page : pages) {
         const auto* label = page.first->findChild<QWidget*>(QStringLiteral("m_title"))->findChild<QLabel*>(
             QStringLiteral("m_lblTitle"));
+        // The pages under the menu are out of sight: drawn as they show.
+        page.first->grab();
         const QString shown = label->text();
         QVERIFY2(shown.endsWith(page.second), qPrintable(shown));
         const QString fault = longnames::notTheName(name, shown.chopped(page.second.size()))
