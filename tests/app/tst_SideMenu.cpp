@@ -609,7 +609,7 @@ void TestSideMenu::menuButtonsPictures_data()
     QTest::newRow("trouble") << "m_btnTrouble" << "Sidebar_Trouble" << "Sidebar_trouble-down"
                              << "Sidebar_Trouble_disabled";
     QTest::newRow("alarm") << "m_btnAlarm" << "Sidebar_Alarm" << "Sidebar_Alarm-down" << "Sidebar_Alarm_disabled";
-    // One picture: the pressed and disabled ones made from it.
+    // One picture and its information plate: the pressed one made from it.
     QTest::newRow("banner") << "m_btnBanner" << "Osprey_BannerMsg" << QString() << "Osprey_BannerMsg_disabled";
     QTest::newRow("outputs") << "m_btnOutputs" << "Sidebar_Outputs" << "Sidebar_Outputs-down"
                              << "Sidebar_Outputs_disabled";
