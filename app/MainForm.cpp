@@ -26,6 +26,15 @@ QIcon menuImages(const QString& icon)
     return menuImages(icon, icon + QLatin1String("-down"));
 }
 
+// The banner's pictures: released, and the information plate it shows
+// where it cannot be pressed.
+QIcon bannerImages()
+{
+    QIcon images(QStringLiteral(":/images/Osprey_BannerMsg.png"));
+    images.addFile(QStringLiteral(":/images/Osprey_BannerMsg_disabled.png"), QSize(), QIcon::Disabled, QIcon::Off);
+    return images;
+}
+
 ImageButton* menuButton(const char* name, QWidget* parent, const QRect& geometry, const QIcon& images,
                         const QSize& iconSize)
 {
@@ -99,7 +108,7 @@ void MainForm::setupUi(QWidget* mainPage)
     const QRect indicator(0, 0, 101, 78);
     const QSize menuIcon(57, 72);
     // The trouble button's pressed picture is named differently; the
-    // banner has one picture.
+    // banner has no pressed picture of its own.
     struct IndicatorPage
     {
         const char* page;
@@ -111,12 +120,14 @@ void MainForm::setupUi(QWidget* mainPage)
         {"m_pageTrouble", "m_btnTrouble",
          menuImages(QStringLiteral("Sidebar_Trouble"), QStringLiteral("Sidebar_trouble-down")), &btnTrouble},
         {"m_pageAlarm", "m_btnAlarm", menuImages(QStringLiteral("Sidebar_Alarm")), &btnAlarm},
-        {"m_pageBanner", "m_btnBanner", QIcon(QStringLiteral(":/images/Osprey_BannerMsg.png")), &btnBanner},
+        {"m_pageBanner", "m_btnBanner", bannerImages(), &btnBanner},
     };
     for (const IndicatorPage& page : indicatorPages) {
         auto* holder = new QWidget();
         holder->setObjectName(QLatin1String(page.page));
         *page.member = menuButton(page.button, holder, indicator, page.images, menuIcon);
+        // Where it cannot be opened it still tells what stands: it shows so.
+        (*page.member)->setProperty(Style::ShowsInformation, true);
         stkBtns->addWidget(holder);
     }
     btnBanner->parentWidget()->setFocusPolicy(Qt::NoFocus);

@@ -344,8 +344,9 @@ void TestLook::disabledKeysDimTheirCaptions()
     auto collect = [&](QWidget* holder, QWidget* page) {
         for (QAbstractButton* button : holder->findChildren<QAbstractButton*>()) {
             const QString name = QString::fromLatin1(button->metaObject()->className());
+            // A key that only informs keeps its caption (Style::ShowsInformation).
             if (classes.contains(name) && button->isVisible() && !button->text().trimmed().isEmpty()
-                && !samples.contains(name))
+                && !button->property(Style::ShowsInformation).toBool() && !samples.contains(name))
                 samples.insert(name, {button, page});
         }
     };

@@ -11,10 +11,12 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainPageRig.h"
+#include "tests/support/ScreenLook.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/Slowness.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -100,6 +102,8 @@ private slots:
     void emergencyOptionsHideEmergencyOnEveryPass();
 
     void troublesPicture();
+    void indicatorThatCannotBePressedReadsAsInformation_data();
+    void indicatorThatCannotBePressedReadsAsInformation();
     void menuButtonsPictures_data();
     void menuButtonsPictures();
 };
@@ -472,6 +476,130 @@ void TestSideMenu::troublesPicture()
     QVERIFY(main.grab().save(QDir::current().filePath("mainpage-troubles.png")));
 }
 
+void TestSideMenu::indicatorThatCannotBePressedReadsAsInformation_data()
+{
+    QTest::addColumn<bool>("global");
+    QTest::addColumn<QString>("top");       // page shown over home, or empty
+    QTest::addColumn<QString>("condition"); // what holds the indicator
+    QTest::addColumn<int>("shows");         // the indicator's page
+    QTest::addColumn<QString>("picture");   // the picture it then shows
+
+    const int troubles = SideMenu::TroublesPage;
+    QTest::newRow("alarm page") << false << "" << "delay" << troubles << "Sidebar_Trouble_disabled";
+    QTest::newRow("alarm page, alarm memory") << false << "" << "delay" << int(SideMenu::AlarmsPage)
+                                              << "Sidebar_Alarm_disabled";
+    QTest::newRow("alarm page, banner") << false << "" << "delay" << int(SideMenu::BannerPage)
+                                        << "Osprey_BannerMsg_disabled";
+    QTest::newRow("arming") << false << "" << "arming" << troubles << "Sidebar_Trouble_disabled";
+    QTest::newRow("emergency mode") << false << "" << "emergency" << troubles << "Sidebar_Trouble_disabled";
+    QTest::newRow("locked out") << false << "" << "locked" << troubles << "Sidebar_Trouble_disabled";
+    QTest::newRow("keypad-bus fault") << false << "" << "lumen" << troubles << "Sidebar_Trouble_disabled";
+    QTest::newRow("global: global home") << true << "HomePageGlobalClass" << "" << troubles
+                                         << "Sidebar_Trouble_disabled";
+    QTest::newRow("global: another page") << true << "ZoneStatusPageClass" << "" << troubles
+                                          << "Sidebar_Trouble_disabled";
+}
+
+// Where the indicator stands but cannot be pressed, it tells that troubles,
+// alarm memory or a banner stand: it reads as the trouble lists' keys that
+// only inform do, a flat information plate and a white caption, never as a
+// dimmed key whose troubles seem gone.
+void TestSideMenu::indicatorThatCannotBePressedReadsAsInformation()
+{
+    QFETCH(bool, global);
+    QFETCH(QString, top);
+    QFETCH(QString, condition);
+    QFETCH(int, shows);
+    QFETCH(QString, picture);
+
+    KeypadLook look;
+    MenuRig rig;
+    MainPage& main = rig.build(global);
+    rig.sideMenu()->setToggleInterval(3600 * 1000);
+    Indicator inputs;
+    inputs.troubles = shows == SideMenu::TroublesPage;
+    inputs.alarmMemory = shows == SideMenu::AlarmsPage;
+    inputs.banner = shows == SideMenu::BannerPage;
+    rig.setIndicator(inputs);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    if (!top.isEmpty())
+        main.showPage(main.findChild<Page*>(top));
+    if (condition == "delay")
+        main.setDelayPageMode(true);
+    else if (condition == "emergency")
+        main.setEmergencyMode(true);
+    else if (condition == "locked")
+        main.setSystemLockedout(true);
+    else if (condition == "lumen")
+        main.showLumenStatus(1);
+    else if (condition == "arming") {
+        kivo::ModuleStatusSet::PartitionStatus status;
+        status.armState = 8;
+        status.troubles = true;
+        status.delayState = 4;
+        rig.partitionStatus(1, status);
+        main.closeDelayPage();
+    }
+    main.setPageOptions();
+
+    QCOMPARE(rig.indicator()->currentIndex(), shows);
+    auto* key = qobject_cast<QAbstractButton*>(rig.indicator()->currentWidget()->findChild<QAbstractButton*>());
+    QVERIFY(key && key->isVisible());
+    QVERIFY(!key->isEnabled());
+    // On vnc the screen as the board composes it.
+    const QImage screen = QGuiApplication::platformName() == QLatin1String("vnc")
+                              ? screenlook::composedScreen().copy(main.geometry())
+                              : main.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(screen.save(QDir::current().filePath(
+        QStringLiteral("sidemenu-information-%1.png").arg(QTest::currentDataTag()).replace(' ', '-').remove(',').remove(':'))));
+
+    // Its picture is an information plate: the face of the trouble lists'
+    // plate, not a dimmed key's, with the kind's sign in its own colour.
+    const QImage tile = QImage(QStringLiteral(":/images/%1.png").arg(picture)).convertToFormat(QImage::Format_ARGB32);
+    const QImage plate = QImage(QStringLiteral(":/images/StandardBtn-InfoOnly.png")).convertToFormat(QImage::Format_ARGB32);
+    const QImage dimmedKey = QImage(QStringLiteral(":/images/StandardBtn-Disabled.png")).convertToFormat(QImage::Format_ARGB32);
+    const QPoint tileFace(28, 8);   // inside the tile, above its sign
+    const QPoint plateFace(plate.width() / 2, plate.height() / 2 - 5);
+    QVERIFY2(tile.pixel(tileFace) == plate.pixel(plateFace),
+             qPrintable(QStringLiteral("%1 against the plate's %2")
+                            .arg(QColor::fromRgba(tile.pixel(tileFace)).name(QColor::HexArgb),
+                                 QColor::fromRgba(plate.pixel(plateFace)).name(QColor::HexArgb))));
+    QVERIFY(tile.pixel(tileFace) != dimmedKey.pixel(dimmedKey.width() / 2, dimmedKey.height() / 2 - 5));
+    QCOMPARE(key->icon().pixmap(key->iconSize(), QIcon::Disabled, QIcon::Off).toImage().convertToFormat(QImage::Format_ARGB32),
+             tile);
+
+    // On the screen: that picture over the menu, and the caption drawn white
+    // (its strokes, the pixels farthest from the menu behind them).
+    const QRect place(key->mapTo(&main, QPoint(0, 0)), key->size());
+    const QPoint iconAt = place.topLeft() + QPoint((place.width() - key->iconSize().width()) / 2, 0);
+    const QRgb menu = screen.pixel(place.topLeft() + QPoint(2, 2));
+    const QRgb face = screen.pixel(iconAt + tileFace);
+    const QRgb shown = tile.pixel(tileFace);
+    const int a = qAlpha(shown);
+    const QRgb expected = qRgb((qRed(shown) * a + qRed(menu) * (255 - a)) / 255,
+                               (qGreen(shown) * a + qGreen(menu) * (255 - a)) / 255,
+                               (qBlue(shown) * a + qBlue(menu) * (255 - a)) / 255);
+    QVERIFY2(screenlook::distance(face, expected) <= 12,
+             qPrintable(QStringLiteral("%1, the plate over the menu is %2").arg(QColor(face).name(), QColor(expected).name())));
+    const QRect caption(place.left(), place.top() + key->iconSize().height() - 14, place.width(),
+                        place.height() - key->iconSize().height() + 14);
+    QRgb ink = menu;
+    for (int y = caption.top(); y <= caption.bottom(); ++y) {
+        for (int x = caption.left(); x <= caption.right(); ++x) {
+            if (screenlook::distance(screen.pixel(x, y), menu) > screenlook::distance(ink, menu))
+                ink = screen.pixel(x, y);
+        }
+    }
+    QVERIFY2(screenlook::distance(ink, qRgb(255, 255, 255)) <= 24, qPrintable(QColor(ink).name()));
+    QVERIFY(screenlook::contrast(ink, menu) >= screenlook::MinTextContrast);
+
+    // And a tap does nothing.
+    const QString before = main.currentPageName();
+    QTest::mouseClick(key, Qt::LeftButton);
+    QCOMPARE(main.currentPageName(), before);
+}
+
 void TestSideMenu::menuButtonsPictures_data()
 {
     QTest::addColumn<QString>("button");
@@ -481,8 +609,8 @@ void TestSideMenu::menuButtonsPictures_data()
     QTest::newRow("trouble") << "m_btnTrouble" << "Sidebar_Trouble" << "Sidebar_trouble-down"
                              << "Sidebar_Trouble_disabled";
     QTest::newRow("alarm") << "m_btnAlarm" << "Sidebar_Alarm" << "Sidebar_Alarm-down" << "Sidebar_Alarm_disabled";
-    // One picture: the pressed and disabled ones made from it.
-    QTest::newRow("banner") << "m_btnBanner" << "Osprey_BannerMsg" << QString() << QString();
+    // One picture and its information plate: the pressed one made from it.
+    QTest::newRow("banner") << "m_btnBanner" << "Osprey_BannerMsg" << QString() << "Osprey_BannerMsg_disabled";
     QTest::newRow("outputs") << "m_btnOutputs" << "Sidebar_Outputs" << "Sidebar_Outputs-down"
                              << "Sidebar_Outputs_disabled";
     QTest::newRow("partitions") << "m_btnPartitions" << "Sidebar_Outputs" << "Sidebar_Outputs-down"

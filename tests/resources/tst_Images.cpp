@@ -134,7 +134,7 @@ void TestImages::everyScreenNameLoads_data()
                              "Sidebar_Outputs.png", "Sidebar_Outputs-down.png",
                              "Sidebar_Outputs_disabled.png", "Sidebar_Settings.png",
                              "Sidebar_Settings-down.png", "Sidebar_Settings_disabled.png",
-                             "Osprey_BannerMsg.png"})
+                             "Osprey_BannerMsg.png", "Osprey_BannerMsg_disabled.png"})
         row(name, {57, 72}, none);
     for (const char* name : {"Sidebar_Emergency.png", "Sidebar_Emergency-down.png",
                              "Sidebar_Emergency_disabled.png"})

@@ -122,10 +122,15 @@ QImage Faces::plate(QSize size, QMargins slices)
     const qreal radius = std::max(3, std::min({slices.left(), slices.right(), slices.top()}) - 3);
     const QRectF rect = QRectF(3, 2, size.width() - 6, size.height() - extra - 2)
                             .translated(0, extra / 3);
+    plate(p, rect, radius);
+    return image;
+}
+
+void Faces::plate(QPainter& p, const QRectF& rect, qreal radius)
+{
     p.setPen(QPen(alpha(panelRim(), 170), 1.5));
     p.setBrush(alpha(panel(), 200));
     p.drawRoundedRect(rect, radius, radius);
-    return image;
 }
 
 QImage Faces::field(QSize size, bool focus)

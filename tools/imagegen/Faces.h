@@ -30,6 +30,8 @@ public:
 
     // A flat, unraised plate for buttons that only show information.
     static QImage plate(QSize size, QMargins slices);
+    // That plate drawn in `rect`.
+    static void plate(QPainter& p, const QRectF& rect, qreal radius);
 
     // A text field sunk into the surface; `focus` rings it in the accent.
     static QImage field(QSize size, bool focus);

@@ -114,22 +114,30 @@ Entry statusDot(const QString& name, QSize size, const QColor& colour, Glyphs::G
 }
 
 // A side-menu button icon: a tile at the top of the canvas (the caption is
-// drawn below it by the button) with a glyph in `glyphColour`.
+// drawn below it by the button) with a glyph in `glyphColour`. An icon that
+// informs (the trouble indicator's) shows, while it cannot be pressed, the
+// glyph in its colour on the information plate of the list keys that only
+// inform, not a dimmed key.
 void sideTiles(QVector<Entry>& out, const QString& normal, const QString& down,
                const QString& disabled, QSize size, const QRectF& tileRect, const QColor& base,
-               Glyphs::Glyph glyph, const QColor& glyphColour)
+               Glyphs::Glyph glyph, const QColor& glyphColour, bool informs = false)
 {
     auto draw = [=](State state) {
         QImage image = Faces::canvas(size);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         const QColor face = state == State::Down ? accent() : base;
-        Faces::tile(p, tileRect, face, state);
+        const bool information = informs && state == State::Disabled;
+        if (information)
+            Faces::plate(p, tileRect.translated(0, 1.5), tileRect.width() * 0.2);
+        else
+            Faces::tile(p, tileRect, face, state);
         const qreal shift = state == State::Down ? 3 : state == State::Disabled ? 1.5 : 0;
         const qreal g = tileRect.width() * 0.6;
-        const QColor colour = state == State::Disabled ? dimInk()
-                              : state == State::Down ? ink()
-                                                     : glyphColour;
+        const QColor colour = information            ? glyphColour
+                              : state == State::Disabled ? dimInk()
+                              : state == State::Down     ? ink()
+                                                         : glyphColour;
         Glyphs::draw(p, glyph,
                      QRectF(tileRect.center().x() - g / 2, tileRect.center().y() - g / 2 + shift, g, g),
                      colour);
@@ -239,17 +247,17 @@ QVector<Entry> ImageCatalog::pictures()
     // Side menu.
     const QRectF tile(2.5, 2, 52, 52);
     sideTiles(out, "Sidebar_Trouble.png", "Sidebar_trouble-down.png", "Sidebar_Trouble_disabled.png",
-              {57, 72}, tile, keyBase(), Glyphs::Warning, notReady());
+              {57, 72}, tile, keyBase(), Glyphs::Warning, notReady(), true);
     sideTiles(out, "Sidebar_Alarm.png", "Sidebar_Alarm-down.png", "Sidebar_Alarm_disabled.png",
-              {57, 72}, tile, keyBase(), Glyphs::BellRinging, lighter(armed(), 0.2));
+              {57, 72}, tile, keyBase(), Glyphs::BellRinging, lighter(armed(), 0.2), true);
     sideTiles(out, "Sidebar_Outputs.png", "Sidebar_Outputs-down.png", "Sidebar_Outputs_disabled.png",
               {57, 72}, tile, keyBase(), Glyphs::Output, ink());
     sideTiles(out, "Sidebar_Settings.png", "Sidebar_Settings-down.png", "Sidebar_Settings_disabled.png",
               {57, 72}, tile, keyBase(), Glyphs::Gear, ink());
     sideTiles(out, "Sidebar_Emergency.png", "Sidebar_Emergency-down.png", "Sidebar_Emergency_disabled.png",
               {72, 76}, QRectF(6, 2, 60, 58), armed(), Glyphs::Beacon, ink());
-    sideTiles(out, "Osprey_BannerMsg.png", {}, {}, {57, 72}, tile, keyBase(), Glyphs::Message,
-              lighter(accent(), 0.3));
+    sideTiles(out, "Osprey_BannerMsg.png", {}, "Osprey_BannerMsg_disabled.png", {57, 72}, tile, keyBase(),
+              Glyphs::Message, lighter(accent(), 0.3), true);
     out.append(picture("Osprey_BannerClear_Bg_PushState.png", {80, 80}, [](QSize s) {
         QImage image = Faces::canvas(s);
         QPainter p(&image);

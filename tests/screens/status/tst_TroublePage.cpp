@@ -19,6 +19,8 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 using secpanel::Activity;
 
@@ -134,6 +136,7 @@ private slots:
     void mainListShowsEveryTrouble();
     void clicks_data();
     void clicks();
+    void informationKeysReadAsInformation_data();
     void informationKeysReadAsInformation();
     void backFromASubLevelRefreshesAndStays();
     void backFromTheMainLevelLeavesAndEndsTheMode();
@@ -247,58 +250,150 @@ void TestTroublePage::clicks()
     QVERIFY(!rig.manager.tones.contains(11) || ops == QStringList{"ackTroubles.enter"});
 }
 
+namespace {
+
+// Where a list of the trouble pages shows keys that only inform, and how the
+// list gets there.
+enum class InformationRoad {
+    MainList,           // a trouble of no facet in the main list
+    SubLevel,           // a group's own trouble
+    Devices,            // the devices of a trouble
+    MainListPaged,      // the second page of a long main list
+    SubLevelPaged,      // the second page of a long group
+    DevicesPaged,       // the second page of many devices
+    MainListAgain,      // the main list read again after a sub-level
+    BuiltBeforeTheLook, // the page built before the keypad's style is set
+    LanguageChanged,    // a language change while the list shows
+    SheetSetAbove,      // a style sheet set on the window while it shows
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(InformationRoad)
+
+void TestTroublePage::informationKeysReadAsInformation_data()
+{
+    QTest::addColumn<InformationRoad>("road");
+    QTest::newRow("main list") << InformationRoad::MainList;
+    QTest::newRow("sub-level") << InformationRoad::SubLevel;
+    QTest::newRow("devices") << InformationRoad::Devices;
+    QTest::newRow("main list, second page") << InformationRoad::MainListPaged;
+    QTest::newRow("sub-level, second page") << InformationRoad::SubLevelPaged;
+    QTest::newRow("devices, second page") << InformationRoad::DevicesPaged;
+    QTest::newRow("main list again after a sub-level") << InformationRoad::MainListAgain;
+    QTest::newRow("page built before the look") << InformationRoad::BuiltBeforeTheLook;
+    QTest::newRow("language changed while shown") << InformationRoad::LanguageChanged;
+    QTest::newRow("window's sheet set while shown") << InformationRoad::SheetSetAbove;
+}
+
 // A trouble that leads nowhere and the devices of a trouble are shown for
 // reading: their keys take no tap, yet wear the information plate with
-// their captions as white as an enabled key's, not the dimmed disabled look.
+// their captions as white as an enabled key's, not the dimmed disabled look,
+// whichever way the list came to show them.
 void TestTroublePage::informationKeysReadAsInformation()
 {
-    KeypadLook look;
+    QFETCH(InformationRoad, road);
+
+    std::optional<KeypadLook> look;
+    if (road != InformationRoad::BuiltBeforeTheLook)
+        look.emplace();
     const auto dominant = [](const QString& file) {
         const QImage face(file);
         return screenlook::dominantColour(face.convertToFormat(QImage::Format_RGB32), face.rect().adjusted(20, 15, -20, -25));
     };
+    TroubleRig rig;
+    if (!look)
+        look.emplace();
     const QRgb plate = dominant(QStringLiteral(":/images/StandardBtn-InfoOnly.png"));
     const QRgb disabledFace = dominant(QStringLiteral(":/images/StandardBtn-Disabled.png"));
     QVERIFY(screenlook::distance(plate, disabledFace) > 24);
 
-    struct List
-    {
-        const char* picture;
-        int tap;   // the main list's trouble that opens it
-        QString information;
-    };
-    for (const List& list : {List{"TroublePage-information.png", TroubleRig::AcGroup, "AC Trouble\nSystem"},
-                             List{"TroubleDevicesPage-information.png", TroubleRig::PowerSupply, "12"}}) {
-        TroubleRig rig;
-        rig.manager.show();
-        rig.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&rig.manager));
-        rig.page->btnClicked(list.tap);
-        QWidget* page = rig.manager.currentPage();
-        QCoreApplication::processEvents();
-        const QImage picture = keypadPicture(&rig.manager).toImage().convertToFormat(QImage::Format_RGB32);
-        QVERIFY(picture.save(QDir::current().filePath(list.picture)));
-        QAbstractButton* key = nullptr;
-        for (QAbstractButton* button : page->findChildren<QButtonGroup*>().first()->buttons()) {
-            if (button->isVisible() && button->text() == list.information)
-                key = button;
-        }
-        QVERIFY2(key, list.picture);
-        QVERIFY(!key->isEnabled());
+    // Long lists: nine troubles of no facet, ten devices.
+    std::vector<std::unique_ptr<FakeTrouble>> more;
+    QVector<secpanel::Trouble*> nine;
+    for (int i = 0; i < 9; ++i) {
+        more.push_back(std::make_unique<FakeTrouble>(0x84, FakeTrouble::NoFacet, &rig.requests()));
+        nine.append(more.back().get());
+    }
+    if (road == InformationRoad::MainListPaged)
+        rig.troubles().troubles += nine;
+    if (road == InformationRoad::SubLevelPaged)
+        rig.acGroup.subList = nine;
+    if (road == InformationRoad::DevicesPaged)
+        rig.powerSupply.deviceList = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+
+    rig.manager.show();
+    rig.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.manager));
+    switch (road) {
+    case InformationRoad::SubLevel:
+    case InformationRoad::SubLevelPaged:
+        rig.page->btnClicked(TroubleRig::AcGroup);
+        break;
+    case InformationRoad::Devices:
+    case InformationRoad::DevicesPaged:
+        rig.page->btnClicked(TroubleRig::PowerSupply);
+        break;
+    case InformationRoad::MainListAgain:
+        rig.page->btnClicked(TroubleRig::AcGroup);
+        rig.manager.back();
+        rig.answer(0);
+        break;
+    case InformationRoad::LanguageChanged: {
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(rig.page.get(), &change);
+        break;
+    }
+    case InformationRoad::SheetSetAbove:
+        rig.manager.setStyleSheet(QStringLiteral("FloatLabel { color: rgb(20,20,20); }"));
+        break;
+    default:
+        break;
+    }
+    auto* page = qobject_cast<AbstractButtonPage*>(rig.manager.currentPage());
+    QVERIFY(page);
+    if (road == InformationRoad::MainListPaged || road == InformationRoad::SubLevelPaged
+        || road == InformationRoad::DevicesPaged) {
+        QAbstractButton* down = page->findChild<QAbstractButton*>("m_btnDown");
+        QVERIFY(down && down->isVisible() && down->isEnabled());
+        QTest::mouseClick(down, Qt::LeftButton);
+    }
+    QCoreApplication::processEvents();
+    const QString name =
+        QStringLiteral("TroublePage-information-%1.png").arg(QTest::currentDataTag()).replace(' ', '-').remove(',');
+    const QImage picture = keypadPicture(&rig.manager).toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(picture.save(QDir::current().filePath(name)));
+
+    QList<QAbstractButton*> informing;
+    for (QAbstractButton* button : page->findChildren<QButtonGroup*>().first()->buttons()) {
+        if (button->isVisible() && !button->isEnabled())
+            informing << button;
+    }
+    QVERIFY2(!informing.isEmpty(), qPrintable(name));
+    for (QAbstractButton* key : qAsConst(informing)) {
+        const QString where = name + QLatin1String(": ") + key->text();
         QSignalSpy clicked(key, &QAbstractButton::clicked);
         QTest::mouseClick(key, Qt::LeftButton);
         QCOMPARE(clicked.count(), 0);
 
-        const QVector<screenlook::Text> texts = screenlook::texts(key, &rig.manager, picture);
-        QCOMPARE(texts.size(), 1);
-        QVERIFY2(texts.first().drawn, list.picture);
-        QCOMPARE(QColor(texts.first().ink), QColor(Qt::white));
-        QVERIFY2(texts.first().contrast >= screenlook::MinTextContrast,
-                 qPrintable(QString::number(texts.first().contrast)));
+        // The plate and the caption as drawn: the key's most frequent colour
+        // inside its frame, and the colour of the caption's strokes, the one
+        // that stands farthest from it.
         const QRect area = screenlook::placeIn(key, &rig.manager).adjusted(20, 15, -20, -25);
-        const QRgb face = screenlook::dominantColour(picture, area, QRegion(), &texts.first().ink);
+        const QRgb face = screenlook::dominantColour(picture, area);
+        QRgb ink = face;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (screenlook::distance(picture.pixel(x, y), face) > screenlook::distance(ink, face))
+                    ink = picture.pixel(x, y);
+            }
+        }
         QVERIFY2(screenlook::distance(face, plate) <= 24,
-                 qPrintable(QStringLiteral("%1 on %2, the plate is %3").arg(list.picture, QColor(face).name(), QColor(plate).name())));
+                 qPrintable(QStringLiteral("%1 on %2, the plate is %3").arg(where, QColor(face).name(), QColor(plate).name())));
+        QVERIFY2(screenlook::distance(ink, qRgb(255, 255, 255)) <= 24,
+                 qPrintable(QStringLiteral("%1 drawn in %2").arg(where, QColor(ink).name())));
+        QVERIFY2(screenlook::contrast(ink, face) >= screenlook::MinTextContrast,
+                 qPrintable(QStringLiteral("%1: %2").arg(where).arg(screenlook::contrast(ink, face))));
     }
 }
 
