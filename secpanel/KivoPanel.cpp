@@ -233,6 +233,11 @@ void KivoPanel::moveToStand()
 
 void KivoPanel::updateInformation()
 {
+    // Until the panel tells the keypad its partition, the keypad may stand
+    // on another: the reads wait until it is told (optionBroadcast).
+    m_informationHeld = !m_keypadPartitionTold;
+    if (m_informationHeld)
+        return;
     currentPartition()->requestZoneAssignment(nullptr, nullptr);
     requestZoneStatus(nullptr, nullptr);
     m_app->moduleStatusSet->requestDoorChimeStatus(nullptr, nullptr);

@@ -580,9 +580,14 @@ void TestKivoPanelEvents::configBroadcasts()
         QCOMPARE(rig->panel.getOption(25), QVariant(items.first().isEmpty() ? 0 : 1));
         QCOMPARE(rig->panel.getOption(26), QVariant(2));
     }
-    if (section == 33 && offset == 84)
+    // Nothing is written back. The keypad's partition first told, the reads
+    // of the partition it stands on go out (it stays on the first).
+    if (section == 33 && offset == 84) {
         QCOMPARE(rig->panel.getOption(84), QVariant(5));
-    QVERIFY(rig->lower.written.isEmpty());   // nothing written back
+        QCOMPARE(rig->drain(), (QStringList{"08 00 07 70 01 01", "08 00 08 11 01 01 01 08", "08 00 08 19"}));
+    } else {
+        QVERIFY(rig->lower.written.isEmpty());
+    }
 }
 
 void TestKivoPanelEvents::languageFallsBackToZero()
