@@ -255,7 +255,8 @@ private:
     // whether the panel has told it.
     static constexpr int KeypadPartitionOption = 84;
     bool m_keypadPartitionTold = false;
-    // The reads of the current partition were held back for want of it.
+    // The reads of the current partition were held back: the keypad had
+    // not been told its partition yet.
     bool m_informationHeld = false;
     // The partition the keypad stands on while it is not a global keypad:
     // its own, or where a confirmed switch took it (index into m_partitions).
