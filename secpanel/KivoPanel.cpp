@@ -234,10 +234,18 @@ void KivoPanel::moveToStand()
 void KivoPanel::updateInformation()
 {
     // Until the panel tells the keypad its partition, the keypad may stand
-    // on another: the reads wait until it is told (optionBroadcast).
-    m_informationHeld = !m_keypadPartitionTold;
-    if (m_informationHeld)
+    // on another: the reads wait until it is told (optionBroadcast), or until
+    // the panel reports a status without having told it (partitionStatus).
+    m_informationHeld = true;
+    if (m_keypadPartitionTold)
+        readHeldInformation();
+}
+
+void KivoPanel::readHeldInformation()
+{
+    if (!m_informationHeld)
         return;
+    m_informationHeld = false;
     currentPartition()->requestZoneAssignment(nullptr, nullptr);
     requestZoneStatus(nullptr, nullptr);
     m_app->moduleStatusSet->requestDoorChimeStatus(nullptr, nullptr);

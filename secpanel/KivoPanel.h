@@ -162,6 +162,7 @@ private slots:
 
     void panelCaps(quint32 zones, quint32 users, quint32 partitions, quint32 fobs, quint32 prox, quint32 outputs);
     void updateInformation();
+    void readHeldInformation();
     void globalKeypad(bool global);
     void configBroadcast(int option, int offset, const QVector<QByteArray>& data);
     void gotLabel(int result);

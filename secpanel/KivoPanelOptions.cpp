@@ -125,8 +125,7 @@ void KivoPanel::optionBroadcast(int offset, const QVector<QByteArray>& data)
             standOn(ownPartitionIndex());
             // The reads held back until now go out for where the keypad
             // stands, unless a move made them already.
-            if (m_informationHeld)
-                updateInformation();
+            readHeldInformation();
         }
     }
 }

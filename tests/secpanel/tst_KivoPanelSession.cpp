@@ -572,13 +572,16 @@ void TestKivoPanelSession::startUpReadsWaitForTheKeypadsPartition_data()
     QTest::newRow("keypad of 2, told before the capabilities") << 2 << true << false << 2;
     QTest::newRow("no partition assigned, told after the capabilities") << 0 << false << false << 1;
     QTest::newRow("global keypad of 2, told after the capabilities") << 2 << false << true << 1;
+    // A panel that never tells it: the reads go out with its first status.
+    QTest::newRow("never told") << -1 << false << false << 1;
 }
 
 // At start-up the keypad reads every partition's status and zone
 // assignment; the reads of the partition it stands on (its zone assignment,
 // the zone status, the door chimes) wait until the panel has told the
 // keypad's partition, and then go out once, for that partition, also when
-// the keypad stood on it already.
+// the keypad stood on it already; a panel that reports a status without
+// telling it gets them then, for the first partition.
 void TestKivoPanelSession::startUpReadsWaitForTheKeypadsPartition()
 {
     QFETCH(int, own);
@@ -601,6 +604,14 @@ void TestKivoPanelSession::startUpReadsWaitForTheKeypadsPartition()
     if (global)
         emit rig->app.moduleStatusSet->isGlobalKeypad(true);
     QCOMPARE(rig->drain(), everyPartition + (toldFirst ? standReads(stands) : QStringList()));
+    if (own < 0) {
+        emit rig->app.moduleStatusSet->partitionStatus({{1, Partition::Status()}});
+        QCOMPARE(rig->drain(), standReads(stands));
+        emit rig->app.moduleStatusSet->partitionStatus({{1, Partition::Status()}});
+        QCOMPARE(rig->drain(), QStringList());
+        QCOMPARE(rig->panel.currentPartition()->number(), stands);
+        return;
+    }
     if (!toldFirst) {
         rig->lower.inject(option84);
         QCOMPARE(rig->drain(), standReads(stands));
