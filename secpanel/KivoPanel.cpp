@@ -233,6 +233,19 @@ void KivoPanel::moveToStand()
 
 void KivoPanel::updateInformation()
 {
+    // Until the panel tells the keypad its partition, the keypad may stand
+    // on another: the reads wait until it is told (optionBroadcast), or until
+    // the panel reports a status without having told it (partitionStatus).
+    m_informationHeld = true;
+    if (m_keypadPartitionTold)
+        readHeldInformation();
+}
+
+void KivoPanel::readHeldInformation()
+{
+    if (!m_informationHeld)
+        return;
+    m_informationHeld = false;
     currentPartition()->requestZoneAssignment(nullptr, nullptr);
     requestZoneStatus(nullptr, nullptr);
     m_app->moduleStatusSet->requestDoorChimeStatus(nullptr, nullptr);

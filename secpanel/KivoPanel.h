@@ -162,6 +162,7 @@ private slots:
 
     void panelCaps(quint32 zones, quint32 users, quint32 partitions, quint32 fobs, quint32 prox, quint32 outputs);
     void updateInformation();
+    void readHeldInformation();
     void globalKeypad(bool global);
     void configBroadcast(int option, int offset, const QVector<QByteArray>& data);
     void gotLabel(int result);
@@ -255,6 +256,9 @@ private:
     // whether the panel has told it.
     static constexpr int KeypadPartitionOption = 84;
     bool m_keypadPartitionTold = false;
+    // The reads of the current partition were held back: the keypad had
+    // not been told its partition yet.
+    bool m_informationHeld = false;
     // The partition the keypad stands on while it is not a global keypad:
     // its own, or where a confirmed switch took it (index into m_partitions).
     int m_standIndex = 0;

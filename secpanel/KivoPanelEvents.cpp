@@ -252,6 +252,13 @@ void KivoPanel::partitionStatus(const QMap<int, kivo::ModuleStatusSet::Partition
             moveToStand();
         }
     }
+    // A panel that reports a status without telling the keypad its
+    // partition may never tell it: the keypad reads where it stands.
+    if (m_informationHeld) {
+        qCDebug(lcSecpanel, "KivoPanel: status reported before the keypad's partition, reading partition %d",
+                currentPartition()->number());
+        readHeldInformation();
+    }
     // An alarm reaching the partition a waiting move goes to.
     if (m_deferredMove >= 0 && m_deferredMove < count && partitionAt(m_deferredMove)->status().alarm)
         moveCurrentPartition(m_deferredMove);

@@ -121,8 +121,12 @@ void KivoPanel::optionBroadcast(int offset, const QVector<QByteArray>& data)
             it->value = value;
             emit optionChanged(int(id), QVariant(int(value)));
         }
-        if (ownPartitionNews)
+        if (ownPartitionNews) {
             standOn(ownPartitionIndex());
+            // The reads held back until now go out for where the keypad
+            // stands, unless a move made them already.
+            readHeldInformation();
+        }
     }
 }
 

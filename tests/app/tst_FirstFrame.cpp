@@ -173,7 +173,7 @@ void TestFirstFrame::reportsBeforeTheBuildShow()
     // The panel's partitions, the keypad's being the second, their states
     // and troubles and alarm memory, all before the event loop turns.
     emit rig.app.configurationSet->configBroadcast(33, 84, {QByteArray(1, 2)});
-    rig.caps(2);
+    rig.caps(2, false);
     kivo::ModuleStatusSet::PartitionStatus armed;
     armed.armState = 1;
     kivo::ModuleStatusSet::PartitionStatus ready;

@@ -267,8 +267,9 @@ void TestKivoPanel::requestsAfterCapabilities_data()
     QTest::addColumn<bool>("enrolled");
     QTest::addColumn<QStringList>("requests");
 
-    // Each partition asks for its zone assignment when built; then the
-    // current partition's assignment, the zone status and the door chimes.
+    // Each partition asks for its zone assignment when built; then, the
+    // keypad's partition told, the current partition's assignment, the zone
+    // status and the door chimes.
     QTest::newRow("not enrolled: no partition status")
         << false
         << QStringList{"08 00 07 70 01 01", "08 00 07 70 01 02", "08 00 07 70 01 01", "08 00 08 11 01 01 01 08",
@@ -284,6 +285,7 @@ void TestKivoPanel::requestsAfterCapabilities()
     QFETCH(bool, enrolled);
     QFETCH(QStringList, requests);
     rig->panel.m_enrolled = enrolled;
+    rig->lower.inject(PanelMessage::command(0x0771, "0121 0154 0154 0101 01"));
     rig->caps(8, 4, 2, 0);
     QCOMPARE(rig->drain(), requests);
 }

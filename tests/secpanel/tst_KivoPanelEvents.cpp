@@ -178,9 +178,10 @@ void TestKivoPanelEvents::cleanup()
 
 void TestKivoPanelEvents::followModel()
 {
-    // Eight zones, four partitions of two outputs; the keypad, told no
-    // partition of its own, stands on partition 1 (index 0).
+    // Eight zones, four partitions of two outputs; the keypad, told it has
+    // no partition of its own (option 84 = 0), stands on partition 1.
     rig->caps(8, 4, 4, 2);
+    rig->lower.inject(PanelMessage::command(0x0771, "0121 0154 0154 0101 00"));
     rig->flush();
     log->follow("panel", &rig->panel);
     log->follow("p1", rig->partition(1));
@@ -580,9 +581,11 @@ void TestKivoPanelEvents::configBroadcasts()
         QCOMPARE(rig->panel.getOption(25), QVariant(items.first().isEmpty() ? 0 : 1));
         QCOMPARE(rig->panel.getOption(26), QVariant(2));
     }
+    // Nothing is written back; a partition the panel does not have leaves
+    // the keypad on the first, with nothing to read again.
     if (section == 33 && offset == 84)
         QCOMPARE(rig->panel.getOption(84), QVariant(5));
-    QVERIFY(rig->lower.written.isEmpty());   // nothing written back
+    QVERIFY(rig->lower.written.isEmpty());
 }
 
 void TestKivoPanelEvents::languageFallsBackToZero()

@@ -121,6 +121,8 @@ private slots:
     void whereTheKeypadStands();
     void moveWaitsForAModeOnlyAsLongAsItsSession_data();
     void moveWaitsForAModeOnlyAsLongAsItsSession();
+    void startUpReadsWaitForTheKeypadsPartition_data();
+    void startUpReadsWaitForTheKeypadsPartition();
     void keypadStandsOnThePartitionItIsTold_data();
     void keypadStandsOnThePartitionItIsTold();
     void onePartitionPanelStandsOnItsFirstPartition();
@@ -555,6 +557,70 @@ void TestKivoPanelSession::moveWaitsForAModeOnlyAsLongAsItsSession()
         rig->lower.inject(option84 + char(3));
     QCOMPARE(rig->panel.currentPartition()->number(), 3);
     QCOMPARE(rig->panel.installer.state, int(Activity::Entered));
+}
+
+void TestKivoPanelSession::startUpReadsWaitForTheKeypadsPartition_data()
+{
+    QTest::addColumn<int>("own");         // option 84
+    QTest::addColumn<bool>("toldFirst");  // told before the capabilities
+    QTest::addColumn<bool>("global");     // the panel makes the keypad global before telling it
+    QTest::addColumn<int>("stands");
+
+    QTest::newRow("keypad of 1, told after the capabilities") << 1 << false << false << 1;
+    QTest::newRow("keypad of 2, told after the capabilities") << 2 << false << false << 2;
+    QTest::newRow("keypad of 1, told before the capabilities") << 1 << true << false << 1;
+    QTest::newRow("keypad of 2, told before the capabilities") << 2 << true << false << 2;
+    QTest::newRow("no partition assigned, told after the capabilities") << 0 << false << false << 1;
+    QTest::newRow("global keypad of 2, told after the capabilities") << 2 << false << true << 1;
+    // A panel that never tells it: the reads go out with its first status.
+    QTest::newRow("never told") << -1 << false << false << 1;
+}
+
+// At start-up the keypad reads every partition's status and zone
+// assignment; the reads of the partition it stands on (its zone assignment,
+// the zone status, the door chimes) wait until the panel has told the
+// keypad's partition, and then go out once, for that partition, also when
+// the keypad stood on it already; a panel that reports a status without
+// telling it gets them then, for the first partition.
+void TestKivoPanelSession::startUpReadsWaitForTheKeypadsPartition()
+{
+    QFETCH(int, own);
+    QFETCH(bool, toldFirst);
+    QFETCH(bool, global);
+    QFETCH(int, stands);
+
+    const QByteArray option84 = PanelMessage::command(0x0771, "0121 0154 0154 0101") + char(own);
+    const auto standReads = [](int partition) {
+        return QStringList{QString("08 00 07 70 01 0%1").arg(partition), "08 00 08 11 01 01 01 08", "08 00 08 19"};
+    };
+    QStringList everyPartition;
+    for (int partition = 1; partition <= 3; ++partition)
+        everyPartition << QString("08 00 07 70 01 0%1").arg(partition) << QString("08 00 08 12 01 0%1").arg(1 << (partition - 1));
+
+    if (toldFirst)
+        rig->lower.inject(option84);
+    rig->panel.m_enrolled = true;
+    rig->caps(8, 4, 3, 0);
+    if (global)
+        emit rig->app.moduleStatusSet->isGlobalKeypad(true);
+    QCOMPARE(rig->drain(), everyPartition + (toldFirst ? standReads(stands) : QStringList()));
+    if (own < 0) {
+        emit rig->app.moduleStatusSet->partitionStatus({{1, Partition::Status()}});
+        QCOMPARE(rig->drain(), standReads(stands));
+        emit rig->app.moduleStatusSet->partitionStatus({{1, Partition::Status()}});
+        QCOMPARE(rig->drain(), QStringList());
+        QCOMPARE(rig->panel.currentPartition()->number(), stands);
+        return;
+    }
+    if (!toldFirst) {
+        rig->lower.inject(option84);
+        QCOMPARE(rig->drain(), standReads(stands));
+    }
+    QCOMPARE(rig->panel.currentPartition()->number(), stands);
+
+    // The same option again, as a new session brings it: nothing to read.
+    rig->lower.inject(option84);
+    QCOMPARE(rig->drain(), QStringList());
 }
 
 void TestKivoPanelSession::keypadStandsOnThePartitionItIsTold_data()

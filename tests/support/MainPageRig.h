@@ -3,6 +3,7 @@
 #include "app/framework/Settings.h"
 #include "app/MainPage.h"
 #include "kivo/Application.h"
+#include "kivo/ConfigurationSet.h"
 #include "kivo/ConnectionSet.h"
 #include "kivo/ModuleStatusSet.h"
 #include "secpanel/KivoPanel.h"
@@ -38,8 +39,15 @@ struct MainPageRig
         return built;
     }
 
-    // The panel reports its capabilities: partitions come to be, ready.
-    void caps(quint32 partitions) { emit app.connectionSet->caps(8, 4, partitions, 0, 0, 1); }
+    // The panel reports its capabilities (partitions come to be, ready) and,
+    // unless the test told it before, tells the keypad its partition, the
+    // first.
+    void caps(quint32 partitions, bool tellPartition = true)
+    {
+        emit app.connectionSet->caps(8, 4, partitions, 0, 0, 1);
+        if (tellPartition)
+            emit app.configurationSet->configBroadcast(33, 84, {QByteArray(1, '\x01')});
+    }
 
     void partitionStatus(int number, const kivo::ModuleStatusSet::PartitionStatus& status)
     {
