@@ -579,6 +579,14 @@ void MainPage::getCode(QObject* receiver, const char* codeSlot, const char* canc
             connect(m_codePage, SIGNAL(keepCmdAlive()), receiver, SIGNAL(keepAlive()));
         }
     }
+    // The alarm page cleared the code page while its code was on its way,
+    // and the panel's answer asks for a code again: no prompt covers the
+    // alarm page; the request ends as if its prompt had been left.
+    if (alarmPageStands() && !isInHistory(m_codePage)) {
+        qCDebug(lcApp, "Code prompt under the alarm page: the request ends");
+        m_codePage->cancelUnshown();
+        return;
+    }
     m_codePage->showIcon(false);
     m_codePage->setTitle(title, show);
     showPage(m_codePage);
@@ -726,8 +734,20 @@ bool MainPage::back(Page* page)
     return true;
 }
 
+bool MainPage::alarmPageStands() const
+{
+    return isInHistory(m_delayPage)
+           && (m_curPartition->status().alarm || lowTempWarning() || highTempWarning());
+}
+
 void MainPage::goHome(bool)
 {
+    // Nothing returns home while the alarm page stands (a command that ends
+    // under it goes home on its way out): what is over it closes.
+    if (alarmPageStands()) {
+        backTo(m_delayPage);
+        return;
+    }
     PageManager::goHome(false);
     printHistory();
     ScreenSaver::setEnabled(isAtHome());

@@ -292,6 +292,9 @@ private:
 
     void initMenu();
     bool homeBlocked() const;
+    // The delay page stands with the alarm look: the partition in alarm, or
+    // a temperature warning.
+    bool alarmPageStands() const;
     void initNavigation();
     // The main page's signals a code entry page follows.
     void connectCodePage(CodePage* page);

@@ -44,6 +44,11 @@ public:
     void retranslate() override;
     void onEnter() override;
     void onExit() override;
+    // A prompt asked while the page cannot show (the alarm page cleared it
+    // while its code was on its way, and the panel asks again): from the
+    // event loop, the requester is told of the cancel and the panel's
+    // activity ends, as when the page is left unanswered.
+    void cancelUnshown();
 
     // ms > 0: the inactivity time-out; below 1: none.
     void setTimeout(int ms);
