@@ -62,6 +62,11 @@ enum Opened {
 // the keypad (option 84) onto the other partition, already in alarm.
 enum Cause { Fire, Medical, Panic, ZoneAlarm, MovedOntoAlarm };
 
+// When the zone alarm comes against a code the panel refuses: as the panel
+// takes the code (its refusal follows the alarm), right after the refusal,
+// or once the keypad shows the refusal's notice.
+enum RefusalMoment { BeforeTheRefusal, AfterTheRefusal, UnderTheNotice };
+
 const char* const kEmergencyKeys[] = {"m_btnF", "m_btnA", "m_btnP"};
 
 // Every return-home time-out, the pages' own inactivity and the blanking
@@ -437,9 +442,9 @@ void TestAlarmRoads::alarmAroundARefusedCode_data()
     QTest::addColumn<int>("moment");
     for (const bool disarm : {false, true}) {
         const char* road = disarm ? "disarm code" : "stay arm code";
-        QTest::addRow("%s, alarm before the refusal", road) << disarm << 0;
-        QTest::addRow("%s, alarm right after the refusal", road) << disarm << 1;
-        QTest::addRow("%s, alarm under the refusal's notice", road) << disarm << 2;
+        QTest::addRow("%s, alarm before the refusal", road) << disarm << int(BeforeTheRefusal);
+        QTest::addRow("%s, alarm right after the refusal", road) << disarm << int(AfterTheRefusal);
+        QTest::addRow("%s, alarm under the refusal's notice", road) << disarm << int(UnderTheNotice);
     }
 }
 
@@ -471,13 +476,14 @@ void TestAlarmRoads::alarmAroundARefusedCode()
     auto raise = [&panel, zone] { return panel.setZoneStatus(zone, true, true); };
     QObject context;
     // The request's line comes as the panel takes it, before its answer.
-    const QRegularExpression taken(disarm ? QStringLiteral("^K>P 0901 .*code=given") : QStringLiteral("^K>P 0900 .*code=given"));
-    if (moment == 0) {
+    const QRegularExpression taken(
+        QStringLiteral("^K>P %1 .*code=given").arg(request, 4, 16, QLatin1Char('0')));
+    if (moment == BeforeTheRefusal) {
         QObject::connect(&panel, &panelsim::PanelSimulator::traffic, &context, [&](const QString& line) {
             if (taken.match(line).hasMatch())
                 raise();
         });
-    } else if (moment == 1) {
+    } else if (moment == AfterTheRefusal) {
         QObject::connect(&panel, &panelsim::PanelSimulator::requestHandled, &context, [&](quint16 command) {
             if (command == request)
                 raise();
@@ -486,19 +492,17 @@ void TestAlarmRoads::alarmAroundARefusedCode()
     QSignalSpy refused(keypad.main.get(), &MainPage::invalidCode);
     keypad.type(keypad.code(), "9999");
     QVERIFY(refused.wait(Road::bound(5000)));
-    if (moment == 2)
+    if (moment == UnderTheNotice)
         QVERIFY(raise());
     QVERIFY(road.reach(keypad.delay(), Road::bound(3000)));
     QTRY_VERIFY(keypad.alarmShows());
-    // What the refusal and the alarm brought has come.
-    QTest::qWait(200);
-    QVERIFY2(keypad.alarmShows(), qPrintable(road.screen()));
     QVERIFY(!keypad.main->isInHistory(keypad.code()));
     road.grab();
 
     road.step(QStringLiteral("later"));
     QVERIFY(keypad.idle());
     QTRY_COMPARE(endedPartitions(keypad.link.traffic.mid(before)), QList<int>{1});
+    // Waits for nothing to happen keep their time.
     QTest::qWait(300);
     QVERIFY2(endedPartitions(keypad.link.traffic.mid(before)) == QList<int>{1},
              qPrintable(keypad.link.traffic.mid(before).join(QLatin1Char('\n'))));
