@@ -580,13 +580,16 @@ void MainPage::getCode(QObject* receiver, const char* codeSlot, const char* canc
         }
     }
     // The alarm page cleared the code page while its code was on its way,
-    // and the panel's answer asks for a code again: no prompt covers the
-    // alarm page; the request ends as if its prompt had been left.
-    if (alarmPageStands() && !isInHistory(m_codePage)) {
+    // and the panel's answer asks that requester for a code again: no
+    // prompt covers the alarm page; the request ends as if its prompt had
+    // been left.
+    if (receiver && receiver == m_codeRequester && m_codePage->leftWithCodeOnItsWay() && alarmPageStands()
+        && !isInHistory(m_codePage)) {
         qCDebug(lcApp, "Code prompt under the alarm page: the request ends");
         m_codePage->cancelUnshown();
         return;
     }
+    m_codeRequester = receiver;
     m_codePage->showIcon(false);
     m_codePage->setTitle(title, show);
     showPage(m_codePage);
@@ -742,12 +745,6 @@ bool MainPage::alarmPageStands() const
 
 void MainPage::goHome(bool)
 {
-    // Nothing returns home while the alarm page stands (a command that ends
-    // under it goes home on its way out): what is over it closes.
-    if (alarmPageStands()) {
-        backTo(m_delayPage);
-        return;
-    }
     PageManager::goHome(false);
     printHistory();
     ScreenSaver::setEnabled(isAtHome());

@@ -422,6 +422,7 @@ void CodePage::timerInvalidDetectionStartTimeoutfunc()
 void CodePage::onEnter()
 {
     ++m_entries;
+    m_leftWithCode = false;
     m_alarmTypes.fill(false);
     m_cancelReported = false;
     m_requesterEnded = false;
@@ -440,6 +441,7 @@ void CodePage::onExit()
     m_manager->setDelayPageMode(false);
     qCDebug(lcScreens, "[fn] -- %s", "virtual void CodePage::onExit()");
     emit codeDone();
+    m_leftWithCode = m_codeEntered;
     const bool cancel = !m_codeEntered && !m_manager->curPartition()->isLeadOut();
     if (cancel)
         reportCancel();

@@ -49,6 +49,9 @@ public:
     // event loop, the requester is told of the cancel and the panel's
     // activity ends, as when the page is left unanswered.
     void cancelUnshown();
+    // The page was last left with a code on its way to the panel, its
+    // answer not yet come.
+    bool leftWithCodeOnItsWay() const { return m_leftWithCode; }
 
     // ms > 0: the inactivity time-out; below 1: none.
     void setTimeout(int ms);
@@ -127,6 +130,7 @@ protected:
     bool m_panelActivity = false;
     // The reported cancel made the requester end the panel's activity.
     bool m_requesterEnded = false;
+    bool m_leftWithCode = false;
     // Counts the page's entries, so a wait inside onExit() can tell.
     quint64 m_entries = 0;
     int m_curCodeLength = 0;
