@@ -579,6 +579,17 @@ void MainPage::getCode(QObject* receiver, const char* codeSlot, const char* canc
             connect(m_codePage, SIGNAL(keepCmdAlive()), receiver, SIGNAL(keepAlive()));
         }
     }
+    // The alarm page cleared the code page while its code was on its way,
+    // and the panel's answer asks that requester for a code again: no
+    // prompt covers the alarm page; the request ends as if its prompt had
+    // been left.
+    if (receiver && receiver == m_codeRequester && m_codePage->leftWithCodeOnItsWay() && alarmPageStands()
+        && !isInHistory(m_codePage)) {
+        qCDebug(lcApp, "Code prompt under the alarm page: the request ends");
+        m_codePage->cancelUnshown();
+        return;
+    }
+    m_codeRequester = receiver;
     m_codePage->showIcon(false);
     m_codePage->setTitle(title, show);
     showPage(m_codePage);
@@ -724,6 +735,12 @@ bool MainPage::back(Page* page)
     qCDebug(lcApp, "[fn] -- %s: %d", "virtual bool MainPage::back(Page*)", __LINE__);
     pagesBack(page);
     return true;
+}
+
+bool MainPage::alarmPageStands() const
+{
+    return isInHistory(m_delayPage)
+           && (m_curPartition->status().alarm || lowTempWarning() || highTempWarning());
 }
 
 void MainPage::goHome(bool)

@@ -7,6 +7,7 @@
 #include "secpanel/Panel.h"
 
 #include <QDateTime>
+#include <QPointer>
 
 #include <memory>
 
@@ -99,6 +100,9 @@ public:
     void showBannerScrollingPage() override;
     void setAltHomePage(bool alt) override;
     bool isEnrolled() override;
+    // The delay page stands with the alarm look: the partition in alarm, or
+    // a temperature warning.
+    bool alarmPageStands() const override;
     void stopCodePageTimeout() override;
     void startSystemTest() override;
     void stopSystemTest() override;
@@ -328,6 +332,8 @@ private:
     BannerPhotoPage* m_bannerPhotoPage = nullptr;
     BannerScrolling* m_bannerScrolling = nullptr;
     DelayPage* m_delayPage = nullptr;
+    // Whom the code page's last prompt answers.
+    QPointer<QObject> m_codeRequester;
     OutputsPage* m_outputsPage = nullptr;
     ZoneStatusPage* m_zoneStatusPage = nullptr;
     TrbAlrPage* m_trbAlrPage = nullptr;

@@ -33,7 +33,9 @@ bool DisarmCmd::sendDisarm(const QString& code, bool global)
 
 void DisarmCmd::onComplete(bool success)
 {
-    if (!m_pageManager->panel()->isGlobalKeypad())
+    // Failed under the alarm page (its code page cleared by the alarm), the
+    // keypad stays on that page.
+    if (!m_pageManager->panel()->isGlobalKeypad() && (success || !m_pageManager->alarmPageStands()))
         m_pageManager->goHome(false);
     qCDebug(lcApp, "[fn] -- %s", "virtual void DisarmCmd::onComplete(bool)");
     emit complete(success);

@@ -181,6 +181,8 @@ public:
     // page has left the history.
     void backTo(Page* page);
     bool isInHistory(Page* page) const;
+    // The alarm page stands.
+    virtual bool alarmPageStands() const { return false; }
     // The page on screen (top of the history), null when the history is empty.
     Page* currentPage() const;
     QString currentPageName() const;

@@ -318,6 +318,28 @@ void CodePage::reportCancel()
     m_requesterEnded = open && !m_panelActivity;
 }
 
+void CodePage::cancelUnshown()
+{
+    // Not from inside the panel's answer that asked for the code: the end
+    // of the activity waits for the panel, whose next request goes out only
+    // once that answer's handling is over.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_manager->isInHistory(this))
+                return;
+            m_codeEntered = false;
+            m_cancelReported = false;
+            m_requesterEnded = false;
+            reportCancel();
+            disconnect(this, &CodePage::codeEntered, nullptr, nullptr);
+            disconnect(this, &CodePage::cancelled, nullptr, nullptr);
+            if (!m_manager->preUnblank() && !m_requesterEnded)
+                exitPageActivity();
+        },
+        Qt::QueuedConnection);
+}
+
 void CodePage::forceExitCodepage()
 {
     if (m_codeEntered && onTop()) {
@@ -400,6 +422,7 @@ void CodePage::timerInvalidDetectionStartTimeoutfunc()
 void CodePage::onEnter()
 {
     ++m_entries;
+    m_leftWithCode = false;
     m_alarmTypes.fill(false);
     m_cancelReported = false;
     m_requesterEnded = false;
@@ -418,6 +441,7 @@ void CodePage::onExit()
     m_manager->setDelayPageMode(false);
     qCDebug(lcScreens, "[fn] -- %s", "virtual void CodePage::onExit()");
     emit codeDone();
+    m_leftWithCode = m_codeEntered;
     const bool cancel = !m_codeEntered && !m_manager->curPartition()->isLeadOut();
     if (cancel)
         reportCancel();

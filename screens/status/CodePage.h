@@ -44,6 +44,14 @@ public:
     void retranslate() override;
     void onEnter() override;
     void onExit() override;
+    // A prompt asked while the page cannot show (the alarm page cleared it
+    // while its code was on its way, and the panel asks again): from the
+    // event loop, the requester is told of the cancel and the panel's
+    // activity ends, as when the page is left unanswered.
+    void cancelUnshown();
+    // The page was last left with a code on its way to the panel, its
+    // answer not yet come.
+    bool leftWithCodeOnItsWay() const { return m_leftWithCode; }
 
     // ms > 0: the inactivity time-out; below 1: none.
     void setTimeout(int ms);
@@ -122,6 +130,7 @@ protected:
     bool m_panelActivity = false;
     // The reported cancel made the requester end the panel's activity.
     bool m_requesterEnded = false;
+    bool m_leftWithCode = false;
     // Counts the page's entries, so a wait inside onExit() can tell.
     quint64 m_entries = 0;
     int m_curCodeLength = 0;

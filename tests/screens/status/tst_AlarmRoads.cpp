@@ -62,6 +62,11 @@ enum Opened {
 // the keypad (option 84) onto the other partition, already in alarm.
 enum Cause { Fire, Medical, Panic, ZoneAlarm, MovedOntoAlarm };
 
+// When the zone alarm comes against a code the panel refuses: as the panel
+// takes the code (its refusal follows the alarm), right after the refusal,
+// or once the keypad shows the refusal's notice.
+enum RefusalMoment { BeforeTheRefusal, AfterTheRefusal, UnderTheNotice };
+
 const char* const kEmergencyKeys[] = {"m_btnF", "m_btnA", "m_btnP"};
 
 // Every return-home time-out, the pages' own inactivity and the blanking
@@ -163,6 +168,8 @@ private slots:
     void initTestCase();
     void alarmStaysOnScreen_data();
     void alarmStaysOnScreen();
+    void alarmAroundARefusedCode_data();
+    void alarmAroundARefusedCode();
 };
 
 void TestAlarmRoads::initTestCase()
@@ -421,6 +428,85 @@ void TestAlarmRoads::alarmStaysOnScreen()
     const bool activity = (opened >= StayCode && opened <= UserList) || opened == Troubles || opened == BypassPage;
     QVERIFY2(ends == (activity ? QList<int>{1} : QList<int>{}),
              qPrintable(keypad.link.traffic.mid(before).join(QLatin1Char('\n'))));
+    road.grab();
+}
+
+// The panel's alarm and its refusal of the code typed on an arm or disarm
+// code page, in every order: the alarm while the code is on its way (the
+// alarm page clears the code page before the refusal comes), right after
+// the refusal, or with the refusal's notice up. The alarm page stays, no
+// prompt covers it, and the request's activity ends once.
+void TestAlarmRoads::alarmAroundARefusedCode_data()
+{
+    QTest::addColumn<bool>("disarm");
+    QTest::addColumn<int>("moment");
+    for (const bool disarm : {false, true}) {
+        const char* road = disarm ? "disarm code" : "stay arm code";
+        QTest::addRow("%s, alarm before the refusal", road) << disarm << int(BeforeTheRefusal);
+        QTest::addRow("%s, alarm right after the refusal", road) << disarm << int(AfterTheRefusal);
+        QTest::addRow("%s, alarm under the refusal's notice", road) << disarm << int(UnderTheNotice);
+    }
+}
+
+void TestAlarmRoads::alarmAroundARefusedCode()
+{
+    QFETCH(bool, disarm);
+    QFETCH(int, moment);
+
+    KeypadLook look;
+    const QString name = QStringLiteral("refused-")
+                         + QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^a-z]+"), "-");
+    QVariantMap changes;
+    if (disarm)
+        changes.insert(QStringLiteral("partition1/armed"), QStringLiteral("away"));
+    AlarmRoadKeypad keypad(Road::panelFile(name, changes));
+    Road road(keypad, name);
+    panelsim::PanelSimulator& panel = keypad.link.simulator;
+    road.step(QStringLiteral("code page"));
+    QVERIFY(keypad.started(road));
+    if (disarm)
+        QVERIFY(keypad.codeFromArmButton(road));
+    else
+        QVERIFY(keypad.codeFromNav(road, QStringLiteral("Stay Arm")));
+
+    road.step(QStringLiteral("alarm"));
+    const int before = keypad.link.traffic.size();
+    const int zone = panel.model().zonesOf(1).value(0);
+    const quint16 request = disarm ? 0x0901 : 0x0900;
+    auto raise = [&panel, zone] { return panel.setZoneStatus(zone, true, true); };
+    QObject context;
+    // The request's line comes as the panel takes it, before its answer.
+    const QRegularExpression taken(
+        QStringLiteral("^K>P %1 .*code=given").arg(request, 4, 16, QLatin1Char('0')));
+    if (moment == BeforeTheRefusal) {
+        QObject::connect(&panel, &panelsim::PanelSimulator::traffic, &context, [&](const QString& line) {
+            if (taken.match(line).hasMatch())
+                raise();
+        });
+    } else if (moment == AfterTheRefusal) {
+        QObject::connect(&panel, &panelsim::PanelSimulator::requestHandled, &context, [&](quint16 command) {
+            if (command == request)
+                raise();
+        });
+    }
+    QSignalSpy refused(keypad.main.get(), &MainPage::invalidCode);
+    keypad.type(keypad.code(), "9999");
+    QVERIFY(refused.wait(Road::bound(5000)));
+    if (moment == UnderTheNotice)
+        QVERIFY(raise());
+    QVERIFY(road.reach(keypad.delay(), Road::bound(3000)));
+    QTRY_VERIFY(keypad.alarmShows());
+    QVERIFY(!keypad.main->isInHistory(keypad.code()));
+    road.grab();
+
+    road.step(QStringLiteral("later"));
+    QVERIFY(keypad.idle());
+    QTRY_COMPARE(endedPartitions(keypad.link.traffic.mid(before)), QList<int>{1});
+    // Waits for nothing to happen keep their time.
+    QTest::qWait(300);
+    QVERIFY2(endedPartitions(keypad.link.traffic.mid(before)) == QList<int>{1},
+             qPrintable(keypad.link.traffic.mid(before).join(QLatin1Char('\n'))));
+    QVERIFY2(keypad.alarmShows(), qPrintable(road.screen()));
     road.grab();
 }
 
