@@ -28,6 +28,7 @@
 #include "devices/ui/Photos.h"
 #include "devices/ui/ScreenSaver.h"
 #include "platform/RootPath.h"
+#include "platform/SystemClock.h"
 #include "platform/WindowServer.h"
 #include "screens/programming/DateTimePage.h"
 #include "screens/programming/EnrollPage.h"
@@ -1412,7 +1413,7 @@ void MainPage::setPanelTime(QDateTime time)
 
 void MainPage::updateTime()
 {
-    m_form.lblTime->setText(PanelClock::timeText(QTime::currentTime(), is24HourClock()));
+    m_form.lblTime->setText(PanelClock::timeText(SystemClock::now().time(), is24HourClock()));
     m_form.lblDate->setText(PanelClock::dateText(QDate::currentDate(), PanelLanguage::code(m_langId)));
 }
 

@@ -37,6 +37,7 @@
 #include "kivo/NotificationSet.h"
 #include "kivo/UDPSocket.h"
 #include "platform/PixelSizes.h"
+#include "platform/SystemClock.h"
 #include "screens/programming/AutoArmTimePage.h"
 #include "screens/programming/DateTimePage.h"
 #include "screens/programming/EnrollPage.h"
@@ -1495,6 +1496,9 @@ int main(int argc, char** argv)
     KeypadProgram::nameApplication();
     Q_INIT_RESOURCE(resources);
     Style::install(&app);
+    // One moment on every clock the pages show: a picture of a clock is the
+    // same in every walk, whenever and at whatever pace it runs.
+    SystemClock::setReader([] { return QDateTime(QDate(2026, 3, 14), QTime(10, 8)); });
 
     if (!QDir().mkpath(options.folder)) {
         std::fprintf(stderr, "kestrel_screenshots: cannot create %s\n", qPrintable(options.folder));
