@@ -281,15 +281,8 @@ void TestScreenshots::everyPageIsPictured()
         QFile popups(folder.filePath(QStringLiteral("popups.txt")));
         QVERIFY2(popups.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(popups.fileName() + " not written"));
         const QByteArray unasked = popups.readAll().trimmed();
-        const QString why = "popups the walk did not ask for, in " + folder.path() + ":\n" + QString::fromUtf8(unasked);
-        // Under the sanitizers and emulation the walk of the troubles panel
-        // now and then meets an "Invalid mode" on an installer page: shown,
-        // not yet failed, until the walk keeps pace with its panel there.
-        if (testBuildSlowness() > 1 && !unasked.isEmpty()) {
-            qWarning("%s", qPrintable(why));
-            continue;
-        }
-        QVERIFY2(unasked.isEmpty(), qPrintable(why));
+        QVERIFY2(unasked.isEmpty(),
+                 qPrintable("popups the walk did not ask for, in " + folder.path() + ":\n" + QString::fromUtf8(unasked)));
     }
 
     const QSet<QString> plain = pictures(out);
@@ -465,10 +458,6 @@ void TestScreenshots::picturesAreTheSameAtEveryResolution()
     // walk above is all this build's suite takes of it.
     if (testBuildSlowness() > 1)
         QSKIP("two walks at once keep the cores of this build busy");
-    // A walk on a loaded machine now and then pictures a state a step
-    // early or late (a keyboard layer, a blink, a countdown): run on demand.
-    if (!qEnvironmentVariableIsSet("KESTREL_SCREENSHOTS_RESOLUTIONS"))
-        QSKIP("set KESTREL_SCREENSHOTS_RESOLUTIONS=1 to walk at two resolutions");
     const QStringList sizes = {QStringLiteral("398x239"), QStringLiteral("100x60")};
     const QString panels = QStringLiteral("panel unenrolled global photos");
     std::vector<QDir> outs;
@@ -495,12 +484,12 @@ void TestScreenshots::picturesAreTheSameAtEveryResolution()
         for (const QString& file : files) {
             // Pictures that move with time, not with the screen: what the
             // keypad showed on its own and the popups a command's answer
-            // raised (the panel's timing), the busy animation, the idle
-            // screens' clock and photos, the photo frame's slideshow, the
-            // user pages while their read may still raise a notice.
+            // raised (the panel's timing), the busy animation, the photo
+            // idle screen's and the photo frame's slideshows, the user
+            // pages while their read may still raise a notice.
             static const QRegularExpression timed(QStringLiteral(
                 "-over-|-at-start|^StatusPageClass-please-wait|^EnrollPageClass-enrolling|^KeypadConfigPage-clean-mode"
-                "|^BannerPageClass-idle|^BannerPhotoPageClass|^PhotoPageClass|^SelectUserPageClass\\.png"
+                "|^BannerPhotoPageClass|^PhotoPageClass|^SelectUserPageClass\\.png"
                 "|^RemoteResetPage-5-digit-code|^DelayPage|^HomePageGlobalClass-"));
             if (timed.match(file).hasMatch())
                 continue;
