@@ -1414,7 +1414,7 @@ void MainPage::setPanelTime(QDateTime time)
 void MainPage::updateTime()
 {
     m_form.lblTime->setText(PanelClock::timeText(SystemClock::now().time(), is24HourClock()));
-    m_form.lblDate->setText(PanelClock::dateText(QDate::currentDate(), PanelLanguage::code(m_langId)));
+    m_form.lblDate->setText(PanelClock::dateText(SystemClock::now().date(), PanelLanguage::code(m_langId)));
 }
 
 void MainPage::clockDisplayModeCtrl(bool twentyFourHour)

@@ -124,6 +124,6 @@ void AutoArmTimePage::showDay()
     // With today's date: a date-time with a null date is invalid, and
     // stepping it would stay invalid, blank the field and store the day as
     // switched off.
-    m_ui->m_time->setDateTime(QDateTime(QDate::currentDate(), time));
+    m_ui->m_time->setDateTime(QDateTime(SystemClock::now().date(), time));
     enable();
 }

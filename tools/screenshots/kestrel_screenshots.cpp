@@ -346,6 +346,18 @@ bool settleUntil(Done done, int limitMs = -1)
     return done();
 }
 
+// The global page's partitions in alarm in the first look of their blink,
+// where the page shows: its picture is the same whenever it is taken.
+void firstBlinkStep(MainPage* main)
+{
+    auto* global = main->findChild<HomePageGlobal*>();
+    if (!global || !global->isVisible())
+        return;
+    if (!global->blinkPhase())
+        global->onTimeout();
+    global->onTimeout();
+}
+
 // Runs the event loop until no command of the keypad waits to be sent or
 // answered. The commands of a page the walk left (its read, the end of its
 // mode) go out one after another behind any command still unanswered; a
@@ -1021,6 +1033,7 @@ void walk(MainPage* main, Camera& camera, const livekeypad::Traffic& traffic)
         main->showPage(page);
         commandsAnswered();
         settleQuiet(traffic);
+        firstBlinkStep(main);
         camera.shoot(pageName(page));
         main->goHome(true);
         commandsAnswered();
