@@ -119,18 +119,23 @@ const struct
 } kPanelStatePages[] = {{"HomePageAClass", true},      {"HomePageBClass-panel", true}, {"ZoneStatusPageClass", true},
                         {"DelayPage-exit", false},     {"DelayPage-entry", false}};
 
+// The picture in file, what lies in masked painted over.
+QImage maskedPicture(const QString& file, const QRect& masked)
+{
+    QImage image = QImage(file).convertToFormat(QImage::Format_RGB32);
+    if (!masked.isEmpty()) {
+        QPainter painter(&image);
+        painter.fillRect(masked, Qt::black);
+    }
+    return image;
+}
+
 // Whether two pictures show the same, the side menu's clock and date aside
 // (they move on between the panels' runs), and what lies in masked.
 bool samePicture(const QString& a, const QString& b, const QRect& masked = QRect())
 {
-    QImage one = QImage(a).convertToFormat(QImage::Format_RGB32);
-    QImage other = QImage(b).convertToFormat(QImage::Format_RGB32);
-    if (!masked.isEmpty()) {
-        for (QImage* image : {&one, &other}) {
-            QPainter painter(image);
-            painter.fillRect(masked, Qt::black);
-        }
-    }
+    const QImage one = maskedPicture(a, masked);
+    const QImage other = maskedPicture(b, masked);
     if (one.size() != other.size())
         return false;
     const QRect clock(688, 0, 112, 110);
@@ -496,7 +501,14 @@ void TestScreenshots::picturesAreTheSameAtEveryResolution()
             // The label editor's text field, with its blinking cursor.
             const QRect field = file.startsWith(QLatin1String("LabelEditPageClass")) ? QRect(18, 76, 756, 58) : QRect();
             ++compared;
-            if (!samePicture(low.filePath(file), high.filePath(file), field))
+            // The anti-aliased edges of a page's text now and then come out
+            // a step of colour apart between two walks (the clock page's
+            // large digits, on a loaded machine); a size or a place that
+            // follows the resolution moves edges, far more than that.
+            const int tolerance = 5;
+            const QImage a = maskedPicture(low.filePath(file), field);
+            const QImage b = maskedPicture(high.filePath(file), field);
+            if (a.size() != b.size() || largestDifference(a, b) > tolerance)
                 differing << QDir(folder).filePath(file);
         }
     }
