@@ -28,6 +28,7 @@
 #include "devices/ui/Photos.h"
 #include "devices/ui/ScreenSaver.h"
 #include "platform/RootPath.h"
+#include "platform/SystemClock.h"
 #include "platform/WindowServer.h"
 #include "screens/programming/DateTimePage.h"
 #include "screens/programming/EnrollPage.h"
@@ -1429,8 +1430,8 @@ void MainPage::setPanelTime(QDateTime time)
 
 void MainPage::updateTime()
 {
-    m_form.lblTime->setText(PanelClock::timeText(QTime::currentTime(), is24HourClock()));
-    m_form.lblDate->setText(PanelClock::dateText(QDate::currentDate(), PanelLanguage::code(m_langId)));
+    m_form.lblTime->setText(PanelClock::timeText(SystemClock::now().time(), is24HourClock()));
+    m_form.lblDate->setText(PanelClock::dateText(SystemClock::now().date(), PanelLanguage::code(m_langId)));
 }
 
 void MainPage::clockDisplayModeCtrl(bool twentyFourHour)

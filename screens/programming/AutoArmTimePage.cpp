@@ -3,6 +3,7 @@
 #include "app/commands/AutoArmTimeSetCmd.h"
 #include "app/commands/LateToOpenTimeSetCmd.h"
 #include "app/framework/PageManager.h"
+#include "platform/SystemClock.h"
 #include "ui_AutoArmTimePage.h"
 
 #include <QButtonGroup>
@@ -24,7 +25,7 @@ AutoArmTimePage::AutoArmTimePage(PageManager* manager, QWidget* parent, bool aut
     m_ui->m_stkTimeLayout->setCurrentIndex(DisablePage);
     connectBeeps();
     m_ui->m_time->setMode(true);
-    m_ui->m_time->setDateTime(QDateTime::currentDateTime());
+    m_ui->m_time->setDateTime(SystemClock::now());
 
     m_days->setExclusive(true);
     m_days->addButton(m_ui->m_btnSun, Qt::Sunday);
@@ -123,6 +124,6 @@ void AutoArmTimePage::showDay()
     // With today's date: a date-time with a null date is invalid, and
     // stepping it would stay invalid, blank the field and store the day as
     // switched off.
-    m_ui->m_time->setDateTime(QDateTime(QDate::currentDate(), time));
+    m_ui->m_time->setDateTime(QDateTime(SystemClock::now().date(), time));
     enable();
 }

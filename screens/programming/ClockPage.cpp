@@ -2,6 +2,7 @@
 
 #include "app/framework/PageManager.h"
 #include "devices/ui/ScreenSaver.h"
+#include "platform/SystemClock.h"
 #include "screens/programming/ProgrammingTiming.h"
 
 #include "ui_ClockPage.h"
@@ -54,7 +55,7 @@ void ClockPage::setTickInterval(int ms)
 
 void ClockPage::updateTime()
 {
-    const Face shown = face(QTime::currentTime(), m_manager->is24HourClock());
+    const Face shown = face(SystemClock::now().time(), m_manager->is24HourClock());
     m_ui->m_lblTime->setText(shown.time);
     m_ui->m_lblAMPM->setText(shown.amPm);
 }

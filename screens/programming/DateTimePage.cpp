@@ -4,6 +4,7 @@
 #include "app/framework/PageManager.h"
 #include "kivo/Application.h"
 #include "kivo/Callback.h"
+#include "platform/SystemClock.h"
 #include "screens/status/ScreensLog.h"
 #include "secpanel/CurPartition.h"
 #include "secpanel/Troubles.h"
@@ -58,7 +59,7 @@ void DateTimePage::retranslate()
 
 void DateTimePage::onEnter()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = SystemClock::now();
     m_ui->m_time->setDateTime(now);
     m_ui->m_date->setDateTime(now);
     m_manager->setHomeTimeout(PageTimeoutMs);

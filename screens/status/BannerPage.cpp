@@ -2,6 +2,7 @@
 
 #include "app/framework/Settings.h"
 #include "app/framework/TextFit.h"
+#include "platform/SystemClock.h"
 #include "screens/status/ScreensLog.h"
 #include "screens/status/StatusTiming.h"
 #include "screens/status/TemperatureLabels.h"
@@ -61,7 +62,7 @@ BannerPage::ClockText BannerPage::clockText(const QTime& time, bool twentyFourHo
 void BannerPage::updateTime()
 {
     const Settings* settings = Settings::instance();
-    const ClockText text = clockText(QTime::currentTime(), settings && settings->is24HourClock());
+    const ClockText text = clockText(SystemClock::now().time(), settings && settings->is24HourClock());
     m_ui->m_lblTime->setText(text.time);
     m_ui->m_lblAMPM->setText(text.amPm);
 }

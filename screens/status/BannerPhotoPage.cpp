@@ -7,6 +7,7 @@
 #include "devices/ui/Photos.h"
 #include "platform/LogExcerpt.h"
 #include "platform/RootPath.h"
+#include "platform/SystemClock.h"
 #include "screens/status/BannerPage.h"
 #include "screens/status/ScreensLog.h"
 #include "screens/status/StatusTiming.h"
@@ -109,7 +110,7 @@ void BannerPhotoPage::changeEvent(QEvent* event)
 void BannerPhotoPage::updateTime()
 {
     const Settings* settings = Settings::instance();
-    const ClockText text = clockText(QDateTime::currentDateTime(), settings && settings->is24HourClock(), m_langId);
+    const ClockText text = clockText(SystemClock::now(), settings && settings->is24HourClock(), m_langId);
     m_ui->m_lblTime->setText(text.time);
     m_ui->m_lblAMPM->setText(text.amPm);
     m_ui->m_lblDate->setText(text.date);

@@ -58,6 +58,8 @@ public:
     // Every partition button disabled until fresh status arrives.
     void resetButtons();
     void setBlinkInterval(int ms);
+    // Whether the alarm blink's next step shows its first look.
+    bool blinkPhase() const { return m_blinkPhase; }
 
     // The normal border image and the icon (empty for none) of a look.
     static QString lookImage(Look look);

@@ -119,18 +119,23 @@ const struct
 } kPanelStatePages[] = {{"HomePageAClass", true},      {"HomePageBClass-panel", true}, {"ZoneStatusPageClass", true},
                         {"DelayPage-exit", false},     {"DelayPage-entry", false}};
 
+// The picture in file, what lies in masked painted over.
+QImage maskedPicture(const QString& file, const QRect& masked)
+{
+    QImage image = QImage(file).convertToFormat(QImage::Format_RGB32);
+    if (!masked.isEmpty()) {
+        QPainter painter(&image);
+        painter.fillRect(masked, Qt::black);
+    }
+    return image;
+}
+
 // Whether two pictures show the same, the side menu's clock and date aside
 // (they move on between the panels' runs), and what lies in masked.
 bool samePicture(const QString& a, const QString& b, const QRect& masked = QRect())
 {
-    QImage one = QImage(a).convertToFormat(QImage::Format_RGB32);
-    QImage other = QImage(b).convertToFormat(QImage::Format_RGB32);
-    if (!masked.isEmpty()) {
-        for (QImage* image : {&one, &other}) {
-            QPainter painter(image);
-            painter.fillRect(masked, Qt::black);
-        }
-    }
+    const QImage one = maskedPicture(a, masked);
+    const QImage other = maskedPicture(b, masked);
     if (one.size() != other.size())
         return false;
     const QRect clock(688, 0, 112, 110);
@@ -281,15 +286,8 @@ void TestScreenshots::everyPageIsPictured()
         QFile popups(folder.filePath(QStringLiteral("popups.txt")));
         QVERIFY2(popups.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(popups.fileName() + " not written"));
         const QByteArray unasked = popups.readAll().trimmed();
-        const QString why = "popups the walk did not ask for, in " + folder.path() + ":\n" + QString::fromUtf8(unasked);
-        // Under the sanitizers and emulation the walk of the troubles panel
-        // now and then meets an "Invalid mode" on an installer page: shown,
-        // not yet failed, until the walk keeps pace with its panel there.
-        if (testBuildSlowness() > 1 && !unasked.isEmpty()) {
-            qWarning("%s", qPrintable(why));
-            continue;
-        }
-        QVERIFY2(unasked.isEmpty(), qPrintable(why));
+        QVERIFY2(unasked.isEmpty(),
+                 qPrintable("popups the walk did not ask for, in " + folder.path() + ":\n" + QString::fromUtf8(unasked)));
     }
 
     const QSet<QString> plain = pictures(out);
@@ -465,10 +463,6 @@ void TestScreenshots::picturesAreTheSameAtEveryResolution()
     // walk above is all this build's suite takes of it.
     if (testBuildSlowness() > 1)
         QSKIP("two walks at once keep the cores of this build busy");
-    // A walk on a loaded machine now and then pictures a state a step
-    // early or late (a keyboard layer, a blink, a countdown): run on demand.
-    if (!qEnvironmentVariableIsSet("KESTREL_SCREENSHOTS_RESOLUTIONS"))
-        QSKIP("set KESTREL_SCREENSHOTS_RESOLUTIONS=1 to walk at two resolutions");
     const QStringList sizes = {QStringLiteral("398x239"), QStringLiteral("100x60")};
     const QString panels = QStringLiteral("panel unenrolled global photos");
     std::vector<QDir> outs;
@@ -495,19 +489,26 @@ void TestScreenshots::picturesAreTheSameAtEveryResolution()
         for (const QString& file : files) {
             // Pictures that move with time, not with the screen: what the
             // keypad showed on its own and the popups a command's answer
-            // raised (the panel's timing), the busy animation, the idle
-            // screens' clock and photos, the photo frame's slideshow, the
-            // user pages while their read may still raise a notice.
+            // raised (the panel's timing), the busy animation, the photo
+            // idle screen's and the photo frame's slideshows, the user
+            // pages while their read may still raise a notice.
             static const QRegularExpression timed(QStringLiteral(
                 "-over-|-at-start|^StatusPageClass-please-wait|^EnrollPageClass-enrolling|^KeypadConfigPage-clean-mode"
-                "|^BannerPageClass-idle|^BannerPhotoPageClass|^PhotoPageClass|^SelectUserPageClass\\.png"
+                "|^BannerPhotoPageClass|^PhotoPageClass|^SelectUserPageClass\\.png"
                 "|^RemoteResetPage-5-digit-code|^DelayPage|^HomePageGlobalClass-"));
             if (timed.match(file).hasMatch())
                 continue;
             // The label editor's text field, with its blinking cursor.
             const QRect field = file.startsWith(QLatin1String("LabelEditPageClass")) ? QRect(18, 76, 756, 58) : QRect();
             ++compared;
-            if (!samePicture(low.filePath(file), high.filePath(file), field))
+            // The anti-aliased edges of a page's text now and then come out
+            // a step of colour apart between two walks (the clock page's
+            // large digits, on a loaded machine); a size or a place that
+            // follows the resolution moves edges, far more than that.
+            const int tolerance = 5;
+            const QImage a = maskedPicture(low.filePath(file), field);
+            const QImage b = maskedPicture(high.filePath(file), field);
+            if (a.size() != b.size() || largestDifference(a, b) > tolerance)
                 differing << QDir(folder).filePath(file);
         }
     }

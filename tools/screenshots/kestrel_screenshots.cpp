@@ -37,6 +37,7 @@
 #include "kivo/NotificationSet.h"
 #include "kivo/UDPSocket.h"
 #include "platform/PixelSizes.h"
+#include "platform/SystemClock.h"
 #include "screens/programming/AutoArmTimePage.h"
 #include "screens/programming/DateTimePage.h"
 #include "screens/programming/EnrollPage.h"
@@ -331,15 +332,43 @@ private:
     QTimer m_timer;
 };
 
-// Runs the event loop until done() holds, at most limitMs; whether it does.
+// Runs the event loop until done() holds, at most limitMs (by default a
+// wait for the panel's answer at this machine's pace); whether it does.
 template <typename Done>
-bool settleUntil(Done done, int limitMs = 3000)
+bool settleUntil(Done done, int limitMs = -1)
 {
+    if (limitMs < 0)
+        limitMs = 12 * SettleMs * pace();
     QElapsedTimer clock;
     clock.start();
     while (!done() && clock.elapsed() < limitMs)
         settle(SettleMs / 5);
     return done();
+}
+
+// The global page's partitions in alarm in the first look of their blink,
+// where the page shows: its picture is the same whenever it is taken.
+void firstBlinkStep(MainPage* main)
+{
+    auto* global = main->findChild<HomePageGlobal*>();
+    if (!global || !global->isVisible())
+        return;
+    if (!global->blinkPhase())
+        global->onTimeout();
+    global->onTimeout();
+}
+
+// Runs the event loop until no command of the keypad waits to be sent or
+// answered. The commands of a page the walk left (its read, the end of its
+// mode) go out one after another behind any command still unanswered; a
+// mode the walk enters itself, outside that queue, must not reach the panel
+// before them, or their end of the page's mode ends the walk's.
+void commandsAnswered()
+{
+    // On a loaded machine the link may hold a request until the panel's
+    // next poll.
+    if (!settleUntil([] { return GeneralCmd::pendingList().isEmpty(); }, 120 * SettleMs * pace()))
+        missed(QStringLiteral("the keypad's commands were not answered"));
 }
 
 // The zone page in the panel's bypass mode with a zone bypassed, and the
@@ -350,6 +379,7 @@ void zonesAndKeypad(MainPage* main, Camera& camera)
 {
     secpanel::UserBypass* bypass = main->curPartition()->userBypass();
     auto* zones = main->findChild<ZoneStatusPage*>();
+    commandsAnswered();
     if (bypass && zones && bypass->enter(QStringLiteral("1234"), nullptr, nullptr)
         && settleUntil([bypass] { return bypass->state == secpanel::Activity::Entered; })) {
         const QVector<secpanel::Zone*> list = main->curPartition()->zones();
@@ -569,6 +599,7 @@ void userFunctionPictures(MainPage* main, Camera& camera)
     // The panel reads out its events and phone numbers only in user
     // functions, which the master code enters.
     secpanel::UserFunctions* functions = main->curPartition()->userFunctions();
+    commandsAnswered();
     functions->enter(QStringLiteral("1234"), nullptr, nullptr);
     if (!settleUntil([functions] { return functions->state == secpanel::Activity::Entered; }))
         missed(QStringLiteral("the panel did not enter user functions"));
@@ -851,6 +882,7 @@ void userPictures(MainPage* main, Camera& camera, ModalGuard& guard)
     };
 
     auto enter = [&] {
+        commandsAnswered();
         codes->enter(QStringLiteral("1234"), nullptr, nullptr);
         if (!settleUntil([codes] { return codes->state == secpanel::Activity::Entered; }))
             missed(QStringLiteral("the panel did not enter access code programming"));
@@ -999,9 +1031,12 @@ void walk(MainPage* main, Camera& camera, const livekeypad::Traffic& traffic)
             continue;
         }
         main->showPage(page);
+        commandsAnswered();
         settleQuiet(traffic);
+        firstBlinkStep(main);
         camera.shoot(pageName(page));
         main->goHome(true);
+        commandsAnswered();
         // A notice the page left behind (the photo frame's "No photos
         // found") would stand over the next page's picture.
         for (AlertPage* alert : main->findChildren<AlertPage*>())
@@ -1474,6 +1509,9 @@ int main(int argc, char** argv)
     KeypadProgram::nameApplication();
     Q_INIT_RESOURCE(resources);
     Style::install(&app);
+    // One moment on every clock the pages show: a picture of a clock is the
+    // same in every walk, whenever and at whatever pace it runs.
+    SystemClock::setReader([] { return QDateTime(QDate(2026, 3, 14), QTime(10, 8)); });
 
     if (!QDir().mkpath(options.folder)) {
         std::fprintf(stderr, "kestrel_screenshots: cannot create %s\n", qPrintable(options.folder));
