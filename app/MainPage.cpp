@@ -28,6 +28,7 @@
 #include "devices/ui/Photos.h"
 #include "devices/ui/ScreenSaver.h"
 #include "platform/RootPath.h"
+#include "platform/SystemClock.h"
 #include "platform/WindowServer.h"
 #include "screens/programming/DateTimePage.h"
 #include "screens/programming/EnrollPage.h"
@@ -1412,8 +1413,9 @@ void MainPage::setPanelTime(QDateTime time)
 
 void MainPage::updateTime()
 {
-    m_form.lblTime->setText(PanelClock::timeText(QTime::currentTime(), is24HourClock()));
-    m_form.lblDate->setText(PanelClock::dateText(QDate::currentDate(), PanelLanguage::code(m_langId)));
+    const QDateTime now = SystemClock::now();
+    m_form.lblTime->setText(PanelClock::timeText(now.time(), is24HourClock()));
+    m_form.lblDate->setText(PanelClock::dateText(now.date(), PanelLanguage::code(m_langId)));
 }
 
 void MainPage::clockDisplayModeCtrl(bool twentyFourHour)

@@ -40,6 +40,12 @@ SystemClock::Setter& currentSetter()
     return setter;
 }
 
+SystemClock::Reader& currentReader()
+{
+    static SystemClock::Reader reader;
+    return reader;
+}
+
 } // namespace
 
 bool SystemClock::set(qint64 secondsSinceEpoch)
@@ -51,4 +57,15 @@ bool SystemClock::set(qint64 secondsSinceEpoch)
 void SystemClock::setSetter(Setter setter)
 {
     currentSetter() = std::move(setter);
+}
+
+QDateTime SystemClock::now()
+{
+    const Reader& reader = currentReader();
+    return reader ? reader() : QDateTime::currentDateTime();
+}
+
+void SystemClock::setReader(Reader reader)
+{
+    currentReader() = std::move(reader);
 }

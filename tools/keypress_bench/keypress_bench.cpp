@@ -28,8 +28,12 @@
 // (as the keypad shows one, an OK key and no time-out), and the counted work
 // is a tick of the keypad's clock that changes its text, on to every frame
 // it leads to drawn and composed (the event loop then finding nothing more
-// to do); the clock's timer is stopped and its text cleared first, and the
-// tick waits for a minute the clock has not shown, outside the count.
+// to do); the clock's timer is stopped first, and the tick is from a minute
+// shown to the next.
+// The keypad's clock reads a fixed time (BenchTime) in every mode, so that
+// no figure follows the time of day: the texts of the side menu's clock and
+// date, drawn in the press's frames and by the tick, are the same in every
+// run.
 //   valgrind --tool=callgrind --toggle-collect='*clockTickUnderPopup*' keypress_bench --tick
 // Usage: keypress_bench [--touch [--frame [--later]] | --tick]
 
@@ -41,6 +45,7 @@
 #include "kivo/FrameDecoder.h"
 #include "kivo/QtSerialPort.h"
 #include "platform/PointerCalibration.h"
+#include "platform/SystemClock.h"
 #include "platform/WindowServer.h"
 #include "secpanel/SecpanelMetaTypes.h"
 #include "tools/BenchPace.h"
@@ -61,8 +66,8 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QDateTime>
 #include <QTest>
-#include <QTime>
 #include <QTimer>
 #include <QWindow>
 
@@ -76,6 +81,9 @@ namespace {
 constexpr int ArmTimeoutMs = 5000;
 constexpr quint8 ArmCommandHigh = 0x09;
 constexpr quint8 ArmCommandLow = 0x00;
+
+// The time the keypad's clock reads; the tick moves it on by a minute.
+QDateTime benchTime(QDate(2026, 12, 16), QTime(14, 37));
 
 // Whether the process ends when the popup's frame is on the screen rather
 // than when the arm request is written.
@@ -322,6 +330,7 @@ int main(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
+    SystemClock::setReader([] { return benchTime; });
     // As start-up: the window server's filters act from the first event on.
     if (touch)
         WindowServer::instance();
@@ -419,13 +428,12 @@ int main(int argc, char** argv)
             time->setText(QLatin1String(digits));
             livekeypad::settle(benchpace::paced(100));
         }
-        time->setText(QString());
+        // The clock's own text back, then a tick into the next minute,
+        // whose text is drawn for the first time, as every tick that
+        // changes the text is.
+        QMetaObject::invokeMethod(clock, "timeout");
         livekeypad::settle(benchpace::paced(500));
-        // A tick in a minute the clock has not shown yet, as every tick
-        // that changes the text is: its text is drawn for the first time.
-        const int shownMinute = QTime::currentTime().minute();
-        while (QTime::currentTime().minute() == shownMinute)
-            livekeypad::settle(200);
+        benchTime = benchTime.addSecs(60);
         const auto* alert = main->findChild<AlertPage*>();
         if (!alert || !alert->isVisible()) {
             std::fprintf(stderr, "keypress_bench: the message popup does not show\n");
