@@ -71,6 +71,10 @@
 #include <QTimer>
 #include <QWindow>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -286,6 +290,17 @@ Q_NEVER_INLINE void laterTapOnArmButton(QWindow* window, QTouchDevice* device, c
     pressArmButtonByTouch(window, device, devicePoint, waitMs);
 }
 
+// The heap as the keypad leaves it when it comes home (it trims it then):
+// its free blocks merged before the counted work, so that the count does
+// not depend on how the run's earlier work, which follows the machine's
+// pace, left them.
+void trimHeap()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 // A calibration as one of the board's touchscreens has it: a little
 // scaled, sheared and moved, so that every pointer event is remapped.
 // Written where the window server reads it, before it is made.
@@ -440,6 +455,7 @@ int main(int argc, char** argv)
             return 1;
         }
         const FrameWork work;
+        trimHeap();
         if (!clockTickUnderPopup(clock, work, waitMs)) {
             std::fprintf(stderr, "keypress_bench: the clock's tick drew nothing within %d ms\n", waitMs);
             return 1;
@@ -447,6 +463,7 @@ int main(int argc, char** argv)
         endWith("clock tick under the message popup composed on the screen");
     }
     if (!touch) {
+        trimHeap();
         pressArmButton(button, waitMs);
         std::fprintf(stderr, "keypress_bench: no arm request within %d ms of the press\n", waitMs);
         return 1;
@@ -484,11 +501,13 @@ int main(int argc, char** argv)
             return 1;
         }
         const PopupFrame frame(main);
+        trimHeap();
         laterTapOnArmButton(window, device, devicePoint, waitMs);
     } else {
         std::unique_ptr<PopupFrame> frame;
         if (untilFrame)
             frame = std::make_unique<PopupFrame>(main);
+        trimHeap();
         pressArmButtonByTouch(window, device, devicePoint, waitMs);
     }
     std::fprintf(stderr, "keypress_bench: no %s within %d ms of the press\n",
