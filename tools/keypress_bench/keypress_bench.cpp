@@ -65,6 +65,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QDateTime>
 #include <QTest>
@@ -178,6 +179,8 @@ private:
 
 // The press's own timer: the main page arms after a debounce.
 const QObject* pressDebounce = nullptr;
+// The serial line's read notifier.
+QSocketNotifier* lineReads = nullptr;
 
 // Keeps the wall clock out of the counted work: while it lives, a timer
 // that fires after an interval (the busy animation's next frame, the
@@ -224,6 +227,26 @@ void settleHeld(int waitMs)
     loop.exec();
 }
 
+// Keeps the panel's traffic out of work that has none of its own (the
+// clock's tick): while it lives, what the panel sends (its poll, every
+// 15 s, at a time of its own) is read only afterwards. A press has
+// traffic of its own and reads as ever.
+class LineHold
+{
+public:
+    LineHold()
+        : m_wasEnabled(lineReads->isEnabled())
+    {
+        lineReads->setEnabled(false);
+    }
+    ~LineHold() { lineReads->setEnabled(m_wasEnabled); }
+    LineHold(const LineHold&) = delete;
+    LineHold& operator=(const LineHold&) = delete;
+
+private:
+    bool m_wasEnabled;
+};
+
 // Counts the frames drawn and the calls queued for later (a popup's picture
 // taken again after its window beneath has drawn) as the event loop
 // delivers them.
@@ -251,6 +274,7 @@ private:
 Q_NEVER_INLINE bool clockTickUnderPopup(QTimer* clock, const FrameWork& work, int waitMs)
 {
     const WallClockHold hold;
+    const LineHold line;
     const int before = work.count();
     QMetaObject::invokeMethod(clock, "timeout");
     QElapsedTimer elapsed;
@@ -373,6 +397,14 @@ int main(int argc, char** argv)
         return 1;
     }
     const livekeypad::Traffic traffic(port.get());
+    for (QSocketNotifier* notifier : port->findChildren<QSocketNotifier*>()) {
+        if (notifier->type() == QSocketNotifier::Read)
+            lineReads = notifier;
+    }
+    if (!lineReads) {
+        std::fprintf(stderr, "keypress_bench: the serial line has no read notifier\n");
+        return 1;
+    }
 
     // The popup texts are drawn ahead as soon as the panel reports ready,
     // not 2 s later: before the tap however slow the run.
