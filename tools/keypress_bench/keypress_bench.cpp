@@ -52,8 +52,6 @@
 #include "tools/LiveKeypad.h"
 #include "tools/PanelThread.h"
 #include "tools/panelsim/PanelConfig.h"
-#include "tools/panelsim/PanelSimulator.h"
-#include "tools/panelsim/SimTiming.h"
 
 #include "app/framework/AlertPage.h"
 
@@ -67,6 +65,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QDateTime>
 #include <QTest>
@@ -180,6 +179,8 @@ private:
 
 // The press's own timer: the main page arms after a debounce.
 const QObject* pressDebounce = nullptr;
+// The serial line's read notifier.
+QSocketNotifier* lineReads = nullptr;
 
 // Keeps the wall clock out of the counted work: while it lives, a timer
 // that fires after an interval (the busy animation's next frame, the
@@ -226,6 +227,26 @@ void settleHeld(int waitMs)
     loop.exec();
 }
 
+// Keeps the panel's traffic out of work that has none of its own (the
+// clock's tick): while it lives, what the panel sends (its poll, every
+// 15 s, at a time of its own) is read only afterwards. A press has
+// traffic of its own and reads as ever.
+class LineHold
+{
+public:
+    LineHold()
+        : m_wasEnabled(lineReads->isEnabled())
+    {
+        lineReads->setEnabled(false);
+    }
+    ~LineHold() { lineReads->setEnabled(m_wasEnabled); }
+    LineHold(const LineHold&) = delete;
+    LineHold& operator=(const LineHold&) = delete;
+
+private:
+    bool m_wasEnabled;
+};
+
 // Counts the frames drawn and the calls queued for later (a popup's picture
 // taken again after its window beneath has drawn) as the event loop
 // delivers them.
@@ -253,6 +274,7 @@ private:
 Q_NEVER_INLINE bool clockTickUnderPopup(QTimer* clock, const FrameWork& work, int waitMs)
 {
     const WallClockHold hold;
+    const LineHold line;
     const int before = work.count();
     QMetaObject::invokeMethod(clock, "timeout");
     QElapsedTimer elapsed;
@@ -375,6 +397,14 @@ int main(int argc, char** argv)
         return 1;
     }
     const livekeypad::Traffic traffic(port.get());
+    for (QSocketNotifier* notifier : port->findChildren<QSocketNotifier*>()) {
+        if (notifier->type() == QSocketNotifier::Read)
+            lineReads = notifier;
+    }
+    if (!lineReads) {
+        std::fprintf(stderr, "keypress_bench: the serial line has no read notifier\n");
+        return 1;
+    }
 
     // The popup texts are drawn ahead as soon as the panel reports ready,
     // not 2 s later: before the tap however slow the run.
@@ -398,19 +428,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "keypress_bench: the panel did not get ready\n");
         return 1;
     }
-    // The panel's poll (every 15 s, at a time of its own) kept out of the
-    // counted work: the panel's poll timer started again, then the line let
-    // go quiet, just before the work, so that the next poll comes long after
-    // it however slow the run.
-    const auto pollAfterCount = [&] {
-        panel.call([](panelsim::PanelSimulator* simulator) {
-            simulator->setPollInterval(panelsim::timing::PollMs);
-        });
-        if (readAndQuiet())
-            return true;
-        std::fprintf(stderr, "keypress_bench: the line did not go quiet\n");
-        return false;
-    };
 
     auto* button = main->home()->findChild<QAbstractButton*>(QStringLiteral("m_btnArm"));
     if (!button || !button->isEnabled()) {
@@ -469,8 +486,6 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "keypress_bench: the message popup does not show\n");
             return 1;
         }
-        if (!pollAfterCount())
-            return 1;
         const FrameWork work;
         trimHeap();
         if (!clockTickUnderPopup(clock, work, waitMs)) {
@@ -480,8 +495,6 @@ int main(int argc, char** argv)
         endWith("clock tick under the message popup composed on the screen");
     }
     if (!touch) {
-        if (!pollAfterCount())
-            return 1;
         trimHeap();
         pressArmButton(button, waitMs);
         std::fprintf(stderr, "keypress_bench: no arm request within %d ms of the press\n", waitMs);
@@ -519,14 +532,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "keypress_bench: the keypad did not come home after the first tap\n");
             return 1;
         }
-        if (!pollAfterCount())
-            return 1;
         const PopupFrame frame(main);
         trimHeap();
         laterTapOnArmButton(window, device, devicePoint, waitMs);
     } else {
-        if (!pollAfterCount())
-            return 1;
         std::unique_ptr<PopupFrame> frame;
         if (untilFrame)
             frame = std::make_unique<PopupFrame>(main);
