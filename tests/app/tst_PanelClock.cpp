@@ -35,6 +35,13 @@ struct PanelClockRecorder
     QList<qint64> set;
 };
 
+// The system clock reads a fixed time while it lives.
+struct FixedClock
+{
+    explicit FixedClock(const QDateTime& time) { SystemClock::setReader([time] { return time; }); }
+    ~FixedClock() { SystemClock::setReader({}); }
+};
+
 } // namespace
 
 class TestPanelClock : public QObject
@@ -193,39 +200,27 @@ void TestPanelClock::invalidPanelTimeNeverSetsTheClock()
 
 void TestPanelClock::clockLabelFollowsClockMode()
 {
-    const QTime built = QTime::currentTime();
+    // The side menu shows the time the system clock reads, here a fixed
+    // one: half past midnight on a one-digit day.
+    const FixedClock fixed(QDateTime(QDate(2026, 3, 7), QTime(0, 30, 59)));
     MainPageRig rig;
     rig.build();
     QLabel* clock = rig.child<QWidget>("m_frmMenu")->findChild<QLabel*>("m_lblTime");
     QLabel* date = rig.child<QLabel>("m_lblDate");
 
-    // Read around the label, so a minute turning over in between still
-    // matches.
-    const auto shows = [clock](bool hr24, const std::function<void()>& update) {
-        const QString before = PanelClock::timeText(QTime::currentTime(), hr24);
-        update();
-        const QString after = PanelClock::timeText(QTime::currentTime(), hr24);
-        return clock->text() == before || clock->text() == after;
-    };
-    // The label as set while the page was built, or since: a slow build
-    // can see the minute turn over.
-    const auto showsSinceBuilt = [clock, built](bool hr24) {
-        return clock->text() == PanelClock::timeText(built, hr24)
-            || clock->text() == PanelClock::timeText(QTime::currentTime(), hr24);
-    };
-
     // 12-hour from construction on.
-    QVERIFY(showsSinceBuilt(false));
-    QVERIFY(clock->text().endsWith(QLatin1Char('a')) || clock->text().endsWith(QLatin1Char('p')));
-    QCOMPARE(date->text(), PanelClock::dateText(QDate::currentDate(), QStringLiteral("en")));
+    QCOMPARE(clock->text(), QStringLiteral("12:30a"));
+    QCOMPARE(date->text(), QStringLiteral("Mar 7/26"));
 
     // Settings' clock mode counts only once the panel is ready.
     emit rig.settings.clockModeChanged(true);
-    QVERIFY(showsSinceBuilt(false));
+    QCOMPARE(clock->text(), QStringLiteral("12:30a"));
     rig.caps(1);
-    QVERIFY(shows(true, [&rig] { emit rig.settings.clockModeChanged(true); }));
+    emit rig.settings.clockModeChanged(true);
     QVERIFY(rig.main->is24HourClock());
-    QVERIFY(shows(false, [&rig] { emit rig.settings.clockModeChanged(false); }));
+    QCOMPARE(clock->text(), QStringLiteral(" 0:30"));
+    emit rig.settings.clockModeChanged(false);
+    QCOMPARE(clock->text(), QStringLiteral("12:30a"));
 }
 
 void TestPanelClock::languageFromPanel_data()

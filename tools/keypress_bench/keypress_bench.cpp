@@ -28,8 +28,12 @@
 // (as the keypad shows one, an OK key and no time-out), and the counted work
 // is a tick of the keypad's clock that changes its text, on to every frame
 // it leads to drawn and composed (the event loop then finding nothing more
-// to do); the clock's timer is stopped and its text cleared first, and the
-// tick waits for a minute the clock has not shown, outside the count.
+// to do); the clock's timer is stopped first, and the tick is from a minute
+// shown to the next.
+// The keypad's clock reads a fixed time (BenchTime) in every mode, so that
+// no figure follows the time of day: the texts of the side menu's clock and
+// date, drawn in the press's frames and by the tick, are the same in every
+// run.
 //   valgrind --tool=callgrind --toggle-collect='*clockTickUnderPopup*' keypress_bench --tick
 // Usage: keypress_bench [--touch [--frame [--later]] | --tick]
 
@@ -41,6 +45,7 @@
 #include "kivo/FrameDecoder.h"
 #include "kivo/QtSerialPort.h"
 #include "platform/PointerCalibration.h"
+#include "platform/SystemClock.h"
 #include "platform/WindowServer.h"
 #include "secpanel/SecpanelMetaTypes.h"
 #include "tools/BenchPace.h"
@@ -60,11 +65,16 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
+#include <QDateTime>
 #include <QTest>
-#include <QTime>
 #include <QTimer>
 #include <QWindow>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -76,6 +86,9 @@ namespace {
 constexpr int ArmTimeoutMs = 5000;
 constexpr quint8 ArmCommandHigh = 0x09;
 constexpr quint8 ArmCommandLow = 0x00;
+
+// The time the keypad's clock reads; the tick moves it on by a minute.
+QDateTime benchTime(QDate(2026, 12, 16), QTime(14, 37));
 
 // Whether the process ends when the popup's frame is on the screen rather
 // than when the arm request is written.
@@ -166,6 +179,8 @@ private:
 
 // The press's own timer: the main page arms after a debounce.
 const QObject* pressDebounce = nullptr;
+// The serial line's read notifier.
+QSocketNotifier* lineReads = nullptr;
 
 // Keeps the wall clock out of the counted work: while it lives, a timer
 // that fires after an interval (the busy animation's next frame, the
@@ -212,6 +227,26 @@ void settleHeld(int waitMs)
     loop.exec();
 }
 
+// Keeps the panel's traffic out of work that has none of its own (the
+// clock's tick): while it lives, what the panel sends (its poll, every
+// 15 s, at a time of its own) is read only afterwards. A press has
+// traffic of its own and reads as ever.
+class LineHold
+{
+public:
+    LineHold()
+        : m_wasEnabled(lineReads->isEnabled())
+    {
+        lineReads->setEnabled(false);
+    }
+    ~LineHold() { lineReads->setEnabled(m_wasEnabled); }
+    LineHold(const LineHold&) = delete;
+    LineHold& operator=(const LineHold&) = delete;
+
+private:
+    bool m_wasEnabled;
+};
+
 // Counts the frames drawn and the calls queued for later (a popup's picture
 // taken again after its window beneath has drawn) as the event loop
 // delivers them.
@@ -239,6 +274,7 @@ private:
 Q_NEVER_INLINE bool clockTickUnderPopup(QTimer* clock, const FrameWork& work, int waitMs)
 {
     const WallClockHold hold;
+    const LineHold line;
     const int before = work.count();
     QMetaObject::invokeMethod(clock, "timeout");
     QElapsedTimer elapsed;
@@ -276,6 +312,17 @@ Q_NEVER_INLINE void pressArmButtonByTouch(QWindow* window, QTouchDevice* device,
 Q_NEVER_INLINE void laterTapOnArmButton(QWindow* window, QTouchDevice* device, const QPoint& devicePoint, int waitMs)
 {
     pressArmButtonByTouch(window, device, devicePoint, waitMs);
+}
+
+// The heap as the keypad leaves it when it comes home (it trims it then):
+// its free blocks merged before the counted work, so that the count does
+// not depend on how the run's earlier work, which follows the machine's
+// pace, left them.
+void trimHeap()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 // A calibration as one of the board's touchscreens has it: a little
@@ -322,6 +369,7 @@ int main(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
+    SystemClock::setReader([] { return benchTime; });
     // As start-up: the window server's filters act from the first event on.
     if (touch)
         WindowServer::instance();
@@ -349,6 +397,14 @@ int main(int argc, char** argv)
         return 1;
     }
     const livekeypad::Traffic traffic(port.get());
+    for (QSocketNotifier* notifier : port->findChildren<QSocketNotifier*>()) {
+        if (notifier->type() == QSocketNotifier::Read)
+            lineReads = notifier;
+    }
+    if (!lineReads) {
+        std::fprintf(stderr, "keypress_bench: the serial line has no read notifier\n");
+        return 1;
+    }
 
     // The popup texts are drawn ahead as soon as the panel reports ready,
     // not 2 s later: before the tap however slow the run.
@@ -419,19 +475,19 @@ int main(int argc, char** argv)
             time->setText(QLatin1String(digits));
             livekeypad::settle(benchpace::paced(100));
         }
-        time->setText(QString());
+        // The clock's own text back, then a tick into the next minute,
+        // whose text is drawn for the first time, as every tick that
+        // changes the text is.
+        QMetaObject::invokeMethod(clock, "timeout");
         livekeypad::settle(benchpace::paced(500));
-        // A tick in a minute the clock has not shown yet, as every tick
-        // that changes the text is: its text is drawn for the first time.
-        const int shownMinute = QTime::currentTime().minute();
-        while (QTime::currentTime().minute() == shownMinute)
-            livekeypad::settle(200);
+        benchTime = benchTime.addSecs(60);
         const auto* alert = main->findChild<AlertPage*>();
         if (!alert || !alert->isVisible()) {
             std::fprintf(stderr, "keypress_bench: the message popup does not show\n");
             return 1;
         }
         const FrameWork work;
+        trimHeap();
         if (!clockTickUnderPopup(clock, work, waitMs)) {
             std::fprintf(stderr, "keypress_bench: the clock's tick drew nothing within %d ms\n", waitMs);
             return 1;
@@ -439,6 +495,7 @@ int main(int argc, char** argv)
         endWith("clock tick under the message popup composed on the screen");
     }
     if (!touch) {
+        trimHeap();
         pressArmButton(button, waitMs);
         std::fprintf(stderr, "keypress_bench: no arm request within %d ms of the press\n", waitMs);
         return 1;
@@ -476,11 +533,13 @@ int main(int argc, char** argv)
             return 1;
         }
         const PopupFrame frame(main);
+        trimHeap();
         laterTapOnArmButton(window, device, devicePoint, waitMs);
     } else {
         std::unique_ptr<PopupFrame> frame;
         if (untilFrame)
             frame = std::make_unique<PopupFrame>(main);
+        trimHeap();
         pressArmButtonByTouch(window, device, devicePoint, waitMs);
     }
     std::fprintf(stderr, "keypress_bench: no %s within %d ms of the press\n",

@@ -27,6 +27,7 @@
 #include "app/MainPage.h"
 #include "kivo/Application.h"
 #include "platform/RootPath.h"
+#include "platform/SystemClock.h"
 #include "secpanel/CurPartition.h"
 #include "secpanel/KivoLabels.h"
 #include "secpanel/KivoPanel.h"
@@ -38,6 +39,7 @@
 #include "tools/panelsim/PanelConfig.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QEvent>
 #include <QEventLoop>
@@ -359,6 +361,9 @@ int main(int argc, char** argv)
         MainPage::setTextsAheadDelay(3600 * 1000);
     }
     qAddPreRoutine(watch);
+    // The side menu's clock and date, drawn in the first paint, show the
+    // same texts at any time of day.
+    SystemClock::setReader([] { return QDateTime(QDate(2026, 12, 16), QTime(14, 37)); });
 
     // The keypad does not see the bench's arguments.
     char* arguments[] = {argv[0], nullptr};
