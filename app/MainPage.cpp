@@ -1430,8 +1430,9 @@ void MainPage::setPanelTime(QDateTime time)
 
 void MainPage::updateTime()
 {
-    m_form.lblTime->setText(PanelClock::timeText(SystemClock::now().time(), is24HourClock()));
-    m_form.lblDate->setText(PanelClock::dateText(SystemClock::now().date(), PanelLanguage::code(m_langId)));
+    const QDateTime now = SystemClock::now();
+    m_form.lblTime->setText(PanelClock::timeText(now.time(), is24HourClock()));
+    m_form.lblDate->setText(PanelClock::dateText(now.date(), PanelLanguage::code(m_langId)));
 }
 
 void MainPage::clockDisplayModeCtrl(bool twentyFourHour)
