@@ -1,5 +1,6 @@
 #include "app/MainForm.h"
 
+#include "app/framework/IconFiles.h"
 #include "app/framework/ImageButton.h"
 #include "app/framework/Style.h"
 
@@ -10,15 +11,14 @@
 
 namespace {
 
-// A menu button's pictures: released, pressed and disabled. Qt reads each
-// file as it is added, so every set is built once and shared.
+// A menu button's pictures: released, pressed and disabled, read when
+// first drawn; every set is built once and shared.
 QIcon menuImages(const QString& icon, const QString& down)
 {
-    QIcon images;
-    images.addFile(QStringLiteral(":/images/%1.png").arg(icon), QSize(), QIcon::Normal, QIcon::Off);
-    images.addFile(QStringLiteral(":/images/%1.png").arg(down), QSize(), QIcon::Normal, QIcon::On);
-    images.addFile(QStringLiteral(":/images/%1_disabled.png").arg(icon), QSize(), QIcon::Disabled, QIcon::Off);
-    return images;
+    const auto file = [](const QString& name) { return QStringLiteral(":/images/%1.png").arg(name); };
+    return IconFiles::icon({{file(icon), QIcon::Normal, QIcon::Off},
+                            {file(down), QIcon::Normal, QIcon::On},
+                            {file(icon + QLatin1String("_disabled")), QIcon::Disabled, QIcon::Off}});
 }
 
 QIcon menuImages(const QString& icon)
@@ -30,9 +30,8 @@ QIcon menuImages(const QString& icon)
 // where it cannot be pressed.
 QIcon bannerImages()
 {
-    QIcon images(QStringLiteral(":/images/Osprey_BannerMsg.png"));
-    images.addFile(QStringLiteral(":/images/Osprey_BannerMsg_disabled.png"), QSize(), QIcon::Disabled, QIcon::Off);
-    return images;
+    return IconFiles::icon({{QStringLiteral(":/images/Osprey_BannerMsg.png"), QIcon::Normal, QIcon::Off},
+                            {QStringLiteral(":/images/Osprey_BannerMsg_disabled.png"), QIcon::Disabled, QIcon::Off}});
 }
 
 ImageButton* menuButton(const char* name, QWidget* parent, const QRect& geometry, const QIcon& images,
