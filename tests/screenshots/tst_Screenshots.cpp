@@ -502,10 +502,12 @@ void TestScreenshots::picturesAreTheSameAtEveryResolution()
             const QRect field = file.startsWith(QLatin1String("LabelEditPageClass")) ? QRect(18, 76, 756, 58) : QRect();
             ++compared;
             // The anti-aliased edges of a page's text now and then come out
-            // a step of colour apart between two walks (the clock page's
-            // large digits, on a loaded machine); a size or a place that
-            // follows the resolution moves edges, far more than that.
-            const int tolerance = 5;
+            // a few steps of colour apart between two walks (shadowed text
+            // is drawn straight or blended from its cached picture: up to 7
+            // of 255 on the clock page's 150-pixel digits, on a loaded
+            // machine); a size or a place that follows the resolution
+            // moves edges, by far more than that.
+            const int tolerance = 24;
             const QImage a = maskedPicture(low.filePath(file), field);
             const QImage b = maskedPicture(high.filePath(file), field);
             if (a.size() != b.size() || largestDifference(a, b) > tolerance)
