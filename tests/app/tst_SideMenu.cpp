@@ -566,8 +566,11 @@ void TestSideMenu::indicatorThatCannotBePressedReadsAsInformation()
                             .arg(QColor::fromRgba(tile.pixel(tileFace)).name(QColor::HexArgb),
                                  QColor::fromRgba(plate.pixel(plateFace)).name(QColor::HexArgb))));
     QVERIFY(tile.pixel(tileFace) != dimmedKey.pixel(dimmedKey.width() / 2, dimmedKey.height() / 2 - 5));
-    QCOMPARE(key->icon().pixmap(key->iconSize(), QIcon::Disabled, QIcon::Off).toImage().convertToFormat(QImage::Format_ARGB32),
-             tile);
+    // Compared premultiplied, as a pixmap holds it: taking the
+    // premultiplication back out rounds differently on the board.
+    QCOMPARE(key->icon().pixmap(key->iconSize(), QIcon::Disabled, QIcon::Off).toImage().convertToFormat(
+                 QImage::Format_ARGB32_Premultiplied),
+             tile.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 
     // On the screen: that picture over the menu, and the caption drawn white
     // (its strokes, the pixels farthest from the menu behind them).
