@@ -93,7 +93,7 @@ void TestEnrolmentRoad::enrolWithTheMouse()
 
     // Enrolled: home, with the simulator's partition.
     road.step(QStringLiteral("enrolled"));
-    QTRY_COMPARE(keypad.alert(), QStringLiteral("Enrollment Successful"));
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.alert(), QStringLiteral("Enrollment Successful"), testWait(5000));
     QVERIFY(road.reach(keypad.home()));
     QVERIFY(keypad.panel->m_enrolled);
     QVERIFY(!keypad.traffic("P>K 0234 Enrolment Status value=1$").isEmpty());
@@ -118,7 +118,7 @@ void TestEnrolmentRoad::refusedEnrolmentShowsThePageAgain()
     keypad.link.simulator.refuseNextEnrolment();
     QTest::mouseClick(keypad.enrollButton(), Qt::LeftButton);
     QTRY_VERIFY(keypad.enrolling());
-    QTRY_COMPARE(keypad.alert(), QStringLiteral("Enrollment Failure"));
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.alert(), QStringLiteral("Enrollment Failure"), testWait(5000));
     QCOMPARE(keypad.top(), static_cast<Page*>(keypad.enrolment()));
     QVERIFY(!keypad.panel->m_enrolled);
     QVERIFY(!keypad.traffic("P>K 0234 Enrolment Status value=0$").isEmpty());
@@ -127,7 +127,7 @@ void TestEnrolmentRoad::refusedEnrolmentShowsThePageAgain()
     // A second try enrols.
     road.step(QStringLiteral("enrolled"));
     QTest::mouseClick(keypad.enrollButton(), Qt::LeftButton);
-    QTRY_COMPARE(keypad.alert(), QStringLiteral("Enrollment Successful"));
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.alert(), QStringLiteral("Enrollment Successful"), testWait(5000));
     QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.home()));
 }
 

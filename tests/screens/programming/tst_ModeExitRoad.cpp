@@ -458,7 +458,7 @@ void TestModeExitRoad::installerMenu()
     QSignalSpy leadOuts(keypad.panel->m_partitions.value(0), &secpanel::Partition::leadOutChanged);
     QVERIFY(keypad.promptFromOptions(road, QStringLiteral("Installer Menu")));
     keypad.type(keypad.code(), "1234");   // the master's: refused
-    QTRY_COMPARE(keypad.alert(), QStringLiteral("Invalid Code"));
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.alert(), QStringLiteral("Invalid Code"), testWait(5000));
     QVERIFY(road.reach(keypad.code()));
     QTRY_VERIFY(keypad.code()->isVisible());
     keypad.type(keypad.code(), "5678");

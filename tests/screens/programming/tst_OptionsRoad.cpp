@@ -174,7 +174,7 @@ void TestOptionsRoad::userFunctionsWithTheMasterCode()
         keypad.tapItem(UserFunctionsPage::ItemLateToOpen % 6);
     };
     tapLateToOpen();
-    QTRY_COMPARE(keypad.alert(), QStringLiteral("Late to Open Enabled"));
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.alert(), QStringLiteral("Late to Open Enabled"), testWait(5000));
     const int partition = keypad.main->curPartition()->number();
     QVERIFY(keypad.link.simulator.model().partition(partition)->lateToOpen);
     road.grab();
@@ -189,7 +189,7 @@ void TestOptionsRoad::userFunctionsWithTheMasterCode()
     QVERIFY(enabled);
     QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
     tapLateToOpen();
-    QTRY_COMPARE(keypad.alert(), QStringLiteral("Late to Open Disabled"));
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.alert(), QStringLiteral("Late to Open Disabled"), testWait(5000));
     QVERIFY(!keypad.link.simulator.model().partition(partition)->lateToOpen);
     road.step(QStringLiteral("back-at-options-again"));
 
@@ -282,7 +282,7 @@ void TestOptionsRoad::installerMenuWithTheInstallerCode()
     // Refused (17): the code page asks again.
     QTRY_COMPARE(keypad.traffic("0704").size(), 2);
     // Typed once the refusal has come back, as the person reads it.
-    QTRY_COMPARE(keypad.alert(), QStringLiteral("Invalid Code"));
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.alert(), QStringLiteral("Invalid Code"), testWait(5000));
     QTRY_COMPARE(keypad.topName(), keypad.code()->objectName());
     QTRY_VERIFY(keypad.code()->isVisible());
     road.grab();
@@ -422,8 +422,8 @@ void TestOptionsRoad::softwareUpdateFromTheCard()
     keypad.acceptAgreementWhenShown();
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(updated.size(), 1);
-    QTRY_COMPARE(keypad.alert(), QStringLiteral("Updating firmware.  DO NOT remove power during this process.  "
-                                                "Unit will reboot when complete"));
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.alert(), QStringLiteral("Updating firmware.  DO NOT remove power during this process.  "
+                                                "Unit will reboot when complete"), testWait(5000));
     QVERIFY(LEDWorker::instance()->isOverridden());
     QTRY_COMPARE_WITH_TIMEOUT(FileBytes::read(card + "/started"), QByteArray("ran\n"), testWait(10000));
     road.grab();
@@ -455,7 +455,7 @@ void TestOptionsRoad::softwareUpdateFromTheCard()
     keypad.acceptAgreementWhenShown();
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(updated.size(), 1);
-    QTRY_COMPARE(keypad.alert(), QStringLiteral("Failed to Update firmware."));
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.alert(), QStringLiteral("Failed to Update firmware."), testWait(5000));
     QVERIFY(!LEDWorker::instance()->isOverridden());
     road.grab();
 }

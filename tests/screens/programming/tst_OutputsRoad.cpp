@@ -93,7 +93,7 @@ void TestOutputsRoad::activateAnOutput()
     road.step(QStringLiteral("activated"));
 
     QTest::mouseClick(keypad.outputs()->findChild<QPushButton*>("m_btn1"), Qt::LeftButton);
-    QTRY_COMPARE(keypad.alert(), QStringLiteral("Output Activated"));
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.alert(), QStringLiteral("Output Activated"), testWait(5000));
     QCOMPARE(keypad.traffic(QStringLiteral("K>P 0902 Activate Output seq=\\d+ partition=%1 output=1 state=0 code=none")
                                 .arg(partition)).size(), 1);
     QCOMPARE(keypad.traffic(QStringLiteral("P>K 0244 Output Activation partitions=\\[%1\\] output=1 status=1")
@@ -103,7 +103,7 @@ void TestOutputsRoad::activateAnOutput()
     road.step(QStringLiteral("deactivated"));
 
     // The panel ends the output's pulse: the page says so.
-    QTRY_COMPARE(keypad.alert(), QStringLiteral("Output Deactivated"));
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.alert(), QStringLiteral("Output Deactivated"), testWait(5000));
     QCOMPARE(keypad.traffic(QStringLiteral("P>K 0244 Output Activation partitions=\\[%1\\] output=1 status=0")
                                 .arg(partition)).size(), 1);
     QCOMPARE(keypad.top(), static_cast<Page*>(keypad.outputs()));
@@ -142,7 +142,7 @@ void TestOutputsRoad::anOutputThatTakesACode()
 
     // A wrong code: "Invalid Code", and the code page again.
     keypad.type(keypad.code(), "9999");
-    QTRY_COMPARE(keypad.alert(), QStringLiteral("Invalid Code"));
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.alert(), QStringLiteral("Invalid Code"), testWait(5000));
     QVERIFY(road.reach(keypad.code()));
     QVERIFY(!keypad.homeTimer()->isActive());
     QVERIFY(keypad.traffic(QStringLiteral("P>K 0244")).isEmpty());
@@ -152,7 +152,7 @@ void TestOutputsRoad::anOutputThatTakesACode()
     // The master's code switches it on; back on OUTPUTS with the way home
     // running again.
     keypad.type(keypad.code(), "1234");
-    QTRY_COMPARE(keypad.alert(), QStringLiteral("Output Activated"));
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.alert(), QStringLiteral("Output Activated"), testWait(5000));
     QCOMPARE(keypad.traffic(QStringLiteral("K>P 0902 Activate Output seq=\\d+ partition=%1 output=1 state=0 code=given")
                                 .arg(partition)).size(), 2);
     QVERIFY(road.reach(keypad.outputs()));
@@ -161,7 +161,7 @@ void TestOutputsRoad::anOutputThatTakesACode()
     road.grab();
     road.step(QStringLiteral("deactivated"));
 
-    QTRY_COMPARE(keypad.alert(), QStringLiteral("Output Deactivated"));
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.alert(), QStringLiteral("Output Deactivated"), testWait(5000));
     QCOMPARE(keypad.top(), static_cast<Page*>(keypad.outputs()));
     road.grab();
 }

@@ -247,7 +247,7 @@ void TestUserFunctionsRoad::userFunctions()
     for (QChar digit : QStringLiteral("5551234"))
         UserFunctionsRoadKeypad::click(UserFunctionsRoadKeypad::child(phones->editor(), qPrintable(QStringLiteral("m_btn") + digit)));
     UserFunctionsRoadKeypad::click(UserFunctionsRoadKeypad::child(phones->editor(), "m_btnSave"));
-    QTRY_COMPARE(keypad.alert(), QStringLiteral("Phone Number Set"));
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.alert(), QStringLiteral("Phone Number Set"), testWait(5000));
     QTRY_COMPARE(buttons->button(1)->text(), QStringLiteral("Phone # 2\n5551234"));
     road.grab();
     road.step(QStringLiteral("event-three-lines"));
@@ -325,7 +325,7 @@ void TestUserFunctionsRoad::remoteReset()
 
     // A wrong reply: refused, the page comes back for another try.
     type("99");
-    QTRY_COMPARE(keypad.alert(), QStringLiteral("Invalid Code"));
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.alert(), QStringLiteral("Invalid Code"), testWait(5000));
     QTRY_VERIFY(!keypad.traffic("K>P 0912 User Activity seq=\\d+ partition=\\d+ type=19 code=given").isEmpty());
     QTRY_COMPARE(keypad.top(), page);
     QTRY_COMPARE(UserFunctionsRoadKeypad::child<QLabel>(page, "m_lblDisp")->text(), QString());
@@ -409,7 +409,7 @@ void TestUserFunctionsRoad::authorizeFirmwareUpdate()
 
     // Completed: the status goes, the message says so, the LEDs are back.
     keypad.link.simulator.sendFirmwareStatus(2);
-    QTRY_COMPARE(keypad.alert(), QStringLiteral("FW Upgrade completed"));
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.alert(), QStringLiteral("FW Upgrade completed"), testWait(5000));
     QTRY_VERIFY(!leds->isOverridden());
     QTRY_VERIFY(main->currentPageName() != QStringLiteral("StatusPageClass"));
     road.grab();

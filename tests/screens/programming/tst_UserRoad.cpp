@@ -144,7 +144,7 @@ void TestUserRoad::codeTagAndLabelForUserTwo()
     road.grab();
     road.step(QStringLiteral("tag-set"));
     QVERIFY(keypad.link.simulator.presentTag(0));
-    QTRY_COMPARE(keypad.alert(), QStringLiteral("Prox Tag for User 02 Programmed"));
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.alert(), QStringLiteral("Prox Tag for User 02 Programmed"), testWait(5000));
     QTRY_VERIFY(keypad.link.simulator.model().user(2)->prox);
     QVERIFY(users->hasProx());
     road.grab();

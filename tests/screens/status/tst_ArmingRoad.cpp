@@ -102,7 +102,7 @@ void TestArmingRoad::armAndDisarmWithTheMouse()
     keypad.tapArmButton();
     QTRY_COMPARE(keypad.top(), keypad.code());
     keypad.type(keypad.code(), "9999");
-    QTRY_COMPARE(keypad.alert(), QString("Invalid Code"));
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.alert(), QString("Invalid Code"), testWait(5000));
     QCOMPARE(keypad.top(), keypad.code());
     QVERIFY(partition->isArmed());
     road.grab();
@@ -186,7 +186,7 @@ void TestArmingRoad::exitDelayCancelledWithTheCode()
 
     // A wrong code on the delay page: refused, the delay goes on.
     keypad.type(keypad.delay(), "9999");
-    QTRY_COMPARE(keypad.alert(), QString("Invalid Code"));
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.alert(), QString("Invalid Code"), testWait(5000));
     QCOMPARE(keypad.top(), keypad.delay());
     QVERIFY(keypad.link.simulator.model().partition(number)->exitDelay);
     road.grab();
@@ -226,7 +226,7 @@ void TestArmingRoad::stayArmAsksForTheCode()
     road.grab();
     road.step(QStringLiteral("wrong"));
     keypad.type(keypad.code(), "9999");
-    QTRY_COMPARE(keypad.alert(), QString("Invalid Code"));
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.alert(), QString("Invalid Code"), testWait(5000));
     QTRY_COMPARE(keypad.top(), keypad.code());
     QVERIFY(!partition->isArmed());
     road.grab();

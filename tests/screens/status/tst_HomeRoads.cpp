@@ -714,7 +714,7 @@ void TestHomeRoads::globalKeypadOnAPartitionThenBackAndAllPartitions()
     QTRY_COMPARE(keypad.top(), keypad.code());
     keypad.type(keypad.code(), "1234");
     QTRY_VERIFY(!keypad.traffic(" Arm seq=\\d+ partition=\\d mode=12 code=given").isEmpty());
-    QTRY_COMPARE(keypad.alert(), QStringLiteral("Failed"));
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.alert(), QStringLiteral("Failed"), testWait(5000));
     QTRY_COMPARE(keypad.top(), global);
     road.grab();
     QVERIFY(!keypad.main->isInHistory(keypad.code()));
@@ -744,7 +744,7 @@ void TestHomeRoads::globalKeypadOnAPartitionThenBackAndAllPartitions()
     keypad.type(keypad.code(), "1234");
     QTRY_VERIFY(!panel.partition(1)->isArmed() && !panel.partition(2)->isArmed());
     QTRY_COMPARE(keypad.top(), global);
-    QTRY_COMPARE(keypad.alert(), QStringLiteral("No Alarm Memory"));
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.alert(), QStringLiteral("No Alarm Memory"), testWait(5000));
     QVERIFY(!disarmAll->isEnabled());
     road.grab();
 }

@@ -382,7 +382,7 @@ void TestTroublesRoad::indicatorStaysAfterAWrongCodeOnTheAlarm()
 
     road.step(QStringLiteral("wrong-code"));
     keypad.type(keypad.delay(), "9999");
-    QTRY_COMPARE(keypad.alert(), QString("Invalid Code"));
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.alert(), QString("Invalid Code"), testWait(5000));
     QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.delay()));
     QVERIFY2(showsTroubles(), qPrintable(state()));
     // And it stays while the alarm page waits for the code.

@@ -103,7 +103,7 @@ void TestZoneBypassRoad::bypassAZoneAndLeaveTheMode()
     QVERIFY(panel.zone(zones.at(0))->bypassed);
     QCOMPARE(keypad.traffic(QStringLiteral(" Bypass Zone seq=\\d+ partition=%1 zone=%2 bypass=1").arg(number).arg(zones.at(0)))
                  .size(), 1);
-    QTRY_COMPARE(keypad.alert(), QStringLiteral("Zone Bypass Changed"));
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.alert(), QStringLiteral("Zone Bypass Changed"), testWait(5000));
     road.grab();
 
     // The panel reports the fifth zone open: it comes first, with the open
