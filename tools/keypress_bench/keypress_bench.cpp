@@ -52,6 +52,8 @@
 #include "tools/LiveKeypad.h"
 #include "tools/PanelThread.h"
 #include "tools/panelsim/PanelConfig.h"
+#include "tools/panelsim/PanelSimulator.h"
+#include "tools/panelsim/SimTiming.h"
 
 #include "app/framework/AlertPage.h"
 
@@ -429,6 +431,16 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // The panel's poll (every 15 s, at a time of its own) kept out of the
+    // counted work: its timer started again just before the work, after
+    // every wait, so that the next poll comes 15 s after the work begins
+    // however slow the machine is.
+    const auto pollAfterCount = [&panel] {
+        panel.call([](panelsim::PanelSimulator* simulator) {
+            simulator->setPollInterval(panelsim::timing::PollMs);
+        });
+    };
+
     auto* button = main->home()->findChild<QAbstractButton*>(QStringLiteral("m_btnArm"));
     if (!button || !button->isEnabled()) {
         std::fprintf(stderr, "keypress_bench: the home page %s has no enabled arm button m_btnArm\n",
@@ -487,6 +499,7 @@ int main(int argc, char** argv)
             return 1;
         }
         const FrameWork work;
+        pollAfterCount();
         trimHeap();
         if (!clockTickUnderPopup(clock, work, waitMs)) {
             std::fprintf(stderr, "keypress_bench: the clock's tick drew nothing within %d ms\n", waitMs);
@@ -495,6 +508,7 @@ int main(int argc, char** argv)
         endWith("clock tick under the message popup composed on the screen");
     }
     if (!touch) {
+        pollAfterCount();
         trimHeap();
         pressArmButton(button, waitMs);
         std::fprintf(stderr, "keypress_bench: no arm request within %d ms of the press\n", waitMs);
@@ -533,12 +547,14 @@ int main(int argc, char** argv)
             return 1;
         }
         const PopupFrame frame(main);
+        pollAfterCount();
         trimHeap();
         laterTapOnArmButton(window, device, devicePoint, waitMs);
     } else {
         std::unique_ptr<PopupFrame> frame;
         if (untilFrame)
             frame = std::make_unique<PopupFrame>(main);
+        pollAfterCount();
         trimHeap();
         pressArmButtonByTouch(window, device, devicePoint, waitMs);
     }
