@@ -20,6 +20,7 @@
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainPageRig.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/Slowness.h"
@@ -147,6 +148,8 @@ private slots:
     void saveBackground_data();
     void saveBackground();
     void savedBackgroundReplacesTheOldFileWhole();
+    void storedBackgroundNotAPhotoIsRefused_data();
+    void storedBackgroundNotAPhotoIsRefused();
 };
 
 void TestMainPage::initTestCase()
@@ -967,6 +970,88 @@ void TestMainPage::savedBackgroundReplacesTheOldFileWhole()
     QImageReader saved(target);
     QCOMPARE(saved.format(), QByteArray("jpeg"));
     QCOMPARE(saved.read().size(), QSize(800, 480));
+}
+
+namespace {
+
+// A small JPEG whose header declares width x height: a decoder would make
+// room for all of it before finding the data missing.
+QByteArray jpegDeclaring(int width, int height)
+{
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    const int frame = bytes.indexOf("\xFF\xC0");
+    if (frame < 0)
+        return QByteArray();
+    bytes[frame + 5] = char(height >> 8);
+    bytes[frame + 6] = char(height);
+    bytes[frame + 7] = char(width >> 8);
+    bytes[frame + 8] = char(width);
+    return bytes;
+}
+
+} // namespace
+
+void TestMainPage::storedBackgroundNotAPhotoIsRefused_data()
+{
+    QTest::addColumn<int>("kind");   // a NotAFile kind, or -1 for the bytes
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("why");
+    for (const NotAFile::Kind kind : NotAFile::Kinds)
+        QTest::newRow(NotAFile::name(kind)) << int(kind) << QByteArray() << "is not a regular file";
+    QTest::newRow("JPEG declaring 60000 x 60000") << -1 << jpegDeclaring(60000, 60000)
+                                                  << "has more pixels than a photo may";
+    QTest::newRow("JPEG of 2000 x 1500") << -1 << [] {
+        QImage image(2000, 1500, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPG");
+        return bytes;
+    }() << "has more pixels than a photo may";
+    QTest::newRow("random bytes") << -1 << QByteArray(4096, '\x5A') << "is not a picture";
+}
+
+// The saved background is read at every start: what stands under its name
+// is read only as a photo is, so nothing there holds up the start or takes
+// the memory of a huge picture; the program runs on without it.
+void TestMainPage::storedBackgroundNotAPhotoIsRefused()
+{
+    QFETCH(int, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, why);
+
+    RecordingRig rig;
+    RecordingMainPage& main = rig.build();
+    const QString target = rig.root.file(QString::fromLatin1(MainPage::SavedBackgroundFile));
+    std::unique_ptr<NotAFile> planted;
+    if (kind >= 0) {
+        planted.reset(new NotAFile(NotAFile::Kind(kind), target));
+        QVERIFY(planted->isValid());
+    } else {
+        QVERIFY(!bytes.isEmpty());
+        QFile file(target);
+        QVERIFY(QDir().mkpath(QFileInfo(target).path()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    }
+    rig.settings.setBgImagePath(QString::fromLatin1(MainPage::SavedBackgroundFile));
+
+    LogCapture log(QStringLiteral("*.debug=true"));
+    QElapsedTimer clock;
+    clock.start();
+    main.setDefaultBackground();
+    QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(rig.child<QLabel>("m_lblBG")->pixmap(Qt::ReturnByValue).isNull());
+    QCOMPARE(log.matching(QStringLiteral("Background picture ")),
+             QStringList(QStringLiteral("Background picture %1 %2: not shown").arg(target, why)));
+    // The setting stays: a picture put right comes back at the next start.
+    QCOMPARE(rig.settings.bgImagePath(), QString::fromLatin1(MainPage::SavedBackgroundFile));
 }
 
 KEYPAD_TEST_MAIN(TestMainPage)
