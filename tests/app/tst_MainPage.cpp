@@ -974,16 +974,22 @@ void TestMainPage::savedBackgroundReplacesTheOldFileWhole()
 
 namespace {
 
-// A small JPEG whose header declares width x height: a decoder would make
-// room for all of it before finding the data missing.
-QByteArray jpegDeclaring(int width, int height)
+QByteArray jpegOf(int width, int height)
 {
-    QImage image(16, 16, QImage::Format_RGB32);
+    QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPG");
+    return bytes;
+}
+
+// A small JPEG whose header declares width x height: a decoder would make
+// room for all of it before finding the data missing.
+QByteArray jpegDeclaring(int width, int height)
+{
+    QByteArray bytes = jpegOf(16, 16);
     const int frame = bytes.indexOf("\xFF\xC0");
     if (frame < 0)
         return QByteArray();
@@ -1005,15 +1011,7 @@ void TestMainPage::storedBackgroundNotAPhotoIsRefused_data()
         QTest::newRow(NotAFile::name(kind)) << int(kind) << QByteArray() << "is not a regular file";
     QTest::newRow("JPEG declaring 60000 x 60000") << -1 << jpegDeclaring(60000, 60000)
                                                   << "has more pixels than a photo may";
-    QTest::newRow("JPEG of 2000 x 1500") << -1 << [] {
-        QImage image(2000, 1500, QImage::Format_RGB32);
-        image.fill(Qt::darkGreen);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "JPG");
-        return bytes;
-    }() << "has more pixels than a photo may";
+    QTest::newRow("JPEG of 2000 x 1500") << -1 << jpegOf(2000, 1500) << "has more pixels than a photo may";
     QTest::newRow("random bytes") << -1 << QByteArray(4096, '\x5A') << "is not a picture";
 }
 
