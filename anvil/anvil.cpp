@@ -12,6 +12,7 @@
 #include "anvil/TestProto.h"
 #include "anvil/UBIAttach.h"
 #include "platform/RegularFile.h"
+#include "devices/PhotoImage.h"
 #include "devices/SDMon.h"
 #include "platform/BoardRevision.h"
 #include "platform/LogExcerpt.h"
@@ -20,7 +21,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -275,11 +275,13 @@ void anvil::setLCDTestPattern(QString fileName)
     qCDebug(lcAnvil, "Using test pattern '%s'", qPrintable(path));
 
     // A FIFO under the name would block the GUI thread for good, and with it
-    // the idle exit: only a regular file is read, through what was opened.
-    QFile file;
-    QImage image;
-    if (RegularFile::open(file, path))
-        image = QImageReader(&file).read();
+    // the idle exit; a picture declaring a huge size would take gigabytes
+    // and minutes to decode. Read as a photo is: a regular file only, of no
+    // more pixels than a photo (a screen's pattern has far fewer).
+    PhotoImage::Check check;
+    const QImage image = PhotoImage::read(path, &check);
+    if (check == PhotoImage::Check::TooLarge)
+        qCWarning(lcAnvil, "Test pattern '%s' has more pixels than a photo may", qPrintable(path));
     else if (RegularFile::isOther(path))
         qCWarning(lcAnvil, "Test pattern '%s' is not a regular file", qPrintable(path));
     if (image.isNull()) {

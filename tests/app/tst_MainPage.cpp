@@ -15,6 +15,7 @@
 #include "secpanel/KivoPanel.h"
 #include "secpanel/SecpanelMetaTypes.h"
 #include "tests/app/ShoutingTranslator.h"
+#include "tests/devices/PhotoTree.h"
 #include "tests/support/FakePacketDevice.h"
 #include "tests/support/PanelMessage.h"
 #include "tests/support/KeypadLook.h"
@@ -972,36 +973,6 @@ void TestMainPage::savedBackgroundReplacesTheOldFileWhole()
     QCOMPARE(saved.read().size(), QSize(800, 480));
 }
 
-namespace {
-
-QByteArray jpegOf(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
-    return bytes;
-}
-
-// A small JPEG whose header declares width x height: a decoder would make
-// room for all of it before finding the data missing.
-QByteArray jpegDeclaring(int width, int height)
-{
-    QByteArray bytes = jpegOf(16, 16);
-    const int frame = bytes.indexOf("\xFF\xC0");
-    if (frame < 0)
-        return QByteArray();
-    bytes[frame + 5] = char(height >> 8);
-    bytes[frame + 6] = char(height);
-    bytes[frame + 7] = char(width >> 8);
-    bytes[frame + 8] = char(width);
-    return bytes;
-}
-
-} // namespace
-
 void TestMainPage::storedBackgroundNotAPhotoIsRefused_data()
 {
     QTest::addColumn<int>("kind");   // a NotAFile kind, or -1 for the bytes
@@ -1009,9 +980,9 @@ void TestMainPage::storedBackgroundNotAPhotoIsRefused_data()
     QTest::addColumn<QString>("why");
     for (const NotAFile::Kind kind : NotAFile::Kinds)
         QTest::newRow(NotAFile::name(kind)) << int(kind) << QByteArray() << "is not a regular file";
-    QTest::newRow("JPEG declaring 60000 x 60000") << -1 << jpegDeclaring(60000, 60000)
+    QTest::newRow("JPEG declaring 60000 x 60000") << -1 << PhotoTree::declaring(60000, 60000)
                                                   << "has more pixels than a photo may";
-    QTest::newRow("JPEG of 2000 x 1500") << -1 << jpegOf(2000, 1500) << "has more pixels than a photo may";
+    QTest::newRow("JPEG of 2000 x 1500") << -1 << PhotoTree::picture(2000, 1500) << "has more pixels than a photo may";
     QTest::newRow("random bytes") << -1 << QByteArray(4096, '\x5A') << "is not a picture";
 }
 
