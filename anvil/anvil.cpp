@@ -44,6 +44,7 @@ const char kBiasDirection[] = "/sys/class/gpio/gpio62/direction";
 const char kVoltageFile[] = "/sys/class/power_supply/marlow/voltage_now";
 const char kFlashedVersionFile[] = "/mnt/usr/lib/panel/version";
 const char kVersionFile[] = "/usr/lib/panel/version";
+const qint64 kVersionBytes = 256;
 const char kFirmwareRoot[] = "/boot";
 const char kMountedEtc[] = "/mnt/etc";
 const char kMountedPointercal[] = "/mnt/etc/pointercal";
@@ -385,11 +386,15 @@ void anvil::getVersion()
             qCDebug(lcAnvil, "In ATE mode Could not Open Version file %s to read", qPrintable(path));
         return;
     }
-    QByteArray text = file.readAll().trimmed();
+    // The version is the file's first words; the answer holds 14 characters
+    // of them. Never the whole file, which something may have made huge.
+    // What follows a NUL is no text, and what is left is trimmed after it:
+    // a line end must not reach the frame.
+    QByteArray text = file.read(kVersionBytes);
     const int nul = text.indexOf('\0');
     if (nul >= 0)
         text.truncate(nul);
-    m_testProto->sendVersion(QString::fromLatin1(text));
+    m_testProto->sendVersion(QString::fromLatin1(text.trimmed()));
 }
 
 void anvil::passthroughEnable(bool enable)
