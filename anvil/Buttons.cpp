@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QSocketNotifier>
 
+#include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
 #include <linux/input.h>
 #include <unistd.h>
@@ -43,8 +46,8 @@ Buttons::Buttons(int boardRevision, QObject* parent)
     if (m_fd < 0) {
         qCWarning(lcAnvil, "Failed to open %s", path.constData());
     } else {
-        auto* notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
-        connect(notifier, &QSocketNotifier::activated, this, &Buttons::read);
+        m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, &Buttons::read);
         qCDebug(lcAnvil, "Input event opened");
     }
     qCDebug(lcAnvil, "Running on board rev %d", m_boardRev);
@@ -60,6 +63,14 @@ void Buttons::read()
 {
     input_event records[kReadRecords];
     const ssize_t n = ::read(m_fd, records, sizeof records);
+    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+        // A plain file under the device's name (or a device gone): at its end
+        // it stays readable, and the notifier would fire in a busy loop.
+        qCWarning(lcAnvil, "%s: %s; the home key is no longer read", qPrintable(RootPath::map(kInputDevice)),
+                  n == 0 ? "end of file" : std::strerror(errno));
+        m_notifier->setEnabled(false);
+        return;
+    }
     // A trailing partial record is dropped.
     for (ssize_t i = 0; i < n / ssize_t(sizeof(input_event)); ++i) {
         const input_event& record = records[i];

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+class QSocketNotifier;
+
 // The factory tool's home key and tamper switch. The home key comes from the
 // Linux input device "/dev/input/event0", the tamper switch from GPIO 17
 // (boards before revision 4 only).
@@ -31,6 +33,7 @@ private slots:
 
 private:
     int m_fd = -1;
+    QSocketNotifier* m_notifier = nullptr;
     bool m_homeDown = false;
     int m_boardRev;
 };

@@ -89,6 +89,16 @@ bool TestProto::openLine()
     const int fd = ::open(device.constData(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
+    // Only a terminal is a station's line: a FIFO would hand the tool its own
+    // replies to answer, a plain file or another device an end or bytes
+    // without end, each in a busy loop. Told once.
+    if (!::isatty(fd)) {
+        ::close(fd);
+        if (!m_toldNotTerminal)
+            qCWarning(lcAnvil, "Test station line %s is not a terminal; not used", device.constData());
+        m_toldNotTerminal = true;
+        return false;
+    }
     pollfd line = {fd, POLLIN, 0};
     if (::poll(&line, 1, 0) < 0 || (line.revents & POLLHUP)) {
         ::close(fd);

@@ -160,5 +160,6 @@ private:
     QTimer* m_idleTimer = nullptr;
     int m_laterIdleMs;
     bool m_sawFrame = false;
+    bool m_toldNotTerminal = false;
     bool m_exitHeld = false;
 };

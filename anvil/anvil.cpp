@@ -12,6 +12,7 @@
 #include "anvil/TestProto.h"
 #include "anvil/UBIAttach.h"
 #include "platform/RegularFile.h"
+#include "devices/PhotoImage.h"
 #include "devices/SDMon.h"
 #include "platform/BoardRevision.h"
 #include "platform/LogExcerpt.h"
@@ -20,7 +21,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -44,6 +44,7 @@ const char kBiasDirection[] = "/sys/class/gpio/gpio62/direction";
 const char kVoltageFile[] = "/sys/class/power_supply/marlow/voltage_now";
 const char kFlashedVersionFile[] = "/mnt/usr/lib/panel/version";
 const char kVersionFile[] = "/usr/lib/panel/version";
+const qint64 kVersionBytes = 256;
 const char kFirmwareRoot[] = "/boot";
 const char kMountedEtc[] = "/mnt/etc";
 const char kMountedPointercal[] = "/mnt/etc/pointercal";
@@ -275,11 +276,13 @@ void anvil::setLCDTestPattern(QString fileName)
     qCDebug(lcAnvil, "Using test pattern '%s'", qPrintable(path));
 
     // A FIFO under the name would block the GUI thread for good, and with it
-    // the idle exit: only a regular file is read, through what was opened.
-    QFile file;
-    QImage image;
-    if (RegularFile::open(file, path))
-        image = QImageReader(&file).read();
+    // the idle exit; a picture declaring a huge size would take gigabytes
+    // and minutes to decode. Read as a photo is: a regular file only, of no
+    // more pixels than a photo (a screen's pattern has far fewer).
+    PhotoImage::Check check;
+    const QImage image = PhotoImage::read(path, &check);
+    if (check == PhotoImage::Check::TooLarge)
+        qCWarning(lcAnvil, "Test pattern '%s' has more pixels than a photo may", qPrintable(path));
     else if (RegularFile::isOther(path))
         qCWarning(lcAnvil, "Test pattern '%s' is not a regular file", qPrintable(path));
     if (image.isNull()) {
@@ -383,11 +386,15 @@ void anvil::getVersion()
             qCDebug(lcAnvil, "In ATE mode Could not Open Version file %s to read", qPrintable(path));
         return;
     }
-    QByteArray text = file.readAll().trimmed();
+    // The version is the file's first words; the answer holds 14 characters
+    // of them. Never the whole file, which something may have made huge.
+    // What follows a NUL is no text, and what is left is trimmed after it:
+    // a line end must not reach the frame.
+    QByteArray text = file.read(kVersionBytes);
     const int nul = text.indexOf('\0');
     if (nul >= 0)
         text.truncate(nul);
-    m_testProto->sendVersion(QString::fromLatin1(text));
+    m_testProto->sendVersion(QString::fromLatin1(text.trimmed()));
 }
 
 void anvil::passthroughEnable(bool enable)

@@ -25,6 +25,7 @@
 #include "app/PanelClock.h"
 #include "app/SideMenu.h"
 #include "devices/ui/Buttons.h"
+#include "devices/ui/Photo.h"
 #include "devices/ui/Photos.h"
 #include "devices/ui/ScreenSaver.h"
 #include "platform/RootPath.h"
@@ -768,8 +769,7 @@ void MainPage::doFAP()
 void MainPage::setDefaultBackground()
 {
     const QString path = Settings::instance()->bgImagePath();
-    const bool resource = path.startsWith(QLatin1Char(':'));
-    setBackground(QPixmap(resource ? path : RootPath::map(path)), false, resource);
+    setBackground(Photo::storedBackground(path), false, path.startsWith(QLatin1Char(':')));
 }
 
 void MainPage::setBackground(QPixmap background, bool stretch, bool isDefault)

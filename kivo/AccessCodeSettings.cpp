@@ -3,6 +3,7 @@
 #include "kivo/KivoLog.h"
 #include "platform/RegularFile.h"
 #include "platform/RootPath.h"
+#include "platform/StoreFile.h"
 
 #include <QRegularExpression>
 #include <QSettings>
@@ -16,9 +17,10 @@ const QString AccessCodeSettings::PanelCodeKey = QStringLiteral("panelAccessCode
 bool AccessCodeSettings::readCode(const QString& key, QByteArray* code)
 {
     const QString path = RootPath::map(KivoIniFile);
-    // The settings library would block on a FIFO under the name. The codes
-    // are read at every session attempt: what stands there is told once.
-    const QString refusal = RegularFile::whyNotReadable(path);
+    // The settings library would block on a FIFO under the name, and read a
+    // huge file whole. The codes are read at every session attempt: what
+    // stands there is told once.
+    const QString refusal = RegularFile::whyNotReadable(path, StoreFile::MaxBytes);
     static QString reported;
     if (!refusal.isEmpty()) {
         if (reported != path + refusal)

@@ -4,6 +4,7 @@
 #include "kivo/PeerSocket.h"
 #include "platform/RegularFile.h"
 #include "platform/RootPath.h"
+#include "platform/StoreFile.h"
 
 #include <QSettings>
 
@@ -101,7 +102,7 @@ UDPSocket::UDPSocket(QObject* parent, const QHostAddress& localAddress, quint16 
 QString UDPSocket::linkChoiceFile()
 {
     const QString path = RootPath::map(UDPIniFile);
-    const QString refusal = RegularFile::whyNotReadable(path);
+    const QString refusal = RegularFile::whyNotReadable(path, StoreFile::MaxBytes);
     if (refusal.isEmpty())
         return path;
     qCWarning(lcKivo, "Kivo UDPSocket: %s %s: not read, the UDP link is not used", qPrintable(UDPIniFile),

@@ -52,6 +52,15 @@ QString RegularFile::whyNotWritable(const QString& path)
     return QStringLiteral("links to what cannot be reached");
 }
 
+QString RegularFile::whyNotReadable(const QString& path, qint64 maxBytes)
+{
+    const QString refusal = whyNotReadable(path);
+    struct stat info;
+    if (!refusal.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0 || info.st_size <= maxBytes)
+        return refusal;
+    return QStringLiteral("has %1 bytes, more than %2").arg(qint64(info.st_size)).arg(maxBytes);
+}
+
 bool RegularFile::openDevice(QFile& file, const QString& path, QIODevice::OpenMode mode)
 {
     int flags = O_NONBLOCK | O_CLOEXEC | O_NOCTTY;

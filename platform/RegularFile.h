@@ -31,6 +31,10 @@ public:
     // write refuses. For a reader that opens the file by its name itself
     // (the settings library) and for a line naming what stands there.
     static QString whyNotReadable(const QString& path) { return whyNotWritable(path); }
+    // As above, and for a regular file of more than maxBytes: a small file
+    // of the program's own that something has made huge would be read
+    // whole into memory.
+    static QString whyNotReadable(const QString& path, qint64 maxBytes);
     // Opens a device or a board file that the program must use (the
     // watchdog, an LED, a board setting) without ever waiting on it: a FIFO
     // under the name would block the opening until a peer comes, and later

@@ -46,6 +46,12 @@ void EULAView::loadFile(const char* path)
         m_ui->m_txt->clear();
         return;
     }
+    if (file.size() > MaxFileBytes) {
+        qCWarning(lcDevices, "%s has %lld bytes, more than %lld: not shown", qPrintable(name), file.size(),
+                  MaxFileBytes);
+        m_ui->m_txt->clear();
+        return;
+    }
     QByteArray bytes = file.readAll();
     const int nul = bytes.indexOf('\0');
     if (nul >= 0)

@@ -17,13 +17,16 @@ class EULAView : public QDialog
 public:
     // The licence agreement, filled with the language code "en".
     static constexpr const char* AgreementPattern = "/usr/lib/panel/tr/eula_%1.html";
+    // A licence is tens of KB; a larger file is not read (it would be read
+    // whole, and laid out, on the GUI thread).
+    static constexpr qint64 MaxFileBytes = 1024 * 1024;
 
     explicit EULAView(QWidget* parent = nullptr);
     ~EULAView() override;
 
     // Shows the file at path (a board path; null: the licence agreement),
-    // as rich text when it looks like HTML. A file that cannot be opened
-    // leaves the text empty.
+    // as rich text when it looks like HTML. A file that cannot be opened, or
+    // of more than MaxFileBytes, leaves the text empty.
     void loadFile(const char* path = nullptr);
     // Shows text as a notice of the keypad's own: light text on the dialog's
     // dark surface, where a loaded document keeps its paper.

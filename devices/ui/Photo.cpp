@@ -3,7 +3,10 @@
 #include "app/framework/PageManager.h"
 #include "devices/DevicesTiming.h"
 #include "devices/PhotoImage.h"
+#include "devices/DevicesLog.h"
 #include "devices/ScannedPhoto.h"
+#include "platform/RegularFile.h"
+#include "platform/RootPath.h"
 
 #include <QCoreApplication>
 
@@ -41,6 +44,28 @@ QPixmap Photo::loadPixmap()
     if (!m_valid)
         m_enabled = false;
     return picture;
+}
+
+QPixmap Photo::storedBackground(const QString& path)
+{
+    if (path.startsWith(QLatin1Char(':')))
+        return QPixmap(path);
+    const QString file = RootPath::map(path);
+    PhotoImage::Check check;
+    const QImage picture = PhotoImage::read(file, &check);
+    if (check == PhotoImage::Check::Ok)
+        return QPixmap::fromImage(picture);
+    const char* why = "is missing";
+    if (check == PhotoImage::Check::TooLarge)
+        why = "has more pixels than a photo may";
+    else if (check == PhotoImage::Check::NoGood)
+        why = "does not decode";
+    else if (RegularFile::isOther(file))
+        why = "is not a regular file";
+    else if (QFileInfo::exists(file))
+        why = "is not a picture";
+    qCWarning(lcDevices, "Background picture %s %s: not shown", qPrintable(file), why);
+    return QPixmap();
 }
 
 void Photo::setBackground()

@@ -29,6 +29,12 @@ public:
     // the photo invalid and disabled.
     QPixmap loadPixmap();
 
+    // The background picture the settings name: a built-in one as it is, a
+    // file on the keypad only as a photo is read (never a FIFO or a device,
+    // never one of more pixels than a photo). A file refused is named in one
+    // line and gives a null picture.
+    static QPixmap storedBackground(const QString& path);
+
 protected:
     // With the picture already decoded by the caller: a null picture leaves
     // an empty thumbnail and the photo invalid and disabled.

@@ -6,7 +6,6 @@
 #include "devices/ui/Photo.h"
 #include "devices/ui/Photos.h"
 #include "platform/LogExcerpt.h"
-#include "platform/RootPath.h"
 #include "platform/SystemClock.h"
 #include "screens/status/BannerPage.h"
 #include "screens/status/ScreensLog.h"
@@ -129,8 +128,7 @@ void BannerPhotoPage::setBackground(const QPixmap& bg, bool stretch)
 
 QPixmap BannerPhotoPage::configuredBackground()
 {
-    const QString path = Settings::instance()->bgImagePath();
-    return QPixmap(path.startsWith(QLatin1Char(':')) ? path : RootPath::map(path));
+    return Photo::storedBackground(Settings::instance()->bgImagePath());
 }
 
 void BannerPhotoPage::resetPhoto()

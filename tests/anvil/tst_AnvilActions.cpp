@@ -174,8 +174,14 @@ void TestAnvilActions::versionOrSilence()
     QCOMPARE(rig.reply(0x7080), QString("7081:00000000"));
 
     writeFile(rig.root.file("/usr/lib/panel/version"), QByteArray("1.2\n\0junk", 10));
+    // Nothing from the NUL on, and no line end in the frame.
     const QString reply = rig.reply(0x603C, "01");
-    QVERIFY2(reply.startsWith("603D:"), qPrintable(reply));
+    QCOMPARE(reply, "603D:01021.2" + QString(11, QLatin1Char(' ')) + QString(16, QLatin1Char('0')));
+
+    // A file made huge (sparse here): its first line is still the version,
+    // and the rest is never read (a 1 GiB one took 1 GB and seconds).
+    QVERIFY(QFile::resize(rig.root.file("/usr/lib/panel/version"), qint64(4) << 30));
+    QCOMPARE(rig.reply(0x603C, "01"), reply);
 }
 
 void TestAnvilActions::boardFileThatIsNotAFileHoldsNothingUp_data()

@@ -73,6 +73,7 @@ private slots:
     void homeKeyRecords();
     void recordLayout();
     void missingInputDeviceReportsNoKey();
+    void plainFileAsInputIsReadToItsEndOnly();
     void tamper_data();
     void tamper();
     void tamperExportIsWrittenWhenTheGpioIsMissing();
@@ -103,6 +104,22 @@ void TestButtons::homeKeyRecords_data()
 
 // The records above have the kernel's layout on the machine the test runs
 // on: the board's (32-bit ARM) or the build machine's (x86-64).
+// A plain file stays readable at its end: its records are taken, then one
+// line, and it is read no more (it kept the event loop busy for good).
+void TestButtons::plainFileAsInputIsReadToItsEndOnly()
+{
+    TempRoot root;
+    buttonsWriteFile(root.file("/dev/input/event0"), inputRecord(1, 102, 1) + inputRecord(0, 0, 0));
+    LogCapture log(QStringLiteral("anvil.debug=false"));
+    Buttons buttons(1);
+    QSignalSpy home(&buttons, &Buttons::home);
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents();
+    QCOMPARE(home.count(), 1);
+    QCOMPARE(log.lines(), QStringList(root.file("/dev/input/event0")
+                                      + ": end of file; the home key is no longer read"));
+}
+
 void TestButtons::recordLayout()
 {
     const QByteArray press = inputRecord(1, 102, 1, 10000);

@@ -1,8 +1,10 @@
 #include "anvil/AteFrameType.h"
 #include "anvil/TestProto.h"
 #include "devices/SDMon.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MetaTypeCheck.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/SignalLog.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
@@ -164,6 +166,8 @@ private slots:
     void idleExitSwitchesSdPowerOffAndEnds();
     void idleExitWaitsWhileHeld();
     void missingLineLeavesTheToolSilent();
+    void lineThatIsNoTerminalIsNotUsed_data();
+    void lineThatIsNoTerminalIsNotUsed();
     void stationThatStopsReadingHoldsNothingUp();
     void hungUpLineCostsNothingUntilItComesBack();
     void sdCardMountPathFollowsTheMonitor();
@@ -498,6 +502,39 @@ void TestTestProto::missingLineLeavesTheToolSilent()
     QSignalSpy exits(&proto, &TestProto::testExit);
     proto.setIdleIntervals(10, 10);
     QVERIFY(exits.wait(testWait(2000)));
+}
+
+void TestTestProto::lineThatIsNoTerminalIsNotUsed_data()
+{
+    QTest::addColumn<int>("kind");   // a NotAFile kind, or -1: a plain file holding an Echo frame
+    QTest::newRow("plain file") << -1;
+    QTest::newRow(NotAFile::name(NotAFile::Fifo)) << int(NotAFile::Fifo);
+    QTest::newRow(NotAFile::name(NotAFile::DeviceLink)) << int(NotAFile::DeviceLink);
+}
+
+// A FIFO handed the tool its own replies to answer, a plain file or a device
+// an end or bytes for ever: each kept it busy answering itself. Not used, as
+// a missing line, with one line.
+void TestTestProto::lineThatIsNoTerminalIsNotUsed()
+{
+    QFETCH(int, kind);
+    TempRoot root;
+    const QString line = root.file("/dev/ttySP0");
+    std::unique_ptr<NotAFile> planted;
+    if (kind >= 0) {
+        planted.reset(new NotAFile(NotAFile::Kind(kind), line));
+        QVERIFY(planted->isValid());
+    } else {
+        QVERIFY(FileBytes::write(line, TestStation::frame(quint16(AteFrameType::Echo), "ECHO")));
+    }
+    LogCapture capture("anvil.debug=true");
+    TestProto proto({"anvil"});
+    proto.sendAck();
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents();
+    QCOMPARE(capture.matching("Test station line"),
+             QStringList("Test station line " + line + " is not a terminal; not used"));
+    QCOMPARE(capture.matching("Got_newsocket").size(), 0);
 }
 
 void TestTestProto::stationThatStopsReadingHoldsNothingUp()

@@ -1,5 +1,6 @@
 #include "tests/anvil/AnvilRig.h"
 #include "tests/anvil/InputRecord.h"
+#include "tests/devices/PhotoTree.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/StuckFifo.h"
 #include "tests/support/TestRegistry.h"
@@ -136,6 +137,9 @@ void TestAnvil::testPatternLookup_data()
     QTest::newRow("absolute path") << QByteArray("/home/default/a-bars.png") << "0004:" << 20;
     QTest::newRow("missing: Nak, start-up pattern stays") << QByteArray("grey") << "0005:" << 40;
     QTest::newRow("FIFO: Nak at once, start-up pattern stays") << QByteArray("stuck.png") << "0005:" << 40;
+    QTest::newRow("JPEG declaring 60000 x 60000: Nak at once, start-up pattern stays") << QByteArray("huge.jpg")
+                                                                                        << "0005:" << 40;
+    QTest::newRow("JPEG of 2000 x 1500: Nak, start-up pattern stays") << QByteArray("big.jpg") << "0005:" << 40;
     QTest::newRow("empty name: removed, acknowledged") << QByteArray() << "0004:" << 0;
 }
 
@@ -151,6 +155,8 @@ void TestAnvil::testPatternLookup()
     writeImage(rig.root.file("/home/default/b-bars.png"), QSize(30, 30));
     StuckFifo fifo(rig.root.file("/home/default/stuck.png"));
     QVERIFY(fifo.isValid());
+    QVERIFY(FileBytes::write(rig.root.file("/home/default/huge.jpg"), PhotoTree::declaring(60000, 60000)));
+    QVERIFY(FileBytes::write(rig.root.file("/home/default/big.jpg"), PhotoTree::picture(2000, 1500)));
     rig.start();
     QCOMPARE(rig.startupFrames(), (QByteArrayList{ack, ready}));
 

@@ -15,11 +15,13 @@
 #include "secpanel/KivoPanel.h"
 #include "secpanel/SecpanelMetaTypes.h"
 #include "tests/app/ShoutingTranslator.h"
+#include "tests/devices/PhotoTree.h"
 #include "tests/support/FakePacketDevice.h"
 #include "tests/support/PanelMessage.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainPageRig.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/Slowness.h"
@@ -147,6 +149,8 @@ private slots:
     void saveBackground_data();
     void saveBackground();
     void savedBackgroundReplacesTheOldFileWhole();
+    void storedBackgroundNotAPhotoIsRefused_data();
+    void storedBackgroundNotAPhotoIsRefused();
 };
 
 void TestMainPage::initTestCase()
@@ -967,6 +971,56 @@ void TestMainPage::savedBackgroundReplacesTheOldFileWhole()
     QImageReader saved(target);
     QCOMPARE(saved.format(), QByteArray("jpeg"));
     QCOMPARE(saved.read().size(), QSize(800, 480));
+}
+
+void TestMainPage::storedBackgroundNotAPhotoIsRefused_data()
+{
+    QTest::addColumn<int>("kind");   // a NotAFile kind, or -1 for the bytes
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("why");
+    for (const NotAFile::Kind kind : NotAFile::Kinds)
+        QTest::newRow(NotAFile::name(kind)) << int(kind) << QByteArray() << "is not a regular file";
+    QTest::newRow("JPEG declaring 60000 x 60000") << -1 << PhotoTree::declaring(60000, 60000)
+                                                  << "has more pixels than a photo may";
+    QTest::newRow("JPEG of 2000 x 1500") << -1 << PhotoTree::picture(2000, 1500) << "has more pixels than a photo may";
+    QTest::newRow("random bytes") << -1 << QByteArray(4096, '\x5A') << "is not a picture";
+}
+
+// The saved background is read at every start: what stands under its name
+// is read only as a photo is, so nothing there holds up the start or takes
+// the memory of a huge picture; the program runs on without it.
+void TestMainPage::storedBackgroundNotAPhotoIsRefused()
+{
+    QFETCH(int, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, why);
+
+    RecordingRig rig;
+    RecordingMainPage& main = rig.build();
+    const QString target = rig.root.file(QString::fromLatin1(MainPage::SavedBackgroundFile));
+    std::unique_ptr<NotAFile> planted;
+    if (kind >= 0) {
+        planted.reset(new NotAFile(NotAFile::Kind(kind), target));
+        QVERIFY(planted->isValid());
+    } else {
+        QVERIFY(!bytes.isEmpty());
+        QFile file(target);
+        QVERIFY(QDir().mkpath(QFileInfo(target).path()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    }
+    rig.settings.setBgImagePath(QString::fromLatin1(MainPage::SavedBackgroundFile));
+
+    LogCapture log(QStringLiteral("*.debug=true"));
+    QElapsedTimer clock;
+    clock.start();
+    main.setDefaultBackground();
+    QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(rig.child<QLabel>("m_lblBG")->pixmap(Qt::ReturnByValue).isNull());
+    QCOMPARE(log.matching(QStringLiteral("Background picture ")),
+             QStringList(QStringLiteral("Background picture %1 %2: not shown").arg(target, why)));
+    // The setting stays: a picture put right comes back at the next start.
+    QCOMPARE(rig.settings.bgImagePath(), QString::fromLatin1(MainPage::SavedBackgroundFile));
 }
 
 KEYPAD_TEST_MAIN(TestMainPage)

@@ -22,6 +22,21 @@ public:
         return bytes;
     }
 
+    // A small JPEG whose header declares width x height: a decoder would
+    // make room for all of it before finding the data missing.
+    static QByteArray declaring(int width, int height)
+    {
+        QByteArray bytes = picture(16, 16);
+        const int frame = bytes.indexOf("\xFF\xC0");
+        if (frame < 0)
+            return QByteArray();
+        bytes[frame + 5] = char(height >> 8);
+        bytes[frame + 6] = char(height);
+        bytes[frame + 7] = char(width >> 8);
+        bytes[frame + 8] = char(width);
+        return bytes;
+    }
+
     // count pictures "<prefix>NNN.jpg" in dir.
     static bool fill(const QString& dir, int count, const QString& prefix = QStringLiteral("img"))
     {

@@ -58,6 +58,7 @@ private slots:
     void missingAgreementEnablesAccept_data();
     void missingAgreementEnablesAccept();
     void agreementIsLatin1UpToNul();
+    void oversizedAgreementIsNotRead();
     void execGivesOneForAcceptZeroForCancel_data();
     void execGivesOneForAcceptZeroForCancel();
 };
@@ -203,6 +204,23 @@ void TestEULAView::missingAgreementEnablesAccept()
     QVERIFY(took.elapsed() < 1500);
     view.show();
     QCOMPARE(log.lines(), QStringList("Failed to open /usr/lib/panel/tr/eula_en.html"));
+    QVERIFY(view.findChild<QTextEdit*>("m_txt")->toPlainText().isEmpty());
+    QCOMPARE(enables(view), QStringLiteral("up down ACCEPT"));
+}
+
+// A huge file (a 1 GiB one took 1 GB and seconds on the GUI thread) is not
+// read: one line, and the view as without the file.
+void TestEULAView::oversizedAgreementIsNotRead()
+{
+    StubPageManager manager;
+    const QString path = RootPath::map(Agreement);
+    QVERIFY(FileBytes::write(path, longAgreement()));
+    QVERIFY(QFile::resize(path, EULAView::MaxFileBytes + 1));
+    LogCapture log("devices.debug=true");
+    EULAView view(&manager);
+    view.loadFile();
+    view.show();
+    QCOMPARE(log.lines(), QStringList(Agreement + " has 1048577 bytes, more than 1048576: not shown"));
     QVERIFY(view.findChild<QTextEdit*>("m_txt")->toPlainText().isEmpty());
     QCOMPARE(enables(view), QStringLiteral("up down ACCEPT"));
 }

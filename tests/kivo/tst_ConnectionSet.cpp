@@ -5,6 +5,7 @@
 #include "kivo/Message.h"
 #include "tests/support/Hex.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/NotAFile.h"
 #include "tests/support/PanelMessage.h"
 #include "tests/support/ProtocolRig.h"
@@ -77,6 +78,7 @@ private slots:
     void panelCodeCheck();
     void codeFileThatIsNotAFileIsNotRead_data();
     void codeFileThatIsNotAFileIsNotRead();
+    void oversizedCodeFileIsNotRead();
     void uncheckedPanelIsReportedOncePerSession();
     void accessCodesNeverReachTheLog();
     void sameCodeComparesWholeCode_data();
@@ -507,6 +509,23 @@ void TestConnectionSet::codeFileThatIsNotAFileIsNotRead()
     QVERIFY2(lines.first().startsWith("Kivo AccessCodeSettings: /usr/lib/panel/kivo.ini "), qPrintable(lines.first()));
     QVERIFY2(lines.first().endsWith(": not read, no access code set"), qPrintable(lines.first()));
     QVERIFY(NotAFile::isAt(kind, root->file(AccessCodeSettings::KivoIniFile)));
+}
+
+// Read at every session attempt: a huge file (a 1 GiB one took as much
+// memory and stalled each attempt for seconds) is not read, and told once.
+void TestConnectionSet::oversizedCodeFileIsNotRead()
+{
+    const QByteArray bytes = "[General]\naccessCode=AABBCCDD\njunk=" + QByteArray(300 * 1024, 'x') + "\n";
+    QVERIFY(FileBytes::write(root->file(AccessCodeSettings::KivoIniFile), bytes));
+    LogCapture log;
+    const QByteArray request = handshake(hex("DEADBEEF"));
+    QCOMPARE(request.mid(3), hex("04 12345678"));
+    QCOMPARE(set->stateIndex(), int(ConnectionSet::Connected));
+    QCOMPARE(log.matching("/usr/lib/panel/kivo.ini"),
+             QStringList(QStringLiteral("Kivo AccessCodeSettings: /usr/lib/panel/kivo.ini has %1 bytes, more than "
+                                        "262144: not read, no access code set")
+                             .arg(bytes.size())));
+    QCOMPARE(FileBytes::read(root->file(AccessCodeSettings::KivoIniFile)), bytes);
 }
 
 void TestConnectionSet::uncheckedPanelIsReportedOncePerSession()

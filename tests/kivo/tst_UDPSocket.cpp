@@ -1,6 +1,7 @@
 #include "kivo/UDPSocket.h"
 #include "tests/support/DatagramFlood.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/NotAFile.h"
 #include "tests/support/ReadWakeUp.h"
 #include "tests/support/Slowness.h"
@@ -47,6 +48,7 @@ private slots:
     void unusableLinkStaysClosed();
     void linkChoiceFileThatIsNotAFileIsNotRead_data();
     void linkChoiceFileThatIsNotAFileIsNotRead();
+    void oversizedLinkChoiceFileIsNotRead();
     void sendsOneDatagramToRemote();
 };
 
@@ -410,6 +412,25 @@ void TestUDPSocket::linkChoiceFileThatIsNotAFileIsNotRead()
     QVERIFY2(lines.first().endsWith(": not read, the UDP link is not used"), qPrintable(lines.first()));
     QCOMPARE(udp.boundPort(), quint16(0));
     QVERIFY(NotAFile::isAt(kind, root.file(UDPIniFile)));
+}
+
+// A file of a few lines made huge (a 1 GiB one took as much memory and
+// seconds at the start) is not read: one line with its size, the link closed,
+// the file left as it is.
+void TestUDPSocket::oversizedLinkChoiceFileIsNotRead()
+{
+    TempRoot root;
+    const QByteArray bytes = "[General]\nuseUDPSimu=true\nlocalAddress=127.0.0.1\nlocalPort=0\n"
+                             "remoteAddress=127.0.0.1\nremotePort=5508\njunk="
+        + QByteArray(300 * 1024, 'x') + "\n";
+    QVERIFY(FileBytes::write(root.file(UDPIniFile), bytes));
+    LogCapture log(QStringLiteral("kivo.debug=false"));
+    QCOMPARE(kivo::UDPSocket::linkChoiceFile(), QString());
+    QCOMPARE(log.matching("Kivo UDPSocket"),
+             QStringList(QStringLiteral("Kivo UDPSocket: /usr/lib/panel/udp.ini has %1 bytes, more than 262144: not "
+                                        "read, the UDP link is not used")
+                             .arg(bytes.size())));
+    QCOMPARE(FileBytes::read(root.file(UDPIniFile)), bytes);
 }
 
 void TestUDPSocket::sendsOneDatagramToRemote()

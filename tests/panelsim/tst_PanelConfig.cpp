@@ -1,3 +1,5 @@
+#include "tests/support/FileBytes.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/TestRegistry.h"
 #include "tools/panelsim/PanelConfig.h"
 
@@ -33,6 +35,8 @@ private slots:
     void badEntriesAreLeftOutWithAWarningThatShowsNoCode_data();
     void badEntriesAreLeftOutWithAWarningThatShowsNoCode();
     void missingFileKeepsTheModel();
+    void fileNotReadAsItStandsKeepsTheModel_data();
+    void fileNotReadAsItStandsKeepsTheModel();
     void globalKeypadEmergencyKeysAndArmedPartitions();
     void outputLabelsOfThePartitions();
     void fireCoAndArmingLabels();
@@ -226,6 +230,47 @@ void TestPanelConfig::missingFileKeepsTheModel()
     QStringList warnings;
     QVERIFY(!PanelConfig::load(QStringLiteral("/nonexistent/panel.ini"), &model, &warnings));
     QCOMPARE(warnings.size(), 1);
+    QCOMPARE(model.zones.size(), 16);
+}
+
+void TestPanelConfig::fileNotReadAsItStandsKeepsTheModel_data()
+{
+    QTest::addColumn<int>("kind");   // a NotAFile kind, or -1: a file above MaxBytes
+    QTest::addColumn<QString>("why");
+    QTest::newRow(NotAFile::name(NotAFile::Fifo)) << int(NotAFile::Fifo) << "is not a regular file";
+    QTest::newRow(NotAFile::name(NotAFile::Directory)) << int(NotAFile::Directory) << "is not a regular file";
+    QTest::newRow(NotAFile::name(NotAFile::DeviceLink)) << int(NotAFile::DeviceLink)
+                                                        << "links to what is not a regular file";
+    QTest::newRow(NotAFile::name(NotAFile::DanglingLink)) << int(NotAFile::DanglingLink) << "links to ";
+    QTest::newRow("above 256 KiB") << -1 << "has 307222 bytes, more than 262144";
+}
+
+// A FIFO would hold the program before it listens, a device read as an
+// empty file would play a panel the file does not describe, and a huge file
+// is read whole: each is refused at once with one warning naming it.
+void TestPanelConfig::fileNotReadAsItStandsKeepsTheModel()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, why);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("panel.ini"));
+    std::unique_ptr<NotAFile> planted;
+    if (kind >= 0) {
+        planted.reset(new NotAFile(NotAFile::Kind(kind), path, 3000));
+        QVERIFY(planted->isValid());
+    } else {
+        QVERIFY(FileBytes::write(path, "[panel]\nzones=4\njunk=" + QByteArray(300 * 1024, 'x') + "\n"));
+    }
+    PanelModel model = PanelConfig::builtIn();
+    QStringList warnings;
+    QElapsedTimer took;
+    took.start();
+    QVERIFY(!PanelConfig::load(path, &model, &warnings));
+    QVERIFY2(took.elapsed() < 1500, qPrintable(QString::number(took.elapsed())));
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings.first().startsWith(path + QLatin1Char(' ') + why), qPrintable(warnings.first()));
+    QVERIFY2(warnings.first().endsWith(QLatin1String(": not read")), qPrintable(warnings.first()));
     QCOMPARE(model.zones.size(), 16);
 }
 

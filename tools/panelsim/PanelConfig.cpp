@@ -1,5 +1,6 @@
 #include "tools/panelsim/PanelConfig.h"
 
+#include "platform/RegularFile.h"
 #include "tools/panelsim/UserFunctionRequests.h"
 
 #include <QFileInfo>
@@ -167,9 +168,16 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
     QStringList ignored;
     if (!warnings)
         warnings = &ignored;
-    if (!path.startsWith(QLatin1Char(':')) && !QFileInfo(path).isReadable()) {
-        warnings->append(QStringLiteral("%1: cannot read the file").arg(path));
-        return false;
+    if (!path.startsWith(QLatin1Char(':'))) {
+        const QString refusal = RegularFile::whyNotReadable(path, MaxBytes);
+        if (!refusal.isEmpty()) {
+            warnings->append(QStringLiteral("%1 %2: not read").arg(path, refusal));
+            return false;
+        }
+        if (!QFileInfo(path).isReadable()) {
+            warnings->append(QStringLiteral("%1: cannot read the file").arg(path));
+            return false;
+        }
     }
     initResources();
     QSettings ini(path, QSettings::IniFormat);

@@ -20,10 +20,14 @@ public:
     // A banner line's text goes out with a one-byte length, two bytes a
     // character.
     static constexpr int MaxBannerText = 127;
+    // A panel file is a few KB; the settings library reads one whole.
+    static constexpr qint64 MaxBytes = 256 * 1024;
 
     static const char* const BuiltInPath;
 
-    // False when the file cannot be read; model keeps what it had then.
+    // False when the file cannot be read (a FIFO, a device or a directory is
+    // never opened, nor a file above MaxBytes read), with one warning naming
+    // it; model keeps what it had then.
     static bool load(const QString& path, PanelModel* model, QStringList* warnings);
     static PanelModel builtIn();
 };
