@@ -65,6 +65,11 @@ function(keypad_add_tests)
         add_test(NAME ${folder}/${short} COMMAND ${target} ${short} -v1)
         set_tests_properties(${folder}/${short} PROPERTIES
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KEYPAD_ROOT=${CMAKE_BINARY_DIR}/testroot/${folder}_${short};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/testroot/${folder}_${short}/config;HOME=${CMAKE_BINARY_DIR}/testroot/${folder}_${short}/home;KESTREL_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+        # Pictures are compared pixel for pixel at the screen's own size: a
+        # developer's scaling variables must not reach the tests (nor the
+        # programs they start).
+        set_tests_properties(${folder}/${short} PROPERTIES ENVIRONMENT_MODIFICATION
+            "QT_SCALE_FACTOR=unset:;QT_SCREEN_SCALE_FACTORS=unset:;QT_DEVICE_PIXEL_RATIO=unset:;QT_AUTO_SCREEN_SCALE_FACTOR=unset:;QT_ENABLE_HIGHDPI_SCALING=unset:")
         keypad_test_time_limit(${folder}/${short} ${KESTREL_TEST_TIMEOUT})
     endforeach()
 endfunction()
