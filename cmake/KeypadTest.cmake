@@ -2,10 +2,10 @@
 set(KESTREL_TEST_TIMEOUT 300 CACHE STRING "Time limit of each test, in seconds")
 
 # Pictures are compared pixel for pixel and texts measured at the screen's
-# own size and resolution: a developer's scaling and font resolution
-# variables must not reach the tests (nor the programs they start). Every
-# test's ENVIRONMENT_MODIFICATION.
-set(KEYPAD_TEST_UNSET "QT_SCALE_FACTOR=unset:;QT_SCREEN_SCALE_FACTORS=unset:;QT_DEVICE_PIXEL_RATIO=unset:;QT_AUTO_SCREEN_SCALE_FACTOR=unset:;QT_ENABLE_HIGHDPI_SCALING=unset:;QT_FONT_DPI=unset:")
+# own size and resolution, and logs line by line: a developer's scaling,
+# font resolution and logging variables must not reach the tests (nor the
+# programs they start). Every test's ENVIRONMENT_MODIFICATION.
+set(KEYPAD_TEST_UNSET "QT_LOGGING_RULES=unset:;QT_SCALE_FACTOR=unset:;QT_SCREEN_SCALE_FACTORS=unset:;QT_DEVICE_PIXEL_RATIO=unset:;QT_AUTO_SCREEN_SCALE_FACTOR=unset:;QT_ENABLE_HIGHDPI_SCALING=unset:;QT_FONT_DPI=unset:")
 
 # keypad_test_time_limit(<test> <seconds>)
 #
