@@ -1,6 +1,12 @@
 # Each test's time limit in seconds; the emulated board run raises it.
 set(KESTREL_TEST_TIMEOUT 300 CACHE STRING "Time limit of each test, in seconds")
 
+# Pictures are compared pixel for pixel and texts measured at the screen's
+# own size and resolution, and logs line by line: a developer's scaling,
+# font resolution and logging variables must not reach the tests (nor the
+# programs they start). Every test's ENVIRONMENT_MODIFICATION.
+set(KEYPAD_TEST_UNSET "QT_LOGGING_RULES=unset:;QT_SCALE_FACTOR=unset:;QT_SCREEN_SCALE_FACTORS=unset:;QT_DEVICE_PIXEL_RATIO=unset:;QT_AUTO_SCREEN_SCALE_FACTOR=unset:;QT_ENABLE_HIGHDPI_SCALING=unset:;QT_FONT_DPI=unset:")
+
 # keypad_test_time_limit(<test> <seconds>)
 #
 # The test's limit, and QtTest's own limit on one of its functions (all its
@@ -65,6 +71,7 @@ function(keypad_add_tests)
         add_test(NAME ${folder}/${short} COMMAND ${target} ${short} -v1)
         set_tests_properties(${folder}/${short} PROPERTIES
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KEYPAD_ROOT=${CMAKE_BINARY_DIR}/testroot/${folder}_${short};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/testroot/${folder}_${short}/config;HOME=${CMAKE_BINARY_DIR}/testroot/${folder}_${short}/home;KESTREL_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+        set_tests_properties(${folder}/${short} PROPERTIES ENVIRONMENT_MODIFICATION "${KEYPAD_TEST_UNSET}")
         keypad_test_time_limit(${folder}/${short} ${KESTREL_TEST_TIMEOUT})
     endforeach()
 endfunction()

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -148,6 +149,9 @@ void TestSDMon::initTestCase()
 {
     // A writer whose reader has gone must not end the test program.
     std::signal(SIGPIPE, SIG_IGN);
+    // The logged reasons are the C library's, in English whatever the
+    // machine's language.
+    std::setlocale(LC_MESSAGES, "C");
     QLoggingCategory::setFilterRules(QStringLiteral("devices.debug=true"));
     qInstallMessageHandler(recordMessage);
 }

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <clocale>
 #include <memory>
 
 #include <signal.h>
@@ -75,6 +76,9 @@ private:
 
 void TestUpdatePackage::initTestCase()
 {
+    // The logged reasons are the C library's, in English whatever the
+    // machine's language.
+    std::setlocale(LC_MESSAGES, "C");
     m_key.reset(new SigningKey);
     QVERIFY2(m_key->isValid(), qPrintable(m_key->error()));
     m_otherKey.reset(new SigningKey);

@@ -380,6 +380,9 @@ void TestKivoLabels::fileThatCanNeitherBeReadNorSetAsideIsLeftAlone()
     labels()->save();
     QCOMPARE(labels()->zoneLabel(2), QString("Hall"));
     asKeypadUser.reset();
+    // Read back as its owner: a test run by a plain user has no override.
+    if (kind == "unreadable")
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
     if (kind == "link") {
         QVERIFY(QFileInfo(path).isSymLink());
         QVERIFY(!QFileInfo::exists(rig->root.path() + "/media"));
