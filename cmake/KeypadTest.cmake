@@ -1,6 +1,12 @@
 # Each test's time limit in seconds; the emulated board run raises it.
 set(KESTREL_TEST_TIMEOUT 300 CACHE STRING "Time limit of each test, in seconds")
 
+# The variables below are unset through ENVIRONMENT_MODIFICATION, which an
+# older CMake would skip without a word.
+if(CMAKE_VERSION VERSION_LESS 3.22)
+    message(FATAL_ERROR "The tests need CMake 3.22 or later (Debian 12 has 3.25); this is ${CMAKE_VERSION}")
+endif()
+
 # Pictures are compared pixel for pixel and texts measured at the screen's
 # own size and resolution, and logs line by line: a developer's scaling,
 # font resolution and logging variables must not reach the tests (nor the
