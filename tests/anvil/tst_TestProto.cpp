@@ -569,7 +569,11 @@ void TestTestProto::stationThatStopsReadingHoldsNothingUp()
     // The Ack of the request last, when the line had room for it by then.
     for (int i = 0; i < replies.size(); ++i) {
         if (i < replies.size() - 1 || replies.at(i) != "0004:")
-            QCOMPARE(replies.at(i), "6003:" + data);
+            QVERIFY2(replies.at(i) == "6003:" + data,
+                     qPrintable(QString("reply %1 of %2 is %3; after it: %4")
+                                    .arg(i + 1)
+                                    .arg(replies.size())
+                                    .arg(replies.at(i).left(24), replies.mid(i + 1).join(", ").left(300))));
     }
     QCOMPARE(log.lines().size(), 2);
     QCOMPARE(log.lines().last(),
