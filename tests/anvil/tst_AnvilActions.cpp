@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 
+#include <sys/types.h>
+
 namespace {
 
 // The widget started on a root holding the board files the actions write.
@@ -179,8 +181,12 @@ void TestAnvilActions::versionOrSilence()
     QCOMPARE(reply, "603D:01021.2" + QString(11, QLatin1Char(' ')) + QString(16, QLatin1Char('0')));
 
     // A file made huge (sparse here): its first line is still the version,
-    // and the rest is never read (a 1 GiB one took 1 GB and seconds).
-    QVERIFY(QFile::resize(rig.root.file("/usr/lib/panel/version"), qint64(4) << 30));
+    // and the rest is never read (a 1 GiB one took 1 GB and seconds). Where
+    // files are opened with 32-bit offsets (the board), one of 2 GiB or more
+    // does not open at all and answers as no file does: the largest that
+    // opens there.
+    const qint64 huge = sizeof(off_t) >= 8 ? qint64(4) << 30 : (qint64(2) << 30) - 1;
+    QVERIFY(QFile::resize(rig.root.file("/usr/lib/panel/version"), huge));
     QCOMPARE(rig.reply(0x603C, "01"), reply);
 }
 
