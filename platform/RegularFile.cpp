@@ -55,10 +55,12 @@ QString RegularFile::whyNotWritable(const QString& path)
 QString RegularFile::whyNotReadable(const QString& path, qint64 maxBytes)
 {
     const QString refusal = whyNotReadable(path);
-    struct stat info;
-    if (!refusal.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0 || info.st_size <= maxBytes)
+    // Through Qt's large-file calls: a plain stat() of a file of 2 GiB or
+    // more fails where offsets are 32 bits (the board).
+    const qint64 size = refusal.isEmpty() ? QFileInfo(path).size() : 0;
+    if (size <= maxBytes)
         return refusal;
-    return QStringLiteral("has %1 bytes, more than %2").arg(qint64(info.st_size)).arg(maxBytes);
+    return QStringLiteral("has %1 bytes, more than %2").arg(size).arg(maxBytes);
 }
 
 bool RegularFile::openDevice(QFile& file, const QString& path, QIODevice::OpenMode mode)
