@@ -48,6 +48,7 @@ private slots:
     void keyShapesStandOutFromThePage();
     void wheelKeysStandOutFromThePageAllRound();
     void armButtonEndsWithItsOutline();
+    void cleanup();
     void cleanupTestCase();
 
 private:
@@ -82,8 +83,22 @@ void TestLook::initTestCase()
     m_keypad->readyOnScreen();
     if (QTest::currentTestFailed())
         return;
+    // The main page is ready at the panel's capabilities; the enrolment
+    // notice after them sends the keypad home, which closes (and deletes) a
+    // label editor a row has open and takes a popup away between two
+    // pictures. Under emulation it came rows later.
+    QTRY_VERIFY_WITH_TIMEOUT(main()->isEnrolled(), testWait(10000));
+    QCoreApplication::sendPostedEvents();
     // The update page, the keypad configuration pages and the label pages.
     addPagesBuiltOnDemand(main());
+}
+
+// A function that failed half-way leaves no popup over the next one's
+// pictures.
+void TestLook::cleanup()
+{
+    hidePopups();
+    main()->goHome(true);
 }
 
 void TestLook::cleanupTestCase()
@@ -249,7 +264,7 @@ void TestLook::popupsStandAtTheSamePlaceInThePageArea()
     main()->showAlertNoWait(QStringLiteral("Are you sure?"), QMessageBox::Yes | QMessageBox::No, 0);
     AlertPage* alert = shownAlert();
     QVERIFY(alert);
-    QVERIFY(QTest::qWaitForWindowExposed(alert));
+    QVERIFY(QTest::qWaitForWindowExposed(alert, testWait(5000)));
     const QPoint alertBox = alert->findChild<QLabel*>(QStringLiteral("label"))->mapToGlobal(QPoint(0, 0));
     screenPicture(main()).save(QDir::current().filePath(QStringLiteral("Look-popup-question.png")));
     hidePopups();
@@ -300,7 +315,7 @@ void TestLook::messageWithoutButtonsIsCentredInItsBox()
     main()->showAlert(QStringLiteral("No Troubles"), 0, 0, false);
     AlertPage* alert = shownAlert();
     QVERIFY(alert);
-    QVERIFY(QTest::qWaitForWindowExposed(alert));
+    QVERIFY(QTest::qWaitForWindowExposed(alert, testWait(5000)));
     const QImage picture = screenPicture(main());
     picture.save(QDir::current().filePath(QStringLiteral("Look-popup-message.png")));
     const QRect box = placeIn(alert->findChild<QLabel*>(QStringLiteral("label")), main());
