@@ -67,6 +67,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QMovie>
 #include <QSet>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
@@ -86,6 +87,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 // Qt's table of hooks for tools (see LiveObjects).
 extern Q_CORE_EXPORT quintptr qtHookData[];
@@ -202,49 +204,90 @@ class LiveObjects
 {
 public:
     // Follows every object made from now on.
-    static void follow() { qtHookData[AddQObject] = reinterpret_cast<quintptr>(&added); }
+    static void follow()
+    {
+        s_mainThread = std::this_thread::get_id();
+        qtHookData[AddQObject] = reinterpret_cast<quintptr>(&added);
+    }
     // Stops following; calls take with each object made since follow(),
     // gone ones among them. False when there were more than the table holds.
     template <typename Take>
     static bool stop(Take take)
     {
         qtHookData[AddQObject] = 0;
-        const std::size_t count = s_count.load();
-        std::for_each(s_made.begin(), s_made.begin() + std::min(count, s_made.size()), take);
-        return count <= s_made.size();
+        std::for_each(s_made.begin(), s_made.begin() + made(), [&take](const Made& entry) { take(entry.object); });
+        return s_count.load() <= s_made.size();
+    }
+    // The object this thread made last before object (made on this thread
+    // and alive); null when there is none.
+    static QObject* madeJustBefore(const QObject* object)
+    {
+        const auto end = s_made.begin() + made();
+        const auto first = std::make_reverse_iterator(s_made.begin());
+        const auto found = std::find_if(std::make_reverse_iterator(end), first,
+                                        [object](const Made& entry) { return entry.object == object; });
+        if (found == first)
+            return nullptr;
+        const auto before = std::find_if(std::next(found), first, [](const Made& entry) { return entry.mainThread; });
+        return before == first ? nullptr : before->object;
     }
 
 private:
     enum { AddQObject = 3 };
+    struct Made
+    {
+        QObject* object;
+        bool mainThread;
+    };
 
+    static std::size_t made() { return std::min(s_count.load(), s_made.size()); }
     // Objects are made on the panel's thread too.
     static void added(QObject* object)
     {
         const std::size_t slot = s_count.fetch_add(1);
         if (slot < s_made.size())
-            s_made[slot] = object;
+            s_made[slot] = {object, std::this_thread::get_id() == s_mainThread};
     }
 
-    static std::array<QObject*, 1 << 20> s_made;
+    static std::array<Made, 1 << 20> s_made;
     static std::atomic<std::size_t> s_count;
+    static std::thread::id s_mainThread;
 };
 
-std::array<QObject*, 1 << 20> LiveObjects::s_made;
+std::array<LiveObjects::Made, 1 << 20> LiveObjects::s_made;
 std::atomic<std::size_t> LiveObjects::s_count{0};
+std::thread::id LiveObjects::s_mainThread;
+
+// The busy animation's frame timer, which QMovie keeps in its private
+// part, made just before the movie itself: the keypad's one movie, the
+// application's child.
+QObject* busyAnimationFrames()
+{
+    const auto* movie = qApp->findChild<QMovie*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* frames = movie ? qobject_cast<QTimer*>(LiveObjects::madeJustBefore(movie)) : nullptr;
+    return frames && !frames->parent() ? frames : nullptr;
+}
 
 // Keeps the wall clock out of the counted work: while it lives, the timers
-// of this thread that were running when it was made (the clock, the busy
-// animation, the link's retries, the screen saver) do not fire, so a run
-// slowed by a busy machine meets no more of them than a quick one.
-// Everything the counted work starts runs as ever: its queued calls and
-// its timers of any interval (the main page's arm debounce, a frame of an
-// animation it starts, work it puts on a short timer). Made just before the
-// counted work, outside it: it ends the following of LiveObjects.
+// of this thread that were running when it was made (the clock, the link's
+// retries, the screen saver) and the busy animation's frames do not fire,
+// so a run slowed by a busy machine (or by callgrind: the command popup's
+// animation would show its next frame before the popup's first is on the
+// screen) meets no more of them than a quick one. Everything else the
+// counted work starts runs as ever: its queued calls and its timers of any
+// interval (the main page's arm debounce, work it puts on a short timer).
+// Made just before the counted work, outside it: it ends the following of
+// LiveObjects.
 class WallClockHold : public QObject
 {
 public:
     WallClockHold()
+        : m_animation(busyAnimationFrames())
     {
+        if (!m_animation) {
+            std::fprintf(stderr, "keypress_bench: the busy animation's frame timer is not found\n");
+            std::_Exit(1);
+        }
         QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
         const bool followed = LiveObjects::stop([this, dispatcher](QObject* object) {
             // The dispatcher matches the object by its address alone.
@@ -261,10 +304,12 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         return event->type() == QEvent::Timer
-               && m_held.contains(qMakePair(watched, static_cast<QTimerEvent*>(event)->timerId()));
+               && (watched == m_animation
+                   || m_held.contains(qMakePair(watched, static_cast<QTimerEvent*>(event)->timerId())));
     }
 
 private:
+    const QObject* m_animation;
     QSet<QPair<QObject*, int>> m_held;
 };
 
