@@ -4,7 +4,12 @@
 #include <QtGlobal>
 
 // The keypad shows nothing on a console: every diagnostic message of the
-// program and of Qt is dropped once this handler is installed, and debug
-// lines are turned off (QT_LOGGING_RULES may turn them on again).
+// program and of Qt is dropped once this handler is installed, whatever the
+// environment, and debug lines are turned off so that the code skips
+// formatting them. QT_LOGGING_RULES overrides that filter and turns
+// categories on again, but what they print is dropped all the same: nothing
+// turns the keypad's messages on. They are seen where the same code runs
+// without this handler: in the tests, the panel simulator and the factory
+// tool.
 void discardMessage(QtMsgType type, const QMessageLogContext& context, const QString& message);
 void installMessageHandler();

@@ -67,6 +67,8 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QMovie>
+#include <QSet>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QDateTime>
@@ -78,10 +80,17 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
+
+// Qt's table of hooks for tools (see LiveObjects).
+extern Q_CORE_EXPORT quintptr qtHookData[];
 
 namespace {
 
@@ -179,52 +188,138 @@ private:
     bool m_flushed = false;
 };
 
-// The press's own timer: the main page arms after a debounce.
-const QObject* pressDebounce = nullptr;
 // The serial line's read notifier.
 QSocketNotifier* lineReads = nullptr;
 
-// Keeps the wall clock out of the counted work: while it lives, a timer
-// that fires after an interval (the busy animation's next frame, the
-// clock, the link's retries) does not fire, so the count is the same
-// however long the work takes on a busy machine. The press's own work,
-// its debounce, queued calls and timers of no interval, runs as ever, and
-// so does the deadline of the wait, when given.
+// Every object made, followed from the start of main until the timers
+// running before the counted work are taken (WallClockHold). Qt calls the
+// hook of its table for tools (qtHookData, which debuggers of Qt programs
+// use) as each object is made; the table's layout is in QtCore's private
+// qhooks_p.h, which the build does not have: version, size, Qt's version,
+// then the call. The addresses go into a fixed table outside the heap, so
+// that following them leaves the keypad's heap as it would be without;
+// an address whose object has gone finds no timer, or those of the object
+// now there.
+class LiveObjects
+{
+public:
+    // Follows every object made from now on.
+    static void follow()
+    {
+        s_mainThread = std::this_thread::get_id();
+        qtHookData[AddQObject] = reinterpret_cast<quintptr>(&added);
+    }
+    // Stops following; calls take with each object made since follow(),
+    // gone ones among them. False when there were more than the table holds.
+    template <typename Take>
+    static bool stop(Take take)
+    {
+        qtHookData[AddQObject] = 0;
+        std::for_each(s_made.begin(), s_made.begin() + made(), [&take](const Made& entry) { take(entry.object); });
+        return s_count.load() <= s_made.size();
+    }
+    // The object this thread made last before object (made on this thread
+    // and alive); null when there is none.
+    static QObject* madeJustBefore(const QObject* object)
+    {
+        const auto end = s_made.begin() + made();
+        const auto first = std::make_reverse_iterator(s_made.begin());
+        const auto found = std::find_if(std::make_reverse_iterator(end), first,
+                                        [object](const Made& entry) { return entry.object == object; });
+        if (found == first)
+            return nullptr;
+        const auto before = std::find_if(std::next(found), first, [](const Made& entry) { return entry.mainThread; });
+        return before == first ? nullptr : before->object;
+    }
+
+private:
+    enum { AddQObject = 3 };
+    struct Made
+    {
+        QObject* object;
+        bool mainThread;
+    };
+
+    static std::size_t made() { return std::min(s_count.load(), s_made.size()); }
+    // Objects are made on the panel's thread too.
+    static void added(QObject* object)
+    {
+        const std::size_t slot = s_count.fetch_add(1);
+        if (slot < s_made.size())
+            s_made[slot] = {object, std::this_thread::get_id() == s_mainThread};
+    }
+
+    static std::array<Made, 1 << 20> s_made;
+    static std::atomic<std::size_t> s_count;
+    static std::thread::id s_mainThread;
+};
+
+std::array<LiveObjects::Made, 1 << 20> LiveObjects::s_made;
+std::atomic<std::size_t> LiveObjects::s_count{0};
+std::thread::id LiveObjects::s_mainThread;
+
+// The busy animation's frame timer, which QMovie keeps in its private
+// part, made just before the movie itself: the keypad's one movie, the
+// application's child.
+QObject* busyAnimationFrames()
+{
+    const auto* movie = qApp->findChild<QMovie*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* frames = movie ? qobject_cast<QTimer*>(LiveObjects::madeJustBefore(movie)) : nullptr;
+    return frames && !frames->parent() ? frames : nullptr;
+}
+
+// Keeps the wall clock out of the counted work: while it lives, the timers
+// of this thread that were running when it was made (the clock, the link's
+// retries, the screen saver) and the busy animation's frames do not fire,
+// so a run slowed by a busy machine (or by callgrind: the command popup's
+// animation would show its next frame before the popup's first is on the
+// screen) meets no more of them than a quick one. Everything else the
+// counted work starts runs as ever: its queued calls and its timers of any
+// interval (the main page's arm debounce, work it puts on a short timer).
+// Made just before the counted work, outside it: it ends the following of
+// LiveObjects.
 class WallClockHold : public QObject
 {
 public:
-    explicit WallClockHold(const QObject* deadline = nullptr)
-        : m_deadline(deadline)
+    WallClockHold()
+        : m_animation(busyAnimationFrames())
     {
+        if (!m_animation) {
+            std::fprintf(stderr, "keypress_bench: the busy animation's frame timer is not found\n");
+            std::_Exit(1);
+        }
+        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+        const bool followed = LiveObjects::stop([this, dispatcher](QObject* object) {
+            // The dispatcher matches the object by its address alone.
+            for (const QAbstractEventDispatcher::TimerInfo& timer : dispatcher->registeredTimers(object))
+                m_held.insert(qMakePair(object, timer.timerId));
+        });
+        if (!followed) {
+            std::fprintf(stderr, "keypress_bench: more objects made than the bench follows\n");
+            std::_Exit(1);
+        }
         qApp->installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::Timer || watched == m_deadline || watched == pressDebounce)
-            return false;
-        const int id = static_cast<QTimerEvent*>(event)->timerId();
-        for (const QAbstractEventDispatcher::TimerInfo& timer :
-             QAbstractEventDispatcher::instance()->registeredTimers(watched)) {
-            if (timer.timerId == id)
-                return timer.interval > 0;
-        }
-        return false;
+        return event->type() == QEvent::Timer
+               && (watched == m_animation
+                   || m_held.contains(qMakePair(watched, static_cast<QTimerEvent*>(event)->timerId())));
     }
 
 private:
-    const QObject* m_deadline;
+    const QObject* m_animation;
+    QSet<QPair<QObject*, int>> m_held;
 };
 
-// The event loop, the wall clock held, until the process ends or waitMs
-// have passed.
-void settleHeld(int waitMs)
+// The event loop until the process ends or waitMs have passed.
+void settleUntil(int waitMs)
 {
     QEventLoop loop;
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    const WallClockHold hold(&deadline);
     deadline.start(waitMs);
     loop.exec();
 }
@@ -275,7 +370,6 @@ private:
 // drew nothing.
 Q_NEVER_INLINE bool clockTickUnderPopup(QTimer* clock, const FrameWork& work, int waitMs)
 {
-    const WallClockHold hold;
     const LineHold line;
     const int before = work.count();
     QMetaObject::invokeMethod(clock, "timeout");
@@ -296,7 +390,7 @@ Q_NEVER_INLINE void pressArmButton(QAbstractButton* button, int waitMs)
 {
     QTest::mousePress(button, Qt::LeftButton);
     QTest::mouseRelease(button, Qt::LeftButton);
-    settleHeld(waitMs);
+    settleUntil(waitMs);
 }
 
 // The same tap as a touch point at devicePoint (touch device positions, in
@@ -306,7 +400,7 @@ Q_NEVER_INLINE void pressArmButtonByTouch(QWindow* window, QTouchDevice* device,
 {
     QTest::touchEvent(window, device).press(0, devicePoint, window).commit(false);
     QTest::touchEvent(window, device).release(0, devicePoint, window).commit(false);
-    settleHeld(waitMs);
+    settleUntil(waitMs);
 }
 
 // The same touch once an earlier tap of the command has run (its texts
@@ -356,6 +450,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: keypress_bench [--touch [--frame [--later]] | --tick]\n");
         return 2;
     }
+    // From the first object on: the hold before the counted work tells the
+    // timers running then by their objects.
+    LiveObjects::follow();
     QTemporaryDir root;
     if (!root.isValid())
         return 1;
@@ -459,11 +556,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "keypress_bench: the arm button does not show after the screen saver\n");
         return 1;
     }
-    pressDebounce = main->findChild<QTimer*>(QStringLiteral("m_armTimer"));
-    if (!pressDebounce) {
-        std::fprintf(stderr, "keypress_bench: the main page has no arm debounce m_armTimer\n");
-        return 1;
-    }
     // Bounds at the machine's pace, measured outside the counted work.
     const int waitMs = benchpace::paced(ArmTimeoutMs);
     if (tick) {
@@ -500,6 +592,7 @@ int main(int argc, char** argv)
         }
         const FrameWork work;
         pollAfterCount();
+        const WallClockHold hold;
         trimHeap();
         if (!clockTickUnderPopup(clock, work, waitMs)) {
             std::fprintf(stderr, "keypress_bench: the clock's tick drew nothing within %d ms\n", waitMs);
@@ -509,6 +602,7 @@ int main(int argc, char** argv)
     }
     if (!touch) {
         pollAfterCount();
+        const WallClockHold hold;
         trimHeap();
         pressArmButton(button, waitMs);
         std::fprintf(stderr, "keypress_bench: no arm request within %d ms of the press\n", waitMs);
@@ -548,6 +642,7 @@ int main(int argc, char** argv)
         }
         const PopupFrame frame(main);
         pollAfterCount();
+        const WallClockHold hold;
         trimHeap();
         laterTapOnArmButton(window, device, devicePoint, waitMs);
     } else {
@@ -555,6 +650,7 @@ int main(int argc, char** argv)
         if (untilFrame)
             frame = std::make_unique<PopupFrame>(main);
         pollAfterCount();
+        const WallClockHold hold;
         trimHeap();
         pressArmButtonByTouch(window, device, devicePoint, waitMs);
     }

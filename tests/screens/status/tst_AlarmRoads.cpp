@@ -25,6 +25,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace {
 
 // The page that stands when the alarm comes.
@@ -166,10 +169,20 @@ class TestAlarmRoads : public QObject
 
 private slots:
     void initTestCase();
-    void alarmStaysOnScreen_data();
-    void alarmStaysOnScreen();
+    // The rows of one road, by what brings the alarm: each function keeps
+    // well within QtTest's limit on one function on a loaded machine.
+    void emergencyKeyAlarmStaysOnScreen_data() { alarmRows({Fire, Medical, Panic}); }
+    void emergencyKeyAlarmStaysOnScreen() { alarmStaysOnScreen(); }
+    void zoneAlarmStaysOnScreen_data() { alarmRows({ZoneAlarm}); }
+    void zoneAlarmStaysOnScreen() { alarmStaysOnScreen(); }
+    void movedOntoAlarmStaysOnScreen_data() { alarmRows({MovedOntoAlarm}); }
+    void movedOntoAlarmStaysOnScreen() { alarmStaysOnScreen(); }
     void alarmAroundARefusedCode_data();
     void alarmAroundARefusedCode();
+
+private:
+    static void alarmRows(std::initializer_list<Cause> causes);
+    static void alarmStaysOnScreen();
 };
 
 void TestAlarmRoads::initTestCase()
@@ -177,10 +190,12 @@ void TestAlarmRoads::initTestCase()
     Q_INIT_RESOURCE(resources);
 }
 
-void TestAlarmRoads::alarmStaysOnScreen_data()
+// The rows of the causes given.
+void TestAlarmRoads::alarmRows(std::initializer_list<Cause> causes)
 {
     QTest::addColumn<int>("opened");
     QTest::addColumn<int>("cause");
+    const auto wanted = [causes](int cause) { return std::find(causes.begin(), causes.end(), cause) != causes.end(); };
 
     const struct
     {
@@ -218,12 +233,15 @@ void TestAlarmRoads::alarmStaysOnScreen_data()
         // The emergency keys take turns; the panel's own zone alarm comes
         // over every page. (A touch on the idle screen only wakes it.)
         if (page.opened != IdleScreen) {
-            QTest::addRow("%s, %s", page.name, keys[key]) << int(page.opened) << key;
+            if (wanted(key))
+                QTest::addRow("%s, %s", page.name, keys[key]) << int(page.opened) << key;
             key = (key + 1) % 3;
         }
-        QTest::addRow("%s, zone alarm", page.name) << int(page.opened) << int(ZoneAlarm);
+        if (wanted(ZoneAlarm))
+            QTest::addRow("%s, zone alarm", page.name) << int(page.opened) << int(ZoneAlarm);
     }
-    QTest::newRow("zone in alarm at the start") << int(AlarmAtStart) << int(ZoneAlarm);
+    if (wanted(ZoneAlarm))
+        QTest::newRow("zone in alarm at the start") << int(AlarmAtStart) << int(ZoneAlarm);
     // The panel moves the keypad onto the garage, in alarm, while a page
     // stands; a page with a panel activity held the move back.
     const struct
@@ -239,8 +257,10 @@ void TestAlarmRoads::alarmStaysOnScreen_data()
         {BypassPage, "bypass page"},
         {Troubles, "troubles"},
     };
-    for (const auto& page : moves)
-        QTest::addRow("moved onto an alarm, %s", page.name) << int(page.opened) << int(MovedOntoAlarm);
+    for (const auto& page : moves) {
+        if (wanted(MovedOntoAlarm))
+            QTest::addRow("moved onto an alarm, %s", page.name) << int(page.opened) << int(MovedOntoAlarm);
+    }
 }
 
 void TestAlarmRoads::alarmStaysOnScreen()
