@@ -58,10 +58,10 @@ int integer(QSettings& ini, const QString& key, int fallback, int low, int high,
     return value;
 }
 
-// The label under key into *label; false when the file has none, or one
+// The label under key into *out; false when the file has none, or one
 // longer than a panel holds for its kind (most characters), which is
 // refused with a warning naming it.
-bool label(QSettings& ini, const QString& key, int most, QString* label, QStringList* warnings)
+bool label(QSettings& ini, const QString& key, int most, QString* out, QStringList* warnings)
 {
     if (!ini.contains(key))
         return false;
@@ -73,7 +73,7 @@ bool label(QSettings& ini, const QString& key, int most, QString* label, QString
                              .arg(most));
         return false;
     }
-    *label = value;
+    *out = value;
     return true;
 }
 
