@@ -13,7 +13,7 @@ ArmCmd::ArmCmd(PageManager* manager, int mode, int partition, QObject* parent)
 {
     // After a link loss the keypad has not noticed yet, the user must know
     // the panel is not answering, not only that the request failed.
-    m_timeoutIsNoAnswer = true;
+    m_noReplyIsNoAnswer = true;
 }
 
 bool ArmCmd::fn(const QString& code)
@@ -27,21 +27,16 @@ bool ArmCmd::fn(const QString& code)
 
 void ArmCmd::genericResult(int code)
 {
-    const bool global = m_pageManager->panel()->isGlobalKeypad();
-    if (code != 1) {
-        GeneralCmd::genericResult(code);
-        return;
-    }
-    if (!global) {
-        onFail();
-        m_pageManager->goHome(false);
-        return;
-    }
-    // A global keypad arms all its partitions at once, and a person who
-    // sees nothing happen may walk away from a house not armed: the refusal
-    // is told, and the code page gives way to the global page.
+    // A refusal (1) gets the failure tone and text like any failure: a
+    // person who sees nothing happen may walk away from a house not armed.
     GeneralCmd::genericResult(code);
-    if (m_pageManager->currentPageName() == QLatin1String("CodePageClass"))
+    if (code != 1)
+        return;
+    // Then a normal keypad goes home, and a global keypad's code page gives
+    // way to the global page.
+    if (!m_pageManager->panel()->isGlobalKeypad())
+        m_pageManager->goHome(false);
+    else if (m_pageManager->currentPageName() == QLatin1String("CodePageClass"))
         m_pageManager->funcKeyExitCodePage();
 }
 

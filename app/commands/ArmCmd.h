@@ -9,10 +9,10 @@ class Activity;
 }
 
 // Arms in a mode through the arm activity of the current partition
-// (partition 0) or of the given partition. Answer 1 fails silently and goes
-// home on a normal keypad; a global keypad shows the failure and leaves the
-// code page. On a normal keypad the arm activity is left whatever the
-// outcome.
+// (partition 0) or of the given partition. Answer 1 (refused) gives the
+// failure tone and text, then goes home on a normal keypad and leaves the
+// code page on a global keypad. On a normal keypad the arm activity is left
+// whatever the outcome.
 class ArmCmd : public GeneralCmd
 {
     Q_OBJECT

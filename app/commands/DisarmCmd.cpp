@@ -10,7 +10,7 @@ DisarmCmd::DisarmCmd(PageManager* manager, QObject* parent)
 {
     // After a link loss the keypad has not noticed yet, the user must know
     // the panel is not answering, not only that the request failed.
-    m_timeoutIsNoAnswer = true;
+    m_noReplyIsNoAnswer = true;
 }
 
 bool DisarmCmd::fn(const QString& code)

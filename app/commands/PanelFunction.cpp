@@ -71,7 +71,9 @@ void PanelFunction::resultFeedback(int code)
 
 void PanelFunction::reportResult(int code)
 {
-    if (m_timeoutIsNoAnswer && code == Application::ResultTimedOut)
+    // No reply in time, or the request flushed by a transport reset: either
+    // way the panel gave no answer.
+    if (m_noReplyIsNoAnswer && (code == Application::ResultTimedOut || code == Application::ResultReset))
         code = Application::ResultPanelNotResponsive;
     resultFeedback(code);
 

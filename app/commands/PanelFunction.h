@@ -60,7 +60,8 @@ protected:
 
     PageManager* const m_pageManager;
     int m_promptMode = PromptNone;
-    // A request that got no reply in time is told as the panel not
-    // answering, as one refused for want of a session is.
-    bool m_timeoutIsNoAnswer = false;
+    // A request that got no reply (none in time, or flushed by a transport
+    // reset) is told as the panel not answering, as one refused for want of
+    // a session is.
+    bool m_noReplyIsNoAnswer = false;
 };

@@ -122,10 +122,11 @@ void HomePageA::setArmed()
     // Not Ready and Walk Test keep the disarmed look even when armed.
     button->setArmed(state != NotReadyState && state != WalkTestState && armed);
     button->setPartition(partition->label());
-    // No state word before the panel has reported the partition.
-    look->m_lblDisarmed->setText(partition->hasReported()
-                                     ? QCoreApplication::translate("ArmButtonClass", "Disarmed")
-                                     : QString());
+    // No state word and no padlock before the panel has reported the
+    // partition: it is not ready until then, which the panel never said.
+    const bool reported = partition->hasReported();
+    look->m_lblDisarmed->setText(reported ? QCoreApplication::translate("ArmButtonClass", "Disarmed") : QString());
+    look->m_imgUnlock->setVisible(reported);
     if (armed) {
         look->m_lblDisarmAction->setText(tr("Disarm"));
         look->m_lblDisarmStatus->setText(bell.isEmpty() ? stateText(state, Context) : bell);
@@ -134,10 +135,11 @@ void HomePageA::setArmed()
         button->update();
     } else if (state == NotReadyState) {
         button->setEnabled(false);
-        const QString status = bell.isEmpty() ? tr("Not Ready") : bell;
+        const QString notReady = reported ? tr("Not Ready") : QString();
+        const QString status = bell.isEmpty() ? notReady : bell;
         look->m_lblArmStatus->setText(status);
         look->m_lblDisarmStatus->setText(status);
-        look->m_lblArmAction->setText(stateText(NotReadyState, Context));
+        look->m_lblArmAction->setText(reported ? stateText(NotReadyState, Context) : QString());
         look->m_lblArmed->clear();
     } else {
         button->setArmed(false);

@@ -97,13 +97,15 @@ void HomePageB::setArmed()
     ButtonWheel* wheel = m_ui->m_btns;
 
     TextFit::show(m_ui->m_lblPartition, secpanel::LabelLayout::twoLines(partition->label()), TextFit::LegiblePx);
-    m_ui->m_lblMode->setText(partition->status().busy ? tr("Busy") : stateText(state));
+    // No state word and no padlock before the panel has reported the
+    // partition: it is not ready until then, which the panel never said.
+    const bool reported = partition->hasReported();
+    m_ui->m_lblMode->setText(partition->status().busy ? tr("Busy") : reported ? stateText(state) : QString());
     m_ui->m_stkArm->setCurrentIndex(armed ? 1 : 0);
-    // No state word before the panel has reported the partition.
-    m_ui->label_3->setText(partition->hasReported() ? QCoreApplication::translate("HomePageBClass", "Disarmed")
-                                                    : QString());
+    m_ui->label_3->setText(reported ? QCoreApplication::translate("HomePageBClass", "Disarmed") : QString());
+    m_ui->label_2->setVisible(reported);
     if (state == NotReadyState) {
-        wheel->setActionText(tr("Not Ready"));
+        wheel->setActionText(reported ? tr("Not Ready") : QString());
         wheel->setCentreEnabled(false);
     } else {
         wheel->setCentreEnabled(true);

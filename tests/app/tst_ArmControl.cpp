@@ -66,8 +66,9 @@ void TestArmControl::results_data()
     const QVariantList disarmArgs{QString(), false};
     const QVariantList globalArgs{QString(), true};
     QTest::newRow("arm 0") << "arm" << false << 0 << "arm.enter" << noCode << "Please Wait" << QList<int>{11} << QStringList() << 0 << true;
-    QTest::newRow("arm 1") << "arm" << false << 1 << "arm.enter" << noCode << "Please Wait" << QList<int>() << QStringList() << 1 << true;
-    // A global keypad tells the refusal of all its partitions.
+    // A refused arming is told on every keypad, then a normal keypad goes
+    // home.
+    QTest::newRow("arm 1") << "arm" << false << 1 << "arm.enter" << noCode << "Please Wait" << QList<int>{5} << QStringList{"Failed"} << 1 << true;
     QTest::newRow("arm 1 global keypad") << "arm" << true << 1 << "arm.enter" << noCode << "Please Wait" << QList<int>{5} << QStringList{"Failed"} << 0 << false;
     QTest::newRow("arm 2") << "arm" << false << 2 << "arm.enter" << noCode << "Please Wait" << QList<int>{5} << QStringList{"Invalid Mode"} << 0 << true;
     QTest::newRow("disarm 0") << "disarm" << false << 0 << "disarm" << disarmArgs << "Disarming, Please Wait" << QList<int>{11} << QStringList() << 1 << false;
@@ -75,12 +76,15 @@ void TestArmControl::results_data()
     QTest::newRow("disarm 0 global keypad") << "disarm" << true << 0 << "disarm" << disarmArgs << "Disarming, Please Wait" << QList<int>{11} << QStringList() << 0 << false;
     QTest::newRow("global disarm 0") << "global" << false << 0 << "disarm" << globalArgs << "Disarming, Please Wait" << QList<int>{11} << QStringList() << 1 << false;
     QTest::newRow("global disarm 1") << "global" << false << 1 << "disarm" << globalArgs << "Disarming, Please Wait" << QList<int>{5} << QStringList{"Failed to Disarm"} << 1 << false;
-    // No answer from the panel (no reply in time, or no session to ask in)
-    // is told as such; other failures keep the command's own text.
+    // No answer from the panel (no reply in time, the request flushed by a
+    // transport reset, or no session to ask in) is told as such; other
+    // failures keep the command's own text.
     const QStringList noAnswer{"Panel is not Responsive"};
     QTest::newRow("arm timed out") << "arm" << false << -2 << "arm.enter" << noCode << "Please Wait" << QList<int>{5} << noAnswer << 0 << true;
+    QTest::newRow("arm transport reset") << "arm" << false << -3 << "arm.enter" << noCode << "Please Wait" << QList<int>{5} << noAnswer << 0 << true;
     QTest::newRow("arm no session") << "arm" << false << 260 << "arm.enter" << noCode << "Please Wait" << QList<int>{5} << noAnswer << 0 << true;
     QTest::newRow("disarm timed out") << "disarm" << false << -2 << "disarm" << disarmArgs << "Disarming, Please Wait" << QList<int>{5} << noAnswer << 1 << false;
+    QTest::newRow("disarm transport reset") << "disarm" << false << -3 << "disarm" << disarmArgs << "Disarming, Please Wait" << QList<int>{5} << noAnswer << 1 << false;
     QTest::newRow("disarm no session") << "disarm" << false << 260 << "disarm" << disarmArgs << "Disarming, Please Wait" << QList<int>{5} << noAnswer << 1 << false;
     QTest::newRow("global disarm timed out") << "global" << false << -2 << "disarm" << globalArgs << "Disarming, Please Wait" << QList<int>{5} << noAnswer << 1 << false;
 }

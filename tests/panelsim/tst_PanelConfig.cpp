@@ -40,6 +40,7 @@ private slots:
     void globalKeypadEmergencyKeysAndArmedPartitions();
     void outputLabelsOfThePartitions();
     void fireCoAndArmingLabels();
+    void labelsAsLongAsAPanelHoldsInAnyScript();
     void temperaturesAndTheirDisplayOptions();
     void bannerAndTroubleAcknowledgement();
 };
@@ -205,6 +206,17 @@ void TestPanelConfig::badEntriesAreLeftOutWithAWarningThatShowsNoCode_data()
     QTest::newRow("silence below 0") << QByteArray("[session]\nsilentStart=-1\n") << "session/silentStart" << 0;
     QTest::newRow("session code with a letter beyond ASCII")
         << QByteArray("[session]\naccessCode=98761\xe9" "00\n") << "session/accessCode" << 0;
+    // A label longer than a panel holds for its kind: two display lines of
+    // 14, one line, or 32 for the arming labels.
+    QTest::newRow("zone label of 29") << QByteArray("[zone1]\nlabel=North Building Loading Bay 01\n") << "zone1/label" << 0;
+    QTest::newRow("output label of 29") << QByteArray("[panel]\noutputs=1\n[partition1]\noutput1=North Building Loading Bay 01\n")
+                                        << "partition1/output1" << 0;
+    QTest::newRow("fire label of 29") << QByteArray("[labels]\nfire=North Building Loading Bay 01\n") << "labels/fire" << 0;
+    QTest::newRow("CO label of 29") << QByteArray("[labels]\nco=North Building Loading Bay 01\n") << "labels/co" << 0;
+    QTest::newRow("partition label of 15") << QByteArray("[partition1]\nlabel=Warehouse North\n") << "partition1/label" << 0;
+    QTest::newRow("user label of 15") << QByteArray("[user1]\ncode=9876\nlabel=Johnathan Smyth\n") << "user1/label" << 1;
+    QTest::newRow("failed-to-arm label of 33")
+        << QByteArray("[labels]\nfailedToArm=North Building Loading Bay 1 Gate\n") << "labels/failedToArm" << 0;
 }
 
 void TestPanelConfig::badEntriesAreLeftOutWithAWarningThatShowsNoCode()
@@ -222,6 +234,17 @@ void TestPanelConfig::badEntriesAreLeftOutWithAWarningThatShowsNoCode()
              qPrintable(warnings.first()));
     QCOMPARE(model.users.size(), users);
     QVERIFY(model.partitions.size() >= 1);
+    // Nothing a panel could not hold was kept.
+    for (const PanelModel::Zone& zone : qAsConst(model.zones))
+        QVERIFY2(zone.label.size() <= PanelModel::TwoLineLabel, qPrintable(zone.label));
+    for (const PanelModel::Partition& partition : qAsConst(model.partitions)) {
+        QVERIFY2(partition.label.size() <= PanelModel::OneLineLabel, qPrintable(partition.label));
+        for (const QString& output : partition.outputLabels)
+            QVERIFY2(output.size() <= PanelModel::TwoLineLabel, qPrintable(output));
+    }
+    for (const PanelModel::User& user : qAsConst(model.users))
+        QVERIFY2(user.label.size() <= PanelModel::OneLineLabel, qPrintable(user.label));
+    QVERIFY(model.systemLabels.isEmpty());
 }
 
 void TestPanelConfig::missingFileKeepsTheModel()
@@ -340,6 +363,37 @@ void TestPanelConfig::fireCoAndArmingLabels()
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     QCOMPARE(model.systemLabels, (QMap<int, QString>{{PanelModel::FireLabelId, QStringLiteral("Smoke")},
                                                      {PanelModel::AlarmWhileArmedLabelId, QStringLiteral("Intruder")}}));
+}
+
+// The file is UTF-8: labels in any script, each as long as its kind holds,
+// arrive whole and as written.
+void TestPanelConfig::labelsAsLongAsAPanelHoldsInAnyScript()
+{
+    const QString zone = QString::fromUtf8("Πίσω Πόρτα Κουζίνας Ισόγειο1");
+    const QString partition = QString::fromUtf8("Главный дом 12");
+    const QString user = QString::fromUtf8("Zoë Ångström 1");
+    const QString fire = QString::fromUtf8("倉庫の屋根の火災報知器");
+    const QString failedToArm = QString::fromUtf8("Échec de mise en service zone 01");
+    QCOMPARE(zone.size(), PanelModel::TwoLineLabel);
+    QCOMPARE(partition.size(), PanelModel::OneLineLabel);
+    QCOMPARE(user.size(), PanelModel::OneLineLabel);
+    QCOMPARE(failedToArm.size(), PanelModel::ArmingLabel);
+
+    PanelModel model;
+    QStringList warnings;
+    QVERIFY(loadText(QStringLiteral("[panel]\noutputs=1\n[labels]\nfire=%1\nfailedToArm=%2\n"
+                                    "[partition1]\nlabel=%3\noutput1=%4\n[zone1]\nlabel=%4\n"
+                                    "[user1]\ncode=9876\nlabel=%5\n")
+                         .arg(fire, failedToArm, partition, zone, user)
+                         .toUtf8(),
+                     &model, &warnings));
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    QCOMPARE(model.zone(1)->label, zone);
+    QCOMPARE(model.partition(1)->label, partition);
+    QCOMPARE(model.partition(1)->outputLabels.value(1), zone);
+    QCOMPARE(model.users.first().label, user);
+    QCOMPARE(model.systemLabels.value(PanelModel::FireLabelId), fire);
+    QCOMPARE(model.systemLabels.value(PanelModel::FailedToArmLabelId), failedToArm);
 }
 
 void TestPanelConfig::temperaturesAndTheirDisplayOptions()

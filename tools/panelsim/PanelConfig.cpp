@@ -58,6 +58,25 @@ int integer(QSettings& ini, const QString& key, int fallback, int low, int high,
     return value;
 }
 
+// The label under key into *out; false when the file has none, or one
+// longer than a panel holds for its kind (most characters), which is
+// refused with a warning naming it.
+bool label(QSettings& ini, const QString& key, int most, QString* out, QStringList* warnings)
+{
+    if (!ini.contains(key))
+        return false;
+    const QString value = text(ini.value(key));
+    if (value.size() > most) {
+        warnings->append(QStringLiteral("%1: \"%2\" has %3 characters, more than the %4 a panel holds, left out")
+                             .arg(ini.group().isEmpty() ? key : ini.group() + QLatin1Char('/') + key, value)
+                             .arg(value.size())
+                             .arg(most));
+        return false;
+    }
+    *out = value;
+    return true;
+}
+
 bool flag(QSettings& ini, const QString& key, bool fallback)
 {
     return ini.contains(key) ? ini.value(key).toBool() : fallback;
@@ -181,6 +200,8 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
     }
     initResources();
     QSettings ini(path, QSettings::IniFormat);
+    // Labels may be written in any script.
+    ini.setIniCodec("UTF-8");
     if (ini.status() != QSettings::NoError) {
         warnings->append(QStringLiteral("%1: not a readable INI file").arg(path));
         return false;
@@ -276,16 +297,24 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
 
     // The fire, CO, failed-to-arm and alarm-while-armed labels.
     ini.beginGroup(QStringLiteral("labels"));
-    const QList<QPair<QString, int>> systemLabels = {{QStringLiteral("fire"), PanelModel::FireLabelId},
-                                                     {QStringLiteral("co"), PanelModel::CoLabelId},
-                                                     {QStringLiteral("failedToArm"), PanelModel::FailedToArmLabelId},
-                                                     {QStringLiteral("alarmWhileArmed"), PanelModel::AlarmWhileArmedLabelId}};
-    for (const auto& label : systemLabels) {
-        if (ini.contains(label.first))
-            loaded.systemLabels.insert(label.second, text(ini.value(label.first)));
+    struct SystemLabel
+    {
+        QString key;
+        int id;
+        int most;
+    };
+    const QList<SystemLabel> systemLabels = {
+        {QStringLiteral("fire"), PanelModel::FireLabelId, PanelModel::TwoLineLabel},
+        {QStringLiteral("co"), PanelModel::CoLabelId, PanelModel::TwoLineLabel},
+        {QStringLiteral("failedToArm"), PanelModel::FailedToArmLabelId, PanelModel::ArmingLabel},
+        {QStringLiteral("alarmWhileArmed"), PanelModel::AlarmWhileArmedLabelId, PanelModel::ArmingLabel}};
+    for (const SystemLabel& system : systemLabels) {
+        QString value;
+        if (label(ini, system.key, system.most, &value, warnings))
+            loaded.systemLabels.insert(system.id, value);
     }
     for (const QString& key : ini.childKeys()) {
-        if (std::none_of(systemLabels.cbegin(), systemLabels.cend(), [&](const auto& label) { return label.first == key; }))
+        if (std::none_of(systemLabels.cbegin(), systemLabels.cend(), [&](const SystemLabel& system) { return system.key == key; }))
             warnings->append(QStringLiteral("labels/%1: not fire, co, failedToArm or alarmWhileArmed, left out").arg(key));
     }
     ini.endGroup();
@@ -320,8 +349,8 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
         PanelModel::Partition partition;
         partition.number = n;
         ini.beginGroup(QStringLiteral("partition%1").arg(n));
-        partition.label = ini.contains(QStringLiteral("label")) ? text(ini.value(QStringLiteral("label")))
-                                                                : QStringLiteral("Partition %1").arg(n);
+        if (!label(ini, QStringLiteral("label"), PanelModel::OneLineLabel, &partition.label, warnings))
+            partition.label = QStringLiteral("Partition %1").arg(n);
         partition.chime = flag(ini, QStringLiteral("chime"), false);
         // Armed from the start, exit delay over: "stay", "away" or "night".
         const QString armed = text(ini.value(QStringLiteral("armed"))).trimmed().toLower();
@@ -346,7 +375,9 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
                                      .arg(n).arg(key).arg(std::min(loaded.outputs, int(PanelModel::LabelledOutputs))));
                 continue;
             }
-            partition.outputLabels.insert(output, text(ini.value(key)));
+            QString value;
+            if (label(ini, key, PanelModel::TwoLineLabel, &value, warnings))
+                partition.outputLabels.insert(output, value);
         }
         ini.endGroup();
         loaded.partitions.append(partition);
@@ -356,8 +387,8 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
         PanelModel::Zone zone;
         zone.number = n;
         ini.beginGroup(QStringLiteral("zone%1").arg(n));
-        zone.label = ini.contains(QStringLiteral("label")) ? text(ini.value(QStringLiteral("label")))
-                                                           : QStringLiteral("Zone %1").arg(n);
+        if (!label(ini, QStringLiteral("label"), PanelModel::TwoLineLabel, &zone.label, warnings))
+            zone.label = QStringLiteral("Zone %1").arg(n);
         zone.partition = integer(ini, QStringLiteral("partition"), 1, 1, partitionCount, warnings);
         zone.open = flag(ini, QStringLiteral("open"), false);
         zone.tamper = flag(ini, QStringLiteral("tamper"), false);
@@ -420,8 +451,8 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
         ini.beginGroup(group);
         PanelModel::User user;
         user.number = number;
-        user.label = ini.contains(QStringLiteral("label")) ? text(ini.value(QStringLiteral("label")))
-                                                           : QStringLiteral("User %1").arg(number);
+        if (!label(ini, QStringLiteral("label"), PanelModel::OneLineLabel, &user.label, warnings))
+            user.label = QStringLiteral("User %1").arg(number);
         user.code = text(ini.value(QStringLiteral("code"))).trimmed();
         const QStringList partitions = list(ini.value(QStringLiteral("partitions")));
         const QStringList attributes = list(ini.value(QStringLiteral("attributes")));

@@ -218,6 +218,12 @@ public:
     static constexpr int AlarmWhileArmedLabelId = 67;
     static constexpr int CoLabelId = 100;
     QMap<int, QString> systemLabels;
+    // The most characters a panel holds for a label: a partition's or a
+    // user's one display line; a zone's, an output's, the fire and CO
+    // labels two lines; failed to arm and alarm while armed 32.
+    static constexpr int OneLineLabel = 14;
+    static constexpr int TwoLineLabel = 28;
+    static constexpr int ArmingLabel = 32;
 
     // Programming modes: the installer code (codeLength digits, never
     // printed; empty: installer programming takes no code) and the user

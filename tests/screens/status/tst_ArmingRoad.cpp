@@ -39,6 +39,7 @@ private slots:
     void stayArmAsksForTheCode();
     void stayArmCodeGivenUp_data();
     void stayArmCodeGivenUp();
+    void refusedArmingIsTold();
 };
 
 void TestArmingRoad::initTestCase()
@@ -288,6 +289,36 @@ void TestArmingRoad::stayArmCodeGivenUp()
     QVERIFY(!keypad.main->curPartition()->isArmed());
     QVERIFY(!keypad.main->isInHistory(keypad.code()));
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
+    road.grab();
+}
+
+// A stay arm of a partition with a zone open: the panel takes the code and
+// refuses the arming. The person reads that it failed over the home page,
+// which still shows the partition not ready, not armed.
+void TestArmingRoad::refusedArmingIsTold()
+{
+    KeypadLook look;
+    ArmingRoadKeypad keypad;
+    Road road(keypad, QStringLiteral("refused-arming"));
+    road.step(QStringLiteral("code"));
+    QVERIFY(keypad.link.ok);
+    QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
+    QVERIFY(ready.wait(Road::bound(5000)));
+    QVERIFY(road.started());
+    secpanel::CurPartition* partition = keypad.main->curPartition();
+    const int zone = keypad.link.simulator.model().zonesOf(partition->number()).first();
+    QVERIFY(keypad.link.simulator.setZoneStatus(zone, true, false));
+    QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Not Ready"));
+    QTest::mouseClick(keypad.navButton(QStringLiteral("Stay Arm")), Qt::LeftButton);
+    QTRY_COMPARE(keypad.top(), keypad.code());
+    road.grab();
+
+    road.step(QStringLiteral("refused"));
+    keypad.type(keypad.code(), "1234");
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.alert(), QString("Failed"), Road::bound(5000));
+    QTRY_COMPARE(keypad.top(), keypad.home());
+    QVERIFY(!partition->isArmed());
+    QCOMPARE(keypad.label("m_lblArmStatus"), QString("Not Ready"));
     road.grab();
 }
 

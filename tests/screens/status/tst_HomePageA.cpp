@@ -174,14 +174,23 @@ void TestHomePageA::stateTable()
 
 void TestHomePageA::noStateWordBeforeThePanelReports()
 {
+    // Neither a state word nor the open padlock: the partition counts as
+    // not ready until the panel reports it, which the panel never said.
     HomePageARig rig;
-    QCOMPARE(rig.text("m_lblDisarmed"), QString());
+    // The state words of both looks and the padlock.
+    const auto shown = [&rig] {
+        QStringList texts;
+        for (const char* name : {"m_lblDisarmed", "m_lblArmStatus", "m_lblArmAction", "m_lblDisarmStatus"})
+            texts << rig.text(name);
+        return texts << (rig.part("m_imgUnlock")->isHidden() ? "no padlock" : "padlock");
+    };
+    const QStringList nothing{"", "", "", "", "no padlock"};
+    QCOMPARE(shown(), nothing);
     rig.page.retranslate();
-    QCOMPARE(rig.text("m_lblDisarmed"), QString());
+    QCOMPARE(shown(), nothing);
 
     rig.setState(10);
-    QCOMPARE(rig.text("m_lblDisarmed"), QString("Disarmed"));
-    QCOMPARE(rig.text("m_lblArmStatus"), QString("Not Ready"));
+    QCOMPARE(shown(), (QStringList{"Disarmed", "Not Ready", "Not Ready", "Not Ready", "padlock"}));
 }
 
 void TestHomePageA::tapInNotReadyDoesNothing()

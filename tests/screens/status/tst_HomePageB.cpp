@@ -157,13 +157,21 @@ void TestHomePageB::setArmed()
 
 void TestHomePageB::noStateWordBeforeThePanelReports()
 {
+    // Neither a state word nor the padlock: the partition counts as not
+    // ready until the panel reports it, which the panel never said.
     HomePageBRig rig;
-    QCOMPARE(rig.text("label_3"), QString());
+    // The state words beside and in the wheel, and the padlock.
+    const auto shown = [&rig] {
+        return QStringList{rig.text("label_3"), rig.text("m_lblMode"), rig.text("m_lblAction"),
+                           rig.part("label_2")->isHidden() ? "no padlock" : "padlock"};
+    };
+    const QStringList nothing{"", "", "", "no padlock"};
+    QCOMPARE(shown(), nothing);
     rig.page.retranslate();
-    QCOMPARE(rig.text("label_3"), QString());
+    QCOMPARE(shown(), nothing);
 
     rig.setState(10);
-    QCOMPARE(rig.text("label_3"), QString("Disarmed"));
+    QCOMPARE(shown(), (QStringList{"Disarmed", "Not Ready", "Not Ready", "padlock"}));
 }
 
 void TestHomePageB::notReadyCentreIgnoresTapsWhileTheRingWorks()

@@ -455,9 +455,10 @@ void TestHomeRoads::panelOptionsShowWhicheverComesFirst()
 }
 
 // A panel silent at the keypad's start: until the panel reports a
-// partition the home page offers neither to arm nor to disarm it, and a
-// command tapped while no session stands fails at once as the panel not
-// responding; nothing of it goes out, before or after the session opens.
+// partition the home page shows no state of it (no state word, no padlock)
+// and offers neither to arm nor to disarm it, and a command tapped while no
+// session stands fails at once as the panel not responding; nothing of it
+// goes out, before or after the session opens.
 void TestHomeRoads::tapsBeforeTheSessionNeverGoOut()
 {
     KeypadLook look;
@@ -469,7 +470,10 @@ void TestHomeRoads::tapsBeforeTheSessionNeverGoOut()
     Road road(keypad, name);
 
     road.step(QStringLiteral("silent"));
-    QTRY_COMPARE(keypad.label("m_lblArmStatus"), QStringLiteral("Not Ready"));
+    QTRY_VERIFY(keypad.home() && keypad.home()->isVisible());
+    for (const char* name : {"m_lblArmStatus", "m_lblArmAction", "m_lblDisarmed"})
+        QCOMPARE(keypad.label(name), QString());
+    QVERIFY(keypad.home()->findChild<QLabel*>("m_imgUnlock")->isHidden());
     QVERIFY(!keypad.home()->armButton()->isEnabled());
     QVERIFY(!road.button(QStringLiteral("Disarm")));
     road.grab();
@@ -488,6 +492,7 @@ void TestHomeRoads::tapsBeforeTheSessionNeverGoOut()
     QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isReady(), Road::bound(10000));
     QVERIFY(road.started());
     QTRY_COMPARE(keypad.label("m_lblArmStatus"), QStringLiteral("Ready to Arm"));
+    QVERIFY(!keypad.home()->findChild<QLabel*>("m_imgUnlock")->isHidden());
     // A while for anything held back to come out.
     QTest::qWait(300);
     QCOMPARE(keypad.traffic(QStringLiteral("K>P 0(70[14]|90[01]|912) ")), QStringList());

@@ -49,6 +49,7 @@ private slots:
     void initTestCase();
     void faultStaysUntilThePanelIsBack();
     void exitDelayEndsWhileThePanelIsSilent();
+    void armingThePanelNeverAnswersIsToldAsSuch();
 };
 
 void TestLinkFaultRoad::initTestCase()
@@ -147,6 +148,33 @@ void TestLinkFaultRoad::exitDelayEndsWhileThePanelIsSilent()
     // with the panel's next status record.
     QTRY_COMPARE(keypad.main->curPartition()->delayInfo().state, 0);
     QTRY_VERIFY(!keypad.main->isInHistory(keypad.delay()));
+    road.grab();
+}
+
+// The panel falls silent (a link loss the keypad has not noticed yet) just
+// before the code of a stay arm goes out: the person reads that the panel
+// is not answering, not that the arming failed.
+void TestLinkFaultRoad::armingThePanelNeverAnswersIsToldAsSuch()
+{
+    KeypadLook look;
+    LinkFaultRoadKeypad keypad;
+    Road road(keypad, QStringLiteral("link-fault-arming"));
+    road.step(QStringLiteral("code"));
+    QVERIFY(keypad.link.ok);
+    QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
+    QVERIFY(ready.wait(testWait(5000)));
+    QVERIFY(road.started());
+    QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
+    QTest::mouseClick(keypad.navButton(QStringLiteral("Stay Arm")), Qt::LeftButton);
+    QTRY_COMPARE(keypad.top(), keypad.code());
+    road.grab();
+
+    road.step(QStringLiteral("no-answer"));
+    keypad.panelSilent(true);
+    keypad.type(keypad.code(), "1234");
+    QTRY_VERIFY_WITH_TIMEOUT(!keypad.alert().isEmpty(), 20000 * LiveMainPage::slowness());
+    QCOMPARE(keypad.alert(), QString("Panel is not Responsive"));
+    QVERIFY(!keypad.main->curPartition()->isArmed());
     road.grab();
 }
 
