@@ -16,7 +16,7 @@ enum BypassPage { BypassButton = 0, UnbypassButton = 1 };
 // A zone's name never shrinks below the form's size, so that the rows of a
 // list read at one size: a name too long for its row wraps (a word longer
 // than a line between two letters) or, past the row's lines, ends in an
-// ellipsis. A name of the panel's longest length shows whole in two lines.
+// ellipsis. A name of the panel's longest length shows whole.
 constexpr int LeastZoneNamePx = std::numeric_limits<int>::max();
 
 } // namespace
