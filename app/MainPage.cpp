@@ -540,6 +540,18 @@ void MainPage::retranslate()
             page->retranslate();
     }
     m_form.retranslateUi(this);
+    // The forms put their placeholders back, the windows of their own as
+    // the language change reaches them after this one: once it has reached
+    // them all, the clock and the temperatures read on in the new language,
+    // not from the next tick or report.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            updateTime();
+            showTemp(&m_indoorTemp, false);
+            showTemp(&m_outdoorTemp, true);
+        },
+        Qt::QueuedConnection);
 }
 
 // ---- Page-manager operations -----------------------------------------------

@@ -12,6 +12,13 @@ const FaceButton::Face kLargeButtonFace{
     ":/images/StandardBtn.png", ":/images/StandardBtn-down.png", ":/images/StandardBtn-Disabled.png",
     QMargins(15, 12, 15, 23), true, ":/images/StandardBtn-InfoOnly.png"};
 
+// The face's interior lies below its top outline and above its lip and
+// shadow, the pictures' bottom rows; a caption keeps a margin inside it.
+// Sideways the slices' width keeps it clear of the rounded ends.
+constexpr int FaceTop = 3;
+constexpr int FaceBottom = 15;
+constexpr int CaptionMargin = 3;
+
 } // namespace
 
 LargeButton::LargeButton(QWidget* parent)
@@ -43,9 +50,7 @@ LargeButton::Caption LargeButton::fitted(Fitted& cache, int largestPx) const
             break;
         shown += option.text.at(i);
     }
-    // The face's frame is no room for text.
-    const QMargins& frame = kLargeButtonFace.slices;
-    const QSize room = size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QSize room = captionRoom().size();
     QFont start = font();
     if (QFontInfo(start).pixelSize() > largestPx)
         start.setPixelSize(largestPx);
@@ -55,6 +60,12 @@ LargeButton::Caption LargeButton::fitted(Fitted& cache, int largestPx) const
                                             : QString(fit.text).replace(QLatin1Char('&'), QLatin1String("&&"))};
     cache = {option.text, font(), size(), m_minCaptionPx, largestPx, caption};
     return caption;
+}
+
+QRect LargeButton::captionRoom() const
+{
+    const QMargins& frame = kLargeButtonFace.slices;
+    return rect().adjusted(frame.left(), FaceTop + CaptionMargin, -frame.right(), -FaceBottom - CaptionMargin);
 }
 
 int LargeButton::ownCaptionPx() const
@@ -113,17 +124,19 @@ void LargeButton::paintEvent(QPaintEvent*)
     }
     QStylePainter painter(this);
     drawFace(&painter, option);
-    if (shown.font == font() || !option.icon.isNull()) {
+    if (!option.icon.isNull()) {
         option.text = shown.text;
         painter.drawControl(QStyle::CE_PushButton, option);
         return;
     }
 
-    // A style sheet that gives the key a font draws every caption in it:
-    // a shrunk caption is drawn here, where the style would put it.
+    // The caption is drawn here, in the face's room: the style would draw
+    // it within the face's slices, which leave a caption of three lines
+    // too little, and, where a style sheet gives the key a font, in that
+    // font however much it was shrunk.
     option.text.clear();
     painter.drawControl(QStyle::CE_PushButton, option);
-    QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    QRect area = captionRoom();
     if (option.state & (QStyle::State_On | QStyle::State_Sunken))
         area.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
                        style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));

@@ -60,6 +60,8 @@ private:
         Caption caption;
     };
     Caption fitted(Fitted& cache, int largestPx) const;
+    // Where the caption stands: the face's interior less a margin.
+    QRect captionRoom() const;
     // The size the key's own caption fits in, alone.
     int ownCaptionPx() const;
     void updateGrid() const;

@@ -2,6 +2,7 @@
 
 #include "app/framework/PageManager.h"
 #include "app/framework/TextFit.h"
+#include "screens/status/AlarmLabel.h"
 #include "screens/status/ScreensLog.h"
 #include "secpanel/AlarmMemory.h"
 #include "secpanel/CurPartition.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-// A label of 28 characters shows as two lines of 14.
-constexpr int LineLength = 14;
 // Entries from here to the first zone name nothing.
 constexpr int FirstUnusedEntry = 26;
 constexpr int LastAlarmType = 255;
@@ -23,14 +22,6 @@ constexpr int LeastAlarmPx = 18;
 bool isActive(const secpanel::Activity* activity)
 {
     return activity && activity->state != secpanel::Activity::Idle;
-}
-
-// The two lines of a label, without the panel's "<>" marks and the blanks
-// around each line.
-QString twoLines(const QString& first, const QString& second)
-{
-    auto clean = [](QString line) { return line.remove(QStringLiteral("<>")).trimmed(); };
-    return clean(first) + QLatin1Char('\n') + clean(second);
 }
 
 } // namespace
@@ -168,10 +159,10 @@ QString AlarmMemoryPage::entryText(int entry) const
     if (entry == FireAlarm || entry == CoAlarm) {
         const bool fire = entry == FireAlarm;
         const QString label = fire ? m_manager->panel()->fireLabel() : m_manager->panel()->coLabel();
-        QString second = label.mid(LineLength);
+        QString text = AlarmLabel::lines(label);
         if (fire ? m_fireBellSilenced : m_coBellSilenced)
-            second += tr("Bell Silenced");
-        return twoLines(label.left(LineLength), second);
+            text += tr("Bell Silenced");
+        return text;
     }
     if (entry == 24 || entry == 25)
         return QString();
@@ -189,8 +180,7 @@ QString AlarmMemoryPage::entryText(int entry) const
     for (const secpanel::Zone* candidate : m_manager->curPartition()->zones()) {
         if (!candidate || candidate->number != zone)
             continue;
-        const QString label = candidate->label();
-        text = twoLines(label.left(LineLength), label.mid(LineLength));
+        text = AlarmLabel::lines(candidate->label());
         qCDebug(lcScreens, "current zone-label in two lines=\n%s", qPrintable(text));
     }
     if (text.trimmed().isEmpty())

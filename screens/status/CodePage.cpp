@@ -2,6 +2,8 @@
 
 #include "app/commands/CancelArmingCmd.h"
 #include "app/framework/PageManager.h"
+#include "app/framework/TextFit.h"
+#include "screens/status/AlarmLabel.h"
 #include "screens/status/CodePad.h"
 #include "screens/status/ScreensLog.h"
 #include "screens/status/StatusTiming.h"
@@ -31,9 +33,6 @@ bool hiddenAlarmType(int type)
 // Temperature warnings have entries of their own in the alarm-type flags.
 constexpr int HighTempWarningType = 24;
 constexpr int LowTempWarningType = 25;
-
-// A zone label holds two lines of 14 characters; "<>" marks filler.
-constexpr int ZoneLabelLine = 14;
 
 // The title's size, and the least a prompt of several lines shrinks to.
 constexpr int TitlePx = 30;
@@ -521,9 +520,9 @@ void CodePage::buildAlarmList()
     const secpanel::Partition::Status& status = partition->status();
     secpanel::Panel* panel = m_manager->panel();
     if (status.fireAlarm)
-        m_alarmList << panel->fireLabel() + QStringLiteral("\n ");
+        m_alarmList << AlarmLabel::lines(panel->fireLabel());
     if (status.coAlarm)
-        m_alarmList << panel->coLabel() + QStringLiteral("\n ");
+        m_alarmList << AlarmLabel::lines(panel->coLabel());
     if (status.alarm) {
         for (int type = 0; type < AlarmTypeCount; ++type) {
             if (!m_alarmTypes.testBit(type) || hiddenAlarmType(type))
@@ -543,12 +542,7 @@ void CodePage::buildAlarmList()
     for (const secpanel::Zone* zone : partition->zones()) {
         if (!zone->alarm)
             continue;
-        const QString label = zone->label();
-        QString first = label.left(ZoneLabelLine);
-        QString rest = label.mid(ZoneLabelLine);
-        first.remove(QStringLiteral("<>"));
-        rest.remove(QStringLiteral("<>"));
-        m_alarmList << first.trimmed() + QLatin1Char('\n') + rest.trimmed();
+        m_alarmList << AlarmLabel::lines(zone->label());
     }
 
     if (m_alarmList.isEmpty()) {
@@ -563,7 +557,8 @@ void CodePage::buildAlarmList()
 
 void CodePage::showAlarmEntry()
 {
-    m_ui->m_lblLine1->setText(m_alarmList.value(m_alarmIndex));
+    // Smaller where a line of wide letters would not fit, never clipped.
+    TextFit::show(m_ui->m_lblLine1, m_alarmList.value(m_alarmIndex), TextFit::LegiblePx);
 }
 
 void CodePage::onAlarmTimer()

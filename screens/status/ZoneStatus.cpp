@@ -7,13 +7,17 @@
 #include "secpanel/Zone.h"
 #include "ui_ZoneStatus.h"
 
+#include <limits>
+
 namespace {
 
 enum IconPage { AlarmIcon = 0, OpenIcon = 1, ClosedIcon = 2 };
 enum BypassPage { BypassButton = 0, UnbypassButton = 1 };
-// The least size of a zone's name: a name of the panel's longest length
-// shows whole, in two lines, well above it.
-constexpr int LeastZoneNamePx = 14;
+// A zone's name never shrinks below the form's size, so that the rows of a
+// list read at one size: a name too long for its row wraps (a word longer
+// than a line between two letters) or, past the row's lines, ends in an
+// ellipsis. A name of the panel's longest length shows whole.
+constexpr int LeastZoneNamePx = std::numeric_limits<int>::max();
 
 } // namespace
 

@@ -273,11 +273,12 @@ void TestButtons::largeButtonShrinksThenElidesCaptions()
         for (const QString& line : given)
             width = std::max(width, 30 + at.horizontalAdvance(line));
     }
-    // High enough for the lines at the full size: only the width shrinks
-    // them.
+    // Just high enough for the lines at the full size in the face (the
+    // key less its top outline, its lip and shadow and a margin of 3 all
+    // round): only the width shrinks them, and no line more fits.
     font.setPixelSize(25);
-    const int high = 35 + QFontMetrics(font).boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::AlignLeft, text).height();
-    button.resize(width, std::max(78, high));
+    const int high = 24 + QFontMetrics(font).boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::AlignLeft, text).height();
+    button.resize(width, high);
     button.setText(text);
     button.grab();
 

@@ -9,6 +9,7 @@
 #include "kivo/ConnectionSet.h"
 #include "kivo/ModuleStatusSet.h"
 #include "platform/RootPath.h"
+#include "platform/SystemClock.h"
 #include "screens/status/CodePad.h"
 #include "screens/status/CodePage.h"
 #include "secpanel/CurPartition.h"
@@ -29,6 +30,7 @@
 #include <QAbstractButton>
 #include <QImageReader>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
@@ -505,6 +507,9 @@ void TestMainPage::setupRunsOnReadyForExistingPartitions()
 
 void TestMainPage::languageChangeRetranslatesOnlyOnceReady()
 {
+    // One moment, so that no tick moves the clock meanwhile.
+    SystemClock::setReader([] { return QDateTime(QDate(2026, 3, 14), QTime(10, 8)); });
+    const auto realClock = qScopeGuard([] { SystemClock::setReader({}); });
     RecordingRig rig;
     RecordingMainPage& main = rig.build();
     QLabel* zoneTitle = main.findChild<QWidget*>("ZoneStatusPageClass")->findChild<QLabel*>("m_lblTitle");
@@ -518,11 +523,18 @@ void TestMainPage::languageChangeRetranslatesOnlyOnceReady()
     QCOMPARE(zoneTitle->text(), QStringLiteral("stale"));
     QCOMPARE(clock->text(), QStringLiteral("10:45"));
 
+    // Indoor 21 degrees Celsius, and options 25 and 26 that show it.
+    rig.lower.inject(PanelMessage::command(0x0221, "00 0101 0015"));
+    rig.lower.inject(PanelMessage::command(0x0771, "0121 0119 011A 0101 01 03"));
     rig.caps(1);
+    QLabel* indoor = main.home()->findChild<QLabel*>("m_lblTempIndoor");
+    QTRY_COMPARE(indoor->text(), QStringLiteral("21\u200c°C"));
     QCoreApplication::sendEvent(&main, &change);
     QCOMPARE(zoneTitle->text(), QStringLiteral("ZONE STATUS"));
-    // The clock shows its placeholder until the next tick.
-    QCOMPARE(clock->text(), QStringLiteral("--/--"));
+    // The clock and the temperature read on, not their placeholders until
+    // the next tick or report.
+    QTRY_VERIFY2(clock->text().contains(QStringLiteral("10:08")), qPrintable(clock->text()));
+    QTRY_COMPARE(indoor->text(), QStringLiteral("21\u200c°C"));
 }
 
 // What the panel reports once, before its capabilities, takes effect: the

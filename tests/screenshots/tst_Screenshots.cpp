@@ -489,13 +489,15 @@ void TestScreenshots::picturesAreTheSameAtEveryResolution()
         for (const QString& file : files) {
             // Pictures that move with time, not with the screen: what the
             // keypad showed on its own and the popups a command's answer
-            // raised (the panel's timing), the busy animation, the photo
-            // idle screen's and the photo frame's slideshows, the user
-            // pages while their read may still raise a notice.
+            // raised (the panel's timing), the status popup's wait, the
+            // photo idle screen's and the photo frame's slideshows, the
+            // user pages while their read may still raise a notice. The
+            // walk holds the busy animation and the global page's blink
+            // still: the delay and the global page's pictures compare.
             static const QRegularExpression timed(QStringLiteral(
                 "-over-|-at-start|^StatusPageClass-please-wait|^EnrollPageClass-enrolling|^KeypadConfigPage-clean-mode"
                 "|^BannerPhotoPageClass|^PhotoPageClass|^SelectUserPageClass\\.png"
-                "|^RemoteResetPage-5-digit-code|^DelayPage|^HomePageGlobalClass-"));
+                "|^RemoteResetPage-5-digit-code"));
             if (timed.match(file).hasMatch())
                 continue;
             // The label editor's text field, with its blinking cursor.

@@ -242,6 +242,7 @@ QVector<Entry> ImageCatalog::pictures()
     }
     out.append(picture("wheel-btn-armed-up.png", {419, 419}, [](QSize s) { return Scenes::wheelCentreDisc(s, true, false); }));
     out.append(picture("wheel-btn-armed-down.png", {419, 419}, [](QSize s) { return Scenes::wheelCentreDisc(s, true, true); }));
+    out.append(picture("wheel-btn-info.png", {419, 419}, [](QSize s) { return Scenes::wheelCentrePlate(s); }));
     out.append(picture("wheel-btn-disarmed-down.png", {419, 419}, [](QSize s) { return Scenes::wheelCentreDisc(s, false, true); }));
 
     // Side menu.

@@ -345,6 +345,22 @@ QImage Scenes::wheelCentreDisc(QSize size, bool armed, bool down)
     return image;
 }
 
+QImage Scenes::wheelCentrePlate(QSize size)
+{
+    QImage image = Faces::canvas(size);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF c = wheelCentre();
+    // Opaque over the background's disc, its shadow 4 px below it, and
+    // short of the sectors' inner edge.
+    p.setPen(Qt::NoPen);
+    p.setBrush(palette::well());
+    p.drawEllipse(c + QPointF(0, 2), kCentreRadius + 3, kCentreRadius + 3);
+    Faces::plate(p, QRectF(c.x() - kCentreRadius, c.y() - kCentreRadius, 2 * kCentreRadius, 2 * kCentreRadius),
+                 kCentreRadius);
+    return image;
+}
+
 QImage Scenes::target(QSize size)
 {
     QImage image = Faces::canvas(size);

@@ -42,6 +42,9 @@ public:
     static QImage wheelSector(QSize size, int sector);
     // A full-size overlay of the centre disc.
     static QImage wheelCentreDisc(QSize size, bool armed, bool down);
+    // The centre where it cannot be pressed and only informs: the flat
+    // information plate over the arm disc and its shadow.
+    static QImage wheelCentrePlate(QSize size);
 
     static QImage target(QSize size);
     static QImage logo(QSize size);

@@ -92,9 +92,11 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QMovie>
 #include <QPushButton>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStackedWidget>
 #include <QTimer>
@@ -217,6 +219,26 @@ public:
         }
         if (!m_pictures)
             return true;
+
+        // A busy animation in sight shows its first frame, so that the
+        // picture is the same whenever it is taken; it runs on afterwards.
+        QList<QMovie*> held;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            for (const QLabel* label : window->findChildren<QLabel*>()) {
+                QMovie* movie = label->movie();
+                if (movie && label->isVisible() && movie->state() == QMovie::Running && !held.contains(movie)) {
+                    movie->setPaused(true);
+                    movie->jumpToFrame(0);
+                    held << movie;
+                }
+            }
+        }
+        const auto goOn = qScopeGuard([&held] {
+            for (QMovie* movie : qAsConst(held))
+                movie->setPaused(false);
+        });
 
         QPixmap picture = m_main->grab();
         QPainter painter(&picture);
@@ -1229,6 +1251,7 @@ bool homePages(KeypadProgram& program, Camera& camera)
         // The answer, the unlock, the status, and a partition in alarm
         // blinking.
         settle(SettleMs * 4);
+        firstBlinkStep(main);
         camera.shoot(pageName(main->currentPage()) + QStringLiteral("-unlocked"));
         return true;
     }

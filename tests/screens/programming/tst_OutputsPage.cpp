@@ -254,8 +254,9 @@ void TestOutputsPage::longestLabelsShowWhole()
     for (int o = 1; o <= 4; ++o) {
         auto* key = rig.page.findChild<LargeButton*>(QStringLiteral("m_btn%1").arg(o));
         const LargeButton::Caption caption = key->caption();
-        // The face's frame: 15 px each side, 12 above, 23 below.
-        const QSize face = key->size() - QSize(30, 35);
+        // The face's room: 15 px each side; below its top outline and
+        // above its lip and shadow, 3 px and 15 px, a margin of 3.
+        const QSize face = key->size() - QSize(30, 24);
         const QString fault = longnames::fault(names.at(o - 1), caption.text, QFontMetrics(caption.font), face, false);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QVERIFY(QFontInfo(caption.font).pixelSize() >= LargeButton::MinCaptionPx);
@@ -290,7 +291,7 @@ void TestOutputsPage::lookAlikeNamesReadApart()
     for (int o = 1; o <= 4; ++o) {
         auto* key = rig.page.findChild<LargeButton*>(QStringLiteral("m_btn%1").arg(o));
         const LargeButton::Caption caption = key->caption();
-        const QString over = longnames::overflow(caption.text, QFontMetrics(caption.font), key->size() - QSize(30, 35), false);
+        const QString over = longnames::overflow(caption.text, QFontMetrics(caption.font), key->size() - QSize(30, 24), false);
         QVERIFY2(over.isEmpty(), qPrintable(over));
         shown << caption.text;
     }

@@ -77,6 +77,8 @@ private slots:
     void followsTheCurrentPartition();
     void longestLabelsShowWhole_data();
     void longestLabelsShowWhole();
+    void lookAlikeNamesReadApart_data();
+    void lookAlikeNamesReadApart();
 };
 
 void TestAlarmMemoryPage::initTestCase()
@@ -278,6 +280,52 @@ void TestAlarmMemoryPage::longestLabelsShowWhole()
         }
         rig.manager.back();
     }
+}
+
+void TestAlarmMemoryPage::lookAlikeNamesReadApart_data()
+{
+    longnames::lookAlike();
+}
+
+// Eight zones whose names look alike, the fire label the first of them and
+// the CO label the second: stepping through the history, each entry reads
+// as its own name (lines broken between words, never inside one) and as no
+// other, inside the text's box.
+void TestAlarmMemoryPage::lookAlikeNamesReadApart()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, asWritten);
+    KeypadLook look;
+    AlarmRig rig;
+    std::vector<std::unique_ptr<LabelledZone>> zones;
+    rig.manager.model.first.zoneList.clear();
+    QVector<int> entries{3, 5};
+    QStringList expected{asWritten.at(0), asWritten.at(1)};
+    for (int n = 1; n <= names.size(); ++n) {
+        zones.push_back(std::make_unique<LabelledZone>(n, names.at(n - 1)));
+        rig.manager.model.first.zoneList.append(zones.back().get());
+        entries << AlarmMemoryPage::ZoneOffset + n;
+        expected << asWritten.at(n - 1);
+    }
+    rig.manager.model.fire = names.at(0);
+    rig.manager.model.co = names.at(1);
+    rig.show(entries);
+    const auto* label = rig.page->findChild<QLabel*>("m_lblAlarm");
+    QStringList shown;
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString over =
+            longnames::overflow(rig.text(), label->fontMetrics(), label->contentsRect().size(), label->wordWrap());
+        QVERIFY2(over.isEmpty(), qPrintable(over));
+        // A name of one line keeps an empty second.
+        shown << rig.text().trimmed();
+        if ((i == 0 || i == 2) && QByteArray(QTest::currentDataTag()) == "differing inside, as written") {
+            const QString picture = QStringLiteral("AlarmMemoryPage-look-alike-%1.png").arg(i == 0 ? "fire" : "zone");
+            QVERIFY(keypadPicture(&rig.manager).save(QDir::current().filePath(picture)));
+        }
+        QTest::mouseClick(rig.right(), Qt::LeftButton);
+    }
+    const QString fault = longnames::notApart(expected, shown);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 KEYPAD_TEST_MAIN(TestAlarmMemoryPage)

@@ -1,6 +1,9 @@
 #include "screens/status/ButtonWheel.h"
+#include "tests/support/KeypadLook.h"
+#include "tests/support/ScreenLook.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStackedLayout>
@@ -76,6 +79,7 @@ private slots:
     void slidingAwayAndBack();
     void sectorWithoutItemDoesNothing();
     void disabledCentreIgnoresTapsWhileTheRingWorks();
+    void disabledCentreReadsAsInformation();
     void navigationItems();
 };
 
@@ -230,26 +234,46 @@ void TestButtonWheel::centreLooksAsWithTheWholePicture()
     QFETCH(int, page);
     Wheel cut;
     Wheel whole;
-    // Both looks name the same picture: read once, cut to its drawn part.
+    // Each look's picture read cut to its drawn part.
     const QList<QLabel*> labels = cut.wheel.findChild<QWidget*>("m_stkBtnUp")->findChildren<QLabel*>();
     QCOMPARE(labels.size(), 2);
-    const QString file = labels.first()->property("centrePixmap").toString();
-    const QImage picture = QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (QLabel* label : labels) {
-        QCOMPARE(label->property("centrePixmap").toString(), file);
+        const QString file = label->property("centrePixmap").toString();
+        const QImage picture = QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QCOMPARE(label->geometry(), ButtonWheel::drawnArea(picture));
         QVERIFY(label->width() * label->height() < picture.width() * picture.height() / 4);
-        QCOMPARE(label->pixmap(Qt::ReturnByValue).cacheKey(), labels.first()->pixmap(Qt::ReturnByValue).cacheKey());
     }
     for (QLabel* label : whole.wheel.findChild<QWidget*>("m_stkBtnUp")->findChildren<QLabel*>()) {
         label->setGeometry(0, 0, 419, 419);
-        label->setPixmap(QPixmap(file));
+        label->setPixmap(QPixmap(label->property("centrePixmap").toString()));
     }
     for (Wheel* rig : {&cut, &whole}) {
         rig->wheel.setCentrePage(page);
         rig->wheel.setCentreEnabled(page != 2);
     }
     QCOMPARE(cut.wheel.grab().toImage(), whole.wheel.grab().toImage());
+}
+
+// The centre that cannot be pressed (Not Ready) only informs: it stands
+// apart from the arm disc it replaces, on a dark plate a white caption
+// reads on, whichever look showed before.
+void TestButtonWheel::disabledCentreReadsAsInformation()
+{
+    KeypadLook look;
+    Wheel rig;
+    const QRect disc(ButtonWheel::Centre - QPoint(40, 40), QSize(80, 80));
+    const QRgb live = screenlook::dominantColour(rig.wheel.grab().toImage(), disc);
+    for (const int page : {0, 1}) {
+        rig.wheel.setCentreEnabled(true);
+        rig.wheel.setCentrePage(page);
+        rig.wheel.setCentreEnabled(false);
+        const QImage picture = rig.wheel.grab().toImage();
+        QVERIFY(picture.save(QDir::current().filePath(QStringLiteral("ButtonWheel-not-ready-%1.png").arg(page))));
+        const QRgb plate = screenlook::dominantColour(picture, disc);
+        QVERIFY2(screenlook::contrast(plate, live) >= 3.0,
+                 qPrintable(QStringLiteral("%1:1 from the arm disc").arg(screenlook::contrast(plate, live))));
+        QVERIFY(screenlook::luminance(plate) <= screenlook::MaxDarkLuminance);
+    }
 }
 
 void TestButtonWheel::drawnArea_data()

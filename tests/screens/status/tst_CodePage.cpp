@@ -1,8 +1,10 @@
 #include "screens/status/CodePad.h"
 #include "screens/status/CodePage.h"
+#include "secpanel/KivoLabels.h"
 #include "tests/screens/status/StatusRig.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LongNames.h"
 #include "tests/support/Slowness.h"
 #include "tests/support/TestRegistry.h"
 
@@ -59,8 +61,40 @@ struct PageRig : StatusRig
             QTest::mouseClick(key(QStringLiteral("m_btn") + digit), Qt::LeftButton);
     }
     QString line() const { return page.findChild<QLabel*>("m_lblLine1")->text(); }
+    // The fire and CO alarms and the zones 1 to zones.size() in alarm, the
+    // panel's labels as given: the list built, the page shown, the list
+    // stepped only by its arrow keys.
+    void alarms(const QString& fire, const QString& co, const QStringList& zones)
+    {
+        manager.rig.panel.labels()->setFireLabel(fire);
+        manager.rig.panel.labels()->setCoLabel(co);
+        QSet<int> numbers;
+        for (int n = 1; n <= zones.size(); ++n)
+            numbers << n;
+        current()->zoneAssignment(numbers);
+        for (int n = 1; n <= zones.size(); ++n) {
+            zone(n)->updateLabel(zones.at(n - 1));
+            zone(n)->alarm = true;
+        }
+        secpanel::Partition::Status status;
+        status.fireAlarm = true;
+        status.coAlarm = true;
+        setStatus(status);
+        request(alarmRequester);
+        page.setAlarmStepMs(INT_MAX);
+        page.buildAlarmList();
+    }
+    // Why an entry shown overflows the line's box; empty when none does.
+    QString overflow() const
+    {
+        const auto* label = page.findChild<QLabel*>("m_lblLine1");
+        return longnames::overflow(label->text(), label->fontMetrics(), label->contentsRect().size(),
+                                   label->wordWrap());
+    }
     bool onTop() const { return manager.currentPage() == &page; }
 
+    // Outlives the page, which may cancel its request as it goes.
+    Requester alarmRequester;
     CodePage page;
 };
 
@@ -85,6 +119,10 @@ private slots:
     void alarmListStepsAndWraps();
     void alarmListTakesEveryZoneOfTheAlarmMap();
     void zoneLabelBecomesTwoLines();
+    void lookAlikeNamesReadApart_data();
+    void lookAlikeNamesReadApart();
+    void longestLabelsShowWhole_data();
+    void longestLabelsShowWhole();
     void arrowKeysStepWithWrapAround();
     void tagRequiredDuringExitDelay();
     void overlayCoversTheKeys();
@@ -289,12 +327,12 @@ void TestCodePage::alarmListStepsAndWraps()
     rig.request(requester);
     QMap<int, int> alarms{{1, (1 << 8) | 1}, {2, (19 << 8) | 1}, {4, (23 << 8) | 1}};
     emit rig.manager.rig.panel.zoneAlarms(rig.current()->number(), alarms);
+    rig.manager.rig.panel.labels()->setFireLabel("Kitchen Smoke");
+    rig.manager.rig.panel.labels()->setCoLabel("Boiler Room CO");
     rig.page.setAlarmStepMs(20);
     rig.page.buildAlarmList();
 
-    const QStringList expected{rig.manager.panel()->fireLabel() + "\n ",
-                               rig.manager.panel()->coLabel() + "\n ",
-                               PageManager::alarmText(1), "Hallway\n"};
+    const QStringList expected{"Kitchen Smoke\n", "Boiler Room CO\n", PageManager::alarmText(1), "Hallway\n"};
     QCOMPARE(rig.page.alarmList(), expected);
     QVERIFY(rig.page.findChild<QWidget*>("m_vkScroll")->isVisible());
     // The line as each step leaves it, however late the test looks.
@@ -336,6 +374,65 @@ void TestCodePage::zoneLabelBecomesTwoLines()
     rig.page.buildAlarmList();
     QCOMPARE(rig.page.alarmList(), QStringList{"Back door\ngarden side"});
     QCOMPARE(rig.page.findChild<QLabel*>("m_lblLine1")->textFormat(), Qt::PlainText);
+}
+
+void TestCodePage::lookAlikeNamesReadApart_data()
+{
+    longnames::lookAlike();
+}
+
+// Eight zones in alarm whose names look alike, the fire label the first of
+// them and the CO label the second: stepping through the list, each entry
+// reads as its own name (lines broken between words, never inside one) and
+// as no other, inside the line's box.
+void TestCodePage::lookAlikeNamesReadApart()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, asWritten);
+    KeypadLook look;
+    PageRig rig;
+    rig.alarms(names.at(0), names.at(1), names);
+    const QStringList expected = QStringList{asWritten.at(0), asWritten.at(1)} + asWritten;
+    QCOMPARE(rig.page.alarmList().size(), expected.size());
+    QStringList shown;
+    for (int i = 0; i < expected.size(); ++i) {
+        QVERIFY2(rig.overflow().isEmpty(), qPrintable(rig.overflow()));
+        // A name of one line keeps an empty second.
+        shown << rig.line().trimmed();
+        if ((i == 0 || i == 2) && QByteArray(QTest::currentDataTag()) == "differing inside, as written") {
+            const QString picture = QStringLiteral("CodePage-look-alike-%1.png").arg(i == 0 ? "fire" : "zone");
+            QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath(picture)));
+        }
+        QTest::mouseClick(rig.page.findChild<QPushButton*>("m_btnRight"), Qt::LeftButton);
+    }
+    const QString fault = longnames::notApart(expected, shown);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+void TestCodePage::longestLabelsShowWhole_data()
+{
+    longnames::rows(longnames::LabelLength);
+}
+
+// A fire, a CO and a zone label of the longest length, in the widest
+// letters: each entry shows whole inside the line's box, in the font the
+// line draws in.
+void TestCodePage::longestLabelsShowWhole()
+{
+    QFETCH(QString, name);
+    KeypadLook look;
+    PageRig rig;
+    rig.alarms(name, name, {name});
+    QCOMPARE(rig.page.alarmList().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QString fault = rig.overflow().isEmpty() ? longnames::notTheName(name, rig.line()) : rig.overflow();
+        QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("entry %1: %2").arg(i).arg(fault)));
+        if (i == 0) {
+            const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+            QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("CodePage-fire-" + tag + ".png")));
+        }
+        QTest::mouseClick(rig.page.findChild<QPushButton*>("m_btnRight"), Qt::LeftButton);
+    }
 }
 
 void TestCodePage::arrowKeysStepWithWrapAround()

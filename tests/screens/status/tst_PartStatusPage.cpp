@@ -287,7 +287,9 @@ void TestPartStatusPage::lookAlikeNamesReadApart_data()
 
 // Eight partitions whose names look alike: each key reads as its own name
 // and as no other above its state, in the name's two lines as the panel
-// lays them out, whether the panel holds the names laid out or as written.
+// lays them out, whether the panel holds the names laid out or as written,
+// at the grid's size within the key's face (the key less its top outline
+// and its lip and shadow, the bottom 15 rows).
 void TestPartStatusPage::lookAlikeNamesReadApart()
 {
     QFETCH(QStringList, names);
@@ -304,7 +306,9 @@ void TestPartStatusPage::lookAlikeNamesReadApart()
         auto* key = qobject_cast<LargeButton*>(rig.button(n));
         QVERIFY(key);
         const LargeButton::Caption caption = key->caption();
-        const QString over = longnames::overflow(caption.text, QFontMetrics(caption.font), key->contentsRect().size(), false);
+        QCOMPARE(QFontInfo(caption.font).pixelSize(), 15);
+        const QString over = longnames::overflow(caption.text, QFontMetrics(caption.font),
+                                                 key->size() - QSize(30, 3 + 15), false);
         QVERIFY2(over.isEmpty(), qPrintable(over));
         QStringList lines = caption.text.split(QLatin1Char('\n'));
         QCOMPARE(lines.takeLast(), QStringLiteral("Ready to Arm"));

@@ -426,7 +426,7 @@ void TestTroublesRoad::fireAlarmShowsThePanelsFireLabel()
     // list names it by the panel's fire label, then the door.
     QVERIFY(keypad.main->curPartition()->status().fireAlarm);
     auto* alarms = keypad.code()->findChild<QLabel*>("m_lblLine1");
-    QTRY_COMPARE(alarms->text(), QStringLiteral("Fire Alarm\n "));
+    QTRY_COMPARE(alarms->text(), QStringLiteral("Fire Alarm\n"));
     road.grab();
     QTRY_COMPARE(alarms->text(), QStringLiteral("Garage Door\n"));
     keypad.type(keypad.code(), "1234");

@@ -178,6 +178,8 @@ private slots:
     void longestNamesShowWholeBesideTheBypassKey();
     void lookAlikeNamesReadApart_data();
     void lookAlikeNamesReadApart();
+    void namesReadAtOneSize_data();
+    void namesReadAtOneSize();
 };
 
 void TestZoneStatusPage::initTestCase()
@@ -549,6 +551,37 @@ void TestZoneStatusPage::lookAlikeNamesReadApart()
         QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1String(", "), QLatin1String("-")).replace(' ', '-');
     QVERIFY(keypadPicture(&rig.page).save(
         QDir::current().filePath(QStringLiteral("ZoneStatusPage-alike-%1.png").arg(tag))));
+}
+
+void TestZoneStatusPage::namesReadAtOneSize_data()
+{
+    longnames::rows(longnames::LabelLength);
+}
+
+// One zone of the longest name beside three of short ones: the four names
+// read at one size, the long one whole inside its label.
+void TestZoneStatusPage::namesReadAtOneSize()
+{
+    QFETCH(QString, name);
+    KeypadLook look;
+    ZoneRig rig(4);
+    const QStringList names{"Hall", name, "Back Door", "Garage"};
+    for (int n = 1; n <= 4; ++n)
+        rig.zone(n)->updateLabel(names.at(n - 1));
+    rig.partition(1)->userBypass()->setState(Activity::Entered);
+    rig.manager.showPage(&rig.page);
+    QVector<int> sizes;
+    for (ZoneStatus* row : rig.page.rows()) {
+        const auto* label = row->findChild<QLabel*>(QStringLiteral("m_lblName"));
+        sizes << QFontInfo(label->font()).pixelSize();
+        const QString fault = longnames::fault(row->zone()->label(), label->text(), label->fontMetrics(),
+                                               label->contentsRect().size(), label->wordWrap());
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY2(!label->text().endsWith(QChar(0x2026)), qPrintable(label->text()));
+    }
+    QCOMPARE(sizes, QVector<int>(4, sizes.first()));
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    QVERIFY(keypadPicture(&rig.page).save(QDir::current().filePath("ZoneStatusPage-one-size-" + tag + ".png")));
 }
 
 KEYPAD_TEST_MAIN(TestZoneStatusPage)
