@@ -44,6 +44,7 @@
 #include "screens/programming/EventBufferPage.h"
 #include "screens/programming/HomeFuncsPage.h"
 #include "screens/programming/KeypadConfigPage.h"
+#include "screens/programming/Keyboard.h"
 #include "screens/programming/KeypadOptsPage.h"
 #include "screens/programming/LabelEditPage.h"
 #include "screens/programming/LabelsPage.h"
@@ -735,6 +736,17 @@ void shootKeypadConfigurationStates(MainPage* main, Camera& camera, ModalGuard& 
     }
 }
 
+// Changes the language as the panel does and runs the event loop until the
+// open editor's keyboard has taken it: on a loaded machine a fixed settle
+// pictured the layout of the language before.
+void changeLanguage(LabelEditPage* editor, const QString& code)
+{
+    Settings::instance()->setLanguage(code);
+    auto* keyboard = editor->findChild<Keyboard*>(QStringLiteral("m_kb"));
+    if (keyboard && !settleUntil([keyboard, code] { return keyboard->language() == code; }))
+        missed(QStringLiteral("the label editor's keyboard did not take the language ") + code);
+}
+
 // The label editor's keyboard in each language on its Shift and on its
 // AltGr layer, as the panel's language change hands the language to it.
 void keyboardLayers(LabelEditPage* editor, Camera& camera)
@@ -742,7 +754,7 @@ void keyboardLayers(LabelEditPage* editor, Camera& camera)
     Settings* settings = Settings::instance();
     const QString language = settings->language();
     for (const char* code : {"en", "de", "fr", "el", "ru"}) {
-        settings->setLanguage(QLatin1String(code));
+        changeLanguage(editor, QLatin1String(code));
         const struct
         {
             const char* key;
@@ -799,7 +811,7 @@ void labelPictures(MainPage* main, Camera& camera)
     for (const Look& look : looks) {
         // As the panel changes the language: the label page (at its root
         // again) hands it to the open editor.
-        settings->setLanguage(QLatin1String(look.language));
+        changeLanguage(editor, QLatin1String(look.language));
         for (const char* name : look.checked)
             if (name)
                 button(name)->click();
@@ -1523,6 +1535,9 @@ int main(int argc, char** argv)
     // As the keypad program starts.
     PixelSizes::beforeApplication();
     QApplication app(argc, argv);
+    // A text field's caret shows steadily: blinking, it was on in one
+    // picture of a page and off in the next.
+    QApplication::setCursorFlashTime(0);
     if (argc == 3 && std::strcmp(argv[1], "--make-photos") == 0)
         return makePhotos(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     const Options options = parse(argc, argv);
