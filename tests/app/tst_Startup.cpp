@@ -24,10 +24,33 @@ private slots:
     void udpChoiceBindsConfiguredPortAndKeepsFile();
     void linkChoiceThatIsNotAFileLeavesTheSerialLine_data();
     void linkChoiceThatIsNotAFileLeavesTheSerialLine();
+    void oddLockBesideTheLinkChoiceIsSetAsideBeforeItsWrite_data();
+    void oddLockBesideTheLinkChoiceIsSetAsideBeforeItsWrite();
 
 private:
     static void start(QProcess& process, const TempRoot& root, const QStringList& args);
+    // What the keypad sent on the serial line (a pseudo-terminal) within a
+    // few seconds: as soon as anything came.
+    static QByteArray firstSent(const Pty& line);
 };
+
+QByteArray TestStartup::firstSent(const Pty& line)
+{
+    QByteArray sent;
+    QElapsedTimer waited;
+    waited.start();
+    while (sent.isEmpty() && waited.elapsed() < testWait(10000)) {
+        pollfd ready{line.master(), POLLIN, 0};
+        if (::poll(&ready, 1, 0) == 1 && (ready.revents & POLLIN)) {
+            char bytes[256];
+            const ssize_t n = ::read(line.master(), bytes, sizeof bytes);
+            if (n > 0)
+                sent.append(bytes, int(n));
+        }
+        QTest::qWait(20);
+    }
+    return sent;
+}
 
 void TestStartup::start(QProcess& process, const TempRoot& root, const QStringList& args)
 {
@@ -142,24 +165,51 @@ void TestStartup::linkChoiceThatIsNotAFileLeavesTheSerialLine()
     QProcess process;
     start(process, root, {});
     QVERIFY(process.waitForStarted());
-    QByteArray sent;
-    QElapsedTimer waited;
-    waited.start();
-    while (sent.isEmpty() && waited.elapsed() < testWait(10000)) {
-        pollfd ready{line.master(), POLLIN, 0};
-        if (::poll(&ready, 1, 0) == 1 && (ready.revents & POLLIN)) {
-            char bytes[256];
-            const ssize_t n = ::read(line.master(), bytes, sizeof bytes);
-            if (n > 0)
-                sent.append(bytes, int(n));
-        }
-        QTest::qWait(20);
-    }
-    QVERIFY2(!sent.isEmpty(), "nothing on the serial line");
+    QVERIFY2(!firstSent(line).isEmpty(), "nothing on the serial line");
     QCOMPARE(process.state(), QProcess::Running);
     process.terminate();
     QVERIFY(process.waitForFinished(5000));
     QVERIFY(NotAFile::isAt(kind, iniPath));
+    QCOMPARE(process.readAllStandardError(), QByteArray());
+}
+
+void TestStartup::oddLockBesideTheLinkChoiceIsSetAsideBeforeItsWrite_data()
+{
+    QTest::addColumn<NotAFile::Kind>("kind");
+    for (const NotAFile::Kind kind : NotAFile::LockKinds)
+        QTest::newRow(NotAFile::name(kind)) << kind;
+}
+
+// On the serial line the link-choice file is written back at every start,
+// under the settings library's lock beside it: whatever stands at the
+// lock's name is set aside first, and the keypad goes on to open the
+// session on the line.
+void TestStartup::oddLockBesideTheLinkChoiceIsSetAsideBeforeItsWrite()
+{
+    QFETCH(NotAFile::Kind, kind);
+    TempRoot root;
+    Pty line;
+    QVERIFY(line.isOpen());
+    QVERIFY(QDir().mkpath(root.file("/dev")));
+    QVERIFY(QFile::link(line.lineName(), root.file("/dev/ttySP0")));
+    const QString iniPath = root.file("/usr/lib/panel/udp.ini");
+    {
+        QSettings ini(iniPath, QSettings::IniFormat);
+        ini.setValue("useUDPSimu", false);
+    }
+    // A keypad that waits on the FIFO is never let go while the test waits.
+    const NotAFile planted(kind, iniPath + ".lock", 300000);
+    QVERIFY(planted.isValid());
+
+    QProcess process;
+    start(process, root, {});
+    QVERIFY(process.waitForStarted());
+    QVERIFY2(!firstSent(line).isEmpty(), "nothing on the serial line");
+    QCOMPARE(process.state(), QProcess::Running);
+    process.terminate();
+    QVERIFY(process.waitForFinished(5000));
+    QCOMPARE(QSettings(iniPath, QSettings::IniFormat).value("remotePort").toInt(), 5508);
+    QVERIFY(NotAFile::isAt(kind, iniPath + ".lock" + (kind == NotAFile::HugeFile ? ".oversized" : ".not-a-file")));
     QCOMPARE(process.readAllStandardError(), QByteArray());
 }
 
