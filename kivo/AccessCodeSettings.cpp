@@ -5,8 +5,6 @@
 #include "platform/RootPath.h"
 #include "platform/StoreFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
 
@@ -24,10 +22,7 @@ AccessCodeSettings::Read AccessCodeSettings::readCode(const QString& key, QByteA
     // cannot open for an empty one: each would drop the check of the
     // panel's code. The codes are read at every session attempt: what
     // stands there is told once.
-    QString refusal = RegularFile::whyNotReadable(path, StoreFile::MaxBytes);
-    QFile readable;
-    if (refusal.isEmpty() && QFileInfo::exists(path) && !RegularFile::open(readable, path))
-        refusal = QStringLiteral("cannot be read");
+    const QString refusal = RegularFile::whyNotOpenable(path, StoreFile::MaxBytes);
     static QString reported;
     if (!refusal.isEmpty()) {
         if (reported != path + refusal)

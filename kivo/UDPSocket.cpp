@@ -6,8 +6,6 @@
 #include "platform/RootPath.h"
 #include "platform/StoreFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QNetworkInterface>
 #include <QSettings>
 
@@ -162,12 +160,9 @@ UDPSocket::UDPSocket(QObject* parent, const QHostAddress& localAddress, quint16 
 QString UDPSocket::linkChoiceFile()
 {
     const QString path = RootPath::map(UDPIniFile);
-    QString refusal = RegularFile::whyNotReadable(path, StoreFile::MaxBytes);
-    // The settings library takes a file it cannot open (its permissions)
-    // for an empty one, and would rewrite it with the serial line's choice.
-    QFile readable;
-    if (refusal.isEmpty() && QFileInfo::exists(path) && !RegularFile::open(readable, path))
-        refusal = QStringLiteral("cannot be read");
+    // One that cannot be opened would read as empty, and be rewritten with
+    // the serial line's choice.
+    const QString refusal = RegularFile::whyNotOpenable(path, StoreFile::MaxBytes);
     if (refusal.isEmpty())
         return path;
     qCWarning(lcKivo, "Kivo UDPSocket: %s %s: not read, the UDP link is not used", qPrintable(UDPIniFile),

@@ -22,35 +22,12 @@ private slots:
     void serialChoiceWritesDefaults_data();
     void serialChoiceWritesDefaults();
     void udpChoiceBindsConfiguredPortAndKeepsFile();
-    void linkChoiceThatIsNotAFileLeavesTheSerialLine_data();
-    void linkChoiceThatIsNotAFileLeavesTheSerialLine();
-    void oddLockBesideTheLinkChoiceIsSetAsideBeforeItsWrite_data();
-    void oddLockBesideTheLinkChoiceIsSetAsideBeforeItsWrite();
+    void oddLinkChoiceOrLockLeavesTheSerialLine_data();
+    void oddLinkChoiceOrLockLeavesTheSerialLine();
 
 private:
     static void start(QProcess& process, const TempRoot& root, const QStringList& args);
-    // What the keypad sent on the serial line (a pseudo-terminal) within a
-    // few seconds: as soon as anything came.
-    static QByteArray firstSent(const Pty& line);
 };
-
-QByteArray TestStartup::firstSent(const Pty& line)
-{
-    QByteArray sent;
-    QElapsedTimer waited;
-    waited.start();
-    while (sent.isEmpty() && waited.elapsed() < testWait(10000)) {
-        pollfd ready{line.master(), POLLIN, 0};
-        if (::poll(&ready, 1, 0) == 1 && (ready.revents & POLLIN)) {
-            char bytes[256];
-            const ssize_t n = ::read(line.master(), bytes, sizeof bytes);
-            if (n > 0)
-                sent.append(bytes, int(n));
-        }
-        QTest::qWait(20);
-    }
-    return sent;
-}
 
 void TestStartup::start(QProcess& process, const TempRoot& root, const QStringList& args)
 {
@@ -139,77 +116,67 @@ void TestStartup::udpChoiceBindsConfiguredPortAndKeepsFile()
     QCOMPARE(file.readAll(), before);
 }
 
-void TestStartup::linkChoiceThatIsNotAFileLeavesTheSerialLine_data()
+void TestStartup::oddLinkChoiceOrLockLeavesTheSerialLine_data()
 {
     QTest::addColumn<NotAFile::Kind>("kind");
+    QTest::addColumn<bool>("atLock");   // else at the file itself
     for (const NotAFile::Kind kind : {NotAFile::Fifo, NotAFile::Directory, NotAFile::DanglingLink})
-        QTest::newRow(NotAFile::name(kind)) << kind;
+        QTest::addRow("file: %s", NotAFile::name(kind)) << kind << false;
+    for (const NotAFile::Kind kind : NotAFile::LockKinds)
+        QTest::addRow("lock: %s", NotAFile::name(kind)) << kind << true;
 }
 
 // Something other than a file under the link-choice file's name: the keypad
 // reads nothing there, writes nothing through it, and goes on on the serial
-// line (a pseudo-terminal here), where it opens the session itself.
-void TestStartup::linkChoiceThatIsNotAFileLeavesTheSerialLine()
+// line (a pseudo-terminal here), where it opens the session itself. On the
+// serial line the file is written back at every start, under the settings
+// library's lock beside it: whatever stands at the lock's name is set aside
+// first, and the file is written.
+void TestStartup::oddLinkChoiceOrLockLeavesTheSerialLine()
 {
     QFETCH(NotAFile::Kind, kind);
+    QFETCH(bool, atLock);
     TempRoot root;
     Pty line;
     QVERIFY(line.isOpen());
     QVERIFY(QDir().mkpath(root.file("/dev")));
     QVERIFY(QFile::link(line.lineName(), root.file("/dev/ttySP0")));
     const QString iniPath = root.file("/usr/lib/panel/udp.ini");
-    // A keypad that waits on the FIFO is never let go while the test waits.
-    const NotAFile planted(kind, iniPath, 300000);
-    QVERIFY(planted.isValid());
-
-    QProcess process;
-    start(process, root, {});
-    QVERIFY(process.waitForStarted());
-    QVERIFY2(!firstSent(line).isEmpty(), "nothing on the serial line");
-    QCOMPARE(process.state(), QProcess::Running);
-    process.terminate();
-    QVERIFY(process.waitForFinished(5000));
-    QVERIFY(NotAFile::isAt(kind, iniPath));
-    QCOMPARE(process.readAllStandardError(), QByteArray());
-}
-
-void TestStartup::oddLockBesideTheLinkChoiceIsSetAsideBeforeItsWrite_data()
-{
-    QTest::addColumn<NotAFile::Kind>("kind");
-    for (const NotAFile::Kind kind : NotAFile::LockKinds)
-        QTest::newRow(NotAFile::name(kind)) << kind;
-}
-
-// On the serial line the link-choice file is written back at every start,
-// under the settings library's lock beside it: whatever stands at the
-// lock's name is set aside first, and the keypad goes on to open the
-// session on the line.
-void TestStartup::oddLockBesideTheLinkChoiceIsSetAsideBeforeItsWrite()
-{
-    QFETCH(NotAFile::Kind, kind);
-    TempRoot root;
-    Pty line;
-    QVERIFY(line.isOpen());
-    QVERIFY(QDir().mkpath(root.file("/dev")));
-    QVERIFY(QFile::link(line.lineName(), root.file("/dev/ttySP0")));
-    const QString iniPath = root.file("/usr/lib/panel/udp.ini");
-    {
+    if (atLock) {
         QSettings ini(iniPath, QSettings::IniFormat);
         ini.setValue("useUDPSimu", false);
     }
     // A keypad that waits on the FIFO is never let go while the test waits.
-    const NotAFile planted(kind, iniPath + ".lock", 300000);
-    QVERIFY(planted.isValid());
+    const QString planted = atLock ? iniPath + ".lock" : iniPath;
+    const NotAFile odd(kind, planted, 300000);
+    QVERIFY(odd.isValid());
 
     QProcess process;
     start(process, root, {});
     QVERIFY(process.waitForStarted());
-    QVERIFY2(!firstSent(line).isEmpty(), "nothing on the serial line");
+    QByteArray sent;
+    QElapsedTimer waited;
+    waited.start();
+    while (sent.isEmpty() && waited.elapsed() < testWait(10000)) {
+        pollfd ready{line.master(), POLLIN, 0};
+        if (::poll(&ready, 1, 0) == 1 && (ready.revents & POLLIN)) {
+            char bytes[256];
+            const ssize_t n = ::read(line.master(), bytes, sizeof bytes);
+            if (n > 0)
+                sent.append(bytes, int(n));
+        }
+        QTest::qWait(20);
+    }
+    QVERIFY2(!sent.isEmpty(), "nothing on the serial line");
     QCOMPARE(process.state(), QProcess::Running);
     process.terminate();
     QVERIFY(process.waitForFinished(5000));
-    QCOMPARE(QSettings(iniPath, QSettings::IniFormat).value("remotePort").toInt(), 5508);
-    QVERIFY(NotAFile::isAt(kind, iniPath + ".lock" + (kind == NotAFile::HugeFile ? ".oversized" : ".not-a-file")));
+    if (atLock) {
+        QCOMPARE(QSettings(iniPath, QSettings::IniFormat).value("remotePort").toInt(), 5508);
+        QVERIFY(NotAFile::isAt(kind, planted + (kind == NotAFile::HugeFile ? ".oversized" : ".not-a-file")));
+    } else {
+        QVERIFY(NotAFile::isAt(kind, planted));
+    }
     QCOMPARE(process.readAllStandardError(), QByteArray());
 }
 
