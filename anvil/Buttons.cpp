@@ -12,6 +12,8 @@
 
 #include <fcntl.h>
 #include <linux/input.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -34,6 +36,36 @@ bool writeFile(const QString& path, const QByteArray& text)
     return true;
 }
 
+// The input device opened to be read, or -1 (with a line). Only an input
+// device is read, or a FIFO, which holds only what is written into it: a
+// plain file (a large one) or a device such as /dev/zero would hand over
+// records as fast as they are read and keep a core busy. The type is
+// looked at before the opening, so only a character device is opened, and
+// checked again on what was opened.
+int openInput(const QByteArray& path)
+{
+    struct stat info;
+    if (::stat(path.constData(), &info) != 0) {
+        qCWarning(lcAnvil, "Failed to open %s", path.constData());
+        return -1;
+    }
+    int fd = -1;
+    if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))
+        fd = ::open(path.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    int version = 0;
+    if (fd >= 0 && ::fstat(fd, &info) == 0
+        && (S_ISFIFO(info.st_mode) || (S_ISCHR(info.st_mode) && ::ioctl(fd, EVIOCGVERSION, &version) == 0)))
+        return fd;
+    if (fd >= 0) {
+        ::close(fd);
+    } else if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode)) {
+        qCWarning(lcAnvil, "Failed to open %s", path.constData());
+        return -1;
+    }
+    qCWarning(lcAnvil, "%s is not an input device; the home key is not read", path.constData());
+    return -1;
+}
+
 } // namespace
 
 Buttons::Buttons(int boardRevision, QObject* parent)
@@ -42,10 +74,8 @@ Buttons::Buttons(int boardRevision, QObject* parent)
 {
     const QByteArray path = QFile::encodeName(RootPath::map(kInputDevice));
     // Never waited on: read only when the notifier says there is something.
-    m_fd = ::open(path.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
-    if (m_fd < 0) {
-        qCWarning(lcAnvil, "Failed to open %s", path.constData());
-    } else {
+    m_fd = openInput(path);
+    if (m_fd >= 0) {
         m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
         connect(m_notifier, &QSocketNotifier::activated, this, &Buttons::read);
         qCDebug(lcAnvil, "Input event opened");
@@ -64,8 +94,8 @@ void Buttons::read()
     input_event records[kReadRecords];
     const ssize_t n = ::read(m_fd, records, sizeof records);
     if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
-        // A plain file under the device's name (or a device gone): at its end
-        // it stays readable, and the notifier would fire in a busy loop.
+        // A FIFO whose writer has gone (or a device gone): it stays
+        // readable, and the notifier would fire in a busy loop.
         qCWarning(lcAnvil, "%s: %s; the home key is no longer read", qPrintable(RootPath::map(kInputDevice)),
                   n == 0 ? "end of file" : std::strerror(errno));
         m_notifier->setEnabled(false);

@@ -9,6 +9,7 @@
 #include "kivo/QtSerialPort.h"
 #include "kivo/UDPSocket.h"
 #include "platform/RootPath.h"
+#include "platform/StoreFile.h"
 #include "screens/status/TroubleNames.h"
 #include "secpanel/KivoPanel_kestrel.h"
 
@@ -44,12 +45,16 @@ std::unique_ptr<KeypadProgram> KeypadProgram::fromLinkChoice(QSettings& udpIni)
             nullptr, QHostAddress(kLocalAddress), kLocalPort, QHostAddress(kRemoteAddress), kRemotePort));
     }
 
-    udpIni.setValue("useUDPSimu", false);
-    udpIni.setValue("localAddress", kLocalAddress);
-    udpIni.setValue("localPort", QString::number(kLocalPort));
-    udpIni.setValue("remoteAddress", kRemoteAddress);
-    udpIni.setValue("remotePort", QString::number(kRemotePort));
-    udpIni.sync();
+    // The settings library writes the file under a lock beside it: where
+    // that name cannot be freed the file is left as it is.
+    if (udpIni.fileName().isEmpty() || StoreFile::clearLock(udpIni.fileName(), StoreFile::LinkChoice)) {
+        udpIni.setValue("useUDPSimu", false);
+        udpIni.setValue("localAddress", kLocalAddress);
+        udpIni.setValue("localPort", QString::number(kLocalPort));
+        udpIni.setValue("remoteAddress", kRemoteAddress);
+        udpIni.setValue("remotePort", QString::number(kRemotePort));
+        udpIni.sync();
+    }
 
     qCDebug(lcApp, "Using serial port: %s", kSerialDevice);
     auto serial = std::make_unique<kivo::QtSerialPort>(RootPath::map(kSerialDevice));

@@ -14,25 +14,27 @@ const QString AccessCodeSettings::KivoIniFile = QStringLiteral("/usr/lib/panel/k
 const QString AccessCodeSettings::KeypadCodeKey = QStringLiteral("accessCode");
 const QString AccessCodeSettings::PanelCodeKey = QStringLiteral("panelAccessCode");
 
-bool AccessCodeSettings::readCode(const QString& key, QByteArray* code)
+AccessCodeSettings::Read AccessCodeSettings::readCode(const QString& key, QByteArray* code)
 {
     const QString path = RootPath::map(KivoIniFile);
-    // The settings library would block on a FIFO under the name, and read a
-    // huge file whole. The codes are read at every session attempt: what
+    // Only a missing file sets no codes. The settings library would block
+    // on a FIFO under the name, read a huge file whole, and take one it
+    // cannot open for an empty one: each would drop the check of the
+    // panel's code. The codes are read at every session attempt: what
     // stands there is told once.
-    const QString refusal = RegularFile::whyNotReadable(path, StoreFile::MaxBytes);
+    const QString refusal = RegularFile::whyNotOpenable(path, StoreFile::MaxBytes);
     static QString reported;
     if (!refusal.isEmpty()) {
         if (reported != path + refusal)
-            qCWarning(lcKivo, "Kivo AccessCodeSettings: %s %s: not read, no access code set", qPrintable(KivoIniFile),
+            qCWarning(lcKivo, "Kivo AccessCodeSettings: %s %s: no panel is accepted", qPrintable(KivoIniFile),
                       qPrintable(refusal));
         reported = path + refusal;
-        return false;
+        return Unknown;
     }
     reported.clear();
     const QSettings ini(path, QSettings::IniFormat);
     if (!ini.contains(key))
-        return false;
+        return Absent;
     // A value with a comma would read as a list; it is unusable either way.
     const QVariant value = ini.value(key);
     const QString text = value.type() == QVariant::String ? value.toString().trimmed() : QString();
@@ -40,16 +42,16 @@ bool AccessCodeSettings::readCode(const QString& key, QByteArray* code)
     if (!eightHexDigits.match(text).hasMatch()) {
         qCWarning(lcKivo, "Kivo AccessCodeSettings: %s in %s is not 8 hex digits, ignored", qPrintable(key),
                   qPrintable(KivoIniFile));
-        return false;
+        return Absent;
     }
     *code = QByteArray::fromHex(text.toLatin1());
-    return true;
+    return Found;
 }
 
 QByteArray AccessCodeSettings::keypadCode()
 {
     QByteArray code;
-    if (readCode(KeypadCodeKey, &code))
+    if (readCode(KeypadCodeKey, &code) == Found)
         return code;
     code.reserve(CodeSize);
     for (const quint8 byte : DefaultKeypadCode)
@@ -57,7 +59,7 @@ QByteArray AccessCodeSettings::keypadCode()
     return code;
 }
 
-bool AccessCodeSettings::expectedPanelCode(QByteArray* code)
+AccessCodeSettings::Read AccessCodeSettings::expectedPanelCode(QByteArray* code)
 {
     return readCode(PanelCodeKey, code);
 }

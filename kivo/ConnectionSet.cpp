@@ -394,7 +394,12 @@ void ConnectionSet::handleRequestAccess(quint16 command, const QByteArray& data)
 bool ConnectionSet::panelCodeAccepted(const QByteArray& code)
 {
     QByteArray expected;
-    if (!AccessCodeSettings::expectedPanelCode(&expected)) {
+    const AccessCodeSettings::Read read = AccessCodeSettings::expectedPanelCode(&expected);
+    // A code file that is there but could not be read may set a code: its
+    // line says no panel is accepted.
+    if (read == AccessCodeSettings::Unknown)
+        return false;
+    if (read == AccessCodeSettings::Absent) {
         if (!m_panelUncheckedLogged) {
             qCInfo(lcKivo, "Kivo ConnectionSet: no %s set, the panel's access code is not checked",
                    qPrintable(AccessCodeSettings::PanelCodeKey));

@@ -6,7 +6,15 @@
 #include "platform/RootPath.h"
 #include "platform/StoreFile.h"
 
+#include <QNetworkInterface>
 #include <QSettings>
+
+#include <cerrno>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 const QString UDPIniFile = QStringLiteral("/usr/lib/panel/udp.ini");
 
@@ -21,26 +29,76 @@ QString fileText(const QVariant& value)
     return value.type() == QVariant::StringList ? value.toStringList().join(QLatin1String(", ")) : value.toString();
 }
 
+// At most this much of a refused value goes into its line.
+constexpr int ShownCharacters = 64;
+
+// A refused value quoted for its line; a long one cut, with its length.
+QByteArray shown(const QString& text)
+{
+    if (text.size() <= ShownCharacters)
+        return QStringLiteral("\"%1\"").arg(text).toUtf8();
+    return QStringLiteral("\"%1...\" (%2 characters)").arg(text.left(ShownCharacters)).arg(text.size()).toUtf8();
+}
+
+// Whether the routes take address for a broadcast: 255.255.255.255 or that
+// of one of the machine's own networks. A socket may not be aimed at one
+// unless it is allowed to broadcast.
+bool isBroadcast(const QHostAddress& address)
+{
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(9);
+    to.sin_addr.s_addr = htonl(address.toIPv4Address());
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool refused = ::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0 && errno == EACCES;
+    ::close(fd);
+    return refused;
+}
+
+// Why no panel can ever be reached at address (as the local or the remote
+// end), empty when one may.
+QString whyNoPanel(const QHostAddress& address, bool remote)
+{
+    if (address.isNull())
+        return QStringLiteral("is not an IP address");
+    // An IPv6 scope names an interface, or gives its index.
+    const QString scope = address.scopeId();
+    bool numbered = false;
+    const int index = int(scope.toUInt(&numbered));
+    if (!scope.isEmpty()
+        && (numbered ? QNetworkInterface::interfaceNameFromIndex(index).isEmpty()
+                     : QNetworkInterface::interfaceIndexFromName(scope) <= 0))
+        return QStringLiteral("has a scope that names no network interface");
+    if (!remote)
+        return QString();
+    if (address == QHostAddress(QHostAddress::AnyIPv4) || address == QHostAddress(QHostAddress::AnyIPv6))
+        return QStringLiteral("is the unspecified address, not a panel");
+    if (address.isMulticast())
+        return QStringLiteral("is a multicast address, not a panel");
+    if (address == QHostAddress(QHostAddress::Broadcast))
+        return QStringLiteral("is the broadcast address, not a panel");
+    if (address.protocol() == QAbstractSocket::IPv4Protocol && isBroadcast(address))
+        return QStringLiteral("is a broadcast address of this machine's networks, not a panel");
+    return QString();
+}
+
 // Reads an address and a port from the link-choice file over the given
 // ones. False, with a line naming the key and its value, where either is
 // unusable: an address that is not an IP address (a host name is not
-// looked up), the broadcast address as the remote one, a port that is not
-// a number from 1 to 65535. Port 0 is taken only from the caller: the
-// system would pick a port the panel does not send to.
+// looked up) or that can never reach a panel (see whyNoPanel()), a port
+// that is not a number from 1 to 65535. Port 0 is taken only from the
+// caller: the system would pick a port the panel does not send to.
 bool readEndpoint(const QSettings& ini, const char* addressKey, const char* portKey, QHostAddress& address,
                   quint16& port, bool remote)
 {
     const QString addressText = fileText(ini.value(QLatin1String(addressKey), address.toString()));
     address = QHostAddress(addressText);
-    if (address.isNull()) {
-        qCWarning(lcKivo, "Kivo UDPSocket: %s \"%s\" in %s is not an IP address: the UDP link stays closed",
-                  addressKey, qPrintable(addressText), qPrintable(UDPIniFile));
-        return false;
-    }
-    if (remote && address == QHostAddress(QHostAddress::Broadcast)) {
-        qCWarning(lcKivo, "Kivo UDPSocket: %s \"%s\" in %s is the broadcast address, not a panel: the UDP link "
-                          "stays closed",
-                  addressKey, qPrintable(addressText), qPrintable(UDPIniFile));
+    const QString refusal = whyNoPanel(address, remote);
+    if (!refusal.isEmpty()) {
+        qCWarning(lcKivo, "Kivo UDPSocket: %s %s in %s %s: the UDP link stays closed", addressKey,
+                  shown(addressText).constData(), qPrintable(UDPIniFile), qPrintable(refusal));
         return false;
     }
     if (!ini.contains(QLatin1String(portKey)))
@@ -49,8 +107,8 @@ bool readEndpoint(const QSettings& ini, const char* addressKey, const char* port
     bool ok = false;
     const uint number = portText.toUInt(&ok);
     if (!ok || number > 65535 || number == 0) {
-        qCWarning(lcKivo, "Kivo UDPSocket: %s \"%s\" in %s is not a port: the UDP link stays closed", portKey,
-                  qPrintable(portText), qPrintable(UDPIniFile));
+        qCWarning(lcKivo, "Kivo UDPSocket: %s %s in %s is not a port: the UDP link stays closed", portKey,
+                  shown(portText).constData(), qPrintable(UDPIniFile));
         return false;
     }
     port = static_cast<quint16>(number);
@@ -102,7 +160,9 @@ UDPSocket::UDPSocket(QObject* parent, const QHostAddress& localAddress, quint16 
 QString UDPSocket::linkChoiceFile()
 {
     const QString path = RootPath::map(UDPIniFile);
-    const QString refusal = RegularFile::whyNotReadable(path, StoreFile::MaxBytes);
+    // One that cannot be opened would read as empty, and be rewritten with
+    // the serial line's choice.
+    const QString refusal = RegularFile::whyNotOpenable(path, StoreFile::MaxBytes);
     if (refusal.isEmpty())
         return path;
     qCWarning(lcKivo, "Kivo UDPSocket: %s %s: not read, the UDP link is not used", qPrintable(UDPIniFile),

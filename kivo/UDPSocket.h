@@ -17,11 +17,12 @@ class PeerSocket;
 // Stands in for the serial line when the keypad talks to a panel simulator:
 // one datagram per frame, to and from a fixed remote address and port (see
 // PeerSocket for what becomes of other senders' datagrams). A link-choice
-// file that is not a regular file, a value in it that can never work (an
-// address that is not an IP address, addresses of two families, the
-// broadcast address as the remote, a port 0 or above 65535), or a local
-// port another program holds, leaves the link closed with a line that says
-// so: nothing is sent or received then.
+// file that is not a regular file or cannot be read, a value in it that can
+// never work (an address that is not an IP address, addresses of two
+// families, an IPv6 scope naming no interface, a remote address no panel
+// answers from: unspecified, multicast or a broadcast one; a port 0 or
+// above 65535), or a local port another program holds, leaves the link
+// closed with a line that says so: nothing is sent or received then.
 class UDPSocket : public QIODevice
 {
     Q_OBJECT
@@ -29,8 +30,9 @@ class UDPSocket : public QIODevice
 public:
     // The link-choice file's path for the settings library: empty (so
     // nothing is read or written) when something other than a regular file
-    // stands under its name, which a line names; the library would block on
-    // a FIFO.
+    // stands under its name, or one that cannot be read, which a line
+    // names; the library would block on a FIFO, and take an unreadable
+    // file for an empty one.
     static QString linkChoiceFile();
 
     UDPSocket(QObject* parent, const QHostAddress& localAddress, quint16 localPort,

@@ -10,6 +10,8 @@
 
 namespace {
 const char RevisionFile[] = "/sys/board_revision/heron_revision";
+// A revision number and its line feed, with room to spare.
+const qint64 MaxLineBytes = 32;
 }
 
 int boardRevision()
@@ -25,9 +27,10 @@ int boardRevision()
         return 1;
     }
     // sysfs ends the value with a line feed; anything else that is not a
-    // plain decimal number counts as no revision.
+    // plain decimal number counts as no revision. Only a short line is read:
+    // a huge file under the name would be read whole.
     bool ok = false;
-    int revision = file.readLine().trimmed().toInt(&ok, 10);
+    int revision = file.readLine(MaxLineBytes).trimmed().toInt(&ok, 10);
     if (!ok)
         revision = 0;
     if (revision < 1) {

@@ -63,6 +63,15 @@ QString RegularFile::whyNotReadable(const QString& path, qint64 maxBytes)
     return QStringLiteral("has %1 bytes, more than %2").arg(size).arg(maxBytes);
 }
 
+QString RegularFile::whyNotOpenable(const QString& path, qint64 maxBytes)
+{
+    const QString refusal = whyNotReadable(path, maxBytes);
+    QFile file;
+    if (refusal.isEmpty() && QFileInfo::exists(path) && !open(file, path))
+        return QStringLiteral("cannot be read");
+    return refusal;
+}
+
 bool RegularFile::openDevice(QFile& file, const QString& path, QIODevice::OpenMode mode)
 {
     int flags = O_NONBLOCK | O_CLOEXEC | O_NOCTTY;

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRegularExpression>
 #include <QSysInfo>
 
@@ -20,6 +19,8 @@
 
 bool StoreFile::admit(const QString& path, qint64 maxBytes, Store store)
 {
+    if (!clearLock(path, store, "not read or written, defaults used"))
+        return false;
     QFile file;
     if (RegularFile::open(file, path)) {
         const qint64 size = file.size();
@@ -53,7 +54,30 @@ bool StoreFile::admit(const QString& path, qint64 maxBytes, Store store)
 
 bool StoreFile::writable(const QString& path, Store store)
 {
-    return mayWrite(path, "not written, changes last only until restart", store);
+    const char* otherwise = "not written, changes last only until restart";
+    return clearLock(path, store, otherwise) && mayWrite(path, otherwise, store);
+}
+
+bool StoreFile::clearLock(const QString& file, Store store, const char* otherwise)
+{
+    const QString lock = file + QStringLiteral(".lock");
+    for (const QString& name : {lock, lock + QStringLiteral(".rmlock")}) {
+        const QString refusal = RegularFile::whyNotReadable(name, MaxLockBytes);
+        if (refusal.isEmpty())
+            continue;
+        // A regular file (or a link to one) too large; anything else is not
+        // a file.
+        const QString aside =
+            setAside(name, QFileInfo(name).isFile() ? QStringLiteral(".oversized") : QStringLiteral(".not-a-file"));
+        if (aside.isEmpty()) {
+            qCWarning(lcPlatform, "%s lock %s %s and cannot be set aside: %s", title(store), qPrintable(name),
+                      qPrintable(refusal), otherwise);
+            return false;
+        }
+        qCWarning(lcPlatform, "%s lock %s %s: set aside as %s", title(store), qPrintable(name), qPrintable(refusal),
+                  qPrintable(aside));
+    }
+    return true;
 }
 
 bool StoreFile::mayWrite(const QString& path, const char* otherwise, Store store)
@@ -79,6 +103,9 @@ void StoreFile::removeLeftovers(const QString& path, const QString& temporary, S
 
 bool StoreFile::clearTemporary(const QString& temporary, Store store)
 {
+    // The settings library writes the temporary under its own lock.
+    if (!clearLock(temporary, store, "the store is not written"))
+        return false;
     struct stat info;
     if (::lstat(QFile::encodeName(temporary).constData(), &info) != 0)
         return true;
@@ -104,8 +131,8 @@ int StoreFile::clearInterruptedWrite(const QString& file, Store store)
 {
     const QString lockName = file + QStringLiteral(".lock");
     qint64 pid = 0;
-    QString host, application;
-    if (!QLockFile(lockName).getLockInfo(&pid, &host, &application) || host != QSysInfo::machineHostName())
+    QString host;
+    if (!readLock(lockName, &pid, &host) || host != QSysInfo::machineHostName())
         return 0;
     const bool own = pid == QCoreApplication::applicationPid();
     // Another process's lock is a write going on until that process is gone.
@@ -128,14 +155,45 @@ int StoreFile::clearInterruptedWrite(const QString& file, Store store)
     return written;
 }
 
+bool StoreFile::readLock(const QString& lockName, qint64* pid, QString* host)
+{
+    // Never through QLockFile, which reads whatever stands there whole.
+    QFile file;
+    if (!RegularFile::open(file, lockName) || file.size() > MaxLockBytes)
+        return false;
+    // The library's lines: the id, the program, the host, then ids of the
+    // machine.
+    const QList<QByteArray> lines = file.read(MaxLockBytes).split('\n');
+    bool ok = false;
+    *pid = lines.first().toLongLong(&ok);
+    *host = QString::fromUtf8(lines.value(2));
+    return ok && lines.size() > 2;
+}
+
 const char* StoreFile::title(Store store)
 {
-    return store == Labels ? "Label file" : "Settings file";
+    switch (store) {
+    case Labels:
+        return "Label file";
+    case LinkChoice:
+        return "Link-choice file";
+    case Settings:
+        break;
+    }
+    return "Settings file";
 }
 
 const char* StoreFile::writeOf(Store store)
 {
-    return store == Labels ? "write of the label file" : "settings write";
+    switch (store) {
+    case Labels:
+        return "write of the label file";
+    case LinkChoice:
+        return "write of the link-choice file";
+    case Settings:
+        break;
+    }
+    return "settings write";
 }
 
 QString StoreFile::setAside(const QString& path, const QString& suffix)

@@ -16,17 +16,31 @@ class StoreFile
 {
 public:
     static constexpr qint64 MaxBytes = 256 * 1024;
-    // Which store a file is, for the lines about it.
-    enum Store { Settings, Labels };
+    // A lock of the settings library holds a process id, a program and a
+    // host name, and two ids of the machine: well under this.
+    static constexpr qint64 MaxLockBytes = 4096;
+    // Which file it is, for the lines about it.
+    enum Store { Settings, Labels, LinkChoice };
 
     // Whether the store may read path: nothing is there, a regular file up to
-    // maxBytes is, or what was there has been set aside. False when what
-    // stands there cannot be set aside, or is a link to a missing path (a
-    // write would create what it names). Each refusal is logged. Never waits.
+    // maxBytes is, or what was there has been set aside; the same for its
+    // lock (see clearLock()). False when what stands there cannot be set
+    // aside, or is a link to a missing path (a write would create what it
+    // names). Each refusal is logged. Never waits.
     static bool admit(const QString& path, qint64 maxBytes = MaxBytes, Store store = Settings);
     // Whether a write may go to path now (a regular file, a link to one, or
-    // nothing yet); a refusal is logged.
+    // nothing yet, and its lock cleared); a refusal is logged.
     static bool writable(const QString& path, Store store = Settings);
+    // Frees the names of the lock the settings library takes to write file:
+    // "<file>.lock", and "<file>.lock.rmlock" while it removes a stale one.
+    // The library reads what stands there whole and waits for it for good:
+    // a FIFO would block the thread, a device or a huge file fill its
+    // memory, and a directory or a link to nothing, which it can neither
+    // read nor remove, would be waited on for ever. Anything there but a
+    // regular file up to MaxLockBytes (or a link to one) is set aside, one
+    // line each. False, logged with otherwise, when one cannot be: then
+    // file must not be written.
+    static bool clearLock(const QString& file, Store store, const char* otherwise = "not written");
     // Clears up after an interrupted write of the store: the store's own
     // temporary goes (see clearTemporary()), and the lock of the settings
     // library that names this process's id (a board starts its programs in
@@ -51,6 +65,9 @@ private:
     // How many files beside file the library may have left in an
     // interrupted write of it; the lock that names this process goes.
     static int clearInterruptedWrite(const QString& file, Store store);
+    // The process id and host name in the lock lockName, read as a file of
+    // at most MaxLockBytes; false when there is no such lock.
+    static bool readLock(const QString& lockName, qint64* pid, QString* host);
     // "Settings file" or "Label file", to begin a line.
     static const char* title(Store store);
     // What a write of the store is called in a line.

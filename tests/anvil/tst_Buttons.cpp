@@ -73,7 +73,8 @@ private slots:
     void homeKeyRecords();
     void recordLayout();
     void missingInputDeviceReportsNoKey();
-    void plainFileAsInputIsReadToItsEndOnly();
+    void whatIsNoInputDeviceIsNotRead_data();
+    void whatIsNoInputDeviceIsNotRead();
     void tamper_data();
     void tamper();
     void tamperExportIsWrittenWhenTheGpioIsMissing();
@@ -104,20 +105,38 @@ void TestButtons::homeKeyRecords_data()
 
 // The records above have the kernel's layout on the machine the test runs
 // on: the board's (32-bit ARM) or the build machine's (x86-64).
-// A plain file stays readable at its end: its records are taken, then one
-// line, and it is read no more (it kept the event loop busy for good).
-void TestButtons::plainFileAsInputIsReadToItsEndOnly()
+void TestButtons::whatIsNoInputDeviceIsNotRead_data()
 {
+    QTest::addColumn<QString>("target");   // of a link at the device's name; empty: a plain file
+    QTest::addColumn<qint64>("size");      // of the plain file, sparse past its records
+    QTest::newRow("plain file") << QString() << qint64(0);
+    QTest::newRow("3 GiB file") << QString() << qint64(3) * 1024 * 1024 * 1024;
+    QTest::newRow("link to /dev/zero") << "/dev/zero" << qint64(0);
+    QTest::newRow("link to /dev/urandom") << "/dev/urandom" << qint64(0);
+}
+
+// Such a thing hands over records as fast as they are read and kept a core
+// busy (the event loop woke for each read): one line, and it is not read.
+void TestButtons::whatIsNoInputDeviceIsNotRead()
+{
+    QFETCH(QString, target);
+    QFETCH(qint64, size);
     TempRoot root;
-    buttonsWriteFile(root.file("/dev/input/event0"), inputRecord(1, 102, 1) + inputRecord(0, 0, 0));
+    const QString path = root.file("/dev/input/event0");
+    if (target.isEmpty()) {
+        buttonsWriteFile(path, inputRecord(1, 102, 1) + inputRecord(0, 0, 0));
+        if (size > 0)
+            QVERIFY(QFile::resize(path, size));
+    } else {
+        QVERIFY(QFile::link(target, path));
+    }
     LogCapture log(QStringLiteral("anvil.debug=false"));
     Buttons buttons(1);
     QSignalSpy home(&buttons, &Buttons::home);
     for (int turn = 0; turn < 20; ++turn)
         QCoreApplication::processEvents();
-    QCOMPARE(home.count(), 1);
-    QCOMPARE(log.lines(), QStringList(root.file("/dev/input/event0")
-                                      + ": end of file; the home key is no longer read"));
+    QCOMPARE(home.count(), 0);
+    QCOMPARE(log.lines(), QStringList(path + " is not an input device; the home key is not read"));
 }
 
 void TestButtons::recordLayout()

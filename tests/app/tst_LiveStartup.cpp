@@ -91,29 +91,39 @@ void TestLiveStartup::keypadConnectsReadsTheModelAndStaysConnected_data()
 {
     QTest::addColumn<bool>("planted");
     QTest::addColumn<NotAFile::Kind>("kind");   // of every own file, when planted
-    QTest::newRow("no own files yet") << false << NotAFile::Fifo;
+    QTest::addColumn<bool>("locks");            // planted at the locks beside the stores instead
+    QTest::newRow("no own files yet") << false << NotAFile::Fifo << false;
     for (const NotAFile::Kind kind : NotAFile::Kinds)
-        QTest::addRow("every own file a %s", NotAFile::name(kind)) << true << kind;
-    QTest::addRow("every own file a %s", NotAFile::name(NotAFile::DanglingLink)) << true << NotAFile::DanglingLink;
+        QTest::addRow("every own file a %s", NotAFile::name(kind)) << true << kind << false;
+    QTest::addRow("every own file a %s", NotAFile::name(NotAFile::DanglingLink))
+        << true << NotAFile::DanglingLink << false;
+    for (const NotAFile::Kind kind : NotAFile::LockKinds)
+        QTest::addRow("every lock a %s", NotAFile::name(kind)) << true << kind << true;
 }
 
 void TestLiveStartup::keypadConnectsReadsTheModelAndStaysConnected()
 {
     QFETCH(bool, planted);
     QFETCH(NotAFile::Kind, kind);
+    QFETCH(bool, locks);
     QTemporaryDir root;
     QVERIFY(root.isValid());
     // The pointer calibration, read first; the user and installer stores,
-    // read as the settings are built; the label store, read once the
+    // read as the settings are built (the installer store written as the
+    // panel reports its options); the label store, read and written once the
     // session stands. The access codes, read as the session opens, are not
     // needed: the link sets none. A keypad that waits on a FIFO is never let
     // go while the test waits.
     const QString stores = root.path() + "/home/.config/Varden/";
     const QStringList ownFiles{root.filePath("etc/pointercal"), stores + "Kestrel.conf", stores + "Kestrel_INS.conf",
                                stores + "Kestrel_LBL.conf"};
-    const QString codeFile = root.filePath("usr/lib/panel/kivo.ini");
+    // The settings library's locks beside the stores, and beside the
+    // temporary the label store is written to.
+    QStringList lockFiles;
+    for (const QString& store : ownFiles.mid(1) + QStringList(stores + "~Kestrel_LBL.conf"))
+        lockFiles << store + ".lock";
     std::vector<std::unique_ptr<NotAFile>> plantedFiles;
-    for (const QString& file : ownFiles + QStringList(codeFile)) {
+    for (const QString& file : locks ? lockFiles : ownFiles) {
         if (!planted)
             break;
         plantedFiles.emplace_back(new NotAFile(kind, file, 300000));
@@ -173,18 +183,25 @@ void TestLiveStartup::keypadConnectsReadsTheModelAndStaysConnected()
     QCOMPARE(lines.filter(QRegularExpression("^P>K 0502 Command Response seq=\\d+ code=23")), QStringList());
     QCOMPARE(keypad.state(), QProcess::Running);
     QCOMPARE(panel.state(), QProcess::Running);
-    // The stores were set aside and begun anew (a link to nothing is left,
-    // and the store kept in memory: a write would create what it names);
-    // the calibration file and the access codes are left as they are.
-    const bool dangling = kind == NotAFile::DanglingLink;
-    for (const QString& file : ownFiles.mid(1)) {
+    if (locks) {
+        // Every lock set aside; the installer and label stores written.
+        const QString suffix = kind == NotAFile::HugeFile ? ".oversized" : ".not-a-file";
+        for (const QString& lock : lockFiles)
+            QVERIFY2(NotAFile::isAt(kind, lock + suffix), qPrintable(lock));
+        for (const QString& file : ownFiles.mid(2))
+            QVERIFY2(QFileInfo(file).isFile() && QFileInfo(file).size() > 0, qPrintable(file));
+    } else {
+        // The stores were set aside and begun anew (a link to nothing is
+        // left, and the store kept in memory: a write would create what it
+        // names); the calibration file is left as it is.
+        const bool dangling = kind == NotAFile::DanglingLink;
+        for (const QString& file : ownFiles.mid(1)) {
+            if (planted)
+                QVERIFY2(NotAFile::isAt(kind, dangling ? file : file + ".not-a-file"), qPrintable(file));
+        }
+        QCOMPARE(QFileInfo(ownFiles.last()).isFile(), !(planted && dangling));
         if (planted)
-            QVERIFY2(NotAFile::isAt(kind, dangling ? file : file + ".not-a-file"), qPrintable(file));
-    }
-    QCOMPARE(QFileInfo(ownFiles.last()).isFile(), !(planted && dangling));
-    if (planted) {
-        QVERIFY(NotAFile::isAt(kind, ownFiles.first()));
-        QVERIFY(NotAFile::isAt(kind, codeFile));
+            QVERIFY(NotAFile::isAt(kind, ownFiles.first()));
     }
 
     keypad.terminate();

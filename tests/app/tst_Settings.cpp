@@ -196,6 +196,8 @@ private slots:
     void storeThatCannotBeSetAsideIsHeldInMemory();
     void storeLinkedToAMissingPathIsHeldInMemory_data();
     void storeLinkedToAMissingPathIsHeldInMemory();
+    void oddLockPutThereAfterTheStartHoldsUpNoWrite_data();
+    void oddLockPutThereAfterTheStartHoldsUpNoWrite();
     void withoutBacklightBrightnessIsStoredButNotApplied();
     void sdPowerAndNightlight();
     void blankingAlwaysResetsTheScreenSaver();
@@ -847,6 +849,46 @@ void TestSettings::storeThatCannotBeSetAsideIsHeldInMemory()
         QCOMPARE(FileBytes::read(RootPath::settingsFile()), huge);
     else
         QVERIFY(NotAFile::isAt(NotAFile::Fifo, RootPath::settingsFile()));
+}
+
+void TestSettings::oddLockPutThereAfterTheStartHoldsUpNoWrite_data()
+{
+    QTest::addColumn<NotAFile::Kind>("kind");
+    QTest::addColumn<bool>("installer");
+    for (const bool installer : {false, true}) {
+        for (const NotAFile::Kind kind : NotAFile::LockKinds)
+            QTest::addRow("%s store, %s", installer ? "installer" : "user", NotAFile::name(kind)) << kind << installer;
+    }
+}
+
+// The settings library locks a store at each write: what stands at the
+// lock's name is looked at before each write, not only at the start. A
+// change (a tap on a page) then neither holds the screen nor is lost.
+void TestSettings::oddLockPutThereAfterTheStartHoldsUpNoWrite()
+{
+    QFETCH(NotAFile::Kind, kind);
+    QFETCH(bool, installer);
+    SettingsRig rig;
+    Settings& settings = rig.build();
+    const QString lock = RootPath::settingsFile(installer ? QStringLiteral("_INS") : QString()) + ".lock";
+    const NotAFile planted(kind, lock);
+    QVERIFY(planted.isValid());
+
+    LogCapture log(QStringLiteral("platform.debug=false"));
+    QElapsedTimer taken;
+    taken.start();
+    if (installer)
+        settings.setDarkText(true);
+    else
+        settings.setBuzzerVol(15);
+    QVERIFY2(taken.elapsed() < planted.releaseAfterMs() / 2, qPrintable(QString::number(taken.elapsed())));
+    QCOMPARE(log.matching("Settings file lock").size(), 1);
+    QVERIFY(!QFileInfo::exists(lock) && !QFileInfo(lock).isSymLink());
+    QVERIFY(NotAFile::isAt(kind, lock + (kind == NotAFile::HugeFile ? ".oversized" : ".not-a-file")));
+    if (installer)
+        QCOMPARE(rig.store(true)->value("darkText").toBool(), true);
+    else
+        QCOMPARE(rig.store(false)->value("buzzerVol").toInt(), 15);
 }
 
 void TestSettings::storeLinkedToAMissingPathIsHeldInMemory_data()

@@ -22,8 +22,8 @@ private slots:
     void serialChoiceWritesDefaults_data();
     void serialChoiceWritesDefaults();
     void udpChoiceBindsConfiguredPortAndKeepsFile();
-    void linkChoiceThatIsNotAFileLeavesTheSerialLine_data();
-    void linkChoiceThatIsNotAFileLeavesTheSerialLine();
+    void oddLinkChoiceOrLockLeavesTheSerialLine_data();
+    void oddLinkChoiceOrLockLeavesTheSerialLine();
 
 private:
     static void start(QProcess& process, const TempRoot& root, const QStringList& args);
@@ -116,28 +116,40 @@ void TestStartup::udpChoiceBindsConfiguredPortAndKeepsFile()
     QCOMPARE(file.readAll(), before);
 }
 
-void TestStartup::linkChoiceThatIsNotAFileLeavesTheSerialLine_data()
+void TestStartup::oddLinkChoiceOrLockLeavesTheSerialLine_data()
 {
     QTest::addColumn<NotAFile::Kind>("kind");
+    QTest::addColumn<bool>("atLock");   // else at the file itself
     for (const NotAFile::Kind kind : {NotAFile::Fifo, NotAFile::Directory, NotAFile::DanglingLink})
-        QTest::newRow(NotAFile::name(kind)) << kind;
+        QTest::addRow("file: %s", NotAFile::name(kind)) << kind << false;
+    for (const NotAFile::Kind kind : NotAFile::LockKinds)
+        QTest::addRow("lock: %s", NotAFile::name(kind)) << kind << true;
 }
 
 // Something other than a file under the link-choice file's name: the keypad
 // reads nothing there, writes nothing through it, and goes on on the serial
-// line (a pseudo-terminal here), where it opens the session itself.
-void TestStartup::linkChoiceThatIsNotAFileLeavesTheSerialLine()
+// line (a pseudo-terminal here), where it opens the session itself. On the
+// serial line the file is written back at every start, under the settings
+// library's lock beside it: whatever stands at the lock's name is set aside
+// first, and the file is written.
+void TestStartup::oddLinkChoiceOrLockLeavesTheSerialLine()
 {
     QFETCH(NotAFile::Kind, kind);
+    QFETCH(bool, atLock);
     TempRoot root;
     Pty line;
     QVERIFY(line.isOpen());
     QVERIFY(QDir().mkpath(root.file("/dev")));
     QVERIFY(QFile::link(line.lineName(), root.file("/dev/ttySP0")));
     const QString iniPath = root.file("/usr/lib/panel/udp.ini");
+    if (atLock) {
+        QSettings ini(iniPath, QSettings::IniFormat);
+        ini.setValue("useUDPSimu", false);
+    }
     // A keypad that waits on the FIFO is never let go while the test waits.
-    const NotAFile planted(kind, iniPath, 300000);
-    QVERIFY(planted.isValid());
+    const QString planted = atLock ? iniPath + ".lock" : iniPath;
+    const NotAFile odd(kind, planted, 300000);
+    QVERIFY(odd.isValid());
 
     QProcess process;
     start(process, root, {});
@@ -159,7 +171,12 @@ void TestStartup::linkChoiceThatIsNotAFileLeavesTheSerialLine()
     QCOMPARE(process.state(), QProcess::Running);
     process.terminate();
     QVERIFY(process.waitForFinished(5000));
-    QVERIFY(NotAFile::isAt(kind, iniPath));
+    if (atLock) {
+        QCOMPARE(QSettings(iniPath, QSettings::IniFormat).value("remotePort").toInt(), 5508);
+        QVERIFY(NotAFile::isAt(kind, planted + (kind == NotAFile::HugeFile ? ".oversized" : ".not-a-file")));
+    } else {
+        QVERIFY(NotAFile::isAt(kind, planted));
+    }
     QCOMPARE(process.readAllStandardError(), QByteArray());
 }
 

@@ -12,6 +12,7 @@
 #include "tests/support/SlotNameGuard.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/WithoutFileOverride.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -76,9 +77,8 @@ private slots:
     void keypadCodeFromSettings();
     void panelCodeCheck_data();
     void panelCodeCheck();
-    void codeFileThatIsNotAFileIsNotRead_data();
-    void codeFileThatIsNotAFileIsNotRead();
-    void oversizedCodeFileIsNotRead();
+    void codeFileThatCannotBeReadAcceptsNoPanel_data();
+    void codeFileThatCannotBeReadAcceptsNoPanel();
     void uncheckedPanelIsReportedOncePerSession();
     void accessCodesNeverReachTheLog();
     void sameCodeComparesWholeCode_data();
@@ -484,48 +484,73 @@ void TestConnectionSet::panelCodeCheck()
              ini.toUpper().contains("CAFEBABE") ? 0 : 1);
 }
 
-void TestConnectionSet::codeFileThatIsNotAFileIsNotRead_data()
+void TestConnectionSet::codeFileThatCannotBeReadAcceptsNoPanel_data()
 {
-    NotAFile::addRows();
-    QTest::newRow(NotAFile::name(NotAFile::DanglingLink)) << NotAFile::DanglingLink;
+    QTest::addColumn<QString>("what");   // a NotAFile kind's name, "unreadable" or "oversized"
+    QTest::addColumn<QString>("reason");
+    for (const NotAFile::Kind kind : {NotAFile::Fifo, NotAFile::Directory})
+        QTest::newRow(NotAFile::name(kind)) << NotAFile::name(kind) << "is not a regular file";
+    QTest::newRow("link to a device") << NotAFile::name(NotAFile::DeviceLink) << "links to what is not a regular file";
+    QTest::newRow("dangling link") << NotAFile::name(NotAFile::DanglingLink) << "links to %1, which does not exist";
+    QTest::newRow("unreadable") << "unreadable" << "cannot be read";
+    // A 1 GiB one took as much memory and stalled each attempt for seconds.
+    QTest::newRow("oversized") << "oversized" << "has %2 bytes, more than 262144";
 }
 
-// As without the file, at once (the settings library would wait on a FIFO
-// for a writer), with one line naming it for the whole handshake.
-void TestConnectionSet::codeFileThatIsNotAFileIsNotRead()
+// A code file that is there but was not read may set a code the panel must
+// send: no panel is accepted, at once (the settings library would wait on a
+// FIFO for a writer), with one line naming it. The file is left as it is.
+void TestConnectionSet::codeFileThatCannotBeReadAcceptsNoPanel()
 {
-    QFETCH(NotAFile::Kind, kind);
-    const NotAFile planted(kind, root->file(AccessCodeSettings::KivoIniFile), 3000);
-    QVERIFY(planted.isValid());
+    QFETCH(QString, what);
+    QFETCH(QString, reason);
+    const QString path = root->file(AccessCodeSettings::KivoIniFile);
+    const QByteArray bytes = "[General]\npanelAccessCode=DEADBEEF\n"
+                             + (what == "oversized" ? "junk=" + QByteArray(300 * 1024, 'x') + "\n" : QByteArray());
+    std::unique_ptr<NotAFile> planted;
+    std::unique_ptr<WithoutFileOverride> asKeypadUser;
+    NotAFile::Kind kind = NotAFile::Fifo;
+    for (const NotAFile::Kind other : {NotAFile::Fifo, NotAFile::Directory, NotAFile::DeviceLink, NotAFile::DanglingLink}) {
+        if (what == QLatin1String(NotAFile::name(other))) {
+            kind = other;
+            planted.reset(new NotAFile(kind, path, 3000));
+        }
+    }
+    if (planted) {
+        QVERIFY(planted->isValid());
+    } else {
+        QVERIFY(FileBytes::write(path, bytes));
+        if (what == "unreadable") {
+            QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+            asKeypadUser.reset(new WithoutFileOverride);
+            QVERIFY(asKeypadUser->isValid());
+        }
+    }
+    QSignalSpy connected(set, &ConnectionSet::connected);
     LogCapture log;
     QElapsedTimer took;
     took.start();
     const QByteArray request = handshake(hex("DEADBEEF"));
-    QVERIFY2(took.elapsed() < planted.releaseAfterMs() / 2, qPrintable(QString::number(took.elapsed())));
+    QVERIFY2(took.elapsed() < 1500, qPrintable(QString::number(took.elapsed())));
     QCOMPARE(request.mid(3), hex("04 12345678"));
-    QCOMPARE(set->stateIndex(), int(ConnectionSet::Connected));
-    const QStringList lines = log.matching("/usr/lib/panel/kivo.ini");
-    QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines.first().startsWith("Kivo AccessCodeSettings: /usr/lib/panel/kivo.ini "), qPrintable(lines.first()));
-    QVERIFY2(lines.first().endsWith(": not read, no access code set"), qPrintable(lines.first()));
-    QVERIFY(NotAFile::isAt(kind, root->file(AccessCodeSettings::KivoIniFile)));
-}
-
-// Read at every session attempt: a huge file (a 1 GiB one took as much
-// memory and stalled each attempt for seconds) is not read, and told once.
-void TestConnectionSet::oversizedCodeFileIsNotRead()
-{
-    const QByteArray bytes = "[General]\naccessCode=AABBCCDD\njunk=" + QByteArray(300 * 1024, 'x') + "\n";
-    QVERIFY(FileBytes::write(root->file(AccessCodeSettings::KivoIniFile), bytes));
-    LogCapture log;
-    const QByteArray request = handshake(hex("DEADBEEF"));
-    QCOMPARE(request.mid(3), hex("04 12345678"));
-    QCOMPARE(set->stateIndex(), int(ConnectionSet::Connected));
+    QCOMPARE(lower->written, QList<QByteArray>{hex("0502 31 10")});
+    QCOMPARE(set->stateIndex(), int(ConnectionSet::SendAccess));
+    QCOMPARE(connected.count(), 0);
     QCOMPARE(log.matching("/usr/lib/panel/kivo.ini"),
-             QStringList(QStringLiteral("Kivo AccessCodeSettings: /usr/lib/panel/kivo.ini has %1 bytes, more than "
-                                        "262144: not read, no access code set")
-                             .arg(bytes.size())));
-    QCOMPARE(FileBytes::read(root->file(AccessCodeSettings::KivoIniFile)), bytes);
+             QStringList("Kivo AccessCodeSettings: /usr/lib/panel/kivo.ini "
+                         + QString(reason)
+                               .replace("%1", NotAFile::danglingTarget(path))
+                               .replace("%2", QString::number(bytes.size()))
+                         + ": no panel is accepted"));
+    QCOMPARE(log.matching("access code is not checked"), QStringList());
+    asKeypadUser.reset();
+    if (planted) {
+        QVERIFY(NotAFile::isAt(kind, path));
+    } else {
+        // Read back as its owner: a test run by a plain user has no override.
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QCOMPARE(FileBytes::read(path), bytes);
+    }
 }
 
 void TestConnectionSet::uncheckedPanelIsReportedOncePerSession()

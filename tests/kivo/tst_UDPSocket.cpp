@@ -7,6 +7,7 @@
 #include "tests/support/Slowness.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/WithoutFileOverride.h"
 
 #include <QNetworkDatagram>
 #include <QSettings>
@@ -49,6 +50,7 @@ private slots:
     void linkChoiceFileThatIsNotAFileIsNotRead_data();
     void linkChoiceFileThatIsNotAFileIsNotRead();
     void oversizedLinkChoiceFileIsNotRead();
+    void unreadableLinkChoiceFileIsNamed();
     void sendsOneDatagramToRemote();
 };
 
@@ -338,6 +340,27 @@ void TestUDPSocket::unusableLinkStaysClosed_data()
     QTest::newRow("address written as a list") << "remoteAddress" << "127.0.0.1, 127.0.0.2"
         << "Kivo UDPSocket: remoteAddress \"127.0.0.1, 127.0.0.2\" in /usr/lib/panel/udp.ini is not an IP address: "
            "the UDP link stays closed";
+    // Addresses no panel can ever answer from.
+    QTest::newRow("unspecified remote") << "remoteAddress" << "0.0.0.0"
+        << "Kivo UDPSocket: remoteAddress \"0.0.0.0\" in /usr/lib/panel/udp.ini is the unspecified address, "
+           "not a panel: the UDP link stays closed";
+    QTest::newRow("multicast remote") << "remoteAddress" << "239.1.2.3"
+        << "Kivo UDPSocket: remoteAddress \"239.1.2.3\" in /usr/lib/panel/udp.ini is a multicast address, "
+           "not a panel: the UDP link stays closed";
+    // The loopback network's own, on every machine.
+    QTest::newRow("broadcast of a network of this machine") << "remoteAddress" << "127.255.255.255"
+        << "Kivo UDPSocket: remoteAddress \"127.255.255.255\" in /usr/lib/panel/udp.ini is a broadcast address of "
+           "this machine's networks, not a panel: the UDP link stays closed";
+    QTest::newRow("IPv6 scope naming no interface") << "remoteAddress" << "fe80::1%nosuchif9"
+        << "Kivo UDPSocket: remoteAddress \"fe80::1%nosuchif9\" in /usr/lib/panel/udp.ini has a scope that names no "
+           "network interface: the UDP link stays closed";
+    QTest::newRow("IPv6 scope of no interface's index") << "localAddress" << "fe80::1%4000000"
+        << "Kivo UDPSocket: localAddress \"fe80::1%4000000\" in /usr/lib/panel/udp.ini has a scope that names no "
+           "network interface: the UDP link stays closed";
+    // Shown cut, with its length.
+    QTest::newRow("a long value") << "remoteAddress" << QString(100000, QLatin1Char('x'))
+        << "Kivo UDPSocket: remoteAddress \"" + QString(64, QLatin1Char('x'))
+               + "...\" (100000 characters) in /usr/lib/panel/udp.ini is not an IP address: the UDP link stays closed";
 }
 
 // A link-choice file that names a host, or a local port another program
@@ -430,6 +453,25 @@ void TestUDPSocket::oversizedLinkChoiceFileIsNotRead()
              QStringList(QStringLiteral("Kivo UDPSocket: /usr/lib/panel/udp.ini has %1 bytes, more than 262144: not "
                                         "read, the UDP link is not used")
                              .arg(bytes.size())));
+    QCOMPARE(FileBytes::read(root.file(UDPIniFile)), bytes);
+}
+
+// The settings library takes a file it cannot open for an empty one, and
+// the serial line would rewrite it.
+void TestUDPSocket::unreadableLinkChoiceFileIsNamed()
+{
+    TempRoot root;
+    const QByteArray bytes = "[General]\nuseUDPSimu=true\n";
+    QVERIFY(FileBytes::write(root.file(UDPIniFile), bytes));
+    QVERIFY(QFile::setPermissions(root.file(UDPIniFile), QFileDevice::Permissions()));
+    std::unique_ptr<WithoutFileOverride> asKeypadUser(new WithoutFileOverride);
+    QVERIFY(asKeypadUser->isValid());
+    LogCapture log(QStringLiteral("kivo.debug=false"));
+    QCOMPARE(kivo::UDPSocket::linkChoiceFile(), QString());
+    QCOMPARE(log.matching("Kivo UDPSocket"),
+             QStringList("Kivo UDPSocket: /usr/lib/panel/udp.ini cannot be read: not read, the UDP link is not used"));
+    asKeypadUser.reset();
+    QVERIFY(QFile::setPermissions(root.file(UDPIniFile), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     QCOMPARE(FileBytes::read(root.file(UDPIniFile)), bytes);
 }
 

@@ -51,6 +51,9 @@ void TestBoardRevision::revision_data()
     QTest::newRow("empty") << "file" << QByteArray() << 1 << warning << invalid0;
     QTest::newRow("not a number") << "file" << QByteArray("rev3\n") << 1 << warning << invalid0;
     QTest::newRow("trailing garbage") << "file" << QByteArray("3a\n") << 1 << warning << invalid0;
+    // Only a short line is read: a whole one would hold the tool for a minute.
+    QTest::newRow("3 GiB without a line end") << NotAFile::name(NotAFile::HugeFile) << QByteArray() << 1 << warning
+                                              << invalid0;
 }
 
 void TestBoardRevision::revision()
@@ -64,7 +67,8 @@ void TestBoardRevision::revision()
     TempRoot root;
     const QString path = root.file(RevisionFile);
     std::unique_ptr<NotAFile> planted;
-    for (const NotAFile::Kind other : {NotAFile::Directory, NotAFile::Fifo, NotAFile::DeviceLink, NotAFile::DanglingLink}) {
+    for (const NotAFile::Kind other :
+         {NotAFile::Directory, NotAFile::Fifo, NotAFile::DeviceLink, NotAFile::DanglingLink, NotAFile::HugeFile}) {
         if (kind == QLatin1String(NotAFile::name(other))) {
             planted.reset(new NotAFile(other, path, 3000));
             QVERIFY(planted->isValid());

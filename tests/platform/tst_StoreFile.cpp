@@ -40,6 +40,8 @@ private slots:
     void whatCannotBeSetAsideIsNotRead_data();
     void whatCannotBeSetAsideIsNotRead();
     void linkToAMissingPathIsNeitherReadNorWritten();
+    void oddLockIsSetAsideBeforeEachReadAndWrite_data();
+    void oddLockIsSetAsideBeforeEachReadAndWrite();
     void aCutWriteLeavesEveryFileButTheOwnLock_data();
     void aCutWriteLeavesEveryFileButTheOwnLock();
 
@@ -51,24 +53,35 @@ private:
 
 void TestStoreFile::regularFileIsTakenWithinTheBound_data()
 {
-    QTest::addColumn<int>("size");   // -1: no file
+    QTest::addColumn<qint64>("size");   // -1: no file
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("no file yet") << -1 << "";
-    QTest::newRow("empty") << 0 << "";
-    QTest::newRow("at the bound") << int(StoreFile::MaxBytes) << "";
+    QTest::newRow("no file yet") << qint64(-1) << "";
+    QTest::newRow("empty") << qint64(0) << "";
+    QTest::newRow("at the bound") << StoreFile::MaxBytes << "";
     QTest::newRow("a byte over the bound")
-        << int(StoreFile::MaxBytes) + 1
+        << StoreFile::MaxBytes + 1
         << "Settings file %1 has 262145 bytes, more than 262144: set aside as %1.oversized, defaults used";
+    // Past what 32-bit file offsets reach.
+    QTest::newRow("3 GiB, sparse")
+        << NotAFile::HugeBytes
+        << "Settings file %1 has 3221225472 bytes, more than 262144: set aside as %1.oversized, defaults used";
 }
 
 void TestStoreFile::regularFileIsTakenWithinTheBound()
 {
-    QFETCH(int, size);
+    QFETCH(qint64, size);
     QFETCH(QString, message);
-    const QByteArray content(qMax(size, 0), 'x');
-    if (size >= 0)
+    const bool huge = size == NotAFile::HugeBytes;
+    const QByteArray content(huge ? 0 : int(qMax<qint64>(size, 0)), 'x');
+    std::unique_ptr<NotAFile> sparse;
+    if (huge) {
+        QVERIFY(QDir().mkpath(QFileInfo(store()).path()));
+        sparse.reset(new NotAFile(NotAFile::HugeFile, store()));
+        QVERIFY(sparse->isValid());
+    } else if (size >= 0) {
         QVERIFY(FileBytes::write(store(), content));
+    }
 
     LogCapture log(QStringLiteral("platform.debug=true"));
     QVERIFY(StoreFile::admit(store()));
@@ -78,7 +91,10 @@ void TestStoreFile::regularFileIsTakenWithinTheBound()
         QCOMPARE(FileBytes::read(store()), content);
     } else {
         QVERIFY(!QFileInfo::exists(store()));
-        QCOMPARE(FileBytes::read(store() + ".oversized"), content);
+        if (huge)
+            QVERIFY(NotAFile::isAt(NotAFile::HugeFile, store() + ".oversized"));
+        else
+            QCOMPARE(FileBytes::read(store() + ".oversized"), content);
     }
 }
 
@@ -109,38 +125,102 @@ void TestStoreFile::anythingElseIsSetAsideAtOnce()
 
 void TestStoreFile::whatCannotBeSetAsideIsNotRead_data()
 {
-    QTest::addColumn<bool>("oversized");   // else a FIFO
-    QTest::newRow("FIFO") << false;
-    QTest::newRow("a byte over the bound") << true;
+    QTest::addColumn<QString>("what");   // stands at the name: "FIFO", "oversized" or "FIFO lock"
+    QTest::newRow("FIFO") << "FIFO";
+    QTest::newRow("a byte over the bound") << "oversized";
+    // The library would wait on it at the first write.
+    QTest::newRow("a FIFO at its lock") << "FIFO lock";
 }
 
 void TestStoreFile::whatCannotBeSetAsideIsNotRead()
 {
-    QFETCH(bool, oversized);
-    // A name with no room for the suffix: the rename fails.
-    const QString path = m_root->path() + QLatin1Char('/') + QString(250, QLatin1Char('k'));
+    QFETCH(QString, what);
+    // Names with no room for the suffix: the renames fail.
+    const bool lock = what == "FIFO lock";
+    const QString path = m_root->path() + QLatin1Char('/') + QString(lock ? 245 : 250, QLatin1Char('k'));
+    const QString planted = lock ? path + ".lock" : path;
     const QByteArray content(int(StoreFile::MaxBytes) + 1, 'x');
-    std::unique_ptr<NotAFile> planted;
-    if (oversized) {
+    std::unique_ptr<NotAFile> fifo;
+    if (what == "oversized") {
         QVERIFY(FileBytes::write(path, content));
     } else {
-        planted.reset(new NotAFile(NotAFile::Fifo, path));
-        QVERIFY(planted->isValid());
+        fifo.reset(new NotAFile(NotAFile::Fifo, planted));
+        QVERIFY(fifo->isValid());
     }
 
     LogCapture log(QStringLiteral("platform.debug=true"));
     QElapsedTimer taken;
     taken.start();
     QVERIFY(!StoreFile::admit(path));
-    if (planted)
-        QVERIFY2(taken.elapsed() < planted->releaseAfterMs() / 2, qPrintable(QString::number(taken.elapsed())));
-    const QString reason = oversized ? QStringLiteral(" has 262145 bytes, more than 262144, and cannot be set aside")
-                                     : QStringLiteral(" is not a regular file and cannot be set aside");
-    QCOMPARE(log.lines(), QStringList("Settings file " + path + reason + ": not read, defaults used"));
-    if (oversized)
+    if (lock)
+        QVERIFY(!StoreFile::writable(path));
+    if (fifo)
+        QVERIFY2(taken.elapsed() < fifo->releaseAfterMs() / 2, qPrintable(QString::number(taken.elapsed())));
+    const QString reason = what == "oversized"
+                               ? QStringLiteral(" has 262145 bytes, more than 262144, and cannot be set aside")
+                               : QStringLiteral(" is not a regular file and cannot be set aside");
+    if (lock)
+        QCOMPARE(log.lines(), QStringList({"Settings file lock " + planted + reason + ": not read or written, "
+                                                                                    "defaults used",
+                                           "Settings file lock " + planted + reason + ": not written, changes last "
+                                                                                    "only until restart"}));
+    else
+        QCOMPARE(log.lines(), QStringList("Settings file " + path + reason + ": not read, defaults used"));
+    if (what == "oversized")
         QCOMPARE(FileBytes::read(path), content);
     else
-        QVERIFY(NotAFile::isAt(NotAFile::Fifo, path));
+        QVERIFY(NotAFile::isAt(NotAFile::Fifo, planted));
+}
+
+void TestStoreFile::oddLockIsSetAsideBeforeEachReadAndWrite_data()
+{
+    QTest::addColumn<NotAFile::Kind>("kind");
+    QTest::addColumn<QString>("name");   // of the lock, after the store's
+    for (const char* name : {".lock", ".lock.rmlock"}) {
+        for (const NotAFile::Kind kind : NotAFile::LockKinds)
+            QTest::addRow("%s at %s", NotAFile::name(kind), name) << kind << QString::fromLatin1(name);
+    }
+}
+
+// The settings library takes "<store>.lock" at each write (and, to remove a
+// stale one, "<store>.lock.rmlock"), reading what stands there whole and
+// waiting on what it can neither read nor remove: anything there but a
+// small regular file is set aside before the store is read, and again
+// before each write. The keypad's own look at an interrupted write reads
+// none of it.
+void TestStoreFile::oddLockIsSetAsideBeforeEachReadAndWrite()
+{
+    QFETCH(NotAFile::Kind, kind);
+    QFETCH(QString, name);
+    const QString lock = store() + name;
+    const QString suffix = kind == NotAFile::HugeFile ? ".oversized" : ".not-a-file";
+    const QString reason = kind == NotAFile::HugeFile      ? " has 3221225472 bytes, more than 4096"
+                           : kind == NotAFile::DanglingLink ? " links to " + NotAFile::danglingTarget(lock)
+                                                                  + ", which does not exist"
+                           : kind == NotAFile::EndlessLink  ? " links to what is not a regular file"
+                                                            : " is not a regular file";
+    QVERIFY(FileBytes::write(store(), "[General]\nlanguage=de\n"));
+
+    for (const QString& aside : {lock + suffix, lock + suffix + "-1"}) {
+        std::unique_ptr<NotAFile> planted(new NotAFile(kind, lock));
+        QVERIFY(planted->isValid());
+        LogCapture log(QStringLiteral("platform.debug=true"));
+        QElapsedTimer taken;
+        taken.start();
+        const bool first = aside == lock + suffix;
+        if (first) {
+            StoreFile::removeLeftovers(store());
+            QVERIFY(NotAFile::isAt(kind, lock));
+            QVERIFY(StoreFile::admit(store()));
+        } else {
+            QVERIFY(StoreFile::writable(store()));
+        }
+        QVERIFY2(taken.elapsed() < planted->releaseAfterMs() / 2, qPrintable(QString::number(taken.elapsed())));
+        QCOMPARE(log.lines(), QStringList("Settings file lock " + lock + reason + ": set aside as " + aside));
+        QVERIFY(!QFileInfo::exists(lock) && !QFileInfo(lock).isSymLink());
+        QVERIFY(NotAFile::isAt(kind, aside));
+    }
+    QCOMPARE(FileBytes::read(store()), QByteArray("[General]\nlanguage=de\n"));
 }
 
 void TestStoreFile::linkToAMissingPathIsNeitherReadNorWritten()

@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 using secpanel::KivoLabels;
 
@@ -86,6 +87,8 @@ private slots:
     void onlyTheSavesOwnLeftoversAreRemoved();
     void temporaryThatIsNotAFileIsSetAside_data();
     void temporaryThatIsNotAFileIsSetAside();
+    void oddLocksAreSetAsideAtStartAndBeforeEachSave_data();
+    void oddLocksAreSetAsideAtStartAndBeforeEachSave();
     void fileThatCanNeitherBeReadNorSetAsideIsLeftAlone_data();
     void fileThatCanNeitherBeReadNorSetAsideIsLeftAlone();
     void changesAreSavedOnceAfterTheDelayFromTheLast();
@@ -329,6 +332,51 @@ void TestKivoLabels::temporaryThatIsNotAFileIsSetAside()
     QCOMPARE(log.matching("temporary"), QStringList({line + ".not-a-file", line + ".not-a-file-1"}));
     QCOMPARE(log.matching("Failed to save"), QStringList());
     QCOMPARE(labels()->fireLabel(), QString("Kitchen"));
+}
+
+void TestKivoLabels::oddLocksAreSetAsideAtStartAndBeforeEachSave_data()
+{
+    QTest::addColumn<NotAFile::Kind>("kind");
+    for (const NotAFile::Kind kind : NotAFile::LockKinds)
+        QTest::newRow(NotAFile::name(kind)) << kind;
+}
+
+// The look for an interrupted save reads the locks beside the label file
+// and its temporary; the settings library takes the temporary's at each
+// save. Whatever stands there holds up neither the session's start nor a
+// save.
+void TestKivoLabels::oddLocksAreSetAsideAtStartAndBeforeEachSave()
+{
+    QFETCH(NotAFile::Kind, kind);
+    const QString path = KivoLabels::fileName();
+    const QString temporary = QFileInfo(path).path() + "/~" + QFileInfo(path).fileName();
+    const QString suffix = kind == NotAFile::HugeFile ? ".oversized" : ".not-a-file";
+    writeFile(path, "[General]\nfireLabel=Kitchen\n");
+    std::vector<std::unique_ptr<NotAFile>> planted;
+    for (const QString& lock : {path + ".lock", temporary + ".lock"}) {
+        planted.emplace_back(new NotAFile(kind, lock));
+        QVERIFY(planted.back()->isValid());
+    }
+
+    LogCapture log(QStringLiteral("secpanel.debug=false"));
+    QElapsedTimer taken;
+    taken.start();
+    rig->caps(2, 1, 1, 0);
+    QVERIFY2(taken.elapsed() < planted.front()->releaseAfterMs() / 2, qPrintable(QString::number(taken.elapsed())));
+    QCOMPARE(labels()->fireLabel(), QString("Kitchen"));
+    for (const QString& lock : {path + ".lock", temporary + ".lock"})
+        QVERIFY2(NotAFile::isAt(kind, lock + suffix), qPrintable(lock));
+
+    planted.emplace_back(new NotAFile(kind, temporary + ".lock"));
+    QVERIFY(planted.back()->isValid());
+    labels()->setSaveDelay(10);
+    taken.restart();
+    labels()->setZoneLabel(1, "Front");
+    QTRY_COMPARE(readArray(path, "zoneLabels", "zoneLabel"), QStringList({"Front", ""}));
+    QVERIFY2(taken.elapsed() < planted.back()->releaseAfterMs() / 2, qPrintable(QString::number(taken.elapsed())));
+    QVERIFY(NotAFile::isAt(kind, temporary + ".lock" + suffix + "-1"));
+    QCOMPARE(log.matching("Label file lock ").size(), 3);
+    QCOMPARE(log.matching("Failed to save"), QStringList());
 }
 
 void TestKivoLabels::fileThatCanNeitherBeReadNorSetAsideIsLeftAlone_data()

@@ -18,6 +18,10 @@ const char* NotAFile::name(Kind kind)
         return "link to a device";
     case DanglingLink:
         return "dangling link";
+    case EndlessLink:
+        return "link to /dev/zero";
+    case HugeFile:
+        return "3 GiB file";
     }
     return "";
 }
@@ -47,6 +51,14 @@ NotAFile::NotAFile(Kind kind, const QString& path, int releaseAfterMs)
     case DanglingLink:
         m_valid = QFile::link(danglingTarget(path), path) && !QFileInfo::exists(danglingTarget(path));
         break;
+    case EndlessLink:
+        m_valid = QFile::link(QLatin1String(EndlessDevice), path);
+        break;
+    case HugeFile: {
+        QFile file(path);
+        m_valid = file.open(QIODevice::WriteOnly) && file.resize(HugeBytes);
+        break;
+    }
     }
 }
 
@@ -66,6 +78,10 @@ bool NotAFile::isAt(Kind kind, const QString& path)
     case DanglingLink:
         return S_ISLNK(info.st_mode) && !QFileInfo::exists(path)
                && ::lstat(QFile::encodeName(danglingTarget(path)).constData(), &info) != 0;
+    case EndlessLink:
+        return S_ISLNK(info.st_mode) && QFileInfo(path).symLinkTarget() == QLatin1String(EndlessDevice);
+    case HugeFile:
+        return S_ISREG(info.st_mode) && qint64(info.st_size) == HugeBytes;
     }
     return false;
 }
