@@ -281,21 +281,41 @@ void KivoPanel::makeDeferredMove()
         moveCurrentPartition(index);   // waits again while others are under way
 }
 
-void KivoPanel::forgetActivities()
+void KivoPanel::endSessionEntries()
 {
+    QList<QPointer<Activity>> open = m_busyActivities;
+    if (m_currentActivity && !open.contains(m_currentActivity))
+        open.append(m_currentActivity);
+    for (const QPointer<Activity>& activity : qAsConst(open)) {
+        if (!activity || activity->state == Activity::Idle)
+            continue;
+        if (!m_owedEnds.contains(activity))
+            m_owedEnds.append(activity);
+        activity->setState(Activity::Idle);
+    }
     m_busyActivities.clear();
     makeDeferredMove();
 }
 
+void KivoPanel::sendOwedEnds()
+{
+    const QList<QPointer<Activity>> owed = m_owedEnds;
+    m_owedEnds.clear();
+    for (const QPointer<Activity>& activity : owed) {
+        if (!activity)
+            continue;
+        qCDebug(lcSecpanel, "KivoPanel: ending the activity of partition %d the lost session left open",
+                activity->partitionNumber());
+        activity->exit(nullptr, nullptr);
+    }
+}
+
 Partition* KivoPanel::activityPartition() const
 {
-    // The latest activity under way; once a lost session took the record
-    // along, the current activity, which a cancel or an exit still ends.
+    // The latest entry still open.
     const Activity* activity = nullptr;
     for (int k = m_busyActivities.size() - 1; k >= 0 && !activity; --k)
         activity = m_busyActivities.at(k);
-    if (!activity && m_currentActivity && m_currentActivity->state != Activity::Idle)
-        activity = m_currentActivity;
     if (!activity)
         return nullptr;
     const int number = activity->partitionNumber();
