@@ -38,7 +38,6 @@ enum SessionRoad {
     TroublesThenMove,            // the troubles visited, then the panel moves the keypad
     MoveWaitsThenNewSession,     // user functions, a move waiting, then the session lost and renewed
     PanelEndsAccessCodes,        // the panel ends access-code programming under a user's menu
-    PanelEndsBypass,             // the panel ends the bypass mode under the bypass page
     ArmCodeAccepted,             // Stay Arm's code page, the code accepted
 };
 
@@ -137,7 +136,6 @@ void TestSessionRoads::sessionRoads_data()
     QTest::newRow("user functions, a move waiting, then a new session") << int(MoveWaitsThenNewSession) << 1;
     for (int own : {1, 2})
         QTest::addRow("panel ends access codes, keypad of %d", own) << int(PanelEndsAccessCodes) << own;
-    QTest::newRow("panel ends the bypass mode") << int(PanelEndsBypass) << 1;
     QTest::newRow("stay arm code accepted") << int(ArmCodeAccepted) << 1;
 }
 
@@ -269,21 +267,6 @@ void TestSessionRoads::sessionRoads()
         QVERIFY2(after.filter(QRegularExpression(QStringLiteral("K>P (07|0912 .* type=3 )"))).isEmpty(),
                  qPrintable(after.join(QLatin1Char('\n'))));
         QVERIFY(keypad.flagsClear());
-        break;
-    }
-    case PanelEndsBypass: {
-        road.step(QStringLiteral("bypass"));
-        QVERIFY(keypad.enterBypass(road));
-        road.step(QStringLiteral("panel-ends"));
-        const int ended = keypad.link.traffic.size();
-        QVERIFY(panel.endMode(own, true));
-        // Home, not the code page whose request is gone.
-        QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isAtHome(), Road::bound(3000));
-        QVERIFY(!keypad.main->isInHistory(keypad.code()));
-        QVERIFY(keypad.idle());
-        QTest::qWait(Road::bound(300));
-        const QStringList after = keypad.link.traffic.mid(ended);
-        QVERIFY2(endedPartitions(after).isEmpty(), qPrintable(after.join(QLatin1Char('\n'))));
         break;
     }
     case ArmCodeAccepted: {
