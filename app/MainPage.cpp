@@ -1043,15 +1043,6 @@ QObject* MainPage::createCancelActivityCmd()
     return new CancelActivityCmd(this, activity, this);
 }
 
-bool MainPage::exitPageActivity()
-{
-    if (!m_panel->activityPartition()) {
-        qCDebug(lcApp, "Nothing open at the panel: no cancel");
-        return false;
-    }
-    return PageManager::exitPageActivity();
-}
-
 QObject* MainPage::createExitModeCmd(secpanel::Activity* activity, QObject* parent)
 {
     return new ExitModeCmd(this, activity, parent);

@@ -112,9 +112,6 @@ public:
     Page* partStatusPage() override;
     void setCurrentPage(QWidget* page) override;
     QObject* createCancelActivityCmd() override;
-    // Nothing when the panel model holds nothing open at the panel: an
-    // entry already gone gets no second end.
-    bool exitPageActivity() override;
     QObject* createExitModeCmd(secpanel::Activity* activity, QObject* parent) override;
 
     // Builds the pages the first frame does not show, unless they are

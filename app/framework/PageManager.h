@@ -238,7 +238,7 @@ public slots:
     virtual void onHomeButton() = 0;
     // Cancels the panel's current user activity and waits for the result;
     // true when cancelling failed.
-    virtual bool exitPageActivity();
+    bool exitPageActivity();
     // Rebuilds the home navigation buttons from the settings.
     virtual void updateNav();
 
