@@ -47,15 +47,14 @@ void ArmCmd::genericResult(int code)
 
 void ArmCmd::onComplete(bool success)
 {
-    // A command that never ran entered nothing and sends nothing now; nor
-    // does one whose request the panel has ended (it took the code). The end
-    // names the partition the arming was asked on, wherever the keypad
-    // stands now.
+    // A command that never ran entered nothing and sends nothing now.
+    // The end names the partition the arming was asked on, wherever the
+    // keypad stands now.
     if (started() && !m_pageManager->panel()->isGlobalKeypad()) {
         secpanel::Activity* activity = m_activity;
         if (!activity)
             activity = m_pageManager->curPartition()->arm(m_mode, m_partition);
-        if (activity && activity->state != secpanel::Activity::Idle)
+        if (activity)
             activity->exit(nullptr, nullptr);
     }
     qCDebug(lcApp, "[fn] -- %s", "virtual void ArmCmd::onComplete(bool)");
