@@ -287,7 +287,9 @@ void KivoPanel::endSessionEntries()
     if (m_currentActivity && !open.contains(m_currentActivity))
         open.append(m_currentActivity);
     for (const QPointer<Activity>& activity : qAsConst(open)) {
-        if (!activity || activity->state == Activity::Idle)
+        // A request waiting for a code is ended by whoever asked for the
+        // code, when its code page goes; it holds no move.
+        if (!activity || activity->state != Activity::Entered)
             continue;
         if (!m_owedEnds.contains(activity))
             m_owedEnds.append(activity);
@@ -312,10 +314,13 @@ void KivoPanel::sendOwedEnds()
 
 Partition* KivoPanel::activityPartition() const
 {
-    // The latest entry still open.
+    // The latest entry still open; once a lost session took the record
+    // along, a request still waiting for a code, which its cancel ends.
     const Activity* activity = nullptr;
     for (int k = m_busyActivities.size() - 1; k >= 0 && !activity; --k)
         activity = m_busyActivities.at(k);
+    if (!activity && m_currentActivity && m_currentActivity->state != Activity::Idle)
+        activity = m_currentActivity;
     if (!activity)
         return nullptr;
     const int number = activity->partitionNumber();

@@ -220,9 +220,9 @@ private:
     void moveCurrentPartition(int index);
     // Makes the move that waits for the activities, if any.
     void makeDeferredMove();
-    // The session the entries under way ran in is gone: each goes from the
-    // record, its end owed to the next session, and the move that waited for
-    // them is made.
+    // The session the entries under way ran in is gone: each mode and view
+    // goes from the record, its end owed to the next session, and the move
+    // that waited for them is made.
     void endSessionEntries();
     // Sends the ends owed by a lost session, once each.
     void sendOwedEnds();

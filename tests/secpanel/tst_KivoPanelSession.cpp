@@ -585,35 +585,44 @@ void TestKivoPanelSession::openEntryEndsOnce_data()
 
     for (const char* entry : {"user functions", "installer", "troubles", "stay arm code"}) {
         const bool mode = QByteArray(entry) != "troubles" && QByteArray(entry) != "stay arm code";
-        const auto row = [entry](const char* ways, bool open, int ends) {
+        const bool code = QByteArray(entry) == "stay arm code";
+        const auto row = [entry](const char* ways, bool open, int ends, int stands) {
             QTest::addRow("%s, %s", entry, ways)
                 << QString::fromLatin1(entry) << QString::fromLatin1(ways).split(QLatin1String(", ")) << open << ends
-                << (open ? 2 : 3);
+                << stands;
         };
-        row("taken", false, 1);
-        row("lost", false, 1);
-        row("new session", false, 1);
-        row("taken, lost", false, 1);
-        if (QByteArray(entry) != "stay arm code") {
+        row("taken", false, 1, 3);
+        row("taken, lost", false, 1, 3);
+        if (code) {
+            // A request waiting for a code outlives its session: whoever
+            // asked for the code ends it; it holds no move.
+            row("lost", true, 0, 3);
+            row("new session", true, 0, 3);
+        } else {
+            row("lost", false, 1, 3);
+            row("new session", false, 1, 3);
+        }
+        if (!code) {
             // A request waiting for a code ends at the keypad as its cancel
             // goes; the panel's busy flag follows the modes and views.
-            row("refused", true, 1);
-            row("refused, lost", false, 2);
-            row("busy clear", false, 0);
-            row("busy clear, lost", false, 0);
+            row("refused", true, 1, 2);
+            row("refused, lost", false, 2, 3);
+            row("busy clear", false, 0, 3);
+            row("busy clear, lost", false, 0, 3);
         }
         if (mode) {
-            row("lead-out", false, 0);
-            row("lead-out, new session", false, 0);
+            row("lead-out", false, 0, 3);
+            row("lead-out, new session", false, 0, 3);
         }
     }
 }
 
 // One record of what the keypad holds open at the panel: an entry goes
-// exactly when the panel takes its end, ends it itself, or its session is
-// lost; at most one end goes out per way (the end a lost session left open
-// once the new one stands), each naming the entry's own partition; a move
-// waits only while it is open; keep-alives name only an entry still open.
+// exactly when the panel takes its end, ends it itself, or (a mode or view)
+// its session is lost; at most one end goes out per way (the end a lost
+// session left open once the new one stands), each naming the entry's own
+// partition; a move waits only while it is open in its session; keep-alives
+// name only an entry still open.
 void TestKivoPanelSession::openEntryEndsOnce()
 {
     QFETCH(QString, entry);
@@ -692,12 +701,13 @@ void TestKivoPanelSession::openEntryEndsOnce()
     rig->panel.keepAlive();
     QCOMPARE(rig->lastSent(), QStringLiteral("09 12 01 0%1 04").arg(open ? number : stands));
 
-    // A later session owes only the end of an entry still open.
+    // A later session owes only the end of a mode or view still open.
+    const bool owed = open && activity->state == Activity::Entered;
     rig->flush();
     emit rig->app.connectionSet->connected();
     rig->drain();
     sentEnds = rig->sent().filter(endRequest);
-    QVERIFY2(sentEnds == (open ? QStringList{end} : QStringList()), qPrintable(sentEnds.join(" | ")));
+    QVERIFY2(sentEnds == (owed ? QStringList{end} : QStringList()), qPrintable(sentEnds.join(" | ")));
     QCOMPARE(rig->panel.currentPartition()->number(), 3);
 }
 
