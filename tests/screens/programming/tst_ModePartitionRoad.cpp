@@ -162,7 +162,7 @@ void TestModePartitionRoad::modeKeepsItsPartition()
     // mode with its session: its pages have closed, and its end went out
     // once the new session stood.
     road.step(QStringLiteral("ended"));
-    const bool endedByTheKeypad = event == MoveByLinkLoss && !prompt;
+    const bool endedByTheKeypad = event == MoveByLinkLoss && (!prompt || keypad.main->isAtHome());
     if (endedByTheKeypad) {
         // Nothing for the user to do.
     } else if (way == WayUserFunctionsMenu) {

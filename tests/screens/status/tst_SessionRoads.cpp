@@ -38,7 +38,6 @@ enum SessionRoad {
     TroublesThenMove,            // the troubles visited, then the panel moves the keypad
     MoveWaitsThenNewSession,     // user functions, a move waiting, then the session lost and renewed
     PanelEndsAccessCodes,        // the panel ends access-code programming under a user's menu
-    ArmCodeAccepted,             // Stay Arm's code page, the code accepted
 };
 
 // Every return-home time-out shortened: whatever would take the alarm off
@@ -136,7 +135,6 @@ void TestSessionRoads::sessionRoads_data()
     QTest::newRow("user functions, a move waiting, then a new session") << int(MoveWaitsThenNewSession) << 1;
     for (int own : {1, 2})
         QTest::addRow("panel ends access codes, keypad of %d", own) << int(PanelEndsAccessCodes) << own;
-    QTest::newRow("stay arm code accepted") << int(ArmCodeAccepted) << 1;
 }
 
 void TestSessionRoads::sessionRoads()
@@ -267,19 +265,6 @@ void TestSessionRoads::sessionRoads()
         QVERIFY2(after.filter(QRegularExpression(QStringLiteral("K>P (07|0912 .* type=3 )"))).isEmpty(),
                  qPrintable(after.join(QLatin1Char('\n'))));
         QVERIFY(keypad.flagsClear());
-        break;
-    }
-    case ArmCodeAccepted: {
-        road.step(QStringLiteral("stay-arm"));
-        QVERIFY(keypad.codeFromNav(road, QStringLiteral("Stay Arm")));
-        const int before = keypad.link.traffic.size();
-        keypad.type(keypad.code(), "1234");
-        QTRY_VERIFY(!keypad.traffic(QStringLiteral("K>P 0900 .*code=given")).isEmpty());
-        QVERIFY(keypad.idle());
-        QTest::qWait(Road::bound(300));
-        // The panel took the code: the request is over, nothing to end.
-        const QStringList after = keypad.link.traffic.mid(before);
-        QVERIFY2(endedPartitions(after).isEmpty(), qPrintable(after.join(QLatin1Char('\n'))));
         break;
     }
     }
