@@ -1155,7 +1155,14 @@ void MainPage::showZoneStatusPage()
 {
     ensurePages();
     qCDebug(lcApp, "Going to zone status page...");
+    // The code entry the bypass mode took its code from is spent: it leaves
+    // the history, so that the mode's end, by BACK or by the panel, comes
+    // back to the page under it. Its code was taken: the panel hears
+    // nothing.
+    Page* spent = currentPage() == m_codePage ? m_codePage : nullptr;
     showPage(m_zoneStatusPage);
+    if (spent && isInHistory(m_zoneStatusPage))
+        pageClosed(spent);
 }
 
 void MainPage::showPhotoPage()

@@ -281,16 +281,41 @@ void KivoPanel::makeDeferredMove()
         moveCurrentPartition(index);   // waits again while others are under way
 }
 
-void KivoPanel::forgetActivities()
+void KivoPanel::endSessionEntries()
 {
+    QList<QPointer<Activity>> open = m_busyActivities;
+    if (m_currentActivity && !open.contains(m_currentActivity))
+        open.append(m_currentActivity);
+    for (const QPointer<Activity>& activity : qAsConst(open)) {
+        // A request waiting for a code is ended by whoever asked for the
+        // code, when its code page goes; it holds no move.
+        if (!activity || activity->state != Activity::Entered)
+            continue;
+        if (!m_owedEnds.contains(activity))
+            m_owedEnds.append(activity);
+        activity->setState(Activity::Idle);
+    }
     m_busyActivities.clear();
     makeDeferredMove();
 }
 
+void KivoPanel::sendOwedEnds()
+{
+    const QList<QPointer<Activity>> owed = m_owedEnds;
+    m_owedEnds.clear();
+    for (const QPointer<Activity>& activity : owed) {
+        if (!activity)
+            continue;
+        qCDebug(lcSecpanel, "KivoPanel: ending the activity of partition %d the lost session left open",
+                activity->partitionNumber());
+        activity->exit(nullptr, nullptr);
+    }
+}
+
 Partition* KivoPanel::activityPartition() const
 {
-    // The latest activity under way; once a lost session took the record
-    // along, the current activity, which a cancel or an exit still ends.
+    // The latest entry still open; once a lost session took the record
+    // along, a request still waiting for a code, which its cancel ends.
     const Activity* activity = nullptr;
     for (int k = m_busyActivities.size() - 1; k >= 0 && !activity; --k)
         activity = m_busyActivities.at(k);

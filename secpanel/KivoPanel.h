@@ -67,11 +67,14 @@ public:
     // Should the current activity be destroyed, the panel announces none.
     void setCurrentActivity(Activity* activity);
     Activity* currentActivityObject() const { return m_currentActivity; }
-    // Called by the activities after every change of their state. While one
-    // is under way the keypad stays on the partition it stands on: a move to
-    // another partition than the activity's waits until the last is over, or
-    // until the session is lost or a new one opens (the record of activities
-    // under way goes with the session).
+    // Called by the activities after every change of their state: the
+    // record of what the keypad holds open at the panel (each mode, view and
+    // code request with its partition). While one is under way the keypad
+    // stays on the partition it stands on: a move to another partition than
+    // the activity's waits until the last is over. An entry goes when the
+    // panel takes its end, ends it itself, or its session is lost; the end
+    // of an entry its lost session left open goes out once, naming the
+    // entry's partition, as soon as the next session stands.
     void activityStateChanged(Activity* activity);
 
     virtual Zone* createZone(int number);
@@ -217,9 +220,12 @@ private:
     void moveCurrentPartition(int index);
     // Makes the move that waits for the activities, if any.
     void makeDeferredMove();
-    // Forgets the activities under way (the session they ran in is gone) and
-    // makes the move that waited for them.
-    void forgetActivities();
+    // The session the entries under way ran in is gone: each mode and view
+    // goes from the record, its end owed to the next session, and the move
+    // that waited for them is made.
+    void endSessionEntries();
+    // Sends the ends owed by a lost session, once each.
+    void sendOwedEnds();
     // The partition the keypad stands on once the moves waiting are made.
     int destinedIndex() const;
     // The keypad's own partition (the panel's option when told, else the
@@ -249,6 +255,8 @@ private:
     // them (-1: none).
     QList<QPointer<Activity>> m_busyActivities;
     int m_deferredMove = -1;
+    // The entries a lost session left open, whose end the panel did not take.
+    QList<QPointer<Activity>> m_owedEnds;
     KivoInterface* m_interface = nullptr;
     MerlCodec* m_codec = nullptr;
     QMap<int, OptionInfo> m_options;

@@ -11,8 +11,12 @@
 #include "kivo/ModuleStatusSet.h"
 #include "kivo/NotificationSet.h"
 #include "kivo/VirtualKeypadSet.h"
+#include "secpanel/KivoAccessCodes.h"
+#include "secpanel/KivoInstallerFunctions.h"
 #include "secpanel/KivoInterface.h"
 #include "secpanel/KivoPartition.h"
+#include "secpanel/KivoUserBypass.h"
+#include "secpanel/KivoUserFunctions.h"
 #include "secpanel/KivoZone.h"
 #include "secpanel/SecpanelLog.h"
 
@@ -582,8 +586,23 @@ void KivoPanel::zoneAssignment(int partition, const QSet<int>& zones)
 void KivoPanel::modeChange(int partition, bool leadIn, int user, int access, int mode, const QDateTime& time)
 {
     Q_UNUSED(time)
-    if (KivoPartition* target = partitionOf(partition, true, "mode change"))
-        target->modeChange(leadIn, user, access, mode);
+    KivoPartition* target = partitionOf(partition, true, "mode change");
+    if (!target)
+        return;
+    target->modeChange(leadIn, user, access, mode);
+    if (leadIn)
+        return;
+    // The panel has ended the mode: its entry goes.
+    Activity* ended = nullptr;
+    switch (mode) {
+    case KivoInstallerFunctions::InstallerMode: ended = m_installerFunctions; break;
+    case KivoAccessCodes::AccessCodesMode: ended = target->accessCodes(); break;
+    case KivoUserFunctions::Mode: ended = target->userFunctions(); break;
+    case KivoUserBypass::Mode: ended = target->userBypass(); break;
+    default: break;
+    }
+    if (ended && ended->state != Activity::Idle)
+        ended->setState(Activity::Idle);
 }
 
 } // namespace secpanel

@@ -48,7 +48,9 @@ void KivoPanel::doConnect()
 void KivoPanel::doConnected()
 {
     m_connectTimer->stop();
-    forgetActivities();
+    // A new session without a loss noticed ends the old one all the same.
+    endSessionEntries();
+    sendOwedEnds();
     if (!m_linkUp) {
         m_linkUp = true;
         emit busLumenStatus(LinkUp);
@@ -60,7 +62,7 @@ void KivoPanel::disconnected()
 {
     // The switch's read of a lost session gets no answer any more.
     m_switchRead = nullptr;
-    forgetActivities();
+    endSessionEntries();
     if (m_linkUp) {
         qCWarning(lcSecpanel, "Failed to connect");
         m_linkUp = false;

@@ -130,15 +130,10 @@ bool KivoTroubles::sendEnter(const QString& code)
     return application()->moduleStatusSet->requestTroubles(0, WholeList, code, this, SLOT(handleResult(int)));
 }
 
-bool KivoTroubles::exit(QObject* receiver, const char* slot)
-{
-    return application()->moduleControlSet->userActivity(partitionNumber(), KivoActivity::EndActivity, receiver,
-                                                         slot, QString());
-}
-
 bool KivoTroubles::sendExit()
 {
-    return exit(nullptr, nullptr);
+    return application()->moduleControlSet->userActivity(partitionNumber(), KivoActivity::EndActivity, this,
+                                                         SLOT(handleExit(int)), QString());
 }
 
 bool KivoTroubles::refresh(QObject* receiver, const char* slot)

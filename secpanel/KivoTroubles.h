@@ -37,9 +37,6 @@ public:
     // Empties the list, then asks for the whole trouble list; receiver's
     // slot gets the result after the list was rebuilt.
     bool enter(const QString& code, QObject* receiver, const char* slot) override;
-    // Tells the panel the activity ended; the result goes straight to the
-    // caller and the state stays (finish() ends it here).
-    bool exit(QObject* receiver, const char* slot) override;
 
     bool refresh(QObject* receiver, const char* slot) override;
     void finish() override;
@@ -62,6 +59,7 @@ protected:
 
 private slots:
     void handleResult(int result) { foldEnterResult(result); }
+    void handleExit(int result) { foldExitResult(result); }
     void systemTroublesStatus(const QSet<int>& troubles, const QSet<int>& types);
     void troubleDetail(int trouble, const QVector<int>& devices);
 

@@ -262,6 +262,12 @@ bool PageManager::isInHistory(Page* page) const
     return page && m_history.contains(page);
 }
 
+Page* PageManager::pageUnder(Page* page) const
+{
+    const int index = m_history.indexOf(page);
+    return index > 0 ? m_history.at(index - 1) : nullptr;
+}
+
 Page* PageManager::currentPage() const
 {
     return m_history.isEmpty() ? nullptr : m_history.last();

@@ -181,6 +181,9 @@ public:
     // page has left the history.
     void backTo(Page* page);
     bool isInHistory(Page* page) const;
+    // The page just under page in the history; null when page is the lowest
+    // or not in it.
+    Page* pageUnder(Page* page) const;
     // The alarm page stands.
     virtual bool alarmPageStands() const { return false; }
     // The page on screen (top of the history), null when the history is empty.

@@ -291,10 +291,13 @@ void OptionsPage::showModePage(Page* page, int mode)
     const bool userMode = m_manager->userMode();
     if (page)
         m_manager->showPage(page, false);
-    if (!spent)
-        return;
-    m_manager->pageClosed(spent);
-    m_manager->setUserMode(userMode);
+    if (spent) {
+        m_manager->pageClosed(spent);
+        m_manager->setUserMode(userMode);
+    }
+    // Where the mode's pages close to when the mode ends: this page, or the
+    // page a function key entered the mode from.
+    m_modeBase = m_manager->pageUnder(page);
 }
 
 void OptionsPage::showPartStatus()
@@ -326,7 +329,7 @@ void OptionsPage::delayedShowSelectPage()
 
 void OptionsPage::returnToMe()
 {
-    m_manager->backTo(this);
+    m_manager->backTo(m_manager->isInHistory(m_modeBase) ? m_modeBase.data() : this);
 }
 
 void OptionsPage::handleLeadIn(int mode)

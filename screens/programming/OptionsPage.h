@@ -113,4 +113,6 @@ private:
     bool m_chimeOn = false;
     QPointer<secpanel::Activity> m_userFunctionsActivity;
     QPointer<secpanel::Activity> m_accessCodesActivity;
+    // The page under the first page of the mode last entered.
+    QPointer<Page> m_modeBase;
 };

@@ -81,7 +81,6 @@ private slots:
     void enterResultFoldsIntoTheState();
     void exitResultEndsTheMode_data();
     void exitResultEndsTheMode();
-    void troublesExitGoesStraightToTheCaller();
     void modeEndsWhenThePartitionIsNoLongerBusy_data();
     void modeEndsWhenThePartitionIsNoLongerBusy();
     void keepAliveSendsTypeFour_data();
@@ -214,8 +213,6 @@ void TestKivoModes::exitResultEndsTheMode_data()
 
     const QMap<QString, ModeCase> all = modes();
     for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
-        if (it.key() == "troubles")
-            continue;   // its own test below
         QTest::addRow("%s: accepted, idle", qPrintable(it.key())) << it.value() << 0 << 0;
         QTest::addRow("%s: refused, stays entered", qPrintable(it.key())) << it.value() << 19 << 2;
     }
@@ -242,27 +239,6 @@ void TestKivoModes::exitResultEndsTheMode()
     QCOMPARE(activity->state, after);
     QCOMPARE(exited.count(), after == 0 ? 1 : 0);
     QCOMPARE(rig->panel.currentActivityObject(), mode.tellsPanel && after != 0 ? activity : nullptr);
-}
-
-void TestKivoModes::troublesExitGoesStraightToTheCaller()
-{
-    secpanel::Troubles* troubles = rig->partition(2)->troubles();
-    troubles->enter("1234", nullptr, nullptr);
-    answer(modes().value("troubles").accepted);
-    QTRY_COMPARE(troubles->state, 2);
-    QSignalSpy exitResult(troubles, &Activity::exitResult);
-
-    QVERIFY(troubles->exit(recorder, SLOT(onResult(int))));
-    QCOMPARE(rig->lastSent(), hexText("0912 0102 03"));
-    rig->answer(0);
-    QVERIFY(recorder->waitFor(1));
-    QCOMPARE(recorder->results(), QList<int>{0});
-    QCOMPARE(troubles->state, 2);   // the screens end it with finish()
-    QCOMPARE(exitResult.count(), 0);
-
-    troubles->finish();
-    QCOMPARE(troubles->state, 0);
-    QCOMPARE(rig->panel.currentActivityObject(), nullptr);
 }
 
 void TestKivoModes::modeEndsWhenThePartitionIsNoLongerBusy_data()
@@ -319,8 +295,7 @@ void TestKivoModes::callbackSlotNamesResolve()
         QTRY_COMPARE(activity->state, 2);
         activity->exit(nullptr, nullptr);
         rig->answer(0);
-        // The troubles mode stays entered until finish().
-        QTRY_COMPARE(activity->state, it.key() == "troubles" ? 2 : 0);
+        QTRY_COMPARE(activity->state, 0);
     }
 
     secpanel::UserFunctions* functions = rig->partition(2)->userFunctions();

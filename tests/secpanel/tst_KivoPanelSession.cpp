@@ -8,6 +8,7 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <QtTest>
 
 using secpanel::Activity;
@@ -121,6 +122,8 @@ private slots:
     void whereTheKeypadStands();
     void moveWaitsForAModeOnlyAsLongAsItsSession_data();
     void moveWaitsForAModeOnlyAsLongAsItsSession();
+    void openEntryEndsOnce_data();
+    void openEntryEndsOnce();
     void startUpReadsWaitForTheKeypadsPartition_data();
     void startUpReadsWaitForTheKeypadsPartition();
     void keypadStandsOnThePartitionItIsTold_data();
@@ -529,7 +532,8 @@ void TestKivoPanelSession::moveWaitsForAModeOnlyAsLongAsItsSession_data()
 // Installer programming (partition 1's) entered on a keypad of partition 2;
 // the panel refuses its end, so it stays entered. A new assignment waits for
 // it only while its session stands: once the session is lost or a new one
-// opens, the keypad moves.
+// opens, the mode is over at the keypad, its end goes out again, and the
+// keypad moves.
 void TestKivoPanelSession::moveWaitsForAModeOnlyAsLongAsItsSession()
 {
     QFETCH(bool, assignedBeforeTheLoss);
@@ -550,13 +554,161 @@ void TestKivoPanelSession::moveWaitsForAModeOnlyAsLongAsItsSession()
         rig->lower.inject(option84 + char(3));
         QCOMPARE(rig->panel.currentPartition()->number(), 2);   // waits for the mode
     }
+    rig->flush();
     if (lost)
         emit rig->app.connectionSet->disconnected();
     emit rig->app.connectionSet->connected();
     if (!assignedBeforeTheLoss)
         rig->lower.inject(option84 + char(3));
+    rig->drain();
     QCOMPARE(rig->panel.currentPartition()->number(), 3);
-    QCOMPARE(rig->panel.installer.state, int(Activity::Entered));
+    // The mode went with its session; its end goes out once in the new one,
+    // naming partition 1.
+    QCOMPARE(rig->panel.installer.state, int(Activity::Idle));
+    QCOMPARE(rig->sent().filter(QRegularExpression("^07 01 ")), QStringList{hexText("0701 0101")});
+}
+
+void TestKivoPanelSession::openEntryEndsOnce_data()
+{
+    // The entry the keypad holds open: user functions (a mode of the
+    // keypad's partition 2), installer programming (partition 1's), the
+    // troubles (a view) or Stay Arm's request waiting for a code.
+    QTest::addColumn<QString>("entry");
+    // How it ends: "taken" (the keypad's end, answered 0), "refused" (the
+    // same, refused), "lead-out", "busy clear" (the partition's status alone,
+    // as at the panel's time-out), "lost" (the session lost, then renewed),
+    // "new session" (a new one without the loss noticed).
+    QTest::addColumn<QStringList>("ways");
+    QTest::addColumn<bool>("open");   // still open after them
+    QTest::addColumn<int>("ends");    // ends sent on the way, each naming the entry's partition
+    QTest::addColumn<int>("stands");  // option 84 changed from 2 to 3 while it was open
+
+    for (const char* entry : {"user functions", "installer", "troubles", "stay arm code"}) {
+        const bool mode = QByteArray(entry) != "troubles" && QByteArray(entry) != "stay arm code";
+        const bool code = QByteArray(entry) == "stay arm code";
+        const auto row = [entry](const char* ways, bool open, int ends, int stands) {
+            QTest::addRow("%s, %s", entry, ways)
+                << QString::fromLatin1(entry) << QString::fromLatin1(ways).split(QLatin1String(", ")) << open << ends
+                << stands;
+        };
+        row("taken", false, 1, 3);
+        row("taken, lost", false, 1, 3);
+        if (code) {
+            // A request waiting for a code outlives its session: whoever
+            // asked for the code ends it; it holds no move.
+            row("lost", true, 0, 3);
+            row("new session", true, 0, 3);
+        } else {
+            row("lost", false, 1, 3);
+            row("new session", false, 1, 3);
+        }
+        if (!code) {
+            // A request waiting for a code ends at the keypad as its cancel
+            // goes; the panel's busy flag follows the modes and views.
+            row("refused", true, 1, 2);
+            row("refused, lost", false, 2, 3);
+            row("busy clear", false, 0, 3);
+            row("busy clear, lost", false, 0, 3);
+        }
+        if (mode) {
+            row("lead-out", false, 0, 3);
+            row("lead-out, new session", false, 0, 3);
+        }
+    }
+}
+
+// One record of what the keypad holds open at the panel: an entry goes
+// exactly when the panel takes its end, ends it itself, or (a mode or view)
+// its session is lost; at most one end goes out per way (the end a lost
+// session left open once the new one stands), each naming the entry's own
+// partition; a move waits only while it is open in its session; keep-alives
+// name only an entry still open.
+void TestKivoPanelSession::openEntryEndsOnce()
+{
+    QFETCH(QString, entry);
+    QFETCH(QStringList, ways);
+    QFETCH(bool, open);
+    QFETCH(int, ends);
+    QFETCH(int, stands);
+
+    const QByteArray option84 = hex("0771 0121 0154 0154 0101");
+    rig->lower.inject(option84 + char(2));
+    rig->caps(8, 4, 3, 0);
+    rig->flush();
+    auto* own = static_cast<secpanel::KivoPartition*>(rig->partition(2));
+    Activity* activity = nullptr;
+    int number = 2;
+    QString end = hexText("0912 0102 03");
+    if (entry == "user functions") {
+        activity = own->userFunctions();
+        QVERIFY(activity->enter("1234", nullptr, nullptr));
+        rig->answer(0);
+        end = hexText("0701 0102");
+    } else if (entry == "installer") {
+        activity = &rig->panel.installer;
+        QVERIFY(activity->enter("5678", nullptr, nullptr));
+        rig->answer(0);
+        number = 1;
+        end = hexText("0701 0101");
+    } else if (entry == "troubles") {
+        activity = own->troubles();
+        QVERIFY(activity->enter(QString(), nullptr, nullptr));
+        rig->lower.inject(PanelMessage::command(0x0822, "0100 01 0121"));
+    } else {
+        activity = own->arm(2, 0);
+        QVERIFY(activity->enter(QString(), nullptr, nullptr));
+        rig->answer(17);
+    }
+    QTRY_VERIFY(activity->state != Activity::Idle);
+    QCOMPARE(rig->panel.activityPartition(), rig->partition(number));
+    auto* busySource = static_cast<secpanel::KivoPartition*>(rig->partition(number));
+    Partition::Status status;
+    status.armState = Partition::ReadyToArm;
+    status.busy = true;
+    busySource->updateStatus(number, status);
+    rig->lower.inject(option84 + char(3));
+    QCOMPARE(rig->panel.currentPartition()->number(), 2);   // waits for the entry
+    rig->flush();
+
+    for (const QString& way : qAsConst(ways)) {
+        if (way == "taken" || way == "refused") {
+            QVERIFY(activity->exit(nullptr, nullptr));
+            rig->answer(way == "taken" ? 0 : 1);
+        } else if (way == "lead-out") {
+            const int mode = entry == "installer" ? 0 : 2;
+            rig->lower.inject(PanelMessage::command(0x0702, "01") + char(number) + hex("01 0101 00") + char(mode)
+                              + hex("00000000"));
+        } else if (way == "busy clear") {
+            status.busy = false;
+            busySource->updateStatus(number, status);
+        } else if (way == "lost" || way == "new session") {
+            if (way == "lost")
+                emit rig->app.connectionSet->disconnected();
+            emit rig->app.connectionSet->connected();
+        } else {
+            QFAIL(qPrintable(way));
+        }
+        QCoreApplication::processEvents();
+    }
+    rig->drain();
+    const QRegularExpression endRequest("^(07 01 |09 12 .. .. 03$)");
+    QStringList sentEnds = rig->sent().filter(endRequest);
+    QVERIFY2(sentEnds == QStringList(QVector<QString>(ends, end).toList()), qPrintable(sentEnds.join(" | ")));
+    QCOMPARE(activity->state != Activity::Idle, open);
+    QCOMPARE(rig->panel.activityPartition(), open ? rig->partition(number) : nullptr);
+    QCOMPARE(rig->panel.currentPartition()->number(), stands);
+    rig->flush();
+    rig->panel.keepAlive();
+    QCOMPARE(rig->lastSent(), QStringLiteral("09 12 01 0%1 04").arg(open ? number : stands));
+
+    // A later session owes only the end of a mode or view still open.
+    const bool owed = open && activity->state == Activity::Entered;
+    rig->flush();
+    emit rig->app.connectionSet->connected();
+    rig->drain();
+    sentEnds = rig->sent().filter(endRequest);
+    QVERIFY2(sentEnds == (owed ? QStringList{end} : QStringList()), qPrintable(sentEnds.join(" | ")));
+    QCOMPARE(rig->panel.currentPartition()->number(), 3);
 }
 
 void TestKivoPanelSession::startUpReadsWaitForTheKeypadsPartition_data()

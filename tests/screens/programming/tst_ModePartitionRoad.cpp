@@ -158,10 +158,11 @@ void TestModePartitionRoad::modeKeepsItsPartition()
     QCOMPARE(keypad.main->curPartition()->number(), expected == mode ? mode : own);
     road.grab();
 
-    // The mode's pages go on, and end it; or the keypad has gone home from
-    // a lost link, and ended it itself.
+    // The mode's pages go on, and end it; or the lost link has ended the
+    // mode with its session: its pages have closed, and its end went out
+    // once the new session stood.
     road.step(QStringLiteral("ended"));
-    const bool endedByTheKeypad = event == MoveByLinkLoss && keypad.main->isAtHome();
+    const bool endedByTheKeypad = event == MoveByLinkLoss && (!prompt || keypad.main->isAtHome());
     if (endedByTheKeypad) {
         // Nothing for the user to do.
     } else if (way == WayUserFunctionsMenu) {
@@ -173,7 +174,7 @@ void TestModePartitionRoad::modeKeepsItsPartition()
         QTRY_COMPARE(keypad.traffic(QStringLiteral("K>P 0739 .* partition=%1").arg(mode)).size(), 1);
     }
     if (endedByTheKeypad) {
-        QVERIFY(keypad.main->isAtHome());
+        QTRY_VERIFY(keypad.topName() == QLatin1String("OptionsPage") || keypad.main->isAtHome());
     } else {
         if (prompt)
             QTest::mouseClick(keypad.code()->findChild<QAbstractButton*>("m_btnCancel"), Qt::LeftButton);
