@@ -63,7 +63,10 @@ void TestActivityRecord::entriesAndBreaches_data()
     QTest::newRow("exit naming another partition") << QStringList{userFunctions, exit2} << int(Nothing)
                                                    << QStringList{} << 0 << QStringList{mode} << 2;
     QTest::newRow("keep-alive, nothing open") << QStringList{keepAlive1} << int(Nothing) << QStringList{} << 0
-                                              << QStringList{} << 1;
+                                              << QStringList{} << 0;
+    QTest::newRow("keep-alive naming another partition than the mode")
+        << QStringList{"0704 10 0102 02 02 1234 01", keepAlive1} << int(Nothing) << QStringList{} << 0
+        << QStringList{"mode 2 of partition 2"} << 2;
     QTest::newRow("a wrong code leaves the code request") << QStringList{wrongCode} << int(Nothing) << QStringList{}
                                                           << 0 << QStringList{"code request 0704 of partition 1"} << 0;
     QTest::newRow("the code request ended by its exit") << QStringList{wrongCode, exit1} << int(Nothing)

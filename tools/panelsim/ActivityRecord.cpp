@@ -183,11 +183,13 @@ void ActivityRecord::requestTaken(const PanelProtocol::Incoming& message, const 
         return;
     }
     if (command == UserActivityRequest && type == KeepAlive) {
+        // With nothing open it names the keypad's partition; else an open
+        // entry's.
         const bool open = std::any_of(m_entries.cbegin(), m_entries.cend(), [partition](const Entry& entry) {
             return partition == 0 || entry.partition == partition;
         });
-        if (!open && !crossed(partition, false))
-            breach(QStringLiteral("a keep-alive with nothing open on partition %1").arg(partition));
+        if (!open && !m_entries.isEmpty() && !crossed(partition, false))
+            breach(QStringLiteral("a keep-alive naming partition %1, nothing open there").arg(partition));
         return;
     }
     if (command == EnterModeRequest) {

@@ -17,9 +17,10 @@ class PanelModel;
 // with its partition; and where the panel last put the keypad. Entries stay
 // across a lost session (the panel keeps them until the keypad ends them)
 // and go with the keypad's end, the panel's own end of a mode, or a restart
-// of the panel. Every end and keep-alive that finds nothing open on its
-// partition, and every request naming a partition the keypad has no
-// business on, is kept as a breach, so that a test can read what went
+// of the panel. Every end that finds nothing open on its partition, every
+// keep-alive naming another partition than the open entries' (with nothing
+// open it names the keypad's), and every request naming a partition the
+// keypad has no business on, is kept as a breach, so that a test can read what went
 // wrong. An end that crosses the panel's own end or a move on the wire
 // (sent before the keypad could know) is no breach.
 class ActivityRecord
