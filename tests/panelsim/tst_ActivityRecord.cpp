@@ -42,6 +42,7 @@ void TestActivityRecord::entriesAndBreaches_data()
     QTest::addColumn<int>("breaches");
 
     const QString userFunctions = QStringLiteral("0704 10 0101 02 02 1234 01");
+    const QString prompt = QStringLiteral("0704 10 0101 02 00 01");
     const QString wrongCode = QStringLiteral("0704 10 0101 02 02 9999 01");
     const QString exit1 = QStringLiteral("0701 11 0101");
     const QString exit2 = QStringLiteral("0701 11 0102");
@@ -67,11 +68,14 @@ void TestActivityRecord::entriesAndBreaches_data()
     QTest::newRow("keep-alive naming another partition than the mode")
         << QStringList{"0704 10 0102 02 02 1234 01", keepAlive1} << int(Nothing) << QStringList{} << 0
         << QStringList{"mode 2 of partition 2"} << 2;
-    QTest::newRow("a wrong code leaves the code request") << QStringList{wrongCode} << int(Nothing) << QStringList{}
-                                                          << 0 << QStringList{"code request 0704 of partition 1"} << 0;
-    QTest::newRow("the code request ended by its exit") << QStringList{wrongCode, exit1} << int(Nothing)
+    QTest::newRow("a wrong code leaves the code request") << QStringList{prompt, wrongCode} << int(Nothing)
+                                                          << QStringList{} << 0
+                                                          << QStringList{"code request 0704 of partition 1"} << 0;
+    QTest::newRow("a wrong code alone opens nothing") << QStringList{wrongCode, "0901 16 0101 9999"} << int(Nothing)
+                                                      << QStringList{} << 0 << QStringList{} << 0;
+    QTest::newRow("the code request ended by its exit") << QStringList{prompt, wrongCode, exit1} << int(Nothing)
                                                         << QStringList{} << 0 << QStringList{} << 0;
-    QTest::newRow("the code request ended by the mode") << QStringList{wrongCode, userFunctions} << int(Nothing)
+    QTest::newRow("the code request ended by the mode") << QStringList{prompt, userFunctions} << int(Nothing)
                                                         << QStringList{} << 0 << QStringList{mode} << 0;
     QTest::newRow("arming asks for a code, cancelled") << QStringList{stayArm1} << int(Nothing) << QStringList{cancel1}
                                                        << 0 << QStringList{} << 0;

@@ -62,6 +62,14 @@ public:
         return true;
     }
 
+    // The seed, the step and the rule broken.
+    QString summary() const
+    {
+        return QStringLiteral("walk of seed %1 broke at step %2 (rerun: KESTREL_WALK_SEED=%1 KESTREL_WALK_STEPS=%2): %3")
+            .arg(m_seed)
+            .arg(m_step)
+            .arg(m_failure);
+    }
     // The seed, the rule broken and how, what the screen shows, what the
     // panel holds open, the steps since the start and the panel's last lines.
     QString failure() const
@@ -73,12 +81,9 @@ public:
         lines.erase(std::remove_if(lines.begin(), lines.end(),
                                    [](const QString& line) { return line.contains(QLatin1String(" 0600 Poll")); }),
                     lines.end());
-        return QStringLiteral("walk of seed %1 broke at step %2 (rerun: KESTREL_WALK_SEED=%1 KESTREL_WALK_STEPS=%2): %3\n"
-                              "on screen: %4; keypad on partition %5, placed by the panel on %6; open at the panel: "
-                              "[%7]\nsteps:\n%8\nthe panel's last lines but polls:\n%9")
-            .arg(m_seed)
-            .arg(m_step)
-            .arg(m_failure, screen())
+        return QStringLiteral("%1\non screen: %2; keypad on partition %3, placed by the panel on %4; open at the panel: "
+                              "[%5]\nsteps:\n%6\nthe panel's last lines but polls:\n%7")
+            .arg(summary(), screen())
             .arg(m_keypad.main->curPartition()->number())
             .arg(m_panel.record().placed())
             .arg(open.join(QStringLiteral(", ")), m_steps.join(QLatin1Char('\n')),
@@ -286,7 +291,10 @@ private:
         const QString name = QStringLiteral("Home key on %1").arg(screen());
         QTest::keyClick(m_keypad.main->windowHandle(), Qt::Key_Home);
         m_pendingCheck = [this] {
-            if (!connected())
+            // The Home key does nothing during a delay, an arming or an
+            // alarm of the keypad's partition (rule 1 judges the alarm).
+            const auto& state = atPanel(partition());
+            if (!connected() || state.exitDelay || state.entryDelay || state.preAlert || state.alarm)
                 return QString();
             const bool home = QTest::qWaitFor(
                 [this] { return m_keypad.main->isAtHome() || alarmPageShows() || popup(); }, Road::bound(3000));

@@ -69,10 +69,12 @@ void TestKeypadWalk::walkKeepsTheRules()
     QTRY_VERIFY(keypad.main->isReady());
 
     KeypadWalk walk(keypad, seed);
-    const bool held = walk.walk(steps);
-    if (!held)
+    if (!walk.walk(steps)) {
         road.grab();
-    QVERIFY2(held, qPrintable(walk.failure()));
+        // Whole: a failure's own message is cut short.
+        QTest::qWarn(qPrintable(walk.failure()));
+        QFAIL(qPrintable(walk.summary()));
+    }
 }
 
 KEYPAD_TEST_MAIN(TestKeypadWalk)

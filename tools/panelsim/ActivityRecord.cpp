@@ -26,11 +26,15 @@ constexpr quint8 KeepAlive = 4;
 constexpr int InstallerMode = 0;
 constexpr int WholeTroubleList = 32;
 
-// Answers that leave a request waiting for the user's code (or tag).
+// Answers that ask for the user's code (or tag): the request waits for it.
+// A wrong code (17) leaves a request that waited waiting, and opens none:
+// a code typed straight away (the alarm page's disarm) is a request of its
+// own.
 bool asksForACode(int response)
 {
-    return response == 17 || response == 18 || response == 30 || response == 31;
+    return response == 18 || response == 30 || response == 31;
 }
+constexpr int WrongCode = 17;
 
 } // namespace
 
@@ -139,6 +143,8 @@ void ActivityRecord::requestTaken(const PanelProtocol::Incoming& message, const 
             return;
         if (asksForACode(response))
             open(CodeRequest, partition, requested);
+        else if (response == WrongCode)
+            return;
         else if (response < 0)
             open(View, partition, requested);
         return;
@@ -206,6 +212,8 @@ void ActivityRecord::requestTaken(const PanelProtocol::Incoming& message, const 
         open(CodeRequest, requestPartition, command);
         return;
     }
+    if (response == WrongCode)
+        return;
     // Any other answer ends the request that waited for a code.
     m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
                                    [&](const Entry& entry) {
