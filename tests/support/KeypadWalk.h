@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStackedLayout>
 #include <QTimer>
 #include <QtTest>
 
@@ -500,6 +501,19 @@ private:
             const auto& state = atPanel(partition());
             if (state.alarm && (words.contains(QLatin1String("Ready to Arm")) || words.contains(QLatin1String("Disarmed"))))
                 return fail(QStringLiteral("rule 2: home shows \"%1\" for partition %2 in alarm").arg(words).arg(partition()));
+            const auto otherWords = [&] {
+                const QString shown = homeWords();
+                return !shown.contains(atPanel(partition()).label)
+                       || (atPanel(partition()).isArmed() && shown.contains(QLatin1String("Ready to Arm")));
+            };
+            if (otherWords()
+                && !QTest::qWaitFor([&] { return m_keypad.top() != m_keypad.home() || !otherWords(); },
+                                    Road::bound(3000)))
+                return fail(QStringLiteral("rule 2: home shows \"%1\" for partition %2 (%3, %4)")
+                                .arg(homeWords())
+                                .arg(partition())
+                                .arg(atPanel(partition()).label,
+                                     atPanel(partition()).isArmed() ? QStringLiteral("armed") : QStringLiteral("disarmed")));
         }
 
         // 3: nothing stays open at the panel that no page shows: at home
@@ -531,11 +545,22 @@ private:
         return true;
     }
 
+    // The words the home page shows: its labels in sight, and those of the
+    // arm button's page in front (the button draws them from hidden
+    // widgets).
     QString homeWords() const
     {
         QStringList words;
         for (const QLabel* label : m_keypad.home()->findChildren<QLabel*>()) {
             if (label->isVisible() && !label->text().isEmpty())
+                words << label->text();
+        }
+        const QWidget* arm = m_keypad.home()->armButton();
+        const QString face = arm->findChild<QStackedLayout*>("m_stateLayout")->currentIndex() == 1
+                                 ? QStringLiteral("m_pgDisarm")
+                                 : QStringLiteral("m_pgArm");
+        for (const QLabel* label : arm->findChild<QWidget*>(face)->findChildren<QLabel*>()) {
+            if (!label->text().isEmpty())
                 words << label->text();
         }
         return words.join(QLatin1Char('|'));
