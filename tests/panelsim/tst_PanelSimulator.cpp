@@ -115,6 +115,10 @@ private slots:
     void zoneDetailsAndBellsFromATest();
     void disarmAfterAnAlarmSendsTheAlarmMemory();
     void fireAlarmIsRememberedAsFire();
+    void emergencyAlarmLastsUntilADisarm_data();
+    void emergencyAlarmLastsUntilADisarm();
+    void disarmElsewhereEndsAnAlarm_data();
+    void disarmElsewhereEndsAnAlarm();
     void viewsThatTakeACode_data();
     void viewsThatTakeACode();
     void aViewOpenedWithACodeLastsUntilACancel();
@@ -1515,6 +1519,103 @@ void TestPanelSimulator::fireAlarmIsRememberedAsFire()
     QCOMPARE(status(), QByteArray("0812010303080200087300"));
     QVERIFY(simulator.setZoneStatus(9, false, false));
     QCOMPARE(status(), QByteArray("0812010303080200023200"));
+}
+
+// An emergency key's alarm stands until its partition is disarmed: a zone
+// restored meanwhile, one never in alarm or one that was, ends nothing.
+void TestPanelSimulator::emergencyAlarmLastsUntilADisarm_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("zoneAlarmFirst");
+    QTest::addColumn<bool>("fromElsewhere");
+
+    const char* const kinds[] = {"fire", "medical", "panic"};
+    for (int kind = 1; kind <= 3; ++kind) {
+        QTest::addRow("%s, a quiet zone restored", kinds[kind - 1]) << kind << false << false;
+        QTest::addRow("%s, a zone out of alarm", kinds[kind - 1]) << kind << true << false;
+        QTest::addRow("%s, disarmed elsewhere", kinds[kind - 1]) << kind << true << true;
+    }
+}
+
+void TestPanelSimulator::emergencyAlarmLastsUntilADisarm()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, zoneAlarmFirst);
+    QFETCH(bool, fromElsewhere);
+
+    FakePacketDevice link;
+    PanelSimulator simulator(panelSimulatorTestPanel());
+    simulator.attach(&link);
+    const panelsim::PanelModel::Partition& house = *simulator.model().partition(1);
+    if (zoneAlarmFirst)
+        QVERIFY(simulator.setZoneStatus(1, true, true));
+    link.written.clear();
+    link.inject(hex("0908 0A 0101") + QByteArray(1, char(kind)));
+    QCOMPARE(link.written.first(), hex("0502 0A 00"));
+    QVERIFY(simulator.setZoneStatus(1, false, false));
+    QVERIFY(simulator.setZoneStatus(2, false, false));
+    QVERIFY(house.alarm);
+    QCOMPARE(simulator.model().statusByte2(house) & 0x01, 0x01);
+    QCOMPARE(house.fireAlarm, kind == 1);
+
+    if (fromElsewhere) {
+        QVERIFY(simulator.disarmElsewhere(1));
+    } else {
+        link.inject(hex("0901 0B 0101 1234"));
+        QVERIFY(link.written.contains(hex("0502 0B 00")));
+    }
+    QVERIFY(!house.alarm);
+    QVERIFY(house.alarmMemory);
+    QCOMPARE(house.fireAlarmMemory, kind == 1);
+    // Over: a zone's alarm and restore afterwards end with the zone.
+    QVERIFY(simulator.setZoneStatus(1, true, true));
+    QVERIFY(simulator.setZoneStatus(1, false, false));
+    QVERIFY(!house.alarm);
+}
+
+// Another keypad's disarm ends an alarm on a disarmed partition as on an
+// armed one; a partition disarmed and quiet has nothing to disarm.
+void TestPanelSimulator::disarmElsewhereEndsAnAlarm_data()
+{
+    QTest::addColumn<bool>("armed");
+    QTest::addColumn<bool>("zoneAlarm");
+    QTest::addColumn<bool>("emergency");
+    QTest::addColumn<bool>("taken");
+
+    QTest::newRow("disarmed, zone alarm") << false << true << false << true;
+    QTest::newRow("disarmed, panic") << false << false << true << true;
+    QTest::newRow("armed, zone alarm") << true << true << false << true;
+    QTest::newRow("armed, quiet") << true << false << false << true;
+    QTest::newRow("disarmed, quiet") << false << false << false << false;
+}
+
+void TestPanelSimulator::disarmElsewhereEndsAnAlarm()
+{
+    QFETCH(bool, armed);
+    QFETCH(bool, zoneAlarm);
+    QFETCH(bool, emergency);
+    QFETCH(bool, taken);
+
+    panelsim::PanelModel model = panelSimulatorTestPanel();
+    model.zones[2].open = false;
+    if (armed)
+        model.partitions[0].armBits = panelsim::PanelModel::armBitsFor(2);
+    FakePacketDevice link;
+    PanelSimulator simulator(model);
+    simulator.attach(&link);
+    if (zoneAlarm)
+        QVERIFY(simulator.setZoneStatus(1, true, true));
+    if (emergency)
+        link.inject(hex("0908 0A 0101 03"));
+    link.written.clear();
+
+    QCOMPARE(simulator.disarmElsewhere(1), taken);
+    const panelsim::PanelModel::Partition& house = *simulator.model().partition(1);
+    QVERIFY(!house.alarm);
+    QVERIFY(!house.isArmed());
+    QCOMPARE(house.alarmMemory, zoneAlarm || emergency);
+    QCOMPARE(link.written.contains(hex("023C 0101 01")), zoneAlarm || emergency);
+    QCOMPARE(link.written.isEmpty(), !taken);
 }
 
 // With viewCode, as with outputCode, alarm memory, the trouble list and the

@@ -96,6 +96,10 @@ void PanelLink::readDatagrams(const QList<QByteArray>& datagrams)
         // A panel still starting up reads nothing.
         if (!m_silence.hasExpired())
             continue;
+        if (outageRunning()) {
+            ++m_lostFromKeypad;
+            continue;
+        }
         const QList<QByteArray> copies = injectFaults(FromKeypad, datagram);
         for (const QByteArray& bytes : copies)
             parse(bytes);
@@ -122,6 +126,14 @@ int PanelLink::silenceLeft() const
     return int(m_silence.remainingTime());
 }
 
+void PanelLink::setOutage(int ms)
+{
+    m_outage.setRemainingTime(ms);
+    m_lostToKeypad = 0;
+    m_lostFromKeypad = 0;
+    emit faultInjected(QStringLiteral("fault: the link is down both ways for %1 ms").arg(ms));
+}
+
 qint64 PanelLink::writePacket(const char* data, qint64 size)
 {
     if (size < 0 || size > kivo::FrameCodec::MaxPacketSize) {
@@ -131,6 +143,10 @@ qint64 PanelLink::writePacket(const char* data, qint64 size)
     const QByteArray frame = kivo::FrameCodec::frame(data, static_cast<int>(size));
     // Like a serial line, UDP does not say whether the keypad got it; the
     // transport's acknowledgements do.
+    if (outageRunning()) {
+        ++m_lostToKeypad;
+        return size;
+    }
     const QList<QByteArray> frames = injectFaults(ToKeypad, frame);
     for (const QByteArray& bytes : frames)
         m_socket->send(bytes);

@@ -57,6 +57,12 @@ public:
     void setSilence(int ms);
     // What is left of it, in ms; 0 once it is over.
     int silenceLeft() const;
+    // For ms from now every datagram is lost, both ways, as on a cable
+    // pulled out; the counts say how many each way the last outage took.
+    void setOutage(int ms);
+    bool outageRunning() const { return !m_outage.hasExpired(); }
+    int lostToKeypad() const { return m_lostToKeypad; }
+    int lostFromKeypad() const { return m_lostFromKeypad; }
 
     qint64 writePacket(const char* data, qint64 size) override;
     void resetLink() override;
@@ -76,6 +82,9 @@ private:
     kivo::FrameDecoder m_decoder;
     kivo::CountedWarning* m_badFrames;
     QDeadlineTimer m_silence{0};
+    QDeadlineTimer m_outage{0};
+    int m_lostToKeypad = 0;
+    int m_lostFromKeypad = 0;
     std::unique_ptr<FaultInjector> m_toKeypad;
     std::unique_ptr<FaultInjector> m_fromKeypad;
 };

@@ -278,6 +278,7 @@ int PanelModel::raiseEmergency(int number, int kind)
     if (kind < Fire || kind > Panic)
         return InvalidAlarmType;
     p->alarm = true;
+    p->emergencyAlarm = true;
     p->fireAlarm = p->fireAlarm || kind == Fire;
     return Ok;
 }
@@ -306,6 +307,7 @@ void PanelModel::disarm(int number)
     p->armingType = 0;
     p->exitDelay = false;
     p->entryDelay = false;
+    p->emergencyAlarm = false;
     if (p->alarm) {
         p->alarm = false;
         p->alarmMemory = true;

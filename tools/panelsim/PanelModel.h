@@ -86,6 +86,9 @@ public:
         bool chime = false;
         bool alarm = false;
         bool fireAlarm = false;     // the alarm is (also) a fire alarm
+        // A fire, medical or panic alarm stands: the partition stays in
+        // alarm, whatever its zones do, until it is disarmed.
+        bool emergencyAlarm = false;
         bool alarmMemory = false;   // any alarm in memory: a zone's, fire or CO
         bool fireAlarmMemory = false;
         bool coAlarmMemory = false;

@@ -108,6 +108,7 @@ void PanelProtocol::send(quint16 command, const QByteArray& data)
 
 void PanelProtocol::respond(quint8 seq, quint8 code)
 {
+    m_lastResponse = code;
     QByteArray data;
     data.append(static_cast<char>(seq));
     data.append(static_cast<char>(code));

@@ -60,6 +60,10 @@ public:
     // A request of ours; done is called once with its result.
     void request(quint16 command, const QByteArray& data, const Completion& done);
     void respond(quint8 seq, quint8 code);
+    // The code of the last Command Response sent since clearLastResponse();
+    // -1 for none.
+    int lastResponse() const { return m_lastResponse; }
+    void clearLastResponse() { m_lastResponse = -1; }
     void refuse(quint16 command, quint8 code);
 
     void setReplyTimeout(int ms);
@@ -96,6 +100,7 @@ private:
     // Counts only while the simulator listens: a stall of its own (in a test,
     // the keypad's pages sharing its event loop) is not the keypad's silence.
     kivo::SilenceTimer* m_replyTimer;
+    int m_lastResponse = -1;
 };
 
 } // namespace panelsim

@@ -210,6 +210,20 @@ void PanelSimulator::setResendInterval(int ms)
 
 void PanelSimulator::received(const Incoming& message)
 {
+    QList<int> modes;
+    QList<bool> steps;
+    for (const PanelModel::Partition& partition : qAsConst(m_model.partitions)) {
+        modes.append(partition.mode);
+        steps.append(partition.userStep);
+    }
+    m_protocol->clearLastResponse();
+    handle(message);
+    if (message.hasSeq)
+        m_record.requestTaken(message, modes, steps, m_model, m_protocol->lastResponse());
+}
+
+void PanelSimulator::handle(const Incoming& message)
+{
     // A mode's work outside that mode, before its entry or after its
     // lead-out, is refused: the panel is the only gate.
     if (message.hasSeq && !ModeRequests::inItsMode(m_model, message)) {
@@ -260,6 +274,7 @@ void PanelSimulator::sessionConnected()
 {
     // A new session opens no view: the keypad gives its code again.
     m_model.viewOpen = false;
+    m_record.keypadPlaced(m_model.keypadPartition);
     const QDateTime now = m_model.now();
     // The keypad's options, its partition among them, before or after the
     // capabilities, as the panel file says: a panel may send them either way.
@@ -390,10 +405,12 @@ bool PanelSimulator::setKeypadPartition(int partition)
     if (!m_model.partition(partition))
         return false;
     m_model.keypadPartition = partition;
-    if (isConnected())
+    if (isConnected()) {
+        m_record.keypadPlaced(partition);
         m_protocol->send(0x0771, NoticeEncoder::configBroadcast(m_model, NoticeEncoder::OptionsSection,
                                                                 NoticeEncoder::KeypadPartitionOption,
                                                                 NoticeEncoder::KeypadPartitionOption));
+    }
     return true;
 }
 
@@ -498,9 +515,18 @@ bool PanelSimulator::armElsewhere(int partition, quint8 mode)
 bool PanelSimulator::disarmElsewhere(int partition)
 {
     const PanelModel::Partition* p = m_model.partition(partition);
-    if (!p || !p->isArmed() || !m_protocol)
+    // A disarm also ends an alarm standing on a disarmed partition.
+    if (!p || !(p->isArmed() || p->alarm) || !m_protocol)
         return false;
     stopArming(partition);
+    pushPartitionStatus({partition});
+    return true;
+}
+
+bool PanelSimulator::emergencyElsewhere(int partition, int kind)
+{
+    if (!m_protocol || m_model.raiseEmergency(partition, kind) != PanelModel::Ok)
+        return false;
     pushPartitionStatus({partition});
     return true;
 }
@@ -602,8 +628,12 @@ void PanelSimulator::userActivity(const Incoming& message)
         m_protocol->respond(message.seq, PanelModel::Ok);
         return;
     }
-    m_protocol->respond(message.seq, PanelModel::Ok);
     constexpr quint8 CancelUserActivity = 3;
+    if (type == CancelUserActivity && std::exchange(m_refuseEnd, false)) {
+        m_protocol->respond(message.seq, PanelModel::Busy);
+        return;
+    }
+    m_protocol->respond(message.seq, PanelModel::Ok);
     if (type == CancelUserActivity) {
         m_model.viewOpen = false;
         // Ends the partition's current activity: in access-code programming
@@ -678,6 +708,7 @@ void PanelSimulator::switchPartition(const Incoming& message)
     // A global keypad leaves its global mode and works as that partition's
     // keypad until it is unlocked or locked again.
     m_model.keypadOnPartition = partition;
+    m_record.keypadPlaced(partition);
     if (m_model.globalKeypad)
         m_model.keypadUnlocked = false;
     m_protocol->send(0x02A0, NoticeEncoder::partitionSwitched(partition));
@@ -842,9 +873,31 @@ void PanelSimulator::exitMode(const Incoming& message)
         m_protocol->respond(message.seq, PanelModel::InvalidPartition);
         return;
     }
+    if (std::exchange(m_refuseEnd, false)) {
+        m_protocol->respond(message.seq, PanelModel::Busy);
+        return;
+    }
     m_protocol->respond(message.seq, PanelModel::Ok);
     if (leaveMode(p))
         pushPartitionStatus({p->number});
+}
+
+void PanelSimulator::restart(int silentMs)
+{
+    emit traffic(QStringLiteral("panel: restarted, silent for %1 ms").arg(silentMs));
+    // A panel starting afresh holds no mode, view or code request open.
+    for (PanelModel::Partition& partition : m_model.partitions) {
+        partition.mode = -1;
+        partition.userStep = false;
+        partition.userWalkTest = false;
+    }
+    m_model.viewOpen = false;
+    m_model.keypadOnPartition = 0;
+    m_record.restarted();
+    if (m_link)
+        m_link->setSilence(silentMs);
+    if (m_transport)
+        m_transport->resetLink();
 }
 
 bool PanelSimulator::endMode(int partition, bool leadOut)
@@ -852,6 +905,7 @@ bool PanelSimulator::endMode(int partition, bool leadOut)
     PanelModel::Partition* p = m_model.partition(partition);
     if (!p || !m_protocol || !leaveMode(p, leadOut))
         return false;
+    m_record.modeEndedByThePanel(partition);
     pushPartitionStatus({partition});
     return true;
 }
@@ -1116,7 +1170,7 @@ bool PanelSimulator::setZoneStatus(int zone, bool open, bool alarm)
     z->alarm = alarm;
     PanelModel::Partition* partition = m_model.partition(z->partition);
     if (partition) {
-        bool anyAlarm = false;
+        bool anyAlarm = partition->emergencyAlarm;
         for (int n : m_model.zonesOf(partition->number))
             anyAlarm = anyAlarm || m_model.zone(n)->alarm;
         partition->alarm = anyAlarm;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/panelsim/ActivityRecord.h"
 #include "tools/panelsim/FaultInjector.h"
 #include "tools/panelsim/PanelModel.h"
 #include "tools/panelsim/PanelProtocol.h"
@@ -100,14 +101,29 @@ public:
     // Another keypad or a remote user arms the partition (mode as in an arm
     // request) or disarms it: the panel sends what it sends for this
     // keypad's own request, the status pushed as the panel file says. False,
-    // and nothing sent, for a partition the panel lacks or one that is
-    // already armed (arm) or disarmed (disarm).
+    // and nothing sent, for a partition the panel lacks, one that is
+    // already armed (arm), or one disarmed and not in alarm (disarm).
     bool armElsewhere(int partition, quint8 mode);
     bool disarmElsewhere(int partition);
+    // Another keypad's fire (1), medical (2) or panic (3) key: the partition
+    // in alarm until a disarm, its status pushed. False, and nothing sent,
+    // for a partition the panel lacks or another kind.
+    bool emergencyElsewhere(int partition, int kind);
+    // The panel refuses the keypad's next end of an activity (an exit or a
+    // cancel) with result 19 (busy): the activity stays open.
+    void refuseNextEnd() { m_refuseEnd = true; }
     // The panel ends the partition's programming mode on its own, as at its
     // time-out: with leadOut the lead-out (0x0702) and the status, its busy
     // bit clear; without, the status alone. False when no mode runs.
     bool endMode(int partition, bool leadOut);
+    // The panel restarts: every mode ends without a word, the session drops
+    // (the transport starts again from sequence 0) and for silentMs the
+    // panel reads nothing, as one starting up; the partitions' states stay.
+    void restart(int silentMs);
+    // What the keypad holds open at the panel, and its ends and keep-alives
+    // that found nothing open.
+    ActivityRecord& record() { return m_record; }
+    const ActivityRecord& record() const { return m_record; }
     // Posts a banner of up to four lines (kept as the panel's banner, sent
     // at once while a session stands, else when it starts); an empty list
     // clears the banner.
@@ -146,6 +162,8 @@ private slots:
 
 private:
     using Incoming = PanelProtocol::Incoming;
+
+    void handle(const Incoming& message);
 
     void control(const Incoming& message);
     void configuration(const Incoming& message);
@@ -192,6 +210,7 @@ private:
     QTimer* exitTimer(int partition);
 
     PanelModel m_model;
+    ActivityRecord m_record;
     PanelLink* m_link = nullptr;
     PanelTransport* m_transport = nullptr;
     PanelProtocol* m_protocol = nullptr;
@@ -206,6 +225,7 @@ private:
     // The pulse of each output switched on, by partition and output.
     QHash<QPair<int, int>, QTimer*> m_outputTimers;
     bool m_refuseEnrolment = false;
+    bool m_refuseEnd = false;
     // Settings given before listen() or attach().
     int m_pollMs;
     int m_announceMs;

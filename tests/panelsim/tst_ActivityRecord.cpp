@@ -1,0 +1,144 @@
+#include "tests/support/FakePacketDevice.h"
+#include "tests/support/Hex.h"
+#include "tests/support/TestRegistry.h"
+#include "tools/panelsim/ActivityRecord.h"
+#include "tools/panelsim/PanelConfig.h"
+#include "tools/panelsim/PanelSimulator.h"
+
+#include <QtTest>
+
+using panelsim::ActivityRecord;
+using panelsim::PanelSimulator;
+
+namespace {
+
+const char kRecordKeypadOpen[] = "060A 07 81 0000 0200 0208 FFFF FFFF 0001 00";
+
+// What the panel does between the keypad's requests.
+enum PanelStep { Nothing, LeadOut, Restart, MoveTo2, RefuseEnd };
+
+} // namespace
+
+// What the simulator records of the keypad's activities at the panel, as a
+// walk reads it: entries opened by the panel's answers, ended by the
+// keypad's end or the panel's own, and every end, keep-alive or request
+// that finds nothing of its own.
+class TestActivityRecord : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void entriesAndBreaches_data();
+    void entriesAndBreaches();
+};
+
+void TestActivityRecord::entriesAndBreaches_data()
+{
+    QTest::addColumn<QStringList>("before");   // requests before the panel's step
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("crossingMs");
+    QTest::addColumn<QStringList>("open");
+    QTest::addColumn<int>("breaches");
+
+    const QString userFunctions = QStringLiteral("0704 10 0101 02 02 1234 01");
+    const QString prompt = QStringLiteral("0704 10 0101 02 00 01");
+    const QString wrongCode = QStringLiteral("0704 10 0101 02 02 9999 01");
+    const QString exit1 = QStringLiteral("0701 11 0101");
+    const QString exit2 = QStringLiteral("0701 11 0102");
+    const QString cancel1 = QStringLiteral("0912 12 0101 03");
+    const QString keepAlive1 = QStringLiteral("0912 13 0101 04");
+    const QString stayArm1 = QStringLiteral("0900 14 0101 01");
+    const QString stayArm2 = QStringLiteral("0900 14 0102 01");
+    const QString troubles = QStringLiteral("0800 15 0822 0100 01 0120");
+    const QString mode = QStringLiteral("mode 2 of partition 1");
+
+    QTest::newRow("mode entered, exited") << QStringList{userFunctions, keepAlive1, exit1} << int(Nothing)
+                                          << QStringList{} << 0 << QStringList{} << 0;
+    QTest::newRow("mode entered, cancelled") << QStringList{userFunctions, cancel1} << int(Nothing) << QStringList{}
+                                             << 0 << QStringList{} << 0;
+    QTest::newRow("mode left open") << QStringList{userFunctions, keepAlive1} << int(Nothing) << QStringList{} << 0
+                                    << QStringList{mode} << 0;
+    QTest::newRow("exited twice") << QStringList{userFunctions, exit1, exit1} << int(Nothing) << QStringList{} << 0
+                                  << QStringList{} << 1;
+    QTest::newRow("exit naming another partition") << QStringList{userFunctions, exit2} << int(Nothing)
+                                                   << QStringList{} << 0 << QStringList{mode} << 2;
+    QTest::newRow("keep-alive, nothing open") << QStringList{keepAlive1} << int(Nothing) << QStringList{} << 0
+                                              << QStringList{} << 0;
+    QTest::newRow("keep-alive naming another partition than the mode")
+        << QStringList{"0704 10 0102 02 02 1234 01", keepAlive1} << int(Nothing) << QStringList{} << 0
+        << QStringList{"mode 2 of partition 2"} << 2;
+    QTest::newRow("a wrong code leaves the code request") << QStringList{prompt, wrongCode} << int(Nothing)
+                                                          << QStringList{} << 0
+                                                          << QStringList{"code request 0704 of partition 1"} << 0;
+    QTest::newRow("a wrong code alone opens nothing") << QStringList{wrongCode, "0901 16 0101 9999"} << int(Nothing)
+                                                      << QStringList{} << 0 << QStringList{} << 0;
+    QTest::newRow("the code request ended by its exit") << QStringList{prompt, wrongCode, exit1} << int(Nothing)
+                                                        << QStringList{} << 0 << QStringList{} << 0;
+    QTest::newRow("the code request ended by the mode") << QStringList{prompt, userFunctions} << int(Nothing)
+                                                        << QStringList{} << 0 << QStringList{mode} << 0;
+    QTest::newRow("arming asks for a code, cancelled") << QStringList{stayArm1} << int(Nothing) << QStringList{cancel1}
+                                                       << 0 << QStringList{} << 0;
+    QTest::newRow("arming's cancel after its code") << QStringList{stayArm1, "0900 14 0101 01 1234"} << int(Nothing)
+                                                    << QStringList{cancel1} << 0 << QStringList{} << 1;
+    QTest::newRow("troubles view, cancelled") << QStringList{troubles} << int(Nothing) << QStringList{cancel1} << 0
+                                              << QStringList{} << 0;
+    QTest::newRow("troubles view left open") << QStringList{troubles} << int(Nothing) << QStringList{} << 0
+                                             << QStringList{"view 0822 of partition 1"} << 0;
+    QTest::newRow("exit after the lead-out, crossing") << QStringList{userFunctions} << int(LeadOut)
+                                                       << QStringList{exit1} << 60000 << QStringList{} << 0;
+    QTest::newRow("exit after the lead-out, late") << QStringList{userFunctions} << int(LeadOut) << QStringList{exit1}
+                                                   << -1 << QStringList{} << 1;
+    QTest::newRow("exit after a restart, once") << QStringList{userFunctions} << int(Restart)
+                                                << QStringList{exit1, exit1} << -1 << QStringList{} << 1;
+    QTest::newRow("a move waits for the mode") << QStringList{userFunctions} << int(MoveTo2)
+                                               << QStringList{keepAlive1, exit1, stayArm2} << -1
+                                               << QStringList{"code request 0900 of partition 2"} << 0;
+    QTest::newRow("the old partition after the move") << QStringList{} << int(MoveTo2) << QStringList{stayArm1} << -1
+                                                      << QStringList{"code request 0900 of partition 1"} << 1;
+    QTest::newRow("a refused exit ends nothing") << QStringList{userFunctions} << int(RefuseEnd)
+                                                 << QStringList{exit1, exit1} << 0 << QStringList{} << 0;
+}
+
+void TestActivityRecord::entriesAndBreaches()
+{
+    QFETCH(QStringList, before);
+    QFETCH(int, step);
+    QFETCH(QStringList, after);
+    QFETCH(int, crossingMs);
+    QFETCH(QStringList, open);
+    QFETCH(int, breaches);
+
+    FakePacketDevice link;
+    PanelSimulator simulator(panelsim::PanelConfig::builtIn());
+    simulator.attach(&link);
+    link.inject(hex(kRecordKeypadOpen));
+    link.inject(hex("0502 00 00"));
+    link.inject(hex("060E 08 04 12345678"));
+    link.inject(hex("0502 01 00"));
+    QVERIFY(simulator.isConnected());
+    simulator.record().setCrossingWindow(crossingMs);
+    QCOMPARE(simulator.record().placed(), 1);
+
+    for (const QString& request : before)
+        link.inject(hex(request.toLatin1()));
+    switch (step) {
+    case LeadOut: QVERIFY(simulator.endMode(1, true)); break;
+    case Restart: simulator.restart(0); break;
+    case MoveTo2: QVERIFY(simulator.setKeypadPartition(2)); break;
+    case RefuseEnd: simulator.refuseNextEnd(); break;
+    default: break;
+    }
+    for (const QString& request : after)
+        link.inject(hex(request.toLatin1()));
+
+    QStringList entries;
+    for (const ActivityRecord::Entry& entry : simulator.record().entries())
+        entries << ActivityRecord::describe(entry);
+    QCOMPARE(entries, open);
+    QVERIFY2(simulator.record().breaches().size() == breaches,
+             qPrintable(simulator.record().breaches().join(QLatin1Char('\n'))));
+}
+
+KEYPAD_TEST_MAIN(TestActivityRecord)
+#include "tst_ActivityRecord.moc"

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "tools/panelsim/PanelProtocol.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace panelsim {
+
+class PanelModel;
+
+// What the keypad holds open at the panel, as the panel sees it: each
+// programming mode it entered, each view it opened (the trouble list, the
+// alarm memory) and each request the panel answered by asking for a code,
+// with its partition; and where the panel last put the keypad. Entries stay
+// across a lost session (the panel keeps them until the keypad ends them)
+// and go with the keypad's end, the panel's own end of a mode, or a restart
+// of the panel. Every end that finds nothing open on its partition, every
+// keep-alive naming another partition than the open entries' (with nothing
+// open it names the keypad's), and every request naming a partition the
+// keypad has no business on, is kept as a breach, so that a test can read what went
+// wrong. An end that crosses the panel's own end or a move on the wire
+// (sent before the keypad could know) is no breach.
+class ActivityRecord
+{
+public:
+    enum Kind { Mode, View, CodeRequest };
+
+    struct Entry
+    {
+        Kind kind = Mode;
+        int partition = 0;
+        // The request the code is asked for (CodeRequest), the mode number
+        // (Mode), the view's command (View).
+        int what = 0;
+        // The panel refused the keypad's end: it stays open until the keypad
+        // ends it again (once a new session stands).
+        bool endRefused = false;
+    };
+
+    ActivityRecord();
+
+    // How long after the panel's own end or a move an end, keep-alive or
+    // request naming what went is taken as having crossed it.
+    void setCrossingWindow(int ms) { m_crossingMs = ms; }
+
+    // A request of the keypad, with the model before it was handled (modes
+    // and user steps), the model after, and the Command Response code the
+    // panel answered (-1: a data answer or none).
+    void requestTaken(const PanelProtocol::Incoming& message, const QList<int>& modesBefore,
+                      const QList<bool>& stepsBefore, const PanelModel& after, int response);
+    // The panel ended the partition's mode itself (lead-out, busy clear,
+    // time-out).
+    void modeEndedByThePanel(int partition);
+    // The panel assigned the keypad to a partition (option 84, a new
+    // session), or took its switch to one.
+    void keypadPlaced(int partition);
+    // The panel restarted: it forgets every entry; the keypad's one end of
+    // each is taken without a breach.
+    void restarted();
+
+    const QList<Entry>& entries() const { return m_entries; }
+    bool anyOpen() const { return !m_entries.isEmpty(); }
+    // The partition the panel last put the keypad on.
+    int placed() const { return m_placed; }
+    // Each breach, a readable line; and the ends the keypad sent, each as
+    // "<command> partition=<n>".
+    const QStringList& breaches() const { return m_breaches; }
+    const QStringList& ends() const { return m_ends; }
+    static QString describe(const Entry& entry);
+
+private:
+    struct Gone
+    {
+        Entry entry;
+        qint64 at = 0;   // -1: forgotten by a restart, no time limit
+    };
+
+    void open(Kind kind, int partition, int what);
+    // Ends the entries of the partition that the end reaches; false when it
+    // finds none.
+    bool end(int partition, bool exitOnly);
+    // An end or keep-alive for an entry the panel ended itself just before.
+    bool crossed(int partition, bool consume);
+    void breach(const QString& line);
+    // The partition names one the keypad may be on now.
+    bool mayName(int partition) const;
+
+    QElapsedTimer m_clock;
+    int m_crossingMs = 500;
+    QList<Entry> m_entries;
+    QList<Gone> m_gone;
+    int m_placed = 0;
+    int m_previous = 0;
+    qint64 m_movedAt = -1;
+    // Where the keypad stood when the first of the open entries was entered:
+    // a move meanwhile waits.
+    int m_heldOn = 0;
+    QStringList m_breaches;
+    QStringList m_ends;
+};
+
+} // namespace panelsim
