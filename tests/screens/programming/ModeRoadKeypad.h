@@ -18,10 +18,26 @@
 #include "tests/support/Road.h"
 
 #include <QAbstractButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 
 // The built-in panel with an installer code of the test's own.
+// The requests that end a panel activity: the exit (0x0701) and the user
+// activity's end (0x0912 type 3); the partitions each names.
+inline QList<int> endedPartitions(const QStringList& lines)
+{
+    static const QRegularExpression end(
+        QStringLiteral("K>P (?:0701 .*partitions?=\\[?([0-9]+)|0912 User Activity seq=\\d+ partition=([0-9]+) type=3 )"));
+    QList<int> numbers;
+    for (const QString& line : lines) {
+        const QRegularExpressionMatch match = end.match(line);
+        if (match.hasMatch())
+            numbers << (match.captured(1).isEmpty() ? match.captured(2) : match.captured(1)).toInt();
+    }
+    return numbers;
+}
+
 inline panelsim::PanelModel modesPanel()
 {
     panelsim::PanelModel model = panelsim::PanelConfig::builtIn();

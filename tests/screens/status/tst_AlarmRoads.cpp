@@ -86,21 +86,6 @@ public:
     void restore() override { PageManager::instance->startScreenSaver(false); }
 };
 
-// The requests that end a panel activity: the exit (0x0701) and the user
-// activity's end (0x0912 type 3); the partitions each names.
-QList<int> endedPartitions(const QStringList& lines)
-{
-    static const QRegularExpression end(
-        QStringLiteral("K>P (?:0701 .*partitions?=\\[?([0-9]+)|0912 User Activity seq=\\d+ partition=([0-9]+) type=3 )"));
-    QList<int> numbers;
-    for (const QString& line : lines) {
-        const QRegularExpressionMatch match = end.match(line);
-        if (match.hasMatch())
-            numbers << (match.captured(1).isEmpty() ? match.captured(2) : match.captured(1)).toInt();
-    }
-    return numbers;
-}
-
 struct AlarmRoadKeypad : ModeKeypad
 {
     using ModeKeypad::ModeKeypad;

@@ -34,21 +34,6 @@ enum SessionRoad {
     PanelEndsAccessCodes,        // the panel ends access-code programming under a user's menu
 };
 
-// The requests that end an activity at the panel, the exit (0x0701) and
-// the user activity's end (0x0912 type 3), by the partition each names.
-QList<int> endedPartitions(const QStringList& lines)
-{
-    static const QRegularExpression end(
-        QStringLiteral("K>P (?:0701 .*partitions?=\\[?([0-9]+)|0912 User Activity seq=\\d+ partition=([0-9]+) type=3 )"));
-    QList<int> numbers;
-    for (const QString& line : lines) {
-        const QRegularExpressionMatch match = end.match(line);
-        if (match.hasMatch())
-            numbers << (match.captured(1).isEmpty() ? match.captured(2) : match.captured(1)).toInt();
-    }
-    return numbers;
-}
-
 // The partitions the keypad's keep-alives name.
 QList<int> keepAlivePartitions(const QStringList& lines)
 {
