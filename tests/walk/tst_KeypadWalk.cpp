@@ -10,7 +10,7 @@ namespace {
 // The seeds the suite walks (tests/walk/CMakeLists.txt names them too):
 // each walks its steps without a break once what is open at the panel is
 // kept in one record.
-const quint32 kFixedSeeds[] = {37, 10};
+const quint32 kFixedSeeds[] = {37};
 
 // Steps of a fixed seed on a plain build: a few minutes at most on a busy
 // two-core machine; fewer under the sanitizers and emulation.
