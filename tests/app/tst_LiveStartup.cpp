@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QUdpSocket>
 #include <QtTest>
 
 #include <memory>
@@ -164,7 +165,15 @@ void TestLiveStartup::keypadConnectsReadsTheModelAndStaysConnected()
     // The keypad opens the session itself, the panel pushes its
     // capabilities, and the model reads what it needs.
     const int connected = output.waitFor("^session: connected", testWait(10000));
-    QVERIFY2(connected >= 0, qPrintable(output.lines().join('\n')));
+    if (connected < 0) {
+        // The keypad's own lines are dropped: whether it holds its port
+        // tells a link that never opened from one that went unanswered.
+        QUdpSocket probe;
+        const bool portFree = probe.bind(QHostAddress(QHostAddress::LocalHost), keypadPort);
+        QFAIL(qPrintable(output.lines().join('\n') + QStringLiteral("\nthe keypad's port %1 is %2")
+                                                        .arg(keypadPort)
+                                                        .arg(portFree ? "free" : "bound")));
+    }
     QVERIFY(output.find("^K>P 060A Open Session") >= 0);
     for (const char* request : {"0770 Zone Assignment partition=1", "0770 Zone Assignment partition=2",
                                 "0811 Zone Status first=1 count=16", "0819 Door Chime",

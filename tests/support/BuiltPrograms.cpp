@@ -2,6 +2,7 @@
 
 #include <QHostAddress>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QUdpSocket>
 
 QString programPath(const char* name)
@@ -11,10 +12,17 @@ QString programPath(const char* name)
 
 quint16 freeUdpPort()
 {
-    QUdpSocket probe;
-    if (!probe.bind(QHostAddress(QHostAddress::LocalHost), 0))
-        return 0;
-    return probe.localPort();
+    // A port the system hands out for a bind to port 0 could go to another
+    // test's socket before the program started here binds it. Below the
+    // system's range for those (32768 up on Linux), only another test's
+    // pick here can collide, and a random one seldom does.
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const auto port = quint16(QRandomGenerator::global()->bounded(20000, 32768));
+        QUdpSocket probe;
+        if (probe.bind(QHostAddress(QHostAddress::LocalHost), port))
+            return port;
+    }
+    return 0;
 }
 
 QProcessEnvironment programEnvironment(const QString& root)
