@@ -909,6 +909,9 @@ void MainPage::setCurrentPage(QWidget* page)
     setPageOptions();
     printHistory();
     if (isAtHome()) {
+        // Home never stands over an alarm: a page that went home under it
+        // brings the alarm page back.
+        QMetaObject::invokeMethod(this, &MainPage::showStandingAlarm, Qt::QueuedConnection);
         processIsHome();
         if (previous && previous != shown)
             m_trimTimer->start();
@@ -1432,6 +1435,22 @@ void MainPage::currentActivity(secpanel::Activity* activity)
 void MainPage::showLumenStatus(int status)
 {
     m_blanking->showLumenStatus(status);
+    if (status == 0)
+        showStandingAlarm();
+}
+
+void MainPage::showStandingAlarm()
+{
+    // The screen follows the panel's state: while a session stands and the
+    // partition the keypad stands on is in alarm, the alarm page is up (a
+    // global keypad has its own page; the user's own emergency page stays
+    // over it).
+    if (!m_delayPage || !m_panel->m_linkUp || m_panel->isGlobalKeypad() || !m_curPartition->status().alarm)
+        return;
+    if (isInHistory(m_delayPage) || (m_emergencyPage && currentPage() == m_emergencyPage))
+        return;
+    qCDebug(lcApp, "The partition is in alarm: the alarm page again");
+    m_delayPage->checkState();
 }
 
 void MainPage::lumenRestored()

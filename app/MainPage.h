@@ -199,6 +199,9 @@ public slots:
     void delayPageOnExitCheckInBlank();
     void setSystemLockedout(bool locked);
     void currentActivity(secpanel::Activity* activity);
+    // Brings the alarm page up while the partition the keypad stands on is
+    // in alarm and it is not up.
+    void showStandingAlarm();
     void showLumenStatus(int status);
     void lumenRestored();
     void wakeUp();

@@ -108,6 +108,22 @@ QSet<QString> pictures(const QDir& folder)
     return pages;
 }
 
+// What a keypad whose partition is in alarm never reaches, since the alarm
+// page stays up: user programming's pages and the virtual keypad typed on.
+template <typename Names>
+Names withoutUnreachedInAlarm(Names names)
+{
+    static const QRegularExpression user(QStringLiteral(
+        "^(SelectUserPage|UserSettingsPage|UserAttributesPage|UserPartPage|VirtualKeypadClass-cursor$)"));
+    for (auto it = names.begin(); it != names.end();) {
+        if (user.match(*it).hasMatch())
+            it = names.erase(it);
+        else
+            ++it;
+    }
+    return names;
+}
+
 // Pictures of pages that show what the panel reports: each differs
 // between the default, the troubles and the alarm panel, but the delay
 // page, which shows an alarm and no trouble (the side menu hides its
@@ -278,7 +294,9 @@ void TestScreenshots::everyPageIsPictured()
         // The stack's home page and the label editor, a window of its own.
         QVERIFY2(list.contains("HomePageAClass") && list.contains("LabelEditPageClass"),
                  qPrintable(folder.filePath("pages.txt") + " lists not the pages found"));
-        const QStringList missing = unpictured(list, folder.entryList({"*.png"}, QDir::Files));
+        QStringList missing = unpictured(list, folder.entryList({"*.png"}, QDir::Files));
+        if (name == QLatin1String("alarm"))
+            missing = withoutUnreachedInAlarm(missing);
         QVERIFY2(missing.isEmpty(),
                  qPrintable("no picture in " + folder.path() + " of " + missing.join(QLatin1String(", "))));
         // Each page as a user reaches it: no picture shows a popup (an
@@ -364,7 +382,9 @@ void TestScreenshots::everyPageIsPictured()
         const QSet<QString> other = pictures(QDir(out.filePath(QLatin1String(state))));
         QVERIFY2(!other.isEmpty(), state);
         const QSet<QString> theirs = withoutMessages(other);
-        const QSet<QString> ours = withoutMessages(plain);
+        QSet<QString> ours = withoutMessages(plain);
+        if (QLatin1String(state) == QLatin1String("alarm"))
+            ours = withoutUnreachedInAlarm(ours);
         QVERIFY2(theirs == ours,
                  qPrintable(QStringLiteral("%1 differs from the default panel; only there: %2; only in the default: %3")
                                 .arg(QLatin1String(state), sortedNames(theirs - ours), sortedNames(ours - theirs))));

@@ -427,6 +427,9 @@ void zonesAndKeypad(MainPage* main, Camera& camera)
         missed(QStringLiteral("the panel did not enter its bypass mode"));
     }
 
+    // The alarm page offers no way to the virtual keypad.
+    if (main->curPartition()->status().alarm)
+        return;
     auto* keypad = main->findChild<VirtualKeypadPage*>();
     main->doNav(PageManager::NavVirtualKeypad);
     if (keypad && settleUntil([main, keypad] { return main->currentPage() == keypad; })) {
@@ -891,6 +894,10 @@ void userPictures(MainPage* main, Camera& camera, ModalGuard& guard)
     auto* users = main->findChild<SelectUserPage*>();
     secpanel::AccessCodes* codes = main->curPartition()->accessCodes();
     if (!users || !codes)
+        return;
+    // A keypad whose partition is in alarm keeps the alarm page up: its
+    // user programming is never reached.
+    if (main->curPartition()->status().alarm)
         return;
     UserSettingsPage* menu = users->settingsPage();
     auto item = [main](const QString& text) -> QAbstractButton* {

@@ -1,21 +1,25 @@
 #include "app/commands/GeneralCmd.h"
 #include "kivo/ConnectionSet.h"
 #include "screens/programming/SelectUserPage.h"
+#include "screens/status/EmergencyPage.h"
 #include "screens/status/TroublePage.h"
+#include "screens/status/ZoneStatusPage.h"
 #include "secpanel/CurPartition.h"
 #include "tests/screens/programming/ModeRoadKeypad.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QtTest>
 
-// What the keypad holds open at the panel across a new session, a visit of
-// the troubles and the panel's own end of a mode: a mode's pages close with
-// its end whatever ended it, each open activity is ended once, and a move
-// waits only while something is open.
+// What the keypad holds open at the panel, and what the screen shows, across
+// a new session, a visit of the troubles and the panel's own end of a mode:
+// the alarm page stands while the partition is in alarm, a mode's pages
+// close with its end whatever ended it, each open activity is ended once,
+// and a move waits only while something is open.
 class TestSessionRoads : public QObject
 {
     Q_OBJECT
@@ -29,10 +33,16 @@ private slots:
 namespace {
 
 enum SessionRoad {
+    AlarmThenNewSession,         // the alarm page, then the session lost and renewed
+    TroublesThenAlarmOverBypass, // the troubles visited, then a zone alarm over the bypass page
     TroublesThenMove,            // the troubles visited, then the panel moves the keypad
     MoveWaitsThenNewSession,     // user functions, a move waiting, then the session lost and renewed
     PanelEndsAccessCodes,        // the panel ends access-code programming under a user's menu
 };
+
+// Every return-home time-out shortened: whatever would take the alarm off
+// the screen comes within the waits.
+constexpr int ShortMs = 100;
 
 // The partitions the keypad's keep-alives name.
 QList<int> keepAlivePartitions(const QStringList& lines)
@@ -54,6 +64,28 @@ struct SessionKeypad : ModeKeypad
     bool idle() const
     {
         return QTest::qWaitFor([] { return GeneralCmd::pendingList().isEmpty(); }, Road::bound(5000));
+    }
+    QString title() const { return delay()->findChild<QLabel*>("m_lblTitle")->text(); }
+    bool alarmShows() const
+    {
+        return top() == delay() && title() == QLatin1String("System in Alarm\nEnter Access Code") && !main->isAtHome();
+    }
+    bool codeFromNav(const Road& road, const QString& text) const
+    {
+        if (!QTest::qWaitFor([&] { return navButton(text) != nullptr; }, Road::bound(5000)))
+            return false;
+        QTest::mouseClick(navButton(text), Qt::LeftButton);
+        return road.reach(code());
+    }
+    // Zone Status and the master code: the bypass page, the panel's bypass
+    // mode entered.
+    bool enterBypass(const Road& road)
+    {
+        if (!codeFromNav(road, QStringLiteral("Zone Status")))
+            return false;
+        type(code(), "1234");
+        return road.reach(main->findChild<ZoneStatusPage*>()) && idle()
+               && QTest::qWaitFor([this] { return panelMode() == 3; }, Road::bound(5000));
     }
     // The trouble indicator, the list, BACK: the troubles read and left.
     bool visitTroubles(const Road& road)
@@ -82,6 +114,8 @@ void TestSessionRoads::sessionRoads_data()
     QTest::addColumn<int>("way");
     QTest::addColumn<int>("own");   // the keypad's partition
 
+    QTest::newRow("fire held, then a new session") << int(AlarmThenNewSession) << 1;
+    QTest::newRow("troubles visited, then an alarm over the bypass page") << int(TroublesThenAlarmOverBypass) << 1;
     QTest::newRow("troubles visited, then a move") << int(TroublesThenMove) << 1;
     QTest::newRow("user functions, a move waiting, then a new session") << int(MoveWaitsThenNewSession) << 1;
     for (int own : {1, 2})
@@ -105,8 +139,54 @@ void TestSessionRoads::sessionRoads()
     road.step(QStringLiteral("start"));
     QVERIFY(ready(keypad, road));
     QCOMPARE(keypad.main->curPartition()->number(), own);
+    // Where an alarm stands, every return-home time-out is short.
+    if (way == AlarmThenNewSession || way == TroublesThenAlarmOverBypass)
+        keypad.main->setHomeTimeoutLimit(ShortMs);
 
     switch (way) {
+    case AlarmThenNewSession: {
+        // Fire held on the emergency page: the alarm page.
+        auto* emergency = keypad.main->findChild<EmergencyPage*>();
+        QTest::mouseClick(keypad.side("m_btnFAP"), Qt::LeftButton);
+        QVERIFY(road.reach(emergency));
+        emergency->setHoldInterval(ShortMs);
+        QAbstractButton* key = emergency->findChild<QAbstractButton*>("m_btnF");
+        QTest::mousePress(key, Qt::LeftButton);
+        QTRY_VERIFY(!keypad.traffic(QStringLiteral(" Fire/Aux/Panic seq=\\d+ partition=1 kind=1")).isEmpty());
+        QTest::mouseRelease(key, Qt::LeftButton);
+        QVERIFY(road.reach(keypad.delay(), Road::bound(3000)));
+        QTRY_VERIFY(keypad.alarmShows());
+        road.grab();
+
+        road.step(QStringLiteral("new-session"));
+        const int lost = keypad.link.traffic.size();
+        QVERIFY(keypad.link.app->connectionSet->disconnectSession());
+        QVERIFY(road.started(Road::bound(10000), lost));
+        QVERIFY(keypad.idle());
+        QTest::qWait(4 * ShortMs);
+        QTRY_VERIFY2(keypad.alarmShows(), qPrintable(road.screen()));
+        QTest::qWait(4 * ShortMs);
+        QVERIFY2(keypad.alarmShows(), qPrintable(road.screen()));
+        QVERIFY(keypad.main->curPartition()->status().alarm);
+        break;
+    }
+    case TroublesThenAlarmOverBypass: {
+        road.step(QStringLiteral("troubles"));
+        QVERIFY(keypad.visitTroubles(road));
+        road.step(QStringLiteral("bypass"));
+        QVERIFY(keypad.enterBypass(road));
+        road.grab();
+        road.step(QStringLiteral("alarm"));
+        const int before = keypad.link.traffic.size();
+        QVERIFY(panel.setZoneStatus(panel.model().zonesOf(own).value(0), true, true));
+        QVERIFY(road.reach(keypad.delay(), Road::bound(3000)));
+        QTRY_COMPARE(panel.model().partition(own)->mode, -1);
+        QVERIFY(keypad.idle());
+        QTest::qWait(4 * ShortMs);
+        QVERIFY2(keypad.alarmShows(), qPrintable(road.screen()));
+        QCOMPARE(endedPartitions(keypad.link.traffic.mid(before)), QList<int>{own});
+        break;
+    }
     case TroublesThenMove: {
         road.step(QStringLiteral("troubles"));
         QVERIFY(keypad.visitTroubles(road));
