@@ -35,9 +35,13 @@ const int kStateTextMaxHeight = 29;
 // The pixel sizes of the caption and of the state text.
 const int kCaptionPx = 15;
 const int kStatePx = 20;
-// Width left for the caption beside the lock icon, and without it.
-const int kCaptionWidthWithIcon = 148;
-const int kCaptionWidth = 183;
+// The caption's width: from its start, after the lock icon (40 px wide)
+// where it shows, to a spacing before the switch's mark (the tick or the
+// ring, from column 259).
+const int kMarkLeft = 259;
+const int kIconWidth = 40;
+const int kCaptionWidth = kMarkLeft - kItemsSpacing - kItems.left() - kItemsMargin;
+const int kCaptionWidthWithIcon = kCaptionWidth - kIconWidth - kItemsSpacing;
 
 // A part of the row laid out by Qt's box layouts with the sizes a label
 // showing it would ask for.

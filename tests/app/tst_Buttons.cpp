@@ -122,7 +122,7 @@ protected:
         m_caption->ensurePolished();
         // A caption too wide for its room is drawn smaller, down to the
         // legible size, before it is shortened inside.
-        const QSize room(m_iconVisible ? 148 : 183, QFontMetrics(m_caption->font()).height());
+        const QSize room(m_iconVisible ? 186 : 232, QFontMetrics(m_caption->font()).height());
         const TextFit::Fitted fitted = TextFit::show(m_caption, text(), TextFit::LegiblePx, room);
         // Shortened at the size it was fitted to (a shorter text fitted
         // again might take a larger size on another machine's fonts).
@@ -538,6 +538,7 @@ void TestButtons::sliderButtonKeepsItsTextsClearOfItsOutline_data()
     QTest::newRow("one line") << QStringLiteral("Chime") << true << false << false << true;
     QTest::newRow("two lines, on") << twoLines << true << false << false << true;
     QTest::newRow("two lines, off, icon") << twoLines << false << true << false << true;
+    QTest::newRow("two lines of W") << QStringLiteral("WWWWWWWWWWWWWW\nWWWWWWWWWWWWWW") << true << false << false << true;
     QTest::newRow("two lines of W, icon") << QStringLiteral("WWWWWWWWWWWWWW\nWWWWWWWWWWWWWW") << true << true << false
                                           << false;
     QTest::newRow("two lines, pressed") << twoLines << true << true << true << true;

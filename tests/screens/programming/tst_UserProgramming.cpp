@@ -38,7 +38,6 @@
 #include <QMessageBox>
 #include <QtTest>
 
-#include <algorithm>
 #include <functional>
 
 // Records what the pages ask of the main page beyond the command manager.
@@ -1288,21 +1287,15 @@ void TestUserProgramming::namesReadApart()
             font = caption.font;
             room = row->captionRoom();
             // The name's two lines and the state stand on the switch's
-            // face, 3 rows clear of its outlines, the name at the caption's
-            // 15 px unless a line is too wide for that.
+            // face, 3 rows clear of its outlines; a line of a display
+            // line's 14 letters, the widest, at the caption's 15 px.
             const SliderInk ink = sliderInk(*row);
             QVERIFY2(ink.clearAbove() >= 3 && ink.clearBelow() >= 3,
                      qPrintable(QStringLiteral("%1 and %2 rows of face above and below %3")
                                     .arg(ink.clearAbove())
                                     .arg(ink.clearBelow())
                                     .arg(text)));
-            QFont grid = font;
-            grid.setPixelSize(15);
-            const QStringList lines = row->text().split(QLatin1Char('\n'));
-            if (std::all_of(lines.begin(), lines.end(), [&](const QString& line) {
-                    return TextFit::width(QFontMetrics(grid), line) <= room.width();
-                }))
-                QCOMPARE(QFontInfo(font).pixelSize(), 15);
+            QCOMPARE(QFontInfo(font).pixelSize(), 15);
         } else {
             rig.pick(n);
             text = label->text();
