@@ -120,8 +120,9 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         m_caption->ensurePolished();
-        // A caption too wide for its room is drawn smaller, down to the
-        // legible size, before it is shortened inside.
+        // A caption too wide for its room (up to the switch's mark) is
+        // drawn smaller, down to the legible size, before it is shortened
+        // inside.
         const QSize room(m_iconVisible ? 186 : 232, QFontMetrics(m_caption->font()).height());
         const TextFit::Fitted fitted = TextFit::show(m_caption, text(), TextFit::LegiblePx, room);
         // Shortened at the size it was fitted to (a shorter text fitted
