@@ -22,14 +22,15 @@ const int kItemsMargin = 11;
 const int kItemsSpacing = 6;
 // The picture's face lies below its top outline (rows 1-3) and above its
 // bottom outline and shadow (from row 69); the texts keep a margin of 3
-// inside it, as the list keys' captions keep inside theirs. A caption of
-// more lines than the margins of 11 leave room for (a name's two) takes
-// the room of the spacing above the state text, then of the bottom
-// margin down to the face's: every line keeps its size.
+// inside it, as the list keys' captions keep inside theirs: the box's top
+// margin of 11 is that margin. A caption of more lines than the margins
+// of 11 leave room for (a name's two) takes the room of the spacing above
+// the state text, then of the bottom margin down to the face's: every
+// line keeps its size.
 const int kFaceTop = 4;
 const int kFaceBottom = 69;
 const int kFaceMargin = 3;
-const int kLeastTopMargin = kFaceTop + kFaceMargin - kItems.top();
+const int kTopMargin = kFaceTop + kFaceMargin - kItems.top();
 const int kLeastBottomMargin = kItems.top() + kItems.height() - (kFaceBottom - kFaceMargin);
 const int kStateTextMaxHeight = 29;
 // The pixel sizes of the caption and of the state text.
@@ -140,7 +141,7 @@ QSize SliderButton::captionRoom() const
 {
     const QFont stateFont = lineFont(font(), kStatePx, QStringLiteral("bold"));
     return QSize(m_iconVisible ? kCaptionWidthWithIcon : kCaptionWidth,
-                 kItems.height() - kLeastBottomMargin - kLeastTopMargin
+                 kItems.height() - kLeastBottomMargin - kTopMargin
                      - qMin(QFontMetrics(stateFont).height(), kStateTextMaxHeight));
 }
 
@@ -211,11 +212,10 @@ void SliderButton::paintEvent(QPaintEvent*)
     Part* statePart = textPart(stateFont, alignment, state, kStateTextMaxHeight);
     QHBoxLayout row;
     const int texts = captionPart->sizeHint().height() + statePart->sizeHint().height();
-    const int room = kItems.height() - kLeastTopMargin - kLeastBottomMargin;
+    const int room = kItems.height() - kTopMargin - kLeastBottomMargin;
     const int spacing = qBound(0, room - texts, kItemsSpacing);
-    const int top = qBound(kLeastTopMargin, kItems.height() - kItemsMargin - texts - spacing, kItemsMargin);
-    const int bottom = qBound(kLeastBottomMargin, kItems.height() - top - texts - spacing, kItemsMargin);
-    row.setContentsMargins(kItemsMargin, top, kItemsMargin, bottom);
+    const int bottom = qBound(kLeastBottomMargin, kItems.height() - kTopMargin - texts - spacing, kItemsMargin);
+    row.setContentsMargins(kItemsMargin, kTopMargin, kItemsMargin, bottom);
     row.setSpacing(kItemsSpacing);
     auto* lines = new QVBoxLayout;
     lines->setContentsMargins(0, 0, 0, 0);
