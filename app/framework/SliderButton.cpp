@@ -19,19 +19,30 @@ namespace {
 const QRect kPicture(0, 0, 300, 76);
 const QRect kItems(10, -4, 281, 78);
 const int kItemsMargin = 11;
-// A caption of more lines than the margins leave room for takes some of
-// the bottom margin, down to this much of it, and of the top margin, down
-// to this much: its first line stays clear of the picture's top outline.
-const int kLeastTopMargin = 8;
-const int kLeastBottomMargin = 4;
 const int kItemsSpacing = 6;
+// The picture's face lies below its top outline (rows 1-3) and above its
+// bottom outline and shadow (from row 69); the texts keep a margin of 3
+// inside it, as the list keys' captions keep inside theirs: the box's top
+// margin of 11 is that margin. A caption of more lines than the margins
+// of 11 leave room for (a name's two) takes the room of the spacing above
+// the state text, then of the bottom margin down to the face's: every
+// line keeps its size.
+const int kFaceTop = 4;
+const int kFaceBottom = 69;
+const int kFaceMargin = 3;
+const int kTopMargin = kFaceTop + kFaceMargin - kItems.top();
+const int kLeastBottomMargin = kItems.top() + kItems.height() - (kFaceBottom - kFaceMargin);
 const int kStateTextMaxHeight = 29;
 // The pixel sizes of the caption and of the state text.
 const int kCaptionPx = 15;
 const int kStatePx = 20;
-// Width left for the caption beside the lock icon, and without it.
-const int kCaptionWidthWithIcon = 148;
-const int kCaptionWidth = 183;
+// The caption's width: from its start, after the lock icon (40 px wide)
+// where it shows, to a spacing before the switch's mark (the tick or the
+// ring, from column 259).
+const int kMarkLeft = 259;
+const int kIconWidth = 40;
+const int kCaptionWidth = kMarkLeft - kItemsSpacing - kItems.left() - kItemsMargin;
+const int kCaptionWidthWithIcon = kCaptionWidth - kIconWidth - kItemsSpacing;
 
 // A part of the row laid out by Qt's box layouts with the sizes a label
 // showing it would ask for.
@@ -130,7 +141,7 @@ QSize SliderButton::captionRoom() const
 {
     const QFont stateFont = lineFont(font(), kStatePx, QStringLiteral("bold"));
     return QSize(m_iconVisible ? kCaptionWidthWithIcon : kCaptionWidth,
-                 kItems.height() - kLeastBottomMargin - kLeastTopMargin - kItemsSpacing
+                 kItems.height() - kLeastBottomMargin - kTopMargin
                      - qMin(QFontMetrics(stateFont).height(), kStateTextMaxHeight));
 }
 
@@ -200,14 +211,15 @@ void SliderButton::paintEvent(QPaintEvent*)
     Part* captionPart = textPart(captionFont, alignment, caption, QWIDGETSIZE_MAX);
     Part* statePart = textPart(stateFont, alignment, state, kStateTextMaxHeight);
     QHBoxLayout row;
-    const int high = captionPart->sizeHint().height() + kItemsSpacing + statePart->sizeHint().height();
-    const int top = qBound(kLeastTopMargin, kItems.height() - kItemsMargin - high, kItemsMargin);
-    const int bottom = qBound(kLeastBottomMargin, kItems.height() - top - high, kItemsMargin);
-    row.setContentsMargins(kItemsMargin, top, kItemsMargin, bottom);
+    const int texts = captionPart->sizeHint().height() + statePart->sizeHint().height();
+    const int room = kItems.height() - kTopMargin - kLeastBottomMargin;
+    const int spacing = qBound(0, room - texts, kItemsSpacing);
+    const int bottom = qBound(kLeastBottomMargin, kItems.height() - kTopMargin - texts - spacing, kItemsMargin);
+    row.setContentsMargins(kItemsMargin, kTopMargin, kItemsMargin, bottom);
     row.setSpacing(kItemsSpacing);
     auto* lines = new QVBoxLayout;
     lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(kItemsSpacing);
+    lines->setSpacing(spacing);
     lines->addItem(captionPart);
     lines->addItem(statePart);
     Part* iconPart = icon.isNull() ? nullptr : picturePart(icon);

@@ -12,8 +12,10 @@
 //
 // One widget that draws all of it: the picture, texts and icons follow the
 // checked state whenever the button paints, laid out as the row's form of
-// labels laid them out. Code that changes the state without a repaint calls
-// setStateTexts().
+// labels laid them out, but for a caption's room: it runs to the switch's
+// mark, and a caption of two lines (a name's) keeps its size and a margin
+// inside the picture's face. Code that changes the state without a repaint
+// calls setStateTexts().
 class SliderButton : public QAbstractButton
 {
     Q_OBJECT

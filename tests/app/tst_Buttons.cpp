@@ -5,6 +5,7 @@
 #include "app/framework/Style.h"
 #include "app/framework/TextFit.h"
 #include "tests/support/KeypadLook.h"
+#include "tests/support/SliderInk.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QApplication>
@@ -20,7 +21,6 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -120,9 +120,10 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         m_caption->ensurePolished();
-        // A caption too wide for its room is drawn smaller, down to the
-        // legible size, before it is shortened inside.
-        const QSize room(m_iconVisible ? 148 : 183, QFontMetrics(m_caption->font()).height());
+        // A caption too wide for its room (up to the switch's mark) is
+        // drawn smaller, down to the legible size, before it is shortened
+        // inside.
+        const QSize room(m_iconVisible ? 186 : 232, QFontMetrics(m_caption->font()).height());
         const TextFit::Fitted fitted = TextFit::show(m_caption, text(), TextFit::LegiblePx, room);
         // Shortened at the size it was fitted to (a shorter text fitted
         // again might take a larger size on another machine's fonts).
@@ -532,67 +533,48 @@ void TestButtons::sliderButtonKeepsItsTextsClearOfItsOutline_data()
     QTest::addColumn<bool>("checked");
     QTest::addColumn<bool>("icon");
     QTest::addColumn<bool>("down");
+    QTest::addColumn<bool>("gridSize");   // the caption's lines fit its width at 15 px
 
     const QString twoLines = QStringLiteral("Warehouse East\nLoading Dock 1");
-    QTest::newRow("one line") << QStringLiteral("Chime") << true << false << false;
-    QTest::newRow("two lines, on") << twoLines << true << false << false;
-    QTest::newRow("two lines, off, icon") << twoLines << false << true << false;
-    QTest::newRow("two lines of W, icon") << QStringLiteral("WWWWWWWWWWWWWW\nWWWWWWWWWWWWWW") << true << true << false;
-    QTest::newRow("two lines, pressed") << twoLines << true << true << true;
+    QTest::newRow("one line") << QStringLiteral("Chime") << true << false << false << true;
+    QTest::newRow("two lines, on") << twoLines << true << false << false << true;
+    QTest::newRow("two lines, off, icon") << twoLines << false << true << false << true;
+    QTest::newRow("two lines of W") << QStringLiteral("WWWWWWWWWWWWWW\nWWWWWWWWWWWWWW") << true << false << false << true;
+    QTest::newRow("two lines of W, icon") << QStringLiteral("WWWWWWWWWWWWWW\nWWWWWWWWWWWWWW") << true << true << false
+                                          << false;
+    QTest::newRow("two lines, pressed") << twoLines << true << true << true << true;
+    // Accents over capitals reach the top of the line.
+    QTest::newRow("two lines, accented capitals") << QStringLiteral("\u00c9cole \u00c9tage 1\n\u00c5ngen \u00d6st")
+                                                  << false << false << false << true;
 }
 
 // Whatever its caption, the row draws its texts and icon on the face of its
-// picture: clear of the top and bottom outlines, with a row of face between.
+// picture, 3 rows clear of the top and bottom outlines as a list key's
+// caption is of its face's edges: a name's two lines as well, at the
+// caption's 15 px unless a line is too wide for that.
 void TestButtons::sliderButtonKeepsItsTextsClearOfItsOutline()
 {
     QFETCH(QString, caption);
     QFETCH(bool, checked);
     QFETCH(bool, icon);
     QFETCH(bool, down);
+    QFETCH(bool, gridSize);
     KeypadLook look;
     SliderButton button;
     button.setText(caption);
     button.setChecked(checked);
     button.setIconVisible(icon);
     button.setDown(down);
-    const QImage drawn = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    // The picture alone, as the button lays it over its background.
-    const QPixmap picture(checked ? QStringLiteral(":/images/Slider-Button-On.png")
-                                  : QStringLiteral(":/images/Slider-Button-Off.png"));
-    QImage bare(drawn.size(), QImage::Format_RGB32);
-    bare.fill(button.palette().color(QPalette::Window));
-    QPainter painter(&bare);
-    painter.drawPixmap(0, 0, picture);
-    painter.end();
-    // The rows where something was drawn over the picture.
-    int first = -1;
-    int last = -1;
-    for (int y = 0; y < drawn.height(); ++y) {
-        if (std::memcmp(drawn.constScanLine(y), bare.constScanLine(y), size_t(drawn.width()) * sizeof(QRgb)) != 0) {
-            last = y;
-            if (first < 0)
-                first = y;
-        }
+    const SliderInk ink = sliderInk(button);
+    QVERIFY(ink.first >= 0);
+    constexpr int Clear = 3;
+    QVERIFY2(ink.clearAbove() >= Clear, qPrintable(QStringLiteral("%1 rows of face above the texts").arg(ink.clearAbove())));
+    QVERIFY2(ink.clearBelow() >= Clear, qPrintable(QStringLiteral("%1 rows of face below the texts").arg(ink.clearBelow())));
+    const TextFit::Fitted shown = button.caption();
+    if (gridSize) {
+        QCOMPARE(shown.text, caption);
+        QCOMPARE(QFontInfo(shown.font).pixelSize(), 15);
     }
-    QVERIFY(first >= 0);
-    // The outlines, at the middle of the row: the picture's first and last
-    // rows there, the pen of 2 px and its 1 px rim inside it.
-    const QImage alpha = picture.toImage().convertToFormat(QImage::Format_ARGB32);
-    const int x = alpha.width() / 2;
-    int top = 0;
-    while (qAlpha(alpha.pixel(x, top)) < 128)
-        ++top;
-    int bottom = alpha.height() - 1;
-    while (qAlpha(alpha.pixel(x, bottom)) < 128)
-        --bottom;
-    constexpr int Outline = 3;
-    constexpr int Clear = 2;
-    QVERIFY2(first >= top + Outline + Clear, qPrintable(QStringLiteral("drawn from row %1, the outline ends at %2")
-                                                            .arg(first)
-                                                            .arg(top + Outline - 1)));
-    QVERIFY2(last <= bottom - Outline - Clear, qPrintable(QStringLiteral("drawn to row %1, the outline starts at %2")
-                                                              .arg(last)
-                                                              .arg(bottom - Outline + 1)));
 }
 
 void TestButtons::optionButtonShowsSwitchOfState()

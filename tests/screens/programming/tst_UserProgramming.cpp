@@ -20,6 +20,7 @@
 #include "tests/support/LongNames.h"
 #include "tests/support/MetaTypeCheck.h"
 #include "tests/support/ScreenLook.h"
+#include "tests/support/SliderInk.h"
 #include "tests/support/SlotNameGuard.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/Slowness.h"
@@ -1279,12 +1280,22 @@ void TestUserProgramming::namesReadApart()
         QFont font;
         QSize room;
         if (partitions) {
-            const auto* row = page->findChild<SliderButton*>(QStringLiteral("m_opt%1").arg(n));
+            auto* row = page->findChild<SliderButton*>(QStringLiteral("m_opt%1").arg(n));
             QVERIFY(row);
             const TextFit::Fitted caption = row->caption();
             text = caption.text;
             font = caption.font;
             room = row->captionRoom();
+            // The name's two lines and the state stand on the switch's
+            // face, 3 rows clear of its outlines; a line of a display
+            // line's 14 letters, the widest, at the caption's 15 px.
+            const SliderInk ink = sliderInk(*row);
+            QVERIFY2(ink.clearAbove() >= 3 && ink.clearBelow() >= 3,
+                     qPrintable(QStringLiteral("%1 and %2 rows of face above and below %3")
+                                    .arg(ink.clearAbove())
+                                    .arg(ink.clearBelow())
+                                    .arg(text)));
+            QCOMPARE(QFontInfo(font).pixelSize(), 15);
         } else {
             rig.pick(n);
             text = label->text();
