@@ -1,6 +1,7 @@
 #include "app/commands/GeneralCmd.h"
 #include "kivo/ConnectionSet.h"
 #include "screens/programming/SelectUserPage.h"
+#include "screens/status/DelayPage.h"
 #include "screens/status/TroublePage.h"
 #include "secpanel/CurPartition.h"
 #include "tests/screens/programming/ModeRoadKeypad.h"
@@ -32,6 +33,8 @@ enum SessionRoad {
     TroublesThenMove,            // the troubles visited, then the panel moves the keypad
     MoveWaitsThenNewSession,     // user functions, a move waiting, then the session lost and renewed
     PanelEndsAccessCodes,        // the panel ends access-code programming under a user's menu
+    ArmCodeTaken,                // Stay Arm's code page, the code taken
+    AlarmDisarmCodeTaken,        // a zone alarm, the alarm page's code taken
 };
 
 // The partitions the keypad's keep-alives name.
@@ -86,6 +89,8 @@ void TestSessionRoads::sessionRoads_data()
     QTest::newRow("user functions, a move waiting, then a new session") << int(MoveWaitsThenNewSession) << 1;
     for (int own : {1, 2})
         QTest::addRow("panel ends access codes, keypad of %d", own) << int(PanelEndsAccessCodes) << own;
+    QTest::newRow("stay arm code taken") << int(ArmCodeTaken) << 1;
+    QTest::newRow("alarm page's code taken") << int(AlarmDisarmCodeTaken) << 1;
 }
 
 void TestSessionRoads::sessionRoads()
@@ -172,7 +177,30 @@ void TestSessionRoads::sessionRoads()
         QVERIFY(keypad.flagsClear());
         break;
     }
+    case ArmCodeTaken:
+    case AlarmDisarmCodeTaken: {
+        road.step(QStringLiteral("code"));
+        CodePage* page = keypad.code();
+        if (way == ArmCodeTaken) {
+            QVERIFY(keypad.navButton(QStringLiteral("Stay Arm")));
+            QTest::mouseClick(keypad.navButton(QStringLiteral("Stay Arm")), Qt::LeftButton);
+        } else {
+            QVERIFY(panel.setZoneStatus(panel.model().zonesOf(own).value(0), true, true));
+            page = keypad.delay();
+        }
+        QVERIFY(road.reach(page));
+        const int before = keypad.link.traffic.size();
+        keypad.type(page, "1234");
+        QTRY_VERIFY(!keypad.traffic(QStringLiteral("K>P 090%1 .*code=given").arg(way == ArmCodeTaken ? 0 : 1)).isEmpty());
+        QVERIFY(keypad.idle());
+        QTest::qWait(Road::bound(300));
+        // The panel took the code: the request is over, nothing to end.
+        const QStringList after = keypad.link.traffic.mid(before);
+        QVERIFY2(endedPartitions(after).isEmpty(), qPrintable(after.join(QLatin1Char('\n'))));
+        break;
     }
+    }
+    QVERIFY2(panel.record().breaches().isEmpty(), qPrintable(panel.record().breaches().join(QLatin1Char('\n'))));
     road.grab();
 }
 
