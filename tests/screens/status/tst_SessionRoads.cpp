@@ -33,6 +33,7 @@ enum SessionRoad {
     TroublesThenMove,            // the troubles visited, then the panel moves the keypad
     MoveWaitsThenNewSession,     // user functions, a move waiting, then the session lost and renewed
     PanelEndsAccessCodes,        // the panel ends access-code programming under a user's menu
+    BypassRecallHome,            // Bypass Recall, the Home key while its code is on its way
     ArmCodeTaken,                // Stay Arm's code page, the code taken
     AlarmDisarmCodeTaken,        // a zone alarm, the alarm page's code taken
 };
@@ -89,6 +90,7 @@ void TestSessionRoads::sessionRoads_data()
     QTest::newRow("user functions, a move waiting, then a new session") << int(MoveWaitsThenNewSession) << 1;
     for (int own : {1, 2})
         QTest::addRow("panel ends access codes, keypad of %d", own) << int(PanelEndsAccessCodes) << own;
+    QTest::newRow("bypass recall, home while its code is on its way") << int(BypassRecallHome) << 1;
     QTest::newRow("stay arm code taken") << int(ArmCodeTaken) << 1;
     QTest::newRow("alarm page's code taken") << int(AlarmDisarmCodeTaken) << 1;
 }
@@ -175,6 +177,31 @@ void TestSessionRoads::sessionRoads()
         QVERIFY2(after.filter(QRegularExpression(QStringLiteral("K>P (07|0912 .* type=3 )"))).isEmpty(),
                  qPrintable(after.join(QLatin1Char('\n'))));
         QVERIFY(keypad.flagsClear());
+        break;
+    }
+    case BypassRecallHome: {
+        road.step(QStringLiteral("bypass-recall"));
+        const int before = keypad.link.traffic.size();
+        keypad.main->doNav(PageManager::NavBypassRecall);
+        QVERIFY(road.reach(keypad.code()));
+        // Home as the panel takes the code, before its answer: the code
+        // page's cancel ends the bypass mode the code enters, and the
+        // recall's command, given up, has nothing left to end.
+        QObject context;
+        const QRegularExpression taken(QStringLiteral("^K>P 0704 .*code=given"));
+        QObject::connect(&panel, &panelsim::PanelSimulator::traffic, &context, [&](const QString& line) {
+            if (taken.match(line).hasMatch())
+                QMetaObject::invokeMethod(&context, [&keypad] { keypad.pressHome(); }, Qt::QueuedConnection);
+        });
+        keypad.type(keypad.code(), "1234");
+        QTRY_VERIFY(!keypad.traffic(QStringLiteral("K>P 0704 .*code=given")).isEmpty());
+        road.step(QStringLiteral("home"));
+        QVERIFY(keypad.idle());
+        QTRY_COMPARE(panel.model().partition(own)->mode, -1);
+        QTest::qWait(Road::bound(300));
+        const QStringList after = keypad.link.traffic.mid(before);
+        QVERIFY2(endedPartitions(after) == QList<int>{own}, qPrintable(after.join(QLatin1Char('\n'))));
+        QVERIFY(keypad.main->isAtHome());
         break;
     }
     case ArmCodeTaken:
