@@ -12,6 +12,7 @@
 #include "kivo/ModuleStatusSet.h"
 #include "kivo/NotificationSet.h"
 #include "kivo/VirtualKeypadSet.h"
+#include "secpanel/AccessCodes.h"
 #include "secpanel/KivoActivity.h"
 #include "secpanel/KivoInstallerFunctions.h"
 #include "secpanel/KivoInterface.h"
@@ -269,6 +270,21 @@ void KivoPanel::activityStateChanged(Activity* activity)
     if (activity->state != Activity::Idle)
         m_busyActivities.append(activity);
     makeDeferredMove();
+}
+
+void KivoPanel::cancelTaken(int number)
+{
+    QList<QPointer<Activity>> open = m_busyActivities;
+    if (m_currentActivity && !open.contains(m_currentActivity))
+        open.append(m_currentActivity);
+    KivoPartition* partition = number >= 1 && number <= m_partitions.size() ? partitionAt(number - 1) : nullptr;
+    for (const QPointer<Activity>& activity : qAsConst(open)) {
+        if (!activity || activity->state == Activity::Idle || (number != 0 && activity->partitionNumber() != number))
+            continue;
+        if (activity->state == Activity::Entered && partition && activity.data() == static_cast<Activity*>(partition->accessCodes()))
+            continue;
+        activity->setState(Activity::Idle);
+    }
 }
 
 void KivoPanel::makeDeferredMove()

@@ -76,6 +76,12 @@ public:
     // of an entry its lost session left open goes out once, naming the
     // entry's partition, as soon as the next session stands.
     void activityStateChanged(Activity* activity);
+    // The panel took a cancel of the user activity naming partition number:
+    // it has ended every entry of that partition with it (a request waiting
+    // for a code, a mode, a view), so they go from the record; all but
+    // access-code programming, where a cancel ends the open step of a user
+    // and the mode stays until the panel's lead-out.
+    void cancelTaken(int number);
 
     virtual Zone* createZone(int number);
     virtual Partition* createPartition(int number, int outputs);

@@ -21,13 +21,8 @@ bool KivoPartition::KivoUserActivity::enter(const QString& code, QObject* receiv
 
 void KivoPartition::KivoUserActivity::reset()
 {
-    if (m_type == CancelUserActivityActivity) {
-        // Only a request of this partition: the cancel named no other.
-        Activity* waiting = partition()->kivoPanel()->currentActivityObject();
-        if (waiting && waiting != this && waiting->state == Pending
-            && waiting->partitionNumber() == partitionNumber())
-            waiting->setState(Idle);
-    }
+    if (m_type == CancelUserActivityActivity)
+        partition()->kivoPanel()->cancelTaken(partitionNumber());
     KivoActivity::reset();
 }
 

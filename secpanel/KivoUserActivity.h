@@ -14,8 +14,8 @@ public:
     KivoUserActivity(UserActivityType type, KivoPartition* partition);
 
     bool enter(const QString& code, QObject* receiver, const char* slot) override;
-    // The panel took the request. A cancel it took has ended the request
-    // that waited for a code, so that activity is idle too.
+    // The panel took the request. A cancel it took has ended what was open
+    // on its partition (KivoPanel::cancelTaken).
     void reset() override;
 
 private:

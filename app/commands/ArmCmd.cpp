@@ -42,14 +42,16 @@ void ArmCmd::genericResult(int code)
 
 void ArmCmd::onComplete(bool success)
 {
-    // A command that never ran entered nothing and sends nothing now.
-    // The end names the partition the arming was asked on, wherever the
-    // keypad stands now.
+    // A command that never ran entered nothing and sends nothing now; nor
+    // does one whose request is over at the panel (its code taken, or
+    // refused before a code was asked): only a request the model still
+    // holds open gets its one end. The end names the partition
+    // the arming was asked on, wherever the keypad stands now.
     if (started() && !m_pageManager->panel()->isGlobalKeypad()) {
         secpanel::Activity* activity = m_activity;
         if (!activity)
             activity = m_pageManager->curPartition()->arm(m_mode, m_partition);
-        if (activity)
+        if (activity && activity->state != secpanel::Activity::Idle)
             activity->exit(nullptr, nullptr);
     }
     qCDebug(lcApp, "[fn] -- %s", "virtual void ArmCmd::onComplete(bool)");

@@ -11,8 +11,9 @@ class Activity;
 // Arms in a mode through the arm activity of the current partition
 // (partition 0) or of the given partition. Answer 1 (refused) gives the
 // failure tone and text, then goes home on a normal keypad and leaves the
-// code page on a global keypad. On a normal keypad the arm activity is left
-// whatever the outcome.
+// code page on a global keypad. On a normal keypad an arm activity still
+// open when the command ends (a code or tag asked for and not given) is
+// left.
 class ArmCmd : public GeneralCmd
 {
     Q_OBJECT

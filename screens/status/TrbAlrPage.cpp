@@ -275,9 +275,14 @@ void TrbAlrPage::checkAlarmMemDisarmState()
         m_prevPartIndex = index;
         return;
     }
+    // The alarm's end opens nothing at the panel: a cancel goes only to an
+    // entry the panel model still holds open, naming its partition.
+    secpanel::Partition* open = m_manager->panel()->activityPartition();
+    if (!open)
+        return;
     qCDebug(lcScreens, "checkAlarmMemDisarmState send cancel activity, curPart=%d, prevPart=%d", index,
             m_prevPartIndex);
-    auto* command = new CancelActivityCmd(m_manager, m_manager->curPartition()->cancelUserActivity(), this);
+    auto* command = new CancelActivityCmd(m_manager, open->cancelUserActivity(), this);
     connect(command, &GeneralCmd::complete, command, &QObject::deleteLater);
     command->execute();
 }

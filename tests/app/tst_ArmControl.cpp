@@ -61,32 +61,40 @@ void TestArmControl::results_data()
     QTest::addColumn<QStringList>("popups");
     QTest::addColumn<int>("homes");
     QTest::addColumn<bool>("armLeft");
+    // The model still holds the arm request open when the answer comes (a
+    // code was asked for and not given).
+    QTest::addColumn<bool>("held");
 
     const QVariantList noCode{QString()};
     const QVariantList disarmArgs{QString(), false};
     const QVariantList globalArgs{QString(), true};
-    QTest::newRow("arm 0") << "arm" << false << 0 << "arm.enter" << noCode << "Please Wait" << QList<int>{11} << QStringList() << 0 << true;
+    // An arming the panel took or refused before asking a code is over: no
+    // end follows it.
+    QTest::newRow("arm 0") << "arm" << false << 0 << "arm.enter" << noCode << "Please Wait" << QList<int>{11} << QStringList() << 0 << false << false;
     // A refused arming is told on every keypad, then a normal keypad goes
     // home.
-    QTest::newRow("arm 1") << "arm" << false << 1 << "arm.enter" << noCode << "Please Wait" << QList<int>{5} << QStringList{"Failed"} << 1 << true;
-    QTest::newRow("arm 1 global keypad") << "arm" << true << 1 << "arm.enter" << noCode << "Please Wait" << QList<int>{5} << QStringList{"Failed"} << 0 << false;
-    QTest::newRow("arm 2") << "arm" << false << 2 << "arm.enter" << noCode << "Please Wait" << QList<int>{5} << QStringList{"Invalid Mode"} << 0 << true;
-    QTest::newRow("disarm 0") << "disarm" << false << 0 << "disarm" << disarmArgs << "Disarming, Please Wait" << QList<int>{11} << QStringList() << 1 << false;
-    QTest::newRow("disarm 2") << "disarm" << false << 2 << "disarm" << disarmArgs << "Disarming, Please Wait" << QList<int>{5} << QStringList{"Failed to Disarm"} << 1 << false;
-    QTest::newRow("disarm 0 global keypad") << "disarm" << true << 0 << "disarm" << disarmArgs << "Disarming, Please Wait" << QList<int>{11} << QStringList() << 0 << false;
-    QTest::newRow("global disarm 0") << "global" << false << 0 << "disarm" << globalArgs << "Disarming, Please Wait" << QList<int>{11} << QStringList() << 1 << false;
-    QTest::newRow("global disarm 1") << "global" << false << 1 << "disarm" << globalArgs << "Disarming, Please Wait" << QList<int>{5} << QStringList{"Failed to Disarm"} << 1 << false;
+    QTest::newRow("arm 1") << "arm" << false << 1 << "arm.enter" << noCode << "Please Wait" << QList<int>{5} << QStringList{"Failed"} << 1 << false << false;
+    QTest::newRow("arm 1 global keypad") << "arm" << true << 1 << "arm.enter" << noCode << "Please Wait" << QList<int>{5} << QStringList{"Failed"} << 0 << false << false;
+    QTest::newRow("arm 2") << "arm" << false << 2 << "arm.enter" << noCode << "Please Wait" << QList<int>{5} << QStringList{"Invalid Mode"} << 0 << false << false;
+    QTest::newRow("disarm 0") << "disarm" << false << 0 << "disarm" << disarmArgs << "Disarming, Please Wait" << QList<int>{11} << QStringList() << 1 << false << false;
+    QTest::newRow("disarm 2") << "disarm" << false << 2 << "disarm" << disarmArgs << "Disarming, Please Wait" << QList<int>{5} << QStringList{"Failed to Disarm"} << 1 << false << false;
+    QTest::newRow("disarm 0 global keypad") << "disarm" << true << 0 << "disarm" << disarmArgs << "Disarming, Please Wait" << QList<int>{11} << QStringList() << 0 << false << false;
+    QTest::newRow("global disarm 0") << "global" << false << 0 << "disarm" << globalArgs << "Disarming, Please Wait" << QList<int>{11} << QStringList() << 1 << false << false;
+    QTest::newRow("global disarm 1") << "global" << false << 1 << "disarm" << globalArgs << "Disarming, Please Wait" << QList<int>{5} << QStringList{"Failed to Disarm"} << 1 << false << false;
     // No answer from the panel (no reply in time, the request flushed by a
     // transport reset, or no session to ask in) is told as such; other
     // failures keep the command's own text.
     const QStringList noAnswer{"Panel is not Responsive"};
-    QTest::newRow("arm timed out") << "arm" << false << -2 << "arm.enter" << noCode << "Please Wait" << QList<int>{5} << noAnswer << 0 << true;
-    QTest::newRow("arm transport reset") << "arm" << false << -3 << "arm.enter" << noCode << "Please Wait" << QList<int>{5} << noAnswer << 0 << true;
-    QTest::newRow("arm no session") << "arm" << false << 260 << "arm.enter" << noCode << "Please Wait" << QList<int>{5} << noAnswer << 0 << true;
-    QTest::newRow("disarm timed out") << "disarm" << false << -2 << "disarm" << disarmArgs << "Disarming, Please Wait" << QList<int>{5} << noAnswer << 1 << false;
-    QTest::newRow("disarm transport reset") << "disarm" << false << -3 << "disarm" << disarmArgs << "Disarming, Please Wait" << QList<int>{5} << noAnswer << 1 << false;
-    QTest::newRow("disarm no session") << "disarm" << false << 260 << "disarm" << disarmArgs << "Disarming, Please Wait" << QList<int>{5} << noAnswer << 1 << false;
-    QTest::newRow("global disarm timed out") << "global" << false << -2 << "disarm" << globalArgs << "Disarming, Please Wait" << QList<int>{5} << noAnswer << 1 << false;
+    QTest::newRow("arm timed out") << "arm" << false << -2 << "arm.enter" << noCode << "Please Wait" << QList<int>{5} << noAnswer << 0 << false << false;
+    QTest::newRow("arm transport reset") << "arm" << false << -3 << "arm.enter" << noCode << "Please Wait" << QList<int>{5} << noAnswer << 0 << false << false;
+    QTest::newRow("arm no session") << "arm" << false << 260 << "arm.enter" << noCode << "Please Wait" << QList<int>{5} << noAnswer << 0 << false << false;
+    QTest::newRow("disarm timed out") << "disarm" << false << -2 << "disarm" << disarmArgs << "Disarming, Please Wait" << QList<int>{5} << noAnswer << 1 << false << false;
+    QTest::newRow("disarm transport reset") << "disarm" << false << -3 << "disarm" << disarmArgs << "Disarming, Please Wait" << QList<int>{5} << noAnswer << 1 << false << false;
+    QTest::newRow("disarm no session") << "disarm" << false << 260 << "disarm" << disarmArgs << "Disarming, Please Wait" << QList<int>{5} << noAnswer << 1 << false << false;
+    // A request the model holds open gets its one end, whatever ended the
+    // command.
+    QTest::newRow("arm timed out, code asked") << "arm" << false << -2 << "arm.enter" << noCode << "Please Wait" << QList<int>{5} << noAnswer << 0 << true << true;
+    QTest::newRow("global disarm timed out") << "global" << false << -2 << "disarm" << globalArgs << "Disarming, Please Wait" << QList<int>{5} << noAnswer << 1 << false << false;
 }
 
 void TestArmControl::results()
@@ -101,6 +109,7 @@ void TestArmControl::results()
     QFETCH(QStringList, popups);
     QFETCH(int, homes);
     QFETCH(bool, armLeft);
+    QFETCH(bool, held);
 
     CommandPageManager manager;
     manager.model.global = globalKeypad;
@@ -118,6 +127,8 @@ void TestArmControl::results()
     if (launch == QLatin1String("arm"))
         QCOMPARE(manager.partition().armCalls.first(), qMakePair(2, 0));
 
+    if (held)
+        manager.partition().armActivity.state = secpanel::Activity::Pending;
     QVERIFY(manager.requests().answer(code));
     QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
     QCOMPARE(manager.tones, tones);
@@ -157,6 +168,8 @@ void TestArmControl::acceptedTagEndsTheArmCommand()
     CommandPageManager manager;
     ArmControl control(&manager, &manager);
     control.arm(2, 0);
+    // The model holds the request open while the panel waits for the tag.
+    manager.partition().armActivity.state = secpanel::Activity::Pending;
     QVERIFY(manager.requests().answer(31));
     QTest::qWait(20);
     QCOMPARE(GeneralCmd::pendingList().size(), 1);

@@ -1,4 +1,5 @@
 #include "kivo/ConfigurationSet.h"
+#include "secpanel/AccessCodes.h"
 #include "secpanel/KivoActivity.h"
 #include "secpanel/KivoArm.h"
 #include "secpanel/KivoModeActivity.h"
@@ -250,27 +251,37 @@ void TestKivoActivity::acceptedCancelEndsTheWaitForACode_data()
     QTest::addColumn<int>("answer");
     QTest::addColumn<int>("after");
     QTest::addColumn<int>("cancelled");   // the partition the cancel names; the mode is partition 1's
+    QTest::addColumn<bool>("accessCodes");   // the mode is access-code programming
 
-    QTest::newRow("waiting for a code, accepted: idle") << int(Activity::Pending) << 0 << int(Activity::Idle) << 1;
+    QTest::newRow("waiting for a code, accepted: idle") << int(Activity::Pending) << 0 << int(Activity::Idle) << 1 << false;
     QTest::newRow("waiting for a code, refused: waits on")
-        << int(Activity::Pending) << 21 << int(Activity::Pending) << 1;
-    // In a mode the cancel may end a step only; the mode follows the panel.
-    QTest::newRow("a mode entered, accepted: entered") << int(Activity::Entered) << 0 << int(Activity::Entered) << 1;
+        << int(Activity::Pending) << 21 << int(Activity::Pending) << 1 << false;
+    // The panel's cancel ends the mode of its partition as its exit does.
+    QTest::newRow("a mode entered, accepted: idle") << int(Activity::Entered) << 0 << int(Activity::Idle) << 1 << false;
+    // In access-code programming the cancel may end a user's step only; the
+    // mode follows the panel.
+    QTest::newRow("access codes entered, accepted: entered")
+        << int(Activity::Entered) << 0 << int(Activity::Entered) << 1 << true;
     // A cancel of another partition ends nothing of this one.
     QTest::newRow("waiting for a code, another partition's cancel accepted: waits on")
-        << int(Activity::Pending) << 0 << int(Activity::Pending) << 2;
+        << int(Activity::Pending) << 0 << int(Activity::Pending) << 2 << false;
+    QTest::newRow("a mode entered, another partition's cancel accepted: entered")
+        << int(Activity::Entered) << 0 << int(Activity::Entered) << 2 << false;
 }
 
-// The panel asked for a code and the keypad cancelled its user activity: a
-// cancel the panel takes ends that request, so nothing is left to exit.
+// The panel asked for a code, or a mode is entered, and the keypad cancelled
+// its user activity: a cancel the panel takes ends that request or mode, so
+// nothing is left to exit.
 void TestKivoActivity::acceptedCancelEndsTheWaitForACode()
 {
     QFETCH(int, before);
     QFETCH(int, answer);
     QFETCH(int, after);
     QFETCH(int, cancelled);
+    QFETCH(bool, accessCodes);
 
-    TestMode mode(static_cast<KivoPartition*>(partition(1)));
+    TestMode test(static_cast<KivoPartition*>(partition(1)));
+    Activity& mode = accessCodes ? *static_cast<Activity*>(partition(1)->accessCodes()) : test;
     mode.setState(before);
     QCOMPARE(rig->panel.currentActivityObject(), &mode);
     Activity* cancel = partition(cancelled)->cancelUserActivity();

@@ -124,6 +124,8 @@ private slots:
     void moveWaitsForAModeOnlyAsLongAsItsSession();
     void openEntryEndsOnce_data();
     void openEntryEndsOnce();
+    void takenCancelEndsWhatIsOpenOnItsPartition_data();
+    void takenCancelEndsWhatIsOpenOnItsPartition();
     void startUpReadsWaitForTheKeypadsPartition_data();
     void startUpReadsWaitForTheKeypadsPartition();
     void keypadStandsOnThePartitionItIsTold_data();
@@ -709,6 +711,65 @@ void TestKivoPanelSession::openEntryEndsOnce()
     sentEnds = rig->sent().filter(endRequest);
     QVERIFY2(sentEnds == (owed ? QStringList{end} : QStringList()), qPrintable(sentEnds.join(" | ")));
     QCOMPARE(rig->panel.currentPartition()->number(), 3);
+}
+
+void TestKivoPanelSession::takenCancelEndsWhatIsOpenOnItsPartition_data()
+{
+    // The entry open (of the keypad's partition 2; installer programming is
+    // partition 1's), the partition a cancel names, and whether the entry is
+    // still open once the panel took the cancel.
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("cancelled");
+    QTest::addColumn<bool>("open");
+
+    QTest::newRow("user functions, its partition") << "user functions" << 2 << false;
+    QTest::newRow("user functions, another partition") << "user functions" << 1 << true;
+    QTest::newRow("installer, partition 1") << "installer" << 1 << false;
+    // In access-code programming a cancel ends a user's step: the mode stays
+    // until the panel's lead-out.
+    QTest::newRow("access codes, its partition") << "access codes" << 2 << true;
+    QTest::newRow("stay arm code, another partition") << "stay arm code" << 3 << true;
+}
+
+// A cancel the panel took ends what was open on the partition it names: the
+// entry goes from the record (a page's end of it finds nothing to end) and a
+// move that waited for it is made.
+void TestKivoPanelSession::takenCancelEndsWhatIsOpenOnItsPartition()
+{
+    QFETCH(QString, entry);
+    QFETCH(int, cancelled);
+    QFETCH(bool, open);
+
+    const QByteArray option84 = hex("0771 0121 0154 0154 0101");
+    rig->lower.inject(option84 + char(2));
+    rig->caps(8, 4, 3, 0);
+    rig->flush();
+    auto* own = static_cast<secpanel::KivoPartition*>(rig->partition(2));
+    Activity* activity = own->arm(2, 0);
+    int number = 2;
+    if (entry == "user functions")
+        activity = own->userFunctions();
+    else if (entry == "access codes")
+        activity = own->accessCodes();
+    if (entry == "installer") {
+        activity = &rig->panel.installer;
+        number = 1;
+    }
+    QVERIFY(activity->enter(entry == "stay arm code" ? QString() : QStringLiteral("1234"), nullptr, nullptr));
+    rig->answer(entry == "stay arm code" ? 18 : 0);
+    QTRY_VERIFY(activity->state != Activity::Idle);
+    rig->lower.inject(option84 + char(3));
+    QCOMPARE(rig->panel.currentPartition()->number(), 2);   // waits for the entry
+    rig->flush();
+
+    QVERIFY(rig->partition(cancelled)->cancelUserActivity()->enter(QString(), nullptr, nullptr));
+    rig->answer(0);
+    QTRY_COMPARE(activity->state != Activity::Idle, open);
+    QCOMPARE(rig->panel.activityPartition(), open ? rig->partition(number) : nullptr);
+    QCOMPARE(rig->panel.currentPartition()->number(), open ? 2 : 3);
+    rig->flush();
+    rig->panel.keepAlive();
+    QCOMPARE(rig->lastSent(), QStringLiteral("09 12 01 0%1 04").arg(open ? number : 3));
 }
 
 void TestKivoPanelSession::startUpReadsWaitForTheKeypadsPartition_data()

@@ -115,6 +115,9 @@ public:
     bool global = false;
     QString fire;
     QString co;
+    // The partition of the entry the model holds open at the panel; none
+    // unless the test sets it.
+    secpanel::Partition* open = nullptr;
 
     MessagesPartition& current() { return *m_current; }
     // Makes partition 1 or 2 current (index 0 or 1).
@@ -124,6 +127,7 @@ public:
     bool isGlobalKeypad() const override { return global; }
     QString fireLabel() const override { return fire; }
     QString coLabel() const override { return co; }
+    secpanel::Partition* activityPartition() const override { return open; }
 
 private:
     MessagesPartition* m_current;

@@ -357,8 +357,10 @@ void TestAlarmRoads::alarmStaysOnScreen()
         keypad.type(keypad.code(), "1234");
         QVERIFY(road.reach(keypad.delay()));
         QTRY_COMPARE(keypad.title(), QStringLiteral("Exit Delay in Progress"));
-        // The arming's activity ends once it is answered.
-        QTRY_COMPARE(endedPartitions(keypad.link.traffic), QList<int>{1});
+        // The panel took the code: the arming's request is over, nothing
+        // to end.
+        QVERIFY(keypad.idle());
+        QVERIFY(endedPartitions(keypad.link.traffic).isEmpty());
         break;
     case CodeLeftWithBack:
         QVERIFY(keypad.codeFromNav(road, QStringLiteral("Stay Arm")));

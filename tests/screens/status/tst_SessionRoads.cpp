@@ -1,6 +1,7 @@
 #include "app/commands/GeneralCmd.h"
 #include "kivo/ConnectionSet.h"
 #include "screens/programming/SelectUserPage.h"
+#include "screens/status/DelayPage.h"
 #include "screens/status/EmergencyPage.h"
 #include "screens/status/TroublePage.h"
 #include "screens/status/ZoneStatusPage.h"
@@ -38,6 +39,9 @@ enum SessionRoad {
     TroublesThenMove,            // the troubles visited, then the panel moves the keypad
     MoveWaitsThenNewSession,     // user functions, a move waiting, then the session lost and renewed
     PanelEndsAccessCodes,        // the panel ends access-code programming under a user's menu
+    BypassRecallHome,            // Bypass Recall, the Home key while its code is on its way
+    ArmCodeTaken,                // Stay Arm's code page, the code taken
+    AlarmDisarmCodeTaken,        // a zone alarm, the alarm page's code taken
 };
 
 // Every return-home time-out shortened: whatever would take the alarm off
@@ -120,6 +124,9 @@ void TestSessionRoads::sessionRoads_data()
     QTest::newRow("user functions, a move waiting, then a new session") << int(MoveWaitsThenNewSession) << 1;
     for (int own : {1, 2})
         QTest::addRow("panel ends access codes, keypad of %d", own) << int(PanelEndsAccessCodes) << own;
+    QTest::newRow("bypass recall, home while its code is on its way") << int(BypassRecallHome) << 1;
+    QTest::newRow("stay arm code taken") << int(ArmCodeTaken) << 1;
+    QTest::newRow("alarm page's code taken") << int(AlarmDisarmCodeTaken) << 1;
 }
 
 void TestSessionRoads::sessionRoads()
@@ -252,7 +259,55 @@ void TestSessionRoads::sessionRoads()
         QVERIFY(keypad.flagsClear());
         break;
     }
+    case BypassRecallHome: {
+        road.step(QStringLiteral("bypass-recall"));
+        const int before = keypad.link.traffic.size();
+        keypad.main->doNav(PageManager::NavBypassRecall);
+        QVERIFY(road.reach(keypad.code()));
+        // Home as the panel takes the code, before its answer: the code
+        // page's cancel ends the bypass mode the code enters, and the
+        // recall's command, given up, has nothing left to end.
+        QObject context;
+        const QRegularExpression taken(QStringLiteral("^K>P 0704 .*code=given"));
+        QObject::connect(&panel, &panelsim::PanelSimulator::traffic, &context, [&](const QString& line) {
+            if (taken.match(line).hasMatch())
+                QMetaObject::invokeMethod(&context, [&keypad] { keypad.pressHome(); }, Qt::QueuedConnection);
+        });
+        keypad.type(keypad.code(), "1234");
+        QTRY_VERIFY(!keypad.traffic(QStringLiteral("K>P 0704 .*code=given")).isEmpty());
+        road.step(QStringLiteral("home"));
+        QVERIFY(keypad.idle());
+        QTRY_COMPARE(panel.model().partition(own)->mode, -1);
+        QTest::qWait(Road::bound(300));
+        const QStringList after = keypad.link.traffic.mid(before);
+        QVERIFY2(endedPartitions(after) == QList<int>{own}, qPrintable(after.join(QLatin1Char('\n'))));
+        QVERIFY(keypad.main->isAtHome());
+        break;
     }
+    case ArmCodeTaken:
+    case AlarmDisarmCodeTaken: {
+        road.step(QStringLiteral("code"));
+        CodePage* page = keypad.code();
+        if (way == ArmCodeTaken) {
+            QVERIFY(keypad.navButton(QStringLiteral("Stay Arm")));
+            QTest::mouseClick(keypad.navButton(QStringLiteral("Stay Arm")), Qt::LeftButton);
+        } else {
+            QVERIFY(panel.setZoneStatus(panel.model().zonesOf(own).value(0), true, true));
+            page = keypad.delay();
+        }
+        QVERIFY(road.reach(page));
+        const int before = keypad.link.traffic.size();
+        keypad.type(page, "1234");
+        QTRY_VERIFY(!keypad.traffic(QStringLiteral("K>P 090%1 .*code=given").arg(way == ArmCodeTaken ? 0 : 1)).isEmpty());
+        QVERIFY(keypad.idle());
+        QTest::qWait(Road::bound(300));
+        // The panel took the code: the request is over, nothing to end.
+        const QStringList after = keypad.link.traffic.mid(before);
+        QVERIFY2(endedPartitions(after).isEmpty(), qPrintable(after.join(QLatin1Char('\n'))));
+        break;
+    }
+    }
+    QVERIFY2(panel.record().breaches().isEmpty(), qPrintable(panel.record().breaches().join(QLatin1Char('\n'))));
     road.grab();
 }
 

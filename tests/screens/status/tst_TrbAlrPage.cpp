@@ -108,7 +108,7 @@ private slots:
     void aTapIsNeverSwallowed_data();
     void aTapIsNeverSwallowed();
     void noAlarmMemoryAfterADisarmNothingAfterAPartitionChange();
-    void disarmAlarmStateCancelsTheActivity();
+    void disarmAlarmStateCancelsOnlyWhatIsOpen();
     void globalDisarmChecksOnceAfterTheWait();
     void troublesModesEndFollowsTheCurrentPartition();
 };
@@ -372,12 +372,17 @@ void TestTrbAlrPage::noAlarmMemoryAfterADisarmNothingAfterAPartitionChange()
     QCOMPARE(rig.manager.alerts.size(), 2);
 }
 
-void TestTrbAlrPage::disarmAlarmStateCancelsTheActivity()
+// The alarm's end on a disarmed partition ends what the model still holds
+// open at the panel, once; with nothing open nothing goes out.
+void TestTrbAlrPage::disarmAlarmStateCancelsOnlyWhatIsOpen()
 {
     MenuRig rig;
     auto changed = [&rig] { emit rig.panel().current().partitionDisArmAlarmStateChanged(); };
     changed();
     QVERIFY(rig.requests().ops().isEmpty());
+    changed();
+    QVERIFY(rig.requests().ops().isEmpty());
+    rig.panel().open = &rig.panel().current();
     changed();
     QCOMPARE(rig.requests().ops(), QStringList{"cancel.enter"});
     rig.answer(0);
