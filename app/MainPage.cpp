@@ -593,12 +593,13 @@ void MainPage::getCode(QObject* receiver, const char* codeSlot, const char* canc
             connect(m_codePage, SIGNAL(keepCmdAlive()), receiver, SIGNAL(keepAlive()));
         }
     }
-    // The alarm page cleared the code page while its code was on its way,
-    // and the panel's answer asks that requester for a code again: no
-    // prompt covers the alarm page; the request ends as if its prompt had
-    // been left.
-    if (receiver && receiver == m_codeRequester && m_codePage->leftWithCodeOnItsWay() && alarmPageStands()
-        && !isInHistory(m_codePage)) {
+    // No prompt covers the alarm page while the partition is in alarm (a
+    // request the panel answers once the alarm came), nor the answer to a
+    // code the alarm page cleared on its way: the request ends as if its
+    // prompt had been left.
+    const bool overAlarm = currentPage() == m_delayPage && m_curPartition->status().alarm;
+    const bool askedAgain = receiver && receiver == m_codeRequester && m_codePage->leftWithCodeOnItsWay();
+    if ((overAlarm || (askedAgain && alarmPageStands())) && !isInHistory(m_codePage)) {
         qCDebug(lcApp, "Code prompt under the alarm page: the request ends");
         m_codePage->cancelUnshown();
         return;

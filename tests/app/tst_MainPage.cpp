@@ -827,11 +827,13 @@ void TestMainPage::homeButton()
     CodeReceiver receiver;
     main.getCode(&receiver, SLOT(takeCode(const QString&)), nullptr, QString(), QStringLiteral("Code"));
     QSignalSpy leaveCodePage(&main, &MainPage::FuncKeyExitCodePage);
+    // No code page goes over the alarm page.
+    QCOMPARE(main.currentPage() == main.codePage(), !alarm);
 
     main.onHomeButton();
     // On the code page the signal goes out whatever else happens, and the
     // code page is left.
-    QCOMPARE(leaveCodePage.count(), 1);
+    QCOMPARE(leaveCodePage.count(), alarm ? 0 : 1);
     QVERIFY(!main.historyNames().contains(QStringLiteral("CodePageClass")));
     // A global keypad's wake from power save shows its command's status
     // popup over home.

@@ -42,6 +42,7 @@ enum SessionRoad {
     BypassRecallHome,            // Bypass Recall, the Home key while its code is on its way
     ArmCodeTaken,                // Stay Arm's code page, the code taken
     AlarmDisarmCodeTaken,        // a zone alarm, the alarm page's code taken
+    AlarmBeforeArmCode,          // Stay Arm, a zone alarm before the panel asks for its code
 };
 
 // Every return-home time-out shortened: whatever would take the alarm off
@@ -121,6 +122,7 @@ void TestSessionRoads::sessionRoads_data()
     QTest::newRow("fire held, then a new session") << int(AlarmThenNewSession) << 1;
     QTest::newRow("troubles visited, then an alarm over the bypass page") << int(TroublesThenAlarmOverBypass) << 1;
     QTest::newRow("troubles visited, then a move") << int(TroublesThenMove) << 1;
+    QTest::newRow("stay arm, an alarm before the code is asked") << int(AlarmBeforeArmCode) << 1;
     QTest::newRow("user functions, a move waiting, then a new session") << int(MoveWaitsThenNewSession) << 1;
     for (int own : {1, 2})
         QTest::addRow("panel ends access codes, keypad of %d", own) << int(PanelEndsAccessCodes) << own;
@@ -146,8 +148,10 @@ void TestSessionRoads::sessionRoads()
     road.step(QStringLiteral("start"));
     QVERIFY(ready(keypad, road));
     QCOMPARE(keypad.main->curPartition()->number(), own);
-    // Where an alarm stands, every return-home time-out is short.
-    if (way == AlarmThenNewSession || way == TroublesThenAlarmOverBypass)
+    // Where an alarm stands, every return-home time-out is short (over the
+    // bypass page only once the alarm came: its code prompt must wait for
+    // the road's code).
+    if (way == AlarmThenNewSession)
         keypad.main->setHomeTimeoutLimit(ShortMs);
 
     switch (way) {
@@ -187,6 +191,7 @@ void TestSessionRoads::sessionRoads()
         const int before = keypad.link.traffic.size();
         QVERIFY(panel.setZoneStatus(panel.model().zonesOf(own).value(0), true, true));
         QVERIFY(road.reach(keypad.delay(), Road::bound(3000)));
+        keypad.main->setHomeTimeoutLimit(ShortMs);
         QTRY_COMPARE(panel.model().partition(own)->mode, -1);
         QVERIFY(keypad.idle());
         QTest::qWait(4 * ShortMs);
@@ -304,6 +309,24 @@ void TestSessionRoads::sessionRoads()
         // The panel took the code: the request is over, nothing to end.
         const QStringList after = keypad.link.traffic.mid(before);
         QVERIFY2(endedPartitions(after).isEmpty(), qPrintable(after.join(QLatin1Char('\n'))));
+        break;
+    }
+    case AlarmBeforeArmCode: {
+        // The alarm comes while the arming is on its way: the panel's request
+        // for the code finds the alarm page up. No prompt covers it; the
+        // arming ends once.
+        road.step(QStringLiteral("arm-then-alarm"));
+        const int before = keypad.link.traffic.size();
+        QVERIFY(keypad.navButton(QStringLiteral("Stay Arm")));
+        QTest::mouseClick(keypad.navButton(QStringLiteral("Stay Arm")), Qt::LeftButton);
+        QVERIFY(panel.setZoneStatus(panel.model().zonesOf(own).value(0), true, true));
+        QTRY_VERIFY(!keypad.traffic(QStringLiteral("K>P 0900 Arm seq=\\d+ partition=%1 .*code=none").arg(own)).isEmpty());
+        QVERIFY(keypad.idle());
+        QTest::qWait(Road::bound(300));
+        QTRY_VERIFY2(keypad.alarmShows(), qPrintable(road.screen()));
+        QVERIFY(!keypad.main->isInHistory(keypad.code()));
+        const QStringList after = keypad.link.traffic.mid(before);
+        QVERIFY2(endedPartitions(after) == QList<int>{own}, qPrintable(after.join(QLatin1Char('\n'))));
         break;
     }
     }
