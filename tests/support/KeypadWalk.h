@@ -198,13 +198,14 @@ private:
     {
         using Step = std::function<QString()>;
         // A person's actions and the panel's events, each with its share.
-        // While a mode runs at the panel its end by the panel, a move and a
-        // lost link come more often: a mode's pages are left within a few
-        // taps.
+        // At home a key that enters a mode comes often; while a mode runs at
+        // the panel so do its end by the panel, a move and a lost link: a
+        // mode's pages are left within a few taps.
         const bool mode = modeRuns();
+        const bool home = m_keypad.main->isAtHome() && !popup() && !frontWindow();
         const QList<QPair<int, Step>> steps{
             {30, [this] { return tapAKey(); }},
-            {5, [this] { return modeKey(); }},
+            {home ? 15 : 0, [this] { return modeKey(); }},
             {12, [this] { return typeDigits(); }},
             {6, [this] { return back(); }},
             {6, [this] { return homeKey(); }},
@@ -271,8 +272,6 @@ private:
     // code on the code page it asks for.
     QString modeKey()
     {
-        if (!m_keypad.main->isAtHome() || popup() || frontWindow())
-            return tapAKey();
         static const PageManager::NavOptions keys[] = {PageManager::NavZoneStatus, PageManager::NavUserProgramming,
                                                        PageManager::NavUserFunctions};
         static const char* const names[] = {"Zone Status", "User Programming", "User Functions"};
