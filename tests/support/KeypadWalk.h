@@ -182,6 +182,11 @@ private:
             "SmsProgPage",     "KeypadProgPage"};
         return names;
     }
+    bool modeRuns() const
+    {
+        const auto& partitions = m_panel.model().partitions;
+        return std::any_of(partitions.cbegin(), partitions.cend(), [](const auto& p) { return p.mode >= 0; });
+    }
     bool connected() const { return m_keypad.link.connected(); }
     bool idle() const { return GeneralCmd::pendingList().isEmpty(); }
     int partition() const { return m_keypad.main->curPartition()->number(); }
@@ -193,8 +198,14 @@ private:
     {
         using Step = std::function<QString()>;
         // A person's actions and the panel's events, each with its share.
+        // At home a key that enters a mode comes often; while a mode runs at
+        // the panel so do its end by the panel, a move and a lost link: a
+        // mode's pages are left within a few taps.
+        const bool mode = modeRuns();
+        const bool home = m_keypad.main->isAtHome() && !popup() && !frontWindow();
         const QList<QPair<int, Step>> steps{
             {30, [this] { return tapAKey(); }},
+            {home ? 15 : 0, [this] { return modeKey(); }},
             {12, [this] { return typeDigits(); }},
             {6, [this] { return back(); }},
             {6, [this] { return homeKey(); }},
@@ -204,10 +215,10 @@ private:
             {5, [this] { return zoneRestore(); }},
             {2, [this] { return emergencyElsewhere(); }},
             {3, [this] { return armOrDisarmElsewhere(); }},
-            {4, [this] { return moveKeypad(); }},
-            {6, [this] { return panelEndsAMode(); }},
+            {mode ? 8 : 4, [this] { return moveKeypad(); }},
+            {mode ? 18 : 6, [this] { return panelEndsAMode(); }},
             {2, [this] { return refuseAnEnd(); }},
-            {3, [this] { return linkLoss(); }},
+            {mode ? 6 : 3, [this] { return linkLoss(); }},
             {1, [this] { return restartPanel(); }},
         };
         int total = 0;
@@ -256,6 +267,33 @@ private:
         answering.start(Road::bound(200));
         QTest::mouseClick(key, Qt::LeftButton);
     }
+    // A function key of the home page that enters a mode (the bypass mode
+    // through Zone Status, access codes, User Functions), then the master
+    // code on the code page it asks for.
+    QString modeKey()
+    {
+        static const PageManager::NavOptions keys[] = {PageManager::NavZoneStatus, PageManager::NavUserProgramming,
+                                                       PageManager::NavUserFunctions};
+        static const char* const names[] = {"Zone Status", "User Programming", "User Functions"};
+        const int which = pick(3);
+        m_keypad.main->doNav(keys[which]);
+        QString name = QStringLiteral("the %1 key").arg(QLatin1String(names[which]));
+        if (!QTest::qWaitFor([this] { return codePageShows(); }, Road::bound(2000)))
+            return name + QStringLiteral(", no code page");
+        typeCode(m_keypad.code(), "1234");
+        return name + QStringLiteral(", the master code");
+    }
+    // Types code on page's keypad while the page shows.
+    static void typeCode(QWidget* page, const char* code)
+    {
+        QPointer<QWidget> on(page);
+        for (const char* digit = code; *digit && on && on->isVisible(); ++digit) {
+            auto* key = on->findChild<QAbstractButton*>(QStringLiteral("m_btn") + QLatin1Char(*digit));
+            if (!key || !key->isVisible() || !key->isEnabled())
+                break;
+            QTest::mouseClick(key, Qt::LeftButton);
+        }
+    }
     QString typeDigits()
     {
         QWidget* page = m_keypad.top();
@@ -265,13 +303,7 @@ private:
         static const char* const names[] = {"the master code", "the installer code", "a wrong code", "half a code"};
         const int which = pick(4);
         const QString name = QStringLiteral("%1 on %2").arg(QLatin1String(names[which]), screen());
-        QPointer<QWidget> on(page);
-        for (const char* digit = codes[which]; *digit && on && on->isVisible(); ++digit) {
-            auto* key = on->findChild<QAbstractButton*>(QStringLiteral("m_btn") + QLatin1Char(*digit));
-            if (!key || !key->isVisible() || !key->isEnabled())
-                break;
-            QTest::mouseClick(key, Qt::LeftButton);
-        }
+        typeCode(page, codes[which]);
         return name;
     }
     QString back()
