@@ -210,7 +210,7 @@ void TestHomeRoads::keypadStandsOnItsOwnPartition()
     const int reported = keypad.link.traffic.size();
     keypad.link.simulator.protocol()->send(0x0812, panelsim::StatusEncoder::partitionBlock(panel, {other}));
     QTRY_VERIFY(!keypad.link.traffic.mid(reported).filter("P>K 0812").isEmpty());
-    QTest::qWait(Road::bound(200));
+    QVERIFY(road.settled());
     QVERIFY(standsOnOwn());
     QVERIFY2(onlyOwn(), qPrintable(stoodOn()));
 
@@ -345,7 +345,7 @@ void TestHomeRoads::readsAnsweredWithEveryPartition()
         QTRY_COMPARE(keypad.main->partition(elsewhere)->delayInfo().state, 0);
         QVERIFY(keypad.link.simulator.disarmElsewhere(elsewhere));
         QTRY_VERIFY(!keypad.main->partition(elsewhere)->isArmed());
-        QTest::qWait(Road::bound(200));
+        QVERIFY(road.settled());
         QCOMPARE(moved.count(), 0);
         QCOMPARE(keypad.main->curPartition()->number(), own);
         QTRY_COMPARE(keypad.label("m_lblArmPart"), panel.partition(own)->label);
