@@ -821,8 +821,11 @@ void TestHomeRoads::globalDisarmThroughTheCodePageAfterAnAlarm()
     QTRY_VERIFY(!panel.partition(1)->isArmed());
     QTRY_VERIFY(!keypad.main->partition(1)->isArmed());
     QTRY_VERIFY(keypad.main->partition(partition)->status().alarmMemory);
-    // Well past the check 500 ms after the disarm.
-    QTest::qWait(testWait(2000));
+    // The check 500 ms after the disarm has been made: the status that
+    // ended the disarm waits it out in the keypad's handling of it, which
+    // the panel's queue holds until the keypad has taken it.
+    QVERIFY(road.settled());
+    alerts << keypad.alert();
     road.grab();
     QVERIFY2(!alerts.contains(QStringLiteral("No Alarm Memory")), qPrintable(alerts.join(QStringLiteral(", "))));
 }
