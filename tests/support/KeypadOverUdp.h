@@ -6,7 +6,9 @@
 #include "kivo/UDPSocket.h"
 #include "tools/panelsim/PanelConfig.h"
 #include "tools/panelsim/PanelLink.h"
+#include "tools/panelsim/PanelProtocol.h"
 #include "tools/panelsim/PanelSimulator.h"
+#include "tools/panelsim/PanelTransport.h"
 #include "tests/support/Slowness.h"
 
 #include <QHostAddress>
@@ -59,6 +61,16 @@ public:
     bool connected() const
     {
         return app->connectionSet->stateIndex() == kivo::ConnectionSet::Connected && simulator.isConnected();
+    }
+
+    // Nothing under way on the link: every packet of the panel acknowledged
+    // (the keypad has taken it), no request of either side awaiting its
+    // answer.
+    bool quiet() const
+    {
+        const auto* transport = qobject_cast<const kivo::Transport*>(app->lowerDevice());
+        return simulator.transport()->queuedPackets() == 0 && simulator.protocol()->pendingRequests() == 0
+               && app->queueSize() == 0 && !(transport && transport->resendPending());
     }
 
     // Opens the session now and again as the panel model does: a new attempt

@@ -109,6 +109,23 @@ public:
         return QTest::qWaitFor([&] { return m_keypad.top() == page; }, ms);
     }
 
+    // Waits until the link is quiet (KeypadOverUdp::quiet()) and stays so
+    // once what was posted meanwhile has been handled: whatever the keypad
+    // does with what the panel sent it, and whatever it sends on its own
+    // account, has happened. Everything on its way is in one side's queue,
+    // both sides sharing this process. A check that nothing follows holds
+    // from here; the wait ends with the traffic, not after a guessed time.
+    bool settled(int ms = bound(5000)) const
+    {
+        int quietChecks = 0;
+        return QTest::qWaitFor(
+            [&] {
+                quietChecks = m_keypad.link.quiet() ? quietChecks + 1 : 0;
+                return quietChecks >= 2;
+            },
+            ms);
+    }
+
     // Waits until the keypad's start is over: the panel has told it that it
     // is enrolled (which sends it home) and answered its reads of each
     // partition's status that follow, its labels having come before them,

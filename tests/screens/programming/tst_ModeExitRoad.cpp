@@ -332,7 +332,7 @@ void TestModeExitRoad::phonePagesLeftForHome()
     QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
     QTRY_COMPARE(leadOuts.count(), 1);
     // Whatever might still come late.
-    QTest::qWait(Road::bound(200));
+    QVERIFY(road.settled());
     QCOMPARE(keypad.cancels(), 1);
     QCOMPARE(keypad.exits(), 0);
     QCOMPARE(keypad.main->curPartition()->userFunctions()->state, int(secpanel::Activity::Idle));
@@ -370,7 +370,7 @@ void TestModeExitRoad::promptGivenUp()
     QTest::mouseClick(keypad.code()->findChild<QAbstractButton*>("m_btnCancel"), Qt::LeftButton);
     QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
     QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
-    QTest::qWait(Road::bound(300));
+    QVERIFY(road.settled());
     QCOMPARE(keypad.exits() + keypad.cancels(), 1);
     QCOMPARE(keypad.link.simulator.model().partition(1)->mode, -1);
     QVERIFY(keypad.flagsClear());

@@ -25,10 +25,18 @@ class TestModePartitionRoad : public QObject
 
 private slots:
     void initTestCase();
-    void modeKeepsItsPartition_data();
-    void modeKeepsItsPartition();
+    // The rows of one road, by the keypad's partition: each function keeps
+    // well within QtTest's limit on one function on a loaded machine.
+    void keypadOfPartition1ModeKeepsItsPartition_data() { modeRows(1); }
+    void keypadOfPartition1ModeKeepsItsPartition() { modeKeepsItsPartition(); }
+    void keypadOfPartition2ModeKeepsItsPartition_data() { modeRows(2); }
+    void keypadOfPartition2ModeKeepsItsPartition() { modeKeepsItsPartition(); }
     void panelEndsTheModeWithAMoveWaiting_data();
     void panelEndsTheModeWithAMoveWaiting();
+
+private:
+    static void modeRows(int own);
+    static void modeKeepsItsPartition();
 };
 
 namespace {
@@ -57,7 +65,8 @@ void TestModePartitionRoad::initTestCase()
     Q_INIT_RESOURCE(resources);
 }
 
-void TestModePartitionRoad::modeKeepsItsPartition_data()
+// The rows of a keypad of partition own.
+void TestModePartitionRoad::modeRows(int own)
 {
     QTest::addColumn<int>("own");   // the keypad's partition
     QTest::addColumn<int>("way");
@@ -77,16 +86,16 @@ void TestModePartitionRoad::modeKeepsItsPartition_data()
         PartitionRoadMove event;
         const char* name;
     } events[] = {{MoveByOption, "option 84 changed"}, {MoveByStatus, "a status pushed"}, {MoveByLinkLoss, "link lost"}};
-    for (int own : {1, 2}) {
-        for (const auto& way : ways) {
-            for (const auto& event : events)
-                QTest::addRow("keypad of %d, %s, %s", own, way.name, event.name) << own << int(way.way) << int(event.event);
-        }
+    for (const auto& way : ways) {
+        for (const auto& event : events)
+            QTest::addRow("keypad of %d, %s, %s", own, way.name, event.name) << own << int(way.way) << int(event.event);
     }
     // Installer programming is partition 1's: its end names partition 1 on
     // a keypad of partition 2 too.
-    QTest::newRow("keypad of 2, installer menu") << 2 << int(WayInstallerMenu) << int(MoveNone);
-    QTest::newRow("keypad of 2, installer prompt") << 2 << int(WayInstallerPrompt) << int(MoveNone);
+    if (own == 2) {
+        QTest::newRow("keypad of 2, installer menu") << 2 << int(WayInstallerMenu) << int(MoveNone);
+        QTest::newRow("keypad of 2, installer prompt") << 2 << int(WayInstallerPrompt) << int(MoveNone);
+    }
 }
 
 // The mode is entered (or its code prompt open) on its partition, then the
@@ -152,9 +161,9 @@ void TestModePartitionRoad::modeKeepsItsPartition()
     default:
         break;
     }
-    QTest::qWait(Road::bound(300));
     // While the mode is open the keypad stays where it stood, unless the move
     // takes it to the mode's own partition.
+    QVERIFY(road.settled());
     QCOMPARE(keypad.main->curPartition()->number(), expected == mode ? mode : own);
     road.grab();
 
@@ -184,7 +193,7 @@ void TestModePartitionRoad::modeKeepsItsPartition()
     }
     QTRY_COMPARE(keypad.link.simulator.model().partition(mode)->mode, -1);
     QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
-    QTest::qWait(Road::bound(300));
+    QVERIFY(road.settled());
 
     const QStringList lines = keypad.link.traffic.mid(entered);
     const QStringList ends =
@@ -257,7 +266,7 @@ void TestModePartitionRoad::panelEndsTheModeWithAMoveWaiting()
 
     road.step(QStringLiteral("move-waits"));
     QVERIFY(keypad.link.simulator.setKeypadPartition(3));
-    QTest::qWait(Road::bound(300));
+    QVERIFY(road.settled());
     QCOMPARE(keypad.main->curPartition()->number(), own);
     road.grab();
 
@@ -269,7 +278,7 @@ void TestModePartitionRoad::panelEndsTheModeWithAMoveWaiting()
     QTRY_COMPARE(keypad.main->curPartition()->number(), 3);
     QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
     QVERIFY(keypad.flagsClear());
-    QTest::qWait(Road::bound(300));
+    QVERIFY(road.settled());
     const QStringList after = keypad.link.traffic.mid(ended);
     QVERIFY2(after.filter(QRegularExpression(QStringLiteral("K>P (0701 |0912 User Activity seq=\\d+ partition=\\d+ type=3 )")))
                  .isEmpty(),

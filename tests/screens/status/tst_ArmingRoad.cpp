@@ -282,7 +282,7 @@ void TestArmingRoad::stayArmCodeGivenUp()
         QTest::mouseClick(keypad.code()->findChild<QAbstractButton*>("m_btnCancel"), Qt::LeftButton);
     QTRY_COMPARE(keypad.top(), keypad.home());
     // Whatever might still come late.
-    QTest::qWait(Road::bound(300));
+    QVERIFY(road.settled());
     QCOMPARE(keypad.traffic("K>P 0912 User Activity seq=\\d+ partition=\\d+ type=3 ").size(), 1);
     QCOMPARE(keypad.traffic("K>P 0701 ").size(), 0);
     QCOMPARE(keypad.traffic(" Arm seq=").size(), 1);

@@ -210,7 +210,7 @@ void TestHomeRoads::keypadStandsOnItsOwnPartition()
     const int reported = keypad.link.traffic.size();
     keypad.link.simulator.protocol()->send(0x0812, panelsim::StatusEncoder::partitionBlock(panel, {other}));
     QTRY_VERIFY(!keypad.link.traffic.mid(reported).filter("P>K 0812").isEmpty());
-    QTest::qWait(Road::bound(200));
+    QVERIFY(road.settled());
     QVERIFY(standsOnOwn());
     QVERIFY2(onlyOwn(), qPrintable(stoodOn()));
 
@@ -345,7 +345,7 @@ void TestHomeRoads::readsAnsweredWithEveryPartition()
         QTRY_COMPARE(keypad.main->partition(elsewhere)->delayInfo().state, 0);
         QVERIFY(keypad.link.simulator.disarmElsewhere(elsewhere));
         QTRY_VERIFY(!keypad.main->partition(elsewhere)->isArmed());
-        QTest::qWait(Road::bound(200));
+        QVERIFY(road.settled());
         QCOMPARE(moved.count(), 0);
         QCOMPARE(keypad.main->curPartition()->number(), own);
         QTRY_COMPARE(keypad.label("m_lblArmPart"), panel.partition(own)->label);
@@ -821,8 +821,11 @@ void TestHomeRoads::globalDisarmThroughTheCodePageAfterAnAlarm()
     QTRY_VERIFY(!panel.partition(1)->isArmed());
     QTRY_VERIFY(!keypad.main->partition(1)->isArmed());
     QTRY_VERIFY(keypad.main->partition(partition)->status().alarmMemory);
-    // Well past the check 500 ms after the disarm.
-    QTest::qWait(testWait(2000));
+    // The check 500 ms after the disarm has been made: the status that
+    // ended the disarm waits it out in the keypad's handling of it, which
+    // the panel's queue holds until the keypad has taken it.
+    QVERIFY(road.settled());
+    alerts << keypad.alert();
     road.grab();
     QVERIFY2(!alerts.contains(QStringLiteral("No Alarm Memory")), qPrintable(alerts.join(QStringLiteral(", "))));
 }

@@ -214,7 +214,7 @@ void TestSessionRoads::sessionRoads()
         QTRY_COMPARE(panel.model().partition(own)->mode, 2);
         road.step(QStringLiteral("move-waits"));
         QVERIFY(panel.setKeypadPartition(other));
-        QTest::qWait(Road::bound(300));
+        QVERIFY(road.settled());
         QCOMPARE(keypad.main->curPartition()->number(), own);
         road.grab();
 
@@ -229,7 +229,7 @@ void TestSessionRoads::sessionRoads()
         QVERIFY(keypad.idle());
         keypad.main->keepPanelAlive();
         QTRY_VERIFY(!keepAlivePartitions(keypad.link.traffic.mid(lost)).isEmpty());
-        QTest::qWait(Road::bound(300));
+        QVERIFY(road.settled());
         const QStringList after = keypad.link.traffic.mid(lost);
         QVERIFY2(endedPartitions(after) == QList<int>{own}, qPrintable(after.join(QLatin1Char('\n'))));
         for (int number : keepAlivePartitions(after))
@@ -257,7 +257,7 @@ void TestSessionRoads::sessionRoads()
         QVERIFY(!keypad.main->isInHistory(keypad.code()));
         keypad.pressHome();
         QVERIFY(keypad.idle());
-        QTest::qWait(Road::bound(300));
+        QVERIFY(road.settled());
         const QStringList after = keypad.link.traffic.mid(ended);
         QVERIFY2(after.filter(QRegularExpression(QStringLiteral("K>P (07|0912 .* type=3 )"))).isEmpty(),
                  qPrintable(after.join(QLatin1Char('\n'))));
