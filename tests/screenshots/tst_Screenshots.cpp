@@ -109,12 +109,13 @@ QSet<QString> pictures(const QDir& folder)
 }
 
 // What a keypad whose partition is in alarm never reaches, since the alarm
-// page stays up: user programming's pages and the virtual keypad typed on.
+// page stays up: user programming's pages, the virtual keypad typed on and
+// a code prompt (none goes over the alarm page).
 template <typename Names>
 Names withoutUnreachedInAlarm(Names names)
 {
     static const QRegularExpression user(QStringLiteral(
-        "^(SelectUserPage|UserSettingsPage|UserAttributesPage|UserPartPage|VirtualKeypadClass-cursor$)"));
+        "^(SelectUserPage|UserSettingsPage|UserAttributesPage|UserPartPage|VirtualKeypadClass-cursor$|CodePageClass$)"));
     for (auto it = names.begin(); it != names.end();) {
         if (user.match(*it).hasMatch())
             it = names.erase(it);

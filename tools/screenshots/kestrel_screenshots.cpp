@@ -1157,11 +1157,14 @@ void entryPoints(KeypadProgram& program, Camera& camera)
     MainPage* main = program.mainPage();
     main->goHome(true);
     settle(SettleMs / 5);
-    main->getCode(nullptr, nullptr, nullptr, QString(), QObject::tr("Enter User Code"));
-    settle(SettleMs / 5);
-    camera.shoot(pageName(main->currentPage()));
-    main->goHome(true);
-    settle(SettleMs / 5);
+    // No prompt goes over the alarm page of a partition in alarm.
+    if (!main->curPartition()->status().alarm) {
+        main->getCode(nullptr, nullptr, nullptr, QString(), QObject::tr("Enter User Code"));
+        settle(SettleMs / 5);
+        camera.shoot(pageName(main->currentPage()));
+        main->goHome(true);
+        settle(SettleMs / 5);
+    }
 
     kivo::NotificationSet* notices = program.application()->notificationSet;
     const int number = main->curPartition()->number();
