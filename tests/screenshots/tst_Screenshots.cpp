@@ -108,21 +108,28 @@ QSet<QString> pictures(const QDir& folder)
     return pages;
 }
 
-// What a keypad whose partition is in alarm never reaches, since the alarm
-// page stays up: user programming's pages, the virtual keypad typed on and
-// a code prompt (none goes over the alarm page).
+// names without those pattern matches.
 template <typename Names>
-Names withoutUnreachedInAlarm(Names names)
+Names without(Names names, const QRegularExpression& pattern)
 {
-    static const QRegularExpression user(QStringLiteral(
-        "^(SelectUserPage|UserSettingsPage|UserAttributesPage|UserPartPage|VirtualKeypadClass-cursor$|CodePageClass$)"));
     for (auto it = names.begin(); it != names.end();) {
-        if (user.match(*it).hasMatch())
+        if (pattern.match(*it).hasMatch())
             it = names.erase(it);
         else
             ++it;
     }
     return names;
+}
+
+// What a keypad whose partition is in alarm never reaches, since the alarm
+// page stays up: user programming's pages, the virtual keypad typed on and
+// a code prompt (none goes over the alarm page).
+template <typename Names>
+Names withoutUnreachedInAlarm(const Names& names)
+{
+    static const QRegularExpression unreached(QStringLiteral(
+        "^(SelectUserPage|UserSettingsPage|UserAttributesPage|UserPartPage|VirtualKeypadClass-cursor$|CodePageClass$)"));
+    return without(names, unreached);
 }
 
 // Pictures of pages that show what the panel reports: each differs
@@ -167,17 +174,11 @@ bool samePicture(const QString& a, const QString& b, const QRect& masked = QRect
 
 // The pages of every panel: the pictures of the system messages, which
 // depend on the panel file, left out.
-QSet<QString> withoutMessages(QSet<QString> pages)
+QSet<QString> withoutMessages(const QSet<QString>& pages)
 {
     static const QRegularExpression messages(
         QStringLiteral("^(TroublePage|TroubleDevicesPage|AlarmMemoryPage|BannerPageClass|BannerScrolling)-"));
-    for (auto it = pages.begin(); it != pages.end();) {
-        if (messages.match(*it).hasMatch())
-            it = pages.erase(it);
-        else
-            ++it;
-    }
-    return pages;
+    return without(pages, messages);
 }
 
 // The names, sorted, comma-separated: a difference of page sets as a
