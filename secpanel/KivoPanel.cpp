@@ -272,13 +272,18 @@ void KivoPanel::activityStateChanged(Activity* activity)
     makeDeferredMove();
 }
 
-void KivoPanel::cancelTaken(int number)
+QList<QPointer<Activity>> KivoPanel::openEntries() const
 {
     QList<QPointer<Activity>> open = m_busyActivities;
     if (m_currentActivity && !open.contains(m_currentActivity))
         open.append(m_currentActivity);
+    return open;
+}
+
+void KivoPanel::cancelTaken(int number)
+{
     KivoPartition* partition = number >= 1 && number <= m_partitions.size() ? partitionAt(number - 1) : nullptr;
-    for (const QPointer<Activity>& activity : qAsConst(open)) {
+    for (const QPointer<Activity>& activity : openEntries()) {
         if (!activity || activity->state == Activity::Idle || (number != 0 && activity->partitionNumber() != number))
             continue;
         if (activity->state == Activity::Entered && partition && activity.data() == static_cast<Activity*>(partition->accessCodes()))
@@ -299,10 +304,7 @@ void KivoPanel::makeDeferredMove()
 
 void KivoPanel::endSessionEntries()
 {
-    QList<QPointer<Activity>> open = m_busyActivities;
-    if (m_currentActivity && !open.contains(m_currentActivity))
-        open.append(m_currentActivity);
-    for (const QPointer<Activity>& activity : qAsConst(open)) {
+    for (const QPointer<Activity>& activity : openEntries()) {
         // A request waiting for a code is ended by whoever asked for the
         // code, when its code page goes; it holds no move.
         if (!activity || activity->state != Activity::Entered)

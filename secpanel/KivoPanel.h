@@ -224,6 +224,9 @@ private:
     // Sets the current partition (index into m_partitions) and announces it;
     // while an activity is under way, once the last one is over.
     void moveCurrentPartition(int index);
+    // The entries of the record: the activities under way and the current
+    // one.
+    QList<QPointer<Activity>> openEntries() const;
     // Makes the move that waits for the activities, if any.
     void makeDeferredMove();
     // The session the entries under way ran in is gone: each mode and view
