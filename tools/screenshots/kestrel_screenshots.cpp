@@ -394,6 +394,13 @@ void commandsAnswered()
         missed(QStringLiteral("the keypad's commands were not answered"));
 }
 
+// A keypad whose partition is in alarm keeps the alarm page up: the pages
+// only reached from elsewhere are not pictured there.
+bool alarmPageStays(const MainPage* main)
+{
+    return main->curPartition()->status().alarm;
+}
+
 // The zone page in the panel's bypass mode with a zone bypassed, and the
 // virtual keypad with the panel's display and its cursor in the "on" phase
 // of its blinking. Both modes are entered and left at the panel as the
@@ -428,7 +435,7 @@ void zonesAndKeypad(MainPage* main, Camera& camera)
     }
 
     // The alarm page offers no way to the virtual keypad.
-    if (main->curPartition()->status().alarm)
+    if (alarmPageStays(main))
         return;
     auto* keypad = main->findChild<VirtualKeypadPage*>();
     main->doNav(PageManager::NavVirtualKeypad);
@@ -895,9 +902,8 @@ void userPictures(MainPage* main, Camera& camera, ModalGuard& guard)
     secpanel::AccessCodes* codes = main->curPartition()->accessCodes();
     if (!users || !codes)
         return;
-    // A keypad whose partition is in alarm keeps the alarm page up: its
-    // user programming is never reached.
-    if (main->curPartition()->status().alarm)
+    // Nor to user programming.
+    if (alarmPageStays(main))
         return;
     UserSettingsPage* menu = users->settingsPage();
     auto item = [main](const QString& text) -> QAbstractButton* {
@@ -1157,8 +1163,8 @@ void entryPoints(KeypadProgram& program, Camera& camera)
     MainPage* main = program.mainPage();
     main->goHome(true);
     settle(SettleMs / 5);
-    // No prompt goes over the alarm page of a partition in alarm.
-    if (!main->curPartition()->status().alarm) {
+    // No prompt goes over the alarm page.
+    if (!alarmPageStays(main)) {
         main->getCode(nullptr, nullptr, nullptr, QString(), QObject::tr("Enter User Code"));
         settle(SettleMs / 5);
         camera.shoot(pageName(main->currentPage()));
