@@ -95,6 +95,13 @@ public:
     Application(PacketDevice* lower, QObject* parent);
     ~Application() override;
 
+    // Whether a result came from the panel: not a request that timed out,
+    // was reset with the protocol or never went for want of a session.
+    static bool answered(CommandResponse result)
+    {
+        return result != ResultTimedOut && result != ResultReset && result != ResultPanelNotResponsive;
+    }
+
     static quint8 groupOf(quint16 command) { return static_cast<quint8>((command >> 8) & 0xBF); }
 
     // Sends a message that awaits no reply at once; queues one that does

@@ -4,6 +4,7 @@
 #include "secpanel/KivoPanel.h"
 
 #include "kivo/Application.h"
+#include "kivo/Callback.h"
 #include "kivo/ConfigurationSet.h"
 #include "kivo/ConnectionSet.h"
 #include "kivo/FirmwareUpdate.h"
@@ -326,7 +327,17 @@ void KivoPanel::sendOwedEnds()
             continue;
         qCDebug(lcSecpanel, "KivoPanel: ending the activity of partition %d the lost session left open",
                 activity->partitionNumber());
-        activity->exit(nullptr, nullptr);
+        // An end the panel never answered (this session lost too) is still
+        // owed: the next session sends it.
+        const bool sent = kivo::Callback::request(
+            this,
+            [this, activity](int result) {
+                if (!kivo::Application::answered(result) && activity && !m_owedEnds.contains(activity))
+                    m_owedEnds.append(activity);
+            },
+            [&](QObject* receiver, const char* slot) { return activity->exit(receiver, slot); });
+        if (!sent && !m_owedEnds.contains(activity))
+            m_owedEnds.append(activity);
     }
 }
 

@@ -579,7 +579,9 @@ void TestKivoPanelSession::openEntryEndsOnce_data()
     // How it ends: "taken" (the keypad's end, answered 0), "refused" (the
     // same, refused), "lead-out", "busy clear" (the partition's status alone,
     // as at the panel's time-out), "lost" (the session lost, then renewed),
-    // "new session" (a new one without the loss noticed).
+    // "new session" (a new one without the loss noticed), "unanswered" (the
+    // keypad's end, no answer yet), "lost again" (the session lost with the
+    // end it sent still unanswered; no new one yet).
     QTest::addColumn<QStringList>("ways");
     QTest::addColumn<bool>("open");   // still open after them
     QTest::addColumn<int>("ends");    // ends sent on the way, each naming the entry's partition
@@ -603,6 +605,11 @@ void TestKivoPanelSession::openEntryEndsOnce_data()
         } else {
             row("lost", false, 1, 3);
             row("new session", false, 1, 3);
+            // An end the panel never answered is owed again, once. (After
+            // the first loss the reads of the move go first: the end is
+            // still waiting when the second loss fails it.)
+            row("lost, lost again, new session", false, 1, 3);
+            row("unanswered, lost again, new session", false, 2, 3);
         }
         if (!code) {
             // A request waiting for a code ends at the keypad as its cancel
@@ -673,9 +680,13 @@ void TestKivoPanelSession::openEntryEndsOnce()
     rig->flush();
 
     for (const QString& way : qAsConst(ways)) {
-        if (way == "taken" || way == "refused") {
+        if (way == "taken" || way == "refused" || way == "unanswered") {
             QVERIFY(activity->exit(nullptr, nullptr));
-            rig->answer(way == "taken" ? 0 : 1);
+            if (way != "unanswered")
+                rig->answer(way == "taken" ? 0 : 1);
+        } else if (way == "lost again") {
+            rig->app.resetProtocol();
+            emit rig->app.connectionSet->disconnected();
         } else if (way == "lead-out") {
             const int mode = entry == "installer" ? 0 : 2;
             rig->lower.inject(PanelMessage::command(0x0702, "01") + char(number) + hex("01 0101 00") + char(mode)
@@ -690,6 +701,8 @@ void TestKivoPanelSession::openEntryEndsOnce()
         } else {
             QFAIL(qPrintable(way));
         }
+        // An activity's result reaches its caller through two queued calls.
+        QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }
     rig->drain();
