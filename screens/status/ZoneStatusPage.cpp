@@ -63,10 +63,14 @@ void ZoneStatusPage::setup()
 void ZoneStatusPage::followBypass()
 {
     disconnect(m_bypassExited);
+    disconnect(m_bypassEntered);
     m_bypass = m_manager->curPartition()->userBypass();
-    if (m_bypass)
+    if (m_bypass) {
         m_bypassExited = connect(m_bypass, &secpanel::Activity::exited, this, &ZoneStatusPage::exitedBypass);
+        m_bypassEntered = connect(m_bypass, &secpanel::Activity::entered, this, [this] { m_bypassOpen = true; });
+    }
     const bool entered = m_bypass && m_bypass->state == secpanel::Activity::Entered;
+    m_bypassOpen = entered;
     for (ZoneStatus* row : qAsConst(m_rows)) {
         row->connectBypassActivity(m_bypass);
         row->setBypassVisible(entered);
@@ -196,17 +200,30 @@ void ZoneStatusPage::exitedBypass()
 {
     m_order = OpenFirst | AlarmFirst;
     m_first = 0;
+    const bool wasOpen = m_bypassOpen;
+    m_bypassOpen = false;
+    // The page's own end (BACK) closes it once its result is in; an end
+    // from the panel's side (the busy flag, a time-out) closes it here,
+    // also after the panel refused the page's end.
+    if (wasOpen && !exitActivityBusy)
+        closeAfterPanelEnd();
+}
+
+void ZoneStatusPage::closeAfterPanelEnd()
+{
+    // On the virtual keypad the panel's own menus run the bypass mode; the
+    // page is not the one to close then.
+    if (m_manager->vkMode() || !m_manager->isInHistory(this))
+        return;
+    m_leadOut = true;
+    m_manager->pageClosed(this);
 }
 
 void ZoneStatusPage::handleLeadOut(int mode)
 {
     qCDebug(lcScreens, "[fn] -- %s: %d", "void ZoneStatusPage::handleLeadOut(int)", 120);
-    // On the virtual keypad the panel's own menus run the bypass mode; the
-    // page is not the one to close then.
-    if (!m_manager->vkMode() && m_manager->isInHistory(this) && mode == UserBypassMode) {
-        m_leadOut = true;
-        m_manager->back();
-    }
+    if (mode == UserBypassMode)
+        closeAfterPanelEnd();
 }
 
 bool ZoneStatusPage::onBack(bool)

@@ -71,6 +71,9 @@ signals:
 private:
     // Follows the bypass mode of the partition that is current now.
     void followBypass();
+    // The panel ended the bypass mode (lead-out, busy flag, time-out): the
+    // page closes wherever it stands in the history.
+    void closeAfterPanelEnd();
 
     Ui::ZoneStatusPageClass* const m_ui;
     QVector<ZoneStatus*> m_rows;
@@ -78,8 +81,11 @@ private:
     QList<QMetaObject::Connection> m_zoneConnections;
     QPointer<secpanel::Activity> m_bypass;
     QMetaObject::Connection m_bypassExited;
+    QMetaObject::Connection m_bypassEntered;
+    // The followed bypass mode reached Entered and has not ended since.
+    bool m_bypassOpen = false;
     int m_first = 0;
-    // The panel's lead-out of the bypass mode came while the page stood.
+    // The panel ended the bypass mode while the page stood.
     bool m_leadOut = false;
     int m_order = OpenFirst | AlarmFirst;
 };

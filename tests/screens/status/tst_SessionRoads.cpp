@@ -43,6 +43,8 @@ enum SessionRoad {
     ArmCodeTaken,                // Stay Arm's code page, the code taken
     AlarmDisarmCodeTaken,        // a zone alarm, the alarm page's code taken
     AlarmBeforeArmCode,          // Stay Arm, a zone alarm before the panel asks for its code
+    PanelClearsBypassBusy,       // the bypass page, the panel's busy flag cleared alone
+    RefusedBypassThenBusyClear,  // the bypass page, its end refused, then the busy flag cleared
 };
 
 // Every return-home time-out shortened: whatever would take the alarm off
@@ -129,6 +131,8 @@ void TestSessionRoads::sessionRoads_data()
     QTest::newRow("bypass recall, home while its code is on its way") << int(BypassRecallHome) << 1;
     QTest::newRow("stay arm code taken") << int(ArmCodeTaken) << 1;
     QTest::newRow("alarm page's code taken") << int(AlarmDisarmCodeTaken) << 1;
+    QTest::newRow("bypass page, the panel's busy flag clear") << int(PanelClearsBypassBusy) << 1;
+    QTest::newRow("bypass page, its end refused, then busy flag clear") << int(RefusedBypassThenBusyClear) << 1;
 }
 
 void TestSessionRoads::sessionRoads()
@@ -287,6 +291,38 @@ void TestSessionRoads::sessionRoads()
         const QStringList after = keypad.link.traffic.mid(before);
         QVERIFY2(endedPartitions(after) == QList<int>{own}, qPrintable(after.join(QLatin1Char('\n'))));
         QVERIFY(keypad.main->isAtHome());
+        break;
+    }
+    case PanelClearsBypassBusy:
+    case RefusedBypassThenBusyClear: {
+        road.step(QStringLiteral("bypass"));
+        QVERIFY(keypad.enterBypass(road));
+        auto* zones = keypad.main->findChild<ZoneStatusPage*>();
+        if (way == RefusedBypassThenBusyClear) {
+            // BACK: the panel refuses the end, the mode and its page stay.
+            road.step(QStringLiteral("end-refused"));
+            panel.refuseNextEnd();
+            const int asked = keypad.link.traffic.size();
+            keypad.tapBack();
+            QTRY_VERIFY(!keypad.link.traffic.mid(asked).filter(QRegularExpression(QStringLiteral("^K>P 0701 "))).isEmpty());
+            QVERIFY(keypad.idle());
+            QCOMPARE(panel.model().partition(own)->mode, 3);
+            QCOMPARE(keypad.top(), static_cast<Page*>(zones));
+        }
+        road.grab();
+
+        // The panel's busy flag clears without a lead-out: the mode is
+        // over and its page closes to home; nothing more goes to the panel
+        // for it.
+        road.step(QStringLiteral("busy-clear"));
+        const int ended = keypad.link.traffic.size();
+        QVERIFY(panel.endMode(own, false));
+        QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isAtHome(), Road::bound(3000));
+        QVERIFY(!keypad.main->isInHistory(zones));
+        QVERIFY(keypad.idle());
+        QVERIFY(road.settled());
+        const QStringList after = keypad.link.traffic.mid(ended);
+        QVERIFY2(endedPartitions(after).isEmpty(), qPrintable(after.join(QLatin1Char('\n'))));
         break;
     }
     case ArmCodeTaken:
