@@ -182,6 +182,12 @@ private:
             "SmsProgPage",     "KeypadProgPage"};
         return names;
     }
+    // The code page stands over a page of a mode.
+    bool codePageOfAMode() const
+    {
+        const Page* under = m_keypad.main->pageUnder(m_keypad.code());
+        return under && modePageClasses().contains(QString::fromLatin1(under->metaObject()->className()));
+    }
     bool modeRuns() const
     {
         const auto& partitions = m_panel.model().partitions;
@@ -561,7 +567,9 @@ private:
                 if (atHome || (alarmPageShows() && !alarmDisarm))
                     return panelsim::ActivityRecord::describe(entry);
             }
-            if (codePageShows() && !popup()) {
+            // A mode's own code entry (a user's new access code) over the
+            // mode's page asks the panel for nothing while the mode runs.
+            if (codePageShows() && !popup() && !(modeRuns() && codePageOfAMode())) {
                 const bool asked = std::any_of(record.entries().cbegin(), record.entries().cend(), [](const auto& entry) {
                     return entry.kind == panelsim::ActivityRecord::CodeRequest;
                 });
