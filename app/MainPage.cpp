@@ -594,10 +594,11 @@ void MainPage::getCode(QObject* receiver, const char* codeSlot, const char* canc
         }
     }
     // No prompt covers the alarm page while the partition is in alarm (a
-    // request the panel answers once the alarm came), nor the answer to a
-    // code the alarm page cleared on its way: the request ends as if its
-    // prompt had been left.
-    const bool overAlarm = currentPage() == m_delayPage && m_curPartition->status().alarm;
+    // request the panel answers once the alarm came, also one that was
+    // queued behind a request the alarm page's coming cancelled), nor the
+    // answer to a code the alarm page cleared on its way: the request ends
+    // as if its prompt had been left.
+    const bool overAlarm = (currentPage() == m_delayPage && m_curPartition->status().alarm) || alarmOwnsTheScreen();
     const bool askedAgain = receiver && receiver == m_codeRequester && m_codePage->leftWithCodeOnItsWay();
     if ((overAlarm || (askedAgain && alarmPageStands())) && !isInHistory(m_codePage)) {
         qCDebug(lcApp, "Code prompt under the alarm page: the request ends");
@@ -1440,13 +1441,18 @@ void MainPage::showLumenStatus(int status)
         showStandingAlarm();
 }
 
+bool MainPage::alarmOwnsTheScreen() const
+{
+    return m_panel->m_linkUp && !m_panel->isGlobalKeypad() && m_curPartition->status().alarm;
+}
+
 void MainPage::showStandingAlarm()
 {
     // The screen follows the panel's state: while a session stands and the
     // partition the keypad stands on is in alarm, the alarm page is up (a
     // global keypad has its own page; the user's own emergency page stays
     // over it).
-    if (!m_delayPage || !m_panel->m_linkUp || m_panel->isGlobalKeypad() || !m_curPartition->status().alarm)
+    if (!m_delayPage || !alarmOwnsTheScreen())
         return;
     if (isInHistory(m_delayPage) || (m_emergencyPage && currentPage() == m_emergencyPage))
         return;

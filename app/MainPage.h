@@ -202,6 +202,9 @@ public slots:
     // Brings the alarm page up while the partition the keypad stands on is
     // in alarm and it is not up.
     void showStandingAlarm();
+    // A session stands and the partition the keypad stands on is in alarm:
+    // the alarm page is the screen (a global keypad has its own page).
+    bool alarmOwnsTheScreen() const;
     void showLumenStatus(int status);
     void lumenRestored();
     void wakeUp();

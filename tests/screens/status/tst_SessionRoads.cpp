@@ -45,6 +45,7 @@ enum SessionRoad {
     AlarmBeforeArmCode,          // Stay Arm, a zone alarm before the panel asks for its code
     PanelClearsBypassBusy,       // the bypass page, the panel's busy flag cleared alone
     RefusedBypassThenBusyClear,  // the bypass page, its end refused, then the busy flag cleared
+    QueuedArmThenAlarm,          // two armings asked at once, a zone alarm over the first one's code page
 };
 
 // Every return-home time-out shortened: whatever would take the alarm off
@@ -133,6 +134,7 @@ void TestSessionRoads::sessionRoads_data()
     QTest::newRow("alarm page's code taken") << int(AlarmDisarmCodeTaken) << 1;
     QTest::newRow("bypass page, the panel's busy flag clear") << int(PanelClearsBypassBusy) << 1;
     QTest::newRow("bypass page, its end refused, then busy flag clear") << int(RefusedBypassThenBusyClear) << 1;
+    QTest::newRow("two armings asked, an alarm over the first one's code") << int(QueuedArmThenAlarm) << 1;
 }
 
 void TestSessionRoads::sessionRoads()
@@ -363,6 +365,30 @@ void TestSessionRoads::sessionRoads()
         QVERIFY(!keypad.main->isInHistory(keypad.code()));
         const QStringList after = keypad.link.traffic.mid(before);
         QVERIFY2(endedPartitions(after) == QList<int>{own}, qPrintable(after.join(QLatin1Char('\n'))));
+        break;
+    }
+    case QueuedArmThenAlarm: {
+        // The arm button and Stay Arm tapped before the panel answers: the
+        // second arming waits in the queue behind the first. The alarm comes
+        // over the first one's code page; the second one's request for a
+        // code then finds the partition in alarm and shows no prompt.
+        road.step(QStringLiteral("two-armings"));
+        const int before = keypad.link.traffic.size();
+        QVERIFY(keypad.navButton(QStringLiteral("Stay Arm")));
+        keypad.tapArmButton();
+        QTest::mouseClick(keypad.navButton(QStringLiteral("Stay Arm")), Qt::LeftButton);
+        QVERIFY(road.reach(keypad.code()));
+        keypad.type(keypad.code(), "1");
+        road.step(QStringLiteral("alarm"));
+        QVERIFY(panel.setZoneStatus(panel.model().zonesOf(own).value(0), true, true));
+        QTRY_COMPARE(keypad.traffic(QStringLiteral("K>P 0900 Arm seq=\\d+ partition=%1 ").arg(own)).size(), 2);
+        QVERIFY(keypad.idle());
+        QTest::qWait(Road::bound(300));
+        QTRY_VERIFY2(keypad.alarmShows(), qPrintable(road.screen()));
+        QVERIFY(!keypad.main->isInHistory(keypad.code()));
+        // Each request the panel asked a code for is ended once.
+        const QStringList after = keypad.link.traffic.mid(before);
+        QVERIFY2(endedPartitions(after) == (QList<int>{own, own}), qPrintable(after.join(QLatin1Char('\n'))));
         break;
     }
     }

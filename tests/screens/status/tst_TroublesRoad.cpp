@@ -338,9 +338,9 @@ void TestTroublesRoad::disarmAfterAnAlarmOpensTheAlarmHistory()
     QTRY_VERIFY(keypad.main->curPartition()->isArmed());
     road.step(QStringLiteral("alarm-history"));
 
-    keypad.tapArmButton();
-    QTRY_COMPARE(keypad.top(), keypad.code());
-    keypad.type(keypad.code(), "1234");
+    // In alarm, the alarm page is the screen: the code goes there.
+    QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.delay()));
+    keypad.type(keypad.delay(), "1234");
     // Disarmed with an alarm in memory: the alarm history opens on its own.
     auto* history = keypad.main->findChild<AlarmMemoryPage*>();
     QTRY_COMPARE(keypad.top(), static_cast<Page*>(history));
@@ -420,16 +420,16 @@ void TestTroublesRoad::fireAlarmShowsThePanelsFireLabel()
     QTRY_COMPARE(keypad.panel->fireLabel(), QStringLiteral("Fire Alarm"));
     road.step(QStringLiteral("fire"));
 
-    keypad.tapArmButton();
-    QTRY_COMPARE(keypad.top(), keypad.code());
-    // The partition's status carries the fire alarm: the code page's alarm
+    // In alarm, the alarm page is the screen: the code goes there.
+    QTRY_COMPARE(keypad.top(), static_cast<Page*>(keypad.delay()));
+    // The partition's status carries the fire alarm: the alarm page's alarm
     // list names it by the panel's fire label, then the door.
     QVERIFY(keypad.main->curPartition()->status().fireAlarm);
-    auto* alarms = keypad.code()->findChild<QLabel*>("m_lblLine1");
+    auto* alarms = keypad.delay()->findChild<QLabel*>("m_lblLine1");
     QTRY_COMPARE(alarms->text(), QStringLiteral("Fire Alarm\n"));
     road.grab();
     QTRY_COMPARE(alarms->text(), QStringLiteral("Garage Door\n"));
-    keypad.type(keypad.code(), "1234");
+    keypad.type(keypad.delay(), "1234");
     // The history opens on the fire, under the panel's fire label.
     auto* history = keypad.main->findChild<AlarmMemoryPage*>();
     QTRY_COMPARE(keypad.top(), static_cast<Page*>(history));
