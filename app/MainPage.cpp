@@ -594,10 +594,14 @@ void MainPage::getCode(QObject* receiver, const char* codeSlot, const char* canc
         }
     }
     // No prompt covers the alarm page while the partition is in alarm (a
-    // request the panel answers once the alarm came), nor the answer to a
-    // code the alarm page cleared on its way: the request ends as if its
-    // prompt had been left.
-    const bool overAlarm = currentPage() == m_delayPage && m_curPartition->status().alarm;
+    // request the panel answers once the alarm came, or one that started
+    // over it, its status popup between), nor the answer to a code the
+    // alarm page cleared on its way: the request ends as if its prompt had
+    // been left.
+    Page* under = currentPage();
+    if (under && under == GeneralCmd::statusPage())
+        under = pageUnder(under);
+    const bool overAlarm = under == m_delayPage && m_curPartition->status().alarm;
     const bool askedAgain = receiver && receiver == m_codeRequester && m_codePage->leftWithCodeOnItsWay();
     if ((overAlarm || (askedAgain && alarmPageStands())) && !isInHistory(m_codePage)) {
         qCDebug(lcApp, "Code prompt under the alarm page: the request ends");
