@@ -594,10 +594,11 @@ void MainPage::getCode(QObject* receiver, const char* codeSlot, const char* canc
         }
     }
     // No prompt covers the alarm page while the partition is in alarm (a
-    // request the panel answers once the alarm came, also one that was
-    // queued behind a request the alarm page's coming cancelled), nor the
-    // answer to a code the alarm page cleared on its way: the request ends
-    // as if its prompt had been left.
+    // request the panel answers once the alarm came, one queued behind a
+    // request the alarm page's coming cancelled, or one that started over
+    // it, its status popup between), nor the answer to a code the alarm
+    // page cleared on its way: the request ends as if its prompt had been
+    // left.
     const bool overAlarm = (currentPage() == m_delayPage && m_curPartition->status().alarm) || alarmOwnsTheScreen();
     const bool askedAgain = receiver && receiver == m_codeRequester && m_codePage->leftWithCodeOnItsWay();
     if ((overAlarm || (askedAgain && alarmPageStands())) && !isInHistory(m_codePage)) {

@@ -328,18 +328,39 @@ private:
     QString homeKey()
     {
         const QString name = QStringLiteral("Home key on %1").arg(screen());
+        // The key ends only the prompt on screen: a request asked for before
+        // it and not answered yet (the arm button's within its delay, one
+        // queued behind the prompt's) goes on, and may ask for its code.
+        const bool requestWaits = armButtonWaits()
+                                  || GeneralCmd::pendingList().size() > (codePageShows() ? 1 : 0);
+        const int before = m_keypad.link.traffic.size();
         QTest::keyClick(m_keypad.main->windowHandle(), Qt::Key_Home);
-        m_pendingCheck = [this] {
+        m_pendingCheck = [this, requestWaits, before] {
             // The Home key does nothing during a delay, an arming or an
             // alarm of the keypad's partition (rule 1 judges the alarm).
             const auto& state = atPanel(partition());
             if (!connected() || state.exitDelay || state.entryDelay || state.preAlert || state.alarm)
                 return QString();
+            const auto laterPrompt = [&] { return requestWaits && codePageShows() && codeAskedSince(before); };
             const bool home = QTest::qWaitFor(
-                [this] { return m_keypad.main->isAtHome() || alarmPageShows() || popup(); }, Road::bound(3000));
+                [&] { return m_keypad.main->isAtHome() || alarmPageShows() || popup() || laterPrompt(); },
+                Road::bound(3000));
             return home ? QString() : QStringLiteral("the Home key brought neither the home page nor the alarm page");
         };
         return name;
+    }
+    bool armButtonWaits() const
+    {
+        const auto* timer = m_keypad.main->findChild<QTimer*>(QStringLiteral("m_armTimer"));
+        return timer && timer->isActive();
+    }
+    // The panel has answered a request with "code required" (or a tag)
+    // since line from of the traffic.
+    bool codeAskedSince(int from) const
+    {
+        static const QRegularExpression asked(QStringLiteral("^P>K 0502 Command Response seq=\\d+ code=(18|30|31)$"));
+        const QStringList lines = m_keypad.link.traffic.mid(from);
+        return std::any_of(lines.cbegin(), lines.cend(), [](const QString& line) { return asked.match(line).hasMatch(); });
     }
     QString emergencyKey()
     {

@@ -1,3 +1,4 @@
+#include "app/commands/GeneralCmd.h"
 #include "secpanel/CurPartition.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
@@ -40,6 +41,8 @@ private slots:
     void stayArmCodeGivenUp_data();
     void stayArmCodeGivenUp();
     void refusedArmingIsTold();
+    void homeKeyWithAnArmingWaiting_data();
+    void homeKeyWithAnArmingWaiting();
 };
 
 void TestArmingRoad::initTestCase()
@@ -319,6 +322,71 @@ void TestArmingRoad::refusedArmingIsTold()
     QTRY_COMPARE(keypad.top(), keypad.home());
     QVERIFY(!partition->isArmed());
     QCOMPARE(keypad.label("m_lblArmStatus"), QString("Not Ready"));
+    road.grab();
+}
+
+void TestArmingRoad::homeKeyWithAnArmingWaiting_data()
+{
+    QTest::addColumn<bool>("stayFirst");
+
+    QTest::newRow("arm button within its delay") << false;
+    QTest::newRow("arm button behind a stay arm's prompt") << true;
+}
+
+// An away arm of the arm button is asked for and waits: out its delay, or
+// behind the stay arm whose code page shows. The Home key leaves what
+// shows; the away arm then goes out and asks for its own code. A second
+// Home key goes home: nothing armed, each prompt ended once, nothing open.
+void TestArmingRoad::homeKeyWithAnArmingWaiting()
+{
+    QFETCH(bool, stayFirst);
+
+    KeypadLook look;
+    ArmingRoadKeypad keypad;
+    Road road(keypad, QStringLiteral("home-key-arming-waiting-%1").arg(stayFirst ? "stay" : "delay"));
+    road.step(QStringLiteral("waiting"));
+    QVERIFY(keypad.link.ok);
+    QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
+    QVERIFY(ready.wait(Road::bound(5000)));
+    QVERIFY(road.started());
+    QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
+    QVERIFY(road.settled());
+    panelsim::PanelSimulator& panel = keypad.link.simulator;
+    // Long enough for the key to come within it on the slowest build.
+    keypad.main->setHomeArmingDelays(Road::bound(1000), 1500);
+    QPushButton* stay = keypad.navButton(QStringLiteral("Stay Arm"));
+    QVERIFY(stay);
+    keypad.tapArmButton();
+    if (stayFirst) {
+        QTest::mouseClick(stay, Qt::LeftButton);
+        QTRY_COMPARE(keypad.top(), keypad.code());
+        QTRY_COMPARE(keypad.traffic(" Arm seq=\\d+ partition=\\d+ mode=1 code=none").size(), 1);
+        // The away arm waits behind it once its delay is out.
+        QTRY_COMPARE_WITH_TIMEOUT(GeneralCmd::pendingList().size(), 2, Road::bound(5000));
+        keypad.type(keypad.code(), "12");
+    }
+    road.grab();
+
+    road.step(QStringLiteral("away-code"));
+    keypad.main->onHomeButton();
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.traffic(" Arm seq=\\d+ partition=\\d+ mode=2 code=none").size(), 1,
+                              Road::bound(5000));
+    QTRY_COMPARE(keypad.top(), keypad.code());
+    QTRY_COMPARE(panel.record().entries().size(), 1);
+    QCOMPARE(panel.record().entries().first().what, 0x0900);
+    road.grab();
+
+    road.step(QStringLiteral("home"));
+    keypad.main->onHomeButton();
+    QTRY_COMPARE(keypad.top(), keypad.home());
+    QVERIFY(road.settled());
+    QCOMPARE(keypad.top(), keypad.home());
+    QVERIFY(GeneralCmd::pendingList().isEmpty());
+    QVERIFY(!panel.record().anyOpen());
+    QVERIFY2(panel.record().breaches().isEmpty(), qPrintable(panel.record().breaches().join(QLatin1Char('\n'))));
+    QCOMPARE(keypad.traffic("K>P 0912 User Activity seq=\\d+ partition=\\d+ type=3 ").size(), stayFirst ? 2 : 1);
+    QCOMPARE(keypad.traffic(" Arm seq=").size(), stayFirst ? 2 : 1);
+    QVERIFY(!keypad.main->curPartition()->isArmed());
     road.grab();
 }
 

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QtTest>
 
 // What the keypad holds open at the panel, and what the screen shows, across
@@ -46,6 +47,7 @@ enum SessionRoad {
     PanelClearsBypassBusy,       // the bypass page, the panel's busy flag cleared alone
     RefusedBypassThenBusyClear,  // the bypass page, its end refused, then the busy flag cleared
     QueuedArmThenAlarm,          // two armings asked at once, a zone alarm over the first one's code page
+    EmergencyBeforeArmCode,      // the arm button, fire held before its arming goes out
 };
 
 // Every return-home time-out shortened: whatever would take the alarm off
@@ -126,6 +128,7 @@ void TestSessionRoads::sessionRoads_data()
     QTest::newRow("troubles visited, then an alarm over the bypass page") << int(TroublesThenAlarmOverBypass) << 1;
     QTest::newRow("troubles visited, then a move") << int(TroublesThenMove) << 1;
     QTest::newRow("stay arm, an alarm before the code is asked") << int(AlarmBeforeArmCode) << 1;
+    QTest::newRow("arm button, fire held before its arming goes out") << int(EmergencyBeforeArmCode) << 1;
     QTest::newRow("user functions, a move waiting, then a new session") << int(MoveWaitsThenNewSession) << 1;
     for (int own : {1, 2})
         QTest::addRow("panel ends access codes, keypad of %d", own) << int(PanelEndsAccessCodes) << own;
@@ -389,6 +392,40 @@ void TestSessionRoads::sessionRoads()
         // Each request the panel asked a code for is ended once.
         const QStringList after = keypad.link.traffic.mid(before);
         QVERIFY2(endedPartitions(after) == (QList<int>{own, own}), qPrintable(after.join(QLatin1Char('\n'))));
+        break;
+    }
+    case EmergencyBeforeArmCode: {
+        // The arm button's arming waits out its delay while fire is held on
+        // the emergency page; it starts over the alarm page that came, its
+        // status popup between. No prompt covers the alarm page; the arming
+        // ends once.
+        road.step(QStringLiteral("arm-then-fire"));
+        auto* armDelay = keypad.main->findChild<QTimer*>(QStringLiteral("m_armTimer"));
+        QVERIFY(armDelay);
+        // Out only when the road lets it out.
+        keypad.main->setHomeArmingDelays(60000, 1500);
+        const int before = keypad.link.traffic.size();
+        keypad.tapArmButton();
+        QVERIFY(armDelay->isActive());
+        auto* emergency = keypad.main->findChild<EmergencyPage*>();
+        QTest::mouseClick(keypad.side("m_btnFAP"), Qt::LeftButton);
+        QVERIFY(road.reach(emergency));
+        emergency->setHoldInterval(ShortMs);
+        QAbstractButton* key = emergency->findChild<QAbstractButton*>("m_btnF");
+        QTest::mousePress(key, Qt::LeftButton);
+        QTRY_VERIFY(!keypad.traffic(QStringLiteral(" Fire/Aux/Panic seq=\\d+ partition=%1 kind=1").arg(own)).isEmpty());
+        QTest::mouseRelease(key, Qt::LeftButton);
+        QVERIFY(road.reach(keypad.delay(), Road::bound(3000)));
+        QVERIFY(armDelay->isActive());
+        armDelay->start(0);
+        QTRY_VERIFY(!keypad.traffic(QStringLiteral("K>P 0900 Arm seq=\\d+ partition=%1 .*code=none").arg(own)).isEmpty());
+        QTRY_VERIFY2(keypad.alarmShows(), qPrintable(road.screen()));
+        QVERIFY(keypad.idle());
+        QTest::qWait(Road::bound(300));
+        QVERIFY2(keypad.alarmShows(), qPrintable(road.screen()));
+        QVERIFY(!keypad.main->isInHistory(keypad.code()));
+        const QStringList after = keypad.link.traffic.mid(before);
+        QVERIFY2(endedPartitions(after) == QList<int>{own}, qPrintable(after.join(QLatin1Char('\n'))));
         break;
     }
     }
