@@ -581,7 +581,8 @@ void TestKivoPanelSession::openEntryEndsOnce_data()
     // as at the panel's time-out), "lost" (the session lost, then renewed),
     // "new session" (a new one without the loss noticed), "unanswered" (the
     // keypad's end, no answer yet), "lost again" (the session lost with the
-    // end it sent still unanswered; no new one yet).
+    // end it sent still unanswered; no new one yet), "ended unsent" (the
+    // keypad's end while no session stands).
     QTest::addColumn<QStringList>("ways");
     QTest::addColumn<bool>("open");   // still open after them
     QTest::addColumn<int>("ends");    // ends sent on the way, each naming the entry's partition
@@ -602,6 +603,9 @@ void TestKivoPanelSession::openEntryEndsOnce_data()
             // asked for the code ends it; it holds no move.
             row("lost", true, 0, 3);
             row("new session", true, 0, 3);
+            // Its requester's end that does not reach the panel goes out in
+            // the next session, once.
+            row("lost, ended unsent, new session", false, 1, 3);
         } else {
             row("lost", false, 1, 3);
             row("new session", false, 1, 3);
@@ -684,6 +688,11 @@ void TestKivoPanelSession::openEntryEndsOnce()
             QVERIFY(activity->exit(nullptr, nullptr));
             if (way != "unanswered")
                 rig->answer(way == "taken" ? 0 : 1);
+        } else if (way == "ended unsent") {
+            rig->app.setSessionRequired(true);
+            activity->exit(nullptr, nullptr);
+            QCoreApplication::processEvents();
+            rig->app.setSessionRequired(false);
         } else if (way == "lost again") {
             rig->app.resetProtocol();
             emit rig->app.connectionSet->disconnected();
