@@ -46,7 +46,11 @@ bool KivoActivity::exit(QObject* receiver, const char* slot)
         return kivo::Callback::request(
             this,
             [this, open](int result) {
-                if (open && !kivo::Application::answered(result))
+                // Taken, it is a cancel like any other: the panel ended
+                // everything open on the partition with it.
+                if (result == kivo::Application::ResultOk)
+                    m_partition->kivoPanel()->cancelTaken(partitionNumber());
+                else if (open && !kivo::Application::answered(result))
                     m_partition->kivoPanel()->oweEnd(this);
                 deliverExitResult(result);
             },

@@ -738,19 +738,24 @@ void TestKivoPanelSession::openEntryEndsOnce()
 void TestKivoPanelSession::takenCancelEndsWhatIsOpenOnItsPartition_data()
 {
     // The entry open (of the keypad's partition 2; installer programming is
-    // partition 1's), the partition a cancel names, and whether the entry is
-    // still open once the panel took the cancel.
+    // partition 1's), the partition a cancel names, whether the cancel is the
+    // end of an arming that waited for a code there (else the cancel key's),
+    // and whether the entry is still open once the panel took the cancel.
     QTest::addColumn<QString>("entry");
     QTest::addColumn<int>("cancelled");
+    QTest::addColumn<bool>("armingsEnd");
     QTest::addColumn<bool>("open");
 
-    QTest::newRow("user functions, its partition") << "user functions" << 2 << false;
-    QTest::newRow("user functions, another partition") << "user functions" << 1 << true;
-    QTest::newRow("installer, partition 1") << "installer" << 1 << false;
+    QTest::newRow("user functions, its partition") << "user functions" << 2 << false << false;
+    QTest::newRow("user functions, another partition") << "user functions" << 1 << false << true;
+    QTest::newRow("installer, partition 1") << "installer" << 1 << false << false;
     // In access-code programming a cancel ends a user's step: the mode stays
     // until the panel's lead-out.
-    QTest::newRow("access codes, its partition") << "access codes" << 2 << true;
-    QTest::newRow("stay arm code, another partition") << "stay arm code" << 3 << true;
+    QTest::newRow("access codes, its partition") << "access codes" << 2 << false << true;
+    QTest::newRow("stay arm code, another partition") << "stay arm code" << 3 << false << true;
+    // The arming's end is the same cancel at the panel.
+    QTest::newRow("user functions, an arming's end on its partition") << "user functions" << 2 << true << false;
+    QTest::newRow("user functions, an arming's end on another partition") << "user functions" << 1 << true << true;
 }
 
 // A cancel the panel took ends what was open on the partition it names: the
@@ -760,6 +765,7 @@ void TestKivoPanelSession::takenCancelEndsWhatIsOpenOnItsPartition()
 {
     QFETCH(QString, entry);
     QFETCH(int, cancelled);
+    QFETCH(bool, armingsEnd);
     QFETCH(bool, open);
 
     const QByteArray option84 = hex("0771 0121 0154 0154 0101");
@@ -784,7 +790,15 @@ void TestKivoPanelSession::takenCancelEndsWhatIsOpenOnItsPartition()
     QCOMPARE(rig->panel.currentPartition()->number(), 2);   // waits for the entry
     rig->flush();
 
-    QVERIFY(rig->partition(cancelled)->cancelUserActivity()->enter(QString(), nullptr, nullptr));
+    if (armingsEnd) {
+        Activity* arming = rig->partition(cancelled)->arm(1, 0);
+        arming->setState(Activity::Pending);
+        rig->flush();
+        QVERIFY(arming->exit(nullptr, nullptr));
+    } else {
+        QVERIFY(rig->partition(cancelled)->cancelUserActivity()->enter(QString(), nullptr, nullptr));
+    }
+    QCOMPARE(rig->lastSent(), QStringLiteral("09 12 01 0%1 03").arg(cancelled));
     rig->answer(0);
     QTRY_COMPARE(activity->state != Activity::Idle, open);
     QCOMPARE(rig->panel.activityPartition(), open ? rig->partition(number) : nullptr);
