@@ -1,6 +1,7 @@
 #include "secpanel/KivoActivity.h"
 
 #include "kivo/Application.h"
+#include "kivo/Callback.h"
 #include "kivo/ModuleControlSet.h"
 #include "secpanel/KivoPanel.h"
 #include "secpanel/KivoPartition.h"
@@ -36,9 +37,31 @@ int KivoActivity::partitionNumber() const
 
 bool KivoActivity::exit(QObject* receiver, const char* slot)
 {
+    // The panel keeps a request waiting for a code across a lost session:
+    // an end of it that does not reach the panel (no session stands, or
+    // none answered it) is owed to the next session.
+    const bool open = state != Idle;
     setState(Idle);
-    return application()->moduleControlSet->userActivity(partitionNumber(), EndActivity, receiver, slot,
-                                                         QString());
+    const bool sent = requestExit(receiver, slot, [&] {
+        return kivo::Callback::request(
+            this,
+            [this, open](int result) {
+                // Taken, it is a cancel like any other: the panel ended
+                // everything open on the partition with it.
+                if (result == kivo::Application::ResultOk)
+                    m_partition->kivoPanel()->cancelTaken(partitionNumber());
+                else if (open && !kivo::Application::answered(result))
+                    m_partition->kivoPanel()->oweEnd(this);
+                deliverExitResult(result);
+            },
+            [&](QObject* callback, const char* callbackSlot) {
+                return application()->moduleControlSet->userActivity(partitionNumber(), EndActivity, callback,
+                                                                     callbackSlot, QString());
+            });
+    });
+    if (!sent && open)
+        m_partition->kivoPanel()->oweEnd(this);
+    return sent;
 }
 
 void KivoActivity::keepAlive()

@@ -25,7 +25,8 @@ public:
     KivoActivity(KivoPartition* partition, QObject* parent);
 
     // Ends the activity at once, then tells the panel (user activity 3); the
-    // panel's answer goes straight to receiver's slot.
+    // panel's answer reaches receiver's slot. An end of an open request
+    // that does not reach the panel goes out again in the next session.
     bool exit(QObject* receiver, const char* slot) override;
     void keepAlive() override;
     // Tells the panel which activity is current, on every call, then

@@ -293,6 +293,12 @@ void KivoPanel::cancelTaken(int number)
     }
 }
 
+void KivoPanel::oweEnd(Activity* activity)
+{
+    if (activity && !m_owedEnds.contains(activity))
+        m_owedEnds.append(activity);
+}
+
 void KivoPanel::makeDeferredMove()
 {
     if (m_deferredMove < 0)
@@ -332,12 +338,12 @@ void KivoPanel::sendOwedEnds()
         const bool sent = kivo::Callback::request(
             this,
             [this, activity](int result) {
-                if (!kivo::Application::answered(result) && activity && !m_owedEnds.contains(activity))
-                    m_owedEnds.append(activity);
+                if (!kivo::Application::answered(result))
+                    oweEnd(activity);
             },
             [&](QObject* receiver, const char* slot) { return activity->exit(receiver, slot); });
-        if (!sent && !m_owedEnds.contains(activity))
-            m_owedEnds.append(activity);
+        if (!sent)
+            oweEnd(activity);
     }
 }
 

@@ -82,6 +82,9 @@ public:
     // access-code programming, where a cancel ends the open step of a user
     // and the mode stays until the panel's lead-out.
     void cancelTaken(int number);
+    // The end of an open entry did not reach the panel (no session stood,
+    // or none answered it): it goes out once the next session stands.
+    void oweEnd(Activity* activity);
 
     virtual Zone* createZone(int number);
     virtual Partition* createPartition(int number, int outputs);

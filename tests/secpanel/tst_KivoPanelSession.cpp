@@ -581,7 +581,8 @@ void TestKivoPanelSession::openEntryEndsOnce_data()
     // as at the panel's time-out), "lost" (the session lost, then renewed),
     // "new session" (a new one without the loss noticed), "unanswered" (the
     // keypad's end, no answer yet), "lost again" (the session lost with the
-    // end it sent still unanswered; no new one yet).
+    // end it sent still unanswered; no new one yet), "ended unsent" (the
+    // keypad's end while no session stands).
     QTest::addColumn<QStringList>("ways");
     QTest::addColumn<bool>("open");   // still open after them
     QTest::addColumn<int>("ends");    // ends sent on the way, each naming the entry's partition
@@ -602,6 +603,9 @@ void TestKivoPanelSession::openEntryEndsOnce_data()
             // asked for the code ends it; it holds no move.
             row("lost", true, 0, 3);
             row("new session", true, 0, 3);
+            // Its requester's end that does not reach the panel goes out in
+            // the next session, once.
+            row("lost, ended unsent, new session", false, 1, 3);
         } else {
             row("lost", false, 1, 3);
             row("new session", false, 1, 3);
@@ -684,6 +688,11 @@ void TestKivoPanelSession::openEntryEndsOnce()
             QVERIFY(activity->exit(nullptr, nullptr));
             if (way != "unanswered")
                 rig->answer(way == "taken" ? 0 : 1);
+        } else if (way == "ended unsent") {
+            rig->app.setSessionRequired(true);
+            activity->exit(nullptr, nullptr);
+            QCoreApplication::processEvents();
+            rig->app.setSessionRequired(false);
         } else if (way == "lost again") {
             rig->app.resetProtocol();
             emit rig->app.connectionSet->disconnected();
@@ -729,19 +738,24 @@ void TestKivoPanelSession::openEntryEndsOnce()
 void TestKivoPanelSession::takenCancelEndsWhatIsOpenOnItsPartition_data()
 {
     // The entry open (of the keypad's partition 2; installer programming is
-    // partition 1's), the partition a cancel names, and whether the entry is
-    // still open once the panel took the cancel.
+    // partition 1's), the partition a cancel names, whether the cancel is the
+    // end of an arming that waited for a code there (else the cancel key's),
+    // and whether the entry is still open once the panel took the cancel.
     QTest::addColumn<QString>("entry");
     QTest::addColumn<int>("cancelled");
+    QTest::addColumn<bool>("armingsEnd");
     QTest::addColumn<bool>("open");
 
-    QTest::newRow("user functions, its partition") << "user functions" << 2 << false;
-    QTest::newRow("user functions, another partition") << "user functions" << 1 << true;
-    QTest::newRow("installer, partition 1") << "installer" << 1 << false;
+    QTest::newRow("user functions, its partition") << "user functions" << 2 << false << false;
+    QTest::newRow("user functions, another partition") << "user functions" << 1 << false << true;
+    QTest::newRow("installer, partition 1") << "installer" << 1 << false << false;
     // In access-code programming a cancel ends a user's step: the mode stays
     // until the panel's lead-out.
-    QTest::newRow("access codes, its partition") << "access codes" << 2 << true;
-    QTest::newRow("stay arm code, another partition") << "stay arm code" << 3 << true;
+    QTest::newRow("access codes, its partition") << "access codes" << 2 << false << true;
+    QTest::newRow("stay arm code, another partition") << "stay arm code" << 3 << false << true;
+    // The arming's end is the same cancel at the panel.
+    QTest::newRow("user functions, an arming's end on its partition") << "user functions" << 2 << true << false;
+    QTest::newRow("user functions, an arming's end on another partition") << "user functions" << 1 << true << true;
 }
 
 // A cancel the panel took ends what was open on the partition it names: the
@@ -751,6 +765,7 @@ void TestKivoPanelSession::takenCancelEndsWhatIsOpenOnItsPartition()
 {
     QFETCH(QString, entry);
     QFETCH(int, cancelled);
+    QFETCH(bool, armingsEnd);
     QFETCH(bool, open);
 
     const QByteArray option84 = hex("0771 0121 0154 0154 0101");
@@ -775,7 +790,15 @@ void TestKivoPanelSession::takenCancelEndsWhatIsOpenOnItsPartition()
     QCOMPARE(rig->panel.currentPartition()->number(), 2);   // waits for the entry
     rig->flush();
 
-    QVERIFY(rig->partition(cancelled)->cancelUserActivity()->enter(QString(), nullptr, nullptr));
+    if (armingsEnd) {
+        Activity* arming = rig->partition(cancelled)->arm(1, 0);
+        arming->setState(Activity::Pending);
+        rig->flush();
+        QVERIFY(arming->exit(nullptr, nullptr));
+    } else {
+        QVERIFY(rig->partition(cancelled)->cancelUserActivity()->enter(QString(), nullptr, nullptr));
+    }
+    QCOMPARE(rig->lastSent(), QStringLiteral("09 12 01 0%1 03").arg(cancelled));
     rig->answer(0);
     QTRY_COMPARE(activity->state != Activity::Idle, open);
     QCOMPARE(rig->panel.activityPartition(), open ? rig->partition(number) : nullptr);
