@@ -6,7 +6,9 @@
 #include "screens/programming/DateTimePage.h"
 #include "screens/programming/OptionsPage.h"
 #include "screens/programming/OutputsPage.h"
+#include "screens/programming/PhoneEditPage.h"
 #include "screens/programming/SelectUserPage.h"
+#include "screens/programming/SmsProgPage.h"
 #include "screens/programming/UserFunctionsPage.h"
 #include "screens/status/EmergencyPage.h"
 #include "screens/status/PartStatusPage.h"
@@ -53,6 +55,7 @@ enum Opened {
     PartitionStatus,
     Troubles,
     TroubleGroup,   // a group's own troubles, a level below the list
+    PhoneList,      // user functions' phone numbers, read from the panel
     OutputsList,
     BypassPage,
     ExitDelay,
@@ -213,6 +216,7 @@ void TestAlarmRoads::alarmRows(std::initializer_list<Cause> causes)
         {CodeLeftWithBack, "code page left with back"},
         {IdleScreen, "idle screen"},
         {TroubleGroup, "trouble group"},
+        {PhoneList, "phone list"},
     };
     const char* const keys[] = {"fire", "medical", "panic"};
     int key = 0;
@@ -244,6 +248,7 @@ void TestAlarmRoads::alarmRows(std::initializer_list<Cause> causes)
         {BypassPage, "bypass page"},
         {Troubles, "troubles"},
         {TroubleGroup, "trouble group"},
+        {PhoneList, "phone list"},
     };
     for (const auto& page : moves) {
         if (wanted(MovedOntoAlarm))
@@ -355,6 +360,12 @@ void TestAlarmRoads::alarmStaysOnScreen()
         QVERIFY(road.reach(troubles));
         break;
     }
+    case PhoneList:
+        QVERIFY(keypad.enterUserFunctions(road));
+        QVERIFY(keypad.tapUserFunction(road, QStringLiteral("SMS Programming")));
+        QVERIFY(road.reach(keypad.main->findChild<SmsProgPage*>()));
+        QVERIFY(keypad.idle());
+        break;
     case OutputsList:
         QTest::mouseClick(keypad.side("m_btnOutputs"), Qt::LeftButton);
         QVERIFY(road.reach(keypad.main->findChild<OutputsPage*>()));
@@ -446,7 +457,7 @@ void TestAlarmRoads::alarmStaysOnScreen()
     // The code pages and prompts, the modes, the troubles and the bypass
     // page hold a panel activity; the other pages none.
     const bool activity = (opened >= StayCode && opened <= UserList) || opened == Troubles || opened == TroubleGroup
-                          || opened == BypassPage;
+                          || opened == PhoneList || opened == BypassPage;
     QVERIFY2(ends == (activity ? QList<int>{1} : QList<int>{}),
              qPrintable(keypad.link.traffic.mid(before).join(QLatin1Char('\n'))));
     road.grab();
