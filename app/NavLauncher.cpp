@@ -142,9 +142,10 @@ void NavLauncher::navCmdLocalPgm()
 
 GeneralCmd* NavLauncher::enterUserBypass()
 {
-    // Alarm memory keeps the panel in its own activity, which has to end
-    // before the bypass mode can start.
-    if (m_manager->curPartition()->status().alarmMemory)
+    // Alarm memory may keep the panel in an activity the keypad opened,
+    // which has to end before the bypass mode can start; with none open at
+    // the panel there is nothing to end.
+    if (m_manager->curPartition()->status().alarmMemory && m_manager->panel()->activityPartition())
         m_manager->exitPageActivity();
     auto* command = new EnterUserBypassCmd(m_manager, m_manager->curPartition()->userBypass(), this);
     return command;

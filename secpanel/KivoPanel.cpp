@@ -39,6 +39,16 @@ namespace {
 // The user number every panel has, also when it reports fewer users.
 constexpr int MasterUser = 40;
 constexpr int EnrolmentType = 32;
+// A Command Response's codes, the panel's answers to a request it took;
+// from 256 on a Command Error: it could not take the message at all.
+constexpr int RefusedBelow = 256;
+
+// A mode or view; the one-shot activities (a request waiting for a code)
+// are the others.
+bool isModeOrView(const Activity* activity)
+{
+    return !qobject_cast<const KivoActivity*>(activity);
+}
 
 // Language part of the default locale's name ("en" for en_GB).
 QString defaultLanguage()
@@ -334,12 +344,21 @@ void KivoPanel::sendOwedEnds()
         qCDebug(lcSecpanel, "KivoPanel: ending the activity of partition %d the lost session left open",
                 activity->partitionNumber());
         // An end the panel never answered (this session lost too) is still
-        // owed: the next session sends it.
+        // owed: the next session sends it. One the panel refused leaves a
+        // mode or view open at the panel, as in its own session: it is open
+        // in the record again (keep-alives name it), and a lost session owes
+        // its end once more.
         const bool sent = kivo::Callback::request(
             this,
             [this, activity](int result) {
-                if (!kivo::Application::answered(result))
+                if (!kivo::Application::answered(result)) {
                     oweEnd(activity);
+                } else if (result > 0 && result < RefusedBelow && activity && isModeOrView(activity)
+                           && activity->state == Activity::Idle) {
+                    qCDebug(lcSecpanel, "KivoPanel: the panel refused the end of partition %d's activity (%d)",
+                            activity->partitionNumber(), result);
+                    activity->setState(Activity::Entered);
+                }
             },
             [&](QObject* receiver, const char* slot) { return activity->exit(receiver, slot); });
         if (!sent)

@@ -91,8 +91,12 @@ void SmsProgPage::onExit()
         m_editor->deleteLater();
         m_editor = nullptr;
     }
-    // One cancel ends the user activity: a failed read's may have done so.
-    if (!m_activityEnded)
+    // One cancel ends the user activity: a failed read's may have done so,
+    // and none is left to end once user functions are over on the partition
+    // the keypad stands on (the panel's lead-out, or the keypad's own end
+    // when an alarm moved it to another partition).
+    const secpanel::Activity* mode = m_manager->curPartition()->userFunctions();
+    if (!m_activityEnded && mode && mode->state != secpanel::Activity::Idle)
         activityEnded(!exitPageActivity());
 }
 

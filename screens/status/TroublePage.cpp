@@ -76,7 +76,11 @@ void TroublePage::onEnter()
 
 void TroublePage::onExit()
 {
-    if (m_trbStack.isEmpty() && isActive(troubles())) {
+    // Leaving ends the troubles view, also from a group's troubles: BACK
+    // climbs to the main list first, but a page that clears the history
+    // (the alarm page) takes this one away from any level.
+    m_trbStack.clear();
+    if (isActive(troubles())) {
         exitActivity(troubles());
         m_manager->back();
     }

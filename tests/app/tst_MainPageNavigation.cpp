@@ -9,6 +9,7 @@
 #include "screens/status/CodePage.h"
 #include "screens/status/VirtualKeypadPage.h"
 #include "platform/RootPath.h"
+#include "secpanel/AlarmMemory.h"
 #include "secpanel/CurPartition.h"
 #include "secpanel/SecpanelMetaTypes.h"
 #include "tests/support/LogCapture.h"
@@ -501,16 +502,20 @@ void TestMainPageNavigation::outputActionsActivateExistingOutputs()
 void TestMainPageNavigation::bypassAfterAlarmMemoryLeavesItFirst_data()
 {
     QTest::addColumn<bool>("alarmMemory");
+    QTest::addColumn<bool>("listOpen");   // the keypad holds the alarm memory list open at the panel
     QTest::addColumn<QStringList>("commands");
 
-    QTest::newRow("alarm memory") << true
-                                  << QStringList{"CancelActivityCmd command created", "EnterUserBypassCmd command created"};
-    QTest::newRow("none") << false << QStringList{"EnterUserBypassCmd command created"};
+    QTest::newRow("alarm memory, its list open")
+        << true << true << QStringList{"CancelActivityCmd command created", "EnterUserBypassCmd command created"};
+    // Nothing open at the panel: nothing to end.
+    QTest::newRow("alarm memory, nothing open") << true << false << QStringList{"EnterUserBypassCmd command created"};
+    QTest::newRow("none") << false << false << QStringList{"EnterUserBypassCmd command created"};
 }
 
 void TestMainPageNavigation::bypassAfterAlarmMemoryLeavesItFirst()
 {
     QFETCH(bool, alarmMemory);
+    QFETCH(bool, listOpen);
     QFETCH(QStringList, commands);
 
     MainPageNavigationRig rig;
@@ -520,6 +525,14 @@ void TestMainPageNavigation::bypassAfterAlarmMemoryLeavesItFirst()
     status.armState = 8;
     status.alarmMemory = alarmMemory;
     rig.partitionStatus(1, status);
+    if (listOpen) {
+        // The start-up reads, never answered here, go first.
+        rig.app.resetProtocol();
+        secpanel::Activity* list = main.curPartition()->alarmMemory();
+        QVERIFY(list->enter(QString(), nullptr, nullptr));
+        rig.lower.inject(PanelMessage::command(0x0815, "0101 00 04"));
+        QTRY_COMPARE(list->state, int(secpanel::Activity::Entered));
+    }
     // The panel never answers here: the wait for the cancel ends by its time-out.
     GeneralCmd::setDefaultTimeout(50);
     LogCapture log(QStringLiteral("app.debug=true"));

@@ -582,7 +582,9 @@ void TestKivoPanelSession::openEntryEndsOnce_data()
     // "new session" (a new one without the loss noticed), "unanswered" (the
     // keypad's end, no answer yet), "lost again" (the session lost with the
     // end it sent still unanswered; no new one yet), "ended unsent" (the
-    // keypad's end while no session stands).
+    // keypad's end while no session stands), "owed end refused" (the end a
+    // lost session left open, refused as busy once the reads before it are
+    // answered).
     QTest::addColumn<QStringList>("ways");
     QTest::addColumn<bool>("open");   // still open after them
     QTest::addColumn<int>("ends");    // ends sent on the way, each naming the entry's partition
@@ -614,6 +616,11 @@ void TestKivoPanelSession::openEntryEndsOnce_data()
             // still waiting when the second loss fails it.)
             row("lost, lost again, new session", false, 1, 3);
             row("unanswered, lost again, new session", false, 2, 3);
+            // A refused end leaves the entry open, also the end a lost
+            // session owed: keep-alives name it, and the next lost session
+            // owes its end again.
+            row("lost, owed end refused", true, 1, 3);
+            row("lost, owed end refused, lost", false, 2, 3);
         }
         if (!code) {
             // A request waiting for a code ends at the keypad as its cancel
@@ -683,6 +690,7 @@ void TestKivoPanelSession::openEntryEndsOnce()
     QCOMPARE(rig->panel.currentPartition()->number(), 2);   // waits for the entry
     rig->flush();
 
+    const QRegularExpression endRequest("^(07 01 |09 12 .. .. 03$)");
     for (const QString& way : qAsConst(ways)) {
         if (way == "taken" || way == "refused" || way == "unanswered") {
             QVERIFY(activity->exit(nullptr, nullptr));
@@ -693,6 +701,12 @@ void TestKivoPanelSession::openEntryEndsOnce()
             activity->exit(nullptr, nullptr);
             QCoreApplication::processEvents();
             rig->app.setSessionRequired(false);
+        } else if (way == "owed end refused") {
+            for (int guard = 0; guard < 100 && rig->app.queueSize() > 0 && !endRequest.match(rig->lastSent()).hasMatch();
+                 ++guard)
+                rig->lower.inject(PanelMessage::commandError(PanelMessage::commandOf(rig->lower.lastWritten()), 1));
+            QVERIFY(endRequest.match(rig->lastSent()).hasMatch());
+            rig->answer(19);
         } else if (way == "lost again") {
             rig->app.resetProtocol();
             emit rig->app.connectionSet->disconnected();
@@ -715,7 +729,6 @@ void TestKivoPanelSession::openEntryEndsOnce()
         QCoreApplication::processEvents();
     }
     rig->drain();
-    const QRegularExpression endRequest("^(07 01 |09 12 .. .. 03$)");
     QStringList sentEnds = rig->sent().filter(endRequest);
     QVERIFY2(sentEnds == QStringList(QVector<QString>(ends, end).toList()), qPrintable(sentEnds.join(" | ")));
     QCOMPARE(activity->state != Activity::Idle, open);

@@ -23,6 +23,8 @@ struct SmsProgPageRig
     {
         manager.show();
         manager.answerCancels();
+        // The list belongs to user functions, entered at the panel.
+        manager.partition().functions.setState(secpanel::Activity::Entered);
     }
 
     ModelRequests& requests() { return manager.requests(); }
@@ -89,6 +91,7 @@ private slots:
     void saveWritesAChangedNumberOverTheList();
     void anUnchangedNumberSendsNothing();
     void backWaitsForTheCommandPopup();
+    void leavingDeletesTheEditorAndEndsTheActivity_data();
     void leavingDeletesTheEditorAndEndsTheActivity();
     void leavingWhileReadingStopsTheReads();
 };
@@ -296,17 +299,32 @@ void TestSmsProgPage::backWaitsForTheCommandPopup()
     QCOMPARE(rig.requests().ops().last(), QStringLiteral("cancel.enter"));
 }
 
+void TestSmsProgPage::leavingDeletesTheEditorAndEndsTheActivity_data()
+{
+    QTest::addColumn<bool>("modeOpen");   // user functions still open when the list is left
+
+    QTest::newRow("user functions open") << true;
+    // Already over (the panel's lead-out, or the keypad's own end of them
+    // when an alarm moved it away): nothing left to end.
+    QTest::newRow("user functions over") << false;
+}
+
 void TestSmsProgPage::leavingDeletesTheEditorAndEndsTheActivity()
 {
+    QFETCH(bool, modeOpen);
+
     SmsProgPageRig rig;
     rig.open(nine());
     QTest::mouseClick(rig.item(0), Qt::LeftButton);
     QPointer<PhoneEditPage> editor = rig.editor();
     QVERIFY(editor);
+    if (!modeOpen)
+        rig.manager.partition().functions.setState(secpanel::Activity::Idle);
     rig.manager.goHome();
     QTRY_VERIFY(!editor);
     QVERIFY(!rig.page->editor());
-    QCOMPARE(rig.requests().ops().last(), QStringLiteral("cancel.enter"));
+    QCOMPARE(rig.requests().ops().last(), modeOpen ? QStringLiteral("cancel.enter") : QStringLiteral("getPhoneNumber"));
+    QCOMPARE(rig.requests().ops().count(QStringLiteral("cancel.enter")), modeOpen ? 1 : 0);
     QCOMPARE(rig.manager.historyNames(), QStringList{"HomePage"});
 }
 

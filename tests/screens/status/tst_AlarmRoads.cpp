@@ -6,7 +6,9 @@
 #include "screens/programming/DateTimePage.h"
 #include "screens/programming/OptionsPage.h"
 #include "screens/programming/OutputsPage.h"
+#include "screens/programming/PhoneEditPage.h"
 #include "screens/programming/SelectUserPage.h"
+#include "screens/programming/SmsProgPage.h"
 #include "screens/programming/UserFunctionsPage.h"
 #include "screens/status/EmergencyPage.h"
 #include "screens/status/PartStatusPage.h"
@@ -52,6 +54,8 @@ enum Opened {
     Options,
     PartitionStatus,
     Troubles,
+    TroubleGroup,   // a group's own troubles, a level below the list
+    PhoneList,      // user functions' phone numbers, read from the panel
     OutputsList,
     BypassPage,
     ExitDelay,
@@ -211,6 +215,8 @@ void TestAlarmRoads::alarmRows(std::initializer_list<Cause> causes)
         {ExitDelay, "exit delay"},
         {CodeLeftWithBack, "code page left with back"},
         {IdleScreen, "idle screen"},
+        {TroubleGroup, "trouble group"},
+        {PhoneList, "phone list"},
     };
     const char* const keys[] = {"fire", "medical", "panic"};
     int key = 0;
@@ -241,6 +247,8 @@ void TestAlarmRoads::alarmRows(std::initializer_list<Cause> causes)
         {UserFunctionsMenu, "user functions menu"},
         {BypassPage, "bypass page"},
         {Troubles, "troubles"},
+        {TroubleGroup, "trouble group"},
+        {PhoneList, "phone list"},
     };
     for (const auto& page : moves) {
         if (wanted(MovedOntoAlarm))
@@ -342,6 +350,22 @@ void TestAlarmRoads::alarmStaysOnScreen()
         keypad.tapIndicator();
         QVERIFY(road.reach(keypad.main->findChild<TroublePage*>()));
         break;
+    case TroubleGroup: {
+        QTRY_VERIFY(keypad.main->curPartition()->status().troubles);
+        keypad.tapIndicator();
+        auto* troubles = keypad.main->findChild<TroublePage*>();
+        QVERIFY(road.reach(troubles));
+        QVERIFY(road.tap(QStringLiteral("AC Trouble")));
+        QTRY_COMPARE(troubles->level(), 1);
+        QVERIFY(road.reach(troubles));
+        break;
+    }
+    case PhoneList:
+        QVERIFY(keypad.enterUserFunctions(road));
+        QVERIFY(keypad.tapUserFunction(road, QStringLiteral("SMS Programming")));
+        QVERIFY(road.reach(keypad.main->findChild<SmsProgPage*>()));
+        QVERIFY(keypad.idle());
+        break;
     case OutputsList:
         QTest::mouseClick(keypad.side("m_btnOutputs"), Qt::LeftButton);
         QVERIFY(road.reach(keypad.main->findChild<OutputsPage*>()));
@@ -432,7 +456,8 @@ void TestAlarmRoads::alarmStaysOnScreen()
     const QList<int> ends = endedPartitions(keypad.link.traffic.mid(before));
     // The code pages and prompts, the modes, the troubles and the bypass
     // page hold a panel activity; the other pages none.
-    const bool activity = (opened >= StayCode && opened <= UserList) || opened == Troubles || opened == BypassPage;
+    const bool activity = (opened >= StayCode && opened <= UserList) || opened == Troubles || opened == TroubleGroup
+                          || opened == PhoneList || opened == BypassPage;
     QVERIFY2(ends == (activity ? QList<int>{1} : QList<int>{}),
              qPrintable(keypad.link.traffic.mid(before).join(QLatin1Char('\n'))));
     road.grab();

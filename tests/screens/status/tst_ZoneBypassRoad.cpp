@@ -19,6 +19,7 @@ namespace {
 
 struct ZoneBypassRoadKeypad : LiveMainPage
 {
+    using LiveMainPage::LiveMainPage;
     ZoneStatusPage* zones() const { return main->findChild<ZoneStatusPage*>(); }
     ZoneStatus* row(int n) const { return zones()->rows().at(n); }
     QString rowName(int n) const { return row(n)->findChild<QLabel*>("m_lblName")->text(); }
@@ -43,6 +44,7 @@ private slots:
     void initTestCase();
     void bypassAZoneAndLeaveTheMode();
     void bypassInTheGarage();
+    void zoneButtonWithAnAlarmInMemory();
 };
 
 void TestZoneBypassRoad::initTestCase()
@@ -227,6 +229,44 @@ void TestZoneBypassRoad::bypassInTheGarage()
     QVERIFY(panel.partition(2)->mode < 0);
     QVERIFY(panel.zone(garage.first())->bypassed);
     QCOMPARE(keypad.label("m_lblArmPart"), QStringLiteral("Garage"));
+    road.grab();
+}
+
+// An alarm in the partition's memory, no list of it open: the zone button
+// enters the bypass mode with nothing to end first.
+void TestZoneBypassRoad::zoneButtonWithAnAlarmInMemory()
+{
+    KeypadLook look;
+    const QString name = QStringLiteral("bypass-with-an-alarm-in-memory");
+    ZoneBypassRoadKeypad keypad(Road::panelFile(name, {{QStringLiteral("partition1/alarmMemory"), 2}}));
+    Road road(keypad, name);
+    QVERIFY(keypad.link.ok);
+    QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
+    QVERIFY(ready.wait(testWait(5000)));
+    QVERIFY(road.started());
+    secpanel::CurPartition* partition = keypad.main->curPartition();
+    QTRY_VERIFY(partition->status().alarmMemory);
+    QCOMPARE(partition->number(), 1);
+
+    road.step(QStringLiteral("zones"));
+    QTRY_VERIFY(keypad.zoneStatusButton());
+    QTest::mouseClick(keypad.zoneStatusButton(), Qt::LeftButton);
+    QVERIFY(road.reach(keypad.code()));
+    keypad.type(keypad.code(), "1234");
+    QVERIFY(road.reach(keypad.zones()));
+    QTRY_COMPARE(partition->userBypass()->state, int(secpanel::Activity::Entered));
+    QCOMPARE(keypad.traffic(" Enter Mode seq=\\d+ partition=1 mode=3 code=given").size(), 1);
+    QVERIFY(keypad.traffic(" User Activity .* type=3").isEmpty());
+    QCOMPARE(keypad.link.simulator.record().breaches(), QStringList());
+    road.grab();
+
+    // BACK ends the mode, once.
+    road.step(QStringLiteral("home"));
+    QTest::mouseClick(keypad.zones()->findChild<QPushButton*>("m_btnBack"), Qt::LeftButton);
+    QVERIFY(road.reach(keypad.home()));
+    QTRY_VERIFY(keypad.link.simulator.model().partition(1)->mode < 0);
+    QCOMPARE(keypad.link.simulator.record().ends(), QStringList{QStringLiteral("0701 partition=1")});
+    QCOMPARE(keypad.link.simulator.record().breaches(), QStringList());
     road.grab();
 }
 
