@@ -281,11 +281,16 @@ void OptionsPage::showModePage(Page* page, int mode)
         return;
     }
     // The code entry that the mode took its code from is spent: it leaves
-    // the history, so that leaving the mode comes back here, not to it. It
-    // is closed through the page manager once the menu is over it; its code
-    // was taken, so it reports no cancel and the panel hears nothing. Its
-    // own cleanup clears the user-mode flag, which the mode entered keeps.
-    Page* spent = m_manager->currentPage();
+    // the history, so that leaving the mode comes back here, not to it. A
+    // command queued meanwhile (an arming) may have put its status over it.
+    // It is closed through the page manager once the menu is over it; its
+    // code was taken, so it reports no cancel and the panel hears nothing.
+    // Its own cleanup clears the user-mode flag, which the mode entered
+    // keeps.
+    Page* status = m_manager->currentPage();
+    if (status && status->objectName() != QLatin1String("StatusPageClass"))
+        status = nullptr;
+    Page* spent = status ? m_manager->pageUnder(status) : m_manager->currentPage();
     if (spent && spent->objectName() != QLatin1String("CodePageClass"))
         spent = nullptr;
     const bool userMode = m_manager->userMode();
@@ -296,8 +301,11 @@ void OptionsPage::showModePage(Page* page, int mode)
         m_manager->setUserMode(userMode);
     }
     // Where the mode's pages close to when the mode ends: this page, or the
-    // page a function key entered the mode from.
+    // page a function key entered the mode from; not the status that was
+    // on top as the mode came, which its command closes.
     m_modeBase = m_manager->pageUnder(page);
+    if (m_modeBase && m_modeBase == status)
+        m_modeBase = m_manager->pageUnder(status);
 }
 
 void OptionsPage::showPartStatus()

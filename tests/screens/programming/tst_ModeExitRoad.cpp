@@ -55,6 +55,8 @@ private slots:
     void userLabelLeftUnchanged();
     void panelEndsTheModeAsItsMenuIsLeft_data();
     void panelEndsTheModeAsItsMenuIsLeft();
+    void userFunctionsEnteredAsAnArmingWaits_data();
+    void userFunctionsEnteredAsAnArmingWaits();
 };
 
 namespace {
@@ -773,6 +775,76 @@ void TestModeExitRoad::panelEndsTheModeAsItsMenuIsLeft()
     QCOMPARE(keypad.alert(), QString());
     QVERIFY(keypad.flagsClear());
     QVERIFY(keypad.side("m_btnOptions")->isEnabled());
+    road.grab();
+}
+
+void TestModeExitRoad::userFunctionsEnteredAsAnArmingWaits_data()
+{
+    QTest::addColumn<bool>("fromOptions");
+
+    QTest::newRow("user functions key") << false;
+    QTest::newRow("options menu") << true;
+}
+
+// The arm button, then User Functions with the master code before the
+// arming's delay is out: the arming queues behind the mode's entry, and its
+// status is over the spent code page as the menu comes. The arming's own
+// code page over the menu is given up; BACK from the menu then ends the
+// mode and the keypad is back where the mode was asked for, with no code
+// page left whose request is gone.
+void TestModeExitRoad::userFunctionsEnteredAsAnArmingWaits()
+{
+    QFETCH(bool, fromOptions);
+
+    KeypadLook look;
+    ModeKeypad keypad;
+    Road road(keypad, roadName(QStringLiteral("arming-waits-")));
+    road.step(QStringLiteral("arming-code"));
+    QVERIFY(ready(keypad, road));
+    QSignalSpy leadOuts(keypad.main->curPartition(), &secpanel::Partition::leadOutChanged);
+    // The arming's delay runs out when the road says.
+    keypad.main->setHomeArmingDelays(60000, 1500);
+    keypad.tapArmButton();
+    Page* base = keypad.home();
+    if (fromOptions) {
+        QVERIFY(keypad.promptFromOptions(road, QStringLiteral("User Functions")));
+        base = keypad.main->findChild<OptionsPage*>();
+    } else {
+        keypad.main->doNav(PageManager::NavUserFunctions);
+        QVERIFY(road.reach(keypad.code()));
+    }
+    keypad.type(keypad.code(), "1234");
+    auto* armTimer = keypad.main->findChild<QTimer*>(QStringLiteral("m_armTimer"));
+    QVERIFY(armTimer->isActive());
+    armTimer->setInterval(0);
+    auto* menu = keypad.main->findChild<UserFunctionsPage*>();
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.traffic(" Arm seq=\\d+ partition=\\d+ mode=2 code=none").size(), 1,
+                              Road::bound(5000));
+    QTRY_COMPARE(keypad.top(), keypad.code());
+    QCOMPARE(keypad.main->pageUnder(keypad.code()), menu);
+    QCOMPARE(keypad.panelMode(), 2);
+    road.grab();
+
+    road.step(QStringLiteral("menu"));
+    QTest::mouseClick(keypad.code()->findChild<QAbstractButton*>("m_btnCancel"), Qt::LeftButton);
+    QVERIFY(road.reach(menu));
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    QCOMPARE(keypad.panelMode(), 2);
+    QVERIFY(!keypad.main->curPartition()->isArmed());
+    QVERIFY(!keypad.main->isInHistory(keypad.code()));
+    road.grab();
+
+    road.step(QStringLiteral("out"));
+    keypad.tapBack();
+    QTRY_COMPARE(keypad.top(), base);
+    QTRY_COMPARE(keypad.panelMode(), -1);
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    QTRY_COMPARE(leadOuts.count(), 1);
+    QVERIFY(road.settled());
+    QCOMPARE(keypad.top(), base);
+    QVERIFY(!keypad.main->isInHistory(keypad.code()));
+    QVERIFY(keypad.flagsClear());
+    QVERIFY(!keypad.link.simulator.record().anyOpen());
     road.grab();
 }
 
