@@ -80,6 +80,22 @@ struct SessionKeypad : ModeKeypad
     {
         return top() == delay() && title() == QLatin1String("System in Alarm\nEnter Access Code") && !main->isAtHome();
     }
+    // Once the commands are done: the alarm page stands, no code page is in
+    // the history, and the ends sent since traffic line before name ends.
+    QString alarmStaysAfter(const Road& road, int before, const QList<int>& ends) const
+    {
+        if (!idle())
+            return QStringLiteral("commands still waiting");
+        QTest::qWait(Road::bound(300));
+        if (!QTest::qWaitFor([this] { return alarmShows(); }, Road::bound(5000)))
+            return QStringLiteral("no alarm page: ") + road.screen();
+        if (main->isInHistory(code()))
+            return QStringLiteral("a code page in the history");
+        const QStringList after = link.traffic.mid(before);
+        if (endedPartitions(after) != ends)
+            return QStringLiteral("ends sent: ") + after.join(QLatin1Char('\n'));
+        return QString();
+    }
     bool codeFromNav(const Road& road, const QString& text) const
     {
         if (!QTest::qWaitFor([&] { return navButton(text) != nullptr; }, Road::bound(5000)))
@@ -362,12 +378,8 @@ void TestSessionRoads::sessionRoads()
         QTest::mouseClick(keypad.navButton(QStringLiteral("Stay Arm")), Qt::LeftButton);
         QVERIFY(panel.setZoneStatus(panel.model().zonesOf(own).value(0), true, true));
         QTRY_VERIFY(!keypad.traffic(QStringLiteral("K>P 0900 Arm seq=\\d+ partition=%1 .*code=none").arg(own)).isEmpty());
-        QVERIFY(keypad.idle());
-        QTest::qWait(Road::bound(300));
-        QTRY_VERIFY2(keypad.alarmShows(), qPrintable(road.screen()));
-        QVERIFY(!keypad.main->isInHistory(keypad.code()));
-        const QStringList after = keypad.link.traffic.mid(before);
-        QVERIFY2(endedPartitions(after) == QList<int>{own}, qPrintable(after.join(QLatin1Char('\n'))));
+        const QString broken = keypad.alarmStaysAfter(road, before, {own});
+        QVERIFY2(broken.isEmpty(), qPrintable(broken));
         break;
     }
     case QueuedArmThenAlarm: {
@@ -385,13 +397,9 @@ void TestSessionRoads::sessionRoads()
         road.step(QStringLiteral("alarm"));
         QVERIFY(panel.setZoneStatus(panel.model().zonesOf(own).value(0), true, true));
         QTRY_COMPARE(keypad.traffic(QStringLiteral("K>P 0900 Arm seq=\\d+ partition=%1 ").arg(own)).size(), 2);
-        QVERIFY(keypad.idle());
-        QTest::qWait(Road::bound(300));
-        QTRY_VERIFY2(keypad.alarmShows(), qPrintable(road.screen()));
-        QVERIFY(!keypad.main->isInHistory(keypad.code()));
         // Each request the panel asked a code for is ended once.
-        const QStringList after = keypad.link.traffic.mid(before);
-        QVERIFY2(endedPartitions(after) == (QList<int>{own, own}), qPrintable(after.join(QLatin1Char('\n'))));
+        const QString broken = keypad.alarmStaysAfter(road, before, {own, own});
+        QVERIFY2(broken.isEmpty(), qPrintable(broken));
         break;
     }
     case EmergencyBeforeArmCode: {
@@ -419,13 +427,8 @@ void TestSessionRoads::sessionRoads()
         QVERIFY(armDelay->isActive());
         armDelay->start(0);
         QTRY_VERIFY(!keypad.traffic(QStringLiteral("K>P 0900 Arm seq=\\d+ partition=%1 .*code=none").arg(own)).isEmpty());
-        QTRY_VERIFY2(keypad.alarmShows(), qPrintable(road.screen()));
-        QVERIFY(keypad.idle());
-        QTest::qWait(Road::bound(300));
-        QVERIFY2(keypad.alarmShows(), qPrintable(road.screen()));
-        QVERIFY(!keypad.main->isInHistory(keypad.code()));
-        const QStringList after = keypad.link.traffic.mid(before);
-        QVERIFY2(endedPartitions(after) == QList<int>{own}, qPrintable(after.join(QLatin1Char('\n'))));
+        const QString broken = keypad.alarmStaysAfter(road, before, {own});
+        QVERIFY2(broken.isEmpty(), qPrintable(broken));
         break;
     }
     }
