@@ -331,17 +331,23 @@ private:
         // The key ends only the prompt on screen: a request asked for before
         // it and not answered yet (the arm button's within its delay, one
         // queued behind the prompt's) goes on, and may ask for its code.
-        const bool requestWaits = armButtonWaits()
-                                  || GeneralCmd::pendingList().size() > (codePageShows() ? 1 : 0);
+        const bool promptShown = codePageShows();
+        const bool requestWaits = armButtonWaits() || GeneralCmd::pendingList().size() > (promptShown ? 1 : 0);
         const int before = m_keypad.link.traffic.size();
         QTest::keyClick(m_keypad.main->windowHandle(), Qt::Key_Home);
-        m_pendingCheck = [this, requestWaits, before] {
+        m_pendingCheck = [this, requestWaits, promptShown, before] {
             // The Home key does nothing during a delay, an arming or an
             // alarm of the keypad's partition (rule 1 judges the alarm).
             const auto& state = atPanel(partition());
             if (!connected() || state.exitDelay || state.entryDelay || state.preAlert || state.alarm)
                 return QString();
-            const auto laterPrompt = [&] { return requestWaits && codePageShows() && codeAskedSince(before); };
+            // With no prompt on screen at the key, a prompt after it is the
+            // waiting request's (the panel's answer may have been on its way
+            // as the key came); over a prompt, only one the panel asked for
+            // after the key.
+            const auto laterPrompt = [&] {
+                return requestWaits && codePageShows() && (!promptShown || codeAskedSince(before));
+            };
             const bool home = QTest::qWaitFor(
                 [&] { return m_keypad.main->isAtHome() || alarmPageShows() || popup() || laterPrompt(); },
                 Road::bound(3000));
