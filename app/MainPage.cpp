@@ -69,6 +69,7 @@
 #include <QSaveFile>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <utility>
@@ -885,7 +886,10 @@ void MainPage::onHomeButton()
         funcKeyExitCodePage();
     if (blocked)
         return;
-    goHome(false);
+    {
+        const QScopedValueRollback<bool> homeKey(m_homeKeyGoing, true);
+        goHome(false);
+    }
     if (Settings::instance()->keypadAssignedPartition != 0)
         return;
     if (m_panel->isGlobalKeypad()) {

@@ -236,6 +236,9 @@ public slots:
     virtual void saveBackground() = 0;
     virtual void showVirtualKeypadPage() = 0;
     virtual void onHomeButton() = 0;
+    // The Home key is taking the pages home: a page that climbs its own
+    // levels on BACK leaves from any level then.
+    bool homeKeyGoing() const { return m_homeKeyGoing; }
     // Cancels the panel's current user activity and waits for the result;
     // true when cancelling failed.
     bool exitPageActivity();
@@ -252,6 +255,7 @@ protected:
     secpanel::Panel* const m_panel;
     secpanel::CurPartition* const m_curPartition;
     QList<Page*> m_history;
+    bool m_homeKeyGoing = false;
     QTimer* const m_homeTimer;   // single-shot; its expiry goes home
     LEDWorker* const m_ledWorker;
     BuzzerWorker* const m_buzzerWorker;

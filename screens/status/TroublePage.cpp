@@ -92,6 +92,10 @@ bool TroublePage::onBack(bool)
 {
     if (!isActive(troubles()))
         return false;
+    // The Home key goes home from a group's troubles too; leaving ends the
+    // view (onExit).
+    if (m_manager->homeKeyGoing())
+        m_trbStack.clear();
     if (m_trbStack.isEmpty()) {
         retranslate();
         return false;

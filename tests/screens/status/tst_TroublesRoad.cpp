@@ -222,18 +222,23 @@ void TestTroublesRoad::troubleListGoesHomeAfterItsTime_data()
 {
     QTest::addColumn<bool>("banner");     // the menu offers the banner too
     QTest::addColumn<bool>("subLevel");   // a group's own troubles are open
+    QTest::addColumn<bool>("homeKey");    // the Home key, not the time
 
-    QTest::newRow("from a menu of troubles alone") << false << false;
-    QTest::newRow("from a menu of troubles and banner") << true << false;
-    QTest::newRow("from a group's troubles") << false << true;
+    QTest::newRow("from a menu of troubles alone") << false << false << false;
+    QTest::newRow("from a menu of troubles and banner") << true << false << false;
+    QTest::newRow("from a group's troubles") << false << true << false;
+    QTest::newRow("home key from the list") << false << false << true;
+    QTest::newRow("home key from a group's troubles") << false << true << true;
 }
 
 // Left alone, the trouble list goes home after the troubles menu's time and
-// the panel leaves its troubles mode, as on BACK.
+// the panel leaves its troubles mode, as on BACK; the Home key goes home at
+// once, from any level.
 void TestTroublesRoad::troubleListGoesHomeAfterItsTime()
 {
     QFETCH(bool, banner);
     QFETCH(bool, subLevel);
+    QFETCH(bool, homeKey);
 
     KeypadLook look;
     QVariantMap changes;
@@ -263,13 +268,17 @@ void TestTroublesRoad::troubleListGoesHomeAfterItsTime()
     // The time runs out (shortened here). From a group's troubles it climbs
     // to the main list first, and the time runs again from there.
     road.step(QStringLiteral("home"));
-    if (subLevel) {
+    if (homeKey) {
+        QTest::keyClick(keypad.main->windowHandle(), Qt::Key_Home);
+    } else {
+        if (subLevel) {
+            keypad.main->setHomeTimeout(1);
+            QTRY_COMPARE_WITH_TIMEOUT(keypad.troubles()->level(), 0, testWait(20000));
+            QTRY_VERIFY(keypad.top() == keypad.troubles() && homeTimer->isActive());
+            QCOMPARE(homeTimer->interval(), TrbAlrPage::PageTimeoutMs);
+        }
         keypad.main->setHomeTimeout(1);
-        QTRY_COMPARE_WITH_TIMEOUT(keypad.troubles()->level(), 0, testWait(20000));
-        QTRY_VERIFY(keypad.top() == keypad.troubles() && homeTimer->isActive());
-        QCOMPARE(homeTimer->interval(), TrbAlrPage::PageTimeoutMs);
     }
-    keypad.main->setHomeTimeout(1);
     QVERIFY(road.reach(keypad.home()));
     QTRY_COMPARE(keypad.traffic("User Activity .* type=3").size(), 1);
     QVERIFY(!keypad.main->isInHistory(keypad.troubles()));
