@@ -96,6 +96,23 @@ struct SessionKeypad : ModeKeypad
             return QStringLiteral("ends sent: ") + after.join(QLatin1Char('\n'));
         return QString();
     }
+    // The emergency page from the side menu and Fire held on it until the
+    // panel has the alarm of partition.
+    bool holdFire(const Road& road, int partition) const
+    {
+        auto* emergency = main->findChild<EmergencyPage*>();
+        QTest::mouseClick(side("m_btnFAP"), Qt::LeftButton);
+        if (!road.reach(emergency))
+            return false;
+        emergency->setHoldInterval(ShortMs);
+        QAbstractButton* key = emergency->findChild<QAbstractButton*>("m_btnF");
+        QTest::mousePress(key, Qt::LeftButton);
+        const bool sent = QTest::qWaitFor([&] {
+            return !traffic(QStringLiteral(" Fire/Aux/Panic seq=\\d+ partition=%1 kind=1").arg(partition)).isEmpty();
+        }, Road::bound(5000));
+        QTest::mouseRelease(key, Qt::LeftButton);
+        return sent;
+    }
     bool codeFromNav(const Road& road, const QString& text) const
     {
         if (!QTest::qWaitFor([&] { return navButton(text) != nullptr; }, Road::bound(5000)))
@@ -182,14 +199,7 @@ void TestSessionRoads::sessionRoads()
     switch (way) {
     case AlarmThenNewSession: {
         // Fire held on the emergency page: the alarm page.
-        auto* emergency = keypad.main->findChild<EmergencyPage*>();
-        QTest::mouseClick(keypad.side("m_btnFAP"), Qt::LeftButton);
-        QVERIFY(road.reach(emergency));
-        emergency->setHoldInterval(ShortMs);
-        QAbstractButton* key = emergency->findChild<QAbstractButton*>("m_btnF");
-        QTest::mousePress(key, Qt::LeftButton);
-        QTRY_VERIFY(!keypad.traffic(QStringLiteral(" Fire/Aux/Panic seq=\\d+ partition=1 kind=1")).isEmpty());
-        QTest::mouseRelease(key, Qt::LeftButton);
+        QVERIFY(keypad.holdFire(road, 1));
         QVERIFY(road.reach(keypad.delay(), Road::bound(3000)));
         QTRY_VERIFY(keypad.alarmShows());
         road.grab();
@@ -415,14 +425,7 @@ void TestSessionRoads::sessionRoads()
         const int before = keypad.link.traffic.size();
         keypad.tapArmButton();
         QVERIFY(armDelay->isActive());
-        auto* emergency = keypad.main->findChild<EmergencyPage*>();
-        QTest::mouseClick(keypad.side("m_btnFAP"), Qt::LeftButton);
-        QVERIFY(road.reach(emergency));
-        emergency->setHoldInterval(ShortMs);
-        QAbstractButton* key = emergency->findChild<QAbstractButton*>("m_btnF");
-        QTest::mousePress(key, Qt::LeftButton);
-        QTRY_VERIFY(!keypad.traffic(QStringLiteral(" Fire/Aux/Panic seq=\\d+ partition=%1 kind=1").arg(own)).isEmpty());
-        QTest::mouseRelease(key, Qt::LeftButton);
+        QVERIFY(keypad.holdFire(road, own));
         QVERIFY(road.reach(keypad.delay(), Road::bound(3000)));
         QVERIFY(armDelay->isActive());
         armDelay->start(0);
