@@ -61,10 +61,16 @@ bool StoreFile::writable(const QString& path, Store store)
 bool StoreFile::clearLock(const QString& file, Store store, const char* otherwise)
 {
     const QString lock = file + QStringLiteral(".lock");
-    for (const QString& name : {lock, lock + QStringLiteral(".rmlock")}) {
+    // The library takes "<name>.rmlock" to remove a lock at <name> it finds
+    // stale, and the same way on: a lock kept at a name leads it to the
+    // next one. The first two names are always looked at.
+    for (QString name = lock;; name += QStringLiteral(".rmlock")) {
         const QString refusal = RegularFile::whyNotReadable(name, MaxLockBytes);
-        if (refusal.isEmpty())
-            continue;
+        if (refusal.isEmpty()) {
+            if (name == lock || QFileInfo(name).isFile())
+                continue;
+            break;
+        }
         // A regular file (or a link to one) too large; anything else is not
         // a file.
         const QString aside =

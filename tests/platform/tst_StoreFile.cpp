@@ -176,23 +176,33 @@ void TestStoreFile::oddLockIsSetAsideBeforeEachReadAndWrite_data()
 {
     QTest::addColumn<NotAFile::Kind>("kind");
     QTest::addColumn<QString>("name");   // of the lock, after the store's
-    for (const char* name : {".lock", ".lock.rmlock"}) {
+    // Past the second name, locks of a gone writer at every name before it.
+    for (const char* name : {".lock", ".lock.rmlock", ".lock.rmlock.rmlock"}) {
         for (const NotAFile::Kind kind : NotAFile::LockKinds)
             QTest::addRow("%s at %s", NotAFile::name(kind), name) << kind << QString::fromLatin1(name);
     }
 }
 
 // The settings library takes "<store>.lock" at each write (and, to remove a
-// stale one, "<store>.lock.rmlock"), reading what stands there whole and
-// waiting on what it can neither read nor remove: anything there but a
-// small regular file is set aside before the store is read, and again
-// before each write. The keypad's own look at an interrupted write reads
-// none of it.
+// stale one, "<store>.lock.rmlock", and so on while it finds stale locks),
+// reading what stands there whole and waiting on what it can neither read
+// nor remove: anything there but a small regular file is set aside before
+// the store is read, and again before each write. The keypad's own look at
+// an interrupted write reads none of it.
 void TestStoreFile::oddLockIsSetAsideBeforeEachReadAndWrite()
 {
     QFETCH(NotAFile::Kind, kind);
     QFETCH(QString, name);
     const QString lock = store() + name;
+    const QByteArray gone = QByteArray::number(endedProcess()) + "\nkestrel\n" + QSysInfo::machineHostName().toUtf8()
+                            + "\n";
+    // Past the second name the library gets there only through the stale
+    // locks before it, which stay.
+    QStringList kept;
+    for (QString before = store() + ".lock"; name.count(".rmlock") > 1 && before != lock; before += ".rmlock")
+        kept << before;
+    for (const QString& before : kept)
+        QVERIFY(FileBytes::write(before, gone));
     const QString suffix = kind == NotAFile::HugeFile ? ".oversized" : ".not-a-file";
     const QString reason = kind == NotAFile::HugeFile      ? " has 3221225472 bytes, more than 4096"
                            : kind == NotAFile::DanglingLink ? " links to " + NotAFile::danglingTarget(lock)
@@ -220,6 +230,8 @@ void TestStoreFile::oddLockIsSetAsideBeforeEachReadAndWrite()
         QVERIFY(!QFileInfo::exists(lock) && !QFileInfo(lock).isSymLink());
         QVERIFY(NotAFile::isAt(kind, aside));
     }
+    for (const QString& before : kept)
+        QCOMPARE(FileBytes::read(before), gone);
     QCOMPARE(FileBytes::read(store()), QByteArray("[General]\nlanguage=de\n"));
 }
 
