@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -65,6 +66,12 @@ QString RegularFile::whyNotReadable(const QString& path, qint64 maxBytes)
 
 QString RegularFile::whyNotOpenable(const QString& path, qint64 maxBytes)
 {
+    // Only a name that is not there, or whose folder is not one, is
+    // missing: a folder that cannot be searched or a loop of links on the
+    // way leaves it unknown whether the file is there.
+    struct stat info;
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 && errno != ENOENT && errno != ENOTDIR)
+        return QStringLiteral("cannot be reached (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
     const QString refusal = whyNotReadable(path, maxBytes);
     QFile file;
     if (refusal.isEmpty() && QFileInfo::exists(path) && !open(file, path))

@@ -37,7 +37,9 @@ public:
     static QString whyNotReadable(const QString& path, qint64 maxBytes);
     // As above, and "cannot be read" for a regular file that cannot be
     // opened (its permissions), which the settings library takes for an
-    // empty one: for a reader that must tell such a file from a missing one.
+    // empty one, and "cannot be reached" where it cannot be told whether
+    // anything is there (a folder on the way that cannot be searched): for
+    // a reader that must tell such a file from a missing one.
     static QString whyNotOpenable(const QString& path, qint64 maxBytes);
     // Opens a device or a board file that the program must use (the
     // watchdog, an LED, a board setting) without ever waiting on it: a FIFO
