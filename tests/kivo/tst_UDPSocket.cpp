@@ -355,6 +355,16 @@ void TestUDPSocket::unusableLinkStaysClosed_data()
     QTest::newRow("broadcast of a network of this machine") << "remoteAddress" << "127.255.255.255"
         << "Kivo UDPSocket: remoteAddress \"127.255.255.255\" in /usr/lib/panel/udp.ini is a broadcast address of "
            "this machine's networks, not a panel: the UDP link stays closed";
+    // Nor send to, as the keypad's own.
+    QTest::newRow("multicast local") << "localAddress" << "239.1.2.3"
+        << "Kivo UDPSocket: localAddress \"239.1.2.3\" in /usr/lib/panel/udp.ini is a multicast address, which no "
+           "panel sends to: the UDP link stays closed";
+    QTest::newRow("broadcast local") << "localAddress" << "255.255.255.255"
+        << "Kivo UDPSocket: localAddress \"255.255.255.255\" in /usr/lib/panel/udp.ini is the broadcast address, "
+           "which no panel sends to: the UDP link stays closed";
+    QTest::newRow("broadcast of a network of this machine, local") << "localAddress" << "127.255.255.255"
+        << "Kivo UDPSocket: localAddress \"127.255.255.255\" in /usr/lib/panel/udp.ini is a broadcast address of "
+           "this machine's networks, which no panel sends to: the UDP link stays closed";
     QTest::newRow("IPv6 scope naming no interface") << "remoteAddress" << "fe80::1%nosuchif9"
         << "Kivo UDPSocket: remoteAddress \"fe80::1%nosuchif9\" in /usr/lib/panel/udp.ini has a scope that names no "
            "network interface: the UDP link stays closed";
