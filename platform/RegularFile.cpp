@@ -79,6 +79,22 @@ QString RegularFile::whyNotOpenable(const QString& path, qint64 maxBytes)
     return refusal;
 }
 
+bool RegularFile::isClosedToWriting(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // As open(): the type first, so a device is never opened; non-blocking
+    // for a FIFO put there since.
+    struct stat info;
+    if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return false;
+    }
+    return errno == EACCES || errno == EPERM;
+}
+
 bool RegularFile::openDevice(QFile& file, const QString& path, QIODevice::OpenMode mode)
 {
     int flags = O_NONBLOCK | O_CLOEXEC | O_NOCTTY;

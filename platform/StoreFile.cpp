@@ -65,16 +65,23 @@ bool StoreFile::clearLock(const QString& file, Store store, const char* otherwis
     // stale, and the same way on: a lock kept at a name leads it to the
     // next one. The first two names are always looked at.
     for (QString name = lock;; name += QStringLiteral(".rmlock")) {
-        const QString refusal = RegularFile::whyNotReadable(name, MaxLockBytes);
+        QString refusal = RegularFile::whyNotReadable(name, MaxLockBytes);
+        QString suffix = QFileInfo(name).isFile() ? QStringLiteral(".oversized") : QStringLiteral(".not-a-file");
+        // The library takes a stale lock over by opening it for writing:
+        // one this process may not open so (another user's, mode 000) is
+        // waited on for good.
+        if (refusal.isEmpty() && RegularFile::isClosedToWriting(name)) {
+            refusal = QStringLiteral("cannot be opened for writing");
+            suffix = QStringLiteral(".unopenable");
+        }
         if (refusal.isEmpty()) {
             if (name == lock || QFileInfo(name).isFile())
                 continue;
             break;
         }
-        // A regular file (or a link to one) too large; anything else is not
-        // a file.
-        const QString aside =
-            setAside(name, QFileInfo(name).isFile() ? QStringLiteral(".oversized") : QStringLiteral(".not-a-file"));
+        // A regular file (or a link to one) too large or closed to this
+        // process; anything else is not a file.
+        const QString aside = setAside(name, suffix);
         if (aside.isEmpty()) {
             qCWarning(lcPlatform, "%s lock %s %s and cannot be set aside: %s", title(store), qPrintable(name),
                       qPrintable(refusal), otherwise);

@@ -5,6 +5,7 @@
 #include "tests/support/NotAFile.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/WithoutFileOverride.h"
 
 #include <QElapsedTimer>
 #include <QSysInfo>
@@ -12,6 +13,7 @@
 
 #include <memory>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +44,8 @@ private slots:
     void linkToAMissingPathIsNeitherReadNorWritten();
     void oddLockIsSetAsideBeforeEachReadAndWrite_data();
     void oddLockIsSetAsideBeforeEachReadAndWrite();
+    void lockClosedToThisProcessIsSetAside_data();
+    void lockClosedToThisProcessIsSetAside();
     void aCutWriteLeavesEveryFileButTheOwnLock_data();
     void aCutWriteLeavesEveryFileButTheOwnLock();
 
@@ -233,6 +237,49 @@ void TestStoreFile::oddLockIsSetAsideBeforeEachReadAndWrite()
     for (const QString& before : kept)
         QCOMPARE(FileBytes::read(before), gone);
     QCOMPARE(FileBytes::read(store()), QByteArray("[General]\nlanguage=de\n"));
+}
+
+void TestStoreFile::lockClosedToThisProcessIsSetAside_data()
+{
+    QTest::addColumn<QString>("name");   // of the lock, after the store's
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("closed");
+    for (const char* name : {".lock", ".lock.rmlock"}) {
+        QTest::addRow("mode 000 at %s", name) << QString::fromLatin1(name) << 0 << true;
+        QTest::addRow("read-only at %s", name) << QString::fromLatin1(name) << 0444 << true;
+        QTest::addRow("the writer's own at %s", name) << QString::fromLatin1(name) << 0644 << false;
+    }
+}
+
+// The library takes a lock it finds stale over by opening it for writing,
+// and waits for good on one it may not open so (another user's to a keypad
+// that is not root, one of mode 000): such a lock is set aside before a
+// write. The test's thread loses root's override while it looks, as a
+// keypad not run as root has none.
+void TestStoreFile::lockClosedToThisProcessIsSetAside()
+{
+    QFETCH(QString, name);
+    QFETCH(int, mode);
+    QFETCH(bool, closed);
+    const QString lock = store() + name;
+    const QByteArray gone = QByteArray::number(endedProcess()) + "\nkestrel\n" + QSysInfo::machineHostName().toUtf8()
+                            + "\n";
+    QVERIFY(FileBytes::write(store(), "[General]\nlanguage=de\n"));
+    QVERIFY(FileBytes::write(lock, gone));
+    QVERIFY(::chmod(QFile::encodeName(lock).constData(), mode_t(mode)) == 0);
+
+    LogCapture log(QStringLiteral("platform.debug=true"));
+    {
+        const WithoutFileOverride asKeypadUser;
+        QVERIFY(asKeypadUser.isValid());
+        QVERIFY(StoreFile::writable(store()));
+    }
+    const QString aside = lock + ".unopenable";
+    QCOMPARE(log.lines(), closed ? QStringList("Settings file lock " + lock + " cannot be opened for writing: set "
+                                                                               "aside as " + aside)
+                                 : QStringList());
+    QCOMPARE(QFileInfo::exists(lock), !closed);
+    QCOMPARE(FileBytes::read(closed ? aside : lock), gone);
 }
 
 void TestStoreFile::linkToAMissingPathIsNeitherReadNorWritten()
