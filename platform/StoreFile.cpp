@@ -14,12 +14,14 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 bool StoreFile::admit(const QString& path, qint64 maxBytes, Store store)
 {
-    if (!clearLock(path, store, "not read or written, defaults used"))
+    if (!clearLock(path, store, "not read or written, defaults used", false))
         return false;
     QFile file;
     if (RegularFile::open(file, path)) {
@@ -58,7 +60,7 @@ bool StoreFile::writable(const QString& path, Store store)
     return clearLock(path, store, otherwise) && mayWrite(path, otherwise, store);
 }
 
-bool StoreFile::clearLock(const QString& file, Store store, const char* otherwise)
+bool StoreFile::clearLock(const QString& file, Store store, const char* otherwise, bool toWrite)
 {
     const QString lock = file + QStringLiteral(".lock");
     // The library takes "<name>.rmlock" to remove a lock at <name> it finds
@@ -90,7 +92,34 @@ bool StoreFile::clearLock(const QString& file, Store store, const char* otherwis
         qCWarning(lcPlatform, "%s lock %s %s: set aside as %s", title(store), qPrintable(name), qPrintable(refusal),
                   qPrintable(aside));
     }
+    // A lock that stands where this process may neither remove it nor make
+    // one of its own is retried for good; the write could not be made
+    // there either.
+    struct stat info;
+    if (toWrite && ::lstat(QFile::encodeName(lock).constData(), &info) == 0
+        && !mayWriteIn(QFileInfo(lock).path())) {
+        qCWarning(lcPlatform, "%s lock %s stands in a folder this process cannot write: %s", title(store),
+                  qPrintable(lock), otherwise);
+        return false;
+    }
     return true;
+}
+
+bool StoreFile::mayWriteIn(const QString& folder)
+{
+    // A file with no name in the folder, gone when closed: the system
+    // itself says whether this process may make one there, whatever rights
+    // it holds. Where the file system cannot make such a file, the rights
+    // are weighed by the access check.
+    const QByteArray name = QFile::encodeName(folder);
+    const int fd = ::open(name.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    if (errno == EACCES || errno == EPERM || errno == EROFS)
+        return false;
+    return ::faccessat(AT_FDCWD, name.constData(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 bool StoreFile::mayWrite(const QString& path, const char* otherwise, Store store)

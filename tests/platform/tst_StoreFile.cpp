@@ -46,6 +46,8 @@ private slots:
     void oddLockIsSetAsideBeforeEachReadAndWrite();
     void lockClosedToThisProcessIsSetAside_data();
     void lockClosedToThisProcessIsSetAside();
+    void lockInAFolderClosedToThisProcessHoldsUpNoWrite_data();
+    void lockInAFolderClosedToThisProcessHoldsUpNoWrite();
     void aCutWriteLeavesEveryFileButTheOwnLock_data();
     void aCutWriteLeavesEveryFileButTheOwnLock();
 
@@ -280,6 +282,47 @@ void TestStoreFile::lockClosedToThisProcessIsSetAside()
                                  : QStringList());
     QCOMPARE(QFileInfo::exists(lock), !closed);
     QCOMPARE(FileBytes::read(closed ? aside : lock), gone);
+}
+
+void TestStoreFile::lockInAFolderClosedToThisProcessHoldsUpNoWrite_data()
+{
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("a lock of a gone writer") << true;
+    QTest::newRow("no lock") << false;
+}
+
+// Where the process may not write the folder, the library can neither
+// remove a lock there nor take one of its own, and retries for good: a
+// store that stands there writable with a lock beside it is not written.
+// It is still read, which takes no lock.
+void TestStoreFile::lockInAFolderClosedToThisProcessHoldsUpNoWrite()
+{
+    QFETCH(bool, locked);
+    const QString folder = QFileInfo(store()).path();
+    const QString lock = store() + ".lock";
+    QVERIFY(FileBytes::write(store(), "[General]\nlanguage=de\n"));
+    if (locked)
+        QVERIFY(FileBytes::write(lock, QByteArray::number(endedProcess()) + "\nkestrel\n"
+                                           + QSysInfo::machineHostName().toUtf8() + "\n"));
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+    LogCapture log(QStringLiteral("platform.debug=true"));
+    bool read = false;
+    bool written = false;
+    {
+        const WithoutFileOverride asKeypadUser;
+        QVERIFY(asKeypadUser.isValid());
+        read = StoreFile::admit(store());
+        written = StoreFile::writable(store());
+    }
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QVERIFY(read);
+    QCOMPARE(written, !locked);
+    QCOMPARE(log.lines(), locked ? QStringList("Settings file lock " + lock + " stands in a folder this process "
+                                                                             "cannot write: not written, changes "
+                                                                             "last only until restart")
+                                 : QStringList());
+    QCOMPARE(QFileInfo::exists(lock), locked);
 }
 
 void TestStoreFile::linkToAMissingPathIsNeitherReadNorWritten()
