@@ -37,11 +37,13 @@ public:
     // a FIFO would block the thread, a device or a huge file fill its
     // memory, and a directory or a link to nothing, which it can neither
     // read nor remove, would be waited on for ever. Anything there but a
-    // regular file up to MaxLockBytes (or a link to one) is set aside, one
-    // line each. False, logged with otherwise, when one cannot be: then
-    // file must not be written. Before a write (toWrite), also false when a
-    // lock stands in a folder this process cannot write: the library would
-    // retry it for good.
+    // regular file up to MaxLockBytes (or a link to one) that this process
+    // may open for writing (the library takes a stale lock over so) is set
+    // aside, one line each; so on along "<file>.lock.rmlock.rmlock" and
+    // further while each name holds a lock. False, logged with otherwise,
+    // when one cannot be: then file must not be written. Before a write
+    // (toWrite), also false when a lock stands in a folder this process
+    // cannot write: the library would retry it for good.
     static bool clearLock(const QString& file, Store store, const char* otherwise = "not written",
                           bool toWrite = true);
     // Clears up after an interrupted write of the store: the store's own
