@@ -105,8 +105,8 @@ void TestLiveStartup::keypadConnectsReadsTheModelAndStaysConnected_data()
     for (const NotAFile::Kind kind : NotAFile::LockKinds)
         QTest::addRow("every lock a %s", NotAFile::name(kind)) << true << kind << true << 0;
     // The library reaches "<lock>.rmlock" and the names after it through
-    // locks it finds stale: it blocked on the one, waited for good on the
-    // other.
+    // locks it finds stale: a FIFO there blocked the first write, a
+    // directory held it for good.
     for (const NotAFile::Kind kind : {NotAFile::Fifo, NotAFile::Directory})
         QTest::addRow("every lock behind two stale ones a %s", NotAFile::name(kind)) << true << kind << true << 2;
 }
