@@ -137,5 +137,6 @@ bool Buttons::tamperActive()
         qCWarning(lcAnvil, "Failed to open tamper value file %s", qPrintable(valuePath));
         return false;
     }
-    return value.readAll().startsWith('0');
+    // The value is one digit; a huge file under the name is never read whole.
+    return value.read(1) == "0";
 }

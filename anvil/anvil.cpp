@@ -42,6 +42,8 @@ const char kBiasValue[] = "/sys/class/gpio/gpio62/value";
 const char kBiasActiveLow[] = "/sys/class/gpio/gpio62/active_low";
 const char kBiasDirection[] = "/sys/class/gpio/gpio62/direction";
 const char kVoltageFile[] = "/sys/class/power_supply/marlow/voltage_now";
+// The voltage in microvolts and its line feed, with room to spare.
+const qint64 kVoltageLineBytes = 32;
 const char kFlashedVersionFile[] = "/mnt/usr/lib/panel/version";
 const char kVersionFile[] = "/usr/lib/panel/version";
 const qint64 kVersionBytes = 256;
@@ -368,8 +370,9 @@ void anvil::readVoltage()
     const QString path = RootPath::map(kVoltageFile);
     QFile file;
     QByteArray voltage;
+    // Only a short line: a huge file under the name would be read whole.
     if (RegularFile::open(file, path))
-        voltage = file.readAll().trimmed();
+        voltage = file.readLine(kVoltageLineBytes).trimmed();
     else
         qCWarning(lcAnvil, "Failed to open voltage file %s", qPrintable(path));
     m_testProto->sendVoltage(voltage);

@@ -71,17 +71,21 @@ QString whyNoPanel(const QHostAddress& address, bool remote)
         && (numbered ? QNetworkInterface::interfaceNameFromIndex(index).isEmpty()
                      : QNetworkInterface::interfaceIndexFromName(scope) <= 0))
         return QStringLiteral("has a scope that names no network interface");
-    if (!remote)
+    // A panel answers from an address of its own, to one of this
+    // machine's: a socket bound to a group or a broadcast address takes
+    // only what is sent to that.
+    QString what;
+    if (remote && (address == QHostAddress(QHostAddress::AnyIPv4) || address == QHostAddress(QHostAddress::AnyIPv6)))
+        what = QStringLiteral("is the unspecified address");
+    else if (address.isMulticast())
+        what = QStringLiteral("is a multicast address");
+    else if (address == QHostAddress(QHostAddress::Broadcast))
+        what = QStringLiteral("is the broadcast address");
+    else if (address.protocol() == QAbstractSocket::IPv4Protocol && isBroadcast(address))
+        what = QStringLiteral("is a broadcast address of this machine's networks");
+    if (what.isEmpty())
         return QString();
-    if (address == QHostAddress(QHostAddress::AnyIPv4) || address == QHostAddress(QHostAddress::AnyIPv6))
-        return QStringLiteral("is the unspecified address, not a panel");
-    if (address.isMulticast())
-        return QStringLiteral("is a multicast address, not a panel");
-    if (address == QHostAddress(QHostAddress::Broadcast))
-        return QStringLiteral("is the broadcast address, not a panel");
-    if (address.protocol() == QAbstractSocket::IPv4Protocol && isBroadcast(address))
-        return QStringLiteral("is a broadcast address of this machine's networks, not a panel");
-    return QString();
+    return what + (remote ? QStringLiteral(", not a panel") : QStringLiteral(", which no panel sends to"));
 }
 
 // Reads an address and a port from the link-choice file over the given

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -65,11 +66,33 @@ QString RegularFile::whyNotReadable(const QString& path, qint64 maxBytes)
 
 QString RegularFile::whyNotOpenable(const QString& path, qint64 maxBytes)
 {
+    // Only a name that is not there, or whose folder is not one, is
+    // missing: a folder that cannot be searched or a loop of links on the
+    // way leaves it unknown whether the file is there.
+    struct stat info;
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 && errno != ENOENT && errno != ENOTDIR)
+        return QStringLiteral("cannot be reached (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
     const QString refusal = whyNotReadable(path, maxBytes);
     QFile file;
     if (refusal.isEmpty() && QFileInfo::exists(path) && !open(file, path))
         return QStringLiteral("cannot be read");
     return refusal;
+}
+
+bool RegularFile::isClosedToWriting(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // As open(): the type first, so a device is never opened; non-blocking
+    // for a FIFO put there since.
+    struct stat info;
+    if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return false;
+    }
+    return errno == EACCES || errno == EPERM;
 }
 
 bool RegularFile::openDevice(QFile& file, const QString& path, QIODevice::OpenMode mode)

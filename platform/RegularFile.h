@@ -37,8 +37,15 @@ public:
     static QString whyNotReadable(const QString& path, qint64 maxBytes);
     // As above, and "cannot be read" for a regular file that cannot be
     // opened (its permissions), which the settings library takes for an
-    // empty one: for a reader that must tell such a file from a missing one.
+    // empty one, and "cannot be reached" where it cannot be told whether
+    // anything is there (a folder on the way that cannot be searched): for
+    // a reader that must tell such a file from a missing one.
     static QString whyNotOpenable(const QString& path, qint64 maxBytes);
+    // Whether path is a regular file (or a link to one) that permissions
+    // keep this process from opening for writing (another user's, mode
+    // 000); false for anything else, a read-only file system included.
+    // Never waits.
+    static bool isClosedToWriting(const QString& path);
     // Opens a device or a board file that the program must use (the
     // watchdog, an LED, a board setting) without ever waiting on it: a FIFO
     // under the name would block the opening until a peer comes, and later

@@ -14,12 +14,14 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 bool StoreFile::admit(const QString& path, qint64 maxBytes, Store store)
 {
-    if (!clearLock(path, store, "not read or written, defaults used"))
+    if (!clearLock(path, store, "not read or written, defaults used", false))
         return false;
     QFile file;
     if (RegularFile::open(file, path)) {
@@ -58,17 +60,30 @@ bool StoreFile::writable(const QString& path, Store store)
     return clearLock(path, store, otherwise) && mayWrite(path, otherwise, store);
 }
 
-bool StoreFile::clearLock(const QString& file, Store store, const char* otherwise)
+bool StoreFile::clearLock(const QString& file, Store store, const char* otherwise, bool toWrite)
 {
     const QString lock = file + QStringLiteral(".lock");
-    for (const QString& name : {lock, lock + QStringLiteral(".rmlock")}) {
-        const QString refusal = RegularFile::whyNotReadable(name, MaxLockBytes);
-        if (refusal.isEmpty())
-            continue;
-        // A regular file (or a link to one) too large; anything else is not
-        // a file.
-        const QString aside =
-            setAside(name, QFileInfo(name).isFile() ? QStringLiteral(".oversized") : QStringLiteral(".not-a-file"));
+    // The library takes "<name>.rmlock" to remove a lock at <name> it finds
+    // stale, and the same way on: a lock kept at a name leads it to the
+    // next one. The first two names are always looked at.
+    for (QString name = lock;; name += QStringLiteral(".rmlock")) {
+        QString refusal = RegularFile::whyNotReadable(name, MaxLockBytes);
+        QString suffix = QFileInfo(name).isFile() ? QStringLiteral(".oversized") : QStringLiteral(".not-a-file");
+        // The library takes a stale lock over by opening it for writing:
+        // one this process may not open so (another user's, mode 000) is
+        // waited on for good.
+        if (refusal.isEmpty() && RegularFile::isClosedToWriting(name)) {
+            refusal = QStringLiteral("cannot be opened for writing");
+            suffix = QStringLiteral(".unopenable");
+        }
+        if (refusal.isEmpty()) {
+            if (name == lock || QFileInfo(name).isFile())
+                continue;
+            break;
+        }
+        // A regular file (or a link to one) too large or closed to this
+        // process; anything else is not a file.
+        const QString aside = setAside(name, suffix);
         if (aside.isEmpty()) {
             qCWarning(lcPlatform, "%s lock %s %s and cannot be set aside: %s", title(store), qPrintable(name),
                       qPrintable(refusal), otherwise);
@@ -77,7 +92,34 @@ bool StoreFile::clearLock(const QString& file, Store store, const char* otherwis
         qCWarning(lcPlatform, "%s lock %s %s: set aside as %s", title(store), qPrintable(name), qPrintable(refusal),
                   qPrintable(aside));
     }
+    // A lock that stands where this process may neither remove it nor make
+    // one of its own is retried for good; the write could not be made
+    // there either.
+    struct stat info;
+    if (toWrite && ::lstat(QFile::encodeName(lock).constData(), &info) == 0
+        && !mayWriteIn(QFileInfo(lock).path())) {
+        qCWarning(lcPlatform, "%s lock %s stands in a folder this process cannot write: %s", title(store),
+                  qPrintable(lock), otherwise);
+        return false;
+    }
     return true;
+}
+
+bool StoreFile::mayWriteIn(const QString& folder)
+{
+    // A file with no name in the folder, gone when closed: the system
+    // itself says whether this process may make one there, whatever rights
+    // it holds. Where the file system cannot make such a file, the rights
+    // are weighed by the access check.
+    const QByteArray name = QFile::encodeName(folder);
+    const int fd = ::open(name.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    if (errno == EACCES || errno == EPERM || errno == EROFS)
+        return false;
+    return ::faccessat(AT_FDCWD, name.constData(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 bool StoreFile::mayWrite(const QString& path, const char* otherwise, Store store)

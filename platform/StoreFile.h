@@ -37,10 +37,15 @@ public:
     // a FIFO would block the thread, a device or a huge file fill its
     // memory, and a directory or a link to nothing, which it can neither
     // read nor remove, would be waited on for ever. Anything there but a
-    // regular file up to MaxLockBytes (or a link to one) is set aside, one
-    // line each. False, logged with otherwise, when one cannot be: then
-    // file must not be written.
-    static bool clearLock(const QString& file, Store store, const char* otherwise = "not written");
+    // regular file up to MaxLockBytes (or a link to one) that this process
+    // may open for writing (the library takes a stale lock over so) is set
+    // aside, one line each; so on along "<file>.lock.rmlock.rmlock" and
+    // further while each name holds a lock. False, logged with otherwise,
+    // when one cannot be: then file must not be written. Before a write
+    // (toWrite), also false when a lock stands in a folder this process
+    // cannot write: the library would retry it for good.
+    static bool clearLock(const QString& file, Store store, const char* otherwise = "not written",
+                          bool toWrite = true);
     // Clears up after an interrupted write of the store: the store's own
     // temporary goes (see clearTemporary()), and the lock of the settings
     // library that names this process's id (a board starts its programs in
@@ -62,6 +67,8 @@ private:
     // Whether a write may go to path; a refusal is logged with what follows
     // from it.
     static bool mayWrite(const QString& path, const char* otherwise, Store store);
+    // Whether this process may make and remove files in folder.
+    static bool mayWriteIn(const QString& folder);
     // How many files beside file the library may have left in an
     // interrupted write of it; the lock that names this process goes.
     static int clearInterruptedWrite(const QString& file, Store store);

@@ -153,18 +153,25 @@ void TestAnvilActions::voltage_data()
 {
     QTest::addColumn<QByteArray>("content");   // empty: no file
     QTest::addColumn<QString>("reply");
-    QTest::newRow("trimmed, padded") << QByteArray(" 12345\n") << "7081:00012345";
-    QTest::newRow("no file: zeros") << QByteArray() << "7081:00000000";
+    QTest::addColumn<qint64>("size");          // of the file, when larger than content
+    QTest::newRow("trimmed, padded") << QByteArray(" 12345\n") << "7081:00012345" << qint64(0);
+    QTest::newRow("no file: zeros") << QByteArray() << "7081:00000000" << qint64(0);
+    // Made huge (sparse past its line): only the line is read.
+    QTest::newRow("3 GiB, the line first") << QByteArray("12345\n") << "7081:00012345" << NotAFile::HugeBytes;
 }
 
 void TestAnvilActions::voltage()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, reply);
+    QFETCH(qint64, size);
 
     ActionRig rig;
+    const QString path = rig.root.file("/sys/class/power_supply/marlow/voltage_now");
     if (!content.isEmpty())
-        writeFile(rig.root.file("/sys/class/power_supply/marlow/voltage_now"), content);
+        writeFile(path, content);
+    if (size > 0)
+        QVERIFY(QFile::resize(path, size));
     QCOMPARE(rig.reply(0x7080), reply);
 }
 

@@ -1,6 +1,7 @@
 #include "anvil/Buttons.h"
 #include "tests/anvil/InputRecord.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
 
@@ -183,13 +184,16 @@ void TestButtons::tamper_data()
 {
     QTest::addColumn<int>("revision");
     QTest::addColumn<QByteArray>("value");   // empty: no value file
+    QTest::addColumn<qint64>("size");        // of the value file, when larger than value
     QTest::addColumn<bool>("active");
     QTest::addColumn<QString>("warning");
 
-    QTest::newRow("rev 3, switch closed") << 3 << QByteArray("0\n") << true << "";
-    QTest::newRow("rev 3, switch open") << 3 << QByteArray("1\n") << false << "";
-    QTest::newRow("rev 4 is not read") << 4 << QByteArray("0\n") << false << "";
-    QTest::newRow("rev 1, no export file") << 1 << QByteArray() << false
+    QTest::newRow("rev 3, switch closed") << 3 << QByteArray("0\n") << qint64(0) << true << "";
+    QTest::newRow("rev 3, switch open") << 3 << QByteArray("1\n") << qint64(0) << false << "";
+    // Made huge (sparse past its digit): only the digit is read.
+    QTest::newRow("rev 3, switch closed, 3 GiB file") << 3 << QByteArray("0\n") << NotAFile::HugeBytes << true << "";
+    QTest::newRow("rev 4 is not read") << 4 << QByteArray("0\n") << qint64(0) << false << "";
+    QTest::newRow("rev 1, no export file") << 1 << QByteArray() << qint64(0) << false
                                            << "Unable to export the tamper GPIO to user space";
 }
 
@@ -197,20 +201,25 @@ void TestButtons::tamper()
 {
     QFETCH(int, revision);
     QFETCH(QByteArray, value);
+    QFETCH(qint64, size);
     QFETCH(bool, active);
     QFETCH(QString, warning);
 
     LogCapture capture("anvil.debug=true");
     TempRoot root;
+    // Named only when there is one: naming a file makes its folder.
+    const QString path = value.isEmpty() ? QString() : root.file("/sys/class/gpio/gpio17/value");
     if (!value.isEmpty())
-        buttonsWriteFile(root.file("/sys/class/gpio/gpio17/value"), value);
+        buttonsWriteFile(path, value);
+    if (size > 0)
+        QVERIFY(QFile::resize(path, size));
     const QStringList before = root.files();
     Buttons buttons(revision);
     QCOMPARE(buttons.tamperActive(), active);
     // Nothing is written when the GPIO is there, or not to be read.
     QCOMPARE(root.files(), before);
-    if (!value.isEmpty())
-        QCOMPARE(buttonsReadFile(root.file("/sys/class/gpio/gpio17/value")), value);
+    if (!value.isEmpty() && size == 0)
+        QCOMPARE(buttonsReadFile(path), value);
     if (!warning.isEmpty())
         QVERIFY(capture.lines().contains(warning));
 }

@@ -1,4 +1,6 @@
 #include "tests/support/BuiltPrograms.h"
+#include "tests/support/EndedProcess.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/NotAFile.h"
 #include "tests/support/Slowness.h"
 #include "tests/support/TestRegistry.h"
@@ -7,6 +9,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QUdpSocket>
 #include <QtTest>
@@ -93,13 +96,19 @@ void TestLiveStartup::keypadConnectsReadsTheModelAndStaysConnected_data()
     QTest::addColumn<bool>("planted");
     QTest::addColumn<NotAFile::Kind>("kind");   // of every own file, when planted
     QTest::addColumn<bool>("locks");            // planted at the locks beside the stores instead
-    QTest::newRow("no own files yet") << false << NotAFile::Fifo << false;
+    QTest::addColumn<int>("behind");            // stale locks before each planted one
+    QTest::newRow("no own files yet") << false << NotAFile::Fifo << false << 0;
     for (const NotAFile::Kind kind : NotAFile::Kinds)
-        QTest::addRow("every own file a %s", NotAFile::name(kind)) << true << kind << false;
+        QTest::addRow("every own file a %s", NotAFile::name(kind)) << true << kind << false << 0;
     QTest::addRow("every own file a %s", NotAFile::name(NotAFile::DanglingLink))
-        << true << NotAFile::DanglingLink << false;
+        << true << NotAFile::DanglingLink << false << 0;
     for (const NotAFile::Kind kind : NotAFile::LockKinds)
-        QTest::addRow("every lock a %s", NotAFile::name(kind)) << true << kind << true;
+        QTest::addRow("every lock a %s", NotAFile::name(kind)) << true << kind << true << 0;
+    // The library reaches "<lock>.rmlock" and the names after it through
+    // locks it finds stale: a FIFO there blocked the first write, a
+    // directory held it for good.
+    for (const NotAFile::Kind kind : {NotAFile::Fifo, NotAFile::Directory})
+        QTest::addRow("every lock behind two stale ones a %s", NotAFile::name(kind)) << true << kind << true << 2;
 }
 
 void TestLiveStartup::keypadConnectsReadsTheModelAndStaysConnected()
@@ -107,6 +116,7 @@ void TestLiveStartup::keypadConnectsReadsTheModelAndStaysConnected()
     QFETCH(bool, planted);
     QFETCH(NotAFile::Kind, kind);
     QFETCH(bool, locks);
+    QFETCH(int, behind);
     QTemporaryDir root;
     QVERIFY(root.isValid());
     // The pointer calibration, read first; the user and installer stores,
@@ -119,10 +129,17 @@ void TestLiveStartup::keypadConnectsReadsTheModelAndStaysConnected()
     const QStringList ownFiles{root.filePath("etc/pointercal"), stores + "Kestrel.conf", stores + "Kestrel_INS.conf",
                                stores + "Kestrel_LBL.conf"};
     // The settings library's locks beside the stores, and beside the
-    // temporary the label store is written to.
+    // temporary the label store is written to; before each, as many locks
+    // of a writer that is gone as the row asks.
     QStringList lockFiles;
-    for (const QString& store : ownFiles.mid(1) + QStringList(stores + "~Kestrel_LBL.conf"))
-        lockFiles << store + ".lock";
+    const QByteArray stale = QByteArray::number(endedProcess()) + "\nkestrel\n"
+                             + QSysInfo::machineHostName().toUtf8() + "\n";
+    for (const QString& store : ownFiles.mid(1) + QStringList(stores + "~Kestrel_LBL.conf")) {
+        QString lock = store + ".lock";
+        for (int k = 0; k < behind; ++k, lock += ".rmlock")
+            QVERIFY(FileBytes::write(lock, stale));
+        lockFiles << lock;
+    }
     std::vector<std::unique_ptr<NotAFile>> plantedFiles;
     for (const QString& file : locks ? lockFiles : ownFiles) {
         if (!planted)

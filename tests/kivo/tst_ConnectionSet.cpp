@@ -4,6 +4,7 @@
 #include "kivo/KivoTiming.h"
 #include "kivo/Message.h"
 #include "tests/support/Hex.h"
+#include "tests/support/LinkToItself.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/NotAFile.h"
@@ -486,13 +487,18 @@ void TestConnectionSet::panelCodeCheck()
 
 void TestConnectionSet::codeFileThatCannotBeReadAcceptsNoPanel_data()
 {
-    QTest::addColumn<QString>("what");   // a NotAFile kind's name, "unreadable" or "oversized"
+    QTest::addColumn<QString>("what");   // a NotAFile kind's name, "unreadable", "oversized" or a folder's
+                                         // ("unsearchable folder", "looping folder")
     QTest::addColumn<QString>("reason");
     for (const NotAFile::Kind kind : {NotAFile::Fifo, NotAFile::Directory})
         QTest::newRow(NotAFile::name(kind)) << NotAFile::name(kind) << "is not a regular file";
     QTest::newRow("link to a device") << NotAFile::name(NotAFile::DeviceLink) << "links to what is not a regular file";
     QTest::newRow("dangling link") << NotAFile::name(NotAFile::DanglingLink) << "links to %1, which does not exist";
     QTest::newRow("unreadable") << "unreadable" << "cannot be read";
+    // Whether the file is there cannot be told.
+    QTest::newRow("its folder cannot be searched") << "unsearchable folder" << "cannot be reached (Permission denied)";
+    QTest::newRow("its folder a loop of links")
+        << "looping folder" << "cannot be reached (Too many levels of symbolic links)";
     // A 1 GiB one took as much memory and stalled each attempt for seconds.
     QTest::newRow("oversized") << "oversized" << "has %2 bytes, more than 262144";
 }
@@ -516,12 +522,15 @@ void TestConnectionSet::codeFileThatCannotBeReadAcceptsNoPanel()
             planted.reset(new NotAFile(kind, path, 3000));
         }
     }
+    const QString folder = QFileInfo(path).path();
     if (planted) {
         QVERIFY(planted->isValid());
+    } else if (what == "looping folder") {
+        QVERIFY(linkToItself(folder));
     } else {
         QVERIFY(FileBytes::write(path, bytes));
-        if (what == "unreadable") {
-            QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+        if (what == "unreadable" || what == "unsearchable folder") {
+            QVERIFY(QFile::setPermissions(what == "unreadable" ? path : folder, QFileDevice::Permissions()));
             asKeypadUser.reset(new WithoutFileOverride);
             QVERIFY(asKeypadUser->isValid());
         }
@@ -546,8 +555,10 @@ void TestConnectionSet::codeFileThatCannotBeReadAcceptsNoPanel()
     asKeypadUser.reset();
     if (planted) {
         QVERIFY(NotAFile::isAt(kind, path));
-    } else {
+    } else if (what != "looping folder") {
         // Read back as its owner: a test run by a plain user has no override.
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                  | QFileDevice::ExeOwner));
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         QCOMPARE(FileBytes::read(path), bytes);
     }

@@ -1,5 +1,6 @@
 #include "kivo/UDPSocket.h"
 #include "tests/support/DatagramFlood.h"
+#include "tests/support/LinkToItself.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/NotAFile.h"
@@ -16,6 +17,8 @@
 #include <QTimer>
 #include <QUdpSocket>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -50,6 +53,7 @@ private slots:
     void linkChoiceFileThatIsNotAFileIsNotRead_data();
     void linkChoiceFileThatIsNotAFileIsNotRead();
     void oversizedLinkChoiceFileIsNotRead();
+    void unreadableLinkChoiceFileIsNamed_data();
     void unreadableLinkChoiceFileIsNamed();
     void sendsOneDatagramToRemote();
 };
@@ -351,6 +355,16 @@ void TestUDPSocket::unusableLinkStaysClosed_data()
     QTest::newRow("broadcast of a network of this machine") << "remoteAddress" << "127.255.255.255"
         << "Kivo UDPSocket: remoteAddress \"127.255.255.255\" in /usr/lib/panel/udp.ini is a broadcast address of "
            "this machine's networks, not a panel: the UDP link stays closed";
+    // Nor send to, as the keypad's own.
+    QTest::newRow("multicast local") << "localAddress" << "239.1.2.3"
+        << "Kivo UDPSocket: localAddress \"239.1.2.3\" in /usr/lib/panel/udp.ini is a multicast address, which no "
+           "panel sends to: the UDP link stays closed";
+    QTest::newRow("broadcast local") << "localAddress" << "255.255.255.255"
+        << "Kivo UDPSocket: localAddress \"255.255.255.255\" in /usr/lib/panel/udp.ini is the broadcast address, "
+           "which no panel sends to: the UDP link stays closed";
+    QTest::newRow("broadcast of a network of this machine, local") << "localAddress" << "127.255.255.255"
+        << "Kivo UDPSocket: localAddress \"127.255.255.255\" in /usr/lib/panel/udp.ini is a broadcast address of "
+           "this machine's networks, which no panel sends to: the UDP link stays closed";
     QTest::newRow("IPv6 scope naming no interface") << "remoteAddress" << "fe80::1%nosuchif9"
         << "Kivo UDPSocket: remoteAddress \"fe80::1%nosuchif9\" in /usr/lib/panel/udp.ini has a scope that names no "
            "network interface: the UDP link stays closed";
@@ -456,23 +470,47 @@ void TestUDPSocket::oversizedLinkChoiceFileIsNotRead()
     QCOMPARE(FileBytes::read(root.file(UDPIniFile)), bytes);
 }
 
+void TestUDPSocket::unreadableLinkChoiceFileIsNamed_data()
+{
+    QTest::addColumn<QString>("what");   // of mode 000: "file" or "folder"; "looping folder": a link to itself
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("file of mode 000") << "file" << "cannot be read";
+    QTest::newRow("folder of mode 000") << "folder" << "cannot be reached (Permission denied)";
+    QTest::newRow("folder a loop of links") << "looping folder"
+                                            << "cannot be reached (Too many levels of symbolic links)";
+}
+
 // The settings library takes a file it cannot open for an empty one, and
-// the serial line would rewrite it.
+// the serial line would rewrite it; where the file cannot be reached it
+// cannot be told from a missing one.
 void TestUDPSocket::unreadableLinkChoiceFileIsNamed()
 {
+    QFETCH(QString, what);
+    QFETCH(QString, reason);
     TempRoot root;
+    const QString path = root.file(UDPIniFile);
+    const QString folder = QFileInfo(path).path();
     const QByteArray bytes = "[General]\nuseUDPSimu=true\n";
-    QVERIFY(FileBytes::write(root.file(UDPIniFile), bytes));
-    QVERIFY(QFile::setPermissions(root.file(UDPIniFile), QFileDevice::Permissions()));
-    std::unique_ptr<WithoutFileOverride> asKeypadUser(new WithoutFileOverride);
-    QVERIFY(asKeypadUser->isValid());
+    std::unique_ptr<WithoutFileOverride> asKeypadUser;
+    if (what == "looping folder") {
+        QVERIFY(linkToItself(folder));
+    } else {
+        QVERIFY(FileBytes::write(path, bytes));
+        QVERIFY(QFile::setPermissions(what == "file" ? path : folder, QFileDevice::Permissions()));
+        asKeypadUser.reset(new WithoutFileOverride);
+        QVERIFY(asKeypadUser->isValid());
+    }
     LogCapture log(QStringLiteral("kivo.debug=false"));
     QCOMPARE(kivo::UDPSocket::linkChoiceFile(), QString());
-    QCOMPARE(log.matching("Kivo UDPSocket"),
-             QStringList("Kivo UDPSocket: /usr/lib/panel/udp.ini cannot be read: not read, the UDP link is not used"));
+    QCOMPARE(log.matching("Kivo UDPSocket"), QStringList("Kivo UDPSocket: /usr/lib/panel/udp.ini " + reason
+                                                         + ": not read, the UDP link is not used"));
     asKeypadUser.reset();
-    QVERIFY(QFile::setPermissions(root.file(UDPIniFile), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    QCOMPARE(FileBytes::read(root.file(UDPIniFile)), bytes);
+    if (what != "looping folder") {
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                  | QFileDevice::ExeOwner));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QCOMPARE(FileBytes::read(path), bytes);
+    }
 }
 
 void TestUDPSocket::sendsOneDatagramToRemote()

@@ -5,6 +5,7 @@
 #include "tests/support/NotAFile.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/WithoutFileOverride.h"
 
 #include <QElapsedTimer>
 #include <QSysInfo>
@@ -12,6 +13,7 @@
 
 #include <memory>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +44,10 @@ private slots:
     void linkToAMissingPathIsNeitherReadNorWritten();
     void oddLockIsSetAsideBeforeEachReadAndWrite_data();
     void oddLockIsSetAsideBeforeEachReadAndWrite();
+    void lockClosedToThisProcessIsSetAside_data();
+    void lockClosedToThisProcessIsSetAside();
+    void lockInAFolderClosedToThisProcessHoldsUpNoWrite_data();
+    void lockInAFolderClosedToThisProcessHoldsUpNoWrite();
     void aCutWriteLeavesEveryFileButTheOwnLock_data();
     void aCutWriteLeavesEveryFileButTheOwnLock();
 
@@ -176,23 +182,33 @@ void TestStoreFile::oddLockIsSetAsideBeforeEachReadAndWrite_data()
 {
     QTest::addColumn<NotAFile::Kind>("kind");
     QTest::addColumn<QString>("name");   // of the lock, after the store's
-    for (const char* name : {".lock", ".lock.rmlock"}) {
+    // Past the second name, locks of a gone writer at every name before it.
+    for (const char* name : {".lock", ".lock.rmlock", ".lock.rmlock.rmlock"}) {
         for (const NotAFile::Kind kind : NotAFile::LockKinds)
             QTest::addRow("%s at %s", NotAFile::name(kind), name) << kind << QString::fromLatin1(name);
     }
 }
 
 // The settings library takes "<store>.lock" at each write (and, to remove a
-// stale one, "<store>.lock.rmlock"), reading what stands there whole and
-// waiting on what it can neither read nor remove: anything there but a
-// small regular file is set aside before the store is read, and again
-// before each write. The keypad's own look at an interrupted write reads
-// none of it.
+// stale one, "<store>.lock.rmlock", and so on while it finds stale locks),
+// reading what stands there whole and waiting on what it can neither read
+// nor remove: anything there but a small regular file is set aside before
+// the store is read, and again before each write. The keypad's own look at
+// an interrupted write reads none of it.
 void TestStoreFile::oddLockIsSetAsideBeforeEachReadAndWrite()
 {
     QFETCH(NotAFile::Kind, kind);
     QFETCH(QString, name);
     const QString lock = store() + name;
+    const QByteArray gone = QByteArray::number(endedProcess()) + "\nkestrel\n" + QSysInfo::machineHostName().toUtf8()
+                            + "\n";
+    // Past the second name the library gets there only through the stale
+    // locks before it, which stay.
+    QStringList kept;
+    for (QString before = store() + ".lock"; name.count(".rmlock") > 1 && before != lock; before += ".rmlock")
+        kept << before;
+    for (const QString& before : kept)
+        QVERIFY(FileBytes::write(before, gone));
     const QString suffix = kind == NotAFile::HugeFile ? ".oversized" : ".not-a-file";
     const QString reason = kind == NotAFile::HugeFile      ? " has 3221225472 bytes, more than 4096"
                            : kind == NotAFile::DanglingLink ? " links to " + NotAFile::danglingTarget(lock)
@@ -220,7 +236,93 @@ void TestStoreFile::oddLockIsSetAsideBeforeEachReadAndWrite()
         QVERIFY(!QFileInfo::exists(lock) && !QFileInfo(lock).isSymLink());
         QVERIFY(NotAFile::isAt(kind, aside));
     }
+    for (const QString& before : kept)
+        QCOMPARE(FileBytes::read(before), gone);
     QCOMPARE(FileBytes::read(store()), QByteArray("[General]\nlanguage=de\n"));
+}
+
+void TestStoreFile::lockClosedToThisProcessIsSetAside_data()
+{
+    QTest::addColumn<QString>("name");   // of the lock, after the store's
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("closed");
+    for (const char* name : {".lock", ".lock.rmlock"}) {
+        QTest::addRow("mode 000 at %s", name) << QString::fromLatin1(name) << 0 << true;
+        QTest::addRow("read-only at %s", name) << QString::fromLatin1(name) << 0444 << true;
+        QTest::addRow("the writer's own at %s", name) << QString::fromLatin1(name) << 0644 << false;
+    }
+}
+
+// The library takes a lock it finds stale over by opening it for writing,
+// and waits for good on one it may not open so (another user's to a keypad
+// that is not root, one of mode 000): such a lock is set aside before a
+// write. The test's thread loses root's override while it looks, as a
+// keypad not run as root has none.
+void TestStoreFile::lockClosedToThisProcessIsSetAside()
+{
+    QFETCH(QString, name);
+    QFETCH(int, mode);
+    QFETCH(bool, closed);
+    const QString lock = store() + name;
+    const QByteArray gone = QByteArray::number(endedProcess()) + "\nkestrel\n" + QSysInfo::machineHostName().toUtf8()
+                            + "\n";
+    QVERIFY(FileBytes::write(store(), "[General]\nlanguage=de\n"));
+    QVERIFY(FileBytes::write(lock, gone));
+    QVERIFY(::chmod(QFile::encodeName(lock).constData(), mode_t(mode)) == 0);
+
+    LogCapture log(QStringLiteral("platform.debug=true"));
+    {
+        const WithoutFileOverride asKeypadUser;
+        QVERIFY(asKeypadUser.isValid());
+        QVERIFY(StoreFile::writable(store()));
+    }
+    const QString aside = lock + ".unopenable";
+    QCOMPARE(log.lines(), closed ? QStringList("Settings file lock " + lock + " cannot be opened for writing: set "
+                                                                               "aside as " + aside)
+                                 : QStringList());
+    QCOMPARE(QFileInfo::exists(lock), !closed);
+    QCOMPARE(FileBytes::read(closed ? aside : lock), gone);
+}
+
+void TestStoreFile::lockInAFolderClosedToThisProcessHoldsUpNoWrite_data()
+{
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("a lock of a gone writer") << true;
+    QTest::newRow("no lock") << false;
+}
+
+// Where the process may not write the folder, the library can neither
+// remove a lock there nor take one of its own, and retries for good: a
+// store that stands there writable with a lock beside it is not written.
+// It is still read, which takes no lock.
+void TestStoreFile::lockInAFolderClosedToThisProcessHoldsUpNoWrite()
+{
+    QFETCH(bool, locked);
+    const QString folder = QFileInfo(store()).path();
+    const QString lock = store() + ".lock";
+    QVERIFY(FileBytes::write(store(), "[General]\nlanguage=de\n"));
+    if (locked)
+        QVERIFY(FileBytes::write(lock, QByteArray::number(endedProcess()) + "\nkestrel\n"
+                                           + QSysInfo::machineHostName().toUtf8() + "\n"));
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+    LogCapture log(QStringLiteral("platform.debug=true"));
+    bool read = false;
+    bool written = false;
+    {
+        const WithoutFileOverride asKeypadUser;
+        QVERIFY(asKeypadUser.isValid());
+        read = StoreFile::admit(store());
+        written = StoreFile::writable(store());
+    }
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QVERIFY(read);
+    QCOMPARE(written, !locked);
+    QCOMPARE(log.lines(), locked ? QStringList("Settings file lock " + lock + " stands in a folder this process "
+                                                                             "cannot write: not written, changes "
+                                                                             "last only until restart")
+                                 : QStringList());
+    QCOMPARE(QFileInfo::exists(lock), locked);
 }
 
 void TestStoreFile::linkToAMissingPathIsNeitherReadNorWritten()
