@@ -12,8 +12,9 @@ ArmCmd::ArmCmd(PageManager* manager, int mode, int partition, QObject* parent)
     , m_partition(partition)
 {
     // After a link loss the keypad has not noticed yet, the user must know
-    // the panel is not answering, not only that the request failed.
-    m_noReplyIsNoAnswer = true;
+    // the panel is not answering, not only that the request failed; a
+    // refused tag is told like any refusal.
+    m_failureAlwaysTold = true;
 }
 
 bool ArmCmd::fn(const QString& code)

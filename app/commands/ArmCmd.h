@@ -11,7 +11,8 @@ class Activity;
 // Arms in a mode through the arm activity of the current partition
 // (partition 0) or of the given partition. Answer 1 (refused) gives the
 // failure tone and text, then goes home on a normal keypad and leaves the
-// code page on a global keypad. On a normal keypad an arm activity still
+// code page on a global keypad; a tag the panel refuses is told the same
+// way, and no answer at all as the panel not answering. On a normal keypad an arm activity still
 // open when the command ends (a code or tag asked for and not given) is
 // left.
 class ArmCmd : public GeneralCmd

@@ -9,8 +9,9 @@ DisarmCmd::DisarmCmd(PageManager* manager, QObject* parent)
     : GeneralCmd(manager, false, "DisarmCmd", parent)
 {
     // After a link loss the keypad has not noticed yet, the user must know
-    // the panel is not answering, not only that the request failed.
-    m_noReplyIsNoAnswer = true;
+    // the panel is not answering, not only that the request failed; a
+    // refused tag is told like any refusal.
+    m_failureAlwaysTold = true;
 }
 
 bool DisarmCmd::fn(const QString& code)

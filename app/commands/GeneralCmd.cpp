@@ -6,6 +6,7 @@
 #include "app/framework/AppTiming.h"
 #include "app/framework/PageManager.h"
 #include "app/framework/StatusPage.h"
+#include "kivo/Application.h"
 #include "secpanel/Panel.h"
 
 #include <QCoreApplication>
@@ -51,7 +52,7 @@ GeneralCmd::GeneralCmd(PageManager* manager, bool needCode, const char* name,
         qCWarning(lcApp, "%s has no texts", m_name);
     m_timeoutTimer->setSingleShot(true);
     m_timeoutTimer->setInterval(s_defaultTimeoutMs);
-    connect(m_timeoutTimer, &QTimer::timeout, this, &GeneralCmd::onFail);
+    connect(m_timeoutTimer, &QTimer::timeout, this, &GeneralCmd::timedOut);
     m_proxDelayTimer->setSingleShot(true);
     m_proxDelayTimer->setInterval(s_defaultProxDelayMs);
     connect(m_proxDelayTimer, &QTimer::timeout, this, &GeneralCmd::proxSuccessWithDelayTimeOut);
@@ -167,6 +168,7 @@ void GeneralCmd::run()
     qCDebug(lcApp, "%s: Starting Task '%s'", m_name, m_descriptor->status);
     m_success = false;
     m_started = true;
+    m_awaitingReply = false;
 
     buildStatusPage(m_pageManager);
     QString label = translated(m_descriptor->status);
@@ -198,7 +200,11 @@ void GeneralCmd::doFn(const QString& code)
     ++m_attempt;
     if (fn(code))
         return;
-    showMessage(translated(m_descriptor->failure));
+    // Not written: the panel got nothing it could answer.
+    if (m_failureAlwaysTold)
+        reportResult(kivo::Application::ResultPanelNotResponsive);
+    else
+        showMessage(translated(m_descriptor->failure));
     onFail();
 }
 
@@ -224,9 +230,22 @@ void GeneralCmd::onSuccess()
     succeed(true, true);
 }
 
+void GeneralCmd::timedOut()
+{
+    // The request is out and the panel never answered it: told as the
+    // reply time-out is. Waiting for the person (a code page open, a tag to
+    // be shown), the command ends without a word.
+    if (m_failureAlwaysTold && m_awaitingReply && isRunning()) {
+        qCWarning(lcApp, "%s: no answer from the panel before the command's time-out", m_name);
+        reportResult(kivo::Application::ResultTimedOut);
+    }
+    onFail();
+}
+
 void GeneralCmd::finish(bool success)
 {
     m_complete = true;
+    m_awaitingReply = false;
     m_timeoutTimer->stop();
     m_proxDelayTimer->stop();
     executeNext();
@@ -341,6 +360,11 @@ void GeneralCmd::proxSwiped(int status)
     if (status == kProxSuccess) {
         onSuccess();
     } else if (status == kProxFailed) {
+        // The panel refused what the tag was shown for.
+        if (m_failureAlwaysTold) {
+            m_pageManager->setBuzzer(FailureTone);
+            showMessage(translated(m_descriptor->failure));
+        }
         onFail();
         if (!m_pageManager->panel()->isGlobalKeypad())
             m_pageManager->goHome(false);

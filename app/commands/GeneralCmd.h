@@ -88,6 +88,8 @@ protected slots:
     // Runs the head that waited for its turn.
     void startWaiting();
     void proxSuccessWithDelayTimeOut();
+    // The command's own time-out.
+    void timedOut();
 
 protected:
     // Sends the panel request; false when it was refused at once.
@@ -107,10 +109,16 @@ protected:
     {
         const int attempt = m_attempt;
         auto guarded = [this, attempt, fn](auto&&... reply) {
-            if (acceptsReply(attempt))
-                fn(reply...);
+            if (!acceptsReply(attempt))
+                return;
+            m_awaitingReply = false;
+            fn(reply...);
         };
-        return kivo::Callback::request(this, ReplyOf<Fn>::wrap(std::move(guarded)), std::forward<Send>(send));
+        m_awaitingReply = true;
+        const bool sent = kivo::Callback::request(this, ReplyOf<Fn>::wrap(std::move(guarded)), std::forward<Send>(send));
+        if (!sent)
+            m_awaitingReply = false;
+        return sent;
     }
 
     bool isHead() const;
@@ -155,6 +163,8 @@ private:
     bool m_started = false;
     bool m_complete = false;
     int m_attempt = 0;
+    // A request of this command is out and its reply has not come.
+    bool m_awaitingReply = false;
 
     static QList<GeneralCmd*> s_pendingList;
     static QPointer<StatusPage> s_statusPage;

@@ -73,7 +73,7 @@ void PanelFunction::reportResult(int code)
 {
     // No reply in time, or the request flushed by a transport reset: either
     // way the panel gave no answer.
-    if (m_noReplyIsNoAnswer && (code == Application::ResultTimedOut || code == Application::ResultReset))
+    if (m_failureAlwaysTold && (code == Application::ResultTimedOut || code == Application::ResultReset))
         code = Application::ResultPanelNotResponsive;
     resultFeedback(code);
 

@@ -60,8 +60,11 @@ protected:
 
     PageManager* const m_pageManager;
     int m_promptMode = PromptNone;
-    // A request that got no reply (none in time, or flushed by a transport
-    // reset) is told as the panel not answering, as one refused for want of
-    // a session is.
-    bool m_noReplyIsNoAnswer = false;
+    // Arming and disarming: a person must know the partition did not
+    // change. A request that got no reply (none in time, flushed by a
+    // transport reset, never written, or still out when the command's own
+    // time-out ends it) is told as the panel not answering, as one refused
+    // for want of a session is; a tag the panel refused gives the failure
+    // tone and text.
+    bool m_failureAlwaysTold = false;
 };

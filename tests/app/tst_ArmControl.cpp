@@ -14,6 +14,14 @@
 
 namespace {
 
+// How a request ends other than by the panel's answer, in the code column
+// of the results table: it is never written (the link refuses it), it is
+// never answered and the command's own time-out runs out, or the panel asks
+// for a tag and then refuses the tag.
+constexpr int NotWritten = -1000;
+constexpr int NeverAnswered = -1001;
+constexpr int TagRefused = -1002;
+
 // Stands for the code page: left without a code, it cancels the user
 // activity and waits for the answer.
 class CancellingPage : public Page
@@ -95,6 +103,19 @@ void TestArmControl::results_data()
     // command.
     QTest::newRow("arm timed out, code asked") << "arm" << false << -2 << "arm.enter" << noCode << "Please Wait" << QList<int>{5} << noAnswer << 0 << true << true;
     QTest::newRow("global disarm timed out") << "global" << false << -2 << "disarm" << globalArgs << "Disarming, Please Wait" << QList<int>{5} << noAnswer << 1 << false << false;
+    // A request the link could not write, or one still unanswered when the
+    // command's own time-out ends it, got no answer either.
+    QTest::newRow("arm not written") << "arm" << false << NotWritten << "arm.enter" << noCode << "Please Wait" << QList<int>{5} << noAnswer << 0 << false << false;
+    QTest::newRow("disarm not written") << "disarm" << false << NotWritten << "disarm" << disarmArgs << "Disarming, Please Wait" << QList<int>{5} << noAnswer << 1 << false << false;
+    QTest::newRow("arm never answered") << "arm" << false << NeverAnswered << "arm.enter" << noCode << "Please Wait" << QList<int>{5} << noAnswer << 0 << false << false;
+    QTest::newRow("arm never answered global keypad") << "arm" << true << NeverAnswered << "arm.enter" << noCode << "Please Wait" << QList<int>{5} << noAnswer << 0 << false << false;
+    QTest::newRow("disarm never answered") << "disarm" << false << NeverAnswered << "disarm" << disarmArgs << "Disarming, Please Wait" << QList<int>{5} << noAnswer << 1 << false << false;
+    QTest::newRow("global disarm never answered") << "global" << false << NeverAnswered << "disarm" << globalArgs << "Disarming, Please Wait" << QList<int>{5} << noAnswer << 1 << false << false;
+    // An arming or disarming the panel refuses on the tag is told like any
+    // refusal; a normal keypad goes home (the disarm on its end as well).
+    QTest::newRow("arm tag refused") << "arm" << false << TagRefused << "arm.enter" << noCode << "Please Wait" << QList<int>{5} << QStringList{"Failed"} << 1 << true << true;
+    QTest::newRow("arm tag refused global keypad") << "arm" << true << TagRefused << "arm.enter" << noCode << "Please Wait" << QList<int>{5} << QStringList{"Failed"} << 0 << false << true;
+    QTest::newRow("disarm tag refused") << "disarm" << false << TagRefused << "disarm" << disarmArgs << "Disarming, Please Wait" << QList<int>{5} << QStringList{"Failed to Disarm"} << 2 << false << false;
 }
 
 void TestArmControl::results()
@@ -113,6 +134,7 @@ void TestArmControl::results()
 
     CommandPageManager manager;
     manager.model.global = globalKeypad;
+    manager.requests().accept = code != NotWritten;
     ArmControl control(&manager, &manager);
     if (launch == QLatin1String("arm"))
         control.arm(2, 0);
@@ -129,7 +151,16 @@ void TestArmControl::results()
 
     if (held)
         manager.partition().armActivity.state = secpanel::Activity::Pending;
-    QVERIFY(manager.requests().answer(code));
+    if (code == NeverAnswered) {
+        control.findChild<GeneralCmd*>()->setTimeout(20);
+    } else if (code == TagRefused) {
+        QVERIFY(manager.requests().answer(31));
+        QTest::qWait(20);
+        QCOMPARE(GeneralCmd::pendingList().size(), 1);
+        emit manager.panel()->proxSwiped(8);
+    } else if (code != NotWritten) {
+        QVERIFY(manager.requests().answer(code));
+    }
     QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
     QCOMPARE(manager.tones, tones);
     QCOMPARE(manager.alerts, popups);

@@ -172,6 +172,26 @@ bool samePicture(const QString& a, const QString& b, const QRect& masked = QRect
     return true;
 }
 
+// The pictures in folder whose side menu (its logo as on home) shows
+// another date than home, which reads the walk's one fixed moment: a page
+// pictured before it settled, such as in the moments after a language
+// change, shows the clock's placeholders ("--/--" over "----"). The time
+// above it reads in the 12- or the 24-hour form, as the page chose.
+QStringList otherMoments(const QDir& folder, const QImage& home)
+{
+    const QRect logo(688, 0, 112, 38);
+    const QRect date(688, 78, 112, 24);
+    const QImage homeLogo = home.copy(logo);
+    const QImage homeDate = home.copy(date);
+    QStringList other;
+    for (const QString& file : folder.entryList({QStringLiteral("*.png")}, QDir::Files)) {
+        const QImage image = QImage(folder.filePath(file)).convertToFormat(QImage::Format_RGB32);
+        if (image.copy(logo) == homeLogo && image.copy(date) != homeDate)
+            other.append(file);
+    }
+    return other;
+}
+
 // The pages of every panel: the pictures of the system messages, which
 // depend on the panel file, left out.
 QSet<QString> withoutMessages(const QSet<QString>& pages)
@@ -311,6 +331,16 @@ void TestScreenshots::everyPageIsPictured()
     }
 
     const QSet<QString> plain = pictures(out);
+    // Every clock in sight reads the one fixed moment, in every panel's
+    // pictures: each page is pictured settled.
+    const QImage home = QImage(out.filePath(QStringLiteral("HomePageAClass.png"))).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!home.isNull());
+    for (const QString& name : folders) {
+        const QDir folder(out.filePath(name));
+        const QStringList other = otherMoments(folder, home);
+        QVERIFY2(other.isEmpty(), qPrintable("the side menu reads another date than home's in " + folder.path() + ": "
+                                             + other.join(QLatin1String(", "))));
+    }
     // The home page, a page of the stack, the popups, the side menu and the dialogs.
     for (const char* page : {"HomePageAClass", "CodePageClass", "AlertPageClass-question", "AlertPageClass-message",
                              "StatusPageClass-please-wait", "SideMenu-installer", "SideMenu-indicator-trouble",
