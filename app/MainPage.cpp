@@ -608,6 +608,7 @@ void MainPage::getCode(QObject* receiver, const char* codeSlot, const char* canc
         return;
     }
     m_codeRequester = receiver;
+    m_codePage->prompted();
     m_codePage->showIcon(false);
     m_codePage->setTitle(title, show);
     showPage(m_codePage);

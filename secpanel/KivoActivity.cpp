@@ -5,6 +5,7 @@
 #include "kivo/ModuleControlSet.h"
 #include "secpanel/KivoPanel.h"
 #include "secpanel/KivoPartition.h"
+#include "secpanel/SecpanelLog.h"
 
 namespace secpanel {
 
@@ -12,6 +13,7 @@ KivoActivity::KivoActivity(KivoPartition* partition, QObject* parent)
     : Activity(parent)
     , m_partition(partition)
 {
+    connect(partition, &Partition::busyChanged, this, &KivoActivity::followBusy);
 }
 
 bool KivoActivity::wantsCode(int result)
@@ -37,21 +39,43 @@ int KivoActivity::partitionNumber() const
 
 bool KivoActivity::exit(QObject* receiver, const char* slot)
 {
-    // The panel keeps a request waiting for a code across a lost session:
-    // an end of it that does not reach the panel (no session stands, or
-    // none answered it) is owed to the next session.
+    // One end per request: a second exit hears the answer to the first.
+    if (m_ending)
+        return requestExit(receiver, slot, [] { return true; });
+    // The request stays in the record until the panel answers its end; it
+    // is no longer the activity the keypad's presses belong to, so the code
+    // page sees its requester end it.
     const bool open = state != Idle;
-    setState(Idle);
+    KivoPanel* panel = m_partition->kivoPanel();
+    if (open && panel->currentActivityObject() == this)
+        panel->setCurrentActivity(nullptr);
+    m_ending = true;
     const bool sent = requestExit(receiver, slot, [&] {
         return kivo::Callback::request(
             this,
             [this, open](int result) {
-                // Taken, it is a cancel like any other: the panel ended
-                // everything open on the partition with it.
-                if (result == kivo::Application::ResultOk)
+                m_ending = false;
+                if (result == kivo::Application::ResultOk) {
+                    // Taken, it is a cancel like any other: the panel ended
+                    // everything open on the partition with it.
                     m_partition->kivoPanel()->cancelTaken(partitionNumber());
-                else if (open && !kivo::Application::answered(result))
-                    m_partition->kivoPanel()->oweEnd(this);
+                    if (state != Idle)
+                        setState(Idle);
+                } else if (!kivo::Application::answered(result)) {
+                    // The panel keeps a request waiting for a code across a
+                    // lost session: an end that did not reach it is owed to
+                    // the next session.
+                    if (open && state != Idle)
+                        endUnsent();
+                } else if (open && state != Idle) {
+                    // Refused: the request stays open at the panel, as a
+                    // mode whose end is refused stays entered.
+                    qCDebug(lcSecpanel, "KivoActivity: the panel refused the end of partition %d's request (%d)",
+                            partitionNumber(), result);
+                    m_endRefused = true;
+                    // Current again: keep-alives name it.
+                    setState(state);
+                }
                 deliverExitResult(result);
             },
             [&](QObject* callback, const char* callbackSlot) {
@@ -59,9 +83,31 @@ bool KivoActivity::exit(QObject* receiver, const char* slot)
                                                                      callbackSlot, QString());
             });
     });
-    if (!sent && open)
-        m_partition->kivoPanel()->oweEnd(this);
+    if (!sent) {
+        m_ending = false;
+        if (open)
+            endUnsent();
+    }
     return sent;
+}
+
+void KivoActivity::endUnsent()
+{
+    setState(Idle);
+    m_partition->kivoPanel()->oweEnd(this);
+}
+
+void KivoActivity::reopenRefused()
+{
+    setState(Pending);
+    m_endRefused = true;
+}
+
+void KivoActivity::followBusy(bool busy)
+{
+    // The panel ended the request whose end it had refused.
+    if (!busy && m_endRefused)
+        setState(Idle);
 }
 
 void KivoActivity::keepAlive()
@@ -71,6 +117,8 @@ void KivoActivity::keepAlive()
 
 void KivoActivity::setState(int s)
 {
+    if (s == Idle)
+        m_endRefused = false;
     m_partition->kivoPanel()->setCurrentActivity(s != Idle ? this : nullptr);
     Activity::setState(s);
     m_partition->kivoPanel()->activityStateChanged(this);
@@ -83,6 +131,9 @@ void KivoActivity::reset()
 
 void KivoActivity::handleEnter(int result)
 {
+    // The panel answered a new request of this activity: whatever it asks
+    // now has a caller again.
+    m_endRefused = false;
     if (wantsCredentials(result))
         setState(Pending);
     else if (result == 0)

@@ -24,9 +24,13 @@ class KivoActivity : public Activity
 public:
     KivoActivity(KivoPartition* partition, QObject* parent);
 
-    // Ends the activity at once, then tells the panel (user activity 3); the
-    // panel's answer reaches receiver's slot. An end of an open request
-    // that does not reach the panel goes out again in the next session.
+    // Tells the panel (user activity 3); the panel's answer reaches
+    // receiver's slot. An open request stays open until the panel answers:
+    // taken, it ends; refused, it stays open with nobody asking for its
+    // code (endRefused) until the panel ends it or takes a later end; not
+    // answered or not sent, it ends here and its end goes out again in the
+    // next session. An exit while an end is on its way waits for that end's
+    // answer and sends nothing.
     bool exit(QObject* receiver, const char* slot) override;
     void keepAlive() override;
     // Tells the panel which activity is current, on every call, then
@@ -34,6 +38,13 @@ public:
     void setState(int s) override;
     virtual void reset();
     int partitionNumber() const override;
+    // The panel refused the end of this request: it is open at the panel
+    // with no code page of it. Its partition's busy flag clearing ends it,
+    // and a lost session owes its end.
+    bool endRefused() const { return m_endRefused; }
+    // The panel refused the end a lost session owed: the request is open
+    // again, as after a refused end in its own session.
+    void reopenRefused();
 
     // User activity types of the module-control set's user activity command.
     static constexpr int EndActivity = 3;
@@ -53,7 +64,14 @@ protected:
     KivoPartition* partition() const { return m_partition; }
 
 private:
+    // The end of an open request did not reach the panel: it ends here and
+    // its end is owed to the next session.
+    void endUnsent();
+    void followBusy(bool busy);
+
     KivoPartition* m_partition;
+    bool m_ending = false;
+    bool m_endRefused = false;
 };
 
 } // namespace secpanel

@@ -43,13 +43,6 @@ constexpr int EnrolmentType = 32;
 // from 256 on a Command Error: it could not take the message at all.
 constexpr int RefusedBelow = 256;
 
-// A mode or view; the one-shot activities (a request waiting for a code)
-// are the others.
-bool isModeOrView(const Activity* activity)
-{
-    return !qobject_cast<const KivoActivity*>(activity);
-}
-
 // Language part of the default locale's name ("en" for en_GB).
 QString defaultLanguage()
 {
@@ -323,8 +316,10 @@ void KivoPanel::endSessionEntries()
 {
     for (const QPointer<Activity>& activity : openEntries()) {
         // A request waiting for a code is ended by whoever asked for the
-        // code, when its code page goes; it holds no move.
-        if (!activity || activity->state != Activity::Entered)
+        // code, when its code page goes; it holds no move. One whose end the
+        // panel refused has nobody to end it: it goes as a mode does.
+        const auto* request = qobject_cast<const KivoActivity*>(activity.data());
+        if (!activity || (activity->state != Activity::Entered && !(request && request->endRefused())))
             continue;
         if (!m_owedEnds.contains(activity))
             m_owedEnds.append(activity);
@@ -344,20 +339,22 @@ void KivoPanel::sendOwedEnds()
         qCDebug(lcSecpanel, "KivoPanel: ending the activity of partition %d the lost session left open",
                 activity->partitionNumber());
         // An end the panel never answered (this session lost too) is still
-        // owed: the next session sends it. One the panel refused leaves a
-        // mode or view open at the panel, as in its own session: it is open
-        // in the record again (keep-alives name it), and a lost session owes
-        // its end once more.
+        // owed: the next session sends it. One the panel refused leaves the
+        // entry open at the panel, as in its own session: it is open in the
+        // record again (keep-alives name it), and a lost session owes its end
+        // once more.
         const bool sent = kivo::Callback::request(
             this,
             [this, activity](int result) {
                 if (!kivo::Application::answered(result)) {
                     oweEnd(activity);
-                } else if (result > 0 && result < RefusedBelow && activity && isModeOrView(activity)
-                           && activity->state == Activity::Idle) {
+                } else if (result > 0 && result < RefusedBelow && activity && activity->state == Activity::Idle) {
                     qCDebug(lcSecpanel, "KivoPanel: the panel refused the end of partition %d's activity (%d)",
                             activity->partitionNumber(), result);
-                    activity->setState(Activity::Entered);
+                    if (auto* request = qobject_cast<KivoActivity*>(activity.data()))
+                        request->reopenRefused();
+                    else
+                        activity->setState(Activity::Entered);
                 }
             },
             [&](QObject* receiver, const char* slot) { return activity->exit(receiver, slot); });

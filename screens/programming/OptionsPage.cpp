@@ -13,6 +13,7 @@
 #include "screens/programming/ProgrammingTiming.h"
 #include "screens/programming/SelectUserPage.h"
 #include "screens/programming/UserFunctionsPage.h"
+#include "screens/status/CodePage.h"
 #include "screens/status/PartStatusPage.h"
 #include "screens/status/ScreensLog.h"
 #include "secpanel/AccessCodes.h"
@@ -22,6 +23,8 @@
 #include "secpanel/UserFunctions.h"
 
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -286,12 +289,13 @@ void OptionsPage::showModePage(Page* page, int mode)
     // It is closed through the page manager once the menu is over it; its
     // code was taken, so it reports no cancel and the panel hears nothing.
     // Its own cleanup clears the user-mode flag, which the mode entered
-    // keeps.
+    // keeps. A prompt that came on it since (an arming the panel asks a
+    // code for) is no spent entry: it stays.
     Page* status = m_manager->currentPage();
     if (status && status->objectName() != QLatin1String("StatusPageClass"))
         status = nullptr;
-    Page* spent = status ? m_manager->pageUnder(status) : m_manager->currentPage();
-    if (spent && spent->objectName() != QLatin1String("CodePageClass"))
+    Page* spent = codeEntryOnTop();
+    if (spent && livePrompt(spent))
         spent = nullptr;
     const bool userMode = m_manager->userMode();
     if (page)
@@ -326,13 +330,42 @@ void OptionsPage::showPartStatus()
 void OptionsPage::showCodeProg()
 {
     m_manager->stopCodePageTimeout();
+    m_selectWaited = false;
     m_selectTimer->start();
 }
 
 void OptionsPage::delayedShowSelectPage()
 {
     m_selectTimer->stop();
+    // A prompt that came on the code page since the mode's code was given
+    // (an arming the panel asks a code for) is answered or given up first;
+    // the user selection follows if the mode is still on by then.
+    Page* entry = codeEntryOnTop();
+    if (entry && livePrompt(entry)) {
+        qCDebug(lcScreens, "OptionsPage: a prompt is up, the user selection waits for it");
+        m_selectWaited = true;
+        m_selectTimer->start();
+        return;
+    }
+    const bool waited = std::exchange(m_selectWaited, false);
+    if (waited && (!m_accessCodesActivity || m_accessCodesActivity->state != secpanel::Activity::Entered)) {
+        qCDebug(lcScreens, "OptionsPage: access-code programming ended while a prompt was up");
+        return;
+    }
     showModePage(m_selectUserPage, AccessCodesMode);
+}
+
+Page* OptionsPage::codeEntryOnTop() const
+{
+    Page* top = m_manager->currentPage();
+    Page* entry = top && top->objectName() == QLatin1String("StatusPageClass") ? m_manager->pageUnder(top) : top;
+    return entry && entry->objectName() == QLatin1String("CodePageClass") ? entry : nullptr;
+}
+
+bool OptionsPage::livePrompt(const Page* entry)
+{
+    const auto* codePage = qobject_cast<const CodePage*>(entry);
+    return codePage && !codePage->spent();
 }
 
 void OptionsPage::returnToMe()

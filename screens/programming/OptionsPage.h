@@ -103,12 +103,19 @@ private:
     void showModePage(Page* page, int mode);
     // The activity of a programming mode's number; null for another.
     secpanel::Activity* modeActivity(int mode) const;
+    // The code page on top, or under the status on top; null otherwise.
+    Page* codeEntryOnTop() const;
+    // A requester's prompt came on the code page since its last code was
+    // given: the page is not the mode's spent entry.
+    static bool livePrompt(const Page* entry);
 
     SelectUserPage* const m_selectUserPage;
     InstallerProgPage* const m_installerPage;
     UserFunctionsPage* const m_userFunctionsPage;
     FUNCTIONS_SRC m_source = FromOptions;
     QTimer* const m_selectTimer;
+    // The user selection waited for a prompt on the code page.
+    bool m_selectWaited = false;
     int m_partitionIndex = 0;
     bool m_chimeOn = false;
     QPointer<secpanel::Activity> m_userFunctionsActivity;

@@ -298,6 +298,7 @@ void CodePage::gotCode(QString& code, int len)
 {
     Q_UNUSED(len)
     m_codeEntered = true;
+    m_answeredPrompt = m_prompts;
     // A code answers this prompt; a later cancel belongs to the next one.
     m_cancelReported = false;
     m_requesterEnded = false;
@@ -477,6 +478,7 @@ void CodePage::proxSwiped(int status)
     switch (status) {
     case 0: // accepted
         m_codeEntered = true;
+        m_answeredPrompt = m_prompts;
         break;
     case 3: // accepted, a code is still required
         emit setCodepadButton(true);

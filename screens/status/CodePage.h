@@ -52,6 +52,13 @@ public:
     // The page was last left with a code on its way to the panel, its
     // answer not yet come.
     bool leftWithCodeOnItsWay() const { return m_leftWithCode; }
+    // A requester's prompt shows on the page (a new one, also while the
+    // page is up with the last prompt's code given).
+    void prompted() { ++m_prompts; }
+    // The code (or tag) of the last prompt was given and no prompt came
+    // since (or none came at all): the page holds nothing a requester
+    // waits for.
+    bool spent() const { return m_answeredPrompt == m_prompts; }
 
     // ms > 0: the inactivity time-out; below 1: none.
     void setTimeout(int ms);
@@ -133,6 +140,9 @@ protected:
     bool m_leftWithCode = false;
     // Counts the page's entries, so a wait inside onExit() can tell.
     quint64 m_entries = 0;
+    // Counts the prompts shown, and names the last one a code answered.
+    quint64 m_prompts = 0;
+    quint64 m_answeredPrompt = 0;
     int m_curCodeLength = 0;
     QBitArray m_alarmTypes;
     QStringList m_alarmList;

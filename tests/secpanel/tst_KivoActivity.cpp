@@ -63,7 +63,8 @@ private slots:
 
     void oneShotFollowsTheResult_data();
     void oneShotFollowsTheResult();
-    void exitEndsAtOnceAndTellsThePanel();
+    void exitEndsOnThePanelsAnswer_data();
+    void exitEndsOnThePanelsAnswer();
     void keepAliveSendsTypeFourWithoutReceiver();
     void settingPendingTwiceTellsThePanelTwiceButSignalsOnce();
     void goingIdleClearsTheCurrentActivityEvenIfAnotherTookOver();
@@ -153,22 +154,51 @@ void TestKivoActivity::oneShotFollowsTheResult()
     }
 }
 
-void TestKivoActivity::exitEndsAtOnceAndTellsThePanel()
+void TestKivoActivity::exitEndsOnThePanelsAnswer_data()
 {
-    Activity* arm = partition(1)->arm(2, 0);
+    QTest::addColumn<int>("answer");   // the Command Response's code
+    QTest::addColumn<bool>("open");    // the request still waits at the panel afterwards
+
+    QTest::newRow("taken") << 0 << false;
+    QTest::newRow("refused as busy") << 19 << true;
+    QTest::newRow("refused, internal error") << 24 << true;
+}
+
+// An arming waits for a code; its end goes to the panel and the request
+// stays in the record until the panel answers it, no longer the current
+// activity meanwhile. Taken, it ends; refused, it stays open and current
+// (keep-alives name it), with nobody asking for its code. A second exit
+// while the end is on its way sends nothing and hears the same answer.
+void TestKivoActivity::exitEndsOnThePanelsAnswer()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, open);
+
+    auto* arm = static_cast<secpanel::KivoActivity*>(partition(1)->arm(2, 0));
     arm->setState(Activity::Pending);
     QSignalSpy exited(arm, &Activity::exited);
 
     QVERIFY(arm->exit(recorder, SLOT(onResult(int))));
-    QCOMPARE(arm->state, 0);
-    QCOMPARE(exited.count(), 1);
-    QCOMPARE(rig->panel.currentActivityObject(), nullptr);
     QCOMPARE(rig->lastSent(), hexText("0912 0101 03"));
+    QCOMPARE(arm->state, int(Activity::Pending));
+    QCOMPARE(exited.count(), 0);
+    QCOMPARE(rig->panel.currentActivityObject(), nullptr);
+    QCOMPARE(rig->panel.activityPartition(), partition(1));
+    CallbackRecorder second;
+    QVERIFY(arm->exit(&second, SLOT(onResult(int))));
+    QCOMPARE(rig->lower.written.size(), 1);
 
-    rig->answer(24);
+    rig->answer(quint8(answer));
     QVERIFY(recorder->waitFor(1));
-    QCOMPARE(recorder->results(), QList<int>{24});
-    QCOMPARE(arm->state, 0);
+    QVERIFY(second.waitFor(1));
+    QCOMPARE(recorder->results(), QList<int>{answer});
+    QCOMPARE(second.results(), QList<int>{answer});
+    QCOMPARE(rig->lower.written.size(), 1);
+    QCOMPARE(arm->state, open ? int(Activity::Pending) : int(Activity::Idle));
+    QCOMPARE(arm->endRefused(), open);
+    QCOMPARE(exited.count(), open ? 0 : 1);
+    QCOMPARE(rig->panel.currentActivityObject(), open ? arm : nullptr);
+    QCOMPARE(rig->panel.activityPartition(), open ? partition(1) : nullptr);
 }
 
 void TestKivoActivity::keepAliveSendsTypeFourWithoutReceiver()

@@ -622,11 +622,17 @@ void TestKivoPanelSession::openEntryEndsOnce_data()
             row("lost, owed end refused", true, 1, 3);
             row("lost, owed end refused, lost", false, 2, 3);
         }
-        if (!code) {
-            // A request waiting for a code ends at the keypad as its cancel
-            // goes; the panel's busy flag follows the modes and views.
-            row("refused", true, 1, 2);
-            row("refused, lost", false, 2, 3);
+        // A refused end leaves the entry open, a request waiting for a code
+        // too (nobody asks for its code any more): keep-alives name it, it
+        // holds the move, and a lost session owes its end.
+        row("refused", true, 1, 2);
+        row("refused, lost", false, 2, 3);
+        if (code) {
+            // The panel's busy flag ends such a request, or a later end.
+            row("refused, busy clear", false, 1, 3);
+            row("refused, taken", false, 2, 3);
+            row("refused, lost, owed end refused", true, 2, 3);
+        } else {
             row("busy clear", false, 0, 3);
             row("busy clear, lost", false, 0, 3);
         }
@@ -738,8 +744,9 @@ void TestKivoPanelSession::openEntryEndsOnce()
     rig->panel.keepAlive();
     QCOMPARE(rig->lastSent(), QStringLiteral("09 12 01 0%1 04").arg(open ? number : stands));
 
-    // A later session owes only the end of a mode or view still open.
-    const bool owed = open && activity->state == Activity::Entered;
+    // A later session owes only the end of a mode or view still open, or of
+    // a request whose end the panel refused.
+    const bool owed = open && (activity->state == Activity::Entered || ways.contains(QStringLiteral("refused")));
     rig->flush();
     emit rig->app.connectionSet->connected();
     rig->drain();
@@ -803,8 +810,9 @@ void TestKivoPanelSession::takenCancelEndsWhatIsOpenOnItsPartition()
     QCOMPARE(rig->panel.currentPartition()->number(), 2);   // waits for the entry
     rig->flush();
 
+    Activity* arming = nullptr;
     if (armingsEnd) {
-        Activity* arming = rig->partition(cancelled)->arm(1, 0);
+        arming = rig->partition(cancelled)->arm(1, 0);
         arming->setState(Activity::Pending);
         rig->flush();
         QVERIFY(arming->exit(nullptr, nullptr));
@@ -813,6 +821,9 @@ void TestKivoPanelSession::takenCancelEndsWhatIsOpenOnItsPartition()
     }
     QCOMPARE(rig->lastSent(), QStringLiteral("09 12 01 0%1 03").arg(cancelled));
     rig->answer(0);
+    // The arming waits at the panel until its end is taken.
+    if (arming)
+        QTRY_COMPARE(arming->state, int(Activity::Idle));
     QTRY_COMPARE(activity->state != Activity::Idle, open);
     QCOMPARE(rig->panel.activityPartition(), open ? rig->partition(number) : nullptr);
     QCOMPARE(rig->panel.currentPartition()->number(), open ? 2 : 3);

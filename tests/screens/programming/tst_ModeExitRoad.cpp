@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+
 // Every way out of a programming mode ends it at the panel once, against a
 // simulated panel that ends a mode on a cancel of the user activity.
 class TestModeExitRoad : public QObject
@@ -57,6 +59,8 @@ private slots:
     void panelEndsTheModeAsItsMenuIsLeft();
     void userFunctionsEnteredAsAnArmingWaits_data();
     void userFunctionsEnteredAsAnArmingWaits();
+    void accessCodesEnteredAsAnArmingAsksItsCode_data();
+    void accessCodesEnteredAsAnArmingAsksItsCode();
 };
 
 namespace {
@@ -844,6 +848,106 @@ void TestModeExitRoad::userFunctionsEnteredAsAnArmingWaits()
     QCOMPARE(keypad.top(), base);
     QVERIFY(!keypad.main->isInHistory(keypad.code()));
     QVERIFY(keypad.flagsClear());
+    QVERIFY(!keypad.link.simulator.record().anyOpen());
+    road.grab();
+}
+
+void TestModeExitRoad::accessCodesEnteredAsAnArmingAsksItsCode_data()
+{
+    QTest::addColumn<bool>("codeTyped");   // else the prompt is given up
+    // The popup the arming leaves: a code typed meets the mode (busy).
+    QTest::addColumn<QString>("alert");
+
+    QTest::newRow("prompt given up") << false << QString();
+    QTest::newRow("code typed") << true << QStringLiteral("System is Busy");
+}
+
+// The arm button, then Access Codes with the master code before the
+// arming's delay is out: the arming queues behind the mode's entry and the
+// panel asks it for a code on the one code page before the user selection
+// shows (it follows the lead-in after a short delay). That prompt is the
+// arming's, not the mode's spent one: it stays, and the user selection
+// waits for it. Given up, or answered busy once its code is typed, the
+// arming ends once, which the panel takes as the end of the mode too: the
+// keypad is back at OPTIONS.
+void TestModeExitRoad::accessCodesEnteredAsAnArmingAsksItsCode()
+{
+    QFETCH(bool, codeTyped);
+    QFETCH(QString, alert);
+
+    KeypadLook look;
+    ModeKeypad keypad;
+    Road road(keypad, roadName(QStringLiteral("access-codes-arming-asks-")));
+    road.step(QStringLiteral("arming-code"));
+    QVERIFY(ready(keypad, road));
+    QSignalSpy leadOuts(keypad.main->curPartition(), &secpanel::Partition::leadOutChanged);
+    keypad.main->setHomeArmingDelays(60000, 1500);
+    auto* options = keypad.main->findChild<OptionsPage*>();
+    auto* selectTimer = options->findChild<QTimer*>(QStringLiteral("m_selectTimer"));
+    // The user selection shows when the road says.
+    options->setSelectPageDelay(60000);
+    keypad.tapArmButton();
+    QVERIFY(keypad.promptFromOptions(road, QStringLiteral("Access Codes")));
+    keypad.type(keypad.code(), "1234");
+    auto* armTimer = keypad.main->findChild<QTimer*>(QStringLiteral("m_armTimer"));
+    QVERIFY(armTimer->isActive());
+    armTimer->setInterval(0);
+    const auto armingWaits = [&] {
+        const auto& entries = keypad.link.simulator.record().entries();
+        return std::any_of(entries.cbegin(), entries.cend(), [](const panelsim::ActivityRecord::Entry& entry) {
+            return entry.kind == panelsim::ActivityRecord::CodeRequest && entry.what == 0x0900;
+        });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(armingWaits(), Road::bound(5000));
+    QTRY_VERIFY(selectTimer->isActive());
+    QCOMPARE(keypad.panelMode(), 1);
+    QTRY_COMPARE(keypad.top(), keypad.code());
+    road.grab();
+
+    road.step(QStringLiteral("prompt-stays"));
+    auto* users = keypad.main->findChild<SelectUserPage*>();
+    // The delay runs out now; the user selection waits for the prompt.
+    QVERIFY(QMetaObject::invokeMethod(options, "delayedShowSelectPage"));
+    QVERIFY(selectTimer->isActive());
+    QVERIFY(road.settled());
+    QCOMPARE(keypad.top(), keypad.code());
+    QVERIFY(!keypad.main->isInHistory(users));
+    QVERIFY(armingWaits());
+    road.grab();
+
+    // The arming's end is a cancel on the mode's partition: the panel takes
+    // it as the end of access-code programming too (no user's step is open),
+    // and the keypad follows its lead-out back to OPTIONS.
+    road.step(QStringLiteral("options"));
+    const int cancels = keypad.cancels();
+    const int exits = keypad.exits();
+    if (codeTyped)
+        keypad.type(keypad.code(), "1234");
+    else
+        QTest::mouseClick(keypad.code()->findChild<QAbstractButton*>("m_btnCancel"), Qt::LeftButton);
+    QTRY_COMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
+    QTRY_COMPARE(keypad.panelMode(), -1);
+    QTRY_VERIFY(GeneralCmd::pendingList().isEmpty());
+    QTRY_COMPARE(leadOuts.count(), 1);
+    QVERIFY(road.settled());
+    QCOMPARE(keypad.cancels() - cancels, 1);
+    QCOMPARE(keypad.exits() - exits, 0);
+    QVERIFY(!keypad.main->curPartition()->isArmed());
+    QVERIFY(!keypad.main->isInHistory(keypad.code()));
+    // The wait for the prompt runs out: the mode is over, nothing shows.
+    QVERIFY(QMetaObject::invokeMethod(options, "delayedShowSelectPage"));
+    QVERIFY(!selectTimer->isActive());
+    QVERIFY(!keypad.main->isInHistory(users));
+    QCOMPARE(keypad.topName(), QStringLiteral("OptionsPage"));
+    QCOMPARE(keypad.alert(), alert);
+    QVERIFY(keypad.flagsClear());
+    QVERIFY(!keypad.link.simulator.record().anyOpen());
+    road.grab();
+
+    road.step(QStringLiteral("home"));
+    keypad.pressHome();
+    QTRY_VERIFY(keypad.main->isAtHome());
+    QVERIFY(keypad.sideMenuFree());
     QVERIFY(!keypad.link.simulator.record().anyOpen());
     road.grab();
 }
