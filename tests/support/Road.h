@@ -11,6 +11,7 @@
 #include "app/framework/AlertPage.h"
 #include "app/framework/Page.h"
 #include "kivo/ModuleStatusSet.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Slowness.h"
 #include "tools/panelsim/PanelConfig.h"
@@ -106,7 +107,7 @@ public:
     // Waits until page is on top; false when another page or a popup stays.
     bool reach(const QWidget* page, int ms = bound(10000)) const
     {
-        return QTest::qWaitFor([&] { return m_keypad.top() == page; }, ms);
+        return waitUntil([&] { return m_keypad.top() == page; }, ms);
     }
 
     // Waits until the link is quiet (KeypadOverUdp::quiet()) and stays so
@@ -118,7 +119,7 @@ public:
     bool settled(int ms = bound(5000)) const
     {
         int quietChecks = 0;
-        return QTest::qWaitFor(
+        return waitUntil(
             [&] {
                 quietChecks = m_keypad.link.quiet() ? quietChecks + 1 : 0;
                 return quietChecks >= 2;
@@ -135,7 +136,7 @@ public:
     bool started(int ms = bound(10000), int fromLine = 0) const
     {
         static const QRegularExpression request(QStringLiteral("K>P 0800 .* 0812 Partition Status partitions=\\[\\d+\\]"));
-        return QTest::qWaitFor(
+        return waitUntil(
             [&] {
                 const QStringList& lines = m_keypad.link.traffic;
                 const int count = m_keypad.panel->m_partitions.size();

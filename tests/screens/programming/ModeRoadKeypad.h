@@ -13,6 +13,7 @@
 #include "screens/programming/UserFunctionsPage.h"
 #include "screens/programming/UserSettingsPage.h"
 #include "secpanel/CurPartition.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Road.h"
@@ -116,7 +117,7 @@ struct ModeKeypad : LiveMainPage
             return false;
         type(code(), "1234");
         return road.reach(main->findChild<SelectUserPage*>())
-               && QTest::qWaitFor([] { return GeneralCmd::pendingList().isEmpty(); }, Road::bound(5000));
+               && waitUntil([] { return GeneralCmd::pendingList().isEmpty(); }, Road::bound(5000));
     }
     // User functions entered from OPTIONS with the master's code: the menu.
     bool enterUserFunctions(const Road& road)
@@ -125,7 +126,7 @@ struct ModeKeypad : LiveMainPage
             return false;
         type(code(), "1234");
         return road.reach(main->findChild<UserFunctionsPage*>())
-               && QTest::qWaitFor([] { return GeneralCmd::pendingList().isEmpty(); }, Road::bound(5000));
+               && waitUntil([] { return GeneralCmd::pendingList().isEmpty(); }, Road::bound(5000));
     }
     // On the user functions menu: taps the item, scrolling down to it.
     bool tapUserFunction(const Road& road, const QString& item) const
@@ -153,9 +154,9 @@ inline bool ready(ModeKeypad& keypad, const Road& road)
 {
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
     QSignalSpy enrolled(keypad.panel.get(), &secpanel::Panel::enrolled);
-    return keypad.link.ok && QTest::qWaitFor([&] { return !ready.isEmpty() && !enrolled.isEmpty(); }, Road::bound(5000))
+    return keypad.link.ok && waitUntil([&] { return !ready.isEmpty() && !enrolled.isEmpty(); }, Road::bound(5000))
            && road.started()
-           && QTest::qWaitFor([&] { return keypad.label("m_lblArmStatus") == QLatin1String("Ready to Arm"); },
+           && waitUntil([&] { return keypad.label("m_lblArmStatus") == QLatin1String("Ready to Arm"); },
                               Road::bound(5000));
 }
 

@@ -14,6 +14,7 @@
 #include "secpanel/Activity.h"
 #include "secpanel/CurPartition.h"
 #include "secpanel/UserFunctions.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
@@ -92,8 +93,8 @@ struct OptionsRoadKeypad : LiveMainPage
     {
         QSignalSpy ready(panel.get(), &secpanel::Panel::ready);
         QSignalSpy enrolled(panel.get(), &secpanel::Panel::enrolled);
-        return QTest::qWaitFor([&] { return !ready.isEmpty() && !enrolled.isEmpty(); }, testWait(5000))
-               && QTest::qWaitFor([&] { return label("m_lblArmStatus") == QLatin1String("Ready to Arm"); }, testWait(5000));
+        return waitUntil([&] { return !ready.isEmpty() && !enrolled.isEmpty(); }, testWait(5000))
+               && waitUntil([&] { return label("m_lblArmStatus") == QLatin1String("Ready to Arm"); }, testWait(5000));
     }
 };
 

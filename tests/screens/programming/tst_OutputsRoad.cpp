@@ -1,5 +1,6 @@
 #include "screens/programming/OutputsPage.h"
 #include "secpanel/CurPartition.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
@@ -42,7 +43,7 @@ struct OutputsRoadKeypad : LiveMainPage
         if (!ready.wait(Road::bound(5000)) || !road.started())
             return false;
         auto* menuButton = main->findChild<QAbstractButton*>("m_btnOutputs");
-        if (!QTest::qWaitFor([&] { return menuButton->isVisible() && menuButton->isEnabled(); }, Road::bound(5000)))
+        if (!waitUntil([&] { return menuButton->isVisible() && menuButton->isEnabled(); }, Road::bound(5000)))
             return false;
         QTest::mouseClick(menuButton, Qt::LeftButton);
         return road.reach(outputs());

@@ -13,6 +13,7 @@
 #include "screens/programming/UserFunctionsPage.h"
 #include "secpanel/CurPartition.h"
 #include "secpanel/UserFunctions.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/LogCapture.h"
@@ -52,7 +53,7 @@ struct UserFunctionsRoadKeypad : LiveMainPage
                                 [this](QObject* receiver, const char* slot) {
                                     return functions()->enter(QStringLiteral("1234"), receiver, slot);
                                 });
-        return QTest::qWaitFor([&] { return result != -100; }, testWait(5000)) && result == 0
+        return waitUntil([&] { return result != -100; }, testWait(5000)) && result == 0
                && functions()->state == secpanel::Activity::Entered;
     }
     // Runs a command to its end; whether it succeeded.
@@ -60,7 +61,7 @@ struct UserFunctionsRoadKeypad : LiveMainPage
     {
         QSignalSpy done(command, &GeneralCmd::complete);
         command->execute();
-        const bool ended = QTest::qWaitFor([&] { return !done.isEmpty(); }, testWait(5000));
+        const bool ended = waitUntil([&] { return !done.isEmpty(); }, testWait(5000));
         const bool ok = ended && done.first().first().toBool();
         command->deleteLater();
         return ok;

@@ -17,6 +17,7 @@
 #include "screens/status/ZoneStatusPage.h"
 #include "secpanel/CurPartition.h"
 #include "tests/screens/programming/ModeRoadKeypad.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/TestRegistry.h"
 
@@ -98,17 +99,17 @@ struct AlarmRoadKeypad : ModeKeypad
     {
         QSignalSpy ready(panel.get(), &secpanel::Panel::ready);
         QSignalSpy enrolled(panel.get(), &secpanel::Panel::enrolled);
-        return link.ok && QTest::qWaitFor([&] { return !ready.isEmpty() && !enrolled.isEmpty(); }, Road::bound(5000))
-               && road.started() && QTest::qWaitFor([this] { return main->isReady(); }, Road::bound(5000));
+        return link.ok && waitUntil([&] { return !ready.isEmpty() && !enrolled.isEmpty(); }, Road::bound(5000))
+               && road.started() && waitUntil([this] { return main->isReady(); }, Road::bound(5000));
     }
     bool idle() const
     {
-        return QTest::qWaitFor([] { return GeneralCmd::pendingList().isEmpty(); }, Road::bound(5000));
+        return waitUntil([] { return GeneralCmd::pendingList().isEmpty(); }, Road::bound(5000));
     }
     // A home function key, then the code page the panel's answer opens.
     bool codeFromNav(const Road& road, const QString& text) const
     {
-        if (!QTest::qWaitFor([&] { return navButton(text) != nullptr; }, Road::bound(5000)))
+        if (!waitUntil([&] { return navButton(text) != nullptr; }, Road::bound(5000)))
             return false;
         QTest::mouseClick(navButton(text), Qt::LeftButton);
         return road.reach(code());
@@ -129,7 +130,7 @@ struct AlarmRoadKeypad : ModeKeypad
     bool fromOptions(const Road& road, const QString& item, const QWidget* page) const
     {
         QTest::mouseClick(side("m_btnOptions"), Qt::LeftButton);
-        return QTest::qWaitFor([&] { return road.button(item) != nullptr; }, Road::bound(5000)) && road.tap(item)
+        return waitUntil([&] { return road.button(item) != nullptr; }, Road::bound(5000)) && road.tap(item)
                && road.reach(page);
     }
     void tapIndicator() const

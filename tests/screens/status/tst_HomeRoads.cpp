@@ -32,7 +32,13 @@ namespace {
 
 struct HomeRoadsKeypad : LiveMainPage
 {
-    using LiveMainPage::LiveMainPage;
+    explicit HomeRoadsKeypad(const panelsim::PanelModel& model = panelsim::PanelConfig::builtIn())
+        : LiveMainPage(model)
+    {
+        // The roads wait an arming's exit delay out and look at nothing
+        // during it: a short one.
+        link.simulator.setExitDelay(300);
+    }
 
     template <typename T>
     T* page() const

@@ -7,6 +7,7 @@
 #include "screens/status/ZoneStatusPage.h"
 #include "secpanel/CurPartition.h"
 #include "tests/screens/programming/ModeRoadKeypad.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/TestRegistry.h"
 
@@ -73,7 +74,7 @@ struct SessionKeypad : ModeKeypad
 
     bool idle() const
     {
-        return QTest::qWaitFor([] { return GeneralCmd::pendingList().isEmpty(); }, Road::bound(5000));
+        return waitUntil([] { return GeneralCmd::pendingList().isEmpty(); }, Road::bound(5000));
     }
     QString title() const { return delay()->findChild<QLabel*>("m_lblTitle")->text(); }
     bool alarmShows() const
@@ -87,7 +88,7 @@ struct SessionKeypad : ModeKeypad
         if (!idle())
             return QStringLiteral("commands still waiting");
         QTest::qWait(Road::bound(300));
-        if (!QTest::qWaitFor([this] { return alarmShows(); }, Road::bound(5000)))
+        if (!waitUntil([this] { return alarmShows(); }, Road::bound(5000)))
             return QStringLiteral("no alarm page: ") + road.screen();
         if (main->isInHistory(code()))
             return QStringLiteral("a code page in the history");
@@ -107,7 +108,7 @@ struct SessionKeypad : ModeKeypad
         emergency->setHoldInterval(ShortMs);
         QAbstractButton* key = emergency->findChild<QAbstractButton*>("m_btnF");
         QTest::mousePress(key, Qt::LeftButton);
-        const bool sent = QTest::qWaitFor([&] {
+        const bool sent = waitUntil([&] {
             return !traffic(QStringLiteral(" Fire/Aux/Panic seq=\\d+ partition=%1 kind=1").arg(partition)).isEmpty();
         }, Road::bound(5000));
         QTest::mouseRelease(key, Qt::LeftButton);
@@ -115,7 +116,7 @@ struct SessionKeypad : ModeKeypad
     }
     bool codeFromNav(const Road& road, const QString& text) const
     {
-        if (!QTest::qWaitFor([&] { return navButton(text) != nullptr; }, Road::bound(5000)))
+        if (!waitUntil([&] { return navButton(text) != nullptr; }, Road::bound(5000)))
             return false;
         QTest::mouseClick(navButton(text), Qt::LeftButton);
         return road.reach(code());
@@ -128,12 +129,12 @@ struct SessionKeypad : ModeKeypad
             return false;
         type(code(), "1234");
         return road.reach(main->findChild<ZoneStatusPage*>()) && idle()
-               && QTest::qWaitFor([this] { return panelMode() == 3; }, Road::bound(5000));
+               && waitUntil([this] { return panelMode() == 3; }, Road::bound(5000));
     }
     // The trouble indicator, the list, BACK: the troubles read and left.
     bool visitTroubles(const Road& road)
     {
-        if (!QTest::qWaitFor([this] { return main->curPartition()->status().troubles; }, Road::bound(5000)))
+        if (!waitUntil([this] { return main->curPartition()->status().troubles; }, Road::bound(5000)))
             return false;
         auto* indicator = main->findChild<QStackedWidget*>("m_stkBtns");
         QTest::mouseClick(indicator->currentWidget()->findChild<QAbstractButton*>(), Qt::LeftButton);
@@ -141,7 +142,7 @@ struct SessionKeypad : ModeKeypad
             return false;
         const int before = cancels();
         tapBack();
-        return QTest::qWaitFor([&] { return main->isAtHome() && cancels() == before + 1; }, Road::bound(5000)) && idle();
+        return waitUntil([&] { return main->isAtHome() && cancels() == before + 1; }, Road::bound(5000)) && idle();
     }
 };
 

@@ -7,6 +7,7 @@
 #include "screens/status/TroubleDevicesPage.h"
 #include "screens/status/TroublePage.h"
 #include "secpanel/CurPartition.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/KeypadLook.h"
 #include "tests/support/LiveMainPage.h"
 #include "tests/support/Road.h"
@@ -38,7 +39,7 @@ struct TroublesRoadKeypad : LiveMainPage
         QSignalSpy spy(panel.get(), &secpanel::Panel::ready);
         if (!link.ok || !spy.wait(testWait(5000)))
             return false;
-        return QTest::qWaitFor([this] { return main->isReady() && top() == home(); }, testWait(5000));
+        return waitUntil([this] { return main->isReady() && top() == home(); }, testWait(5000));
     }
     TrbAlrPage* menu() const { return main->findChild<TrbAlrPage*>(); }
     TroublePage* troubles() const { return main->findChild<TroublePage*>(); }
@@ -70,11 +71,11 @@ struct TroublesRoadKeypad : LiveMainPage
     bool openTroubles()
     {
         tapIndicator();
-        if (!QTest::qWaitFor([this] { return top() == menu() || top() == troubles(); }, testWait(5000)))
+        if (!waitUntil([this] { return top() == menu() || top() == troubles(); }, testWait(5000)))
             return false;
         if (top() == menu())
             QTest::mouseClick(button(menu(), "Troubles"), Qt::LeftButton);
-        return QTest::qWaitFor([this] { return top() == troubles(); }, testWait(5000));
+        return waitUntil([this] { return top() == troubles(); }, testWait(5000));
     }
 };
 
