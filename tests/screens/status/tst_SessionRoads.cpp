@@ -1,4 +1,5 @@
 #include "app/commands/GeneralCmd.h"
+#include "app/framework/CommandWait.h"
 #include "kivo/ConnectionSet.h"
 #include "screens/programming/SelectUserPage.h"
 #include "screens/status/DelayPage.h"
@@ -48,6 +49,7 @@ enum SessionRoad {
     RefusedBypassThenBusyClear,  // the bypass page, its end refused, then the busy flag cleared
     QueuedArmThenAlarm,          // two armings asked at once, a zone alarm over the first one's code page
     EmergencyBeforeArmCode,      // the arm button, fire held before its arming goes out
+    ModeAndArmPromptsHome,       // a mode's code page, the arm button's arming behind it, the Home key
 };
 
 // Every return-home time-out shortened: whatever would take the alarm off
@@ -171,6 +173,7 @@ void TestSessionRoads::sessionRoads_data()
     QTest::newRow("bypass page, the panel's busy flag clear") << int(PanelClearsBypassBusy) << 1;
     QTest::newRow("bypass page, its end refused, then busy flag clear") << int(RefusedBypassThenBusyClear) << 1;
     QTest::newRow("two armings asked, an alarm over the first one's code") << int(QueuedArmThenAlarm) << 1;
+    QTest::newRow("zone status's code page, an arming behind it, home") << int(ModeAndArmPromptsHome) << 1;
 }
 
 void TestSessionRoads::sessionRoads()
@@ -432,6 +435,41 @@ void TestSessionRoads::sessionRoads()
         QTRY_VERIFY(!keypad.traffic(QStringLiteral("K>P 0900 Arm seq=\\d+ partition=%1 .*code=none").arg(own)).isEmpty());
         const QString broken = keypad.alarmStaysAfter(road, before, {own});
         QVERIFY2(broken.isEmpty(), qPrintable(broken));
+        break;
+    }
+    case ModeAndArmPromptsHome: {
+        // Zone Status asks for the master code; the arm button's arming,
+        // out once its delay is over, waits behind it. The Home key gives
+        // the prompt up; the arming then goes out, asks for a code too and
+        // is given up: the panel ends the partition's activity with one
+        // cancel, so one goes.
+        road.step(QStringLiteral("two-prompts"));
+        auto* armDelay = keypad.main->findChild<QTimer*>(QStringLiteral("m_armTimer"));
+        QVERIFY(armDelay);
+        keypad.main->setHomeArmingDelays(60000, 1500);
+        keypad.tapArmButton();
+        QVERIFY(armDelay->isActive());
+        QVERIFY(keypad.codeFromNav(road, QStringLiteral("Zone Status")));
+        QTRY_COMPARE(panel.record().entries().size(), 1);
+        armDelay->start(0);
+        QTRY_VERIFY(!armDelay->isActive());
+        road.grab();
+
+        // The Home key's cancel waits behind the arming, whose prompt then
+        // shows, until the wait's guard gives up: shortened here.
+        road.step(QStringLiteral("home"));
+        const int guard = CommandWait::guard();
+        CommandWait::setGuard(Road::bound(1000));
+        const int before = keypad.link.traffic.size();
+        keypad.pressHome();
+        CommandWait::setGuard(guard);
+        QTRY_VERIFY(!keypad.traffic(QStringLiteral("K>P 0900 Arm seq=\\d+ partition=%1 .*code=none").arg(own)).isEmpty());
+        QVERIFY(keypad.idle());
+        QTRY_VERIFY(keypad.main->isAtHome());
+        QVERIFY(road.settled());
+        const QStringList after = keypad.link.traffic.mid(before);
+        QVERIFY2(endedPartitions(after) == QList<int>{own}, qPrintable(after.join(QLatin1Char('\n'))));
+        QVERIFY(!panel.record().anyOpen());
         break;
     }
     }
