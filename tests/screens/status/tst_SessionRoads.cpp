@@ -50,6 +50,7 @@ enum SessionRoad {
     QueuedArmThenAlarm,          // two armings asked at once, a zone alarm over the first one's code page
     EmergencyBeforeArmCode,      // the arm button, fire held before its arming goes out
     ModeAndArmPromptsHome,       // a mode's code page, the arm button's arming behind it, the Home key
+    NewCodePromptMovedOntoAlarm, // access codes' new-code prompt, the keypad moved onto an alarm
 };
 
 // Every return-home time-out shortened: whatever would take the alarm off
@@ -174,6 +175,7 @@ void TestSessionRoads::sessionRoads_data()
     QTest::newRow("bypass page, its end refused, then busy flag clear") << int(RefusedBypassThenBusyClear) << 1;
     QTest::newRow("two armings asked, an alarm over the first one's code") << int(QueuedArmThenAlarm) << 1;
     QTest::newRow("zone status's code page, an arming behind it, home") << int(ModeAndArmPromptsHome) << 1;
+    QTest::newRow("a user's new code prompt, moved onto an alarm") << int(NewCodePromptMovedOntoAlarm) << 2;
 }
 
 void TestSessionRoads::sessionRoads()
@@ -470,6 +472,36 @@ void TestSessionRoads::sessionRoads()
         const QStringList after = keypad.link.traffic.mid(before);
         QVERIFY2(endedPartitions(after) == QList<int>{own}, qPrintable(after.join(QLatin1Char('\n'))));
         QVERIFY(!panel.record().anyOpen());
+        break;
+    }
+    case NewCodePromptMovedOntoAlarm: {
+        // The other partition in alarm; access codes entered by the User
+        // Programming key, a user's new code prompt up. The panel moves the
+        // keypad onto the alarm: the mode ends with its exit, and the prompt
+        // the alarm page clears has nothing left to end.
+        QVERIFY(panel.setZoneStatus(panel.model().zonesOf(other).value(0), true, true));
+        road.step(QStringLiteral("new-code"));
+        keypad.main->doNav(PageManager::NavUserProgramming);
+        QVERIFY(road.reach(keypad.code()));
+        keypad.type(keypad.code(), "1234");
+        QVERIFY(road.reach(keypad.main->findChild<SelectUserPage*>()));
+        QVERIFY(keypad.idle());
+        QVERIFY(keypad.openUser2(road));
+        QVERIFY(keypad.idle());
+        QVERIFY(road.tap(QStringLiteral("Set Access Code")));
+        QVERIFY(road.reach(keypad.code()));
+        QVERIFY(keypad.idle());
+        road.grab();
+
+        road.step(QStringLiteral("moved"));
+        const int before = keypad.link.traffic.size();
+        QVERIFY(panel.setKeypadPartition(other));
+        QTRY_VERIFY(keypad.alarmShows());
+        QVERIFY(keypad.idle());
+        QVERIFY(road.settled());
+        QCOMPARE(panel.model().partition(own)->mode, -1);
+        const QStringList after = keypad.link.traffic.mid(before);
+        QVERIFY2(endedPartitions(after) == QList<int>{own}, qPrintable(after.join(QLatin1Char('\n'))));
         break;
     }
     }
