@@ -51,6 +51,7 @@ enum SessionRoad {
     EmergencyBeforeArmCode,      // the arm button, fire held before its arming goes out
     ModeAndArmPromptsHome,       // a mode's code page, the arm button's arming behind it, the Home key
     NewCodePromptMovedOntoAlarm, // access codes' new-code prompt, the keypad moved onto an alarm
+    ArmPromptOverModeEnded,      // user functions, an arming's prompt over them, the panel's time-out
 };
 
 // Every return-home time-out shortened: whatever would take the alarm off
@@ -176,6 +177,7 @@ void TestSessionRoads::sessionRoads_data()
     QTest::newRow("two armings asked, an alarm over the first one's code") << int(QueuedArmThenAlarm) << 1;
     QTest::newRow("zone status's code page, an arming behind it, home") << int(ModeAndArmPromptsHome) << 1;
     QTest::newRow("a user's new code prompt, moved onto an alarm") << int(NewCodePromptMovedOntoAlarm) << 2;
+    QTest::newRow("an arming's prompt over user functions, the panel's time-out") << int(ArmPromptOverModeEnded) << 1;
 }
 
 void TestSessionRoads::sessionRoads()
@@ -502,6 +504,39 @@ void TestSessionRoads::sessionRoads()
         QCOMPARE(panel.model().partition(own)->mode, -1);
         const QStringList after = keypad.link.traffic.mid(before);
         QVERIFY2(endedPartitions(after) == QList<int>{own}, qPrintable(after.join(QLatin1Char('\n'))));
+        break;
+    }
+    case ArmPromptOverModeEnded: {
+        // The arm button, then User Functions and the master code; the
+        // arming, out once the mode is entered, asks for its code over the
+        // mode's page. The panel's time-out ends the mode (its lead-out):
+        // the pages close, and the arming's request, which the lead-out
+        // does not end, is ended once.
+        road.step(QStringLiteral("arm-over-mode"));
+        auto* armDelay = keypad.main->findChild<QTimer*>(QStringLiteral("m_armTimer"));
+        QVERIFY(armDelay);
+        keypad.main->setHomeArmingDelays(60000, 1500);
+        keypad.tapArmButton();
+        QVERIFY(armDelay->isActive());
+        keypad.main->doNav(PageManager::NavUserFunctions);
+        QVERIFY(road.reach(keypad.code()));
+        keypad.type(keypad.code(), "1234");
+        QTRY_COMPARE(panel.model().partition(own)->mode, 2);
+        armDelay->start(0);
+        QTRY_VERIFY(!keypad.traffic(QStringLiteral("K>P 0900 Arm seq=\\d+ partition=%1 .*code=none").arg(own)).isEmpty());
+        QVERIFY(road.reach(keypad.code()));
+        QTRY_COMPARE(panel.record().entries().size(), 2);
+        road.grab();
+
+        road.step(QStringLiteral("time-out"));
+        const int before = keypad.link.traffic.size();
+        QVERIFY(panel.endMode(own, true));
+        QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isAtHome(), Road::bound(3000));
+        QVERIFY(keypad.idle());
+        QVERIFY(road.settled());
+        const QStringList after = keypad.link.traffic.mid(before);
+        QVERIFY2(endedPartitions(after) == QList<int>{own}, qPrintable(after.join(QLatin1Char('\n'))));
+        QVERIFY(!panel.record().anyOpen());
         break;
     }
     }
