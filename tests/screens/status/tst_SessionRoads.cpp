@@ -100,6 +100,24 @@ struct SessionKeypad : ModeKeypad
             return QStringLiteral("ends sent: ") + after.join(QLatin1Char('\n'));
         return QString();
     }
+    // The arm button tapped, its arming held back until the road lets it
+    // out (starts its delay's timer at 0); null when no delay runs.
+    QTimer* tapArmButtonHeld() const
+    {
+        auto* armDelay = main->findChild<QTimer*>(QStringLiteral("m_armTimer"));
+        main->setHomeArmingDelays(60000, 1500);
+        tapArmButton();
+        return armDelay && armDelay->isActive() ? armDelay : nullptr;
+    }
+    // Once the link settled: empty when the ends sent since traffic line
+    // before name ends, else that traffic.
+    QString endsSince(const Road& road, int before, const QList<int>& ends) const
+    {
+        if (!road.settled())
+            return QStringLiteral("the link does not settle");
+        const QStringList after = link.traffic.mid(before);
+        return endedPartitions(after) == ends ? QString() : after.join(QLatin1Char('\n'));
+    }
     // The emergency page from the side menu and Fire held on it until the
     // panel has the alarm of partition.
     bool holdFire(const Road& road, int partition) const
@@ -448,11 +466,8 @@ void TestSessionRoads::sessionRoads()
         // is given up: the panel ends the partition's activity with one
         // cancel, so one goes.
         road.step(QStringLiteral("two-prompts"));
-        auto* armDelay = keypad.main->findChild<QTimer*>(QStringLiteral("m_armTimer"));
+        QTimer* armDelay = keypad.tapArmButtonHeld();
         QVERIFY(armDelay);
-        keypad.main->setHomeArmingDelays(60000, 1500);
-        keypad.tapArmButton();
-        QVERIFY(armDelay->isActive());
         QVERIFY(keypad.codeFromNav(road, QStringLiteral("Zone Status")));
         QTRY_COMPARE(panel.record().entries().size(), 1);
         armDelay->start(0);
@@ -470,9 +485,8 @@ void TestSessionRoads::sessionRoads()
         QTRY_VERIFY(!keypad.traffic(QStringLiteral("K>P 0900 Arm seq=\\d+ partition=%1 .*code=none").arg(own)).isEmpty());
         QVERIFY(keypad.idle());
         QTRY_VERIFY(keypad.main->isAtHome());
-        QVERIFY(road.settled());
-        const QStringList after = keypad.link.traffic.mid(before);
-        QVERIFY2(endedPartitions(after) == QList<int>{own}, qPrintable(after.join(QLatin1Char('\n'))));
+        const QString ends = keypad.endsSince(road, before, {own});
+        QVERIFY2(ends.isEmpty(), qPrintable(ends));
         QVERIFY(!panel.record().anyOpen());
         break;
     }
@@ -500,10 +514,9 @@ void TestSessionRoads::sessionRoads()
         QVERIFY(panel.setKeypadPartition(other));
         QTRY_VERIFY(keypad.alarmShows());
         QVERIFY(keypad.idle());
-        QVERIFY(road.settled());
         QCOMPARE(panel.model().partition(own)->mode, -1);
-        const QStringList after = keypad.link.traffic.mid(before);
-        QVERIFY2(endedPartitions(after) == QList<int>{own}, qPrintable(after.join(QLatin1Char('\n'))));
+        const QString ends = keypad.endsSince(road, before, {own});
+        QVERIFY2(ends.isEmpty(), qPrintable(ends));
         break;
     }
     case ArmPromptOverModeEnded: {
@@ -513,11 +526,8 @@ void TestSessionRoads::sessionRoads()
         // the pages close, and the arming's request, which the lead-out
         // does not end, is ended once.
         road.step(QStringLiteral("arm-over-mode"));
-        auto* armDelay = keypad.main->findChild<QTimer*>(QStringLiteral("m_armTimer"));
+        QTimer* armDelay = keypad.tapArmButtonHeld();
         QVERIFY(armDelay);
-        keypad.main->setHomeArmingDelays(60000, 1500);
-        keypad.tapArmButton();
-        QVERIFY(armDelay->isActive());
         keypad.main->doNav(PageManager::NavUserFunctions);
         QVERIFY(road.reach(keypad.code()));
         keypad.type(keypad.code(), "1234");
@@ -533,9 +543,8 @@ void TestSessionRoads::sessionRoads()
         QVERIFY(panel.endMode(own, true));
         QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isAtHome(), Road::bound(3000));
         QVERIFY(keypad.idle());
-        QVERIFY(road.settled());
-        const QStringList after = keypad.link.traffic.mid(before);
-        QVERIFY2(endedPartitions(after) == QList<int>{own}, qPrintable(after.join(QLatin1Char('\n'))));
+        const QString ends = keypad.endsSince(road, before, {own});
+        QVERIFY2(ends.isEmpty(), qPrintable(ends));
         QVERIFY(!panel.record().anyOpen());
         break;
     }
