@@ -27,7 +27,7 @@ bool KivoAccessCodes::sendEnter(const QString& code)
 
 bool KivoAccessCodes::sendExit()
 {
-    return application()->configurationSet->exitMode(partitionNumber(), this, SLOT(handleExit(int)));
+    return kivoPanel()->sendEnd(this, partitionNumber(), true, this, SLOT(handleExit(int)));
 }
 
 bool KivoAccessCodes::getAccessCodes(int first, int count, QObject* receiver, const char* slot)

@@ -79,8 +79,7 @@ bool KivoActivity::exit(QObject* receiver, const char* slot)
                 deliverExitResult(result);
             },
             [&](QObject* callback, const char* callbackSlot) {
-                return application()->moduleControlSet->userActivity(partitionNumber(), EndActivity, callback,
-                                                                     callbackSlot, QString());
+                return m_partition->kivoPanel()->sendEnd(this, partitionNumber(), false, callback, callbackSlot);
             });
     });
     if (!sent) {

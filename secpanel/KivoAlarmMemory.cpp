@@ -22,8 +22,7 @@ bool KivoAlarmMemory::sendEnter(const QString& code)
 
 bool KivoAlarmMemory::sendExit()
 {
-    return application()->moduleControlSet->userActivity(partitionNumber(), KivoActivity::EndActivity, this,
-                                                         SLOT(handleExit(int)), QString());
+    return kivoPanel()->sendEnd(this, partitionNumber(), false, this, SLOT(handleExit(int)));
 }
 
 bool KivoAlarmMemory::isKnownEntry(int entry) const

@@ -21,7 +21,7 @@ bool KivoInstallerFunctions::sendEnter(const QString& code)
 
 bool KivoInstallerFunctions::sendExit()
 {
-    return application()->configurationSet->exitMode(InstallerPartition, this, SLOT(handleExit(int)));
+    return kivoPanel()->sendEnd(this, InstallerPartition, true, this, SLOT(handleExit(int)));
 }
 
 bool KivoInstallerFunctions::readConfig(const QVector<int>& sections, QObject* receiver, const char* slot,

@@ -302,6 +302,77 @@ void KivoPanel::oweEnd(Activity* activity)
         m_owedEnds.append(activity);
 }
 
+bool KivoPanel::sendEnd(Activity* activity, int number, bool exitMode, QObject* receiver, const char* slot)
+{
+    if (!exitMode) {
+        for (EndOnItsWay& end : m_endsOnTheirWay) {
+            if (end.partition != number || !endsAllOf(end, number))
+                continue;
+            qCDebug(lcSecpanel, "KivoPanel: an end of partition %d is on its way: no second cancel", number);
+            if (receiver && slot)
+                end.callers.append({receiver, QByteArray(slot)});
+            return true;
+        }
+    }
+    const quint64 id = ++m_lastEndId;
+    EndOnItsWay end;
+    end.id = id;
+    end.partition = number;
+    end.exitMode = exitMode;
+    end.activity = activity;
+    if (receiver && slot)
+        end.callers.append({receiver, QByteArray(slot)});
+    m_endsOnTheirWay.append(end);
+    const bool sent = kivo::Callback::request(
+        this, [this, id](int result) { endAnswered(id, result); },
+        [&](QObject* callback, const char* callbackSlot) {
+            return exitMode ? m_app->configurationSet->exitMode(number, callback, callbackSlot)
+                            : m_app->moduleControlSet->userActivity(number, KivoActivity::EndActivity, callback,
+                                                                    callbackSlot, QString());
+        });
+    if (!sent) {
+        m_endsOnTheirWay.erase(std::remove_if(m_endsOnTheirWay.begin(), m_endsOnTheirWay.end(),
+                                              [id](const EndOnItsWay& end) { return end.id == id; }),
+                               m_endsOnTheirWay.end());
+    }
+    return sent;
+}
+
+bool KivoPanel::endsAllOf(const EndOnItsWay& end, int number) const
+{
+    if (!end.exitMode)
+        return true;
+    // A mode's exit ends the mode alone: every other entry open on the
+    // partition has to be ending as well.
+    for (const QPointer<Activity>& activity : openEntries()) {
+        if (!activity || activity->state == Activity::Idle || activity->partitionNumber() != number)
+            continue;
+        const bool ending = std::any_of(m_endsOnTheirWay.cbegin(), m_endsOnTheirWay.cend(),
+                                        [&](const EndOnItsWay& other) { return other.activity == activity; });
+        if (!ending)
+            return false;
+    }
+    return true;
+}
+
+void KivoPanel::endAnswered(quint64 id, int result)
+{
+    const auto found = std::find_if(m_endsOnTheirWay.begin(), m_endsOnTheirWay.end(),
+                                    [id](const EndOnItsWay& end) { return end.id == id; });
+    if (found == m_endsOnTheirWay.end())
+        return;
+    const QList<QPair<QPointer<QObject>, QByteArray>> callers = found->callers;
+    m_endsOnTheirWay.erase(found);
+    for (const auto& caller : callers) {
+        if (!caller.first)
+            continue;
+        // The slot as SLOT() spells it: its name after the code character.
+        const QByteArray& slot = caller.second;
+        const QByteArray name = slot.mid(1, slot.indexOf('(') - 1);
+        QMetaObject::invokeMethod(caller.first.data(), name.constData(), Qt::DirectConnection, Q_ARG(int, result));
+    }
+}
+
 void KivoPanel::makeDeferredMove()
 {
     if (m_deferredMove < 0)

@@ -85,6 +85,14 @@ public:
     // The end of an open entry did not reach the panel (no session stood,
     // or none answered it): it goes out once the next session stands.
     void oweEnd(Activity* activity);
+    // Sends the end of activity, which names partition number: a cancel of
+    // the partition's user activity, or with exitMode a mode's exit; the
+    // answer goes to receiver's slot (taking the result). A cancel the panel
+    // takes ends everything open on its partition: while an end of that
+    // partition is on its way that ends all a cancel would (a cancel, or a
+    // mode's exit with every other entry there ending too), a cancel is not
+    // sent again, and its caller hears the answer of the one on its way.
+    bool sendEnd(Activity* activity, int number, bool exitMode, QObject* receiver, const char* slot);
 
     virtual Zone* createZone(int number);
     virtual Partition* createPartition(int number, int outputs);
@@ -269,6 +277,21 @@ private:
     int m_deferredMove = -1;
     // The entries a lost session left open, whose end the panel did not take.
     QList<QPointer<Activity>> m_owedEnds;
+    // The ends sent and not answered yet, each with its callers (the one
+    // that sent it first, then those that rode on it).
+    struct EndOnItsWay
+    {
+        quint64 id = 0;
+        int partition = 0;
+        bool exitMode = false;
+        QPointer<Activity> activity;
+        QList<QPair<QPointer<QObject>, QByteArray>> callers;
+    };
+    QList<EndOnItsWay> m_endsOnTheirWay;
+    quint64 m_lastEndId = 0;
+    // An end on its way ends all that a cancel of partition number would.
+    bool endsAllOf(const EndOnItsWay& end, int number) const;
+    void endAnswered(quint64 id, int result);
     KivoInterface* m_interface = nullptr;
     MerlCodec* m_codec = nullptr;
     QMap<int, OptionInfo> m_options;

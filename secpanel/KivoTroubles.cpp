@@ -132,8 +132,7 @@ bool KivoTroubles::sendEnter(const QString& code)
 
 bool KivoTroubles::sendExit()
 {
-    return application()->moduleControlSet->userActivity(partitionNumber(), KivoActivity::EndActivity, this,
-                                                         SLOT(handleExit(int)), QString());
+    return kivoPanel()->sendEnd(this, partitionNumber(), false, this, SLOT(handleExit(int)));
 }
 
 bool KivoTroubles::refresh(QObject* receiver, const char* slot)

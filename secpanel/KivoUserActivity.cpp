@@ -14,6 +14,9 @@ KivoPartition::KivoUserActivity::KivoUserActivity(UserActivityType type, KivoPar
 bool KivoPartition::KivoUserActivity::enter(const QString& code, QObject* receiver, const char* slot)
 {
     return requestEnter(receiver, slot, [&] {
+        // A cancel goes once while one of its partition is on its way.
+        if (m_type == CancelUserActivityActivity && code.isEmpty())
+            return partition()->kivoPanel()->sendEnd(this, partitionNumber(), false, this, SLOT(handleEnter(int)));
         return application()->moduleControlSet->userActivity(partitionNumber(), m_type, this,
                                                              SLOT(handleEnter(int)), code);
     });

@@ -29,7 +29,7 @@ bool KivoUserBypass::sendEnter(const QString& code)
 
 bool KivoUserBypass::sendExit()
 {
-    return application()->configurationSet->exitMode(partitionNumber(), this, SLOT(handleExit(int)));
+    return kivoPanel()->sendEnd(this, partitionNumber(), true, this, SLOT(handleExit(int)));
 }
 
 bool KivoUserBypass::bypassZone(Zone* zone, bool bypass, QObject* receiver, const char* slot)

@@ -35,7 +35,7 @@ bool KivoUserFunctions::sendEnter(const QString& code)
 
 bool KivoUserFunctions::sendExit()
 {
-    return config()->exitMode(partitionNumber(), this, SLOT(handleExit(int)));
+    return kivoPanel()->sendEnd(this, partitionNumber(), true, this, SLOT(handleExit(int)));
 }
 
 bool KivoUserFunctions::getDateTime(QObject* receiver, const char* slot)

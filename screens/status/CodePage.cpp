@@ -442,8 +442,12 @@ void CodePage::onExit()
     qCDebug(lcScreens, "[fn] -- %s", "virtual void CodePage::onExit()");
     emit codeDone();
     m_leftWithCode = m_codeEntered;
+    // In the partition's lead-out the panel has ended its mode, and with it
+    // the mode's prompt: the page ends nothing itself. Its requester still
+    // hears of the cancel, and ends a request the lead-out left open (an
+    // arming asked for its code over the mode's page).
     const bool cancel = !m_codeEntered && !m_manager->curPartition()->isLeadOut();
-    if (cancel)
+    if (!m_codeEntered)
         reportCancel();
     disconnect(this, &CodePage::codeEntered, nullptr, nullptr);
     disconnect(this, &CodePage::cancelled, nullptr, nullptr);

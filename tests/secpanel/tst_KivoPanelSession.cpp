@@ -126,6 +126,8 @@ private slots:
     void openEntryEndsOnce();
     void takenCancelEndsWhatIsOpenOnItsPartition_data();
     void takenCancelEndsWhatIsOpenOnItsPartition();
+    void cancelRidesOnAnEndOnItsWay_data();
+    void cancelRidesOnAnEndOnItsWay();
     void startUpReadsWaitForTheKeypadsPartition_data();
     void startUpReadsWaitForTheKeypadsPartition();
     void keypadStandsOnThePartitionItIsTold_data();
@@ -830,6 +832,70 @@ void TestKivoPanelSession::takenCancelEndsWhatIsOpenOnItsPartition()
     rig->flush();
     rig->panel.keepAlive();
     QCOMPARE(rig->lastSent(), QStringLiteral("09 12 01 0%1 04").arg(open ? number : 3));
+}
+
+void TestKivoPanelSession::cancelRidesOnAnEndOnItsWay_data()
+{
+    // The end on its way, of the keypad's partition 2: Stay Arm's request
+    // waiting for a code given up (a cancel), or user functions left (its
+    // exit), with Stay Arm's request waiting there too or not. Then the
+    // cancel key names a partition; whether its cancel goes out.
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<bool>("armingToo");
+    QTest::addColumn<int>("cancelled");
+    QTest::addColumn<bool>("sent");
+
+    QTest::newRow("an arming's cancel, its partition") << "stay arm code" << false << 2 << false;
+    QTest::newRow("an arming's cancel, another partition") << "stay arm code" << false << 3 << true;
+    QTest::newRow("a mode's exit, its partition") << "user functions" << false << 2 << false;
+    QTest::newRow("a mode's exit, an arming waiting there too") << "user functions" << true << 2 << true;
+}
+
+// The panel ends everything open on a partition with the one cancel it
+// takes: while an end of the partition is on its way that ends all a cancel
+// would, a second cancel is not sent, and its caller hears the answer of the
+// one on its way.
+void TestKivoPanelSession::cancelRidesOnAnEndOnItsWay()
+{
+    QFETCH(QString, first);
+    QFETCH(bool, armingToo);
+    QFETCH(int, cancelled);
+    QFETCH(bool, sent);
+
+    const QByteArray option84 = hex("0771 0121 0154 0154 0101");
+    rig->lower.inject(option84 + char(2));
+    rig->caps(8, 4, 3, 0);
+    rig->flush();
+    auto* own = static_cast<secpanel::KivoPartition*>(rig->partition(2));
+    Activity* arming = own->arm(2, 0);
+    Activity* activity = arming;
+    if (first == "user functions") {
+        activity = own->userFunctions();
+        QVERIFY(activity->enter("1234", nullptr, nullptr));
+        rig->answer(0);
+        QTRY_COMPARE(activity->state, int(Activity::Entered));
+    }
+    if (activity == arming || armingToo) {
+        QVERIFY(arming->enter(QString(), nullptr, nullptr));
+        rig->answer(18);
+        QTRY_COMPARE(arming->state, int(Activity::Pending));
+    }
+    const int before = rig->lower.written.size();
+    QVERIFY(activity->exit(nullptr, nullptr));
+    QCOMPARE(rig->lower.written.size(), before + 1);
+
+    Activity* cancel = rig->partition(cancelled)->cancelUserActivity();
+    QSignalSpy result(cancel, &Activity::enterResult);
+    QVERIFY(cancel->enter(QString(), nullptr, nullptr));
+    rig->answer(0);
+    if (sent) {
+        QTRY_COMPARE(rig->lastSent(), QStringLiteral("09 12 01 0%1 03").arg(cancelled));
+        rig->answer(0);
+    }
+    QTRY_COMPARE(result.size(), 1);
+    QCOMPARE(result.first().first().toInt(), 0);
+    QCOMPARE(rig->lower.written.size(), before + (sent ? 2 : 1));
+    QCOMPARE(activity->state, int(Activity::Idle));
 }
 
 void TestKivoPanelSession::startUpReadsWaitForTheKeypadsPartition_data()

@@ -1,4 +1,5 @@
 #include "app/commands/GeneralCmd.h"
+#include "app/framework/CommandWait.h"
 #include "kivo/ConnectionSet.h"
 #include "screens/programming/SelectUserPage.h"
 #include "screens/status/DelayPage.h"
@@ -49,6 +50,9 @@ enum SessionRoad {
     RefusedBypassThenBusyClear,  // the bypass page, its end refused, then the busy flag cleared
     QueuedArmThenAlarm,          // two armings asked at once, a zone alarm over the first one's code page
     EmergencyBeforeArmCode,      // the arm button, fire held before its arming goes out
+    ModeAndArmPromptsHome,       // a mode's code page, the arm button's arming behind it, the Home key
+    NewCodePromptMovedOntoAlarm, // access codes' new-code prompt, the keypad moved onto an alarm
+    ArmPromptOverModeEnded,      // user functions, an arming's prompt over them, the panel's time-out
 };
 
 // Every return-home time-out shortened: whatever would take the alarm off
@@ -96,6 +100,24 @@ struct SessionKeypad : ModeKeypad
         if (endedPartitions(after) != ends)
             return QStringLiteral("ends sent: ") + after.join(QLatin1Char('\n'));
         return QString();
+    }
+    // The arm button tapped, its arming held back until the road lets it
+    // out (starts its delay's timer at 0); null when no delay runs.
+    QTimer* tapArmButtonHeld() const
+    {
+        auto* armDelay = main->findChild<QTimer*>(QStringLiteral("m_armTimer"));
+        main->setHomeArmingDelays(60000, 1500);
+        tapArmButton();
+        return armDelay && armDelay->isActive() ? armDelay : nullptr;
+    }
+    // Once the link settled: empty when the ends sent since traffic line
+    // before name ends, else that traffic.
+    QString endsSince(const Road& road, int before, const QList<int>& ends) const
+    {
+        if (!road.settled())
+            return QStringLiteral("the link does not settle");
+        const QStringList after = link.traffic.mid(before);
+        return endedPartitions(after) == ends ? QString() : after.join(QLatin1Char('\n'));
     }
     // The emergency page from the side menu and Fire held on it until the
     // panel has the alarm of partition.
@@ -172,6 +194,9 @@ void TestSessionRoads::sessionRoads_data()
     QTest::newRow("bypass page, the panel's busy flag clear") << int(PanelClearsBypassBusy) << 1;
     QTest::newRow("bypass page, its end refused, then busy flag clear") << int(RefusedBypassThenBusyClear) << 1;
     QTest::newRow("two armings asked, an alarm over the first one's code") << int(QueuedArmThenAlarm) << 1;
+    QTest::newRow("zone status's code page, an arming behind it, home") << int(ModeAndArmPromptsHome) << 1;
+    QTest::newRow("a user's new code prompt, moved onto an alarm") << int(NewCodePromptMovedOntoAlarm) << 2;
+    QTest::newRow("an arming's prompt over user functions, the panel's time-out") << int(ArmPromptOverModeEnded) << 1;
 }
 
 void TestSessionRoads::sessionRoads()
@@ -433,6 +458,95 @@ void TestSessionRoads::sessionRoads()
         QTRY_VERIFY(!keypad.traffic(QStringLiteral("K>P 0900 Arm seq=\\d+ partition=%1 .*code=none").arg(own)).isEmpty());
         const QString broken = keypad.alarmStaysAfter(road, before, {own});
         QVERIFY2(broken.isEmpty(), qPrintable(broken));
+        break;
+    }
+    case ModeAndArmPromptsHome: {
+        // Zone Status asks for the master code; the arm button's arming,
+        // out once its delay is over, waits behind it. The Home key gives
+        // the prompt up; the arming then goes out, asks for a code too and
+        // is given up: the panel ends the partition's activity with one
+        // cancel, so one goes.
+        road.step(QStringLiteral("two-prompts"));
+        QTimer* armDelay = keypad.tapArmButtonHeld();
+        QVERIFY(armDelay);
+        QVERIFY(keypad.codeFromNav(road, QStringLiteral("Zone Status")));
+        QTRY_COMPARE(panel.record().entries().size(), 1);
+        armDelay->start(0);
+        QTRY_VERIFY(!armDelay->isActive());
+        road.grab();
+
+        // The Home key's cancel waits behind the arming, whose prompt then
+        // shows, until the wait's guard gives up: shortened here.
+        road.step(QStringLiteral("home"));
+        const int guard = CommandWait::guard();
+        CommandWait::setGuard(Road::bound(1000));
+        const int before = keypad.link.traffic.size();
+        keypad.pressHome();
+        CommandWait::setGuard(guard);
+        QTRY_VERIFY(!keypad.traffic(QStringLiteral("K>P 0900 Arm seq=\\d+ partition=%1 .*code=none").arg(own)).isEmpty());
+        QVERIFY(keypad.idle());
+        QTRY_VERIFY(keypad.main->isAtHome());
+        const QString ends = keypad.endsSince(road, before, {own});
+        QVERIFY2(ends.isEmpty(), qPrintable(ends));
+        QVERIFY(!panel.record().anyOpen());
+        break;
+    }
+    case NewCodePromptMovedOntoAlarm: {
+        // The other partition in alarm; access codes entered by the User
+        // Programming key, a user's new code prompt up. The panel moves the
+        // keypad onto the alarm: the mode ends with its exit, and the prompt
+        // the alarm page clears has nothing left to end.
+        QVERIFY(panel.setZoneStatus(panel.model().zonesOf(other).value(0), true, true));
+        road.step(QStringLiteral("new-code"));
+        keypad.main->doNav(PageManager::NavUserProgramming);
+        QVERIFY(road.reach(keypad.code()));
+        keypad.type(keypad.code(), "1234");
+        QVERIFY(road.reach(keypad.main->findChild<SelectUserPage*>()));
+        QVERIFY(keypad.idle());
+        QVERIFY(keypad.openUser2(road));
+        QVERIFY(keypad.idle());
+        QVERIFY(road.tap(QStringLiteral("Set Access Code")));
+        QVERIFY(road.reach(keypad.code()));
+        QVERIFY(keypad.idle());
+        road.grab();
+
+        road.step(QStringLiteral("moved"));
+        const int before = keypad.link.traffic.size();
+        QVERIFY(panel.setKeypadPartition(other));
+        QTRY_VERIFY(keypad.alarmShows());
+        QVERIFY(keypad.idle());
+        QCOMPARE(panel.model().partition(own)->mode, -1);
+        const QString ends = keypad.endsSince(road, before, {own});
+        QVERIFY2(ends.isEmpty(), qPrintable(ends));
+        break;
+    }
+    case ArmPromptOverModeEnded: {
+        // The arm button, then User Functions and the master code; the
+        // arming, out once the mode is entered, asks for its code over the
+        // mode's page. The panel's time-out ends the mode (its lead-out):
+        // the pages close, and the arming's request, which the lead-out
+        // does not end, is ended once.
+        road.step(QStringLiteral("arm-over-mode"));
+        QTimer* armDelay = keypad.tapArmButtonHeld();
+        QVERIFY(armDelay);
+        keypad.main->doNav(PageManager::NavUserFunctions);
+        QVERIFY(road.reach(keypad.code()));
+        keypad.type(keypad.code(), "1234");
+        QTRY_COMPARE(panel.model().partition(own)->mode, 2);
+        armDelay->start(0);
+        QTRY_VERIFY(!keypad.traffic(QStringLiteral("K>P 0900 Arm seq=\\d+ partition=%1 .*code=none").arg(own)).isEmpty());
+        QVERIFY(road.reach(keypad.code()));
+        QTRY_COMPARE(panel.record().entries().size(), 2);
+        road.grab();
+
+        road.step(QStringLiteral("time-out"));
+        const int before = keypad.link.traffic.size();
+        QVERIFY(panel.endMode(own, true));
+        QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isAtHome(), Road::bound(3000));
+        QVERIFY(keypad.idle());
+        const QString ends = keypad.endsSince(road, before, {own});
+        QVERIFY2(ends.isEmpty(), qPrintable(ends));
+        QVERIFY(!panel.record().anyOpen());
         break;
     }
     }
