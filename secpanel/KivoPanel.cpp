@@ -284,13 +284,18 @@ QList<QPointer<Activity>> KivoPanel::openEntries() const
     return open;
 }
 
-void KivoPanel::cancelTaken(int number)
+bool KivoPanel::isAccessCodes(const Activity* activity, int number) const
 {
     KivoPartition* partition = number >= 1 && number <= m_partitions.size() ? partitionAt(number - 1) : nullptr;
+    return activity && partition && activity == static_cast<Activity*>(partition->accessCodes());
+}
+
+void KivoPanel::cancelTaken(int number)
+{
     for (const QPointer<Activity>& activity : openEntries()) {
         if (!activity || activity->state == Activity::Idle || (number != 0 && activity->partitionNumber() != number))
             continue;
-        if (activity->state == Activity::Entered && partition && activity.data() == static_cast<Activity*>(partition->accessCodes()))
+        if (activity->state == Activity::Entered && isAccessCodes(activity, number))
             continue;
         activity->setState(Activity::Idle);
     }
@@ -309,6 +314,18 @@ bool KivoPanel::sendEnd(Activity* activity, int number, bool exitMode, QObject* 
             if (end.partition != number || !endsAllOf(end, number))
                 continue;
             qCDebug(lcSecpanel, "KivoPanel: an end of partition %d is on its way: no second cancel", number);
+            if (receiver && slot)
+                end.callers.append({receiver, QByteArray(slot)});
+            return true;
+        }
+    } else if (!isAccessCodes(activity, number)) {
+        // A cancel of the partition on its way ends the mode with it (all
+        // but access-code programming, where it ends a user's step): an exit
+        // sent behind it would find nothing open once the panel took it.
+        for (EndOnItsWay& end : m_endsOnTheirWay) {
+            if (end.exitMode || end.partition != number)
+                continue;
+            qCDebug(lcSecpanel, "KivoPanel: a cancel of partition %d is on its way: no exit of its mode", number);
             if (receiver && slot)
                 end.callers.append({receiver, QByteArray(slot)});
             return true;

@@ -289,6 +289,8 @@ private:
     };
     QList<EndOnItsWay> m_endsOnTheirWay;
     quint64 m_lastEndId = 0;
+    // activity is partition number's access-code programming.
+    bool isAccessCodes(const Activity* activity, int number) const;
     // An end on its way ends all that a cancel of partition number would.
     bool endsAllOf(const EndOnItsWay& end, int number) const;
     void endAnswered(quint64 id, int result);

@@ -128,6 +128,8 @@ private slots:
     void takenCancelEndsWhatIsOpenOnItsPartition();
     void cancelRidesOnAnEndOnItsWay_data();
     void cancelRidesOnAnEndOnItsWay();
+    void modeExitRidesOnACancelOnItsWay_data();
+    void modeExitRidesOnACancelOnItsWay();
     void startUpReadsWaitForTheKeypadsPartition_data();
     void startUpReadsWaitForTheKeypadsPartition();
     void keypadStandsOnThePartitionItIsTold_data();
@@ -896,6 +898,57 @@ void TestKivoPanelSession::cancelRidesOnAnEndOnItsWay()
     QCOMPARE(result.first().first().toInt(), 0);
     QCOMPARE(rig->lower.written.size(), before + (sent ? 2 : 1));
     QCOMPARE(activity->state, int(Activity::Idle));
+}
+
+void TestKivoPanelSession::modeExitRidesOnACancelOnItsWay_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("sent");
+
+    QTest::newRow("user functions") << "user functions" << false;
+    // A cancel ends a user's step there, not the mode.
+    QTest::newRow("access codes") << "access codes" << true;
+}
+
+// A mode of partition 2 entered and Stay Arm's request waiting for a code
+// there; the request given up (its cancel on its way), then the mode's page
+// cleared away (its exit). The panel's taking the cancel ends the mode too,
+// so an exit sent behind it would find nothing open.
+void TestKivoPanelSession::modeExitRidesOnACancelOnItsWay()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, sent);
+
+    rig->lower.inject(hex("0771 0121 0154 0154 0101") + char(2));
+    rig->caps(8, 4, 3, 0);
+    rig->flush();
+    auto* own = static_cast<secpanel::KivoPartition*>(rig->partition(2));
+    Activity* activity = mode == "user functions" ? static_cast<Activity*>(own->userFunctions())
+                                                  : static_cast<Activity*>(own->accessCodes());
+    QVERIFY(activity->enter("1234", nullptr, nullptr));
+    rig->answer(0);
+    QTRY_COMPARE(activity->state, int(Activity::Entered));
+    Activity* arming = own->arm(2, 0);
+    QVERIFY(arming->enter(QString(), nullptr, nullptr));
+    rig->answer(18);
+    QTRY_COMPARE(arming->state, int(Activity::Pending));
+
+    const int before = rig->lower.written.size();
+    QVERIFY(arming->exit(nullptr, nullptr));
+    QCOMPARE(rig->lastSent(), QStringLiteral("09 12 01 02 03"));
+    QSignalSpy exited(activity, &Activity::exitResult);
+    QVERIFY(activity->exit(nullptr, nullptr));
+    rig->answer(0);
+    if (sent) {
+        QTRY_COMPARE(rig->lastSent(), QStringLiteral("07 01 01 02"));
+        rig->answer(0);
+    }
+    QTRY_COMPARE(exited.size(), 1);
+    QCOMPARE(exited.first().first().toInt(), 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(rig->lower.written.size(), before + (sent ? 2 : 1));
+    QCOMPARE(activity->state, int(Activity::Idle));
+    QCOMPARE(arming->state, int(Activity::Idle));
 }
 
 void TestKivoPanelSession::startUpReadsWaitForTheKeypadsPartition_data()
