@@ -309,27 +309,23 @@ void KivoPanel::oweEnd(Activity* activity)
 
 bool KivoPanel::sendEnd(Activity* activity, int number, bool exitMode, QObject* receiver, const char* slot)
 {
-    if (!exitMode) {
-        for (EndOnItsWay& end : m_endsOnTheirWay) {
-            if (end.partition != number || !endsAllOf(end, number))
-                continue;
-            qCDebug(lcSecpanel, "KivoPanel: an end of partition %d is on its way: no second cancel", number);
-            if (receiver && slot)
-                end.callers.append({receiver, QByteArray(slot)});
-            return true;
-        }
-    } else if (!isAccessCodes(activity, number)) {
-        // A cancel of the partition on its way ends the mode with it (all
-        // but access-code programming, where it ends a user's step): an exit
-        // sent behind it would find nothing open once the panel took it.
-        for (EndOnItsWay& end : m_endsOnTheirWay) {
-            if (end.exitMode || end.partition != number)
-                continue;
-            qCDebug(lcSecpanel, "KivoPanel: a cancel of partition %d is on its way: no exit of its mode", number);
-            if (receiver && slot)
-                end.callers.append({receiver, QByteArray(slot)});
-            return true;
-        }
+    // An end of the partition on its way that ends all this one would: a
+    // cancel rides on one that ends all a cancel would; a mode's exit rides
+    // on a cancel, which ends the mode with it (all but access-code
+    // programming, where a cancel ends a user's step).
+    const auto coveredBy = [&](const EndOnItsWay& end) {
+        if (end.partition != number)
+            return false;
+        return exitMode ? !end.exitMode && !isAccessCodes(activity, number) : endsAllOf(end, number);
+    };
+    for (EndOnItsWay& end : m_endsOnTheirWay) {
+        if (!coveredBy(end))
+            continue;
+        qCDebug(lcSecpanel, "KivoPanel: an end of partition %d is on its way: this %s is not sent", number,
+                exitMode ? "exit" : "cancel");
+        if (receiver && slot)
+            end.callers.append({receiver, QByteArray(slot)});
+        return true;
     }
     const quint64 id = ++m_lastEndId;
     EndOnItsWay end;

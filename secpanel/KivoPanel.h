@@ -91,7 +91,9 @@ public:
     // takes ends everything open on its partition: while an end of that
     // partition is on its way that ends all a cancel would (a cancel, or a
     // mode's exit with every other entry there ending too), a cancel is not
-    // sent again, and its caller hears the answer of the one on its way.
+    // sent again, and its caller hears the answer of the one on its way; nor
+    // is a mode's exit while a cancel of its partition is on its way (but
+    // access-code programming's, which a cancel does not end).
     bool sendEnd(Activity* activity, int number, bool exitMode, QObject* receiver, const char* slot);
 
     virtual Zone* createZone(int number);

@@ -105,6 +105,23 @@ void leaveTheUserListThenTheMode(ModeKeypad& keypad, Road& road, SelectUserPage*
     road.grab();
 }
 
+// The arm button with its arming held back (its delay made long): the road
+// lets it go with releaseArming() once the mode's code is typed.
+void holdArming(ModeKeypad& keypad)
+{
+    keypad.main->setHomeArmingDelays(60000, 1500);
+    keypad.tapArmButton();
+}
+
+bool releaseArming(ModeKeypad& keypad)
+{
+    auto* armTimer = keypad.main->findChild<QTimer*>(QStringLiteral("m_armTimer"));
+    if (!armTimer || !armTimer->isActive())
+        return false;
+    armTimer->setInterval(0);
+    return true;
+}
+
 } // namespace
 
 void TestModeExitRoad::initTestCase()
@@ -807,8 +824,7 @@ void TestModeExitRoad::userFunctionsEnteredAsAnArmingWaits()
     QVERIFY(ready(keypad, road));
     QSignalSpy leadOuts(keypad.main->curPartition(), &secpanel::Partition::leadOutChanged);
     // The arming's delay runs out when the road says.
-    keypad.main->setHomeArmingDelays(60000, 1500);
-    keypad.tapArmButton();
+    holdArming(keypad);
     Page* base = keypad.home();
     if (fromOptions) {
         QVERIFY(keypad.promptFromOptions(road, QStringLiteral("User Functions")));
@@ -818,9 +834,7 @@ void TestModeExitRoad::userFunctionsEnteredAsAnArmingWaits()
         QVERIFY(road.reach(keypad.code()));
     }
     keypad.type(keypad.code(), "1234");
-    auto* armTimer = keypad.main->findChild<QTimer*>(QStringLiteral("m_armTimer"));
-    QVERIFY(armTimer->isActive());
-    armTimer->setInterval(0);
+    QVERIFY(releaseArming(keypad));
     auto* menu = keypad.main->findChild<UserFunctionsPage*>();
     QTRY_COMPARE_WITH_TIMEOUT(keypad.traffic(" Arm seq=\\d+ partition=\\d+ mode=2 code=none").size(), 1,
                               Road::bound(5000));
@@ -881,17 +895,14 @@ void TestModeExitRoad::accessCodesEnteredAsAnArmingAsksItsCode()
     road.step(QStringLiteral("arming-code"));
     QVERIFY(ready(keypad, road));
     QSignalSpy leadOuts(keypad.main->curPartition(), &secpanel::Partition::leadOutChanged);
-    keypad.main->setHomeArmingDelays(60000, 1500);
     auto* options = keypad.main->findChild<OptionsPage*>();
     auto* selectTimer = options->findChild<QTimer*>(QStringLiteral("m_selectTimer"));
     // The user selection shows when the road says.
     options->setSelectPageDelay(60000);
-    keypad.tapArmButton();
+    holdArming(keypad);
     QVERIFY(keypad.promptFromOptions(road, QStringLiteral("Access Codes")));
     keypad.type(keypad.code(), "1234");
-    auto* armTimer = keypad.main->findChild<QTimer*>(QStringLiteral("m_armTimer"));
-    QVERIFY(armTimer->isActive());
-    armTimer->setInterval(0);
+    QVERIFY(releaseArming(keypad));
     const auto armingWaits = [&] {
         const auto& entries = keypad.link.simulator.record().entries();
         return std::any_of(entries.cbegin(), entries.cend(), [](const panelsim::ActivityRecord::Entry& entry) {
