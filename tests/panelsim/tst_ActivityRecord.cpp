@@ -14,8 +14,29 @@ namespace {
 
 const char kRecordKeypadOpen[] = "060A 07 81 0000 0200 0208 FFFF FFFF 0001 00";
 
-// What the panel does between the keypad's requests.
-enum PanelStep { Nothing, LeadOut, Restart, MoveTo2, RefuseEnd };
+// What the panel does between the keypad's requests: NewSession, the keypad
+// opens a new session; MoveTo2InANewSession, the keypad closes the session,
+// the panel assigns it to partition 2 meanwhile, then a new session.
+enum PanelStep { Nothing, LeadOut, Restart, MoveTo2, RefuseEnd, NewSession, MoveTo2InANewSession };
+
+// The keypad's side of a handshake: its Open Session, then its Request
+// Access, each after it took the panel's request of the same kind.
+void openSession(FakePacketDevice& link)
+{
+    const auto takeLast = [&link](quint16 command) {
+        for (int k = link.written.size() - 1; k >= 0; --k) {
+            const QByteArray& packet = link.written.at(k);
+            if (packet.size() > 2 && quint8(packet.at(0)) == command >> 8 && quint8(packet.at(1)) == (command & 0xFF)) {
+                link.inject(hex("0502") + packet.mid(2, 1) + hex("00"));
+                return;
+            }
+        }
+    };
+    link.inject(hex(kRecordKeypadOpen));
+    takeLast(0x060A);
+    link.inject(hex("060E 08 04 12345678"));
+    takeLast(0x060E);
+}
 
 } // namespace
 
@@ -96,6 +117,14 @@ void TestActivityRecord::entriesAndBreaches_data()
                                                << QStringList{"code request 0900 of partition 2"} << 0;
     QTest::newRow("the old partition after the move") << QStringList{} << int(MoveTo2) << QStringList{stayArm1} << -1
                                                       << QStringList{"code request 0900 of partition 1"} << 1;
+    // A switch the panel took holds across a new session, which tells the
+    // keypad the same partition again; a new one told there moves it.
+    QTest::newRow("a switch holds across a new session")
+        << QStringList{"09A0 17 0102"} << int(NewSession) << QStringList{stayArm2} << -1
+        << QStringList{"code request 0900 of partition 2"} << 0;
+    QTest::newRow("a new session tells a new partition")
+        << QStringList{} << int(MoveTo2InANewSession) << QStringList{stayArm1} << -1
+        << QStringList{"code request 0900 of partition 1"} << 1;
     QTest::newRow("a refused exit ends nothing") << QStringList{userFunctions} << int(RefuseEnd)
                                                  << QStringList{exit1, exit1} << 0 << QStringList{} << 0;
 }
@@ -112,10 +141,7 @@ void TestActivityRecord::entriesAndBreaches()
     FakePacketDevice link;
     PanelSimulator simulator(panelsim::PanelConfig::builtIn());
     simulator.attach(&link);
-    link.inject(hex(kRecordKeypadOpen));
-    link.inject(hex("0502 00 00"));
-    link.inject(hex("060E 08 04 12345678"));
-    link.inject(hex("0502 01 00"));
+    openSession(link);
     QVERIFY(simulator.isConnected());
     simulator.record().setCrossingWindow(crossingMs);
     QCOMPARE(simulator.record().placed(), 1);
@@ -127,8 +153,16 @@ void TestActivityRecord::entriesAndBreaches()
     case Restart: simulator.restart(0); break;
     case MoveTo2: QVERIFY(simulator.setKeypadPartition(2)); break;
     case RefuseEnd: simulator.refuseNextEnd(); break;
+    case NewSession: openSession(link); break;
+    case MoveTo2InANewSession:
+        link.inject(hex("060B 09"));
+        QVERIFY(!simulator.isConnected());
+        QVERIFY(simulator.setKeypadPartition(2));
+        openSession(link);
+        break;
     default: break;
     }
+    QVERIFY(simulator.isConnected());
     for (const QString& request : after)
         link.inject(hex(request.toLatin1()));
 

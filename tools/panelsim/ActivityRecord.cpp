@@ -247,6 +247,14 @@ void ActivityRecord::keypadPlaced(int partition)
     m_placed = partition;
 }
 
+void ActivityRecord::keypadTold(int partition)
+{
+    if (partition == m_told)
+        return;
+    m_told = partition;
+    keypadPlaced(partition);
+}
+
 void ActivityRecord::restarted()
 {
     for (const Entry& entry : qAsConst(m_entries))

@@ -54,9 +54,13 @@ public:
     // The panel ended the partition's mode itself (lead-out, busy clear,
     // time-out).
     void modeEndedByThePanel(int partition);
-    // The panel assigned the keypad to a partition (option 84, a new
-    // session), or took its switch to one.
+    // The panel put the keypad on a partition: took its switch to one, or
+    // found a global keypad global again at a new session.
     void keypadPlaced(int partition);
+    // The panel told the keypad its own partition (option 84, as at each
+    // new session): the keypad goes there when told one it was not told
+    // before, and else stays where it stands (a switch it made holds).
+    void keypadTold(int partition);
     // The panel restarted: it forgets every entry; the keypad's one end of
     // each is taken without a breach.
     void restarted();
@@ -93,6 +97,8 @@ private:
     QList<Entry> m_entries;
     QList<Gone> m_gone;
     int m_placed = 0;
+    // The partition the panel last told the keypad as its own, 0 for none.
+    int m_told = 0;
     int m_previous = 0;
     qint64 m_movedAt = -1;
     // Where the keypad stood when the first of the open entries was entered:

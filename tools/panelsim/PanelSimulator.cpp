@@ -274,7 +274,11 @@ void PanelSimulator::sessionConnected()
 {
     // A new session opens no view: the keypad gives its code again.
     m_model.viewOpen = false;
-    m_record.keypadPlaced(m_model.keypadPartition);
+    // The options below tell the keypad its partition again; a global
+    // keypad is global again, whatever switch it made.
+    m_record.keypadTold(m_model.keypadPartition);
+    if (m_model.globalKeypad)
+        m_record.keypadPlaced(m_model.keypadPartition);
     const QDateTime now = m_model.now();
     // The keypad's options, its partition among them, before or after the
     // capabilities, as the panel file says: a panel may send them either way.
@@ -406,7 +410,7 @@ bool PanelSimulator::setKeypadPartition(int partition)
         return false;
     m_model.keypadPartition = partition;
     if (isConnected()) {
-        m_record.keypadPlaced(partition);
+        m_record.keypadTold(partition);
         m_protocol->send(0x0771, NoticeEncoder::configBroadcast(m_model, NoticeEncoder::OptionsSection,
                                                                 NoticeEncoder::KeypadPartitionOption,
                                                                 NoticeEncoder::KeypadPartitionOption));
