@@ -127,6 +127,21 @@ void TestActivityRecord::entriesAndBreaches_data()
         << QStringList{"code request 0900 of partition 1"} << 1;
     QTest::newRow("a refused exit ends nothing") << QStringList{userFunctions} << int(RefuseEnd)
                                                  << QStringList{exit1, exit1} << 0 << QStringList{} << 0;
+    // A mode's end clears its partition's busy flag: the views open there
+    // end with it, the other partitions' stay.
+    QTest::newRow("a view ends with the mode the panel ends") << QStringList{troubles, userFunctions} << int(LeadOut)
+                                                              << QStringList{} << -1 << QStringList{} << 0;
+    QTest::newRow("a view ends with the mode's exit") << QStringList{troubles, userFunctions, exit1} << int(Nothing)
+                                                      << QStringList{} << -1 << QStringList{} << 0;
+    QTest::newRow("another partition's view stays after the exit")
+        << QStringList{troubles} << int(MoveTo2) << QStringList{"0704 10 0102 02 02 1234 01", exit2} << -1
+        << QStringList{"view 0822 of partition 1"} << 0;
+    QTest::newRow("the view's cancel after the lead-out, crossing") << QStringList{troubles, userFunctions}
+                                                                    << int(LeadOut) << QStringList{cancel1} << 60000
+                                                                    << QStringList{} << 0;
+    QTest::newRow("the view's cancel after the lead-out, late") << QStringList{troubles, userFunctions}
+                                                                << int(LeadOut) << QStringList{cancel1} << -1
+                                                                << QStringList{} << 1;
 }
 
 void TestActivityRecord::entriesAndBreaches()

@@ -186,6 +186,12 @@ void ActivityRecord::requestTaken(const PanelProtocol::Incoming& message, const 
         const int target = command == ExitModeRequest && partition == 0 ? 1 : partition;
         if (!end(target, command == ExitModeRequest) && !crossed(target, true))
             breach(QStringLiteral("an end with nothing open on its partition: ") + name.arg(partition));
+        // A mode that ends clears its partition's busy flag, and the views
+        // open there end with it.
+        for (int k = 0; k < after.partitions.size() && k < modesBefore.size(); ++k) {
+            if (modesBefore.at(k) >= 0 && after.partitions.at(k).mode < 0)
+                endWithTheBusyFlag(after.partitions.at(k).number, false);
+        }
         return;
     }
     if (command == UserActivityRequest && type == KeepAlive) {
@@ -227,9 +233,14 @@ void ActivityRecord::requestTaken(const PanelProtocol::Incoming& message, const 
 
 void ActivityRecord::modeEndedByThePanel(int partition)
 {
+    endWithTheBusyFlag(partition, true);
+}
+
+void ActivityRecord::endWithTheBusyFlag(int partition, bool mode)
+{
     for (int k = m_entries.size() - 1; k >= 0; --k) {
         const Entry& entry = m_entries.at(k);
-        if (entry.partition == partition && entry.kind == Mode) {
+        if (entry.partition == partition && (entry.kind == View || (mode && entry.kind == Mode))) {
             m_gone.append({entry, m_clock.elapsed()});
             m_entries.removeAt(k);
         }

@@ -53,6 +53,7 @@ enum SessionRoad {
     ModeAndArmPromptsHome,       // a mode's code page, the arm button's arming behind it, the Home key
     NewCodePromptMovedOntoAlarm, // access codes' new-code prompt, the keypad moved onto an alarm
     ArmPromptOverModeEnded,      // user functions, an arming's prompt over them, the panel's time-out
+    RefusedTroublesThenLeadOut,  // the troubles' end refused in a new session, a mode's lead-out, a move
 };
 
 // Every return-home time-out shortened: whatever would take the alarm off
@@ -197,6 +198,7 @@ void TestSessionRoads::sessionRoads_data()
     QTest::newRow("zone status's code page, an arming behind it, home") << int(ModeAndArmPromptsHome) << 1;
     QTest::newRow("a user's new code prompt, moved onto an alarm") << int(NewCodePromptMovedOntoAlarm) << 2;
     QTest::newRow("an arming's prompt over user functions, the panel's time-out") << int(ArmPromptOverModeEnded) << 1;
+    QTest::newRow("troubles' end refused, a mode's lead-out, then a move") << int(RefusedTroublesThenLeadOut) << 1;
 }
 
 void TestSessionRoads::sessionRoads()
@@ -547,6 +549,49 @@ void TestSessionRoads::sessionRoads()
         const QString ends = keypad.endsSince(road, before, {own});
         QVERIFY2(ends.isEmpty(), qPrintable(ends));
         QVERIFY(!panel.record().anyOpen());
+        break;
+    }
+    case RefusedTroublesThenLeadOut: {
+        // The trouble list open as the session is lost; the new session's
+        // end of it refused, so it stays open at the panel with no page.
+        road.step(QStringLiteral("troubles"));
+        QTRY_VERIFY(keypad.main->curPartition()->status().troubles);
+        auto* indicator = keypad.main->findChild<QStackedWidget*>("m_stkBtns");
+        QTest::mouseClick(indicator->currentWidget()->findChild<QAbstractButton*>(), Qt::LeftButton);
+        QVERIFY(road.reach(keypad.main->findChild<TroublePage*>()));
+        QVERIFY(keypad.idle());
+        road.step(QStringLiteral("new-session"));
+        panel.refuseNextEnd();
+        const int lost = keypad.link.traffic.size();
+        QVERIFY(keypad.link.app->connectionSet->disconnectSession());
+        QVERIFY(road.started(Road::bound(10000), lost));
+        QTRY_VERIFY(!keypad.traffic(QStringLiteral("P>K 0502 Command Response seq=\\d+ code=19")).isEmpty());
+        QVERIFY(keypad.idle());
+        keypad.pressHome();
+        QTRY_VERIFY(keypad.main->isAtHome());
+        QCOMPARE(panel.record().entries().size(), 1);
+
+        // A mode of the same partition, ended by the panel: the busy flag
+        // clears, and the trouble list ends with it at the panel and at the
+        // keypad. A move then is made at once, and the keep-alives name the
+        // partition the keypad stands on.
+        road.step(QStringLiteral("user-functions"));
+        QVERIFY(keypad.enterUserFunctions(road));
+        QTRY_COMPARE(panel.model().partition(own)->mode, 2);
+        road.step(QStringLiteral("lead-out"));
+        QVERIFY(panel.endMode(own, true));
+        QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isAtHome(), Road::bound(3000));
+        QVERIFY(keypad.idle());
+        QVERIFY(!panel.record().anyOpen());
+        road.step(QStringLiteral("moved"));
+        const int moved = keypad.link.traffic.size();
+        QVERIFY(panel.setKeypadPartition(other));
+        QTRY_COMPARE(keypad.main->curPartition()->number(), other);
+        keypad.main->keepPanelAlive();
+        QTRY_VERIFY(!keepAlivePartitions(keypad.link.traffic.mid(moved)).isEmpty());
+        QVERIFY(road.settled());
+        for (int number : keepAlivePartitions(keypad.link.traffic.mid(moved)))
+            QCOMPARE(number, other);
         break;
     }
     }
