@@ -53,6 +53,7 @@ enum SessionRoad {
     ModeAndArmPromptsHome,       // a mode's code page, the arm button's arming behind it, the Home key
     NewCodePromptMovedOntoAlarm, // access codes' new-code prompt, the keypad moved onto an alarm
     ArmPromptOverModeEnded,      // user functions, an arming's prompt over them, the panel's time-out
+    ArmPromptOverModeEndedThenNewSession, // the same over access codes, then the session lost and renewed
 };
 
 // Every return-home time-out shortened: whatever would take the alarm off
@@ -197,6 +198,8 @@ void TestSessionRoads::sessionRoads_data()
     QTest::newRow("zone status's code page, an arming behind it, home") << int(ModeAndArmPromptsHome) << 1;
     QTest::newRow("a user's new code prompt, moved onto an alarm") << int(NewCodePromptMovedOntoAlarm) << 2;
     QTest::newRow("an arming's prompt over user functions, the panel's time-out") << int(ArmPromptOverModeEnded) << 1;
+    QTest::newRow("an arming's prompt over access codes, the panel's time-out, a new session")
+        << int(ArmPromptOverModeEndedThenNewSession) << 1;
 }
 
 void TestSessionRoads::sessionRoads()
@@ -545,6 +548,41 @@ void TestSessionRoads::sessionRoads()
         QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isAtHome(), Road::bound(3000));
         QVERIFY(keypad.idle());
         const QString ends = keypad.endsSince(road, before, {own});
+        QVERIFY2(ends.isEmpty(), qPrintable(ends));
+        QVERIFY(!panel.record().anyOpen());
+        break;
+    }
+    case ArmPromptOverModeEndedThenNewSession: {
+        // The arm button, then User Programming and the master code; the
+        // arming asks for its code as the mode is entered, before the user
+        // list. The panel's time-out ends the mode; the arming's code page
+        // stays over the spent one of the master code. The session lost and renewed: on the way home
+        // the arming's request is ended once, and the spent code page, left
+        // after it, has nothing to end.
+        road.step(QStringLiteral("arm-over-mode"));
+        QTimer* armDelay = keypad.tapArmButtonHeld();
+        QVERIFY(armDelay);
+        keypad.main->doNav(PageManager::NavUserProgramming);
+        QVERIFY(road.reach(keypad.code()));
+        keypad.type(keypad.code(), "1234");
+        // Out as the code goes: the arming waits for the mode's entering.
+        armDelay->start(0);
+        QTRY_COMPARE(panel.model().partition(own)->mode, 1);
+        QTRY_VERIFY(!keypad.traffic(QStringLiteral("K>P 0900 Arm seq=\\d+ partition=%1 .*code=none").arg(own)).isEmpty());
+        QVERIFY(road.reach(keypad.code()));
+        QTRY_COMPARE(panel.record().entries().size(), 2);
+        QVERIFY(panel.endMode(own, true));
+        QVERIFY(road.settled());
+        QVERIFY(road.reach(keypad.code()));
+        road.grab();
+
+        road.step(QStringLiteral("new-session"));
+        const int lost = keypad.link.traffic.size();
+        QVERIFY(keypad.link.app->connectionSet->disconnectSession());
+        QVERIFY(road.started(Road::bound(10000), lost));
+        QVERIFY(keypad.idle());
+        QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isAtHome(), Road::bound(3000));
+        const QString ends = keypad.endsSince(road, lost, {own});
         QVERIFY2(ends.isEmpty(), qPrintable(ends));
         QVERIFY(!panel.record().anyOpen());
         break;
