@@ -187,6 +187,7 @@ bool Application::queueMessage(Message& message)
         return transmit(message);
 
     message.appSeq = m_nextSeq++;
+    ++m_requestsQueued;
     auto* record = new Message(message);
     m_queue.append(record);
     // Behind the head, or queued from a set's response handler: it goes out

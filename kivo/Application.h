@@ -122,6 +122,9 @@ public:
 
     // Messages waiting for a reply, the head first.
     int queueSize() const { return m_queue.size(); }
+    // How many messages awaiting a reply were queued so far: a change says
+    // a request went out since it was last read.
+    quint64 requestsQueued() const { return m_requestsQueued; }
 
     // With a session required, a message that is not the session's own
     // (Open, Close and Poll, Request Access, the buffer sizes, Command
@@ -198,6 +201,7 @@ private:
     QList<Message*> m_queue;
     QMap<quint8, ICommandSet*> m_sets;
     quint8 m_nextSeq = 0;
+    quint64 m_requestsQueued = 0;
     bool m_completing = false;   // inside a set's handleResponse
     bool m_sessionRequired = false;
     Message* m_firstWrite = nullptr;   // a new head being written by queueMessage

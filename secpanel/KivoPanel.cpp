@@ -271,8 +271,10 @@ void KivoPanel::activityStateChanged(Activity* activity)
 {
     m_busyActivities.removeAll(nullptr);
     m_busyActivities.removeAll(activity);
-    if (activity->state != Activity::Idle)
+    if (activity->state != Activity::Idle) {
         m_busyActivities.append(activity);
+        m_endedAt.remove(activity->partitionNumber());
+    }
     makeDeferredMove();
 }
 
@@ -333,9 +335,18 @@ bool KivoPanel::sendEnd(Activity* activity, int number, bool exitMode, QObject* 
     end.partition = number;
     end.exitMode = exitMode;
     end.activity = activity;
+    end.queuedAt = m_app->requestsQueued();
     if (receiver && slot)
         end.callers.append({receiver, QByteArray(slot)});
     m_endsOnTheirWay.append(end);
+    const auto ended = m_endedAt.constFind(number);
+    if (!exitMode && ended != m_endedAt.constEnd() && *ended == m_app->requestsQueued() && !openOn(number)) {
+        qCDebug(lcSecpanel, "KivoPanel: nothing opened on partition %d since its cancel was taken: no cancel sent",
+                number);
+        QMetaObject::invokeMethod(
+            this, [this, id] { endAnswered(id, kivo::Application::ResultOk); }, Qt::QueuedConnection);
+        return true;
+    }
     const bool sent = kivo::Callback::request(
         this, [this, id](int result) { endAnswered(id, result); },
         [&](QObject* callback, const char* callbackSlot) {
@@ -343,12 +354,23 @@ bool KivoPanel::sendEnd(Activity* activity, int number, bool exitMode, QObject* 
                             : m_app->moduleControlSet->userActivity(number, KivoActivity::EndActivity, callback,
                                                                     callbackSlot, QString());
         });
-    if (!sent) {
-        m_endsOnTheirWay.erase(std::remove_if(m_endsOnTheirWay.begin(), m_endsOnTheirWay.end(),
-                                              [id](const EndOnItsWay& end) { return end.id == id; }),
-                               m_endsOnTheirWay.end());
+    const auto sentEnd = std::find_if(m_endsOnTheirWay.begin(), m_endsOnTheirWay.end(),
+                                      [id](const EndOnItsWay& end) { return end.id == id; });
+    if (sentEnd != m_endsOnTheirWay.end()) {
+        if (sent)
+            sentEnd->queuedAt = m_app->requestsQueued();
+        else
+            m_endsOnTheirWay.erase(sentEnd);
     }
     return sent;
+}
+
+bool KivoPanel::openOn(int number) const
+{
+    const QList<QPointer<Activity>> open = openEntries();
+    return std::any_of(open.cbegin(), open.cend(), [number](const QPointer<Activity>& activity) {
+        return activity && activity->state != Activity::Idle && activity->partitionNumber() == number;
+    });
 }
 
 bool KivoPanel::endsAllOf(const EndOnItsWay& end, int number) const
@@ -375,6 +397,9 @@ void KivoPanel::endAnswered(quint64 id, int result)
     if (found == m_endsOnTheirWay.end())
         return;
     const QList<QPair<QPointer<QObject>, QByteArray>> callers = found->callers;
+    const int number = found->partition;
+    const bool cancel = !found->exitMode;
+    const quint64 queuedAt = found->queuedAt;
     m_endsOnTheirWay.erase(found);
     for (const auto& caller : callers) {
         if (!caller.first)
@@ -384,6 +409,12 @@ void KivoPanel::endAnswered(quint64 id, int result)
         const QByteArray name = slot.mid(1, slot.indexOf('(') - 1);
         QMetaObject::invokeMethod(caller.first.data(), name.constData(), Qt::DirectConnection, Q_ARG(int, result));
     }
+    // Its callers have let the record follow the panel: a cancel taken that
+    // left nothing open there, with no request gone out behind it, ends all
+    // a further cancel of the partition would.
+    if (cancel && result == kivo::Application::ResultOk && number != 0 && queuedAt == m_app->requestsQueued()
+        && !openOn(number))
+        m_endedAt.insert(number, queuedAt);
 }
 
 void KivoPanel::makeDeferredMove()
@@ -410,6 +441,7 @@ void KivoPanel::endSessionEntries()
         activity->setState(Activity::Idle);
     }
     m_busyActivities.clear();
+    m_endedAt.clear();
     makeDeferredMove();
 }
 

@@ -93,7 +93,9 @@ public:
     // mode's exit with every other entry there ending too), a cancel is not
     // sent again, and its caller hears the answer of the one on its way; nor
     // is a mode's exit while a cancel of its partition is on its way (but
-    // access-code programming's, which a cancel does not end).
+    // access-code programming's, which a cancel does not end). Nor is a
+    // cancel of a partition where the panel took one that left nothing open
+    // and no request went out since: its caller hears it taken.
     bool sendEnd(Activity* activity, int number, bool exitMode, QObject* receiver, const char* slot);
 
     virtual Zone* createZone(int number);
@@ -288,9 +290,16 @@ private:
         bool exitMode = false;
         QPointer<Activity> activity;
         QList<QPair<QPointer<QObject>, QByteArray>> callers;
+        // The count of requests queued once it was sent.
+        quint64 queuedAt = 0;
     };
     QList<EndOnItsWay> m_endsOnTheirWay;
     quint64 m_lastEndId = 0;
+    // The partitions where the panel took a cancel that left nothing open,
+    // each with the count of requests queued by then: while no request has
+    // gone out since, a further cancel there ends nothing and is not sent.
+    QMap<int, quint64> m_endedAt;
+    bool openOn(int number) const;
     // activity is partition number's access-code programming.
     bool isAccessCodes(const Activity* activity, int number) const;
     // An end on its way ends all that a cancel of partition number would.

@@ -506,6 +506,8 @@ void KivoPanel::activityData(int type, int mt, int td)
     switch (type & 0xFFFF) {
     case PageChangeData:
         qCDebug(lcSecpanel, "---emit pageChangeDataNotificatio(MT=0X%02X,TD=%d)", mt, td);
+        // The panel waits for a code of its own asking: a cancel may end it.
+        m_endedAt.clear();
         emit pageChangeDataNotification(mt, td);
         break;
     case FireAlarmBellSilenced:

@@ -841,26 +841,37 @@ void TestKivoPanelSession::cancelRidesOnAnEndOnItsWay_data()
     // The end on its way, of the keypad's partition 2: Stay Arm's request
     // waiting for a code given up (a cancel), or user functions left (its
     // exit), with Stay Arm's request waiting there too or not. Then the
-    // cancel key names a partition; whether its cancel goes out.
+    // cancel key names a partition (with the first end still on its way, or
+    // once the panel took it, and a disarm asked for its code meanwhile or
+    // not); whether its cancel goes out.
     QTest::addColumn<QString>("first");
     QTest::addColumn<bool>("armingToo");
+    QTest::addColumn<QString>("meanwhile");
     QTest::addColumn<int>("cancelled");
     QTest::addColumn<bool>("sent");
 
-    QTest::newRow("an arming's cancel, its partition") << "stay arm code" << false << 2 << false;
-    QTest::newRow("an arming's cancel, another partition") << "stay arm code" << false << 3 << true;
-    QTest::newRow("a mode's exit, its partition") << "user functions" << false << 2 << false;
-    QTest::newRow("a mode's exit, an arming waiting there too") << "user functions" << true << 2 << true;
+    QTest::newRow("an arming's cancel, its partition") << "stay arm code" << false << "" << 2 << false;
+    QTest::newRow("an arming's cancel, another partition") << "stay arm code" << false << "" << 3 << true;
+    QTest::newRow("a mode's exit, its partition") << "user functions" << false << "" << 2 << false;
+    QTest::newRow("a mode's exit, an arming waiting there too") << "user functions" << true << "" << 2 << true;
+    // Taken, the cancel left nothing open there: a second one ends nothing,
+    // unless a request went out since.
+    QTest::newRow("an arming's cancel taken, its partition") << "stay arm code" << false << "taken" << 2 << false;
+    QTest::newRow("an arming's cancel taken, another partition") << "stay arm code" << false << "taken" << 3 << true;
+    QTest::newRow("an arming's cancel taken, then a disarm's code asked")
+        << "stay arm code" << false << "taken, disarm" << 2 << true;
 }
 
 // The panel ends everything open on a partition with the one cancel it
 // takes: while an end of the partition is on its way that ends all a cancel
 // would, a second cancel is not sent, and its caller hears the answer of the
-// one on its way.
+// one on its way; nor once the panel took a cancel that left nothing open
+// there and no request went out since, when its caller hears it taken.
 void TestKivoPanelSession::cancelRidesOnAnEndOnItsWay()
 {
     QFETCH(QString, first);
     QFETCH(bool, armingToo);
+    QFETCH(QString, meanwhile);
     QFETCH(int, cancelled);
     QFETCH(bool, sent);
 
@@ -882,14 +893,26 @@ void TestKivoPanelSession::cancelRidesOnAnEndOnItsWay()
         rig->answer(18);
         QTRY_COMPARE(arming->state, int(Activity::Pending));
     }
-    const int before = rig->lower.written.size();
+    int before = rig->lower.written.size();
     QVERIFY(activity->exit(nullptr, nullptr));
     QCOMPARE(rig->lower.written.size(), before + 1);
+    if (meanwhile.contains(QLatin1String("taken"))) {
+        rig->answer(0);
+        QTRY_COMPARE(activity->state, int(Activity::Idle));
+    }
+    if (meanwhile.contains(QLatin1String("disarm"))) {
+        QVERIFY(own->disarm(nullptr, nullptr, QString(), false));
+        rig->answer(18);
+        QCoreApplication::processEvents();
+    }
+    if (!meanwhile.isEmpty())
+        before = rig->lower.written.size() - 1;
 
     Activity* cancel = rig->partition(cancelled)->cancelUserActivity();
     QSignalSpy result(cancel, &Activity::enterResult);
     QVERIFY(cancel->enter(QString(), nullptr, nullptr));
-    rig->answer(0);
+    if (meanwhile.isEmpty())
+        rig->answer(0);
     if (sent) {
         QTRY_COMPARE(rig->lastSent(), QStringLiteral("09 12 01 0%1 03").arg(cancelled));
         rig->answer(0);

@@ -54,6 +54,7 @@ enum SessionRoad {
     NewCodePromptMovedOntoAlarm, // access codes' new-code prompt, the keypad moved onto an alarm
     ArmPromptOverModeEnded,      // user functions, an arming's prompt over them, the panel's time-out
     RefusedTroublesThenLeadOut,  // the troubles' end refused in a new session, a mode's lead-out, a move
+    ArmPromptOverModeEndedThenNewSession, // the same over access codes, then the session lost and renewed
 };
 
 // Every return-home time-out shortened: whatever would take the alarm off
@@ -199,6 +200,8 @@ void TestSessionRoads::sessionRoads_data()
     QTest::newRow("a user's new code prompt, moved onto an alarm") << int(NewCodePromptMovedOntoAlarm) << 2;
     QTest::newRow("an arming's prompt over user functions, the panel's time-out") << int(ArmPromptOverModeEnded) << 1;
     QTest::newRow("troubles' end refused, a mode's lead-out, then a move") << int(RefusedTroublesThenLeadOut) << 1;
+    QTest::newRow("an arming's prompt over access codes, the panel's time-out, a new session")
+        << int(ArmPromptOverModeEndedThenNewSession) << 1;
 }
 
 void TestSessionRoads::sessionRoads()
@@ -522,28 +525,49 @@ void TestSessionRoads::sessionRoads()
         QVERIFY2(ends.isEmpty(), qPrintable(ends));
         break;
     }
-    case ArmPromptOverModeEnded: {
-        // The arm button, then User Functions and the master code; the
-        // arming, out once the mode is entered, asks for its code over the
-        // mode's page. The panel's time-out ends the mode (its lead-out):
-        // the pages close, and the arming's request, which the lead-out
-        // does not end, is ended once.
+    case ArmPromptOverModeEnded:
+    case ArmPromptOverModeEndedThenNewSession: {
+        // The arm button, then a mode's key and the master code. Over User
+        // Functions the arming, out once the mode is entered, asks for its
+        // code over the mode's page; over User Programming, out as the code
+        // goes, it asks as the mode is entered, before the user list. The
+        // panel's time-out ends the mode (its lead-out), which does not end
+        // the arming's request.
+        const bool renewed = way == ArmPromptOverModeEndedThenNewSession;
         road.step(QStringLiteral("arm-over-mode"));
         QTimer* armDelay = keypad.tapArmButtonHeld();
         QVERIFY(armDelay);
-        keypad.main->doNav(PageManager::NavUserFunctions);
+        keypad.main->doNav(renewed ? PageManager::NavUserProgramming : PageManager::NavUserFunctions);
         QVERIFY(road.reach(keypad.code()));
         keypad.type(keypad.code(), "1234");
-        QTRY_COMPARE(panel.model().partition(own)->mode, 2);
-        armDelay->start(0);
+        if (renewed)
+            armDelay->start(0);
+        QTRY_COMPARE(panel.model().partition(own)->mode, renewed ? 1 : 2);
+        if (!renewed)
+            armDelay->start(0);
         QTRY_VERIFY(!keypad.traffic(QStringLiteral("K>P 0900 Arm seq=\\d+ partition=%1 .*code=none").arg(own)).isEmpty());
         QVERIFY(road.reach(keypad.code()));
         QTRY_COMPARE(panel.record().entries().size(), 2);
         road.grab();
 
         road.step(QStringLiteral("time-out"));
-        const int before = keypad.link.traffic.size();
+        int before = keypad.link.traffic.size();
         QVERIFY(panel.endMode(own, true));
+        if (renewed) {
+            // The arming's code page stays over the spent one of the master
+            // code. The session lost and renewed: on the way home the
+            // arming's request is ended once, and the spent code page, left
+            // after it, has nothing to end.
+            QVERIFY(road.settled());
+            QVERIFY(road.reach(keypad.code()));
+            road.grab();
+            road.step(QStringLiteral("new-session"));
+            before = keypad.link.traffic.size();
+            QVERIFY(keypad.link.app->connectionSet->disconnectSession());
+            QVERIFY(road.started(Road::bound(10000), before));
+            QVERIFY(keypad.idle());
+        }
+        // The pages close, and the arming's request is ended once.
         QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isAtHome(), Road::bound(3000));
         QVERIFY(keypad.idle());
         const QString ends = keypad.endsSince(road, before, {own});
