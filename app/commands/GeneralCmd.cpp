@@ -158,8 +158,12 @@ void GeneralCmd::execute()
         run();
     } else if (!s_pendingList.contains(this)) {
         const int at = m_endsOpen ? endsPlace() : s_pendingList.size();
-        qCDebug(lcApp, "'%s' will execute after '%s' finishes", m_descriptor->status,
-                at > 0 ? s_pendingList.at(at - 1)->m_descriptor->status : "nothing");
+        if (at == s_pendingList.size())
+            qCDebug(lcApp, "'%s' will execute after '%s' finishes", m_descriptor->status,
+                    s_pendingList.first()->m_descriptor->status);
+        else
+            qCDebug(lcApp, "'%s' goes ahead of '%s', which waits", m_descriptor->status,
+                    s_pendingList.at(at)->m_descriptor->status);
         s_pendingList.insert(at, this);
         if (at == 0)
             run();
