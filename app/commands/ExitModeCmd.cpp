@@ -8,6 +8,7 @@ ExitModeCmd::ExitModeCmd(PageManager* manager, secpanel::Activity* activity, QOb
     : GeneralCmd(manager, false, "ExitModeCmd", parent)
     , m_activity(activity)
 {
+    m_endsOpen = true;
 }
 
 void ExitModeCmd::successFeedback()

@@ -157,10 +157,28 @@ void GeneralCmd::execute()
     } else if (isHead()) {
         run();
     } else if (!s_pendingList.contains(this)) {
-        qCDebug(lcApp, "'%s' will execute after '%s' finishes", m_descriptor->status,
-                s_pendingList.first()->m_descriptor->status);
-        s_pendingList.append(this);
+        const int at = m_endsOpen ? endsPlace() : s_pendingList.size();
+        if (at == s_pendingList.size())
+            qCDebug(lcApp, "'%s' will execute after '%s' finishes", m_descriptor->status,
+                    s_pendingList.first()->m_descriptor->status);
+        else
+            qCDebug(lcApp, "'%s' goes ahead of '%s', which waits", m_descriptor->status,
+                    s_pendingList.at(at)->m_descriptor->status);
+        s_pendingList.insert(at, this);
+        if (at == 0)
+            run();
     }
+}
+
+int GeneralCmd::endsPlace()
+{
+    // Behind the running head and the ends already queued. A head whose
+    // start is still on its way from the event loop is passed: when the
+    // start comes it is no longer the head, and it runs after the end.
+    int at = 0;
+    while (at < s_pendingList.size() && (s_pendingList.at(at)->m_started || s_pendingList.at(at)->m_endsOpen))
+        ++at;
+    return at;
 }
 
 void GeneralCmd::run()

@@ -11,11 +11,12 @@ class QTimer;
 class StatusPage;
 
 // A user request to the panel. Commands run one at a time from one pending
-// list; the head is the command talking to the panel. A running command
-// shows its status text in the shared status popup, asks for a code when it
-// needs one, sends its request through fn(), and ends once, through
-// onSuccess() or onFail(), with complete(bool). The creator connects
-// complete(bool) to deleteLater().
+// list, in arrival order but for ends (m_endsOpen), which go ahead of the
+// commands still waiting; the head is the command talking to the panel. A
+// running command shows its status text in the shared status popup, asks
+// for a code when it needs one, sends its request through fn(), and ends
+// once, through onSuccess() or onFail(), with complete(bool). The creator
+// connects complete(bool) to deleteLater().
 //
 // Results, codes and tag outcomes act only on the running head, and only
 // the answer to the latest request counts, so a late answer can neither
@@ -131,6 +132,11 @@ protected:
     QString translated(const char* text) const;
 
     bool m_needCode;
+    // An end of what the panel holds open (a cancel, a mode's exit): it
+    // goes ahead of the commands still waiting. They have opened nothing
+    // yet, the end is not held up while one of them waits for a person,
+    // and none of them has a request of its own ended by it.
+    bool m_endsOpen = false;
     const char* const m_name;
     const CommandDescriptor* const m_descriptor;
     QTimer* const m_timeoutTimer;
@@ -155,6 +161,8 @@ private:
     };
 
     bool acceptsReply(int attempt) const;
+    // Where an end goes in the pending list.
+    static int endsPlace();
     void run();
     void finish(bool success);
     void closeStatusPage();

@@ -66,6 +66,8 @@ private slots:
     void proxOutcomesEndOnlyTheRunningCommand();
     void failedActivityCommandLeavesTheActiveActivity();
     void commandsWhoseActivityWentFailWithoutTouchingIt();
+    void anEndGoesAheadOfWaitingCommands_data();
+    void anEndGoesAheadOfWaitingCommands();
     void exitOfAModeThatHasEnded_data();
     void exitOfAModeThatHasEnded();
     void codeNeverReachesTheLog();
@@ -398,6 +400,53 @@ void TestGeneralCmd::failedActivityCommandLeavesTheActiveActivity()
     QVERIFY(m_manager->requests().answer(0));
     QTRY_COMPARE(m_manager->requests().ops(), (QStringList{"a.enter", "b.enter", "a.exit"}));
     QCOMPARE(statusText(), QStringLiteral("Exiting"));
+}
+
+void TestGeneralCmd::anEndGoesAheadOfWaitingCommands_data()
+{
+    QTest::addColumn<bool>("exit");           // a mode's exit, else a cancel
+    QTest::addColumn<bool>("fromCompletion"); // run as the head completes, the next one's start on its way
+    QTest::addColumn<QString>("endOp");
+
+    QTest::newRow("cancel, behind the running head") << false << false << QStringLiteral("c.enter");
+    QTest::newRow("cancel, as the head completes") << false << true << QStringLiteral("c.enter");
+    QTest::newRow("exit, behind the running head") << true << false << QStringLiteral("c.exit");
+    QTest::newRow("exit, as the head completes") << true << true << QStringLiteral("c.exit");
+}
+
+void TestGeneralCmd::anEndGoesAheadOfWaitingCommands()
+{
+    // A page's end of what the panel holds open (the code page's cancel as
+    // the Home key leaves it) does not wait behind a command that has not
+    // started: that one opens a request of its own, which the end would
+    // end, and may wait for a code meanwhile.
+    QFETCH(bool, exit);
+    QFETCH(bool, fromCompletion);
+    QFETCH(QString, endOp);
+
+    Cmd first(m_manager, m_a, &kFirst);
+    Cmd second(m_manager, m_b, &kSecond);
+    first.command->execute();
+    second.command->execute();
+    m_c->state = secpanel::Activity::Entered;
+    GeneralCmd* end = exit ? static_cast<GeneralCmd*>(new ExitModeCmd(m_manager, m_c, m_manager))
+                           : new CancelActivityCmd(m_manager, m_c, m_manager);
+    QSignalSpy ended(end, &GeneralCmd::complete);
+    QObject::connect(end, &GeneralCmd::complete, end, &QObject::deleteLater);
+    if (fromCompletion)
+        QObject::connect(first.command, &GeneralCmd::complete, end, &GeneralCmd::execute);
+    else
+        end->execute();
+
+    QVERIFY(m_manager->requests().answer(0));
+    QTRY_COMPARE(first.completions.size(), 1);
+    QTRY_COMPARE(m_manager->requests().ops(), (QStringList{"a.enter", endOp}));
+    QCOMPARE(GeneralCmd::pendingList().size(), 2);
+    QVERIFY(m_manager->requests().answer(0));
+    QTRY_COMPARE(ended.size(), 1);
+    QCOMPARE(ended.at(0).at(0).toBool(), true);
+    QTRY_COMPARE(m_manager->requests().ops(), (QStringList{"a.enter", endOp, "b.enter"}));
+    QCOMPARE(second.completions.size(), 0);
 }
 
 void TestGeneralCmd::commandsWhoseActivityWentFailWithoutTouchingIt()

@@ -20,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QRegularExpression>
@@ -334,8 +335,15 @@ private:
         const bool promptShown = codePageShows();
         const bool requestWaits = armButtonWaits() || GeneralCmd::pendingList().size() > (promptShown ? 1 : 0);
         const int before = m_keypad.link.traffic.size();
+        QElapsedTimer pressed;
+        pressed.start();
         QTest::keyClick(m_keypad.main->windowHandle(), Qt::Key_Home);
-        m_pendingCheck = [this, requestWaits, promptShown, before] {
+        const qint64 took = pressed.elapsed();
+        m_pendingCheck = [this, requestWaits, promptShown, before, took] {
+            // The key is done at once: a page it leaves does not hold the
+            // keypad in a wait behind a request that asks for its code.
+            if (took > Road::bound(3000))
+                return QStringLiteral("the Home key held the keypad for %1 ms").arg(took);
             // The Home key does nothing during a delay, an arming or an
             // alarm of the keypad's partition (rule 1 judges the alarm).
             const auto& state = atPanel(partition());

@@ -1,5 +1,4 @@
 #include "app/commands/GeneralCmd.h"
-#include "app/framework/CommandWait.h"
 #include "kivo/ConnectionSet.h"
 #include "screens/programming/SelectUserPage.h"
 #include "screens/status/DelayPage.h"
@@ -13,6 +12,7 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QStackedWidget>
@@ -468,9 +468,9 @@ void TestSessionRoads::sessionRoads()
     case ModeAndArmPromptsHome: {
         // Zone Status asks for the master code; the arm button's arming,
         // out once its delay is over, waits behind it. The Home key gives
-        // the prompt up; the arming then goes out, asks for a code too and
-        // is given up: the panel ends the partition's activity with one
-        // cancel, so one goes.
+        // the prompt up and goes home at once: the prompt's cancel goes
+        // ahead of the arming, which then goes out and asks for its code;
+        // the Home key gives that prompt up too. Each request is ended once.
         road.step(QStringLiteral("two-prompts"));
         QTimer* armDelay = keypad.tapArmButtonHeld();
         QVERIFY(armDelay);
@@ -480,18 +480,27 @@ void TestSessionRoads::sessionRoads()
         QTRY_VERIFY(!armDelay->isActive());
         road.grab();
 
-        // The Home key's cancel waits behind the arming, whose prompt then
-        // shows, until the wait's guard gives up: shortened here.
         road.step(QStringLiteral("home"));
-        const int guard = CommandWait::guard();
-        CommandWait::setGuard(Road::bound(1000));
         const int before = keypad.link.traffic.size();
+        QElapsedTimer pressed;
+        pressed.start();
         keypad.pressHome();
-        CommandWait::setGuard(guard);
-        QTRY_VERIFY(!keypad.traffic(QStringLiteral("K>P 0900 Arm seq=\\d+ partition=%1 .*code=none").arg(own)).isEmpty());
+        const qint64 took = pressed.elapsed();
+        QVERIFY2(took < Road::bound(3000), qPrintable(QStringLiteral("the Home key took %1 ms").arg(took)));
+        const QString armed = QStringLiteral("K>P 0900 Arm seq=\\d+ partition=%1 .*code=none").arg(own);
+        QTRY_VERIFY(!keypad.traffic(armed).isEmpty());
+        // The prompt's end went out before the arming.
+        const QStringList sent = keypad.link.traffic.mid(before);
+        const int arming = sent.indexOf(QRegularExpression(armed));
+        QCOMPARE(endedPartitions(sent.mid(0, arming)), QList<int>{own});
+        QVERIFY(road.reach(keypad.code()));
+        road.grab();
+
+        road.step(QStringLiteral("home-again"));
+        keypad.pressHome();
         QVERIFY(keypad.idle());
         QTRY_VERIFY(keypad.main->isAtHome());
-        const QString ends = keypad.endsSince(road, before, {own});
+        const QString ends = keypad.endsSince(road, before, {own, own});
         QVERIFY2(ends.isEmpty(), qPrintable(ends));
         QVERIFY(!panel.record().anyOpen());
         break;
