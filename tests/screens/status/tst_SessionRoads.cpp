@@ -54,6 +54,7 @@ enum SessionRoad {
     NewCodePromptMovedOntoAlarm, // access codes' new-code prompt, the keypad moved onto an alarm
     ArmPromptOverModeEnded,      // user functions, an arming's prompt over them, the panel's time-out
     RefusedTroublesThenLeadOut,  // the troubles' end refused in a new session, a mode's lead-out, a move
+    ArmPromptOverBypassLost,     // the bypass page, an arming's prompt over it, then a new session
 };
 
 // Every return-home time-out shortened: whatever would take the alarm off
@@ -199,6 +200,7 @@ void TestSessionRoads::sessionRoads_data()
     QTest::newRow("a user's new code prompt, moved onto an alarm") << int(NewCodePromptMovedOntoAlarm) << 2;
     QTest::newRow("an arming's prompt over user functions, the panel's time-out") << int(ArmPromptOverModeEnded) << 1;
     QTest::newRow("troubles' end refused, a mode's lead-out, then a move") << int(RefusedTroublesThenLeadOut) << 1;
+    QTest::newRow("an arming's prompt over the bypass page, then a new session") << int(ArmPromptOverBypassLost) << 2;
 }
 
 void TestSessionRoads::sessionRoads()
@@ -592,6 +594,34 @@ void TestSessionRoads::sessionRoads()
         QVERIFY(road.settled());
         for (int number : keepAlivePartitions(keypad.link.traffic.mid(moved)))
             QCOMPARE(number, other);
+        break;
+    }
+    case ArmPromptOverBypassLost: {
+        // The arm button, then Zone Status and the master code; the arming,
+        // out once the mode is entered, asks for its code over the bypass
+        // page. The session is lost: the new one ends the mode with its
+        // exit, which leaves the arming's request open at the panel, so the
+        // arming's own end goes too.
+        road.step(QStringLiteral("arm-over-bypass"));
+        QTimer* armDelay = keypad.tapArmButtonHeld();
+        QVERIFY(armDelay);
+        QVERIFY(keypad.enterBypass(road));
+        armDelay->start(0);
+        QTRY_VERIFY(!keypad.traffic(QStringLiteral("K>P 0900 Arm seq=\\d+ partition=%1 .*code=none").arg(own)).isEmpty());
+        QVERIFY(road.reach(keypad.code()));
+        QTRY_COMPARE(panel.record().entries().size(), 2);
+        road.grab();
+
+        road.step(QStringLiteral("new-session"));
+        const int lost = keypad.link.traffic.size();
+        QVERIFY(keypad.link.app->connectionSet->disconnectSession());
+        QVERIFY(road.started(Road::bound(10000), lost));
+        QTRY_COMPARE(panel.model().partition(own)->mode, -1);
+        QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isAtHome(), Road::bound(3000));
+        QVERIFY(keypad.idle());
+        const QString ends = keypad.endsSince(road, lost, {own, own});
+        QVERIFY2(ends.isEmpty(), qPrintable(ends));
+        QVERIFY(!panel.record().anyOpen());
         break;
     }
     }
