@@ -112,6 +112,15 @@ struct SessionKeypad : ModeKeypad
         tapArmButton();
         return armDelay && armDelay->isActive() ? armDelay : nullptr;
     }
+    // The arming tapArmButtonHeld held back, let out over a mode's page: it
+    // asks for its code there, and the panel holds both open.
+    bool armingAsksOverTheMode(const Road& road, QTimer* armDelay, int partition) const
+    {
+        armDelay->start(0);
+        const QString arming = QStringLiteral("K>P 0900 Arm seq=\\d+ partition=%1 .*code=none").arg(partition);
+        return waitUntil([&] { return !traffic(arming).isEmpty(); }, Road::bound(5000)) && road.reach(code())
+               && waitUntil([this] { return link.simulator.record().entries().size() == 2; }, Road::bound(5000));
+    }
     // Once the link settled: empty when the ends sent since traffic line
     // before name ends, else that traffic.
     QString endsSince(const Road& road, int before, const QList<int>& ends) const
@@ -537,10 +546,7 @@ void TestSessionRoads::sessionRoads()
         QVERIFY(road.reach(keypad.code()));
         keypad.type(keypad.code(), "1234");
         QTRY_COMPARE(panel.model().partition(own)->mode, 2);
-        armDelay->start(0);
-        QTRY_VERIFY(!keypad.traffic(QStringLiteral("K>P 0900 Arm seq=\\d+ partition=%1 .*code=none").arg(own)).isEmpty());
-        QVERIFY(road.reach(keypad.code()));
-        QTRY_COMPARE(panel.record().entries().size(), 2);
+        QVERIFY(keypad.armingAsksOverTheMode(road, armDelay, own));
         road.grab();
 
         road.step(QStringLiteral("time-out"));
@@ -606,10 +612,7 @@ void TestSessionRoads::sessionRoads()
         QTimer* armDelay = keypad.tapArmButtonHeld();
         QVERIFY(armDelay);
         QVERIFY(keypad.enterBypass(road));
-        armDelay->start(0);
-        QTRY_VERIFY(!keypad.traffic(QStringLiteral("K>P 0900 Arm seq=\\d+ partition=%1 .*code=none").arg(own)).isEmpty());
-        QVERIFY(road.reach(keypad.code()));
-        QTRY_COMPARE(panel.record().entries().size(), 2);
+        QVERIFY(keypad.armingAsksOverTheMode(road, armDelay, own));
         road.grab();
 
         road.step(QStringLiteral("new-session"));
