@@ -271,6 +271,7 @@ void KivoPanel::activityStateChanged(Activity* activity)
 {
     m_busyActivities.removeAll(nullptr);
     m_busyActivities.removeAll(activity);
+    m_waitingRequests.removeAll(activity);
     if (activity->state != Activity::Idle) {
         m_busyActivities.append(activity);
         m_endedAt.remove(activity->partitionNumber());
@@ -281,6 +282,10 @@ void KivoPanel::activityStateChanged(Activity* activity)
 QList<QPointer<Activity>> KivoPanel::openEntries() const
 {
     QList<QPointer<Activity>> open = m_busyActivities;
+    for (const QPointer<Activity>& request : m_waitingRequests) {
+        if (request && !open.contains(request))
+            open.append(request);
+    }
     if (m_currentActivity && !open.contains(m_currentActivity))
         open.append(m_currentActivity);
     return open;
@@ -429,7 +434,8 @@ void KivoPanel::makeDeferredMove()
 
 void KivoPanel::endSessionEntries()
 {
-    for (const QPointer<Activity>& activity : openEntries()) {
+    const QList<QPointer<Activity>> open = openEntries();
+    for (const QPointer<Activity>& activity : open) {
         // A request waiting for a code is ended by whoever asked for the
         // code, when its code page goes; it holds no move. One whose end the
         // panel refused has nobody to end it: it goes as a mode does.
@@ -442,6 +448,13 @@ void KivoPanel::endSessionEntries()
     }
     m_busyActivities.clear();
     m_endedAt.clear();
+    // Those still waiting for a code stay open at the panel: a mode's exit
+    // does not end them.
+    m_waitingRequests.clear();
+    for (const QPointer<Activity>& activity : open) {
+        if (activity && activity->state != Activity::Idle)
+            m_waitingRequests.append(activity);
+    }
     makeDeferredMove();
 }
 

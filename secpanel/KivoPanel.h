@@ -239,8 +239,8 @@ private:
     // Sets the current partition (index into m_partitions) and announces it;
     // while an activity is under way, once the last one is over.
     void moveCurrentPartition(int index);
-    // The entries of the record: the activities under way and the current
-    // one.
+    // The entries of the record: the activities under way, the requests a
+    // lost session left waiting for a code, and the current one.
     QList<QPointer<Activity>> openEntries() const;
     // Makes the move that waits for the activities, if any.
     void makeDeferredMove();
@@ -279,6 +279,9 @@ private:
     // them (-1: none).
     QList<QPointer<Activity>> m_busyActivities;
     int m_deferredMove = -1;
+    // The requests a lost session left waiting for a code: still open at the
+    // panel until their requester ends them, they hold no move.
+    QList<QPointer<Activity>> m_waitingRequests;
     // The entries a lost session left open, whose end the panel did not take.
     QList<QPointer<Activity>> m_owedEnds;
     // The ends sent and not answered yet, each with its callers (the one

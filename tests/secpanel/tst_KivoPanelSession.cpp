@@ -840,26 +840,35 @@ void TestKivoPanelSession::cancelRidesOnAnEndOnItsWay_data()
 {
     // The end on its way, of the keypad's partition 2: Stay Arm's request
     // waiting for a code given up (a cancel), or user functions left (its
-    // exit), with Stay Arm's request waiting there too or not. Then the
-    // cancel key names a partition (with the first end still on its way, or
-    // once the panel took it, and a disarm asked for its code meanwhile or
-    // not); whether its cancel goes out.
+    // exit), with Stay Arm's request waiting there too or not; or, with lost,
+    // user functions' exit owed by a lost session, sent as the new one
+    // stands. Then the cancel key names a partition (with the first end
+    // still on its way, or once the panel took it, and a disarm asked for its
+    // code meanwhile or not); whether its cancel goes out.
     QTest::addColumn<QString>("first");
     QTest::addColumn<bool>("armingToo");
+    QTest::addColumn<bool>("lost");
     QTest::addColumn<QString>("meanwhile");
     QTest::addColumn<int>("cancelled");
     QTest::addColumn<bool>("sent");
 
-    QTest::newRow("an arming's cancel, its partition") << "stay arm code" << false << "" << 2 << false;
-    QTest::newRow("an arming's cancel, another partition") << "stay arm code" << false << "" << 3 << true;
-    QTest::newRow("a mode's exit, its partition") << "user functions" << false << "" << 2 << false;
-    QTest::newRow("a mode's exit, an arming waiting there too") << "user functions" << true << "" << 2 << true;
+    QTest::newRow("an arming's cancel, its partition") << "stay arm code" << false << false << "" << 2 << false;
+    QTest::newRow("an arming's cancel, another partition") << "stay arm code" << false << false << "" << 3 << true;
+    QTest::newRow("a mode's exit, its partition") << "user functions" << false << false << "" << 2 << false;
+    QTest::newRow("a mode's exit, an arming waiting there too") << "user functions" << true << false << "" << 2 << true;
+    QTest::newRow("a lost mode's owed exit, its partition") << "user functions" << false << true << "" << 2 << false;
+    // The lost session leaves the arming waiting for its code: the exit
+    // does not end it.
+    QTest::newRow("a lost mode's owed exit, an arming waiting there too")
+        << "user functions" << true << true << "" << 2 << true;
     // Taken, the cancel left nothing open there: a second one ends nothing,
     // unless a request went out since.
-    QTest::newRow("an arming's cancel taken, its partition") << "stay arm code" << false << "taken" << 2 << false;
-    QTest::newRow("an arming's cancel taken, another partition") << "stay arm code" << false << "taken" << 3 << true;
+    QTest::newRow("an arming's cancel taken, its partition")
+        << "stay arm code" << false << false << "taken" << 2 << false;
+    QTest::newRow("an arming's cancel taken, another partition")
+        << "stay arm code" << false << false << "taken" << 3 << true;
     QTest::newRow("an arming's cancel taken, then a disarm's code asked")
-        << "stay arm code" << false << "taken, disarm" << 2 << true;
+        << "stay arm code" << false << false << "taken, disarm" << 2 << true;
 }
 
 // The panel ends everything open on a partition with the one cancel it
@@ -871,6 +880,7 @@ void TestKivoPanelSession::cancelRidesOnAnEndOnItsWay()
 {
     QFETCH(QString, first);
     QFETCH(bool, armingToo);
+    QFETCH(bool, lost);
     QFETCH(QString, meanwhile);
     QFETCH(int, cancelled);
     QFETCH(bool, sent);
@@ -881,20 +891,30 @@ void TestKivoPanelSession::cancelRidesOnAnEndOnItsWay()
     rig->flush();
     auto* own = static_cast<secpanel::KivoPartition*>(rig->partition(2));
     Activity* arming = own->arm(2, 0);
-    Activity* activity = arming;
-    if (first == "user functions") {
-        activity = own->userFunctions();
-        QVERIFY(activity->enter("1234", nullptr, nullptr));
-        rig->answer(0);
-        QTRY_COMPARE(activity->state, int(Activity::Entered));
-    }
+    Activity* activity = first == "user functions" ? static_cast<Activity*>(own->userFunctions()) : arming;
+    // The arming asks for its code first, then the mode is entered.
     if (activity == arming || armingToo) {
         QVERIFY(arming->enter(QString(), nullptr, nullptr));
         rig->answer(18);
         QTRY_COMPARE(arming->state, int(Activity::Pending));
     }
+    if (activity != arming) {
+        QVERIFY(activity->enter("1234", nullptr, nullptr));
+        rig->answer(0);
+        QTRY_COMPARE(activity->state, int(Activity::Entered));
+    }
     int before = rig->lower.written.size();
-    QVERIFY(activity->exit(nullptr, nullptr));
+    if (lost) {
+        emit rig->app.connectionSet->disconnected();
+        emit rig->app.connectionSet->connected();
+        // The new session's reads go first, then the owed exit.
+        for (int guard = 0; guard < 100 && rig->app.queueSize() > 0 && rig->lastSent() != "07 01 01 02"; ++guard)
+            rig->lower.inject(PanelMessage::commandError(PanelMessage::commandOf(rig->lower.lastWritten()), 1));
+        QCOMPARE(rig->lastSent(), QStringLiteral("07 01 01 02"));
+        before = rig->lower.written.size() - 1;
+    } else {
+        QVERIFY(activity->exit(nullptr, nullptr));
+    }
     QCOMPARE(rig->lower.written.size(), before + 1);
     if (meanwhile.contains(QLatin1String("taken"))) {
         rig->answer(0);

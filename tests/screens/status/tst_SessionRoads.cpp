@@ -55,6 +55,7 @@ enum SessionRoad {
     ArmPromptOverModeEnded,      // user functions, an arming's prompt over them, the panel's time-out
     RefusedTroublesThenLeadOut,  // the troubles' end refused in a new session, a mode's lead-out, a move
     ArmPromptOverModeEndedThenNewSession, // the same over access codes, then the session lost and renewed
+    ArmPromptOverBypassLost,     // the bypass page, an arming's prompt over it, then a new session
 };
 
 // Every return-home time-out shortened: whatever would take the alarm off
@@ -111,6 +112,17 @@ struct SessionKeypad : ModeKeypad
         main->setHomeArmingDelays(60000, 1500);
         tapArmButton();
         return armDelay && armDelay->isActive() ? armDelay : nullptr;
+    }
+    // The arming tapArmButtonHeld held back, let out over a mode's page (or
+    // already let out, armDelay null): it asks for its code there, and the
+    // panel holds both open.
+    bool armingAsksOverTheMode(const Road& road, QTimer* armDelay, int partition) const
+    {
+        if (armDelay)
+            armDelay->start(0);
+        const QString arming = QStringLiteral("K>P 0900 Arm seq=\\d+ partition=%1 .*code=none").arg(partition);
+        return waitUntil([&] { return !traffic(arming).isEmpty(); }, Road::bound(5000)) && road.reach(code())
+               && waitUntil([this] { return link.simulator.record().entries().size() == 2; }, Road::bound(5000));
     }
     // Once the link settled: empty when the ends sent since traffic line
     // before name ends, else that traffic.
@@ -202,6 +214,7 @@ void TestSessionRoads::sessionRoads_data()
     QTest::newRow("troubles' end refused, a mode's lead-out, then a move") << int(RefusedTroublesThenLeadOut) << 1;
     QTest::newRow("an arming's prompt over access codes, the panel's time-out, a new session")
         << int(ArmPromptOverModeEndedThenNewSession) << 1;
+    QTest::newRow("an arming's prompt over the bypass page, then a new session") << int(ArmPromptOverBypassLost) << 2;
 }
 
 void TestSessionRoads::sessionRoads()
@@ -552,11 +565,7 @@ void TestSessionRoads::sessionRoads()
         if (renewed)
             armDelay->start(0);
         QTRY_COMPARE(panel.model().partition(own)->mode, renewed ? 1 : 2);
-        if (!renewed)
-            armDelay->start(0);
-        QTRY_VERIFY(!keypad.traffic(QStringLiteral("K>P 0900 Arm seq=\\d+ partition=%1 .*code=none").arg(own)).isEmpty());
-        QVERIFY(road.reach(keypad.code()));
-        QTRY_COMPARE(panel.record().entries().size(), 2);
+        QVERIFY(keypad.armingAsksOverTheMode(road, renewed ? nullptr : armDelay, own));
         road.grab();
 
         road.step(QStringLiteral("time-out"));
@@ -625,6 +634,31 @@ void TestSessionRoads::sessionRoads()
         QVERIFY(road.settled());
         for (int number : keepAlivePartitions(keypad.link.traffic.mid(moved)))
             QCOMPARE(number, other);
+        break;
+    }
+    case ArmPromptOverBypassLost: {
+        // The arm button, then Zone Status and the master code; the arming,
+        // out once the mode is entered, asks for its code over the bypass
+        // page. The session is lost: the new one ends the mode with its
+        // exit, which leaves the arming's request open at the panel, so the
+        // arming's own end goes too.
+        road.step(QStringLiteral("arm-over-bypass"));
+        QTimer* armDelay = keypad.tapArmButtonHeld();
+        QVERIFY(armDelay);
+        QVERIFY(keypad.enterBypass(road));
+        QVERIFY(keypad.armingAsksOverTheMode(road, armDelay, own));
+        road.grab();
+
+        road.step(QStringLiteral("new-session"));
+        const int lost = keypad.link.traffic.size();
+        QVERIFY(keypad.link.app->connectionSet->disconnectSession());
+        QVERIFY(road.started(Road::bound(10000), lost));
+        QTRY_COMPARE(panel.model().partition(own)->mode, -1);
+        QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isAtHome(), Road::bound(3000));
+        QVERIFY(keypad.idle());
+        const QString ends = keypad.endsSince(road, lost, {own, own});
+        QVERIFY2(ends.isEmpty(), qPrintable(ends));
+        QVERIFY(!panel.record().anyOpen());
         break;
     }
     }
