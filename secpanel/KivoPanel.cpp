@@ -414,6 +414,10 @@ void KivoPanel::endAnswered(quint64 id, int result)
         const QByteArray name = slot.mid(1, slot.indexOf('(') - 1);
         QMetaObject::invokeMethod(caller.first.data(), name.constData(), Qt::DirectConnection, Q_ARG(int, result));
     }
+    // A cancel taken ended everything open on its partition, whoever sent
+    // it (a view's end ends a request there whose own end was refused).
+    if (cancel && result == kivo::Application::ResultOk)
+        cancelTaken(number);
     // Its callers have let the record follow the panel: a cancel taken that
     // left nothing open there, with no request gone out behind it, ends all
     // a further cancel of the partition would.

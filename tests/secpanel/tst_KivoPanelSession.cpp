@@ -1,5 +1,6 @@
 #include "kivo/ModuleStatusSet.h"
 #include "kivo/NotificationSet.h"
+#include "secpanel/KivoActivity.h"
 #include "secpanel/KivoPartition.h"
 #include "secpanel/UserFunctions.h"
 #include "tests/secpanel/PanelRig.h"
@@ -767,24 +768,31 @@ void TestKivoPanelSession::openEntryEndsOnce()
 void TestKivoPanelSession::takenCancelEndsWhatIsOpenOnItsPartition_data()
 {
     // The entry open (of the keypad's partition 2; installer programming is
-    // partition 1's), the partition a cancel names, whether the cancel is the
-    // end of an arming that waited for a code there (else the cancel key's),
-    // and whether the entry is still open once the panel took the cancel.
+    // partition 1's), the partition a cancel names, whose end the cancel is
+    // (the cancel key's, an arming's that waited for a code there, or the
+    // trouble list's there), and whether the entry is still open once the
+    // panel took the cancel.
     QTest::addColumn<QString>("entry");
     QTest::addColumn<int>("cancelled");
-    QTest::addColumn<bool>("armingsEnd");
+    QTest::addColumn<QString>("end");
     QTest::addColumn<bool>("open");
 
-    QTest::newRow("user functions, its partition") << "user functions" << 2 << false << false;
-    QTest::newRow("user functions, another partition") << "user functions" << 1 << false << true;
-    QTest::newRow("installer, partition 1") << "installer" << 1 << false << false;
+    QTest::newRow("user functions, its partition") << "user functions" << 2 << "cancel key" << false;
+    QTest::newRow("user functions, another partition") << "user functions" << 1 << "cancel key" << true;
+    QTest::newRow("installer, partition 1") << "installer" << 1 << "cancel key" << false;
     // In access-code programming a cancel ends a user's step: the mode stays
     // until the panel's lead-out.
-    QTest::newRow("access codes, its partition") << "access codes" << 2 << false << true;
-    QTest::newRow("stay arm code, another partition") << "stay arm code" << 3 << false << true;
+    QTest::newRow("access codes, its partition") << "access codes" << 2 << "cancel key" << true;
+    QTest::newRow("stay arm code, another partition") << "stay arm code" << 3 << "cancel key" << true;
     // The arming's end is the same cancel at the panel.
-    QTest::newRow("user functions, an arming's end on its partition") << "user functions" << 2 << true << false;
-    QTest::newRow("user functions, an arming's end on another partition") << "user functions" << 1 << true << true;
+    QTest::newRow("user functions, an arming's end on its partition") << "user functions" << 2 << "arming" << false;
+    QTest::newRow("user functions, an arming's end on another partition") << "user functions" << 1 << "arming" << true;
+    // So is the trouble list's end: the arming's request whose own end the
+    // panel refused ends with it.
+    QTest::newRow("stay arm code refused, the trouble list's end on its partition")
+        << "stay arm code" << 2 << "trouble list" << false;
+    QTest::newRow("stay arm code refused, the trouble list's end on another partition")
+        << "stay arm code" << 3 << "trouble list" << true;
 }
 
 // A cancel the panel took ends what was open on the partition it names: the
@@ -794,7 +802,7 @@ void TestKivoPanelSession::takenCancelEndsWhatIsOpenOnItsPartition()
 {
     QFETCH(QString, entry);
     QFETCH(int, cancelled);
-    QFETCH(bool, armingsEnd);
+    QFETCH(QString, end);
     QFETCH(bool, open);
 
     const QByteArray option84 = hex("0771 0121 0154 0154 0101");
@@ -820,11 +828,22 @@ void TestKivoPanelSession::takenCancelEndsWhatIsOpenOnItsPartition()
     rig->flush();
 
     Activity* arming = nullptr;
-    if (armingsEnd) {
+    Activity* troubles = nullptr;
+    if (end == "arming") {
         arming = rig->partition(cancelled)->arm(1, 0);
         arming->setState(Activity::Pending);
         rig->flush();
         QVERIFY(arming->exit(nullptr, nullptr));
+    } else if (end == "trouble list") {
+        // The panel refuses the request's end: it stays open there.
+        QVERIFY(activity->exit(nullptr, nullptr));
+        QCOMPARE(rig->lastSent(), QStringLiteral("09 12 01 02 03"));
+        rig->answer(19);
+        QTRY_VERIFY(qobject_cast<secpanel::KivoActivity*>(activity)->endRefused());
+        rig->flush();
+        troubles = rig->partition(cancelled)->troubles();
+        troubles->setState(Activity::Entered);
+        QVERIFY(troubles->exit(nullptr, nullptr));
     } else {
         QVERIFY(rig->partition(cancelled)->cancelUserActivity()->enter(QString(), nullptr, nullptr));
     }
@@ -833,6 +852,8 @@ void TestKivoPanelSession::takenCancelEndsWhatIsOpenOnItsPartition()
     // The arming waits at the panel until its end is taken.
     if (arming)
         QTRY_COMPARE(arming->state, int(Activity::Idle));
+    if (troubles)
+        QTRY_COMPARE(troubles->state, int(Activity::Idle));
     QTRY_COMPARE(activity->state != Activity::Idle, open);
     QCOMPARE(rig->panel.activityPartition(), open ? rig->partition(number) : nullptr);
     QCOMPARE(rig->panel.currentPartition()->number(), open ? 2 : 3);
