@@ -530,9 +530,8 @@ void KivoPanel::keepAlive()
     // keep-alive names its partition, not one with nothing open.
     int number = currentPartition()->number();
     for (const QPointer<Activity>& activity : openEntries()) {
-        const int open = activity && activity->state != Activity::Idle ? activity->partitionNumber() : 0;
-        if (open >= 1 && open <= m_partitions.size()) {
-            number = open;
+        if (activity && activity->state != Activity::Idle) {
+            number = activity->partitionNumber();
             break;
         }
     }
