@@ -525,17 +525,8 @@ void KivoPanel::keepAlive()
         m_currentActivity->keepAlive();
         return;
     }
-    // None current, an entry may still be open (a request whose end the
-    // panel refused, once another took and left the keypad's presses): the
-    // keep-alive names its partition, not one with nothing open.
-    int number = currentPartition()->number();
-    for (const QPointer<Activity>& activity : openEntries()) {
-        if (activity && activity->state != Activity::Idle) {
-            number = activity->partitionNumber();
-            break;
-        }
-    }
-    m_app->moduleControlSet->userActivity(number, KivoActivity::KeepAliveActivity, nullptr, nullptr, QString());
+    m_app->moduleControlSet->userActivity(currentPartition()->number(), KivoActivity::KeepAliveActivity, nullptr,
+                                          nullptr, QString());
 }
 
 bool KivoPanel::isAvailable() const

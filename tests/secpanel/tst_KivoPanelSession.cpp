@@ -589,7 +589,7 @@ void TestKivoPanelSession::openEntryEndsOnce_data()
     // end it sent still unanswered; no new one yet), "ended unsent" (the
     // keypad's end while no session stands), "owed end refused" (the end a
     // lost session left open, refused as busy once the reads before it are
-    // answered), "not current" (the keypad's presses no longer its).
+    // answered).
     QTest::addColumn<QStringList>("ways");
     QTest::addColumn<bool>("open");   // still open after them
     QTest::addColumn<int>("ends");    // ends sent on the way, each naming the entry's partition
@@ -637,9 +637,6 @@ void TestKivoPanelSession::openEntryEndsOnce_data()
             row("refused, busy clear", false, 1, 3);
             row("refused, taken", false, 2, 3);
             row("refused, lost, owed end refused", true, 2, 3);
-            // Another request took the keypad's presses and went: the
-            // keep-alives still name the one open.
-            row("refused, lost, owed end refused, not current", true, 2, 3);
         } else {
             row("busy clear", false, 0, 3);
             row("busy clear, lost", false, 0, 3);
@@ -731,8 +728,6 @@ void TestKivoPanelSession::openEntryEndsOnce()
         } else if (way == "busy clear") {
             status.busy = false;
             busySource->updateStatus(number, status);
-        } else if (way == "not current") {
-            rig->panel.setCurrentActivity(nullptr);
         } else if (way == "lost" || way == "new session") {
             if (way == "lost")
                 emit rig->app.connectionSet->disconnected();
