@@ -139,6 +139,14 @@ void TestActivityRecord::entriesAndBreaches_data()
     QTest::newRow("the view's cancel after the lead-out, crossing") << QStringList{troubles, userFunctions}
                                                                     << int(LeadOut) << QStringList{cancel1} << 60000
                                                                     << QStringList{} << 0;
+    // A request waiting for a code outlives the mode's end, unless the panel
+    // refused its end.
+    QTest::newRow("a refused request ends with the mode's exit")
+        << QStringList{stayArm1} << int(RefuseEnd) << QStringList{cancel1, userFunctions, exit1} << -1
+        << QStringList{} << 0;
+    QTest::newRow("a request waiting for its code stays after the mode's exit")
+        << QStringList{stayArm1, userFunctions, exit1} << int(Nothing) << QStringList{} << -1
+        << QStringList{"code request 0900 of partition 1"} << 0;
     QTest::newRow("the view's cancel after the lead-out, late") << QStringList{troubles, userFunctions}
                                                                 << int(LeadOut) << QStringList{cancel1} << -1
                                                                 << QStringList{} << 1;

@@ -240,7 +240,11 @@ void ActivityRecord::endWithTheBusyFlag(int partition, bool mode)
 {
     for (int k = m_entries.size() - 1; k >= 0; --k) {
         const Entry& entry = m_entries.at(k);
-        if (entry.partition == partition && (entry.kind == View || (mode && entry.kind == Mode))) {
+        // A request whose end the panel refused goes too, as the keypad
+        // lets it go at the busy flag's clear.
+        const bool ends = entry.kind == View || (mode && entry.kind == Mode)
+                          || (entry.kind == CodeRequest && entry.endRefused);
+        if (entry.partition == partition && ends) {
             m_gone.append({entry, m_clock.elapsed()});
             m_entries.removeAt(k);
         }
