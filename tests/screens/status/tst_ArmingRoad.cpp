@@ -24,6 +24,15 @@ namespace {
 
 struct ArmingRoadKeypad : LiveMainPage
 {
+    // Up, the road started, the partition ready to arm and the link quiet.
+    bool readyToArm(Road& road)
+    {
+        QSignalSpy ready(panel.get(), &secpanel::Panel::ready);
+        return link.ok && ready.wait(Road::bound(5000)) && road.started()
+               && QTest::qWaitFor([this] { return label("m_lblArmStatus") == QLatin1String("Ready to Arm"); },
+                                  Road::bound(5000))
+               && road.settled();
+    }
 };
 
 } // namespace
@@ -346,12 +355,7 @@ void TestArmingRoad::homeKeyWithAnArmingWaiting()
     ArmingRoadKeypad keypad;
     Road road(keypad, QStringLiteral("home-key-arming-waiting-%1").arg(stayFirst ? "stay" : "delay"));
     road.step(QStringLiteral("waiting"));
-    QVERIFY(keypad.link.ok);
-    QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
-    QVERIFY(ready.wait(Road::bound(5000)));
-    QVERIFY(road.started());
-    QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
-    QVERIFY(road.settled());
+    QVERIFY(keypad.readyToArm(road));
     panelsim::PanelSimulator& panel = keypad.link.simulator;
     // Long enough for the key to come within it on the slowest build.
     keypad.main->setHomeArmingDelays(Road::bound(1000), 1500);
@@ -402,12 +406,7 @@ void TestArmingRoad::awayArmWaitingWhenArmedElsewhere()
     ArmingRoadKeypad keypad;
     Road road(keypad, QStringLiteral("away-arm-armed-elsewhere"));
     road.step(QStringLiteral("stay-code"));
-    QVERIFY(keypad.link.ok);
-    QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
-    QVERIFY(ready.wait(Road::bound(5000)));
-    QVERIFY(road.started());
-    QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
-    QVERIFY(road.settled());
+    QVERIFY(keypad.readyToArm(road));
     panelsim::PanelSimulator& panel = keypad.link.simulator;
     panel.setExitDelay(20000);
     keypad.main->setHomeArmingDelays(Road::bound(1000), 1500);
