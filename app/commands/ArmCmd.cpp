@@ -21,6 +21,7 @@ bool ArmCmd::fn(const QString& code)
 {
     secpanel::Activity* activity = m_pageManager->curPartition()->arm(m_mode, m_partition);
     m_activity = activity;
+    m_codeGiven = !code.isEmpty();
     return activity && requestResult([&](QObject* receiver, const char* slot) {
         return activity->enter(code, receiver, slot);
     });
@@ -55,6 +56,12 @@ void ArmCmd::onComplete(bool success)
         if (activity && activity->state != secpanel::Activity::Idle)
             activity->exit(nullptr, nullptr);
     }
+    // The panel took the code: its prompt is over. An arming of a partition
+    // already arming or armed changes no state that would take the code
+    // page away, so on a normal keypad it goes here.
+    if (success && m_codeGiven && !m_pageManager->panel()->isGlobalKeypad()
+        && m_pageManager->currentPageName() == QLatin1String("CodePageClass"))
+        m_pageManager->pageClosed(m_pageManager->currentPage());
     qCDebug(lcApp, "[fn] -- %s", "virtual void ArmCmd::onComplete(bool)");
     emit complete(success);
 }

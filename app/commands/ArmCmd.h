@@ -14,7 +14,7 @@ class Activity;
 // code page on a global keypad; a tag the panel refuses is told the same
 // way, and no answer at all as the panel not answering. On a normal keypad an arm activity still
 // open when the command ends (a code or tag asked for and not given) is
-// left.
+// left, and a code the panel takes closes the code page still showing it.
 class ArmCmd : public GeneralCmd
 {
     Q_OBJECT
@@ -37,4 +37,6 @@ private:
     const int m_partition;
     // The arm activity the request went to.
     QPointer<secpanel::Activity> m_activity;
+    // Whether the last request went out with a code.
+    bool m_codeGiven = false;
 };

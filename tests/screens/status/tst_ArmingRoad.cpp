@@ -24,6 +24,15 @@ namespace {
 
 struct ArmingRoadKeypad : LiveMainPage
 {
+    // Up, the road started, the partition ready to arm and the link quiet.
+    bool readyToArm(Road& road)
+    {
+        QSignalSpy ready(panel.get(), &secpanel::Panel::ready);
+        return link.ok && ready.wait(Road::bound(5000)) && road.started()
+               && QTest::qWaitFor([this] { return label("m_lblArmStatus") == QLatin1String("Ready to Arm"); },
+                                  Road::bound(5000))
+               && road.settled();
+    }
 };
 
 } // namespace
@@ -43,6 +52,7 @@ private slots:
     void refusedArmingIsTold();
     void homeKeyWithAnArmingWaiting_data();
     void homeKeyWithAnArmingWaiting();
+    void awayArmWaitingWhenArmedElsewhere();
 };
 
 void TestArmingRoad::initTestCase()
@@ -345,12 +355,7 @@ void TestArmingRoad::homeKeyWithAnArmingWaiting()
     ArmingRoadKeypad keypad;
     Road road(keypad, QStringLiteral("home-key-arming-waiting-%1").arg(stayFirst ? "stay" : "delay"));
     road.step(QStringLiteral("waiting"));
-    QVERIFY(keypad.link.ok);
-    QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);
-    QVERIFY(ready.wait(Road::bound(5000)));
-    QVERIFY(road.started());
-    QTRY_COMPARE(keypad.label("m_lblArmStatus"), QString("Ready to Arm"));
-    QVERIFY(road.settled());
+    QVERIFY(keypad.readyToArm(road));
     panelsim::PanelSimulator& panel = keypad.link.simulator;
     // Long enough for the key to come within it on the slowest build.
     keypad.main->setHomeArmingDelays(Road::bound(1000), 1500);
@@ -387,6 +392,52 @@ void TestArmingRoad::homeKeyWithAnArmingWaiting()
     QCOMPARE(keypad.traffic("K>P 0912 User Activity seq=\\d+ partition=\\d+ type=3 ").size(), stayFirst ? 2 : 1);
     QCOMPARE(keypad.traffic(" Arm seq=").size(), stayFirst ? 2 : 1);
     QVERIFY(!keypad.main->curPartition()->isArmed());
+    road.grab();
+}
+
+// The arm button's away arm waits behind a stay arm's code page; the
+// partition is armed elsewhere and its exit delay runs: the stay prompt
+// ends, the away arm goes out on the arming partition and asks for its
+// own code. Once the panel
+// takes that code nothing waits for one, and the code page goes with it.
+void TestArmingRoad::awayArmWaitingWhenArmedElsewhere()
+{
+    KeypadLook look;
+    ArmingRoadKeypad keypad;
+    Road road(keypad, QStringLiteral("away-arm-armed-elsewhere"));
+    road.step(QStringLiteral("stay-code"));
+    QVERIFY(keypad.readyToArm(road));
+    panelsim::PanelSimulator& panel = keypad.link.simulator;
+    panel.setExitDelay(20000);
+    keypad.main->setHomeArmingDelays(Road::bound(1000), 1500);
+    QPushButton* stay = keypad.navButton(QStringLiteral("Stay Arm"));
+    QVERIFY(stay);
+    keypad.tapArmButton();
+    QTest::mouseClick(stay, Qt::LeftButton);
+    QTRY_COMPARE(keypad.top(), keypad.code());
+    QTRY_COMPARE_WITH_TIMEOUT(GeneralCmd::pendingList().size(), 2, Road::bound(5000));
+    road.grab();
+
+    road.step(QStringLiteral("away-code"));
+    QVERIFY(panel.armElsewhere(keypad.main->curPartition()->number(), 2));
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.traffic(" Arm seq=\\d+ partition=\\d+ mode=2 code=none").size(), 1,
+                              Road::bound(5000));
+    QTRY_COMPARE(keypad.top(), keypad.code());
+    QTRY_COMPARE(panel.record().entries().size(), 1);
+    road.grab();
+
+    road.step(QStringLiteral("code-taken"));
+    keypad.type(keypad.code(), "1234");
+    QTRY_COMPARE_WITH_TIMEOUT(keypad.traffic(" Arm seq=\\d+ partition=\\d+ mode=2 code=given").size(), 1,
+                              Road::bound(5000));
+    QTRY_VERIFY(!panel.record().anyOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(!keypad.main->isInHistory(keypad.code()), Road::bound(3000));
+    QVERIFY(road.settled());
+    QVERIFY(!keypad.main->isInHistory(keypad.code()));
+    QVERIFY(GeneralCmd::pendingList().isEmpty());
+    QVERIFY(panel.exitDelayRunning(keypad.main->curPartition()->number()));
+    QVERIFY2(panel.record().breaches().isEmpty(), qPrintable(panel.record().breaches().join(QLatin1Char('\n'))));
+    QCOMPARE(keypad.traffic("K>P 0912 User Activity seq=\\d+ partition=\\d+ type=3 ").size(), 1);
     road.grab();
 }
 
