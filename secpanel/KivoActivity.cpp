@@ -133,10 +133,16 @@ void KivoActivity::handleEnter(int result)
     // The panel answered a new request of this activity: whatever it asks
     // now has a caller again.
     m_endRefused = false;
+    // A request waiting for its code that the panel refused for good (not
+    // ready, for one) is over there, as one taken is. Busy, or an error
+    // that is no answer to it, leaves it waiting.
+    const bool refused = result > 0 && result <= 0xFF && result != kivo::Application::ResultBusy;
     if (wantsCredentials(result))
         setState(Pending);
     else if (result == 0)
         reset();
+    else if (refused && state == Pending)
+        setState(Idle);
     deliverEnterResult(result);
 }
 

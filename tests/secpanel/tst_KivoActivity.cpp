@@ -121,6 +121,9 @@ void TestKivoActivity::oneShotFollowsTheResult_data()
     QTest::newRow("idle, tag required 31: pending") << 0 << response(31) << 31 << 1;
     QTest::newRow("pending, accepted: idle") << 1 << response(0) << 0 << 0;
     QTest::newRow("pending, busy 19: unchanged") << 1 << response(19) << 19 << 1;
+    // Refused for good, the request is over at the panel: no end is owed.
+    QTest::newRow("pending, not ready 1: idle") << 1 << response(1) << 1 << 0;
+    QTest::newRow("pending, internal error 24: idle") << 1 << response(24) << 24 << 0;
     QTest::newRow("idle, busy 19: unchanged") << 0 << response(19) << 19 << 0;
     QTest::newRow("pending, not responsive: unchanged") << 1 << PanelMessage::commandError(0x0912, 4) << 260 << 1;
 }
