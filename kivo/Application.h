@@ -101,6 +101,10 @@ public:
     {
         return result != ResultTimedOut && result != ResultReset && result != ResultPanelNotResponsive;
     }
+    // Whether the panel answered with a Command Response refusing the
+    // request (1-255); from 256 on a Command Error says it could not take
+    // the message at all.
+    static bool refused(CommandResponse result) { return result > 0 && result < 256; }
 
     static quint8 groupOf(quint16 command) { return static_cast<quint8>((command >> 8) & 0xBF); }
 

@@ -136,7 +136,7 @@ void KivoActivity::handleEnter(int result)
     // A request waiting for its code that the panel refused for good (not
     // ready, for one) is over there, as one taken is. Busy, or an error
     // that is no answer to it, leaves it waiting.
-    const bool refused = result > 0 && result <= 0xFF && result != kivo::Application::ResultBusy;
+    const bool refused = kivo::Application::refused(result) && result != kivo::Application::ResultBusy;
     if (wantsCredentials(result))
         setState(Pending);
     else if (result == 0)

@@ -39,9 +39,6 @@ namespace {
 // The user number every panel has, also when it reports fewer users.
 constexpr int MasterUser = 40;
 constexpr int EnrolmentType = 32;
-// A Command Response's codes, the panel's answers to a request it took;
-// from 256 on a Command Error: it could not take the message at all.
-constexpr int RefusedBelow = 256;
 
 // Language part of the default locale's name ("en" for en_GB).
 QString defaultLanguage()
@@ -414,15 +411,15 @@ void KivoPanel::endAnswered(quint64 id, int result)
         const QByteArray name = slot.mid(1, slot.indexOf('(') - 1);
         QMetaObject::invokeMethod(caller.first.data(), name.constData(), Qt::DirectConnection, Q_ARG(int, result));
     }
+    if (!cancel || result != kivo::Application::ResultOk)
+        return;
     // A cancel taken ended everything open on its partition, whoever sent
     // it (a view's end ends a request there whose own end was refused).
-    if (cancel && result == kivo::Application::ResultOk)
-        cancelTaken(number);
+    cancelTaken(number);
     // Its callers have let the record follow the panel: a cancel taken that
     // left nothing open there, with no request gone out behind it, ends all
     // a further cancel of the partition would.
-    if (cancel && result == kivo::Application::ResultOk && number != 0 && queuedAt == m_app->requestsQueued()
-        && !openOn(number))
+    if (number != 0 && queuedAt == m_app->requestsQueued() && !openOn(number))
         m_endedAt.insert(number, queuedAt);
 }
 
@@ -481,7 +478,7 @@ void KivoPanel::sendOwedEnds()
             [this, activity](int result) {
                 if (!kivo::Application::answered(result)) {
                     oweEnd(activity);
-                } else if (result > 0 && result < RefusedBelow && activity && activity->state == Activity::Idle) {
+                } else if (kivo::Application::refused(result) && activity && activity->state == Activity::Idle) {
                     qCDebug(lcSecpanel, "KivoPanel: the panel refused the end of partition %d's activity (%d)",
                             activity->partitionNumber(), result);
                     if (auto* request = qobject_cast<KivoActivity*>(activity.data()))

@@ -17,8 +17,8 @@ class PanelModel;
 // with its partition; and where the panel last put the keypad. Entries stay
 // across a lost session (the panel keeps them until the keypad ends them)
 // and go with the keypad's end, the panel's own end of a mode, or a restart
-// of the panel; the views of a partition go when its mode ends, as its busy
-// flag clears. Every end that finds nothing open on its partition, every
+// of the panel; the views of a partition, and a request whose end the
+// panel refused, go when its mode ends, as its busy flag clears. Every end that finds nothing open on its partition, every
 // keep-alive naming another partition than the open entries' (with nothing
 // open it names the keypad's), and every request naming a partition the
 // keypad has no business on, is kept as a breach, so that a test can read what went
@@ -53,7 +53,8 @@ public:
     void requestTaken(const PanelProtocol::Incoming& message, const QList<int>& modesBefore,
                       const QList<bool>& stepsBefore, const PanelModel& after, int response);
     // The panel ended the partition's mode itself (lead-out, busy clear,
-    // time-out): the views open there end with its busy flag.
+    // time-out): the views open there, and a request whose end it refused,
+    // end with its busy flag.
     void modeEndedByThePanel(int partition);
     // The panel put the keypad on a partition: took its switch to one, or
     // found a global keypad global again at a new session.
@@ -87,8 +88,9 @@ private:
     // Ends the entries of the partition that the end reaches; false when it
     // finds none.
     bool end(int partition, bool exitOnly);
-    // The partition's busy flag cleared as its mode ended: its views end,
-    // and with mode the mode too; an end of them crossing it is no breach.
+    // The partition's busy flag cleared as its mode ended: its views and the
+    // requests whose end the panel refused end, and with mode the mode too;
+    // an end of them crossing it is no breach.
     void endWithTheBusyFlag(int partition, bool mode);
     // An end or keep-alive for an entry the panel ended itself just before.
     bool crossed(int partition, bool consume);

@@ -124,6 +124,13 @@ struct SessionKeypad : ModeKeypad
         return waitUntil([&] { return !traffic(arming).isEmpty(); }, Road::bound(5000)) && road.reach(code())
                && waitUntil([this] { return link.simulator.record().entries().size() == 2; }, Road::bound(5000));
     }
+    // The session closed and a new one opened: the traffic line before it,
+    // -1 when the new one does not stand in time.
+    int renewSession(const Road& road) const
+    {
+        const int before = link.traffic.size();
+        return link.app->connectionSet->disconnectSession() && road.started(Road::bound(10000), before) ? before : -1;
+    }
     // Once the link settled: empty when the ends sent since traffic line
     // before name ends, else that traffic.
     QString endsSince(const Road& road, int before, const QList<int>& ends) const
@@ -249,9 +256,8 @@ void TestSessionRoads::sessionRoads()
         road.grab();
 
         road.step(QStringLiteral("new-session"));
-        const int lost = keypad.link.traffic.size();
-        QVERIFY(keypad.link.app->connectionSet->disconnectSession());
-        QVERIFY(road.started(Road::bound(10000), lost));
+        const int lost = keypad.renewSession(road);
+        QVERIFY(lost >= 0);
         QVERIFY(keypad.idle());
         QTest::qWait(4 * ShortMs);
         QTRY_VERIFY2(keypad.alarmShows(), qPrintable(road.screen()));
@@ -298,9 +304,8 @@ void TestSessionRoads::sessionRoads()
         road.grab();
 
         road.step(QStringLiteral("new-session"));
-        const int lost = keypad.link.traffic.size();
-        QVERIFY(keypad.link.app->connectionSet->disconnectSession());
-        QVERIFY(road.started(Road::bound(10000), lost));
+        const int lost = keypad.renewSession(road);
+        QVERIFY(lost >= 0);
         // The mode the lost session left open ends once, naming its own
         // partition; the keypad stands where the panel moved it.
         QTRY_COMPARE(panel.model().partition(own)->mode, -1);
@@ -580,9 +585,8 @@ void TestSessionRoads::sessionRoads()
             QVERIFY(road.reach(keypad.code()));
             road.grab();
             road.step(QStringLiteral("new-session"));
-            before = keypad.link.traffic.size();
-            QVERIFY(keypad.link.app->connectionSet->disconnectSession());
-            QVERIFY(road.started(Road::bound(10000), before));
+            before = keypad.renewSession(road);
+            QVERIFY(before >= 0);
             QVERIFY(keypad.idle());
         }
         // The pages close, and the arming's request is ended once.
@@ -604,9 +608,8 @@ void TestSessionRoads::sessionRoads()
         QVERIFY(keypad.idle());
         road.step(QStringLiteral("new-session"));
         panel.refuseNextEnd();
-        const int lost = keypad.link.traffic.size();
-        QVERIFY(keypad.link.app->connectionSet->disconnectSession());
-        QVERIFY(road.started(Road::bound(10000), lost));
+        const int lost = keypad.renewSession(road);
+        QVERIFY(lost >= 0);
         QTRY_VERIFY(!keypad.traffic(QStringLiteral("P>K 0502 Command Response seq=\\d+ code=19")).isEmpty());
         QVERIFY(keypad.idle());
         keypad.pressHome();
@@ -650,9 +653,8 @@ void TestSessionRoads::sessionRoads()
         road.grab();
 
         road.step(QStringLiteral("new-session"));
-        const int lost = keypad.link.traffic.size();
-        QVERIFY(keypad.link.app->connectionSet->disconnectSession());
-        QVERIFY(road.started(Road::bound(10000), lost));
+        const int lost = keypad.renewSession(road);
+        QVERIFY(lost >= 0);
         QTRY_COMPARE(panel.model().partition(own)->mode, -1);
         QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isAtHome(), Road::bound(3000));
         QVERIFY(keypad.idle());
