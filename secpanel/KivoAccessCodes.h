@@ -9,7 +9,9 @@ class KivoPartition;
 
 // Access-code programming of a partition bound to the kivo protocol: mode 1,
 // each operation one configuration-set request. The operations do not check
-// that the mode is entered; the panel refuses what it does not allow.
+// that the mode is entered; the panel refuses what it does not allow. A
+// user's read or write opens a step at the panel, which a cancel of the
+// partition ends instead of the mode.
 class KivoAccessCodes : public KivoModeActivity<AccessCodes>
 {
     Q_OBJECT
@@ -33,6 +35,11 @@ public:
     bool deleteProxTag(int user, QObject* receiver, const char* slot) override;
 
     KivoPartition* partition() const { return m_partition; }
+    // A user's step may be open at the panel: a request that opens one went
+    // out since the mode's entry or the last cancel sent. A cancel takes the
+    // flag with it, and gives it back when the panel does not take it.
+    bool stepOpen() const { return m_stepOpen; }
+    void setStepOpen(bool open) { m_stepOpen = open; }
 
 protected:
     bool sendEnter(const QString& code) override;
@@ -43,7 +50,10 @@ private slots:
     void handleExit(int result) { foldExitResult(result); }
 
 private:
+    bool opensStep(bool sent);
+
     KivoPartition* m_partition;
+    bool m_stepOpen = false;
 };
 
 } // namespace secpanel

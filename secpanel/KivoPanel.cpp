@@ -14,6 +14,7 @@
 #include "kivo/NotificationSet.h"
 #include "kivo/VirtualKeypadSet.h"
 #include "secpanel/AccessCodes.h"
+#include "secpanel/KivoAccessCodes.h"
 #include "secpanel/KivoActivity.h"
 #include "secpanel/KivoInstallerFunctions.h"
 #include "secpanel/KivoInterface.h"
@@ -288,20 +289,54 @@ QList<QPointer<Activity>> KivoPanel::openEntries() const
     return open;
 }
 
-bool KivoPanel::isAccessCodes(const Activity* activity, int number) const
+KivoAccessCodes* KivoPanel::accessCodesOf(int number) const
 {
     KivoPartition* partition = number >= 1 && number <= m_partitions.size() ? partitionAt(number - 1) : nullptr;
-    return activity && partition && activity == static_cast<Activity*>(partition->accessCodes());
+    return partition ? qobject_cast<KivoAccessCodes*>(partition->accessCodes()) : nullptr;
 }
 
-void KivoPanel::cancelTaken(int number)
+QList<QPointer<Activity>> KivoPanel::endedByCancel(int number, const QList<int>* stepsOpen) const
 {
+    QList<QPointer<Activity>> ended;
     for (const QPointer<Activity>& activity : openEntries()) {
         if (!activity || activity->state == Activity::Idle || (number != 0 && activity->partitionNumber() != number))
             continue;
-        if (activity->state == Activity::Entered && isAccessCodes(activity, number))
+        // Access-code programming stays while the cancel ended a user's step.
+        const int own = activity->partitionNumber();
+        if (activity->state == Activity::Entered && activity == static_cast<Activity*>(accessCodesOf(own))
+            && (!stepsOpen || stepsOpen->contains(own)))
             continue;
-        activity->setState(Activity::Idle);
+        ended.append(activity);
+    }
+    return ended;
+}
+
+void KivoPanel::endTakenCancel(int number, const QList<int>* stepsOpen)
+{
+    for (const QPointer<Activity>& activity : endedByCancel(number, stepsOpen)) {
+        if (activity && activity->state != Activity::Idle)
+            activity->setState(Activity::Idle);
+    }
+}
+
+QList<int> KivoPanel::takeSteps(int number)
+{
+    QList<int> taken;
+    for (int p = 1; p <= m_partitions.size(); ++p) {
+        KivoAccessCodes* codes = accessCodesOf(p);
+        if ((number == 0 || number == p) && codes && codes->stepOpen()) {
+            codes->setStepOpen(false);
+            taken.append(p);
+        }
+    }
+    return taken;
+}
+
+void KivoPanel::giveBackSteps(const QList<int>& partitions)
+{
+    for (int p : partitions) {
+        if (KivoAccessCodes* codes = accessCodesOf(p))
+            codes->setStepOpen(true);
     }
 }
 
@@ -315,12 +350,12 @@ bool KivoPanel::sendEnd(Activity* activity, int number, bool exitMode, QObject* 
 {
     // An end of the partition on its way that ends all this one would: a
     // cancel rides on one that ends all a cancel would; a mode's exit rides
-    // on a cancel, which ends the mode with it (all but access-code
-    // programming, where a cancel ends a user's step).
+    // on a cancel, which ends the mode with it (in access-code programming
+    // only a cancel that went with no user's step open).
     const auto coveredBy = [&](const EndOnItsWay& end) {
         if (end.partition != number)
             return false;
-        return exitMode ? !end.exitMode && !isAccessCodes(activity, number) : endsAllOf(end, number);
+        return exitMode ? !end.exitMode && !end.stepsOpen.contains(number) : endsAllOf(end, number);
     };
     for (EndOnItsWay& end : m_endsOnTheirWay) {
         if (!coveredBy(end))
@@ -359,10 +394,13 @@ bool KivoPanel::sendEnd(Activity* activity, int number, bool exitMode, QObject* 
     const auto sentEnd = std::find_if(m_endsOnTheirWay.begin(), m_endsOnTheirWay.end(),
                                       [id](const EndOnItsWay& end) { return end.id == id; });
     if (sentEnd != m_endsOnTheirWay.end()) {
-        if (sent)
+        if (sent) {
             sentEnd->queuedAt = m_app->requestsQueued();
-        else
+            if (!exitMode)
+                sentEnd->stepsOpen = takeSteps(number);
+        } else {
             m_endsOnTheirWay.erase(sentEnd);
+        }
     }
     return sent;
 }
@@ -402,7 +440,28 @@ void KivoPanel::endAnswered(quint64 id, int result)
     const int number = found->partition;
     const bool cancel = !found->exitMode;
     const quint64 queuedAt = found->queuedAt;
+    const QList<int> stepsOpen = found->stepsOpen;
     m_endsOnTheirWay.erase(found);
+    const bool taken = cancel && result == kivo::Application::ResultOk;
+    // A cancel not taken ended no user's step.
+    if (cancel && !taken)
+        giveBackSteps(stepsOpen);
+    // A cancel taken ended everything open on its partition, whoever sent
+    // it (a view's end ends a request there whose own end was refused). One
+    // that leaves nothing open there, with no request gone out behind it,
+    // ends all a further cancel of the partition would: noted before its
+    // callers and the entries hear of it, as the pages that follow them may
+    // end more.
+    const QList<QPointer<Activity>> ended = taken ? endedByCancel(number, &stepsOpen) : QList<QPointer<Activity>>();
+    if (taken && number != 0 && queuedAt == m_app->requestsQueued()) {
+        const QList<QPointer<Activity>> open = openEntries();
+        const bool left = std::any_of(open.cbegin(), open.cend(), [&](const QPointer<Activity>& activity) {
+            return activity && activity->state != Activity::Idle && activity->partitionNumber() == number
+                   && !ended.contains(activity);
+        });
+        if (!left)
+            m_endedAt.insert(number, queuedAt);
+    }
     for (const auto& caller : callers) {
         if (!caller.first)
             continue;
@@ -411,16 +470,8 @@ void KivoPanel::endAnswered(quint64 id, int result)
         const QByteArray name = slot.mid(1, slot.indexOf('(') - 1);
         QMetaObject::invokeMethod(caller.first.data(), name.constData(), Qt::DirectConnection, Q_ARG(int, result));
     }
-    if (!cancel || result != kivo::Application::ResultOk)
-        return;
-    // A cancel taken ended everything open on its partition, whoever sent
-    // it (a view's end ends a request there whose own end was refused).
-    cancelTaken(number);
-    // Its callers have let the record follow the panel: a cancel taken that
-    // left nothing open there, with no request gone out behind it, ends all
-    // a further cancel of the partition would.
-    if (number != 0 && queuedAt == m_app->requestsQueued() && !openOn(number))
-        m_endedAt.insert(number, queuedAt);
+    if (taken)
+        endTakenCancel(number, &stepsOpen);
 }
 
 void KivoPanel::makeDeferredMove()

@@ -21,6 +21,7 @@ class Application;
 
 namespace secpanel {
 
+class KivoAccessCodes;
 class KivoInterface;
 class KivoLabels;
 class KivoPartition;
@@ -80,8 +81,9 @@ public:
     // it has ended every entry of that partition with it (a request waiting
     // for a code, a mode, a view), so they go from the record; all but
     // access-code programming, where a cancel ends the open step of a user
-    // and the mode stays until the panel's lead-out.
-    void cancelTaken(int number);
+    // and the mode stays until the panel's lead-out (the model's own
+    // cancels, which know whether a step was open, end the mode with none).
+    void cancelTaken(int number) { endTakenCancel(number, nullptr); }
     // The end of an open entry did not reach the panel (no session stood,
     // or none answered it): it goes out once the next session stands.
     void oweEnd(Activity* activity);
@@ -93,7 +95,8 @@ public:
     // mode's exit with every other entry there ending too), a cancel is not
     // sent again, and its caller hears the answer of the one on its way; nor
     // is a mode's exit while a cancel of its partition is on its way (but
-    // access-code programming's, which a cancel does not end). Nor is a
+    // access-code programming's with a user's step open, where a cancel
+    // ends the step). Nor is a
     // cancel of a partition where the panel took one that left nothing open
     // and no request went out since: its caller hears it taken.
     bool sendEnd(Activity* activity, int number, bool exitMode, QObject* receiver, const char* slot);
@@ -295,6 +298,10 @@ private:
         QList<QPair<QPointer<QObject>, QByteArray>> callers;
         // The count of requests queued once it was sent.
         quint64 queuedAt = 0;
+        // A cancel: the partitions whose access-code programming had a
+        // user's step open when it went (the cancel ends the step there,
+        // elsewhere the mode).
+        QList<int> stepsOpen;
     };
     QList<EndOnItsWay> m_endsOnTheirWay;
     quint64 m_lastEndId = 0;
@@ -303,8 +310,16 @@ private:
     // gone out since, a further cancel there ends nothing and is not sent.
     QMap<int, quint64> m_endedAt;
     bool openOn(int number) const;
-    // activity is partition number's access-code programming.
-    bool isAccessCodes(const Activity* activity, int number) const;
+    // Partition number's access-code programming, if it is a kivo one.
+    KivoAccessCodes* accessCodesOf(int number) const;
+    // A cancel of partition number (0: all) taken: stepsOpen names where it
+    // ended a user's step, null for a caller that does not know.
+    void endTakenCancel(int number, const QList<int>* stepsOpen);
+    QList<QPointer<Activity>> endedByCancel(int number, const QList<int>* stepsOpen) const;
+    // The user's steps a cancel of partition number ends once sent: their
+    // partitions, the flags taken; giveBackSteps puts them back.
+    QList<int> takeSteps(int number);
+    void giveBackSteps(const QList<int>& partitions);
     // An end on its way ends all that a cancel of partition number would.
     bool endsAllOf(const EndOnItsWay& end, int number) const;
     void endAnswered(quint64 id, int result);

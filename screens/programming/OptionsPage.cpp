@@ -330,7 +330,6 @@ void OptionsPage::showPartStatus()
 void OptionsPage::showCodeProg()
 {
     m_manager->stopCodePageTimeout();
-    m_selectWaited = false;
     m_selectTimer->start();
 }
 
@@ -343,13 +342,11 @@ void OptionsPage::delayedShowSelectPage()
     Page* entry = codeEntryOnTop();
     if (entry && livePrompt(entry)) {
         qCDebug(lcScreens, "OptionsPage: a prompt is up, the user selection waits for it");
-        m_selectWaited = true;
         m_selectTimer->start();
         return;
     }
-    const bool waited = std::exchange(m_selectWaited, false);
-    if (waited && (!m_accessCodesActivity || m_accessCodesActivity->state != secpanel::Activity::Entered)) {
-        qCDebug(lcScreens, "OptionsPage: access-code programming ended while a prompt was up");
+    if (!m_accessCodesActivity || m_accessCodesActivity->state != secpanel::Activity::Entered) {
+        qCDebug(lcScreens, "OptionsPage: access-code programming ended before the user selection showed");
         return;
     }
     showModePage(m_selectUserPage, AccessCodesMode);
@@ -390,6 +387,9 @@ void OptionsPage::handleLeadOut(int mode)
         // pages left on the way back have nothing more to tell the panel.
         if (secpanel::Activity* activity = modeActivity(mode))
             activity->setState(secpanel::Activity::Idle);
+        // A user selection still to show has no mode left to show.
+        if (mode == AccessCodesMode)
+            m_selectTimer->stop();
         returnToMe();
     }
     m_manager->curPartition()->clearLeadOut();

@@ -114,8 +114,6 @@ private:
     UserFunctionsPage* const m_userFunctionsPage;
     FUNCTIONS_SRC m_source = FromOptions;
     QTimer* const m_selectTimer;
-    // The user selection waited for a prompt on the code page.
-    bool m_selectWaited = false;
     int m_partitionIndex = 0;
     bool m_chimeOn = false;
     QPointer<secpanel::Activity> m_userFunctionsActivity;

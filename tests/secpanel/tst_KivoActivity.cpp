@@ -285,21 +285,26 @@ void TestKivoActivity::acceptedCancelEndsTheWaitForACode_data()
     QTest::addColumn<int>("after");
     QTest::addColumn<int>("cancelled");   // the partition the cancel names; the mode is partition 1's
     QTest::addColumn<bool>("accessCodes");   // the mode is access-code programming
+    QTest::addColumn<bool>("step");   // a user's label was written in it before the cancel
 
-    QTest::newRow("waiting for a code, accepted: idle") << int(Activity::Pending) << 0 << int(Activity::Idle) << 1 << false;
+    QTest::newRow("waiting for a code, accepted: idle") << int(Activity::Pending) << 0 << int(Activity::Idle) << 1 << false << false;
     QTest::newRow("waiting for a code, refused: waits on")
-        << int(Activity::Pending) << 21 << int(Activity::Pending) << 1 << false;
+        << int(Activity::Pending) << 21 << int(Activity::Pending) << 1 << false << false;
     // The panel's cancel ends the mode of its partition as its exit does.
-    QTest::newRow("a mode entered, accepted: idle") << int(Activity::Entered) << 0 << int(Activity::Idle) << 1 << false;
-    // In access-code programming the cancel may end a user's step only; the
-    // mode follows the panel.
-    QTest::newRow("access codes entered, accepted: entered")
-        << int(Activity::Entered) << 0 << int(Activity::Entered) << 1 << true;
+    QTest::newRow("a mode entered, accepted: idle") << int(Activity::Entered) << 0 << int(Activity::Idle) << 1 << false << false;
+    // In access-code programming the cancel ends a user's step while one is
+    // open, and the mode stays; with none it ends the mode.
+    QTest::newRow("access codes, a user's step, accepted: entered")
+        << int(Activity::Entered) << 0 << int(Activity::Entered) << 1 << true << true;
+    QTest::newRow("access codes, no user's step, accepted: idle")
+        << int(Activity::Entered) << 0 << int(Activity::Idle) << 1 << true << false;
+    QTest::newRow("access codes, a user's step, refused: entered")
+        << int(Activity::Entered) << 21 << int(Activity::Entered) << 1 << true << true;
     // A cancel of another partition ends nothing of this one.
     QTest::newRow("waiting for a code, another partition's cancel accepted: waits on")
-        << int(Activity::Pending) << 0 << int(Activity::Pending) << 2 << false;
+        << int(Activity::Pending) << 0 << int(Activity::Pending) << 2 << false << false;
     QTest::newRow("a mode entered, another partition's cancel accepted: entered")
-        << int(Activity::Entered) << 0 << int(Activity::Entered) << 2 << false;
+        << int(Activity::Entered) << 0 << int(Activity::Entered) << 2 << false << false;
 }
 
 // The panel asked for a code, or a mode is entered, and the keypad cancelled
@@ -312,14 +317,19 @@ void TestKivoActivity::acceptedCancelEndsTheWaitForACode()
     QFETCH(int, after);
     QFETCH(int, cancelled);
     QFETCH(bool, accessCodes);
+    QFETCH(bool, step);
 
     TestMode test(static_cast<KivoPartition*>(partition(1)));
     Activity& mode = accessCodes ? *static_cast<Activity*>(partition(1)->accessCodes()) : test;
     mode.setState(before);
+    if (step) {
+        QVERIFY(partition(1)->accessCodes()->setUserLabel(2, QStringLiteral("Anna"), nullptr, nullptr));
+        rig->answer(0);
+    }
     QCOMPARE(rig->panel.currentActivityObject(), &mode);
     Activity* cancel = partition(cancelled)->cancelUserActivity();
     QVERIFY(cancel->enter(QString(), recorder, SLOT(onResult(int))));
-    QCOMPARE(rig->lastSent(), hexText(QByteArray("0912 010" + QByteArray::number(cancelled) + " 03").constData()));
+    QTRY_COMPARE(rig->lastSent(), hexText(QByteArray("0912 010" + QByteArray::number(cancelled) + " 03").constData()));
     rig->answer(answer);
     QVERIFY(recorder->waitFor(1));
     QCOMPARE(mode.state, after);

@@ -970,8 +970,10 @@ void TestKivoPanelSession::modeExitRidesOnACancelOnItsWay_data()
     QTest::addColumn<bool>("sent");
 
     QTest::newRow("user functions") << "user functions" << false;
-    // A cancel ends a user's step there, not the mode.
-    QTest::newRow("access codes") << "access codes" << true;
+    // With no user's step open the cancel ends access-code programming too.
+    QTest::newRow("access codes") << "access codes" << false;
+    // With one open it ends the step, not the mode.
+    QTest::newRow("access codes, a user's step open") << "access codes, step" << true;
 }
 
 // A mode of partition 2 entered and Stay Arm's request waiting for a code
@@ -992,6 +994,10 @@ void TestKivoPanelSession::modeExitRidesOnACancelOnItsWay()
     QVERIFY(activity->enter("1234", nullptr, nullptr));
     rig->answer(0);
     QTRY_COMPARE(activity->state, int(Activity::Entered));
+    if (mode.endsWith("step")) {
+        QVERIFY(own->accessCodes()->setUserLabel(2, QStringLiteral("Anna"), nullptr, nullptr));
+        rig->answer(0);
+    }
     Activity* arming = own->arm(2, 0);
     QVERIFY(arming->enter(QString(), nullptr, nullptr));
     rig->answer(18);

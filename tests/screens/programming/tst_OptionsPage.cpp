@@ -284,10 +284,13 @@ void TestOptionsPage::leadIn_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("vk");
     QTest::addColumn<bool>("shows");
+    // Access-code programming ends before the user selection is due.
+    QTest::addColumn<bool>("endedBefore");
 
     for (int mode : {0, 1, 2, 3, 12})
         for (bool vk : {false, true})
-            QTest::addRow("mode %d%s", mode, vk ? ", virtual keypad" : "") << mode << vk << (mode == 1 && !vk);
+            QTest::addRow("mode %d%s", mode, vk ? ", virtual keypad" : "") << mode << vk << (mode == 1 && !vk) << false;
+    QTest::newRow("mode 1, ended before the user selection") << 1 << false << true << true;
 }
 
 void TestOptionsPage::leadIn()
@@ -295,13 +298,24 @@ void TestOptionsPage::leadIn()
     QFETCH(int, mode);
     QFETCH(bool, vk);
     QFETCH(bool, shows);
+    QFETCH(bool, endedBefore);
 
     OptionsPageRig rig;
     rig.manager.modes()->setVkMode(vk);
+    // The panel leads in a mode it has entered.
+    secpanel::Activity* codes = rig.manager.curPartition()->accessCodes();
+    if (mode == 1)
+        codes->setState(secpanel::Activity::Entered);
     emit rig.manager.curPartition()->leadInChanged(mode);
     QCOMPARE(rig.selectTimer()->isActive(), shows);
     QCOMPARE(rig.manager.codePageStops, shows ? 1 : 0);
-    if (shows) {
+    if (endedBefore) {
+        // A cancel the panel took with no user's step open.
+        codes->setState(secpanel::Activity::Idle);
+        QTRY_VERIFY(!rig.selectTimer()->isActive());
+        QTest::qWait(40);
+        QCOMPARE(rig.top(), QStringLiteral("OptionsPage"));
+    } else if (shows) {
         QCOMPARE(rig.selectTimer()->interval(), 20);
         QCOMPARE(rig.top(), QStringLiteral("OptionsPage"));
         QTRY_COMPARE(rig.top(), QStringLiteral("SelectUserPageClass"));

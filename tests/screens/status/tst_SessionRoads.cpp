@@ -43,6 +43,7 @@ enum SessionRoad {
     MoveWaitsThenNewSession,     // user functions, a move waiting, then the session lost and renewed
     PanelEndsAccessCodes,        // the panel ends access-code programming under a user's menu
     BypassRecallHome,            // Bypass Recall, the Home key while its code is on its way
+    UserProgrammingHome,         // User Programming, the Home key while its code is on its way
     ArmCodeTaken,                // Stay Arm's code page, the code taken
     AlarmDisarmCodeTaken,        // a zone alarm, the alarm page's code taken
     AlarmBeforeArmCode,          // Stay Arm, a zone alarm before the panel asks for its code
@@ -210,6 +211,7 @@ void TestSessionRoads::sessionRoads_data()
     for (int own : {1, 2})
         QTest::addRow("panel ends access codes, keypad of %d", own) << int(PanelEndsAccessCodes) << own;
     QTest::newRow("bypass recall, home while its code is on its way") << int(BypassRecallHome) << 1;
+    QTest::newRow("user programming, home while its code is on its way") << int(UserProgrammingHome) << 1;
     QTest::newRow("stay arm code taken") << int(ArmCodeTaken) << 1;
     QTest::newRow("alarm page's code taken") << int(AlarmDisarmCodeTaken) << 1;
     QTest::newRow("bypass page, the panel's busy flag clear") << int(PanelClearsBypassBusy) << 1;
@@ -348,14 +350,16 @@ void TestSessionRoads::sessionRoads()
         QVERIFY(keypad.flagsClear());
         break;
     }
-    case BypassRecallHome: {
-        road.step(QStringLiteral("bypass-recall"));
+    case BypassRecallHome:
+    case UserProgrammingHome: {
+        road.step(QStringLiteral("mode-key"));
         const int before = keypad.link.traffic.size();
-        keypad.main->doNav(PageManager::NavBypassRecall);
+        keypad.main->doNav(way == BypassRecallHome ? PageManager::NavBypassRecall : PageManager::NavUserProgramming);
         QVERIFY(road.reach(keypad.code()));
         // Home as the panel takes the code, before its answer: the code
-        // page's cancel ends the bypass mode the code enters, and the
-        // recall's command, given up, has nothing left to end.
+        // page's cancel ends the mode the code enters (access-code
+        // programming too, no user's step being open), and the mode's
+        // command, given up, has nothing left to end.
         QObject context;
         const QRegularExpression taken(QStringLiteral("^K>P 0704 .*code=given"));
         QObject::connect(&panel, &panelsim::PanelSimulator::traffic, &context, [&](const QString& line) {
@@ -370,7 +374,7 @@ void TestSessionRoads::sessionRoads()
         QTest::qWait(Road::bound(300));
         const QStringList after = keypad.link.traffic.mid(before);
         QVERIFY2(endedPartitions(after) == QList<int>{own}, qPrintable(after.join(QLatin1Char('\n'))));
-        QVERIFY(keypad.main->isAtHome());
+        QVERIFY2(keypad.main->isAtHome(), qPrintable(road.screen()));
         break;
     }
     case PanelClearsBypassBusy:
