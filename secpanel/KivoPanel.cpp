@@ -481,6 +481,9 @@ void KivoPanel::answer(QObject* receiver, const QByteArray& slot, int result)
 
 void KivoPanel::disarmAnswered(int number, int result)
 {
+    // A wrong code leaves the prompt as it was: open if the panel had asked.
+    if (result == kivo::Application::ResultInvalidCode)
+        return;
     if (KivoActivity::wantsCredentials(result))
         m_disarmPrompt = number;
     else if (number == m_disarmPrompt)

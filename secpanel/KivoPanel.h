@@ -84,9 +84,9 @@ public:
     // and the mode stays until the panel's lead-out (the model's own
     // cancels, which know whether a step was open, end the mode with none).
     void cancelTaken(int number) { endTakenCancel(number, nullptr); }
-    // A disarm of partition number answered: one asking for a code waits at
-    // the panel for its code or a cancel, which names its partition (it has
-    // no activity of its own to name it).
+    // A disarm of partition number answered: one the panel asks a code for
+    // waits there for its code or a cancel, which names its partition (it
+    // has no activity of its own to name it); a wrong code changes nothing.
     void disarmAnswered(int number, int result);
     // Calls receiver's slot, as SLOT() spells it, with result.
     static void answer(QObject* receiver, const QByteArray& slot, int result);
