@@ -51,8 +51,15 @@ void CurPartition::setActual(Partition* partition)
 void CurPartition::relayModeLeadOut(int mode)
 {
     auto* from = qobject_cast<Partition*>(sender());
-    if (!from || from == m_actual || from != m_panel->activityPartition())
+    if (!from || from == m_actual)
         return;
+    // A lead-out of a partition with nothing of this keypad under way has
+    // no page here to close, and nobody to clear it: left set, it would
+    // hold a later code page there from ending its prompt.
+    if (from != m_panel->activityPartition()) {
+        from->clearLeadOut();
+        return;
+    }
     m_leadOutOf = from;
     emit leadOutChanged(mode);
 }

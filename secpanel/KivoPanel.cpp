@@ -462,16 +462,32 @@ void KivoPanel::endAnswered(quint64 id, int result)
         if (!left)
             m_endedAt.insert(number, queuedAt);
     }
-    for (const auto& caller : callers) {
-        if (!caller.first)
-            continue;
-        // The slot as SLOT() spells it: its name after the code character.
-        const QByteArray& slot = caller.second;
-        const QByteArray name = slot.mid(1, slot.indexOf('(') - 1);
-        QMetaObject::invokeMethod(caller.first.data(), name.constData(), Qt::DirectConnection, Q_ARG(int, result));
-    }
+    if (taken && (number == 0 || number == m_disarmPrompt))
+        m_disarmPrompt = 0;
+    for (const auto& caller : callers)
+        answer(caller.first, caller.second, result);
     if (taken)
         endTakenCancel(number, &stepsOpen);
+}
+
+void KivoPanel::answer(QObject* receiver, const QByteArray& slot, int result)
+{
+    if (!receiver || slot.isEmpty())
+        return;
+    // The slot's name after the code character.
+    const QByteArray name = slot.mid(1, slot.indexOf('(') - 1);
+    QMetaObject::invokeMethod(receiver, name.constData(), Qt::DirectConnection, Q_ARG(int, result));
+}
+
+void KivoPanel::disarmAnswered(int number, int result)
+{
+    // A wrong code leaves the prompt as it was: open if the panel had asked.
+    if (result == kivo::Application::ResultInvalidCode)
+        return;
+    if (KivoActivity::wantsCredentials(result))
+        m_disarmPrompt = number;
+    else if (number == m_disarmPrompt)
+        m_disarmPrompt = 0;
 }
 
 void KivoPanel::makeDeferredMove()
@@ -553,8 +569,10 @@ Partition* KivoPanel::activityPartition() const
         activity = m_busyActivities.at(k);
     if (!activity && m_currentActivity && m_currentActivity->state != Activity::Idle)
         activity = m_currentActivity;
+    // Else a disarm waiting for its code.
     if (!activity)
-        return nullptr;
+        return m_disarmPrompt >= 1 && m_disarmPrompt <= m_partitions.size() ? m_partitions.at(m_disarmPrompt - 1)
+                                                                          : nullptr;
     const int number = activity->partitionNumber();
     if (number >= 1 && number <= m_partitions.size())
         return m_partitions.at(number - 1);

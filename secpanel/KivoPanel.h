@@ -84,6 +84,12 @@ public:
     // and the mode stays until the panel's lead-out (the model's own
     // cancels, which know whether a step was open, end the mode with none).
     void cancelTaken(int number) { endTakenCancel(number, nullptr); }
+    // A disarm of partition number answered: one the panel asks a code for
+    // waits there for its code or a cancel, which names its partition (it
+    // has no activity of its own to name it); a wrong code changes nothing.
+    void disarmAnswered(int number, int result);
+    // Calls receiver's slot, as SLOT() spells it, with result.
+    static void answer(QObject* receiver, const QByteArray& slot, int result);
     // The end of an open entry did not reach the panel (no session stood,
     // or none answered it): it goes out once the next session stands.
     void oweEnd(Activity* activity);
@@ -309,6 +315,8 @@ private:
     // each with the count of requests queued by then: while no request has
     // gone out since, a further cancel there ends nothing and is not sent.
     QMap<int, quint64> m_endedAt;
+    // The partition whose disarm waits for its code, 0 for none.
+    int m_disarmPrompt = 0;
     bool openOn(int number) const;
     // Partition number's access-code programming, if it is a kivo one.
     KivoAccessCodes* accessCodesOf(int number) const;

@@ -2,11 +2,14 @@
 
 #include "secpanel/KivoPartition.h"
 
+#include "kivo/Callback.h"
 #include "kivo/ModuleControlSet.h"
 #include "secpanel/KivoArm.h"
 #include "secpanel/KivoPanel.h"
 #include "secpanel/KivoUserActivity.h"
 #include "secpanel/SecpanelLog.h"
+
+#include <QPointer>
 
 namespace secpanel {
 
@@ -27,7 +30,21 @@ kivo::ModuleControlSet* control(const KivoPartition* partition)
 
 bool KivoPartition::disarm(QObject* receiver, const char* slot, const QString& code, bool global)
 {
-    return control(this)->disarmPartition(global ? 0 : m_number, code, receiver, slot);
+    if (global)
+        return control(this)->disarmPartition(0, code, receiver, slot);
+    // The model hears the answer first: a disarm asking for its code is open
+    // at the panel on this partition.
+    const QPointer<QObject> caller(receiver);
+    const QByteArray callerSlot(slot ? slot : "");
+    return kivo::Callback::request(
+        this,
+        [this, caller, callerSlot](int result) {
+            kivoPanel()->disarmAnswered(m_number, result);
+            KivoPanel::answer(caller, callerSlot, result);
+        },
+        [&](QObject* callback, const char* callbackSlot) {
+            return control(this)->disarmPartition(m_number, code, callback, callbackSlot);
+        });
 }
 
 bool KivoPartition::sendAction0904(QObject* receiver, const char* slot, int action)

@@ -2,6 +2,7 @@
 #include "secpanel/CurPartition.h"
 #include "secpanel/KivoLabels.h"
 #include "secpanel/KivoPartition.h"
+#include "secpanel/UserFunctions.h"
 #include "tests/secpanel/PanelRig.h"
 #include "tests/support/CallbackRecorder.h"
 #include "tests/support/LogCapture.h"
@@ -92,6 +93,8 @@ private slots:
     void relaysEverySignalOfTheActualPartitionOnly();
     void forwardsOperationsToTheActualPartition();
     void forwardsToThePanelsCurrentPartitionWhileNoneIsSet();
+    void leadOutOfAnotherPartition_data();
+    void leadOutOfAnotherPartition();
 
 private:
     std::unique_ptr<PanelRig> rig;
@@ -333,3 +336,39 @@ void TestCurPartition::forwardsToThePanelsCurrentPartitionWhileNoneIsSet()
 
 KEYPAD_TEST_GUILESS_MAIN(TestCurPartition)
 #include "tst_CurPartition.moc"
+
+void TestCurPartition::leadOutOfAnotherPartition_data()
+{
+    QTest::addColumn<bool>("underWay");   // user functions entered on partition 2
+
+    QTest::newRow("an activity under way there") << true;
+    QTest::newRow("nothing under way there") << false;
+}
+
+// The keypad stands on partition 1 when the panel leads out a mode of
+// partition 2. With this keypad's activity under way there, the lead-out is
+// the proxy's own until its handler clears it; with nothing under way no
+// page follows it, and it is cleared at once, so that a code page of
+// partition 2 later ends its prompt.
+void TestCurPartition::leadOutOfAnotherPartition()
+{
+    QFETCH(bool, underWay);
+
+    rig->caps(8, 4, 3, 0);
+    CurPartition proxy(&rig->panel);
+    rig->lower.inject(statusOf(1, "02 00 00"));
+    rig->lower.inject(switchedTo(1));
+    QCOMPARE(proxy.actual(), rig->partition(1));
+    if (underWay)
+        rig->partition(2)->userFunctions()->setState(secpanel::Activity::Entered);
+    QSignalSpy leadOuts(&proxy, &Partition::leadOutChanged);
+    QSignalSpy ownLeadOuts(rig->partition(2), &Partition::leadOutChanged);
+    rig->lower.inject(hex("0702 0102 02 0128 00 03 6DAF306F"));
+    QTRY_COMPARE(ownLeadOuts.size(), 1);
+    QCOMPARE(leadOuts.size(), underWay ? 1 : 0);
+    QCOMPARE(rig->partition(2)->isLeadOut(), underWay);
+    QCOMPARE(proxy.isLeadOut(), underWay);
+    proxy.clearLeadOut();
+    QVERIFY(!rig->partition(2)->isLeadOut());
+    QVERIFY(!proxy.isLeadOut());
+}

@@ -131,6 +131,8 @@ private slots:
     void cancelRidesOnAnEndOnItsWay();
     void modeExitRidesOnACancelOnItsWay_data();
     void modeExitRidesOnACancelOnItsWay();
+    void disarmPromptNamesItsPartition_data();
+    void disarmPromptNamesItsPartition();
     void startUpReadsWaitForTheKeypadsPartition_data();
     void startUpReadsWaitForTheKeypadsPartition();
     void keypadStandsOnThePartitionItIsTold_data();
@@ -1222,3 +1224,46 @@ void TestKivoPanelSession::resultOfTheSystemPartitionAfterItsRetirement()
 
 KEYPAD_TEST_GUILESS_MAIN(TestKivoPanelSession)
 #include "tst_KivoPanelSession.moc"
+
+void TestKivoPanelSession::disarmPromptNamesItsPartition_data()
+{
+    QTest::addColumn<QList<int>>("answers");   // to the disarms of partition 2, in turn
+    QTest::addColumn<bool>("cancelTaken");     // then a cancel of partition 2 taken
+    QTest::addColumn<bool>("open");            // a cancel then names partition 2
+
+    QTest::newRow("code asked") << QList<int>{18} << false << true;
+    QTest::newRow("code asked, then a wrong code") << QList<int>{18, 17} << false << true;
+    QTest::newRow("a wrong code, never asked") << QList<int>{17} << false << false;
+    QTest::newRow("code asked, then taken") << QList<int>{18, 0} << false << false;
+    QTest::newRow("code asked, then refused for good") << QList<int>{18, 1} << false << false;
+    QTest::newRow("code asked, its cancel taken") << QList<int>{18} << true << false;
+}
+
+// A disarm has no activity in the model: while the panel holds its prompt
+// open, the partition a cancel names is the disarm's, wherever the keypad
+// stands; a wrong code leaves that as it was.
+void TestKivoPanelSession::disarmPromptNamesItsPartition()
+{
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, cancelTaken);
+    QFETCH(bool, open);
+
+    rig->caps(8, 4, 3, 0);
+    rig->flush();
+    CallbackRecorder recorder;
+    for (int k = 0; k < answers.size(); ++k) {
+        QVERIFY(rig->partition(2)->disarm(&recorder, SLOT(onResult(int)), k ? QStringLiteral("1111") : QString(),
+                                          false));
+        QTRY_VERIFY(rig->lastSent().startsWith(QStringLiteral("09 01 01 02")));
+        rig->answer(quint8(answers.at(k)));
+        QVERIFY(recorder.waitFor(k + 1));
+        QCOMPARE(recorder.results().last(), answers.at(k));
+    }
+    if (cancelTaken) {
+        QVERIFY(rig->partition(2)->cancelUserActivity()->enter(QString(), &recorder, SLOT(onResult(int))));
+        QTRY_COMPARE(rig->lastSent(), QStringLiteral("09 12 01 02 03"));
+        rig->answer(0);
+        QVERIFY(recorder.waitFor(answers.size() + 1));
+    }
+    QCOMPARE(rig->panel.activityPartition(), open ? rig->partition(2) : nullptr);
+}

@@ -244,6 +244,7 @@ void TestAlarmRoads::alarmRows(std::initializer_list<Cause> causes)
         {AtHome, "home"},
         {EmergencyKeys, "emergency page"},
         {StayCode, "stay arm code"},
+        {DisarmAwayCode, "disarm code of away"},
         {UserFunctionsPrompt, "user functions prompt"},
         {UserFunctionsMenu, "user functions menu"},
         {BypassPage, "bypass page"},
