@@ -318,6 +318,16 @@ void CodePage::reportCancel()
     m_requesterEnded = open && !m_panelActivity;
 }
 
+bool CodePage::orphanedPrompt()
+{
+    // The requester gave up while the page lay under another (its command
+    // timed out and ended its own request): with nothing open at the panel
+    // any more the page has nothing to end.
+    const bool requesterGone =
+        receivers(SIGNAL(codeEntered(QString))) == 0 && receivers(SIGNAL(cancelled())) == 0;
+    return requesterGone && !m_manager->panel()->activityPartition();
+}
+
 void CodePage::cancelUnshown()
 {
     // Not from inside the panel's answer that asked for the code: the end
@@ -331,10 +341,11 @@ void CodePage::cancelUnshown()
             m_codeEntered = false;
             m_cancelReported = false;
             m_requesterEnded = false;
+            const bool orphaned = orphanedPrompt();
             reportCancel();
             disconnect(this, &CodePage::codeEntered, nullptr, nullptr);
             disconnect(this, &CodePage::cancelled, nullptr, nullptr);
-            if (!m_manager->preUnblank() && !m_requesterEnded)
+            if (!m_manager->preUnblank() && !m_requesterEnded && !orphaned)
                 exitPageActivity();
         },
         Qt::QueuedConnection);
@@ -446,7 +457,7 @@ void CodePage::onExit()
     // the mode's prompt: the page ends nothing itself. Its requester still
     // hears of the cancel, and ends a request the lead-out left open (an
     // arming asked for its code over the mode's page).
-    const bool cancel = !m_codeEntered && !m_manager->curPartition()->isLeadOut();
+    const bool cancel = !m_codeEntered && !m_manager->curPartition()->isLeadOut() && !orphanedPrompt();
     if (!m_codeEntered)
         reportCancel();
     disconnect(this, &CodePage::codeEntered, nullptr, nullptr);

@@ -123,6 +123,9 @@ protected:
     virtual void answerWaitingPanel(int length);
     // The cancel of this request, at most once until the next code or entry.
     void reportCancel();
+    // No requester waits for the page's prompt and the panel model holds
+    // nothing open that a cancel would end.
+    bool orphanedPrompt();
 
     std::unique_ptr<Ui::CodePageClass> m_ui;
     QTimer* m_inactivityTimer;

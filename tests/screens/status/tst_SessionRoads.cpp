@@ -57,6 +57,7 @@ enum SessionRoad {
     RefusedTroublesThenLeadOut,  // the troubles' end refused in a new session, a mode's lead-out, a move
     ArmPromptOverModeEndedThenNewSession, // the same over access codes, then the session lost and renewed
     ArmPromptOverBypassLost,     // the bypass page, an arming's prompt over it, then a new session
+    PromptTimesOutUnderEmergency, // zone status's prompt under the emergency page, its command's time-out
 };
 
 // Every return-home time-out shortened: whatever would take the alarm off
@@ -224,6 +225,8 @@ void TestSessionRoads::sessionRoads_data()
     QTest::newRow("an arming's prompt over access codes, the panel's time-out, a new session")
         << int(ArmPromptOverModeEndedThenNewSession) << 1;
     QTest::newRow("an arming's prompt over the bypass page, then a new session") << int(ArmPromptOverBypassLost) << 2;
+    QTest::newRow("zone status's prompt under the emergency page, its time-out, home")
+        << int(PromptTimesOutUnderEmergency) << 1;
 }
 
 void TestSessionRoads::sessionRoads()
@@ -641,6 +644,33 @@ void TestSessionRoads::sessionRoads()
         QVERIFY(road.settled());
         for (int number : keepAlivePartitions(keypad.link.traffic.mid(moved)))
             QCOMPARE(number, other);
+        break;
+    }
+    case PromptTimesOutUnderEmergency: {
+        // Zone Status asks for the master code; the emergency page goes over
+        // the code page, and the bypass command times out waiting for the
+        // code: it ends the mode's entry itself. The Home key then leaves
+        // the code page, whose prompt nobody waits for: nothing more goes.
+        road.step(QStringLiteral("prompt-under-emergency"));
+        QVERIFY(keypad.codeFromNav(road, QStringLiteral("Zone Status")));
+        QTRY_COMPARE(panel.record().entries().size(), 1);
+        const int before = keypad.link.traffic.size();
+        QTest::mouseClick(keypad.side("m_btnFAP"), Qt::LeftButton);
+        QVERIFY(road.reach(keypad.main->findChild<EmergencyPage*>()));
+        QCOMPARE(GeneralCmd::pendingList().size(), 1);
+        GeneralCmd::pendingList().first()->setTimeout(ShortMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel.record().anyOpen(), Road::bound(5000));
+        QVERIFY(keypad.idle());
+        QVERIFY(keypad.main->isInHistory(keypad.code()));
+        road.grab();
+
+        road.step(QStringLiteral("home"));
+        keypad.pressHome();
+        QTRY_VERIFY(keypad.main->isAtHome());
+        QVERIFY(!keypad.main->isInHistory(keypad.code()));
+        const QString ends = keypad.endsSince(road, before, {own});
+        QVERIFY2(ends.isEmpty(), qPrintable(ends));
+        QVERIFY(!panel.record().anyOpen());
         break;
     }
     case ArmPromptOverBypassLost: {
