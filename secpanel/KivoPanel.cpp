@@ -587,6 +587,13 @@ void KivoPanel::currentActivityDestroyed()
 
 void KivoPanel::keepAlive()
 {
+    // A keep-alive asked for while an end is on its way would go out behind
+    // it and name what the end closes; the end's answer settles what is
+    // open, and the next keep-alive names that.
+    if (!m_endsOnTheirWay.isEmpty()) {
+        qCDebug(lcSecpanel, "KivoPanel: an end is on its way: no keep-alive now");
+        return;
+    }
     if (m_currentActivity) {
         m_currentActivity->keepAlive();
         return;

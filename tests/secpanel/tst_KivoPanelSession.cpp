@@ -131,6 +131,7 @@ private slots:
     void cancelRidesOnAnEndOnItsWay();
     void modeExitRidesOnACancelOnItsWay_data();
     void modeExitRidesOnACancelOnItsWay();
+    void noKeepAliveWhileAnEndIsOnItsWay();
     void disarmPromptNamesItsPartition_data();
     void disarmPromptNamesItsPartition();
     void startUpReadsWaitForTheKeypadsPartition_data();
@@ -1266,4 +1267,36 @@ void TestKivoPanelSession::disarmPromptNamesItsPartition()
         QVERIFY(recorder.waitFor(answers.size() + 1));
     }
     QCOMPARE(rig->panel.activityPartition(), open ? rig->partition(2) : nullptr);
+}
+
+// Stay Arm's request of partition 1 waits for its code while the panel has
+// moved the keypad to partition 2; its end goes out. A keep-alive asked for
+// meanwhile would go out behind the end, naming partition 1 once nothing
+// is open there: none is sent while the end is on its way.
+void TestKivoPanelSession::noKeepAliveWhileAnEndIsOnItsWay()
+{
+    const QByteArray option84 = hex("0771 0121 0154 0154 0101");
+    rig->lower.inject(option84 + char(1));
+    rig->caps(8, 4, 3, 0);
+    rig->flush();
+    Activity* arming = rig->partition(1)->arm(1, 0);
+    QVERIFY(arming->enter(QString(), nullptr, nullptr));
+    rig->answer(18);
+    QTRY_COMPARE(arming->state, int(Activity::Pending));
+    rig->lower.inject(option84 + char(2));
+    QCOMPARE(rig->panel.currentPartition()->number(), 1);   // the move waits
+
+    QVERIFY(arming->exit(nullptr, nullptr));
+    QCOMPARE(rig->lastSent(), QStringLiteral("09 12 01 01 03"));
+    const int before = rig->lower.written.size();
+    rig->panel.keepAlive();
+    rig->answer(0);
+    QTRY_COMPARE(arming->state, int(Activity::Idle));
+    QTRY_COMPARE(rig->panel.currentPartition()->number(), 2);
+    QCoreApplication::processEvents();
+    const auto keepAlives = [&] {
+        const QStringList since = rig->sent().mid(before);
+        return QStringList(since.filter(QRegularExpression(QStringLiteral("^09 12 01 0\\d 04$"))));
+    };
+    QCOMPARE(keepAlives(), QStringList());
 }
