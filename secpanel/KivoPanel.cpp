@@ -587,19 +587,24 @@ void KivoPanel::currentActivityDestroyed()
 
 void KivoPanel::keepAlive()
 {
-    // A keep-alive asked for while an end is on its way would go out behind
-    // it and name what the end closes; the end's answer settles what is
-    // open, and the next keep-alive names that.
-    if (!m_endsOnTheirWay.isEmpty()) {
-        qCDebug(lcSecpanel, "KivoPanel: an end is on its way: no keep-alive now");
+    // A keep-alive goes out behind the requests already queued: one naming
+    // a partition whose cancel is on its way would reach the panel after
+    // that cancel ended what it names, so none goes; the cancel's answer
+    // settles what is open, and the next keep-alive names that.
+    const int number = m_currentActivity ? m_currentActivity->partitionNumber() : currentPartition()->number();
+    const bool cancelOnItsWay = std::any_of(m_endsOnTheirWay.cbegin(), m_endsOnTheirWay.cend(),
+                                            [number](const EndOnItsWay& end) {
+                                                return !end.exitMode && (end.partition == number || end.partition == 0);
+                                            });
+    if (cancelOnItsWay) {
+        qCDebug(lcSecpanel, "KivoPanel: a cancel of partition %d is on its way: no keep-alive now", number);
         return;
     }
     if (m_currentActivity) {
         m_currentActivity->keepAlive();
         return;
     }
-    m_app->moduleControlSet->userActivity(currentPartition()->number(), KivoActivity::KeepAliveActivity, nullptr,
-                                          nullptr, QString());
+    m_app->moduleControlSet->userActivity(number, KivoActivity::KeepAliveActivity, nullptr, nullptr, QString());
 }
 
 bool KivoPanel::isAvailable() const

@@ -778,9 +778,9 @@ void TestKivoPanelSession::takenCancelEndsWhatIsOpenOnItsPartition_data()
     QTest::newRow("user functions, its partition") << "user functions" << 2 << "cancel key" << false;
     QTest::newRow("user functions, another partition") << "user functions" << 1 << "cancel key" << true;
     QTest::newRow("installer, partition 1") << "installer" << 1 << "cancel key" << false;
-    // In access-code programming a cancel ends a user's step: the mode stays
-    // until the panel's lead-out.
-    QTest::newRow("access codes, its partition") << "access codes" << 2 << "cancel key" << true;
+    // In access-code programming with no user's step open a cancel ends the
+    // mode too.
+    QTest::newRow("access codes, its partition") << "access codes" << 2 << "cancel key" << false;
     QTest::newRow("stay arm code, another partition") << "stay arm code" << 3 << "cancel key" << true;
     // The arming's end is the same cancel at the panel.
     QTest::newRow("user functions, an arming's end on its partition") << "user functions" << 2 << "arming" << false;
