@@ -441,6 +441,7 @@ void KivoPanel::endAnswered(quint64 id, int result)
     const bool cancel = !found->exitMode;
     const quint64 queuedAt = found->queuedAt;
     const QList<int> stepsOpen = found->stepsOpen;
+    const QPointer<Activity> exited = found->activity;
     m_endsOnTheirWay.erase(found);
     const bool taken = cancel && result == kivo::Application::ResultOk;
     // A cancel not taken ended no user's step.
@@ -451,9 +452,15 @@ void KivoPanel::endAnswered(quint64 id, int result)
     // that leaves nothing open there, with no request gone out behind it,
     // ends all a further cancel of the partition would: noted before its
     // callers and the entries hear of it, as the pages that follow them may
-    // end more.
-    const QList<QPointer<Activity>> ended = taken ? endedByCancel(number, &stepsOpen) : QList<QPointer<Activity>>();
-    if (taken && number != 0 && queuedAt == m_app->requestsQueued()) {
+    // end more. So does a mode's exit taken that leaves nothing open there
+    // (a page's cancel queued behind it finds nothing to end).
+    const bool exitTaken = !cancel && result == kivo::Application::ResultOk;
+    QList<QPointer<Activity>> ended;
+    if (taken)
+        ended = endedByCancel(number, &stepsOpen);
+    else if (exitTaken)
+        ended.append(exited);
+    if ((taken || exitTaken) && number != 0 && number != m_disarmPrompt && queuedAt == m_app->requestsQueued()) {
         const QList<QPointer<Activity>> open = openEntries();
         const bool left = std::any_of(open.cbegin(), open.cend(), [&](const QPointer<Activity>& activity) {
             return activity && activity->state != Activity::Idle && activity->partitionNumber() == number

@@ -132,6 +132,8 @@ private slots:
     void modeExitRidesOnACancelOnItsWay_data();
     void modeExitRidesOnACancelOnItsWay();
     void noKeepAliveWhileAnEndIsOnItsWay();
+    void noCancelAfterAnExitThatLeftNothingOpen_data();
+    void noCancelAfterAnExitThatLeftNothingOpen();
     void disarmPromptNamesItsPartition_data();
     void disarmPromptNamesItsPartition();
     void startUpReadsWaitForTheKeypadsPartition_data();
@@ -1299,4 +1301,47 @@ void TestKivoPanelSession::noKeepAliveWhileAnEndIsOnItsWay()
         return QStringList(since.filter(QRegularExpression(QStringLiteral("^09 12 01 0\\d 04$"))));
     };
     QCOMPARE(keepAlives(), QStringList());
+}
+
+void TestKivoPanelSession::noCancelAfterAnExitThatLeftNothingOpen_data()
+{
+    QTest::addColumn<bool>("requestBetween");   // a keep-alive goes out after the exit
+    QTest::newRow("nothing sent since the exit") << false;
+    QTest::newRow("a request since the exit") << true;
+}
+
+// User functions of partition 1 left with its exit, which the panel takes:
+// nothing is open there. A cancel of partition 1 asked for next (a page's,
+// queued behind the exit) ends nothing and is not sent; its caller hears
+// it taken. Once any request has gone out since, the cancel goes.
+void TestKivoPanelSession::noCancelAfterAnExitThatLeftNothingOpen()
+{
+    QFETCH(bool, requestBetween);
+
+    rig->caps(8, 4, 3, 0);
+    rig->flush();
+    Activity* mode = rig->partition(1)->userFunctions();
+    QVERIFY(mode->enter(QStringLiteral("1234"), nullptr, nullptr));
+    rig->answer(0);
+    QTRY_COMPARE(mode->state, int(Activity::Entered));
+    QVERIFY(mode->exit(nullptr, nullptr));
+    QTRY_COMPARE(rig->lastSent(), QStringLiteral("07 01 01 01"));
+    rig->answer(0);
+    QTRY_COMPARE(mode->state, int(Activity::Idle));
+    if (requestBetween) {
+        rig->panel.keepAlive();
+        QTRY_COMPARE(rig->lastSent(), QStringLiteral("09 12 01 01 04"));
+        rig->answer(0);
+        QCoreApplication::processEvents();
+    }
+    const int before = rig->lower.written.size();
+    CallbackRecorder recorder;
+    QVERIFY(rig->partition(1)->cancelUserActivity()->enter(QString(), &recorder, SLOT(onResult(int))));
+    if (requestBetween) {
+        QTRY_COMPARE(rig->lastSent(), QStringLiteral("09 12 01 01 03"));
+        rig->answer(0);
+    }
+    QVERIFY(recorder.waitFor(1));
+    QCOMPARE(recorder.results(), QList<int>{0});
+    QCOMPARE(rig->lower.written.size(), before + (requestBetween ? 1 : 0));
 }
