@@ -441,6 +441,7 @@ void KivoPanel::endAnswered(quint64 id, int result)
     const bool cancel = !found->exitMode;
     const quint64 queuedAt = found->queuedAt;
     const QList<int> stepsOpen = found->stepsOpen;
+    const QPointer<Activity> exited = found->activity;
     m_endsOnTheirWay.erase(found);
     const bool taken = cancel && result == kivo::Application::ResultOk;
     // A cancel not taken ended no user's step.
@@ -451,9 +452,15 @@ void KivoPanel::endAnswered(quint64 id, int result)
     // that leaves nothing open there, with no request gone out behind it,
     // ends all a further cancel of the partition would: noted before its
     // callers and the entries hear of it, as the pages that follow them may
-    // end more.
-    const QList<QPointer<Activity>> ended = taken ? endedByCancel(number, &stepsOpen) : QList<QPointer<Activity>>();
-    if (taken && number != 0 && queuedAt == m_app->requestsQueued()) {
+    // end more. So does a mode's exit taken that leaves nothing open there
+    // (a page's cancel queued behind it finds nothing to end).
+    const bool exitTaken = !cancel && result == kivo::Application::ResultOk;
+    QList<QPointer<Activity>> ended;
+    if (taken)
+        ended = endedByCancel(number, &stepsOpen);
+    else if (exitTaken)
+        ended.append(exited);
+    if ((taken || exitTaken) && number != 0 && number != m_disarmPrompt && queuedAt == m_app->requestsQueued()) {
         const QList<QPointer<Activity>> open = openEntries();
         const bool left = std::any_of(open.cbegin(), open.cend(), [&](const QPointer<Activity>& activity) {
             return activity && activity->state != Activity::Idle && activity->partitionNumber() == number
@@ -587,12 +594,24 @@ void KivoPanel::currentActivityDestroyed()
 
 void KivoPanel::keepAlive()
 {
+    // A keep-alive goes out behind the requests already queued: one naming
+    // a partition whose cancel is on its way would reach the panel after
+    // that cancel ended what it names, so none goes; the cancel's answer
+    // settles what is open, and the next keep-alive names that.
+    const int number = m_currentActivity ? m_currentActivity->partitionNumber() : currentPartition()->number();
+    const bool cancelOnItsWay = std::any_of(m_endsOnTheirWay.cbegin(), m_endsOnTheirWay.cend(),
+                                            [number](const EndOnItsWay& end) {
+                                                return !end.exitMode && (end.partition == number || end.partition == 0);
+                                            });
+    if (cancelOnItsWay) {
+        qCDebug(lcSecpanel, "KivoPanel: a cancel of partition %d is on its way: no keep-alive now", number);
+        return;
+    }
     if (m_currentActivity) {
         m_currentActivity->keepAlive();
         return;
     }
-    m_app->moduleControlSet->userActivity(currentPartition()->number(), KivoActivity::KeepAliveActivity, nullptr,
-                                          nullptr, QString());
+    m_app->moduleControlSet->userActivity(number, KivoActivity::KeepAliveActivity, nullptr, nullptr, QString());
 }
 
 bool KivoPanel::isAvailable() const

@@ -211,6 +211,8 @@ void GeneralCmd::doFn(const QString& code)
         qCWarning(lcApp, "%s is not running; request not sent", m_name);
         return;
     }
+    if (!code.isEmpty())
+        m_codeAsked = false;
     if (m_needCode && code.isEmpty()) {
         requestCode();
         return;
@@ -257,7 +259,13 @@ void GeneralCmd::timedOut()
         qCWarning(lcApp, "%s: no answer from the panel before the command's time-out", m_name);
         reportResult(kivo::Application::ResultTimedOut);
     }
+    const bool codePageUp =
+        m_codeAsked && m_pageManager->currentPageName() == QLatin1String("CodePageClass");
     onFail();
+    // Its code page, still up unanswered, has nobody waiting for a code any
+    // more: it goes, as the user would leave it.
+    if (codePageUp && m_pageManager->currentPageName() == QLatin1String("CodePageClass"))
+        m_pageManager->pageClosed(m_pageManager->currentPage());
 }
 
 void GeneralCmd::finish(bool success)

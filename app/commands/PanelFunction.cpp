@@ -200,5 +200,6 @@ void PanelFunction::requestCode()
     else if (m_promptMode == PromptOwnCode)
         prompt = tr("Enter Your Access Code");
 
+    m_codeAsked = true;
     m_pageManager->getCode(this, SLOT(doFn(const QString &)), SLOT(onFail()), QString(), prompt);
 }

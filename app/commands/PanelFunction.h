@@ -60,6 +60,8 @@ protected:
 
     PageManager* const m_pageManager;
     int m_promptMode = PromptNone;
+    // A code page asked for this function's code is up, no code given yet.
+    bool m_codeAsked = false;
     // Arming and disarming: a person must know the partition did not
     // change. A request that got no reply (none in time, flushed by a
     // transport reset, never written, or still out when the command's own

@@ -131,6 +131,9 @@ private slots:
     void cancelRidesOnAnEndOnItsWay();
     void modeExitRidesOnACancelOnItsWay_data();
     void modeExitRidesOnACancelOnItsWay();
+    void noKeepAliveWhileAnEndIsOnItsWay();
+    void noCancelAfterAnExitThatLeftNothingOpen_data();
+    void noCancelAfterAnExitThatLeftNothingOpen();
     void disarmPromptNamesItsPartition_data();
     void disarmPromptNamesItsPartition();
     void startUpReadsWaitForTheKeypadsPartition_data();
@@ -777,9 +780,9 @@ void TestKivoPanelSession::takenCancelEndsWhatIsOpenOnItsPartition_data()
     QTest::newRow("user functions, its partition") << "user functions" << 2 << "cancel key" << false;
     QTest::newRow("user functions, another partition") << "user functions" << 1 << "cancel key" << true;
     QTest::newRow("installer, partition 1") << "installer" << 1 << "cancel key" << false;
-    // In access-code programming a cancel ends a user's step: the mode stays
-    // until the panel's lead-out.
-    QTest::newRow("access codes, its partition") << "access codes" << 2 << "cancel key" << true;
+    // In access-code programming with no user's step open a cancel ends the
+    // mode too.
+    QTest::newRow("access codes, its partition") << "access codes" << 2 << "cancel key" << false;
     QTest::newRow("stay arm code, another partition") << "stay arm code" << 3 << "cancel key" << true;
     // The arming's end is the same cancel at the panel.
     QTest::newRow("user functions, an arming's end on its partition") << "user functions" << 2 << "arming" << false;
@@ -1266,4 +1269,79 @@ void TestKivoPanelSession::disarmPromptNamesItsPartition()
         QVERIFY(recorder.waitFor(answers.size() + 1));
     }
     QCOMPARE(rig->panel.activityPartition(), open ? rig->partition(2) : nullptr);
+}
+
+// Stay Arm's request of partition 1 waits for its code while the panel has
+// moved the keypad to partition 2; its end goes out. A keep-alive asked for
+// meanwhile would go out behind the end, naming partition 1 once nothing
+// is open there: none is sent while the end is on its way.
+void TestKivoPanelSession::noKeepAliveWhileAnEndIsOnItsWay()
+{
+    const QByteArray option84 = hex("0771 0121 0154 0154 0101");
+    rig->lower.inject(option84 + char(1));
+    rig->caps(8, 4, 3, 0);
+    rig->flush();
+    Activity* arming = rig->partition(1)->arm(1, 0);
+    QVERIFY(arming->enter(QString(), nullptr, nullptr));
+    rig->answer(18);
+    QTRY_COMPARE(arming->state, int(Activity::Pending));
+    rig->lower.inject(option84 + char(2));
+    QCOMPARE(rig->panel.currentPartition()->number(), 1);   // the move waits
+
+    QVERIFY(arming->exit(nullptr, nullptr));
+    QCOMPARE(rig->lastSent(), QStringLiteral("09 12 01 01 03"));
+    const int before = rig->lower.written.size();
+    rig->panel.keepAlive();
+    rig->answer(0);
+    QTRY_COMPARE(arming->state, int(Activity::Idle));
+    QTRY_COMPARE(rig->panel.currentPartition()->number(), 2);
+    QCoreApplication::processEvents();
+    const auto keepAlives = [&] {
+        const QStringList since = rig->sent().mid(before);
+        return QStringList(since.filter(QRegularExpression(QStringLiteral("^09 12 01 0\\d 04$"))));
+    };
+    QCOMPARE(keepAlives(), QStringList());
+}
+
+void TestKivoPanelSession::noCancelAfterAnExitThatLeftNothingOpen_data()
+{
+    QTest::addColumn<bool>("requestBetween");   // a keep-alive goes out after the exit
+    QTest::newRow("nothing sent since the exit") << false;
+    QTest::newRow("a request since the exit") << true;
+}
+
+// User functions of partition 1 left with its exit, which the panel takes:
+// nothing is open there. A cancel of partition 1 asked for next (a page's,
+// queued behind the exit) ends nothing and is not sent; its caller hears
+// it taken. Once any request has gone out since, the cancel goes.
+void TestKivoPanelSession::noCancelAfterAnExitThatLeftNothingOpen()
+{
+    QFETCH(bool, requestBetween);
+
+    rig->caps(8, 4, 3, 0);
+    rig->flush();
+    Activity* mode = rig->partition(1)->userFunctions();
+    QVERIFY(mode->enter(QStringLiteral("1234"), nullptr, nullptr));
+    rig->answer(0);
+    QTRY_COMPARE(mode->state, int(Activity::Entered));
+    QVERIFY(mode->exit(nullptr, nullptr));
+    QTRY_COMPARE(rig->lastSent(), QStringLiteral("07 01 01 01"));
+    rig->answer(0);
+    QTRY_COMPARE(mode->state, int(Activity::Idle));
+    if (requestBetween) {
+        rig->panel.keepAlive();
+        QTRY_COMPARE(rig->lastSent(), QStringLiteral("09 12 01 01 04"));
+        rig->answer(0);
+        QCoreApplication::processEvents();
+    }
+    const int before = rig->lower.written.size();
+    CallbackRecorder recorder;
+    QVERIFY(rig->partition(1)->cancelUserActivity()->enter(QString(), &recorder, SLOT(onResult(int))));
+    if (requestBetween) {
+        QTRY_COMPARE(rig->lastSent(), QStringLiteral("09 12 01 01 03"));
+        rig->answer(0);
+    }
+    QVERIFY(recorder.waitFor(1));
+    QCOMPARE(recorder.results(), QList<int>{0});
+    QCOMPARE(rig->lower.written.size(), before + (requestBetween ? 1 : 0));
 }

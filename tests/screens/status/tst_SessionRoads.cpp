@@ -58,6 +58,7 @@ enum SessionRoad {
     ArmPromptOverModeEndedThenNewSession, // the same over access codes, then the session lost and renewed
     ArmPromptOverBypassLost,     // the bypass page, an arming's prompt over it, then a new session
     PromptTimesOutUnderEmergency, // zone status's prompt under the emergency page, its command's time-out
+    ArmPromptTimesOut,           // Stay Arm's code page up when its command times out
 };
 
 // Every return-home time-out shortened: whatever would take the alarm off
@@ -227,6 +228,7 @@ void TestSessionRoads::sessionRoads_data()
     QTest::newRow("an arming's prompt over the bypass page, then a new session") << int(ArmPromptOverBypassLost) << 2;
     QTest::newRow("zone status's prompt under the emergency page, its time-out, home")
         << int(PromptTimesOutUnderEmergency) << 1;
+    QTest::newRow("stay arm's code page up at its command's time-out") << int(ArmPromptTimesOut) << 1;
 }
 
 void TestSessionRoads::sessionRoads()
@@ -671,6 +673,25 @@ void TestSessionRoads::sessionRoads()
         const QString ends = keypad.endsSince(road, before, {own});
         QVERIFY2(ends.isEmpty(), qPrintable(ends));
         QVERIFY(!panel.record().anyOpen());
+        break;
+    }
+    case ArmPromptTimesOut: {
+        // The command gives up waiting for the code while its code page is
+        // up: the arming ends once and the page goes, nobody waiting for
+        // a code typed there.
+        road.step(QStringLiteral("prompt"));
+        QVERIFY(keypad.codeFromNav(road, QStringLiteral("Stay Arm")));
+        QTRY_COMPARE(panel.record().entries().size(), 1);
+        const int before = keypad.link.traffic.size();
+        QCOMPARE(GeneralCmd::pendingList().size(), 1);
+        GeneralCmd::pendingList().first()->setTimeout(ShortMs);
+        QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isAtHome(), Road::bound(5000));
+        QVERIFY(keypad.idle());
+        QVERIFY(!keypad.main->isInHistory(keypad.code()));
+        const QString ends = keypad.endsSince(road, before, {own});
+        QVERIFY2(ends.isEmpty(), qPrintable(ends));
+        QVERIFY(!panel.record().anyOpen());
+        road.grab();
         break;
     }
     case ArmPromptOverBypassLost: {
