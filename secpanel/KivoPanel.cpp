@@ -598,7 +598,12 @@ void KivoPanel::keepAlive()
     // a partition whose cancel is on its way would reach the panel after
     // that cancel ended what it names, so none goes; the cancel's answer
     // settles what is open, and the next keep-alive names that.
-    const int number = m_currentActivity ? m_currentActivity->partitionNumber() : currentPartition()->number();
+    // With no current activity it names an entry still open (one whose end
+    // the panel refused, a disarm waiting for its code), else the keypad's
+    // partition.
+    const Partition* open = m_currentActivity ? nullptr : activityPartition();
+    const int number = m_currentActivity ? m_currentActivity->partitionNumber()
+                                         : (open ? open : currentPartition())->number();
     const bool cancelOnItsWay = std::any_of(m_endsOnTheirWay.cbegin(), m_endsOnTheirWay.cend(),
                                             [number](const EndOnItsWay& end) {
                                                 return !end.exitMode && (end.partition == number || end.partition == 0);

@@ -132,6 +132,7 @@ private slots:
     void modeExitRidesOnACancelOnItsWay_data();
     void modeExitRidesOnACancelOnItsWay();
     void noKeepAliveWhileAnEndIsOnItsWay();
+    void keepAliveNamesAnEntryStillOpen();
     void noCancelAfterAnExitThatLeftNothingOpen_data();
     void noCancelAfterAnExitThatLeftNothingOpen();
     void disarmPromptNamesItsPartition_data();
@@ -1344,4 +1345,42 @@ void TestKivoPanelSession::noCancelAfterAnExitThatLeftNothingOpen()
     QVERIFY(recorder.waitFor(1));
     QCOMPARE(recorder.results(), QList<int>{0});
     QCOMPARE(rig->lower.written.size(), before + (requestBetween ? 1 : 0));
+}
+
+// The trouble list of partition 1 stays open at the panel, its end refused;
+// an arming of partition 2, where the keypad stands, then asks for its code
+// and is cancelled, leaving no activity current. A keep-alive names the
+// entry still open, not the partition the keypad stands on.
+void TestKivoPanelSession::keepAliveNamesAnEntryStillOpen()
+{
+    // The keypad stands on partition 2, as after a lost session made the
+    // move the trouble list held back.
+    rig->lower.inject(hex("0771 0121 0154 0154 0101") + char(2));
+    rig->caps(8, 4, 3, 0);
+    rig->flush();
+    QCOMPARE(rig->panel.currentPartition()->number(), 2);
+    Activity* troubles = rig->partition(1)->troubles();
+    QVERIFY(troubles->enter(QString(), nullptr, nullptr));
+    rig->lower.inject(PanelMessage::command(0x0822, "0100 01 0121"));
+    QTRY_VERIFY(troubles->state != Activity::Idle);
+    QVERIFY(troubles->exit(nullptr, nullptr));
+    QTRY_COMPARE(rig->lastSent(), QStringLiteral("09 12 01 01 03"));
+    rig->answer(19);
+    QTest::qWait(0);
+    QCOMPARE(troubles->state != Activity::Idle, true);
+
+    Activity* arming = rig->partition(2)->arm(1, 0);
+    QVERIFY(arming->enter(QString(), nullptr, nullptr));
+    QTRY_VERIFY(rig->lastSent().startsWith(QStringLiteral("09 00 01 02")));
+    rig->answer(18);
+    QTRY_COMPARE(arming->state, int(Activity::Pending));
+    QVERIFY(arming->exit(nullptr, nullptr));
+    QTRY_COMPARE(rig->lastSent(), QStringLiteral("09 12 01 02 03"));
+    rig->answer(0);
+    QTRY_COMPARE(arming->state, int(Activity::Idle));
+    QCOMPARE(rig->panel.currentActivityObject(), nullptr);
+    QVERIFY(troubles->state != Activity::Idle);
+    rig->flush();
+    rig->panel.keepAlive();
+    QTRY_COMPARE(rig->lastSent(), QStringLiteral("09 12 01 01 04"));
 }
