@@ -155,7 +155,9 @@ void TestPanelsimProgram::keypadConnectsArmsAndNoCodeIsPrinted()
     QVERIFY(output.contains(QLatin1String("session: connected")));
     QVERIFY(QRegularExpression(QStringLiteral("K>P 0900 Arm seq=\\d+ partition=1 mode=2 code=given"))
                 .match(output).hasMatch());
-    QVERIFY2(!output.contains(code), qPrintable(output));
+    // The code as a number of its own: a port or a time may hold its digits.
+    const QRegularExpression printed(QStringLiteral("(?<![0-9])%1(?![0-9])").arg(code));
+    QVERIFY2(!printed.match(output).hasMatch(), qPrintable(output));
     // Nor the keypad's session code (12 34 56 78 unless set).
     QVERIFY(!output.contains(QLatin1String("12 34 56 78")) && !output.contains(QLatin1String("12345678")));
 }
