@@ -594,16 +594,16 @@ void KivoPanel::currentActivityDestroyed()
 
 void KivoPanel::keepAlive()
 {
-    // A keep-alive goes out behind the requests already queued: one naming
-    // a partition whose cancel is on its way would reach the panel after
-    // that cancel ended what it names, so none goes; the cancel's answer
-    // settles what is open, and the next keep-alive names that.
-    // With no current activity it names an entry still open (one whose end
-    // the panel refused, a disarm waiting for its code), else the keypad's
-    // partition.
+    // It names the current activity's partition; with none, an entry still
+    // open (one whose end the panel refused, a disarm waiting for its code),
+    // else the keypad's partition.
     const Partition* open = m_currentActivity ? nullptr : activityPartition();
     const int number = m_currentActivity ? m_currentActivity->partitionNumber()
                                          : (open ? open : currentPartition())->number();
+    // It goes out behind the requests already queued: naming a partition
+    // whose cancel is on its way, it would reach the panel after that cancel
+    // ended what it names, so none goes; the cancel's answer settles what is
+    // open, and the next keep-alive names that.
     const bool cancelOnItsWay = std::any_of(m_endsOnTheirWay.cbegin(), m_endsOnTheirWay.cend(),
                                             [number](const EndOnItsWay& end) {
                                                 return !end.exitMode && (end.partition == number || end.partition == 0);

@@ -102,9 +102,9 @@ public:
     // sent again, and its caller hears the answer of the one on its way; nor
     // is a mode's exit while a cancel of its partition is on its way (but
     // access-code programming's with a user's step open, where a cancel
-    // ends the step). Nor is a
-    // cancel of a partition where the panel took one that left nothing open
-    // and no request went out since: its caller hears it taken.
+    // ends the step). Nor is a cancel of a partition where the panel took a
+    // cancel or a mode's exit that left nothing open and no request went out
+    // since: its caller hears it taken.
     bool sendEnd(Activity* activity, int number, bool exitMode, QObject* receiver, const char* slot);
 
     virtual Zone* createZone(int number);

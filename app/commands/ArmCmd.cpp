@@ -38,7 +38,7 @@ void ArmCmd::genericResult(int code)
     // way to the global page.
     if (!m_pageManager->panel()->isGlobalKeypad())
         m_pageManager->goHome(false);
-    else if (m_pageManager->currentPageName() == QLatin1String("CodePageClass"))
+    else if (codePageShows())
         m_pageManager->funcKeyExitCodePage();
 }
 
@@ -59,9 +59,8 @@ void ArmCmd::onComplete(bool success)
     // The panel took the code: its prompt is over. An arming of a partition
     // already arming or armed changes no state that would take the code
     // page away, so on a normal keypad it goes here.
-    if (success && m_codeGiven && !m_pageManager->panel()->isGlobalKeypad()
-        && m_pageManager->currentPageName() == QLatin1String("CodePageClass"))
-        m_pageManager->pageClosed(m_pageManager->currentPage());
+    if (success && m_codeGiven && !m_pageManager->panel()->isGlobalKeypad())
+        closeShownCodePage();
     qCDebug(lcApp, "[fn] -- %s", "virtual void ArmCmd::onComplete(bool)");
     emit complete(success);
 }

@@ -259,12 +259,22 @@ void GeneralCmd::timedOut()
         qCWarning(lcApp, "%s: no answer from the panel before the command's time-out", m_name);
         reportResult(kivo::Application::ResultTimedOut);
     }
-    const bool codePageUp =
-        m_codeAsked && m_pageManager->currentPageName() == QLatin1String("CodePageClass");
+    const bool codePageUp = m_codeAsked && codePageShows();
     onFail();
     // Its code page, still up unanswered, has nobody waiting for a code any
     // more: it goes, as the user would leave it.
-    if (codePageUp && m_pageManager->currentPageName() == QLatin1String("CodePageClass"))
+    if (codePageUp)
+        closeShownCodePage();
+}
+
+bool GeneralCmd::codePageShows() const
+{
+    return m_pageManager->currentPageName() == QLatin1String("CodePageClass");
+}
+
+void GeneralCmd::closeShownCodePage()
+{
+    if (codePageShows())
         m_pageManager->pageClosed(m_pageManager->currentPage());
 }
 

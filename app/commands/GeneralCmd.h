@@ -97,6 +97,11 @@ protected:
     virtual bool fn(const QString& code) = 0;
     virtual void onComplete(bool success);
 
+    // The code page is the page on top.
+    bool codePageShows() const;
+    // Closes the code page if it is the page on top.
+    void closeShownCodePage();
+
     // Runs send(receiver, slot) with a receiver that hands the one result to
     // genericResult() while this request is still the one that counts.
     template <typename Send>

@@ -15,15 +15,16 @@ class PanelModel;
 // programming mode it entered, each view it opened (the trouble list, the
 // alarm memory) and each request the panel answered by asking for a code,
 // with its partition; and where the panel last put the keypad. Entries stay
-// across a lost session (the panel keeps them until the keypad ends them)
-// and go with the keypad's end, the panel's own end of a mode, or a restart
-// of the panel; the views of a partition, and a request whose end the
-// panel refused, go when its mode ends, as its busy flag clears. Every end that finds nothing open on its partition, every
-// keep-alive naming another partition than the open entries' (with nothing
-// open it names the keypad's), and every request naming a partition the
-// keypad has no business on, is kept as a breach, so that a test can read what went
-// wrong. An end that crosses the panel's own end or a move on the wire
-// (sent before the keypad could know) is no breach.
+// across a lost session (the panel keeps them until the keypad ends them) and
+// go with the keypad's end, the panel's own end of a mode, or a restart of
+// the panel; the views of a partition, and a request whose end the panel
+// refused, go when its mode ends, as its busy flag clears. Every end that
+// finds nothing open on its partition, every keep-alive naming another
+// partition than the open entries' (with nothing open it names the keypad's),
+// and every request naming a partition the keypad has no business on, is kept
+// as a breach, so that a test can read what went wrong. An end that crosses
+// the panel's own end or a move on the wire (sent before the keypad could
+// know) is no breach.
 class ActivityRecord
 {
 public:
