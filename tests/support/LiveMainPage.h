@@ -43,7 +43,13 @@ struct LiveMainPage
         // (KeypadOverUdp), so that the panel's answers, read between the
         // stalls, come in time.
         panel = std::make_unique<secpanel::KivoPanel_kestrel>(link.app.get(), nullptr);
+        // The first attempt comes at once. After a loss the next comes, as
+        // on the board, well after a handshake's round trips: one made while
+        // the last handshake's packets are still on their way resets it,
+        // and their numbers, stale after the reset, reset the next one.
         panel->setConnectRetry(20);
+        QObject::connect(link.app->connectionSet, &kivo::ConnectionSet::connected, panel.get(),
+                         [this] { panel->setConnectRetry(300 * slowness()); });
         panel->setConnectGuard(3000 * slowness());
         settings = std::make_unique<Settings>(panel.get());
         main = std::make_unique<MainPage>(panel.get());
