@@ -64,6 +64,7 @@ void TestPanelConfig::builtInPanelHasTwoPartitionsSixteenZonesAndAMaster()
     QVERIFY(!model.optionsAfterCapabilities);
     QVERIFY(!model.answerEveryPartition);
     QVERIFY(!model.pushChangedAlone);
+    QVERIFY(!model.bypassReportAsked);
     QCOMPARE(model.laterKeypadPartition, 0);
     QVERIFY(!model.temperaturesFirst);
     QCOMPARE(model.silentMs, 0);
@@ -94,7 +95,7 @@ void TestPanelConfig::fileDescribesThePanel()
                      "keypadPartition=2\ndisplayAlarm=false\n"
                      "troubles=132, 0x1C0086\nexitDelay=30\npollInterval=12\n"
                      "[session]\naccessCode=0A0B0C0D\nkeypadAccessCode=12345678\noptions=after\nstatusAnswer=every\n"
-                     "statusPush=changed\nkeypadPartitionLater=2\nkeypadPartitionAfter=0.5\n"
+                     "statusPush=changed\nbypassReport=asked\nkeypadPartitionLater=2\nkeypadPartitionAfter=0.5\n"
                      "temperatures=first\nsilentStart=5\n"
                      "[troubleDevices]\n0x1C0086=3, 1\n"
                      "[partition1]\nalarmMemory=fire\n"
@@ -115,6 +116,7 @@ void TestPanelConfig::fileDescribesThePanel()
     QVERIFY(model.optionsAfterCapabilities);
     QVERIFY(model.answerEveryPartition);
     QVERIFY(model.pushChangedAlone);
+    QVERIFY(model.bypassReportAsked);
     QCOMPARE(model.laterKeypadPartition, 2);
     QCOMPARE(model.laterKeypadPartitionMs, 500);
     QCOMPARE(model.zone(3)->alarmAfterMs, 1500);

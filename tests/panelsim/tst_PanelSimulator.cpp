@@ -108,6 +108,7 @@ private slots:
     void zoneAlarmAtThePanelFilesTime();
     void entryDelayFromATest();
     void preAlertFromATest();
+    void bypassModeReportsTheZoneBypasses_data();
     void bypassModeReportsTheZoneBypasses();
     void bannerGoesOutLineByLineAndClears();
     void troublesAreAcknowledged();
@@ -1326,21 +1327,37 @@ void TestPanelSimulator::preAlertFromATest()
     QVERIFY(link.written.isEmpty());
 }
 
+void TestPanelSimulator::bypassModeReportsTheZoneBypasses_data()
+{
+    QTest::addColumn<bool>("asked");
+
+    QTest::newRow("reported at the entry") << false;
+    QTest::newRow("only when asked") << true;
+}
+
 void TestPanelSimulator::bypassModeReportsTheZoneBypasses()
 {
+    QFETCH(bool, asked);
+
     panelsim::PanelModel model = panelSimulatorTestPanel();
     model.zones[1].bypassed = true;
+    model.bypassReportAsked = asked;
     FakePacketDevice link;
     PanelSimulator simulator(model);
     simulator.attach(&link);
     link.inject(hex("0704 12 0101 03 02 1234 00"));
-    QCOMPARE(link.written.size(), 4);
+    QCOMPARE(link.written.size(), asked ? 3 : 4);
     QCOMPARE(link.written.at(0), hex("0502 12 00"));
     QVERIFY(link.written.at(1).startsWith(hex("0702 0101 00 0101 00 03")));   // lead-in, user 1, mode 3
     // Partition 1, zone 2 bypassed, zones 1-8 its own; then the status,
     // partition 1 busy (and with a bypass).
-    QCOMPARE(link.written.at(2), hex("0813 0101 0200 FF00"));
-    QCOMPARE(link.written.at(3), hex("0812 01 03 03 08 0E 00 02 22 00"));
+    if (!asked)
+        QCOMPARE(link.written.at(2), hex("0813 0101 0200 FF00"));
+    QCOMPARE(link.written.last(), hex("0812 01 03 03 08 0E 00 02 22 00"));
+    // Asked for, the report comes either way.
+    link.written.clear();
+    link.inject(hex("0800 13 0813 0101"));
+    QCOMPARE(link.written, QList<QByteArray>{hex("0813 0101 0200 FF00")});
 }
 
 void TestPanelSimulator::bannerGoesOutLineByLineAndClears()

@@ -41,6 +41,19 @@ public:
     // the suite's fixed seeds walk as they did before those draws (none of
     // their first eight mode keys crosses).
     static constexpr quint32 CrossingsSalt = 0x5bd24fc3u;
+    // Seeds the panel's own choices a walk meets, chosen so that the
+    // suite's first fixed seeds meet the panel they met before.
+    static constexpr quint32 PanelSalt = 0x2a6c000eu;
+
+    // The panel a walk of seed runs against: one that reports a partition's
+    // zone bypasses as its bypass mode is entered, or only when asked.
+    static panelsim::PanelModel panelFor(quint32 seed)
+    {
+        panelsim::PanelModel model = panelsim::PanelConfig::builtIn();
+        std::mt19937 draw(seed ^ PanelSalt);
+        model.bypassReportAsked = std::uniform_int_distribution<int>(0, 1)(draw) == 1;
+        return model;
+    }
 
     KeypadWalk(LiveMainPage& keypad, quint32 seed)
         : m_keypad(keypad)
@@ -88,12 +101,13 @@ public:
         lines.erase(std::remove_if(lines.begin(), lines.end(),
                                    [](const QString& line) { return line.contains(QLatin1String(" 0600 Poll")); }),
                     lines.end());
-        return QStringLiteral("%1\non screen: %2; keypad on partition %3, placed by the panel on %4; open at the panel: "
-                              "[%5]\nsteps:\n%6\nthe panel's last lines but polls:\n%7")
+        const QLatin1String report(m_panel.model().bypassReportAsked ? "when asked" : "at the mode's entry");
+        return QStringLiteral("%1\non screen: %2; keypad on partition %3, placed by the panel on %4; zone bypasses "
+                              "reported %5; open at the panel: [%6]\nsteps:\n%7\nthe panel's last lines but polls:\n%8")
             .arg(summary(), screen())
             .arg(m_keypad.main->curPartition()->number())
             .arg(m_panel.record().placed())
-            .arg(open.join(QStringLiteral(", ")), m_steps.join(QLatin1Char('\n')),
+            .arg(report, open.join(QStringLiteral(", ")), m_steps.join(QLatin1Char('\n')),
                  lines.mid(qMax(0, lines.size() - 40)).join(QLatin1Char('\n')));
     }
 

@@ -10,7 +10,7 @@ namespace {
 // The seeds the suite walks (tests/walk/CMakeLists.txt names them too):
 // each walks its steps without a break today; docs/testing.md says which
 // fault each catches when its mend is taken back.
-const quint32 kFixedSeeds[] = {27, 28, 14, 91, 50};
+const quint32 kFixedSeeds[] = {27, 28, 14, 91, 50, 34};
 
 // Steps of a fixed seed on a plain build: a few minutes at most on a busy
 // two-core machine; fewer under the sanitizers and emulation.
@@ -61,7 +61,7 @@ void TestKeypadWalk::walkKeepsTheRules()
     QFETCH(int, steps);
 
     KeypadLook look;
-    LiveMainPage keypad;
+    LiveMainPage keypad(KeypadWalk::panelFor(seed));
     const QString name = QStringLiteral("walk-%1").arg(seed);
     Road road(keypad, name);
     QSignalSpy ready(keypad.panel.get(), &secpanel::Panel::ready);

@@ -331,6 +331,8 @@ bool PanelConfig::load(const QString& path, PanelModel* model, QStringList* warn
         choice(ini, QStringLiteral("statusAnswer"), QStringLiteral("asked"), QStringLiteral("every"), warnings);
     loaded.pushChangedAlone =
         choice(ini, QStringLiteral("statusPush"), QStringLiteral("every"), QStringLiteral("changed"), warnings);
+    loaded.bypassReportAsked =
+        choice(ini, QStringLiteral("bypassReport"), QStringLiteral("entry"), QStringLiteral("asked"), warnings);
     loaded.laterKeypadPartition = integer(ini, QStringLiteral("keypadPartitionLater"), 0, 0, partitionCount, warnings);
     if (ini.contains(QStringLiteral("keypadPartitionAfter"))) {
         bool ok = false;

@@ -203,6 +203,9 @@ public:
     // alone, not every partition.
     bool answerEveryPartition = false;
     bool pushChangedAlone = false;
+    // Entering a partition's bypass mode does not push its zone bypasses:
+    // they go out only when the keypad reads them.
+    bool bypassReportAsked = false;
     // The panel assigns the keypad to this partition (option 84) the given
     // time after each session comes to stand (0: never).
     int laterKeypadPartition = 0;

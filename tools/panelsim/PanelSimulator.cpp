@@ -856,9 +856,10 @@ void PanelSimulator::enterMode(const Incoming& message)
         return;
     m_model.partition(target)->mode = mode;
     m_protocol->send(0x0702, NoticeEncoder::modeAnnouncement(target, true, verdict.user, mode, m_model.now()));
-    // In its bypass mode a panel reports the partition's zone bypass status
-    // (the keypad's code page closes on it).
-    if (mode == ModeRequests::UserBypassMode)
+    // Entering its bypass mode a panel reports the partition's zone bypass
+    // status (the keypad's code page closes on it), unless it sends it only
+    // when asked.
+    if (mode == ModeRequests::UserBypassMode && !m_model.bypassReportAsked)
         m_protocol->send(0x0813, StatusEncoder::zoneBypassStatus(m_model, target));
     // The partition is busy while the mode runs.
     pushPartitionStatus({target});

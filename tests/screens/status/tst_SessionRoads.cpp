@@ -47,6 +47,7 @@ enum SessionRoad {
     ArmCodeTaken,                // Stay Arm's code page, the code taken
     AlarmDisarmCodeTaken,        // a zone alarm, the alarm page's code taken
     AlarmBeforeArmCode,          // Stay Arm, a zone alarm before the panel asks for its code
+    PanelEndsBypass,             // the bypass page, the panel's lead-out
     PanelClearsBypassBusy,       // the bypass page, the panel's busy flag cleared alone
     RefusedBypassThenBusyClear,  // the bypass page, its end refused, then the busy flag cleared
     QueuedArmThenAlarm,          // two armings asked at once, a zone alarm over the first one's code page
@@ -203,44 +204,54 @@ void TestSessionRoads::sessionRoads_data()
 {
     QTest::addColumn<int>("way");
     QTest::addColumn<int>("own");   // the keypad's partition
+    QTest::addColumn<bool>("asked"); // the panel reports zone bypasses only when asked
 
-    QTest::newRow("fire held, then a new session") << int(AlarmThenNewSession) << 1;
-    QTest::newRow("troubles visited, then an alarm over the bypass page") << int(TroublesThenAlarmOverBypass) << 1;
-    QTest::newRow("troubles visited, then a move") << int(TroublesThenMove) << 1;
-    QTest::newRow("stay arm, an alarm before the code is asked") << int(AlarmBeforeArmCode) << 1;
-    QTest::newRow("arm button, fire held before its arming goes out") << int(EmergencyBeforeArmCode) << 1;
-    QTest::newRow("user functions, a move waiting, then a new session") << int(MoveWaitsThenNewSession) << 1;
+    QTest::newRow("fire held, then a new session") << int(AlarmThenNewSession) << 1 << false;
+    QTest::newRow("troubles visited, then an alarm over the bypass page") << int(TroublesThenAlarmOverBypass) << 1 << false;
+    QTest::newRow("troubles visited, then a move") << int(TroublesThenMove) << 1 << false;
+    QTest::newRow("stay arm, an alarm before the code is asked") << int(AlarmBeforeArmCode) << 1 << false;
+    QTest::newRow("arm button, fire held before its arming goes out") << int(EmergencyBeforeArmCode) << 1 << false;
+    QTest::newRow("user functions, a move waiting, then a new session") << int(MoveWaitsThenNewSession) << 1 << false;
     for (int own : {1, 2})
-        QTest::addRow("panel ends access codes, keypad of %d", own) << int(PanelEndsAccessCodes) << own;
-    QTest::newRow("bypass recall, home while its code is on its way") << int(BypassRecallHome) << 1;
-    QTest::newRow("user programming, home while its code is on its way") << int(UserProgrammingHome) << 1;
-    QTest::newRow("stay arm code taken") << int(ArmCodeTaken) << 1;
-    QTest::newRow("alarm page's code taken") << int(AlarmDisarmCodeTaken) << 1;
-    QTest::newRow("bypass page, the panel's busy flag clear") << int(PanelClearsBypassBusy) << 1;
-    QTest::newRow("bypass page, its end refused, then busy flag clear") << int(RefusedBypassThenBusyClear) << 1;
-    QTest::newRow("two armings asked, an alarm over the first one's code") << int(QueuedArmThenAlarm) << 1;
-    QTest::newRow("zone status's code page, an arming behind it, home") << int(ModeAndArmPromptsHome) << 1;
-    QTest::newRow("a user's new code prompt, moved onto an alarm") << int(NewCodePromptMovedOntoAlarm) << 2;
-    QTest::newRow("an arming's prompt over user functions, the panel's time-out") << int(ArmPromptOverModeEnded) << 1;
-    QTest::newRow("troubles' end refused, a mode's lead-out, then a move") << int(RefusedTroublesThenLeadOut) << 1;
+        QTest::addRow("panel ends access codes, keypad of %d", own) << int(PanelEndsAccessCodes) << own << false;
+    QTest::newRow("bypass recall, home while its code is on its way") << int(BypassRecallHome) << 1 << false;
+    QTest::newRow("user programming, home while its code is on its way") << int(UserProgrammingHome) << 1 << false;
+    QTest::newRow("stay arm code taken") << int(ArmCodeTaken) << 1 << false;
+    QTest::newRow("alarm page's code taken") << int(AlarmDisarmCodeTaken) << 1 << false;
+    // A panel may report the zone bypasses as the mode is entered (the code
+    // page closes on that) or only when asked.
+    for (bool asked : {false, true}) {
+        const char* report = asked ? "bypasses only asked" : "bypasses reported";
+        QTest::addRow("bypass page, the panel's lead-out, %s", report) << int(PanelEndsBypass) << 1 << asked;
+        QTest::addRow("bypass page, the panel's busy flag clear, %s", report) << int(PanelClearsBypassBusy) << 1
+                                                                               << asked;
+    }
+    QTest::newRow("bypass page, its end refused, then busy flag clear") << int(RefusedBypassThenBusyClear) << 1 << false;
+    QTest::newRow("two armings asked, an alarm over the first one's code") << int(QueuedArmThenAlarm) << 1 << false;
+    QTest::newRow("zone status's code page, an arming behind it, home") << int(ModeAndArmPromptsHome) << 1 << false;
+    QTest::newRow("a user's new code prompt, moved onto an alarm") << int(NewCodePromptMovedOntoAlarm) << 2 << false;
+    QTest::newRow("an arming's prompt over user functions, the panel's time-out") << int(ArmPromptOverModeEnded) << 1 << false;
+    QTest::newRow("troubles' end refused, a mode's lead-out, then a move") << int(RefusedTroublesThenLeadOut) << 1 << false;
     QTest::newRow("an arming's prompt over access codes, the panel's time-out, a new session")
-        << int(ArmPromptOverModeEndedThenNewSession) << 1;
-    QTest::newRow("an arming's prompt over the bypass page, then a new session") << int(ArmPromptOverBypassLost) << 2;
+        << int(ArmPromptOverModeEndedThenNewSession) << 1 << false;
+    QTest::newRow("an arming's prompt over the bypass page, then a new session") << int(ArmPromptOverBypassLost) << 2 << false;
     QTest::newRow("zone status's prompt under the emergency page, its time-out, home")
-        << int(PromptTimesOutUnderEmergency) << 1;
-    QTest::newRow("stay arm's code page up at its command's time-out") << int(ArmPromptTimesOut) << 1;
+        << int(PromptTimesOutUnderEmergency) << 1 << false;
+    QTest::newRow("stay arm's code page up at its command's time-out") << int(ArmPromptTimesOut) << 1 << false;
 }
 
 void TestSessionRoads::sessionRoads()
 {
     QFETCH(int, way);
     QFETCH(int, own);
+    QFETCH(bool, asked);
 
     KeypadLook look;
     const QString name = QStringLiteral("session-")
                          + QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^a-z0-9]+"), "-");
     panelsim::PanelModel model = modesPanel();
     model.keypadPartition = own;
+    model.bypassReportAsked = asked;
     SessionKeypad keypad(model);
     Road road(keypad, name);
     panelsim::PanelSimulator& panel = keypad.link.simulator;
@@ -382,6 +393,7 @@ void TestSessionRoads::sessionRoads()
         QVERIFY2(keypad.main->isAtHome(), qPrintable(road.screen()));
         break;
     }
+    case PanelEndsBypass:
     case PanelClearsBypassBusy:
     case RefusedBypassThenBusyClear: {
         road.step(QStringLiteral("bypass"));
@@ -400,12 +412,13 @@ void TestSessionRoads::sessionRoads()
         }
         road.grab();
 
-        // The panel's busy flag clears without a lead-out: the mode is
-        // over and its page closes to home; nothing more goes to the panel
-        // for it.
-        road.step(QStringLiteral("busy-clear"));
+        // The panel's lead-out, or its busy flag clear without one: the
+        // mode is over and its page closes to home, not to the code page
+        // the mode took its code from; nothing more goes to the panel for
+        // it.
+        road.step(QStringLiteral("panel-end"));
         const int ended = keypad.link.traffic.size();
-        QVERIFY(panel.endMode(own, false));
+        QVERIFY(panel.endMode(own, way == PanelEndsBypass));
         QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isAtHome(), Road::bound(3000));
         QVERIFY(!keypad.main->isInHistory(zones));
         QVERIFY(keypad.idle());
