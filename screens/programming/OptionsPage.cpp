@@ -294,9 +294,7 @@ void OptionsPage::showModePage(Page* page, int mode)
     Page* status = m_manager->currentPage();
     if (status && status->objectName() != QLatin1String("StatusPageClass"))
         status = nullptr;
-    Page* spent = codeEntryOnTop();
-    if (spent && livePrompt(spent))
-        spent = nullptr;
+    Page* spent = spentEntry();
     const bool userMode = m_manager->userMode();
     if (page)
         m_manager->showPage(page, false);
@@ -347,6 +345,7 @@ void OptionsPage::delayedShowSelectPage()
     }
     if (!m_accessCodesActivity || m_accessCodesActivity->state != secpanel::Activity::Entered) {
         qCDebug(lcScreens, "OptionsPage: access-code programming ended before the user selection showed");
+        dropSelection();
         return;
     }
     showModePage(m_selectUserPage, AccessCodesMode);
@@ -365,8 +364,26 @@ bool OptionsPage::livePrompt(const Page* entry)
     return codePage && !codePage->spent();
 }
 
+Page* OptionsPage::spentEntry() const
+{
+    Page* entry = codeEntryOnTop();
+    return entry && !livePrompt(entry) ? entry : nullptr;
+}
+
+void OptionsPage::dropSelection()
+{
+    // The code entry the mode took its code from, still up, asks for
+    // nothing: it goes without a word to the panel.
+    m_selectTimer->stop();
+    if (Page* spent = spentEntry())
+        m_manager->pageClosed(spent);
+}
+
 void OptionsPage::returnToMe()
 {
+    // A mode that ends before its user selection showed has none to show.
+    if (m_selectTimer->isActive())
+        dropSelection();
     m_manager->backTo(m_manager->isInHistory(m_modeBase) ? m_modeBase.data() : this);
 }
 
@@ -387,9 +404,6 @@ void OptionsPage::handleLeadOut(int mode)
         // pages left on the way back have nothing more to tell the panel.
         if (secpanel::Activity* activity = modeActivity(mode))
             activity->setState(secpanel::Activity::Idle);
-        // A user selection still to show has no mode left to show.
-        if (mode == AccessCodesMode)
-            m_selectTimer->stop();
         returnToMe();
     }
     m_manager->curPartition()->clearLeadOut();

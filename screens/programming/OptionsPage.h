@@ -108,6 +108,12 @@ private:
     // A requester's prompt came on the code page since its last code was
     // given: the page is not the mode's spent entry.
     static bool livePrompt(const Page* entry);
+    // The code entry on top whose code the mode took, no prompt on it
+    // since; null otherwise.
+    Page* spentEntry() const;
+    // Access-code programming ended before its user selection showed: the
+    // selection is not shown, and the spent code entry closes.
+    void dropSelection();
 
     SelectUserPage* const m_selectUserPage;
     InstallerProgPage* const m_installerPage;

@@ -1,5 +1,6 @@
 #include "app/commands/GeneralCmd.h"
 #include "kivo/ConnectionSet.h"
+#include "screens/programming/OptionsPage.h"
 #include "screens/programming/SelectUserPage.h"
 #include "screens/status/DelayPage.h"
 #include "screens/status/EmergencyPage.h"
@@ -42,6 +43,8 @@ enum SessionRoad {
     TroublesThenMove,            // the troubles visited, then the panel moves the keypad
     MoveWaitsThenNewSession,     // user functions, a move waiting, then the session lost and renewed
     PanelEndsAccessCodes,        // the panel ends access-code programming under a user's menu
+    AccessCodesEndBeforeSelection, // the panel's lead-out of access codes before the user selection
+    AccessCodesBusyBeforeSelection, // the panel's busy flag clear of access codes before the user selection
     BypassRecallHome,            // Bypass Recall, the Home key while its code is on its way
     UserProgrammingHome,         // User Programming, the Home key while its code is on its way
     ArmCodeTaken,                // Stay Arm's code page, the code taken
@@ -214,6 +217,10 @@ void TestSessionRoads::sessionRoads_data()
     QTest::newRow("user functions, a move waiting, then a new session") << int(MoveWaitsThenNewSession) << 1 << false;
     for (int own : {1, 2})
         QTest::addRow("panel ends access codes, keypad of %d", own) << int(PanelEndsAccessCodes) << own << false;
+    QTest::newRow("user programming, the panel's lead-out before the user selection")
+        << int(AccessCodesEndBeforeSelection) << 1 << false;
+    QTest::newRow("user programming, the panel's busy flag clear before the user selection")
+        << int(AccessCodesBusyBeforeSelection) << 1 << false;
     QTest::newRow("bypass recall, home while its code is on its way") << int(BypassRecallHome) << 1 << false;
     QTest::newRow("user programming, home while its code is on its way") << int(UserProgrammingHome) << 1 << false;
     QTest::newRow("stay arm code taken") << int(ArmCodeTaken) << 1 << false;
@@ -357,6 +364,34 @@ void TestSessionRoads::sessionRoads()
         // the panel for the mode, also when the user goes home.
         QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isAtHome(), Road::bound(3000));
         QVERIFY(!keypad.main->isInHistory(keypad.code()));
+        keypad.pressHome();
+        QVERIFY(keypad.idle());
+        QVERIFY(road.settled());
+        const QStringList after = keypad.link.traffic.mid(ended);
+        QVERIFY2(after.filter(QRegularExpression(QStringLiteral("K>P (07|0912 .* type=3 )"))).isEmpty(),
+                 qPrintable(after.join(QLatin1Char('\n'))));
+        QVERIFY(keypad.flagsClear());
+        break;
+    }
+    case AccessCodesEndBeforeSelection:
+    case AccessCodesBusyBeforeSelection: {
+        // The user selection waits a moment after the lead-in; the panel
+        // ends the mode within it.
+        keypad.main->findChild<OptionsPage*>()->setSelectPageDelay(Road::bound(5000));
+        road.step(QStringLiteral("user-programming"));
+        keypad.main->doNav(PageManager::NavUserProgramming);
+        QVERIFY(road.reach(keypad.code()));
+        keypad.type(keypad.code(), "1234");
+        QTRY_COMPARE(panel.model().partition(own)->mode, 1);
+        QVERIFY(keypad.idle());
+        road.step(QStringLiteral("panel-ends"));
+        const int ended = keypad.link.traffic.size();
+        QVERIFY(panel.endMode(own, way == AccessCodesEndBeforeSelection));
+        // Home, not the code page whose code the mode took; nothing goes
+        // to the panel for the mode, also when the user goes home.
+        QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isAtHome(), Road::bound(3000));
+        QVERIFY(!keypad.main->isInHistory(keypad.code()));
+        QVERIFY(!keypad.main->isInHistory(keypad.main->findChild<SelectUserPage*>()));
         keypad.pressHome();
         QVERIFY(keypad.idle());
         QVERIFY(road.settled());
