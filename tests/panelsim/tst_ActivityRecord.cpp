@@ -17,7 +17,8 @@ const char kRecordKeypadOpen[] = "060A 07 81 0000 0200 0208 FFFF FFFF 0001 00";
 // What the panel does between the keypad's requests: NewSession, the keypad
 // opens a new session; MoveTo2InANewSession, the keypad closes the session,
 // the panel assigns it to partition 2 meanwhile, then a new session.
-enum PanelStep { Nothing, LeadOut, Restart, MoveTo2, RefuseEnd, NewSession, MoveTo2InANewSession };
+enum PanelStep { Nothing, LeadOut, Restart, MoveTo2, RefuseEnd, NewSession, MoveTo2InANewSession, MoveOntoAlarmOn2,
+                 AlarmOn2AfterAMoveThenDisarmed };
 
 // The keypad's side of a handshake: its Open Session, then its Request
 // Access, each after it took the panel's request of the same kind.
@@ -147,6 +148,15 @@ void TestActivityRecord::entriesAndBreaches_data()
     QTest::newRow("a request waiting for its code stays after the mode's exit")
         << QStringList{stayArm1, userFunctions, exit1} << int(Nothing) << QStringList{} << -1
         << QStringList{"code request 0900 of partition 1"} << 0;
+    // The keypad goes onto a partition in alarm at once, past an entry
+    // open elsewhere, and stays there once the alarm is over: the whole
+    // trouble list is then that partition's.
+    QTest::newRow("troubles after a move onto an alarm, an arming's prompt open")
+        << QStringList{stayArm1} << int(MoveOntoAlarmOn2) << QStringList{troubles, "0912 16 0102 04"} << 0
+        << QStringList{"code request 0900 of partition 1", "view 0822 of partition 2"} << 0;
+    QTest::newRow("troubles after an alarm released a waiting move, an arming's prompt open")
+        << QStringList{stayArm1} << int(AlarmOn2AfterAMoveThenDisarmed) << QStringList{troubles, "0912 16 0102 04"}
+        << 0 << QStringList{"code request 0900 of partition 1", "view 0822 of partition 2"} << 0;
     QTest::newRow("the view's cancel after the lead-out, late") << QStringList{troubles, userFunctions}
                                                                 << int(LeadOut) << QStringList{cancel1} << -1
                                                                 << QStringList{} << 1;
@@ -175,6 +185,15 @@ void TestActivityRecord::entriesAndBreaches()
     case LeadOut: QVERIFY(simulator.endMode(1, true)); break;
     case Restart: simulator.restart(0); break;
     case MoveTo2: QVERIFY(simulator.setKeypadPartition(2)); break;
+    case MoveOntoAlarmOn2:
+        QVERIFY(simulator.emergencyElsewhere(2, 3));
+        QVERIFY(simulator.setKeypadPartition(2));
+        break;
+    case AlarmOn2AfterAMoveThenDisarmed:
+        QVERIFY(simulator.setKeypadPartition(2));
+        QVERIFY(simulator.emergencyElsewhere(2, 3));
+        QVERIFY(simulator.disarmElsewhere(2));
+        break;
     case RefuseEnd: simulator.refuseNextEnd(); break;
     case NewSession: openSession(link); break;
     case MoveTo2InANewSession:

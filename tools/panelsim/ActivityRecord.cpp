@@ -270,6 +270,13 @@ void ActivityRecord::keypadTold(int partition)
     keypadPlaced(partition);
 }
 
+void ActivityRecord::followAlarm(const PanelModel& model)
+{
+    const PanelModel::Partition* placed = model.partition(m_placed);
+    if (m_heldOn && m_heldOn != m_placed && placed && placed->alarm)
+        m_heldOn = m_placed;
+}
+
 void ActivityRecord::restarted()
 {
     for (const Entry& entry : qAsConst(m_entries))

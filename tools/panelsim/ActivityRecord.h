@@ -64,6 +64,9 @@ public:
     // new session): the keypad goes there when told one it was not told
     // before, and else stays where it stands (a switch it made holds).
     void keypadTold(int partition);
+    // A move onto a partition in alarm is made at once: when the panel put
+    // the keypad on one, the entries open elsewhere hold it no longer.
+    void followAlarm(const PanelModel& model);
     // The panel restarted: it forgets every entry; the keypad's one end of
     // each is taken without a breach.
     void restarted();
@@ -109,7 +112,7 @@ private:
     int m_previous = 0;
     qint64 m_movedAt = -1;
     // Where the keypad stood when the first of the open entries was entered:
-    // a move meanwhile waits.
+    // a move meanwhile waits, but for one onto a partition in alarm.
     int m_heldOn = 0;
     QStringList m_breaches;
     QStringList m_ends;

@@ -402,6 +402,7 @@ void PanelSimulator::pushPartitionStatus(const QList<int>& changed)
         m_protocol->send(0x0812, StatusEncoder::partitionBlock(m_model, changed));
     else
         m_protocol->send(0x0812, StatusEncoder::pushedPartitionBlock(m_model));
+    m_record.followAlarm(m_model);
 }
 
 bool PanelSimulator::setKeypadPartition(int partition)
@@ -411,6 +412,7 @@ bool PanelSimulator::setKeypadPartition(int partition)
     m_model.keypadPartition = partition;
     if (isConnected()) {
         m_record.keypadTold(partition);
+        m_record.followAlarm(m_model);
         m_protocol->send(0x0771, NoticeEncoder::configBroadcast(m_model, NoticeEncoder::OptionsSection,
                                                                 NoticeEncoder::KeypadPartitionOption,
                                                                 NoticeEncoder::KeypadPartitionOption));
