@@ -143,6 +143,8 @@ void KivoActivity::handleEnter(int result)
         reset();
     else if (refused && state == Pending)
         setState(Idle);
+    // Answered, it holds a move only as what it is now.
+    m_partition->kivoPanel()->requestOnItsWay(this, false);
     deliverEnterResult(result);
 }
 

@@ -18,8 +18,11 @@ void KivoPartition::KivoArm::setArming(int mode, int target)
 bool KivoPartition::KivoArm::enter(const QString& code, QObject* receiver, const char* slot)
 {
     return requestEnter(receiver, slot, [&] {
-        return application()->moduleControlSet->armPartition(m_target != 0 ? m_target : partitionNumber(), m_mode,
-                                                             code, this, SLOT(handleEnter(int)));
+        const bool sent = application()->moduleControlSet->armPartition(
+            m_target != 0 ? m_target : partitionNumber(), m_mode, code, this, SLOT(handleEnter(int)));
+        if (sent)
+            partition()->kivoPanel()->requestOnItsWay(this, true);
+        return sent;
     });
 }
 

@@ -277,6 +277,16 @@ void KivoPanel::activityStateChanged(Activity* activity)
     makeDeferredMove();
 }
 
+void KivoPanel::requestOnItsWay(Activity* activity, bool onItsWay)
+{
+    m_requestsOnTheirWay.removeAll(nullptr);
+    const bool was = m_requestsOnTheirWay.removeAll(activity) > 0;
+    if (onItsWay)
+        m_requestsOnTheirWay.append(activity);
+    else if (was)
+        makeDeferredMove();
+}
+
 QList<QPointer<Activity>> KivoPanel::openEntries() const
 {
     QList<QPointer<Activity>> open = m_busyActivities;
@@ -522,6 +532,7 @@ void KivoPanel::endSessionEntries()
         activity->setState(Activity::Idle);
     }
     m_busyActivities.clear();
+    m_requestsOnTheirWay.clear();
     m_endedAt.clear();
     // Those still waiting for a code stay open at the panel: a mode's exit
     // does not end them.

@@ -77,6 +77,9 @@ public:
     // of an entry its lost session left open goes out once, naming the
     // entry's partition, as soon as the next session stands.
     void activityStateChanged(Activity* activity);
+    // An arming sent and not answered yet holds a move as an activity under
+    // way does: its answer may ask for a code on the partition it names.
+    void requestOnItsWay(Activity* activity, bool onItsWay);
     // The panel took a cancel of the user activity naming partition number:
     // it has ended every entry of that partition with it (a request waiting
     // for a code, a mode, a view), so they go from the record; all but
@@ -287,6 +290,7 @@ private:
     // The activities under way, oldest first, and the move that waits for
     // them (-1: none).
     QList<QPointer<Activity>> m_busyActivities;
+    QList<QPointer<Activity>> m_requestsOnTheirWay;
     int m_deferredMove = -1;
     // The requests a lost session left waiting for a code: still open at the
     // panel until their requester ends them, they hold no move.

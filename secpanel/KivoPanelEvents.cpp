@@ -159,11 +159,13 @@ void KivoPanel::zoneAlarmsReported(int partition, const QMap<int, int>& alarms)
 void KivoPanel::moveCurrentPartition(int index)
 {
     // A mode and every request of its pages belong to the partition it was
-    // entered on, and so does a request waiting for a code: a move to
-    // another partition waits until they are over.
+    // entered on, and so does a request waiting for a code or one on its
+    // way: a move to another partition waits until they are over.
     m_busyActivities.removeAll(nullptr);
+    m_requestsOnTheirWay.removeAll(nullptr);
     const auto holds = [index](const Activity* activity) { return activity->partitionNumber() != index + 1; };
-    if (std::any_of(m_busyActivities.cbegin(), m_busyActivities.cend(), holds)) {
+    if (std::any_of(m_busyActivities.cbegin(), m_busyActivities.cend(), holds)
+        || std::any_of(m_requestsOnTheirWay.cbegin(), m_requestsOnTheirWay.cend(), holds)) {
         if (!partitionAt(index)->status().alarm) {
             qCDebug(lcSecpanel, "KivoPanel: the move to partition %d waits for the activity under way", index + 1);
             m_deferredMove = index;

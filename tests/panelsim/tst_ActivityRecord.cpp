@@ -18,7 +18,7 @@ const char kRecordKeypadOpen[] = "060A 07 81 0000 0200 0208 FFFF FFFF 0001 00";
 // opens a new session; MoveTo2InANewSession, the keypad closes the session,
 // the panel assigns it to partition 2 meanwhile, then a new session.
 enum PanelStep { Nothing, LeadOut, Restart, MoveTo2, RefuseEnd, NewSession, MoveTo2InANewSession, MoveOntoAlarmOn2,
-                 AlarmOn2AfterAMoveThenDisarmed };
+                 AlarmOn2AfterAMoveThenDisarmed, MoveTo2AWhileAgo };
 
 // The keypad's side of a handshake: its Open Session, then its Request
 // Access, each after it took the panel's request of the same kind.
@@ -157,6 +157,16 @@ void TestActivityRecord::entriesAndBreaches_data()
     QTest::newRow("troubles after an alarm released a waiting move, an arming's prompt open")
         << QStringList{stayArm1} << int(AlarmOn2AfterAMoveThenDisarmed) << QStringList{troubles, "0912 16 0102 04"}
         << 0 << QStringList{"code request 0900 of partition 1", "view 0822 of partition 2"} << 0;
+    // An arming queued behind a prompt goes out as the prompt's cancel is
+    // taken, a move waiting: it crosses the release on the wire and holds
+    // the keypad where the prompt did; later it is a breach.
+    const QString awayArm1 = QStringLiteral("0900 17 0101 02");
+    QTest::newRow("an arming crossing the release of a waiting move")
+        << QStringList{stayArm1} << int(MoveTo2AWhileAgo) << QStringList{cancel1, awayArm1, keepAlive1} << 200
+        << QStringList{"code request 0900 of partition 1"} << 0;
+    QTest::newRow("an arming after the release of a waiting move, late")
+        << QStringList{stayArm1} << int(MoveTo2AWhileAgo) << QStringList{cancel1, awayArm1} << -1
+        << QStringList{"code request 0900 of partition 1"} << 1;
     QTest::newRow("the view's cancel after the lead-out, late") << QStringList{troubles, userFunctions}
                                                                 << int(LeadOut) << QStringList{cancel1} << -1
                                                                 << QStringList{} << 1;
@@ -188,6 +198,10 @@ void TestActivityRecord::entriesAndBreaches()
     case MoveOntoAlarmOn2:
         QVERIFY(simulator.emergencyElsewhere(2, 3));
         QVERIFY(simulator.setKeypadPartition(2));
+        break;
+    case MoveTo2AWhileAgo:
+        QVERIFY(simulator.setKeypadPartition(2));
+        QTest::qWait(crossingMs + 100);
         break;
     case AlarmOn2AfterAMoveThenDisarmed:
         QVERIFY(simulator.setKeypadPartition(2));

@@ -121,6 +121,8 @@ private slots:
     void pushesAfterALostSessionMoveNothing();
     void whereTheKeypadStands_data();
     void whereTheKeypadStands();
+    void moveWaitsForAnArmingOnItsWay_data();
+    void moveWaitsForAnArmingOnItsWay();
     void moveWaitsForAModeOnlyAsLongAsItsSession_data();
     void moveWaitsForAModeOnlyAsLongAsItsSession();
     void openEntryEndsOnce_data();
@@ -530,6 +532,37 @@ void TestKivoPanelSession::whereTheKeypadStands()
         QCoreApplication::processEvents();
     }
     QCOMPARE(rig->panel.currentPartition()->number(), stands);
+}
+
+void TestKivoPanelSession::moveWaitsForAnArmingOnItsWay_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("stands");   // after the answer
+
+    QTest::newRow("its code asked") << 18 << 1;
+    QTest::newRow("taken") << 0 << 2;
+    QTest::newRow("refused, not ready") << 1 << 2;
+}
+
+// An arming of partition 1 goes out as the panel moves the keypad to 2 (an
+// arming queued behind a prompt whose cancel the panel just took): the move
+// waits for its answer, which may ask for a code on partition 1.
+void TestKivoPanelSession::moveWaitsForAnArmingOnItsWay()
+{
+    QFETCH(int, answer);
+    QFETCH(int, stands);
+
+    const QByteArray option84 = hex("0771 0121 0154 0154 0101");
+    rig->lower.inject(option84 + char(1));
+    rig->caps(8, 4, 2, 0);
+    rig->flush();
+    Activity* arming = rig->partition(1)->arm(2, 0);
+    QVERIFY(arming->enter(QString(), nullptr, nullptr));
+    QCOMPARE(rig->lastSent(), QStringLiteral("09 00 01 01 02"));
+    rig->lower.inject(option84 + char(2));
+    QCOMPARE(rig->panel.currentPartition()->number(), 1);
+    rig->answer(quint8(answer));
+    QTRY_COMPARE(rig->panel.currentPartition()->number(), stands);
 }
 
 void TestKivoPanelSession::moveWaitsForAModeOnlyAsLongAsItsSession_data()

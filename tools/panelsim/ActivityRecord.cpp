@@ -61,8 +61,10 @@ void ActivityRecord::open(Kind kind, int partition, int what)
     });
     if (known)
         return;
+    // A request that crossed the end of the last entry on the wire holds
+    // the keypad where that entry did.
     if (m_entries.isEmpty())
-        m_heldOn = m_placed;
+        m_heldOn = justReleased(partition) ? partition : m_placed;
     m_entries.append({kind, partition, what, false});
 }
 
@@ -78,9 +80,23 @@ bool ActivityRecord::end(int partition, bool exitOnly)
                                               || (entry.kind == CodeRequest && entry.what == EnterModeRequest);
                                    }),
                     m_entries.end());
-    if (m_entries.isEmpty())
-        m_heldOn = 0;
+    releaseIfEmpty();
     return m_entries.size() != before;
+}
+
+void ActivityRecord::releaseIfEmpty()
+{
+    if (!m_entries.isEmpty() || !m_heldOn)
+        return;
+    m_releasedFrom = m_heldOn;
+    m_releasedAt = m_clock.elapsed();
+    m_heldOn = 0;
+}
+
+bool ActivityRecord::justReleased(int partition) const
+{
+    return partition != 0 && partition == m_releasedFrom && m_releasedAt >= 0
+           && m_clock.elapsed() - m_releasedAt <= m_crossingMs;
 }
 
 bool ActivityRecord::crossed(int partition, bool consume)
@@ -106,7 +122,7 @@ void ActivityRecord::breach(const QString& line)
 
 bool ActivityRecord::mayName(int partition) const
 {
-    if (partition == 0 || partition == m_placed || partition == m_heldOn)
+    if (partition == 0 || partition == m_placed || partition == m_heldOn || justReleased(partition))
         return true;
     if (partition == m_previous && m_movedAt >= 0 && m_clock.elapsed() - m_movedAt <= m_crossingMs)
         return true;
@@ -227,8 +243,7 @@ void ActivityRecord::requestTaken(const PanelProtocol::Incoming& message, const 
                                               && entry.partition == requestPartition;
                                    }),
                     m_entries.end());
-    if (m_entries.isEmpty())
-        m_heldOn = 0;
+    releaseIfEmpty();
 }
 
 void ActivityRecord::modeEndedByThePanel(int partition)
@@ -249,8 +264,7 @@ void ActivityRecord::endWithTheBusyFlag(int partition, bool mode)
             m_entries.removeAt(k);
         }
     }
-    if (m_entries.isEmpty())
-        m_heldOn = 0;
+    releaseIfEmpty();
 }
 
 void ActivityRecord::keypadPlaced(int partition)

@@ -101,6 +101,10 @@ private:
     void breach(const QString& line);
     // The partition names one the keypad may be on now.
     bool mayName(int partition) const;
+    // The last open entry went: the keypad is held no longer, but a request
+    // crossing that on the wire still names the partition it was held on.
+    void releaseIfEmpty();
+    bool justReleased(int partition) const;
 
     QElapsedTimer m_clock;
     int m_crossingMs = 500;
@@ -114,6 +118,8 @@ private:
     // Where the keypad stood when the first of the open entries was entered:
     // a move meanwhile waits, but for one onto a partition in alarm.
     int m_heldOn = 0;
+    int m_releasedFrom = 0;
+    qint64 m_releasedAt = -1;
     QStringList m_breaches;
     QStringList m_ends;
 };
