@@ -345,50 +345,33 @@ void TestSessionRoads::sessionRoads()
             QCOMPARE(number, other);
         break;
     }
-    case PanelEndsAccessCodes: {
+    case PanelEndsAccessCodes:
+    case AccessCodesEndBeforeSelection:
+    case AccessCodesBusyBeforeSelection: {
+        // The user selection waits a moment after the lead-in: the panel
+        // ends the mode under a user's menu, or early within that moment.
+        const bool early = way != PanelEndsAccessCodes;
+        if (early)
+            keypad.main->findChild<OptionsPage*>()->setSelectPageDelay(Road::bound(5000));
         road.step(QStringLiteral("user-programming"));
         keypad.main->doNav(PageManager::NavUserProgramming);
         QVERIFY(road.reach(keypad.code()));
         keypad.type(keypad.code(), "1234");
-        QVERIFY(road.reach(keypad.main->findChild<SelectUserPage*>()));
-        QVERIFY(keypad.idle());
-        QVERIFY(keypad.openUser2(road));
+        if (!early) {
+            QVERIFY(road.reach(keypad.main->findChild<SelectUserPage*>()));
+            QVERIFY(keypad.idle());
+            QVERIFY(keypad.openUser2(road));
+        }
         QVERIFY(keypad.idle());
         QTRY_COMPARE(panel.model().partition(own)->mode, 1);
         road.grab();
 
         road.step(QStringLiteral("panel-ends"));
         const int ended = keypad.link.traffic.size();
-        QVERIFY(panel.endMode(own, true));
-        // Home, the page under the mode's first page; nothing more goes to
-        // the panel for the mode, also when the user goes home.
-        QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isAtHome(), Road::bound(3000));
-        QVERIFY(!keypad.main->isInHistory(keypad.code()));
-        keypad.pressHome();
-        QVERIFY(keypad.idle());
-        QVERIFY(road.settled());
-        const QStringList after = keypad.link.traffic.mid(ended);
-        QVERIFY2(after.filter(QRegularExpression(QStringLiteral("K>P (07|0912 .* type=3 )"))).isEmpty(),
-                 qPrintable(after.join(QLatin1Char('\n'))));
-        QVERIFY(keypad.flagsClear());
-        break;
-    }
-    case AccessCodesEndBeforeSelection:
-    case AccessCodesBusyBeforeSelection: {
-        // The user selection waits a moment after the lead-in; the panel
-        // ends the mode within it.
-        keypad.main->findChild<OptionsPage*>()->setSelectPageDelay(Road::bound(5000));
-        road.step(QStringLiteral("user-programming"));
-        keypad.main->doNav(PageManager::NavUserProgramming);
-        QVERIFY(road.reach(keypad.code()));
-        keypad.type(keypad.code(), "1234");
-        QTRY_COMPARE(panel.model().partition(own)->mode, 1);
-        QVERIFY(keypad.idle());
-        road.step(QStringLiteral("panel-ends"));
-        const int ended = keypad.link.traffic.size();
-        QVERIFY(panel.endMode(own, way == AccessCodesEndBeforeSelection));
-        // Home, not the code page whose code the mode took; nothing goes
-        // to the panel for the mode, also when the user goes home.
+        QVERIFY(panel.endMode(own, way != AccessCodesBusyBeforeSelection));
+        // Home, the page under the mode's first page, not the code page
+        // whose code the mode took; nothing more goes to the panel for the
+        // mode, also when the user goes home.
         QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isAtHome(), Road::bound(3000));
         QVERIFY(!keypad.main->isInHistory(keypad.code()));
         QVERIFY(!keypad.main->isInHistory(keypad.main->findChild<SelectUserPage*>()));
