@@ -290,6 +290,7 @@ private:
     // The activities under way, oldest first, and the move that waits for
     // them (-1: none).
     QList<QPointer<Activity>> m_busyActivities;
+    // The armings sent and not answered yet: they hold a move too.
     QList<QPointer<Activity>> m_requestsOnTheirWay;
     int m_deferredMove = -1;
     // The requests a lost session left waiting for a code: still open at the

@@ -79,6 +79,13 @@ struct PanelRig
         lower.written.clear();
     }
 
+    // The panel tells the keypad its own partition: option 84 in a
+    // configuration broadcast.
+    void tellPartition(int partition)
+    {
+        lower.inject(PanelMessage::command(0x0771, "0121 0154 0154 0101") + char(partition));
+    }
+
     // Answers the request on the wire with a Command Response.
     void answer(quint8 code) { lower.inject(PanelMessage::commandResponse(lower.lastSequence(), code)); }
 

@@ -498,8 +498,7 @@ void TestKivoPanelSession::whereTheKeypadStands()
     QFETCH(QStringList, events);
     QFETCH(int, stands);
 
-    const QByteArray option84 = hex("0771 0121 0154 0154 0101");
-    rig->lower.inject(option84 + char(own));
+    rig->tellPartition(own);
     rig->caps(8, 4, quint32(partitions), 0);
     QCOMPARE(rig->panel.currentPartition()->number(), own);
     for (const QString& event : qAsConst(events)) {
@@ -523,7 +522,7 @@ void TestKivoPanelSession::whereTheKeypadStands()
         } else if (words.first() == "confirm") {
             rig->lower.inject(PanelMessage::command(0x02A0, "01") + char(value));
         } else if (words.first() == "option") {
-            rig->lower.inject(option84 + char(value));
+            rig->tellPartition(value);
         } else if (words.first() == "global") {
             emit rig->app.moduleStatusSet->isGlobalKeypad(true);
         } else {
@@ -552,14 +551,13 @@ void TestKivoPanelSession::moveWaitsForAnArmingOnItsWay()
     QFETCH(int, answer);
     QFETCH(int, stands);
 
-    const QByteArray option84 = hex("0771 0121 0154 0154 0101");
-    rig->lower.inject(option84 + char(1));
+    rig->tellPartition(1);
     rig->caps(8, 4, 2, 0);
     rig->flush();
     Activity* arming = rig->partition(1)->arm(2, 0);
     QVERIFY(arming->enter(QString(), nullptr, nullptr));
     QCOMPARE(rig->lastSent(), QStringLiteral("09 00 01 01 02"));
-    rig->lower.inject(option84 + char(2));
+    rig->tellPartition(2);
     QCOMPARE(rig->panel.currentPartition()->number(), 1);
     rig->answer(quint8(answer));
     QTRY_COMPARE(rig->panel.currentPartition()->number(), stands);
@@ -585,8 +583,7 @@ void TestKivoPanelSession::moveWaitsForAModeOnlyAsLongAsItsSession()
     QFETCH(bool, assignedBeforeTheLoss);
     QFETCH(bool, lost);
 
-    const QByteArray option84 = hex("0771 0121 0154 0154 0101");
-    rig->lower.inject(option84 + char(2));
+    rig->tellPartition(2);
     rig->caps(8, 4, 3, 0);
     rig->flush();
     rig->panel.installer.setState(Activity::Entered);
@@ -597,7 +594,7 @@ void TestKivoPanelSession::moveWaitsForAModeOnlyAsLongAsItsSession()
     QCOMPARE(rig->panel.installer.state, int(Activity::Entered));
 
     if (assignedBeforeTheLoss) {
-        rig->lower.inject(option84 + char(3));
+        rig->tellPartition(3);
         QCOMPARE(rig->panel.currentPartition()->number(), 2);   // waits for the mode
     }
     rig->flush();
@@ -605,7 +602,7 @@ void TestKivoPanelSession::moveWaitsForAModeOnlyAsLongAsItsSession()
         emit rig->app.connectionSet->disconnected();
     emit rig->app.connectionSet->connected();
     if (!assignedBeforeTheLoss)
-        rig->lower.inject(option84 + char(3));
+        rig->tellPartition(3);
     rig->drain();
     QCOMPARE(rig->panel.currentPartition()->number(), 3);
     // The mode went with its session; its end goes out once in the new one,
@@ -701,8 +698,7 @@ void TestKivoPanelSession::openEntryEndsOnce()
     QFETCH(int, ends);
     QFETCH(int, stands);
 
-    const QByteArray option84 = hex("0771 0121 0154 0154 0101");
-    rig->lower.inject(option84 + char(2));
+    rig->tellPartition(2);
     rig->caps(8, 4, 3, 0);
     rig->flush();
     auto* own = static_cast<secpanel::KivoPartition*>(rig->partition(2));
@@ -736,7 +732,7 @@ void TestKivoPanelSession::openEntryEndsOnce()
     status.armState = Partition::ReadyToArm;
     status.busy = true;
     busySource->updateStatus(number, status);
-    rig->lower.inject(option84 + char(3));
+    rig->tellPartition(3);
     QCOMPARE(rig->panel.currentPartition()->number(), 2);   // waits for the entry
     rig->flush();
 
@@ -839,8 +835,7 @@ void TestKivoPanelSession::takenCancelEndsWhatIsOpenOnItsPartition()
     QFETCH(QString, end);
     QFETCH(bool, open);
 
-    const QByteArray option84 = hex("0771 0121 0154 0154 0101");
-    rig->lower.inject(option84 + char(2));
+    rig->tellPartition(2);
     rig->caps(8, 4, 3, 0);
     rig->flush();
     auto* own = static_cast<secpanel::KivoPartition*>(rig->partition(2));
@@ -857,7 +852,7 @@ void TestKivoPanelSession::takenCancelEndsWhatIsOpenOnItsPartition()
     QVERIFY(activity->enter(entry == "stay arm code" ? QString() : QStringLiteral("1234"), nullptr, nullptr));
     rig->answer(entry == "stay arm code" ? 18 : 0);
     QTRY_VERIFY(activity->state != Activity::Idle);
-    rig->lower.inject(option84 + char(3));
+    rig->tellPartition(3);
     QCOMPARE(rig->panel.currentPartition()->number(), 2);   // waits for the entry
     rig->flush();
 
@@ -945,8 +940,7 @@ void TestKivoPanelSession::cancelRidesOnAnEndOnItsWay()
     QFETCH(int, cancelled);
     QFETCH(bool, sent);
 
-    const QByteArray option84 = hex("0771 0121 0154 0154 0101");
-    rig->lower.inject(option84 + char(2));
+    rig->tellPartition(2);
     rig->caps(8, 4, 3, 0);
     rig->flush();
     auto* own = static_cast<secpanel::KivoPartition*>(rig->partition(2));
@@ -1024,7 +1018,7 @@ void TestKivoPanelSession::modeExitRidesOnACancelOnItsWay()
     QFETCH(QString, mode);
     QFETCH(bool, sent);
 
-    rig->lower.inject(hex("0771 0121 0154 0154 0101") + char(2));
+    rig->tellPartition(2);
     rig->caps(8, 4, 3, 0);
     rig->flush();
     auto* own = static_cast<secpanel::KivoPartition*>(rig->partition(2));
@@ -1090,7 +1084,6 @@ void TestKivoPanelSession::startUpReadsWaitForTheKeypadsPartition()
     QFETCH(bool, global);
     QFETCH(int, stands);
 
-    const QByteArray option84 = PanelMessage::command(0x0771, "0121 0154 0154 0101") + char(own);
     const auto standReads = [](int partition) {
         return QStringList{QString("08 00 07 70 01 0%1").arg(partition), "08 00 08 11 01 01 01 08", "08 00 08 19"};
     };
@@ -1099,7 +1092,7 @@ void TestKivoPanelSession::startUpReadsWaitForTheKeypadsPartition()
         everyPartition << QString("08 00 07 70 01 0%1").arg(partition) << QString("08 00 08 12 01 0%1").arg(1 << (partition - 1));
 
     if (toldFirst)
-        rig->lower.inject(option84);
+        rig->tellPartition(own);
     rig->panel.m_enrolled = true;
     rig->caps(8, 4, 3, 0);
     if (global)
@@ -1114,13 +1107,13 @@ void TestKivoPanelSession::startUpReadsWaitForTheKeypadsPartition()
         return;
     }
     if (!toldFirst) {
-        rig->lower.inject(option84);
+        rig->tellPartition(own);
         QCOMPARE(rig->drain(), standReads(stands));
     }
     QCOMPARE(rig->panel.currentPartition()->number(), stands);
 
     // The same option again, as a new session brings it: nothing to read.
-    rig->lower.inject(option84);
+    rig->tellPartition(own);
     QCOMPARE(rig->drain(), QStringList());
 }
 
@@ -1149,8 +1142,7 @@ void TestKivoPanelSession::keypadStandsOnThePartitionItIsTold()
     if (global)
         emit rig->app.moduleStatusSet->isGlobalKeypad(true);
     QCOMPARE(rig->panel.currentPartition()->number(), 1);
-    const QByteArray option84 = PanelMessage::command(0x0771, "0121 0154 0154 0101") + char(told);
-    rig->lower.inject(option84);
+    rig->tellPartition(told);
     QCOMPARE(rig->panel.currentPartition()->number(), stands);
     if (global)
         return;
@@ -1161,7 +1153,7 @@ void TestKivoPanelSession::keypadStandsOnThePartitionItIsTold()
     rig->flush();
     rig->lower.inject(hex("0812 01 02 03 08 00 00"));
     QCOMPARE(rig->panel.currentPartition()->number(), 2);
-    rig->lower.inject(option84);
+    rig->tellPartition(told);
     QCOMPARE(rig->panel.currentPartition()->number(), 2);
 
     // A new partition of its own: the keypad goes there.
@@ -1311,15 +1303,14 @@ void TestKivoPanelSession::disarmPromptNamesItsPartition()
 // is open there: none is sent while the end is on its way.
 void TestKivoPanelSession::noKeepAliveWhileAnEndIsOnItsWay()
 {
-    const QByteArray option84 = hex("0771 0121 0154 0154 0101");
-    rig->lower.inject(option84 + char(1));
+    rig->tellPartition(1);
     rig->caps(8, 4, 3, 0);
     rig->flush();
     Activity* arming = rig->partition(1)->arm(1, 0);
     QVERIFY(arming->enter(QString(), nullptr, nullptr));
     rig->answer(18);
     QTRY_COMPARE(arming->state, int(Activity::Pending));
-    rig->lower.inject(option84 + char(2));
+    rig->tellPartition(2);
     QCOMPARE(rig->panel.currentPartition()->number(), 1);   // the move waits
 
     QVERIFY(arming->exit(nullptr, nullptr));
@@ -1388,7 +1379,7 @@ void TestKivoPanelSession::keepAliveNamesAnEntryStillOpen()
 {
     // The keypad stands on partition 2, as after a lost session made the
     // move the trouble list held back.
-    rig->lower.inject(hex("0771 0121 0154 0154 0101") + char(2));
+    rig->tellPartition(2);
     rig->caps(8, 4, 3, 0);
     rig->flush();
     QCOMPARE(rig->panel.currentPartition()->number(), 2);
