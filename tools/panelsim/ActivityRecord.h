@@ -58,7 +58,8 @@ public:
     // end with its busy flag.
     void modeEndedByThePanel(int partition);
     // The panel put the keypad on a partition: took its switch to one, or
-    // found a global keypad global again at a new session.
+    // found a global keypad global again at a new session. The open entries
+    // hold it where it stood, unless they are all of that partition.
     void keypadPlaced(int partition);
     // The panel told the keypad its own partition (option 84, as at each
     // new session): the keypad goes there when told one it was not told
