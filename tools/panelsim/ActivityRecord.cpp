@@ -289,6 +289,12 @@ void ActivityRecord::keypadTold(int partition)
     keypadPlaced(partition);
 }
 
+void ActivityRecord::sessionOpened()
+{
+    if (m_heldOn)
+        m_heldOn = m_placed;
+}
+
 void ActivityRecord::followAlarm(const PanelModel& model)
 {
     const PanelModel::Partition* placed = model.partition(m_placed);

@@ -65,6 +65,10 @@ public:
     // new session): the keypad goes there when told one it was not told
     // before, and else stays where it stands (a switch it made holds).
     void keypadTold(int partition);
+    // A new session stood: the move the open entries held is made, and
+    // those whose end the panel refuses there hold the keypad where it now
+    // stands.
+    void sessionOpened();
     // A move onto a partition in alarm is made at once: when the panel put
     // the keypad on one, the entries open elsewhere hold it no longer.
     void followAlarm(const PanelModel& model);
