@@ -18,7 +18,8 @@ const char kRecordKeypadOpen[] = "060A 07 81 0000 0200 0208 FFFF FFFF 0001 00";
 // opens a new session; MoveTo2InANewSession, the keypad closes the session,
 // the panel assigns it to partition 2 meanwhile, then a new session.
 enum PanelStep { Nothing, LeadOut, Restart, MoveTo2, RefuseEnd, NewSession, MoveTo2InANewSession, MoveOntoAlarmOn2,
-                 AlarmOn2AfterAMoveThenDisarmed, MoveTo2AWhileAgo };
+                 AlarmOn2AfterAMoveThenDisarmed, MoveTo2AWhileAgo, AlarmOn2ThenBackTo1,
+                 MoveTo2ThenNewSessionEndRefused };
 
 // The keypad's side of a handshake: its Open Session, then its Request
 // Access, each after it took the panel's request of the same kind.
@@ -157,6 +158,19 @@ void TestActivityRecord::entriesAndBreaches_data()
     QTest::newRow("troubles after an alarm released a waiting move, an arming's prompt open")
         << QStringList{stayArm1} << int(AlarmOn2AfterAMoveThenDisarmed) << QStringList{troubles, "0912 16 0102 04"}
         << 0 << QStringList{"code request 0900 of partition 1", "view 0822 of partition 2"} << 0;
+    // The troubles of partition 1 left open by a refused end as an alarm
+    // took the keypad to 2: a move back onto 1 is made at once, and the
+    // whole trouble list is 1's again.
+    QTest::newRow("troubles after a move back from an alarm, their end refused")
+        << QStringList{troubles} << int(AlarmOn2ThenBackTo1) << QStringList{troubles, cancel1, keepAlive1} << 0
+        << QStringList{} << 0;
+    // A move waiting for the troubles of partition 1 is made by a new
+    // session; the panel refuses the troubles' owed end there, and the
+    // whole trouble list the keypad then reads is 2's.
+    QTest::newRow("troubles after a new session made a waiting move, the owed end refused")
+        << QStringList{troubles} << int(MoveTo2ThenNewSessionEndRefused)
+        << QStringList{troubles, "0912 18 0102 03", "0912 19 0101 04"} << 0
+        << QStringList{"view 0822 of partition 1"} << 0;
     // An arming queued behind a prompt goes out as the prompt's cancel is
     // taken, a move waiting: it crosses the release on the wire and holds
     // the keypad where the prompt did; later it is a breach.
@@ -207,6 +221,19 @@ void TestActivityRecord::entriesAndBreaches()
         QVERIFY(simulator.setKeypadPartition(2));
         QVERIFY(simulator.emergencyElsewhere(2, 3));
         QVERIFY(simulator.disarmElsewhere(2));
+        break;
+    case AlarmOn2ThenBackTo1:
+        QVERIFY(simulator.setKeypadPartition(2));
+        QVERIFY(simulator.emergencyElsewhere(2, 3));
+        simulator.refuseNextEnd();
+        link.inject(hex("0912 17 0101 03"));
+        QVERIFY(simulator.setKeypadPartition(1));
+        break;
+    case MoveTo2ThenNewSessionEndRefused:
+        QVERIFY(simulator.setKeypadPartition(2));
+        openSession(link);
+        simulator.refuseNextEnd();
+        link.inject(hex("0912 17 0101 03"));
         break;
     case RefuseEnd: simulator.refuseNextEnd(); break;
     case NewSession: openSession(link); break;

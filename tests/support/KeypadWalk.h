@@ -44,14 +44,23 @@ public:
     // Seeds the panel's own choices a walk meets, chosen so that the
     // suite's first fixed seeds meet the panel they met before.
     static constexpr quint32 PanelSalt = 0x2a6c000eu;
+    // Seeds the panel's status choices apart, chosen so that the suite's
+    // fixed seeds meet the panel's defaults.
+    static constexpr quint32 StatusSalt = 0x3c5e14d4u;
 
     // The panel a walk of seed runs against: one that reports a partition's
-    // zone bypasses as its bypass mode is entered, or only when asked.
+    // zone bypasses as its bypass mode is entered, or only when asked; that
+    // answers a status read with the partitions asked for or with every
+    // one; that pushes every partition's status after a change, or only
+    // those that changed.
     static panelsim::PanelModel panelFor(quint32 seed)
     {
         panelsim::PanelModel model = panelsim::PanelConfig::builtIn();
         std::mt19937 draw(seed ^ PanelSalt);
         model.bypassReportAsked = std::uniform_int_distribution<int>(0, 1)(draw) == 1;
+        std::mt19937 status(seed ^ StatusSalt);
+        model.answerEveryPartition = std::uniform_int_distribution<int>(0, 1)(status) == 1;
+        model.pushChangedAlone = std::uniform_int_distribution<int>(0, 1)(status) == 1;
         return model;
     }
 
@@ -101,13 +110,18 @@ public:
         lines.erase(std::remove_if(lines.begin(), lines.end(),
                                    [](const QString& line) { return line.contains(QLatin1String(" 0600 Poll")); }),
                     lines.end());
-        const QLatin1String report(m_panel.model().bypassReportAsked ? "when asked" : "at the mode's entry");
-        return QStringLiteral("%1\non screen: %2; keypad on partition %3, placed by the panel on %4; zone bypasses "
-                              "reported %5; open at the panel: [%6]\nsteps:\n%7\nthe panel's last lines but polls:\n%8")
+        const panelsim::PanelModel& model = m_panel.model();
+        const QString panel =
+            QStringLiteral("zone bypasses reported %1, status reads answered with %2, status pushed for %3")
+                .arg(QLatin1String(model.bypassReportAsked ? "when asked" : "at the mode's entry"),
+                     QLatin1String(model.answerEveryPartition ? "every partition" : "the partitions asked for"),
+                     QLatin1String(model.pushChangedAlone ? "the partitions that changed" : "every partition"));
+        return QStringLiteral("%1\non screen: %2; keypad on partition %3, placed by the panel on %4; %5; open at the "
+                              "panel: [%6]\nsteps:\n%7\nthe panel's last lines but polls:\n%8")
             .arg(summary(), screen())
             .arg(m_keypad.main->curPartition()->number())
             .arg(m_panel.record().placed())
-            .arg(report, open.join(QStringLiteral(", ")), m_steps.join(QLatin1Char('\n')),
+            .arg(panel, open.join(QStringLiteral(", ")), m_steps.join(QLatin1Char('\n')),
                  lines.mid(qMax(0, lines.size() - 40)).join(QLatin1Char('\n')));
     }
 

@@ -10,7 +10,7 @@ namespace {
 // The seeds the suite walks (tests/walk/CMakeLists.txt names them too):
 // each walks its steps without a break today; docs/testing.md says which
 // fault each catches when its mend is taken back.
-const quint32 kFixedSeeds[] = {27, 28, 14, 91, 50, 34};
+const quint32 kFixedSeeds[] = {27, 28, 14, 91, 50, 34, 19};
 
 // Steps of a fixed seed on a plain build: a few minutes at most on a busy
 // two-core machine; fewer under the sanitizers and emulation.

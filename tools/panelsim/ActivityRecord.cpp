@@ -274,6 +274,11 @@ void ActivityRecord::keypadPlaced(int partition)
     m_previous = m_placed;
     m_movedAt = m_clock.elapsed();
     m_placed = partition;
+    // A move onto the partition of every open entry is made at once, also
+    // when an alarm took the keypad away from them.
+    if (m_heldOn && std::all_of(m_entries.cbegin(), m_entries.cend(),
+                                [partition](const Entry& entry) { return entry.partition == partition; }))
+        m_heldOn = partition;
 }
 
 void ActivityRecord::keypadTold(int partition)
@@ -282,6 +287,12 @@ void ActivityRecord::keypadTold(int partition)
         return;
     m_told = partition;
     keypadPlaced(partition);
+}
+
+void ActivityRecord::sessionOpened()
+{
+    if (m_heldOn)
+        m_heldOn = m_placed;
 }
 
 void ActivityRecord::followAlarm(const PanelModel& model)

@@ -58,12 +58,17 @@ public:
     // end with its busy flag.
     void modeEndedByThePanel(int partition);
     // The panel put the keypad on a partition: took its switch to one, or
-    // found a global keypad global again at a new session.
+    // found a global keypad global again at a new session. The open entries
+    // hold it where it stood, unless they are all of that partition.
     void keypadPlaced(int partition);
     // The panel told the keypad its own partition (option 84, as at each
     // new session): the keypad goes there when told one it was not told
     // before, and else stays where it stands (a switch it made holds).
     void keypadTold(int partition);
+    // A new session stood: the move the open entries held is made, and
+    // those whose end the panel refuses there hold the keypad where it now
+    // stands.
+    void sessionOpened();
     // A move onto a partition in alarm is made at once: when the panel put
     // the keypad on one, the entries open elsewhere hold it no longer.
     void followAlarm(const PanelModel& model);

@@ -279,6 +279,7 @@ void PanelSimulator::sessionConnected()
     m_record.keypadTold(m_model.keypadPartition);
     if (m_model.globalKeypad)
         m_record.keypadPlaced(m_model.keypadPartition);
+    m_record.sessionOpened();
     const QDateTime now = m_model.now();
     // The keypad's options, its partition among them, before or after the
     // capabilities, as the panel file says: a panel may send them either way.

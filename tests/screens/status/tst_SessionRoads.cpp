@@ -63,6 +63,7 @@ enum SessionRoad {
     ArmPromptOverBypassLost,     // the bypass page, an arming's prompt over it, then a new session
     PromptTimesOutUnderEmergency, // zone status's prompt under the emergency page, its command's time-out
     ArmPromptTimesOut,           // Stay Arm's code page up when its command times out
+    MoveWaitsThenAlarm,          // the bypass page, a move waiting, an alarm on the partition it waits for
 };
 
 // Every return-home time-out shortened: whatever would take the alarm off
@@ -245,6 +246,7 @@ void TestSessionRoads::sessionRoads_data()
     QTest::newRow("zone status's prompt under the emergency page, its time-out, home")
         << int(PromptTimesOutUnderEmergency) << 1 << false;
     QTest::newRow("stay arm's code page up at its command's time-out") << int(ArmPromptTimesOut) << 1 << false;
+    QTest::newRow("bypass page, a move waiting, an alarm releases it") << int(MoveWaitsThenAlarm) << 1 << false;
 }
 
 void TestSessionRoads::sessionRoads()
@@ -343,6 +345,30 @@ void TestSessionRoads::sessionRoads()
         QVERIFY2(endedPartitions(after) == QList<int>{own}, qPrintable(after.join(QLatin1Char('\n'))));
         for (int number : keepAlivePartitions(after))
             QCOMPARE(number, other);
+        break;
+    }
+    case MoveWaitsThenAlarm: {
+        // The panel moves the keypad while the bypass mode is open: the
+        // move waits. A zone alarm on the partition it waits for makes it
+        // at once, and the mode left behind is ended once, naming its own
+        // partition.
+        road.step(QStringLiteral("bypass"));
+        QVERIFY(keypad.enterBypass(road));
+        road.step(QStringLiteral("move-waits"));
+        QVERIFY(panel.setKeypadPartition(other));
+        QVERIFY(road.settled());
+        QCOMPARE(keypad.main->curPartition()->number(), own);
+        road.grab();
+
+        road.step(QStringLiteral("alarm"));
+        const int before = keypad.link.traffic.size();
+        QVERIFY(panel.setZoneStatus(panel.model().zonesOf(other).value(0), true, true));
+        QTRY_COMPARE(keypad.main->curPartition()->number(), other);
+        keypad.main->setHomeTimeoutLimit(ShortMs);
+        QTRY_VERIFY2(keypad.alarmShows(), qPrintable(road.screen()));
+        QTRY_COMPARE(panel.model().partition(own)->mode, -1);
+        const QString ends = keypad.alarmStaysAfter(road, before, {own});
+        QVERIFY2(ends.isEmpty(), qPrintable(ends));
         break;
     }
     case PanelEndsAccessCodes:
