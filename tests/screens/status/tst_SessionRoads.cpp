@@ -64,6 +64,7 @@ enum SessionRoad {
     PromptTimesOutUnderEmergency, // zone status's prompt under the emergency page, its command's time-out
     ArmPromptTimesOut,           // Stay Arm's code page up when its command times out
     MoveWaitsThenAlarm,          // the bypass page, a move waiting, an alarm on the partition it waits for
+    MoveWaitsThenAlarmHere,      // the bypass page, a move waiting, an alarm on the mode's own partition
 };
 
 // Every return-home time-out shortened: whatever would take the alarm off
@@ -247,6 +248,7 @@ void TestSessionRoads::sessionRoads_data()
         << int(PromptTimesOutUnderEmergency) << 1 << false;
     QTest::newRow("stay arm's code page up at its command's time-out") << int(ArmPromptTimesOut) << 1 << false;
     QTest::newRow("bypass page, a move waiting, an alarm releases it") << int(MoveWaitsThenAlarm) << 1 << false;
+    QTest::newRow("bypass page, a move waiting, an alarm where it stands") << int(MoveWaitsThenAlarmHere) << 1 << false;
 }
 
 void TestSessionRoads::sessionRoads()
@@ -347,11 +349,13 @@ void TestSessionRoads::sessionRoads()
             QCOMPARE(number, other);
         break;
     }
-    case MoveWaitsThenAlarm: {
+    case MoveWaitsThenAlarm:
+    case MoveWaitsThenAlarmHere: {
         // The panel moves the keypad while the bypass mode is open: the
         // move waits. A zone alarm on the partition it waits for makes it
-        // at once, and the mode left behind is ended once, naming its own
-        // partition.
+        // at once; one on the mode's own partition clears the bypass page,
+        // and the move is made once the mode is over. Either way the mode
+        // is ended once, naming its own partition.
         road.step(QStringLiteral("bypass"));
         QVERIFY(keypad.enterBypass(road));
         road.step(QStringLiteral("move-waits"));
@@ -362,13 +366,23 @@ void TestSessionRoads::sessionRoads()
 
         road.step(QStringLiteral("alarm"));
         const int before = keypad.link.traffic.size();
-        QVERIFY(panel.setZoneStatus(panel.model().zonesOf(other).value(0), true, true));
+        const int alarmed = way == MoveWaitsThenAlarm ? other : own;
+        QVERIFY(panel.setZoneStatus(panel.model().zonesOf(alarmed).value(0), true, true));
         QTRY_COMPARE(keypad.main->curPartition()->number(), other);
         keypad.main->setHomeTimeoutLimit(ShortMs);
-        QTRY_VERIFY2(keypad.alarmShows(), qPrintable(road.screen()));
         QTRY_COMPARE(panel.model().partition(own)->mode, -1);
-        const QString ends = keypad.alarmStaysAfter(road, before, {own});
-        QVERIFY2(ends.isEmpty(), qPrintable(ends));
+        if (way == MoveWaitsThenAlarm) {
+            QTRY_VERIFY2(keypad.alarmShows(), qPrintable(road.screen()));
+            const QString ends = keypad.alarmStaysAfter(road, before, {own});
+            QVERIFY2(ends.isEmpty(), qPrintable(ends));
+        } else {
+            // The keypad is partition 2's now, which is not in alarm.
+            QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isAtHome(), Road::bound(3000));
+            QTRY_COMPARE(keypad.label("m_lblArmPart"), panel.model().partition(other)->label);
+            const QString ends = keypad.endsSince(road, before, {own});
+            QVERIFY2(ends.isEmpty(), qPrintable(ends));
+        }
+        road.grab();
         break;
     }
     case PanelEndsAccessCodes:
