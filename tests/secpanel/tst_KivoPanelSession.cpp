@@ -131,6 +131,7 @@ private slots:
     void takenCancelEndsWhatIsOpenOnItsPartition();
     void cancelRidesOnAnEndOnItsWay_data();
     void cancelRidesOnAnEndOnItsWay();
+    void owedCancelGoesBesideAnOwedExit();
     void modeExitRidesOnACancelOnItsWay_data();
     void modeExitRidesOnACancelOnItsWay();
     void noKeepAliveWhileAnEndIsOnItsWay();
@@ -995,6 +996,40 @@ void TestKivoPanelSession::cancelRidesOnAnEndOnItsWay()
     QCOMPARE(result.first().first().toInt(), 0);
     QCOMPARE(rig->lower.written.size(), before + (sent ? 2 : 1));
     QCOMPARE(activity->state, int(Activity::Idle));
+}
+
+// User functions and Stay Arm's request waiting for its code, both of the
+// keypad's partition 2; the session lost, and the request ended by its
+// requester meanwhile: both ends are owed. The mode's exit does not end the
+// request at the panel, so the request's cancel goes out beside it.
+void TestKivoPanelSession::owedCancelGoesBesideAnOwedExit()
+{
+    rig->tellPartition(2);
+    rig->caps(8, 4, 3, 0);
+    rig->flush();
+    auto* own = static_cast<secpanel::KivoPartition*>(rig->partition(2));
+    Activity* arming = own->arm(2, 0);
+    Activity* functions = own->userFunctions();
+    QVERIFY(arming->enter(QString(), nullptr, nullptr));
+    rig->answer(18);
+    QTRY_COMPARE(arming->state, int(Activity::Pending));
+    QVERIFY(functions->enter("1234", nullptr, nullptr));
+    rig->answer(0);
+    QTRY_COMPARE(functions->state, int(Activity::Entered));
+
+    emit rig->app.connectionSet->disconnected();
+    rig->app.setSessionRequired(true);
+    arming->exit(nullptr, nullptr);
+    QCoreApplication::processEvents();
+    rig->app.setSessionRequired(false);
+    // Its end's failure reaches it through two queued calls.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    rig->flush();
+    emit rig->app.connectionSet->connected();
+    rig->drain();
+    const QStringList ends = rig->sent().filter(QRegularExpression("^(07 01 |09 12 .. .. 03$)"));
+    QCOMPARE(ends, (QStringList{"07 01 01 02", "09 12 01 02 03"}));
 }
 
 void TestKivoPanelSession::modeExitRidesOnACancelOnItsWay_data()
