@@ -181,6 +181,14 @@ void TestActivityRecord::entriesAndBreaches_data()
     QTest::newRow("an arming after the release of a waiting move, late")
         << QStringList{stayArm1} << int(MoveTo2AWhileAgo) << QStringList{cancel1, awayArm1} << -1
         << QStringList{"code request 0900 of partition 1"} << 1;
+    // The panel refuses an end of what it holds open only: one of nothing
+    // is answered as ever, and found to end nothing; the refusal waits for
+    // an end of something open.
+    QTest::newRow("a refused end, nothing open") << QStringList{} << int(RefuseEnd) << QStringList{cancel1} << 0
+                                                 << QStringList{} << 1;
+    QTest::newRow("a refused end, then the troubles' cancel")
+        << QStringList{} << int(RefuseEnd) << QStringList{exit1, troubles, cancel1} << 0
+        << QStringList{"view 0822 of partition 1"} << 1;
     QTest::newRow("the view's cancel after the lead-out, late") << QStringList{troubles, userFunctions}
                                                                 << int(LeadOut) << QStringList{cancel1} << -1
                                                                 << QStringList{} << 1;

@@ -68,6 +68,12 @@ void ActivityRecord::open(Kind kind, int partition, int what)
     m_entries.append({kind, partition, what, false});
 }
 
+bool ActivityRecord::openOn(int partition) const
+{
+    return std::any_of(m_entries.cbegin(), m_entries.cend(),
+                       [partition](const Entry& entry) { return partition == 0 || entry.partition == partition; });
+}
+
 bool ActivityRecord::end(int partition, bool exitOnly)
 {
     const int before = m_entries.size();

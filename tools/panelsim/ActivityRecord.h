@@ -78,6 +78,8 @@ public:
 
     const QList<Entry>& entries() const { return m_entries; }
     bool anyOpen() const { return !m_entries.isEmpty(); }
+    // Something is open on the partition (0: on any).
+    bool openOn(int partition) const;
     // The partition the panel last put the keypad on.
     int placed() const { return m_placed; }
     // Each breach, a readable line; and the ends the keypad sent, each as
