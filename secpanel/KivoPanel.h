@@ -77,8 +77,9 @@ public:
     // of an entry its lost session left open goes out once, naming the
     // entry's partition, as soon as the next session stands.
     void activityStateChanged(Activity* activity);
-    // An arming sent and not answered yet holds a move as an activity under
-    // way does: its answer may ask for a code on the partition it names.
+    // An arming, or a mode's or view's entry, sent and not answered yet
+    // holds a move as an activity under way does: its answer may ask for a
+    // code, or open the mode, on the partition it names.
     void requestOnItsWay(Activity* activity, bool onItsWay);
     // The panel took a cancel of the user activity naming partition number:
     // it has ended every entry of that partition with it (a request waiting
@@ -290,7 +291,8 @@ private:
     // The activities under way, oldest first, and the move that waits for
     // them (-1: none).
     QList<QPointer<Activity>> m_busyActivities;
-    // The armings sent and not answered yet: they hold a move too.
+    // The armings and mode entries sent and not answered yet: they hold a
+    // move too.
     QList<QPointer<Activity>> m_requestsOnTheirWay;
     int m_deferredMove = -1;
     // The requests a lost session left waiting for a code: still open at the

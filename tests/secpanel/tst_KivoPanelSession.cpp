@@ -121,8 +121,8 @@ private slots:
     void pushesAfterALostSessionMoveNothing();
     void whereTheKeypadStands_data();
     void whereTheKeypadStands();
-    void moveWaitsForAnArmingOnItsWay_data();
-    void moveWaitsForAnArmingOnItsWay();
+    void moveWaitsForARequestOnItsWay_data();
+    void moveWaitsForARequestOnItsWay();
     void moveWaitsForAModeOnlyAsLongAsItsSession_data();
     void moveWaitsForAModeOnlyAsLongAsItsSession();
     void openEntryEndsOnce_data();
@@ -534,30 +534,41 @@ void TestKivoPanelSession::whereTheKeypadStands()
     QCOMPARE(rig->panel.currentPartition()->number(), stands);
 }
 
-void TestKivoPanelSession::moveWaitsForAnArmingOnItsWay_data()
+void TestKivoPanelSession::moveWaitsForARequestOnItsWay_data()
 {
+    QTest::addColumn<QString>("request");
     QTest::addColumn<int>("answer");
     QTest::addColumn<int>("stands");   // after the answer
 
-    QTest::newRow("its code asked") << 18 << 1;
-    QTest::newRow("taken") << 0 << 2;
-    QTest::newRow("refused, not ready") << 1 << 2;
+    QTest::newRow("arming, its code asked") << "arming" << 18 << 1;
+    QTest::newRow("arming, taken") << "arming" << 0 << 2;
+    QTest::newRow("arming, refused, not ready") << "arming" << 1 << 2;
+    QTest::newRow("user functions, entered") << "user functions" << 0 << 1;
+    QTest::newRow("user functions, its code asked") << "user functions" << 18 << 1;
+    QTest::newRow("user functions, refused") << "user functions" << 1 << 2;
 }
 
-// An arming of partition 1 goes out as the panel moves the keypad to 2 (an
-// arming queued behind a prompt whose cancel the panel just took): the move
-// waits for its answer, which may ask for a code on partition 1.
-void TestKivoPanelSession::moveWaitsForAnArmingOnItsWay()
+// A request of partition 1 goes out as the panel moves the keypad to 2 (an
+// arming queued behind a prompt whose cancel the panel just took, or a
+// mode's entry queued behind the exit of the mode that held the move): the
+// move waits for its answer, which may ask for a code, or open the mode, on
+// partition 1.
+void TestKivoPanelSession::moveWaitsForARequestOnItsWay()
 {
+    QFETCH(QString, request);
     QFETCH(int, answer);
     QFETCH(int, stands);
 
     rig->tellPartition(1);
     rig->caps(8, 4, 2, 0);
     rig->flush();
-    Activity* arming = rig->partition(1)->arm(2, 0);
-    QVERIFY(arming->enter(QString(), nullptr, nullptr));
-    QCOMPARE(rig->lastSent(), QStringLiteral("09 00 01 01 02"));
+    if (request == "arming") {
+        QVERIFY(rig->partition(1)->arm(2, 0)->enter(QString(), nullptr, nullptr));
+        QCOMPARE(rig->lastSent(), QStringLiteral("09 00 01 01 02"));
+    } else {
+        QVERIFY(rig->partition(1)->userFunctions()->enter("1234", nullptr, nullptr));
+        QVERIFY(rig->lastSent().startsWith(QLatin1String("07 04 01 01 02")));
+    }
     rig->tellPartition(2);
     QCOMPARE(rig->panel.currentPartition()->number(), 1);
     rig->answer(quint8(answer));

@@ -65,6 +65,7 @@ enum SessionRoad {
     ArmPromptTimesOut,           // Stay Arm's code page up when its command times out
     MoveWaitsThenAlarm,          // the bypass page, a move waiting, an alarm on the partition it waits for
     MoveWaitsThenAlarmHere,      // the bypass page, a move waiting, an alarm on the mode's own partition
+    MoveWaitsThenTroubles,       // the bypass page, a move waiting, OPTIONS, then the troubles
 };
 
 // Every return-home time-out shortened: whatever would take the alarm off
@@ -249,6 +250,7 @@ void TestSessionRoads::sessionRoads_data()
     QTest::newRow("stay arm's code page up at its command's time-out") << int(ArmPromptTimesOut) << 1 << false;
     QTest::newRow("bypass page, a move waiting, an alarm releases it") << int(MoveWaitsThenAlarm) << 1 << false;
     QTest::newRow("bypass page, a move waiting, an alarm where it stands") << int(MoveWaitsThenAlarmHere) << 1 << false;
+    QTest::newRow("bypass page, a move waiting, then the troubles") << int(MoveWaitsThenTroubles) << 1 << false;
 }
 
 void TestSessionRoads::sessionRoads()
@@ -383,6 +385,44 @@ void TestSessionRoads::sessionRoads()
             QVERIFY2(ends.isEmpty(), qPrintable(ends));
         }
         road.grab();
+        break;
+    }
+    case MoveWaitsThenTroubles: {
+        // The bypass page with a move of the panel waiting; OPTIONS, then
+        // the trouble indicator: the bypass page left behind ends its mode,
+        // and the troubles' read goes out behind that exit. The troubles
+        // are the partition the keypad stands on, so the move waits for
+        // them too; leaving them makes it.
+        road.step(QStringLiteral("bypass"));
+        QVERIFY(keypad.enterBypass(road));
+        road.step(QStringLiteral("move-waits"));
+        QVERIFY(panel.setKeypadPartition(other));
+        QVERIFY(road.settled());
+        QTest::mouseClick(keypad.side("m_btnOptions"), Qt::LeftButton);
+        QVERIFY(road.reach(keypad.main->findChild<OptionsPage*>()));
+        QVERIFY(waitUntil([&] { return keypad.main->curPartition()->status().troubles; }, Road::bound(5000)));
+
+        road.step(QStringLiteral("troubles"));
+        const int before = keypad.link.traffic.size();
+        auto* indicator = keypad.main->findChild<QStackedWidget*>("m_stkBtns");
+        QTest::mouseClick(indicator->currentWidget()->findChild<QAbstractButton*>(), Qt::LeftButton);
+        QVERIFY(road.reach(keypad.main->findChild<TroublePage*>()));
+        QVERIFY(keypad.idle());
+        QTRY_COMPARE(panel.model().partition(own)->mode, -1);
+        QVERIFY(road.settled());
+        QCOMPARE(keypad.main->curPartition()->number(), own);
+        keypad.main->keepPanelAlive();
+        QTRY_VERIFY(!keepAlivePartitions(keypad.link.traffic.mid(before)).isEmpty());
+        for (int number : keepAlivePartitions(keypad.link.traffic.mid(before)))
+            QCOMPARE(number, own);
+        road.grab();
+
+        road.step(QStringLiteral("back"));
+        keypad.tapBack();
+        QTRY_COMPARE(keypad.main->curPartition()->number(), other);
+        QVERIFY(keypad.idle());
+        const QString ends = keypad.endsSince(road, before, {own, own});
+        QVERIFY2(ends.isEmpty(), qPrintable(ends));
         break;
     }
     case PanelEndsAccessCodes:
