@@ -35,9 +35,16 @@ public:
         DefaultRules = TellsPanel | PendsOnTag,
     };
 
+    // Sent and not answered yet, the entry holds a move as an arming on its
+    // way does: it may open the mode or view on this partition.
     bool enter(const QString& code, QObject* receiver, const char* slot) override
     {
-        return this->requestEnter(receiver, slot, [&] { return sendEnter(code); });
+        return this->requestEnter(receiver, slot, [&] {
+            const bool sent = sendEnter(code);
+            if (sent)
+                m_panel->requestOnItsWay(this, true);
+            return sent;
+        });
     }
 
     bool exit(QObject* receiver, const char* slot) override
@@ -93,6 +100,8 @@ protected:
             setState(Activity::Entered);
         else if ((m_rules & PendsOnTag) ? KivoActivity::wantsCredentials(result) : KivoActivity::wantsCode(result))
             setState(Activity::Pending);
+        // Answered, it holds a move only as what it is now.
+        m_panel->requestOnItsWay(this, false);
         this->deliverEnterResult(result);
     }
 

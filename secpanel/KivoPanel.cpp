@@ -428,9 +428,15 @@ bool KivoPanel::endsAllOf(const EndOnItsWay& end, int number) const
     if (!end.exitMode)
         return true;
     // A mode's exit ends the mode alone: every other entry open on the
-    // partition has to be ending as well.
-    for (const QPointer<Activity>& activity : openEntries()) {
-        if (!activity || activity->state == Activity::Idle || activity->partitionNumber() != number)
+    // partition has to be ending as well, an owed one still to go too.
+    QList<QPointer<Activity>> open = openEntries();
+    for (const QPointer<Activity>& owed : m_owedGoing) {
+        if (owed && owed != end.activity && !open.contains(owed))
+            open.append(owed);
+    }
+    for (const QPointer<Activity>& activity : open) {
+        if (!activity || (activity->state == Activity::Idle && !m_owedGoing.contains(activity))
+            || activity->partitionNumber() != number)
             continue;
         const bool ending = std::any_of(m_endsOnTheirWay.cbegin(), m_endsOnTheirWay.cend(),
                                         [&](const EndOnItsWay& other) { return other.activity == activity; });
@@ -548,6 +554,7 @@ void KivoPanel::sendOwedEnds()
 {
     const QList<QPointer<Activity>> owed = m_owedEnds;
     m_owedEnds.clear();
+    m_owedGoing = owed;
     for (const QPointer<Activity>& activity : owed) {
         if (!activity)
             continue;
@@ -573,9 +580,11 @@ void KivoPanel::sendOwedEnds()
                 }
             },
             [&](QObject* receiver, const char* slot) { return activity->exit(receiver, slot); });
+        m_owedGoing.removeAll(activity);
         if (!sent)
             oweEnd(activity);
     }
+    m_owedGoing.clear();
 }
 
 Partition* KivoPanel::activityPartition() const

@@ -77,8 +77,9 @@ public:
     // of an entry its lost session left open goes out once, naming the
     // entry's partition, as soon as the next session stands.
     void activityStateChanged(Activity* activity);
-    // An arming sent and not answered yet holds a move as an activity under
-    // way does: its answer may ask for a code on the partition it names.
+    // An arming, or a mode's or view's entry, sent and not answered yet
+    // holds a move as an activity under way does: its answer may ask for a
+    // code, or open the mode, on the partition it names.
     void requestOnItsWay(Activity* activity, bool onItsWay);
     // The panel took a cancel of the user activity naming partition number:
     // it has ended every entry of that partition with it (a request waiting
@@ -290,7 +291,8 @@ private:
     // The activities under way, oldest first, and the move that waits for
     // them (-1: none).
     QList<QPointer<Activity>> m_busyActivities;
-    // The armings sent and not answered yet: they hold a move too.
+    // The armings and mode entries sent and not answered yet: they hold a
+    // move too.
     QList<QPointer<Activity>> m_requestsOnTheirWay;
     int m_deferredMove = -1;
     // The requests a lost session left waiting for a code: still open at the
@@ -298,6 +300,9 @@ private:
     QList<QPointer<Activity>> m_waitingRequests;
     // The entries a lost session left open, whose end the panel did not take.
     QList<QPointer<Activity>> m_owedEnds;
+    // The owed ends a new session is sending, each until it has gone out:
+    // open at the panel, though no longer at the keypad.
+    QList<QPointer<Activity>> m_owedGoing;
     // The ends sent and not answered yet, each with its callers (the one
     // that sent it first, then those that rode on it).
     struct EndOnItsWay

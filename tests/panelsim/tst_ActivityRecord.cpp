@@ -19,7 +19,7 @@ const char kRecordKeypadOpen[] = "060A 07 81 0000 0200 0208 FFFF FFFF 0001 00";
 // the panel assigns it to partition 2 meanwhile, then a new session.
 enum PanelStep { Nothing, LeadOut, Restart, MoveTo2, RefuseEnd, NewSession, MoveTo2InANewSession, MoveOntoAlarmOn2,
                  AlarmOn2AfterAMoveThenDisarmed, MoveTo2AWhileAgo, AlarmOn2ThenBackTo1,
-                 MoveTo2ThenNewSessionEndRefused };
+                 MoveTo2ThenNewSessionEndRefused, MoveTo2ThenLeadOut };
 
 // The keypad's side of a handshake: its Open Session, then its Request
 // Access, each after it took the panel's request of the same kind.
@@ -181,6 +181,28 @@ void TestActivityRecord::entriesAndBreaches_data()
     QTest::newRow("an arming after the release of a waiting move, late")
         << QStringList{stayArm1} << int(MoveTo2AWhileAgo) << QStringList{cancel1, awayArm1} << -1
         << QStringList{"code request 0900 of partition 1"} << 1;
+    // The troubles read right behind the keypad's exit of the mode that held
+    // a move were asked for where the hold stood; read after the keypad made
+    // the move, or after the panel's own end of the mode, they are the
+    // troubles of the partition it was moved to (however soon).
+    const QString keepAlive2 = QStringLiteral("0912 13 0102 04");
+    QTest::newRow("troubles right behind the exit that released a waiting move")
+        << QStringList{userFunctions} << int(MoveTo2) << QStringList{exit1, troubles, keepAlive1} << -1
+        << QStringList{"view 0822 of partition 1"} << 0;
+    QTest::newRow("troubles after the move the exit released")
+        << QStringList{userFunctions} << int(MoveTo2) << QStringList{exit1, keepAlive2, troubles, keepAlive1} << -1
+        << QStringList{"view 0822 of partition 2"} << 2;
+    QTest::newRow("troubles right after the panel's lead-out released a waiting move")
+        << QStringList{userFunctions} << int(MoveTo2ThenLeadOut) << QStringList{troubles, keepAlive2} << 60000
+        << QStringList{"view 0822 of partition 2"} << 0;
+    // The panel refuses an end of what it holds open only: one of nothing
+    // is answered as ever, and found to end nothing; the refusal waits for
+    // an end of something open.
+    QTest::newRow("a refused end, nothing open") << QStringList{} << int(RefuseEnd) << QStringList{cancel1} << 0
+                                                 << QStringList{} << 1;
+    QTest::newRow("a refused end, then the troubles' cancel")
+        << QStringList{} << int(RefuseEnd) << QStringList{exit1, troubles, cancel1} << 0
+        << QStringList{"view 0822 of partition 1"} << 1;
     QTest::newRow("the view's cancel after the lead-out, late") << QStringList{troubles, userFunctions}
                                                                 << int(LeadOut) << QStringList{cancel1} << -1
                                                                 << QStringList{} << 1;
@@ -234,6 +256,10 @@ void TestActivityRecord::entriesAndBreaches()
         openSession(link);
         simulator.refuseNextEnd();
         link.inject(hex("0912 17 0101 03"));
+        break;
+    case MoveTo2ThenLeadOut:
+        QVERIFY(simulator.setKeypadPartition(2));
+        QVERIFY(simulator.endMode(1, true));
         break;
     case RefuseEnd: simulator.refuseNextEnd(); break;
     case NewSession: openSession(link); break;

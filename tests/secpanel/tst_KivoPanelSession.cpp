@@ -121,8 +121,8 @@ private slots:
     void pushesAfterALostSessionMoveNothing();
     void whereTheKeypadStands_data();
     void whereTheKeypadStands();
-    void moveWaitsForAnArmingOnItsWay_data();
-    void moveWaitsForAnArmingOnItsWay();
+    void moveWaitsForARequestOnItsWay_data();
+    void moveWaitsForARequestOnItsWay();
     void moveWaitsForAModeOnlyAsLongAsItsSession_data();
     void moveWaitsForAModeOnlyAsLongAsItsSession();
     void openEntryEndsOnce_data();
@@ -131,6 +131,7 @@ private slots:
     void takenCancelEndsWhatIsOpenOnItsPartition();
     void cancelRidesOnAnEndOnItsWay_data();
     void cancelRidesOnAnEndOnItsWay();
+    void owedCancelGoesBesideAnOwedExit();
     void modeExitRidesOnACancelOnItsWay_data();
     void modeExitRidesOnACancelOnItsWay();
     void noKeepAliveWhileAnEndIsOnItsWay();
@@ -533,30 +534,41 @@ void TestKivoPanelSession::whereTheKeypadStands()
     QCOMPARE(rig->panel.currentPartition()->number(), stands);
 }
 
-void TestKivoPanelSession::moveWaitsForAnArmingOnItsWay_data()
+void TestKivoPanelSession::moveWaitsForARequestOnItsWay_data()
 {
+    QTest::addColumn<QString>("request");
     QTest::addColumn<int>("answer");
     QTest::addColumn<int>("stands");   // after the answer
 
-    QTest::newRow("its code asked") << 18 << 1;
-    QTest::newRow("taken") << 0 << 2;
-    QTest::newRow("refused, not ready") << 1 << 2;
+    QTest::newRow("arming, its code asked") << "arming" << 18 << 1;
+    QTest::newRow("arming, taken") << "arming" << 0 << 2;
+    QTest::newRow("arming, refused, not ready") << "arming" << 1 << 2;
+    QTest::newRow("user functions, entered") << "user functions" << 0 << 1;
+    QTest::newRow("user functions, its code asked") << "user functions" << 18 << 1;
+    QTest::newRow("user functions, refused") << "user functions" << 1 << 2;
 }
 
-// An arming of partition 1 goes out as the panel moves the keypad to 2 (an
-// arming queued behind a prompt whose cancel the panel just took): the move
-// waits for its answer, which may ask for a code on partition 1.
-void TestKivoPanelSession::moveWaitsForAnArmingOnItsWay()
+// A request of partition 1 goes out as the panel moves the keypad to 2 (an
+// arming queued behind a prompt whose cancel the panel just took, or a
+// mode's entry queued behind the exit of the mode that held the move): the
+// move waits for its answer, which may ask for a code, or open the mode, on
+// partition 1.
+void TestKivoPanelSession::moveWaitsForARequestOnItsWay()
 {
+    QFETCH(QString, request);
     QFETCH(int, answer);
     QFETCH(int, stands);
 
     rig->tellPartition(1);
     rig->caps(8, 4, 2, 0);
     rig->flush();
-    Activity* arming = rig->partition(1)->arm(2, 0);
-    QVERIFY(arming->enter(QString(), nullptr, nullptr));
-    QCOMPARE(rig->lastSent(), QStringLiteral("09 00 01 01 02"));
+    if (request == "arming") {
+        QVERIFY(rig->partition(1)->arm(2, 0)->enter(QString(), nullptr, nullptr));
+        QCOMPARE(rig->lastSent(), QStringLiteral("09 00 01 01 02"));
+    } else {
+        QVERIFY(rig->partition(1)->userFunctions()->enter("1234", nullptr, nullptr));
+        QVERIFY(rig->lastSent().startsWith(QLatin1String("07 04 01 01 02")));
+    }
     rig->tellPartition(2);
     QCOMPARE(rig->panel.currentPartition()->number(), 1);
     rig->answer(quint8(answer));
@@ -995,6 +1007,40 @@ void TestKivoPanelSession::cancelRidesOnAnEndOnItsWay()
     QCOMPARE(result.first().first().toInt(), 0);
     QCOMPARE(rig->lower.written.size(), before + (sent ? 2 : 1));
     QCOMPARE(activity->state, int(Activity::Idle));
+}
+
+// User functions and Stay Arm's request waiting for its code, both of the
+// keypad's partition 2; the session lost, and the request ended by its
+// requester meanwhile: both ends are owed. The mode's exit does not end the
+// request at the panel, so the request's cancel goes out beside it.
+void TestKivoPanelSession::owedCancelGoesBesideAnOwedExit()
+{
+    rig->tellPartition(2);
+    rig->caps(8, 4, 3, 0);
+    rig->flush();
+    auto* own = static_cast<secpanel::KivoPartition*>(rig->partition(2));
+    Activity* arming = own->arm(2, 0);
+    Activity* functions = own->userFunctions();
+    QVERIFY(arming->enter(QString(), nullptr, nullptr));
+    rig->answer(18);
+    QTRY_COMPARE(arming->state, int(Activity::Pending));
+    QVERIFY(functions->enter("1234", nullptr, nullptr));
+    rig->answer(0);
+    QTRY_COMPARE(functions->state, int(Activity::Entered));
+
+    emit rig->app.connectionSet->disconnected();
+    rig->app.setSessionRequired(true);
+    arming->exit(nullptr, nullptr);
+    QCoreApplication::processEvents();
+    rig->app.setSessionRequired(false);
+    // Its end's failure reaches it through two queued calls.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    rig->flush();
+    emit rig->app.connectionSet->connected();
+    rig->drain();
+    const QStringList ends = rig->sent().filter(QRegularExpression("^(07 01 |09 12 .. .. 03$)"));
+    QCOMPARE(ends, (QStringList{"07 01 01 02", "09 12 01 02 03"}));
 }
 
 void TestKivoPanelSession::modeExitRidesOnACancelOnItsWay_data()

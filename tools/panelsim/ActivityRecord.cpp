@@ -3,7 +3,10 @@
 #include "tools/panelsim/PanelModel.h"
 #include "tools/panelsim/WireFormat.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
+#include <utility>
 
 namespace panelsim {
 
@@ -54,7 +57,7 @@ QString ActivityRecord::describe(const Entry& entry)
     return QString();
 }
 
-void ActivityRecord::open(Kind kind, int partition, int what)
+void ActivityRecord::open(Kind kind, int partition, int what, bool behindAnEnd)
 {
     const bool known = std::any_of(m_entries.cbegin(), m_entries.cend(), [&](const Entry& entry) {
         return entry.kind == kind && entry.partition == partition && entry.what == what;
@@ -64,8 +67,14 @@ void ActivityRecord::open(Kind kind, int partition, int what)
     // A request that crossed the end of the last entry on the wire holds
     // the keypad where that entry did.
     if (m_entries.isEmpty())
-        m_heldOn = justReleased(partition) ? partition : m_placed;
+        m_heldOn = behindAnEnd || justReleased(partition) ? partition : m_placed;
     m_entries.append({kind, partition, what, false});
+}
+
+bool ActivityRecord::openOn(int partition) const
+{
+    return std::any_of(m_entries.cbegin(), m_entries.cend(),
+                       [partition](const Entry& entry) { return partition == 0 || entry.partition == partition; });
 }
 
 bool ActivityRecord::end(int partition, bool exitOnly)
@@ -141,6 +150,9 @@ void ActivityRecord::requestTaken(const PanelProtocol::Incoming& message, const 
                  m_gone.end());
     RecordStream in(message.data);
     const quint16 command = message.command;
+    // The keypad's answers to the panel's own messages are no requests.
+    constexpr quint16 KeypadAnswer = 0x0502;
+    const bool behindAnEnd = command != KeypadAnswer && std::exchange(m_releasedByAnEnd, false);
     if (command == DataRequest) {
         quint16 requested = 0;
         in >> requested;
@@ -148,10 +160,12 @@ void ActivityRecord::requestTaken(const PanelProtocol::Incoming& message, const 
         if (requested == TroubleListView) {
             quint8 one = 0;
             in >> one;
-            // The whole list opens the troubles of the keypad's partition.
+            // The whole list opens the troubles of the keypad's partition;
+            // read right behind the keypad's end that released the hold,
+            // it was asked for where the hold stood.
             if (in.readVarNumber() != WholeTroubleList)
                 return;
-            partition = m_heldOn ? m_heldOn : m_placed;
+            partition = m_heldOn ? m_heldOn : behindAnEnd ? m_releasedFrom : m_placed;
         } else if (requested != AlarmMemoryView) {
             return;
         }
@@ -162,7 +176,7 @@ void ActivityRecord::requestTaken(const PanelProtocol::Incoming& message, const 
         else if (response == WrongCode)
             return;
         else if (response < 0)
-            open(View, partition, requested);
+            open(View, partition, requested, behindAnEnd);
         return;
     }
     if (command != ArmRequest && command != DisarmRequest && command != OutputRequest && command != EmergencyRequest
@@ -200,6 +214,8 @@ void ActivityRecord::requestTaken(const PanelProtocol::Incoming& message, const 
         if (command == UserActivityRequest && index >= 0 && index < stepsBefore.size() && stepsBefore.at(index))
             return;
         const int target = command == ExitModeRequest && partition == 0 ? 1 : partition;
+        const int heldBefore = m_heldOn;
+        const auto noteRelease = qScopeGuard([&] { m_releasedByAnEnd = heldBefore && !m_heldOn; });
         if (!end(target, command == ExitModeRequest) && !crossed(target, true))
             breach(QStringLiteral("an end with nothing open on its partition: ") + name.arg(partition));
         // A mode that ends clears its partition's busy flag, and the views

@@ -78,6 +78,8 @@ public:
 
     const QList<Entry>& entries() const { return m_entries; }
     bool anyOpen() const { return !m_entries.isEmpty(); }
+    // Something is open on the partition (0: on any).
+    bool openOn(int partition) const;
     // The partition the panel last put the keypad on.
     int placed() const { return m_placed; }
     // Each breach, a readable line; and the ends the keypad sent, each as
@@ -93,7 +95,9 @@ private:
         qint64 at = 0;   // -1: forgotten by a restart, no time limit
     };
 
-    void open(Kind kind, int partition, int what);
+    // behindAnEnd: the request came right behind the keypad's end that
+    // released the hold, queued behind it where the hold stood.
+    void open(Kind kind, int partition, int what, bool behindAnEnd = false);
     // Ends the entries of the partition that the end reaches; false when it
     // finds none.
     bool end(int partition, bool exitOnly);
@@ -125,6 +129,8 @@ private:
     int m_heldOn = 0;
     int m_releasedFrom = 0;
     qint64 m_releasedAt = -1;
+    // The keypad's last request was an end that released the hold.
+    bool m_releasedByAnEnd = false;
     QStringList m_breaches;
     QStringList m_ends;
 };

@@ -636,7 +636,7 @@ void PanelSimulator::userActivity(const Incoming& message)
         return;
     }
     constexpr quint8 CancelUserActivity = 3;
-    if (type == CancelUserActivity && std::exchange(m_refuseEnd, false)) {
+    if (type == CancelUserActivity && refusesEnd(partition)) {
         m_protocol->respond(message.seq, PanelModel::Busy);
         return;
     }
@@ -868,6 +868,14 @@ void PanelSimulator::enterMode(const Incoming& message)
     pushPartitionStatus({target});
 }
 
+bool PanelSimulator::refusesEnd(int partition)
+{
+    if (!m_refuseEnd || !m_record.openOn(partition))
+        return false;
+    m_refuseEnd = false;
+    return true;
+}
+
 void PanelSimulator::exitMode(const Incoming& message)
 {
     Stream in(message.data);
@@ -881,7 +889,7 @@ void PanelSimulator::exitMode(const Incoming& message)
         m_protocol->respond(message.seq, PanelModel::InvalidPartition);
         return;
     }
-    if (std::exchange(m_refuseEnd, false)) {
+    if (refusesEnd(p->number)) {
         m_protocol->respond(message.seq, PanelModel::Busy);
         return;
     }

@@ -109,8 +109,9 @@ public:
     // in alarm until a disarm, its status pushed. False, and nothing sent,
     // for a partition the panel lacks or another kind.
     bool emergencyElsewhere(int partition, int kind);
-    // The panel refuses the keypad's next end of an activity (an exit or a
-    // cancel) with result 19 (busy): the activity stays open.
+    // The panel refuses the keypad's next end of an activity it holds open
+    // (an exit or a cancel) with result 19 (busy): the activity stays open.
+    // An end of a partition with nothing open is answered as ever.
     void refuseNextEnd() { m_refuseEnd = true; }
     // The panel ends the partition's programming mode on its own, as at its
     // time-out: with leadOut the lead-out (0x0702) and the status, its busy
@@ -175,6 +176,9 @@ private:
     void doorChime(const Incoming& message);
     void enterMode(const Incoming& message);
     void exitMode(const Incoming& message);
+    // The refusal refuseNextEnd() asked for, taken by an end of partition
+    // (0: any) where something is open.
+    bool refusesEnd(int partition);
     // The partition's mode ends: the lead-out of its mode (with leadOut),
     // and a user walk test started in it ends too. False, and nothing sent,
     // in normal mode. The caller pushes the status (the busy bit).

@@ -64,6 +64,8 @@ enum SessionRoad {
     PromptTimesOutUnderEmergency, // zone status's prompt under the emergency page, its command's time-out
     ArmPromptTimesOut,           // Stay Arm's code page up when its command times out
     MoveWaitsThenAlarm,          // the bypass page, a move waiting, an alarm on the partition it waits for
+    MoveWaitsThenAlarmHere,      // the bypass page, a move waiting, an alarm on the mode's own partition
+    MoveWaitsThenTroubles,       // the bypass page, a move waiting, OPTIONS, then the troubles
 };
 
 // Every return-home time-out shortened: whatever would take the alarm off
@@ -247,6 +249,8 @@ void TestSessionRoads::sessionRoads_data()
         << int(PromptTimesOutUnderEmergency) << 1 << false;
     QTest::newRow("stay arm's code page up at its command's time-out") << int(ArmPromptTimesOut) << 1 << false;
     QTest::newRow("bypass page, a move waiting, an alarm releases it") << int(MoveWaitsThenAlarm) << 1 << false;
+    QTest::newRow("bypass page, a move waiting, an alarm where it stands") << int(MoveWaitsThenAlarmHere) << 1 << false;
+    QTest::newRow("bypass page, a move waiting, then the troubles") << int(MoveWaitsThenTroubles) << 1 << false;
 }
 
 void TestSessionRoads::sessionRoads()
@@ -347,11 +351,13 @@ void TestSessionRoads::sessionRoads()
             QCOMPARE(number, other);
         break;
     }
-    case MoveWaitsThenAlarm: {
+    case MoveWaitsThenAlarm:
+    case MoveWaitsThenAlarmHere: {
         // The panel moves the keypad while the bypass mode is open: the
         // move waits. A zone alarm on the partition it waits for makes it
-        // at once, and the mode left behind is ended once, naming its own
-        // partition.
+        // at once; one on the mode's own partition clears the bypass page,
+        // and the move is made once the mode is over. Either way the mode
+        // is ended once, naming its own partition.
         road.step(QStringLiteral("bypass"));
         QVERIFY(keypad.enterBypass(road));
         road.step(QStringLiteral("move-waits"));
@@ -362,12 +368,60 @@ void TestSessionRoads::sessionRoads()
 
         road.step(QStringLiteral("alarm"));
         const int before = keypad.link.traffic.size();
-        QVERIFY(panel.setZoneStatus(panel.model().zonesOf(other).value(0), true, true));
+        const int alarmed = way == MoveWaitsThenAlarm ? other : own;
+        QVERIFY(panel.setZoneStatus(panel.model().zonesOf(alarmed).value(0), true, true));
         QTRY_COMPARE(keypad.main->curPartition()->number(), other);
         keypad.main->setHomeTimeoutLimit(ShortMs);
-        QTRY_VERIFY2(keypad.alarmShows(), qPrintable(road.screen()));
         QTRY_COMPARE(panel.model().partition(own)->mode, -1);
-        const QString ends = keypad.alarmStaysAfter(road, before, {own});
+        if (way == MoveWaitsThenAlarm) {
+            QTRY_VERIFY2(keypad.alarmShows(), qPrintable(road.screen()));
+            const QString ends = keypad.alarmStaysAfter(road, before, {own});
+            QVERIFY2(ends.isEmpty(), qPrintable(ends));
+        } else {
+            // The keypad is partition 2's now, which is not in alarm.
+            QTRY_VERIFY_WITH_TIMEOUT(keypad.main->isAtHome(), Road::bound(3000));
+            QTRY_COMPARE(keypad.label("m_lblArmPart"), panel.model().partition(other)->label);
+            const QString ends = keypad.endsSince(road, before, {own});
+            QVERIFY2(ends.isEmpty(), qPrintable(ends));
+        }
+        road.grab();
+        break;
+    }
+    case MoveWaitsThenTroubles: {
+        // The bypass page with a move of the panel waiting; OPTIONS, then
+        // the trouble indicator: the bypass page left behind ends its mode,
+        // and the troubles' read goes out behind that exit. The troubles
+        // are the partition the keypad stands on, so the move waits for
+        // them too; leaving them makes it.
+        road.step(QStringLiteral("bypass"));
+        QVERIFY(keypad.enterBypass(road));
+        road.step(QStringLiteral("move-waits"));
+        QVERIFY(panel.setKeypadPartition(other));
+        QVERIFY(road.settled());
+        QTest::mouseClick(keypad.side("m_btnOptions"), Qt::LeftButton);
+        QVERIFY(road.reach(keypad.main->findChild<OptionsPage*>()));
+        QVERIFY(waitUntil([&] { return keypad.main->curPartition()->status().troubles; }, Road::bound(5000)));
+
+        road.step(QStringLiteral("troubles"));
+        const int before = keypad.link.traffic.size();
+        auto* indicator = keypad.main->findChild<QStackedWidget*>("m_stkBtns");
+        QTest::mouseClick(indicator->currentWidget()->findChild<QAbstractButton*>(), Qt::LeftButton);
+        QVERIFY(road.reach(keypad.main->findChild<TroublePage*>()));
+        QVERIFY(keypad.idle());
+        QTRY_COMPARE(panel.model().partition(own)->mode, -1);
+        QVERIFY(road.settled());
+        QCOMPARE(keypad.main->curPartition()->number(), own);
+        keypad.main->keepPanelAlive();
+        QTRY_VERIFY(!keepAlivePartitions(keypad.link.traffic.mid(before)).isEmpty());
+        for (int number : keepAlivePartitions(keypad.link.traffic.mid(before)))
+            QCOMPARE(number, own);
+        road.grab();
+
+        road.step(QStringLiteral("back"));
+        keypad.tapBack();
+        QTRY_COMPARE(keypad.main->curPartition()->number(), other);
+        QVERIFY(keypad.idle());
+        const QString ends = keypad.endsSince(road, before, {own, own});
         QVERIFY2(ends.isEmpty(), qPrintable(ends));
         break;
     }
