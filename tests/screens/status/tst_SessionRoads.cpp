@@ -184,6 +184,17 @@ struct SessionKeypad : ModeKeypad
         return road.reach(main->findChild<ZoneStatusPage*>()) && idle()
                && waitUntil([this] { return panelMode() == 3; }, Road::bound(5000));
     }
+    // The bypass page, then the panel moves the keypad to partition
+    // other: the move waits for the mode.
+    bool bypassWithAMoveWaiting(Road& road, int other)
+    {
+        road.step(QStringLiteral("bypass"));
+        const int own = main->curPartition()->number();
+        if (!enterBypass(road))
+            return false;
+        road.step(QStringLiteral("move-waits"));
+        return link.simulator.setKeypadPartition(other) && road.settled() && main->curPartition()->number() == own;
+    }
     // The trouble indicator, the list, BACK: the troubles read and left.
     bool visitTroubles(const Road& road)
     {
@@ -358,12 +369,7 @@ void TestSessionRoads::sessionRoads()
         // at once; one on the mode's own partition clears the bypass page,
         // and the move is made once the mode is over. Either way the mode
         // is ended once, naming its own partition.
-        road.step(QStringLiteral("bypass"));
-        QVERIFY(keypad.enterBypass(road));
-        road.step(QStringLiteral("move-waits"));
-        QVERIFY(panel.setKeypadPartition(other));
-        QVERIFY(road.settled());
-        QCOMPARE(keypad.main->curPartition()->number(), own);
+        QVERIFY(keypad.bypassWithAMoveWaiting(road, other));
         road.grab();
 
         road.step(QStringLiteral("alarm"));
@@ -393,11 +399,7 @@ void TestSessionRoads::sessionRoads()
         // and the troubles' read goes out behind that exit. The troubles
         // are the partition the keypad stands on, so the move waits for
         // them too; leaving them makes it.
-        road.step(QStringLiteral("bypass"));
-        QVERIFY(keypad.enterBypass(road));
-        road.step(QStringLiteral("move-waits"));
-        QVERIFY(panel.setKeypadPartition(other));
-        QVERIFY(road.settled());
+        QVERIFY(keypad.bypassWithAMoveWaiting(road, other));
         QTest::mouseClick(keypad.side("m_btnOptions"), Qt::LeftButton);
         QVERIFY(road.reach(keypad.main->findChild<OptionsPage*>()));
         QVERIFY(waitUntil([&] { return keypad.main->curPartition()->status().troubles; }, Road::bound(5000)));
