@@ -431,12 +431,12 @@ bool KivoPanel::endsAllOf(const EndOnItsWay& end, int number) const
     // partition has to be ending as well, an owed one still to go too.
     QList<QPointer<Activity>> open = openEntries();
     for (const QPointer<Activity>& owed : m_owedGoing) {
-        if (owed && owed != end.activity && !open.contains(owed))
+        if (!open.contains(owed))
             open.append(owed);
     }
     for (const QPointer<Activity>& activity : open) {
-        if (!activity || (activity->state == Activity::Idle && !m_owedGoing.contains(activity))
-            || activity->partitionNumber() != number)
+        const bool atThePanel = activity && (activity->state != Activity::Idle || m_owedGoing.contains(activity));
+        if (!atThePanel || activity->partitionNumber() != number)
             continue;
         const bool ending = std::any_of(m_endsOnTheirWay.cbegin(), m_endsOnTheirWay.cend(),
                                         [&](const EndOnItsWay& other) { return other.activity == activity; });
@@ -580,7 +580,6 @@ void KivoPanel::sendOwedEnds()
                 }
             },
             [&](QObject* receiver, const char* slot) { return activity->exit(receiver, slot); });
-        m_owedGoing.removeAll(activity);
         if (!sent)
             oweEnd(activity);
     }

@@ -300,8 +300,8 @@ private:
     QList<QPointer<Activity>> m_waitingRequests;
     // The entries a lost session left open, whose end the panel did not take.
     QList<QPointer<Activity>> m_owedEnds;
-    // The owed ends a new session is sending, each until it has gone out:
-    // open at the panel, though no longer at the keypad.
+    // The owed ends a new session is sending: open at the panel, though no
+    // longer at the keypad, until their own ends are on their way.
     QList<QPointer<Activity>> m_owedGoing;
     // The ends sent and not answered yet, each with its callers (the one
     // that sent it first, then those that rode on it).

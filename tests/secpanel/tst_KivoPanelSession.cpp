@@ -18,6 +18,9 @@ using secpanel::Partition;
 
 namespace {
 
+// An end on the wire, sequence bytes left out: a mode's exit or a cancel.
+const QRegularExpression kEndRequest(QStringLiteral("^(07 01 |09 12 .. .. 03$)"));
+
 constexpr quint16 OpenSession = 0x060A;
 constexpr quint16 RequestAccess = 0x060E;
 
@@ -748,7 +751,6 @@ void TestKivoPanelSession::openEntryEndsOnce()
     QCOMPARE(rig->panel.currentPartition()->number(), 2);   // waits for the entry
     rig->flush();
 
-    const QRegularExpression endRequest("^(07 01 |09 12 .. .. 03$)");
     for (const QString& way : qAsConst(ways)) {
         if (way == "taken" || way == "refused" || way == "unanswered") {
             QVERIFY(activity->exit(nullptr, nullptr));
@@ -760,10 +762,10 @@ void TestKivoPanelSession::openEntryEndsOnce()
             QCoreApplication::processEvents();
             rig->app.setSessionRequired(false);
         } else if (way == "owed end refused") {
-            for (int guard = 0; guard < 100 && rig->app.queueSize() > 0 && !endRequest.match(rig->lastSent()).hasMatch();
+            for (int guard = 0; guard < 100 && rig->app.queueSize() > 0 && !kEndRequest.match(rig->lastSent()).hasMatch();
                  ++guard)
                 rig->lower.inject(PanelMessage::commandError(PanelMessage::commandOf(rig->lower.lastWritten()), 1));
-            QVERIFY(endRequest.match(rig->lastSent()).hasMatch());
+            QVERIFY(kEndRequest.match(rig->lastSent()).hasMatch());
             rig->answer(19);
         } else if (way == "lost again") {
             rig->app.resetProtocol();
@@ -787,7 +789,7 @@ void TestKivoPanelSession::openEntryEndsOnce()
         QCoreApplication::processEvents();
     }
     rig->drain();
-    QStringList sentEnds = rig->sent().filter(endRequest);
+    QStringList sentEnds = rig->sent().filter(kEndRequest);
     QVERIFY2(sentEnds == QStringList(QVector<QString>(ends, end).toList()), qPrintable(sentEnds.join(" | ")));
     QCOMPARE(activity->state != Activity::Idle, open);
     QCOMPARE(rig->panel.activityPartition(), open ? rig->partition(number) : nullptr);
@@ -802,7 +804,7 @@ void TestKivoPanelSession::openEntryEndsOnce()
     rig->flush();
     emit rig->app.connectionSet->connected();
     rig->drain();
-    sentEnds = rig->sent().filter(endRequest);
+    sentEnds = rig->sent().filter(kEndRequest);
     QVERIFY2(sentEnds == (owed ? QStringList{end} : QStringList()), qPrintable(sentEnds.join(" | ")));
     QCOMPARE(rig->panel.currentPartition()->number(), 3);
 }
@@ -1039,7 +1041,7 @@ void TestKivoPanelSession::owedCancelGoesBesideAnOwedExit()
     rig->flush();
     emit rig->app.connectionSet->connected();
     rig->drain();
-    const QStringList ends = rig->sent().filter(QRegularExpression("^(07 01 |09 12 .. .. 03$)"));
+    const QStringList ends = rig->sent().filter(kEndRequest);
     QCOMPARE(ends, (QStringList{"07 01 01 02", "09 12 01 02 03"}));
 }
 

@@ -3,8 +3,6 @@
 #include "tools/panelsim/PanelModel.h"
 #include "tools/panelsim/WireFormat.h"
 
-#include <QScopeGuard>
-
 #include <algorithm>
 #include <utility>
 
@@ -135,8 +133,7 @@ bool ActivityRecord::mayName(int partition) const
         return true;
     if (partition == m_previous && m_movedAt >= 0 && m_clock.elapsed() - m_movedAt <= m_crossingMs)
         return true;
-    return std::any_of(m_entries.cbegin(), m_entries.cend(),
-                       [partition](const Entry& entry) { return entry.partition == partition; })
+    return openOn(partition)
            || std::any_of(m_gone.cbegin(), m_gone.cend(),
                           [partition](const Gone& gone) { return gone.entry.partition == partition; });
 }
@@ -215,7 +212,6 @@ void ActivityRecord::requestTaken(const PanelProtocol::Incoming& message, const 
             return;
         const int target = command == ExitModeRequest && partition == 0 ? 1 : partition;
         const int heldBefore = m_heldOn;
-        const auto noteRelease = qScopeGuard([&] { m_releasedByAnEnd = heldBefore && !m_heldOn; });
         if (!end(target, command == ExitModeRequest) && !crossed(target, true))
             breach(QStringLiteral("an end with nothing open on its partition: ") + name.arg(partition));
         // A mode that ends clears its partition's busy flag, and the views
@@ -224,15 +220,13 @@ void ActivityRecord::requestTaken(const PanelProtocol::Incoming& message, const 
             if (modesBefore.at(k) >= 0 && after.partitions.at(k).mode < 0)
                 endWithTheBusyFlag(after.partitions.at(k).number, false);
         }
+        m_releasedByAnEnd = heldBefore && !m_heldOn;
         return;
     }
     if (command == UserActivityRequest && type == KeepAlive) {
         // With nothing open it names the keypad's partition; else an open
         // entry's.
-        const bool open = std::any_of(m_entries.cbegin(), m_entries.cend(), [partition](const Entry& entry) {
-            return partition == 0 || entry.partition == partition;
-        });
-        if (!open && !m_entries.isEmpty() && !crossed(partition, false))
+        if (!openOn(partition) && !m_entries.isEmpty() && !crossed(partition, false))
             breach(QStringLiteral("a keep-alive naming partition %1, nothing open there").arg(partition));
         return;
     }

@@ -195,14 +195,19 @@ struct SessionKeypad : ModeKeypad
         road.step(QStringLiteral("move-waits"));
         return link.simulator.setKeypadPartition(other) && road.settled() && main->curPartition()->number() == own;
     }
-    // The trouble indicator, the list, BACK: the troubles read and left.
-    bool visitTroubles(const Road& road)
+    // The trouble indicator: the troubles read and shown.
+    bool openTroubles(const Road& road) const
     {
         if (!waitUntil([this] { return main->curPartition()->status().troubles; }, Road::bound(5000)))
             return false;
         auto* indicator = main->findChild<QStackedWidget*>("m_stkBtns");
         QTest::mouseClick(indicator->currentWidget()->findChild<QAbstractButton*>(), Qt::LeftButton);
-        if (!road.reach(main->findChild<TroublePage*>()) || !idle())
+        return road.reach(main->findChild<TroublePage*>()) && idle();
+    }
+    // The trouble indicator, the list, BACK: the troubles read and left.
+    bool visitTroubles(const Road& road)
+    {
+        if (!openTroubles(road))
             return false;
         const int before = cancels();
         tapBack();
@@ -402,14 +407,10 @@ void TestSessionRoads::sessionRoads()
         QVERIFY(keypad.bypassWithAMoveWaiting(road, other));
         QTest::mouseClick(keypad.side("m_btnOptions"), Qt::LeftButton);
         QVERIFY(road.reach(keypad.main->findChild<OptionsPage*>()));
-        QVERIFY(waitUntil([&] { return keypad.main->curPartition()->status().troubles; }, Road::bound(5000)));
 
         road.step(QStringLiteral("troubles"));
         const int before = keypad.link.traffic.size();
-        auto* indicator = keypad.main->findChild<QStackedWidget*>("m_stkBtns");
-        QTest::mouseClick(indicator->currentWidget()->findChild<QAbstractButton*>(), Qt::LeftButton);
-        QVERIFY(road.reach(keypad.main->findChild<TroublePage*>()));
-        QVERIFY(keypad.idle());
+        QVERIFY(keypad.openTroubles(road));
         QTRY_COMPARE(panel.model().partition(own)->mode, -1);
         QVERIFY(road.settled());
         QCOMPARE(keypad.main->curPartition()->number(), own);
